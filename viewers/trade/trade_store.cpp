@@ -62,6 +62,33 @@ QString person_name_of(const QVariant& family, const QVariant& name, const QVari
     return family.toString().trimmed() + u' ' + name.toString().trimmed() + u' ' + laghab.toString().trimmed();
 }
 
+// What follows a document's own columns in its rows: the line columns from
+// `first_line`, then the item's name and the two parties' (family, name,
+// title and kind). Fills the parties and the lines; the document is found.
+void fill_parties_and_lines(viewer_document& out, const std::vector<QVariantList>& rows, int first_line,
+                            const QStringList& lines)
+{
+    const QVariantList& first = rows.front();
+    const int names = first_line + int(lines.size());
+    out.header.insert(QStringLiteral("person_name"), person_name_of(first.at(names + 1), first.at(names + 2), first.at(names + 3)));
+    out.header.insert(QStringLiteral("no_person"), first.at(names + 4));
+    out.header.insert(QStringLiteral("person_sale_name"),
+                      person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
+    out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int j = first_line;
+        for (const QString& c : lines) {
+            const QVariant v = r.at(j++);
+            line.insert(c, decimals.contains(c) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(names));
+        out.lines.push_back(line);
+    }
+    out.found = true;
+    out.serial = out.key = first.at(0).toLongLong();
+}
+
 } // namespace
 
 viewer_document sale_list_book(connection& conn, short company, const book_filter& filter)
@@ -109,25 +136,9 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
         out.header.insert(c, first.at(i++));
     out.header.insert(QStringLiteral("center_sale"), first.at(i++));
     const int names = i + int(line_columns.size());
-    out.header.insert(QStringLiteral("person_name"), person_name_of(first.at(names + 1), first.at(names + 2), first.at(names + 3)));
-    out.header.insert(QStringLiteral("no_person"), first.at(names + 4));
-    out.header.insert(QStringLiteral("person_sale_name"),
-                      person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
-    out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
     out.header.insert(QStringLiteral("stock_name"), first.at(names + 9));
     out.header.insert(QStringLiteral("center_name"), first.at(names + 10));
-    for (const QVariantList& r : rows) {
-        kit::field_row line;
-        int j = i;
-        for (const QString& c : line_columns) {
-            const QVariant v = r.at(j++);
-            line.insert(c, decimals.contains(c) ? QVariant(decimal_text(v)) : v);
-        }
-        line.insert(QStringLiteral("part_name"), r.at(names));
-        out.lines.push_back(line);
-    }
-    out.found = true;
-    out.serial = out.key = first.at(0).toLongLong();
+    fill_parties_and_lines(out, rows, i, line_columns);
     return out;
 }
 
@@ -257,24 +268,7 @@ viewer_document customer_request_book(connection& conn, short company, qint64 se
     int i = 0;
     for (const QString& c : head)
         out.header.insert(c, first.at(i++));
-    const int names = i + int(lines.size());
-    out.header.insert(QStringLiteral("person_name"), person_name_of(first.at(names + 1), first.at(names + 2), first.at(names + 3)));
-    out.header.insert(QStringLiteral("no_person"), first.at(names + 4));
-    out.header.insert(QStringLiteral("person_sale_name"),
-                      person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
-    out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
-    for (const QVariantList& r : rows) {
-        kit::field_row line;
-        int j = i;
-        for (const QString& c : lines) {
-            const QVariant v = r.at(j++);
-            line.insert(c, decimals.contains(c) ? QVariant(decimal_text(v)) : v);
-        }
-        line.insert(QStringLiteral("part_name"), r.at(names));
-        out.lines.push_back(line);
-    }
-    out.found = true;
-    out.serial = out.key = first.at(0).toLongLong();
+    fill_parties_and_lines(out, rows, i, lines);
     return out;
 }
 
