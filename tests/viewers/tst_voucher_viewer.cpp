@@ -347,6 +347,22 @@ private slots:
         }
     }
 
+    // Opened from the answered list, the earlier answer stays in view: the
+    // ticks that would write over it are closed with the save button.
+    void answered_item_keeps_its_answer()
+    {
+        auto w = open(test::captured(1, 5, 12), 12);
+        w->show();
+        const QString earlier = w->answer_box()->toPlainText();
+        QVERIFY(!w->ok_box()->isEnabled());
+        QVERIFY(!w->not_ok_box()->isEnabled());
+        w->ok_box()->click();
+        QCOMPARE(w->answer_box()->toPlainText(), earlier);
+        auto again = open(test::captured(0, 5, 12), 12);
+        QVERIFY(again->ok_box()->isEnabled());
+        QVERIFY(again->not_ok_box()->isEnabled());
+    }
+
     // Asked for another voucher, an open viewer shows it unless its answer
     // box holds text.
     void another_key_unless_typed()

@@ -213,7 +213,13 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
         answer_->setPlainText(rules_->earlier_answer());
         ok_->setChecked(false);
         not_ok_->setChecked(false);
-        save_->setEnabled(rules_->answer_enabled());
+        // An item that cannot be answered here (already answered, or not
+        // this document's) keeps its earlier answer in view: the ticks that
+        // would write over it go with the save button.
+        const bool answering = rules_->answer_enabled();
+        ok_->setEnabled(answering);
+        not_ok_->setEnabled(answering);
+        save_->setEnabled(answering);
     }
     if (!open_message_.isEmpty())
         msg_box(open_message_, this);
