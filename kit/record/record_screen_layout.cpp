@@ -175,7 +175,9 @@ void record_screen::build()
         exit->setObjectName(QStringLiteral("m_exit"));
         exit->setAutoDefault(false);
         row->addWidget(exit);
-        connect(exit, &QPushButton::clicked, this, &QWidget::close);
+        // The window the screen stands in closes with it (an empty frame
+        // would be left otherwise).
+        connect(exit, &QPushButton::clicked, this, [this] { close_form(this); });
     }
     row->addStretch(1);
     entry_page->addLayout(row);

@@ -1616,6 +1616,17 @@ private slots:
         QCOMPARE(form->kind(), kind);
         QCOMPARE(form->shown().number, qint64(shown));
         QVERIFY(dynamic_cast<sender_printable*>(form));
+        // "خروج" closes the window the screen stands in, leaving no empty
+        // frame, also when what was typed is dropped on the question.
+        form->append();
+        set_text(*form, QStringLiteral("mattach"), QStringLiteral("متن تازه"));
+        dialogues_.answer = 1;
+        form->findChild<QPushButton*>(QStringLiteral("m_exit"))->click();
+        QApplication::processEvents();
+        bool left = false;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            left = left || sub->isVisible();
+        QVERIFY(!left);
         area->closeAllSubWindows();
         QApplication::processEvents();
         // From the menu again: the key the screen was last opened with.
