@@ -9,6 +9,7 @@
 #include "database/schema.h"
 #include "database/store/attachment_store.h"
 #include "database/store/logged_write.h"
+#include "database/module_log.h"
 #include "database/system_log.h"
 #include "documents/referral/referral_service.h"
 #include "documents/referral/referral_steps.h"
@@ -236,10 +237,22 @@ referral_outcome referral_service::answer(const answer_request& request)
             store_files(request.files, it->sanad);
             if (request.write_locked)
                 request.write_locked(conn_, *it);
-            if (says && !says->answer.isEmpty())
-                log(stamp, says->answer_word, fill_sentence(says->answer, {it->sanad, it->faras, {}, {}}).left(500));
-            else if (kind && lines)
-                log(stamp, lines->answer_word, kind->answer_prefix + number + kind->answer_joiner + it->faras.trimmed());
+            QString amal;
+            QString attach;
+            if (says && !says->answer.isEmpty()) {
+                amal = says->answer_word;
+                attach = fill_sentence(says->answer, {it->sanad, it->faras, {}, {}}).left(500);
+            } else if (kind && lines) {
+                amal = lines->answer_word;
+                attach = kind->answer_prefix + number + kind->answer_joiner + it->faras.trimmed();
+            }
+            if (!amal.isNull()) {
+                log(stamp, amal, attach);
+                if (!request.also_log_to.isEmpty())
+                    companies::write_log_row_to(conn_, request.also_log_to,
+                                                {actor_.user_serial, actor_.user_name, actor_.company}, actor_.company,
+                                                amal, attach, stamp);
+            }
         });
         out.done = true;
     } catch (const refused& r) {

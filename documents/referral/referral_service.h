@@ -191,6 +191,9 @@ struct answer_request {
     // `check_locked` and the answer itself, before the log row: a throw
     // rolls everything back. Unset: nothing more is written.
     std::function<void(connection& conn, const cartable_item& item)> write_locked{};
+    // A module's activity log (a table) that gets the answer's log row too,
+    // with the same moment and text; empty: the automation's log alone.
+    QString also_log_to{};
 };
 
 // The referral and cartable service: every document kind refers, answers

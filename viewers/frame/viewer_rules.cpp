@@ -196,21 +196,15 @@ answer_result viewer_rules::answer(bool approved, bool rejected, const QString& 
         const approval_context context{document_.key, answer, approved, &document_, lines};
         const documents::referral_actor actor = actor_;
         const viewer_descriptor& d = decl_;
-        const documents::document_kind& k = kind();
-        request.write_locked = [context, actor, &d, &k](connection& conn, const documents::cartable_item& item) {
-            if (d.approval) {
+        request.write_locked = [context, actor, &d](connection& conn, const documents::cartable_item&) {
+            if (d.approval)
                 write_approval(conn, *d.approval, actor, context);
-                // The family's own log gets the answer's log row too.
-                if (!d.approval->family_log.isEmpty())
-                    if (const documents::item_sentences* says = k.sentences_of(QStringLiteral("arja")))
-                        companies::write_log_row_to(conn, d.approval->family_log,
-                                                    {actor.user_serial, actor.user_name, actor.company}, actor.company,
-                                                    says->answer_word,
-                                                    documents::fill_sentence(says->answer, {item.sanad, item.faras, {}, {}}));
-            }
             if (d.approve)
                 d.approve(conn, context);
         };
+        // The family's own log gets the answer's log row too.
+        if (d.approval)
+            request.also_log_to = d.approval->family_log;
     }
     try {
         const documents::referral_outcome done = documents::referral_service(conn_, actor_).answer(request);
