@@ -89,16 +89,16 @@ int run(int argc, char** argv)
     const QString wiped = contracts::wipe_next_year(test::store_login(*here), next_year);
     const double wipe_s = double(t.nsecsElapsed()) / 1e9;
     const bool sound = !r.stopped && r.carried == n && wiped == contracts::contract_carry_texts::wiped;
-    std::printf("engine %s: %d contracts with 3 lines and 2 pages of 20 KB each\n", qPrintable(test::engine_label()), n);
-    std::printf("memory: %.1f MB before, %.1f MB half way, %.1f MB after\n", before_mb, middle_mb, after_mb);
-    bench::engine_figure("carrying the contracts into the next year", carry_s, "s", "<", 60, carry_s < 60);
-    bench::engine_figure("memory grown from half way to the end", after_mb - middle_mb, "MB", "<", 20, after_mb - middle_mb < 20);
-    bench::engine_figure("wiping the next year", wipe_s, "s", "<", 10, wipe_s < 10);
     year_store::drop(server, year);
     year_store::drop(server, next_year);
-    if (!sound) {
+    std::printf("engine %s: %d contracts with 3 lines and 2 pages of 20 KB each\n", qPrintable(test::engine_label()), n);
+    std::printf("memory: %.1f MB before, %.1f MB half way, %.1f MB after\n", before_mb, middle_mb, after_mb);
+    if (!sound)
         std::printf("the run gave a wrong answer: %d carried, %s\n", r.carried, qPrintable(r.failure));
-        return 1;
-    }
-    return 0;
+    // A wrong answer misses every figure; the figure lines come last.
+    bench::engine_figure("carrying the contracts into the next year", carry_s, "s", "<", 60, sound && carry_s < 60);
+    bench::engine_figure("memory grown from half way to the end", after_mb - middle_mb, "MB", "<", 20,
+                         sound && after_mb - middle_mb < 20);
+    bench::engine_figure("wiping the next year", wipe_s, "s", "<", 10, sound && wipe_s < 10);
+    return sound ? 0 : 1;
 }

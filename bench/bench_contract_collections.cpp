@@ -55,9 +55,8 @@ int main(int argc, char** argv)
         auto* grid = w.findChild<QTableWidget*>(QStringLiteral("SSDBGrid1"));
         return grid && grid->rowCount() == 4 && grid->item(0, 1)->text().startsWith(QStringLiteral("خانواده"));
     });
-    std::printf("engine %s: %d final contracts, 20,000 parties\n", qPrintable(test::engine_label()), n);
-    engine_figure("collection screen open", open, "ms", "<", 300, open < 300);
     const QString middle = QStringLiteral("G%1").arg(n / 2);
+    std::vector<std::pair<const char*, double>> pages;
     for (const auto& [label, typed] : {std::pair{"drop-down page, nothing typed", QString()},
                                        std::pair{"drop-down page, a number's start", QStringLiteral("G1")},
                                        std::pair{"drop-down page, a number in the middle", middle},
@@ -65,11 +64,14 @@ int main(int argc, char** argv)
         std::vector<store::collection_member> page;
         const double ms = median_ms(5, [&](int) { page = contracts::listed_contracts_near(*conn, 1, typed); });
         sound = sound && page.size() == 50 && (typed != middle || page.front().code == middle);
-        engine_figure(label, ms, "ms", "<", 300, ms < 300);
+        pages.push_back({label, ms});
     }
-    if (!sound) {
+    std::printf("engine %s: %d final contracts, 20,000 parties\n", qPrintable(test::engine_label()), n);
+    if (!sound)
         std::printf("the screen gave a wrong answer\n");
-        return 1;
-    }
-    return 0;
+    // A wrong answer misses every figure; the figure lines come last.
+    engine_figure("collection screen open", open, "ms", "<", 300, sound && open < 300);
+    for (const auto& [label, ms] : pages)
+        engine_figure(label, ms, "ms", "<", 300, sound && ms < 300);
+    return sound ? 0 : 1;
 }

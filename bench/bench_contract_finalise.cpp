@@ -84,19 +84,18 @@ int main(int argc, char** argv)
     const qint64 history = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_sanad_save")).toLongLong();
     sound = sound && finalised == n && reopened == n && history == 2 * n;
     std::printf("engine %s: %lld contracts over the days of 1403\n", qPrintable(test::engine_label()), qlonglong(n));
-    bench::engine_figure("finalise dialog's proposal", propose_ms, "ms", "<", 300, propose_ms < 300);
-    bench::engine_figure("finalising the year", finalise_ms / 1000, "s", "<", 10, finalise_ms < 10000);
-    bench::engine_figure("un-finalising the year", unfinalise_ms / 1000, "s", "<", 10, unfinalise_ms < 10000);
-    if (conn->engine() == engine_kind::postgres) {
-        bench::engine_figure("finalising: row updates made in place", finalise_in_place, "%", ">=", 99,
-                             finalise_in_place >= 99);
-        bench::engine_figure("un-finalising: row updates made in place", unfinalise_in_place, "%", ">=", 99,
-                             unfinalise_in_place >= 99);
-    }
-    if (!sound) {
+    if (!sound)
         std::printf("the run gave a wrong answer: %lld finalised, %lld reopened, %lld history rows\n",
                     qlonglong(finalised), qlonglong(reopened), qlonglong(history));
-        return 1;
+    // A wrong answer misses every figure; the figure lines come last.
+    bench::engine_figure("finalise dialog's proposal", propose_ms, "ms", "<", 300, sound && propose_ms < 300);
+    bench::engine_figure("finalising the year", finalise_ms / 1000, "s", "<", 10, sound && finalise_ms < 10000);
+    bench::engine_figure("un-finalising the year", unfinalise_ms / 1000, "s", "<", 10, sound && unfinalise_ms < 10000);
+    if (conn->engine() == engine_kind::postgres) {
+        bench::engine_figure("finalising: row updates made in place", finalise_in_place, "%", ">=", 99,
+                             sound && finalise_in_place >= 99);
+        bench::engine_figure("un-finalising: row updates made in place", unfinalise_in_place, "%", ">=", 99,
+                             sound && unfinalise_in_place >= 99);
     }
-    return 0;
+    return sound ? 0 : 1;
 }
