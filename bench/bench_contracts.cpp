@@ -131,7 +131,7 @@ int main(int argc, char** argv)
                       QStringLiteral("list_desc"),    QStringLiteral("tables_status"), QStringLiteral("carbar_control"),
                       QStringLiteral("File_setup"),   QStringLiteral("stock_setup"), QStringLiteral("center_setup"),
                       QStringLiteral("projeh_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_setup"),
-                      QStringLiteral("nagad_ruved"),  QStringLiteral("nagad_ruved_radif")};
+                      QStringLiteral("nagad_ruved"),  QStringLiteral("nagad_ruved_radif"), QStringLiteral("nagad_bank")};
     for (const auto& h : contracts::contract_kind().hanging)
         if (!tables.contains(h.table, Qt::CaseInsensitive))
             tables << h.table;
