@@ -185,50 +185,49 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                     // a delete (which moves the later serials down) or a
                     // finalising at another station is seen whole or not
                     // at all; it is found again by its number.
-                    transaction reading(here);
-                    lock_number_scope(here, contract_table, serial, company);
-                    const std::vector<QVariantList> found = here.rows(probe, {who.company, number, wanted});
-                    gone = found.empty();
-                    const QVariant now = gone ? QVariant() : found.front().at(0);
-                    if (!gone)
-                        next.write([&](connection& there) {
-                            // A save there numbers under this lock too.
-                            lock_number_scope(there, contract_table, serial, company);
-                            if (there.scalar(QStringLiteral("SELECT 1 FROM gharar_sanad WHERE company = ? AND number = ?"),
-                                             {who.company, number})
-                                    .isValid()) {
-                                skipped = true;
-                                return;
-                            }
-                            const qint64 to = next_number(there, contract_table, serial, company);
-                            for (size_t i = 0; i < tables.size(); ++i) {
-                                const table_copy& t = tables[i];
-                                const QVariantList& probed = found.front();
-                                std::vector<QVariantList> rows;
-                                if (i == 0)
-                                    rows.push_back(probed.mid(qsizetype(tables.size())));
-                                else if (probed.at(int(i)).toInt() != 0)
-                                    rows = here.rows(t.select, {who.company, now});
-                                // A contract's rows of a table a few statements in all.
-                                for (size_t at = 0; at < rows.size(); at += batch) {
-                                    QVariantList values;
-                                    QStringList marks;
-                                    for (size_t k = at; k < std::min(rows.size(), at + batch); ++k) {
-                                        rows[k][t.key_at] = to;
-                                        values += rows[k];
-                                        marks << t.marks;
-                                    }
-                                    const QString sql = t.insert + marks.join(QStringLiteral(", "));
-                                    if (t.binary)
-                                        there.exec_binary(sql, values);
-                                    else
-                                        there.exec(sql, values);
+                    store::under_scopes(here, {{contract_table, serial, company}}, [&](connection&) {
+                        const std::vector<QVariantList> found = here.rows(probe, {who.company, number, wanted});
+                        gone = found.empty();
+                        const QVariant now = gone ? QVariant() : found.front().at(0);
+                        if (!gone)
+                            next.write([&](connection& there) {
+                                // A save there numbers under this lock too.
+                                lock_number_scope(there, contract_table, serial, company);
+                                if (there.scalar(QStringLiteral("SELECT 1 FROM gharar_sanad WHERE company = ? AND number = ?"),
+                                                 {who.company, number})
+                                        .isValid()) {
+                                    skipped = true;
+                                    return;
                                 }
-                            }
-                            if (each)
-                                each(number);
-                        });
-                    reading.commit();
+                                const qint64 to = next_number(there, contract_table, serial, company);
+                                for (size_t i = 0; i < tables.size(); ++i) {
+                                    const table_copy& t = tables[i];
+                                    const QVariantList& probed = found.front();
+                                    std::vector<QVariantList> rows;
+                                    if (i == 0)
+                                        rows.push_back(probed.mid(qsizetype(tables.size())));
+                                    else if (probed.at(int(i)).toInt() != 0)
+                                        rows = here.rows(t.select, {who.company, now});
+                                    // A contract's rows of a table a few statements in all.
+                                    for (size_t at = 0; at < rows.size(); at += batch) {
+                                        QVariantList values;
+                                        QStringList marks;
+                                        for (size_t k = at; k < std::min(rows.size(), at + batch); ++k) {
+                                            rows[k][t.key_at] = to;
+                                            values += rows[k];
+                                            marks << t.marks;
+                                        }
+                                        const QString sql = t.insert + marks.join(QStringLiteral(", "));
+                                        if (t.binary)
+                                            there.exec_binary(sql, values);
+                                        else
+                                            there.exec(sql, values);
+                                    }
+                                }
+                                if (each)
+                                    each(number);
+                            });
+                    });
                 } catch (const db_error& e) {
                     r.stopped = true;
                     r.failure = e.source() + QStringLiteral(": ") + e.description();

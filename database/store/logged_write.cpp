@@ -50,6 +50,14 @@ void write_frame::finish(const std::optional<write_log>& log, const std::vector<
 
 } // namespace detail
 
+void under_scopes(connection& conn, const std::vector<scope_lock>& scopes, const std::function<void(connection&)>& work)
+{
+    transaction reading(conn);
+    lock_scopes(conn, scopes);
+    work(conn);
+    reading.commit();
+}
+
 void logged_write(const login& who, const QString& lock, const std::function<void(connection&)>& work,
                   const std::optional<write_log>& log, const std::vector<int>& stamps)
 {

@@ -49,6 +49,12 @@ Result logged_write_if(const login& who, const QString& lock, const std::functio
                        const std::function<std::optional<write_log>(const Result&)>& log_of,
                        const std::vector<int>& stamps = {});
 
+// A read that must see its records whole while the work copies them
+// elsewhere (into another year): one transaction on `conn` under the locks
+// of `scopes`, taken first, as a save of those records takes them; the
+// work; then it closes. The store writes nothing here.
+void under_scopes(connection& conn, const std::vector<scope_lock>& scopes, const std::function<void(connection&)>& work);
+
 namespace detail {
 // A second deadlock of a write, said plainly.
 [[noreturn]] void busy_meanwhile();
