@@ -1,0 +1,173 @@
+// The contract screen's search and list pages: the quick finds by serial
+// and by number, the search and its clearing, and the list's columns.
+#include "contracts/contract_form.h"
+
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QPushButton>
+#include <map>
+#include <QHBoxLayout>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include "contracts/contract_admin.h"
+#include "contracts/contract_register.h"
+#include "contracts/contract_line_math.h"
+#include "contracts/contract_views.h"
+#include "kit/attach/file_grid.h"
+#include "kit/attach/page_set_panel.h"
+#include "services/files/path_utils.h"
+#include "database/db_error.h"
+#include "kit/grid/data_grid.h"
+#include "kit/widgets/boxes.h"
+#include "kit/search/search_panel.h"
+#include "database/store/register_store.h"
+#include "database/store/store_texts.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/line_grid.h"
+#include "kit/record/declared_rules.h"
+#include "kit/session.h"
+#include "kit/opener.h"
+#include "masterdata/lists/base_list_field.h"
+#include "masterdata/lists/list_form.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+#include "services/ui/look.h"
+#include "services/reports/number_format.h"
+
+namespace kavon::contracts {
+
+namespace {
+
+QString l(const char* text) { return QString::fromLatin1(text); }
+
+} // namespace
+
+void contract_form::show_list_dates(bool on)
+{
+    auto* grid = qobject_cast<kit::data_grid*>(list_grid());
+    if (!grid)
+        return;
+    const std::pair<const char*, int> shown[] = {{"date_begin", 1000}, {"date_end", 1000}, {"mozoh", 2500}};
+    for (const auto& [name, width] : shown) {
+        const int c = grid->column_of_field(l(name));
+        if (c < 0)
+            continue;
+        grid->setColumnHidden(c, !on);
+        if (on)
+            grid->setColumnWidth(c, twips(width));
+    }
+}
+
+void contract_form::list_reloaded() { show_list_dates(dates_shown_ && dates_shown_->isChecked()); }
+
+QAbstractItemModel* contract_form::result_goods() const { return goods_preview_; }
+QAbstractItemModel* contract_form::result_schedule() const { return schedule_preview_; }
+
+bool contract_form::search()
+{
+    if (kit::search_panel* panel = search_panel())
+        for (const char* name : {"mmoney1", "mmoney2"})
+            if (auto* box = panel->box_as<QLineEdit>(l(name)); box && box->text().trimmed().isEmpty())
+                box->setText(QStringLiteral("0"));
+    return document_screen::search();
+}
+
+void contract_form::clear_search()
+{
+    kit::search_panel* panel = search_panel();
+    if (!panel)
+        return;
+    // What the clearing leaves as it was.
+    std::vector<std::pair<QWidget*, QVariant>> kept;
+    for (const char* name : {"MKAVON1", "mnumber_main1"})
+        if (auto* box = panel->box_as<QLineEdit>(l(name)))
+            kept.emplace_back(box, box->text());
+    if (auto* box = panel->box_as<QComboBox>(l("MNO_KAVON1")))
+        kept.emplace_back(box, box->currentIndex());
+    for (const char* name : {"mrasmi11", "mrasmi21"})
+        if (auto* box = panel->findChild<QCheckBox*>(l(name)))
+            kept.emplace_back(box, box->isChecked());
+    panel->clear();
+    if (dates_shown_)
+        dates_shown_->setChecked(false);
+    for (QStandardItemModel* m : {goods_preview_, schedule_preview_})
+        if (m)
+            m->setRowCount(0);
+    for (const auto& [box, value] : kept) {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->setText(value.toString());
+        else if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->setCurrentIndex(value.toInt());
+        else if (auto* tick = qobject_cast<QCheckBox*>(box))
+            tick->setChecked(value.toBool());
+    }
+    clear_search_result();
+}
+
+bool contract_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && !machine().adding()) {
+        QLineEdit* find = watched == field(l("mserial")) ? serial_find_
+                          : watched == field(l("mnumber")) ? number_find_
+                                                             : nullptr;
+        if (find) {
+            find->clear();
+            find->setGeometry(static_cast<QWidget*>(watched)->geometry());
+            find->show();
+            find->raise();
+            find->setFocus();
+            return true;
+        }
+    }
+    return document_screen::eventFilter(watched, event);
+}
+
+void contract_form::quick_find(QLineEdit* box, bool by_serial)
+{
+    if (!box->isVisible())
+        return;
+    box->hide();
+    const QString typed = box->text().trimmed();
+    by_serial ? find_serial(typed) : find_number(typed);
+}
+
+void contract_form::find_serial(const QString& typed)
+{
+    const QString shown = field_as<QLineEdit>(l("mserial")) ? field_as<QLineEdit>(l("mserial"))->text().trimmed() : QString();
+    if (typed.isEmpty() || typed == shown)
+        return;
+    const std::optional<qint64> found =
+        contracts::find_by_serial(kit::session_connection(state_), state_.current_company, typed);
+    if (!found) {
+        show_notice_text(contract_texts::no_such_serial);
+        return;
+    }
+    show_key(*found);
+}
+
+void contract_form::find_number(const QString& typed)
+{
+    const QString shown = field_as<QLineEdit>(l("mnumber")) ? field_as<QLineEdit>(l("mnumber"))->text().trimmed() : QString();
+    if (typed.isEmpty() || typed == shown)
+        return;
+    const std::optional<qint64> found =
+        contracts::find_by_number(kit::session_connection(state_), state_.current_company, typed);
+    if (!found) {
+        show_notice_text(contract_texts::no_such_number);
+        return;
+    }
+    show_key(*found);
+}
+
+} // namespace kavon::contracts
