@@ -19,6 +19,7 @@
 #include "kit/opener.h"
 #include "app/mainwindow/key_panels.h"
 #include "app/mainwindow/main_toolbar.h"
+#include "app/mainwindow/screen_openers.h"
 #include "app/mainwindow/menu_state.h"
 #include "app/mainwindow/menu_tree.h"
 #include "app/mainwindow/toolbar_commands.h"
@@ -43,6 +44,8 @@ main_kavon::main_kavon(login_state& state, QWidget* parent)
     area_->setObjectName(QStringLiteral("mdi_area"));
     area_->setBackground(QBrush(plain_background_colour()));
     setCentralWidget(area_);
+    // A window that closes hands the front back to the one it was opened from.
+    openers_ = new screen_openers(area_);
 
     auto* strip = new QToolBar(this);
     strip->setObjectName(QStringLiteral("toolbar_strip"));

@@ -17,6 +17,7 @@ class key_panels;
 class main_toolbar;
 class menu_state;
 class mdi_background;
+class screen_openers;
 class rights_result;
 struct menu_markers;
 
@@ -87,6 +88,7 @@ private:
 
     login_state& login_;
     QMdiArea* area_ = nullptr;
+    screen_openers* openers_ = nullptr;
     main_toolbar* toolbar_ = nullptr;
     key_panels* keys_ = nullptr;
     QAction* tip_shown_for_ = nullptr;

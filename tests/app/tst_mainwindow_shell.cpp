@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -365,6 +366,64 @@ private slots:
         QVERIFY(behind->isEnabled());
         QCOMPARE(kit::active_screen(form_host()), behind);
         modal.setParent(nullptr);
+    }
+
+    // A window that closes gives the front back to the window it was opened
+    // from (the one in front when it first came to the front), not to the
+    // window the area would take next; one whose opener closed first goes
+    // back to that opener's opener, and closing a window behind the front
+    // leaves the front as it is. Steps: "open X", "front X", "close X".
+    void closing_returns_to_the_opener_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("front");
+        QTest::newRow("back to its opener") << QStringList{"open A", "open B", "open C", "close C"} << "B";
+        QTest::newRow("the opener, not the last in front")
+            << QStringList{"open A", "open B", "front A", "open C", "front B", "front C", "close C"} << "A";
+        QTest::newRow("the opener's opener once the opener closed")
+            << QStringList{"open A", "open B", "open C", "front A", "open D", "front B", "close B", "front C", "close C"}
+            << "A";
+        QTest::newRow("closing a window behind keeps the front")
+            << QStringList{"open A", "open B", "open C", "close B"} << "C";
+        QTest::newRow("reopened, from where it opens now")
+            << QStringList{"open A", "open B", "open C", "close C", "front A", "open C", "front B", "front C", "close C"} << "A";
+        QTest::newRow("the last window closes") << QStringList{"open A", "open B", "close A", "close B"} << "";
+    }
+
+    void closing_returns_to_the_opener()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, front);
+        login_state state;
+        main_kavon w(state);
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QMap<QString, QPointer<QWidget>> screens;
+        for (const QString& step : steps) {
+            const QString what = step.section(u' ', 0, 0);
+            const QString name = step.section(u' ', 1, 1);
+            if (what == QLatin1String("open")) {
+                auto* screen = new QWidget;
+                screen->setObjectName(name);
+                screen->resize(300, 200);
+                set_child_form(screen);
+                show_form(screen);
+                screens[name] = screen;
+            } else if (what == QLatin1String("front")) {
+                QVERIFY2(screens.value(name), qPrintable(step));
+                w.mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(screens[name]->parentWidget()));
+            } else {
+                QVERIFY2(screens.value(name), qPrintable(step));
+                close_form(screens[name]);
+            }
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+        QMdiSubWindow* active = w.mdi_area()->activeSubWindow();
+        QCOMPARE(active && active->isVisible() && active->widget() ? active->widget()->objectName() : QString(), front);
+        w.mdi_area()->closeAllSubWindows();
+        QApplication::processEvents();
     }
 
     // Before the login shows the main window, a first-run screen opened
