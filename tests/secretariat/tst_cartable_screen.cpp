@@ -18,6 +18,7 @@
 #include "kit/grid/grid_positions.h"
 #include "kit/opener.h"
 #include "kit/search/search_panel.h"
+#include "documents/cartable/answered_items.h"
 #include "documents/cartable/cartable_list_model.h"
 #include "secretariat/cartable/cartable_views.h"
 #include "secretariat/cartable/payam_form.h"
@@ -311,6 +312,54 @@ private slots:
         emit grid->clicked(shown->index(1, cartable_list_model::run));
         QCOMPARE(status.said, QStringList{QStringLiteral("نمايش اين نوع سند هنوز آماده نيست")});
         form_registry::instance().remove(QStringLiteral("kavon_auto_sanad_nameh_in"));
+    }
+
+    // An item answered in a viewer open beside the cartable shows the answer
+    // in its row at once, red, on the list it stands on; the other list and
+    // the other rows stay as they are. A double click on the tab strip with
+    // that tab in front reads the list again, without the item.
+    void answered_beside_the_cartable_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<qint64>("serial");
+        QTest::addColumn<qint64>("stays");
+        QTest::newRow("received") << int(cartable_list::received) << qint64(2) << qint64(1);
+        QTest::newRow("substitute") << int(cartable_list::substitute) << qint64(4) << qint64(3);
+    }
+
+    void answered_beside_the_cartable()
+    {
+        QFETCH(int, tab);
+        QFETCH(qint64, serial);
+        QFETCH(qint64, stays);
+        item(1, QStringLiteral("1"), mehdi, ali);
+        item(2, QStringLiteral("13"), mehdi, ali);
+        item(3, QStringLiteral("1"), ali, mehdi);
+        item(4, QStringLiteral("13"), ali, mehdi);
+        payam_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const bool received = tab == int(cartable_list::received);
+        cartable_list_model* model = received ? form.received_model() : form.substitute_model();
+        cartable_list_model* other = received ? form.substitute_model() : form.received_model();
+        const QList<qint64> other_rows = serials(other);
+        const QString approved = QStringLiteral("سند تاييد شد");
+        conn_->exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ? WHERE serial = ?"), {approved, serial});
+        answered_items::instance().tell(serial, approved);
+
+        QCOMPARE(serials(model), (QList<qint64>{stays, serial}));
+        QCOMPARE(model->data(model->index(1, cartable_list_model::pasokh)).toString(), approved);
+        QCOMPARE(model->data(model->index(1, cartable_list_model::faras), Qt::ForegroundRole).value<QColor>(),
+                 QColor(255, 0, 0));
+        QVERIFY(!model->data(model->index(0, cartable_list_model::faras), Qt::ForegroundRole).isValid());
+        QCOMPARE(serials(other), other_rows);
+        for (const cartable_row& r : other->rows())
+            QVERIFY(!r.answered());
+
+        form.tabs()->setCurrentIndex(tab);
+        QTabBar* strip = form.tabs()->tabBar();
+        QTest::mouseDClick(strip, Qt::LeftButton, {}, strip->tabRect(tab).center());
+        QCOMPARE(serials(model), QList<qint64>{stays});
     }
 
     // Choosing the notebook's tab puts today's day current in its calendar
