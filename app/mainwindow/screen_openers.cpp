@@ -59,9 +59,10 @@ void screen_openers::closed(QMdiSubWindow* sub)
         return;
     if (!opener || !open_in_area(opener))
         return;
-    // After the area has put its own choice in front.
-    QMetaObject::invokeMethod(this, [this, opener] {
-        if (opener && open_in_area(opener))
+    // After the area has put its own choice in front; a window brought to
+    // the front meanwhile (the closing screen's successor) stays there.
+    QMetaObject::invokeMethod(this, [this, opener, chosen = front_] {
+        if (front_ == chosen && opener && open_in_area(opener))
             area_->setActiveSubWindow(opener);
     }, Qt::QueuedConnection);
 }

@@ -372,7 +372,8 @@ private slots:
     // from (the one in front when it first came to the front), not to the
     // window the area would take next; one whose opener closed first goes
     // back to that opener's opener, and closing a window behind the front
-    // leaves the front as it is. Steps: "open X", "front X", "close X".
+    // leaves the front as it is. Steps: "open X", "front X", "close X", and
+    // "close X open Y" or "close X front Y" at once.
     void closing_returns_to_the_opener_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -388,6 +389,10 @@ private slots:
         QTest::newRow("reopened, from where it opens now")
             << QStringList{"open A", "open B", "open C", "close C", "front A", "open C", "front B", "front C", "close C"} << "A";
         QTest::newRow("the last window closes") << QStringList{"open A", "open B", "close A", "close B"} << "";
+        // A screen that closes and at once opens the next: the next stays in front.
+        QTest::newRow("closed and followed at once") << QStringList{"open A", "open B", "open C", "close C open D"} << "D";
+        QTest::newRow("closed and an open one called at once")
+            << QStringList{"open A", "open B", "open C", "open D", "close D front B"} << "B";
     }
 
     void closing_returns_to_the_opener()
@@ -400,22 +405,30 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QMap<QString, QPointer<QWidget>> screens;
+        const auto open = [&](const QString& name) {
+            auto* screen = new QWidget;
+            screen->setObjectName(name);
+            screen->resize(300, 200);
+            set_child_form(screen);
+            show_form(screen);
+            screens[name] = screen;
+        };
         for (const QString& step : steps) {
             const QString what = step.section(u' ', 0, 0);
             const QString name = step.section(u' ', 1, 1);
             if (what == QLatin1String("open")) {
-                auto* screen = new QWidget;
-                screen->setObjectName(name);
-                screen->resize(300, 200);
-                set_child_form(screen);
-                show_form(screen);
-                screens[name] = screen;
+                open(name);
             } else if (what == QLatin1String("front")) {
                 QVERIFY2(screens.value(name), qPrintable(step));
                 w.mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(screens[name]->parentWidget()));
             } else {
                 QVERIFY2(screens.value(name), qPrintable(step));
                 close_form(screens[name]);
+                const QString then = step.section(u' ', 3, 3);
+                if (step.section(u' ', 2, 2) == QLatin1String("open"))
+                    open(then);
+                else if (step.section(u' ', 2, 2) == QLatin1String("front"))
+                    w.mdi_area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(screens[then]->parentWidget()));
             }
             QApplication::processEvents();
             QApplication::processEvents();
