@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <memory>
+
 #include "database/system_log.h"
 
 namespace kavon::companies {
@@ -25,5 +27,22 @@ void write_log_row_to(connection& conn, const QString& table, const log_actor& a
 // share their `datetime`); an empty stamp reads the server's.
 void write_log_row_to(connection& conn, const QString& table, const log_actor& actor, short company,
                       const QString& amal, const QString& attach, const QString& stamp);
+
+// The rows of one action in one activity log `table` (a referral of fifty
+// lines writes fifty), through one statement prepared for the batch, each
+// joining the caller's transaction with the stamp the caller read once; a
+// missing text is written empty, `attach` is cut to 500.
+class log_rows {
+public:
+    log_rows(connection& conn, const QString& table, const log_actor& actor, short company);
+    ~log_rows();
+    log_rows(const log_rows&) = delete;
+    log_rows& operator=(const log_rows&) = delete;
+    void write(const QString& stamp, const QString& amal, const QString& attach);
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};
 
 } // namespace kavon::companies

@@ -64,13 +64,47 @@ void write_log_row_to(connection& conn, const QString& table, const log_actor& a
     write_log_row_to(conn, table, actor, company, amal, attach, QString());
 }
 
+namespace {
+
+QString log_row_sql(const QString& table)
+{
+    return QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
+        .arg(schema::year().table(table).name);
+}
+
+QVariantList log_row_values(connection& conn, const log_actor& actor, short company, const QString& amal,
+                            const QString& attach, const QString& stamp)
+{
+    const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    return {stamp.isEmpty() ? server_stamp(conn) : stamp, actor.serial, text(actor.name), text(amal),
+            text(attach.left(500)), company};
+}
+
+} // namespace
+
 void write_log_row_to(connection& conn, const QString& table, const log_actor& actor, short company,
                       const QString& amal, const QString& attach, const QString& stamp)
 {
-    conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
-                  .arg(schema::year().table(table).name),
-              {stamp.isEmpty() ? server_stamp(conn) : stamp, actor.serial,
-               actor.name.isNull() ? QStringLiteral("") : actor.name, amal, attach.left(500), company});
+    conn.exec(log_row_sql(table), log_row_values(conn, actor, company, amal, attach, stamp));
+}
+
+struct log_rows::state {
+    connection& conn;
+    statement insert;
+    log_actor actor;
+    short company;
+};
+
+log_rows::log_rows(connection& conn, const QString& table, const log_actor& actor, short company)
+    : state_(new state{conn, conn.prepare(log_row_sql(table)), actor, company})
+{
+}
+
+log_rows::~log_rows() = default;
+
+void log_rows::write(const QString& stamp, const QString& amal, const QString& attach)
+{
+    state_->insert.exec(log_row_values(state_->conn, state_->actor, state_->company, amal, attach, stamp));
 }
 
 int advance_log_background(connection& conn, short company, int serial, int count)

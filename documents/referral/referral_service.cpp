@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "database/connection.h"
+#include "database/module_log.h"
 #include "database/next_number.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
@@ -192,7 +193,8 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
     // parse its three statements fifty times.
     statement insert_line = conn_.prepare(referral_sql);
     statement insert_item = conn_.prepare(item_sql);
-    statement insert_log = conn_.prepare(action_log_sql);
+    companies::log_rows insert_log(conn_, action_log_table, {actor_.user_serial, actor_.user_name, actor_.company},
+                                   actor_.company);
     // One moment for the whole action, read once from the server's clock.
     const QString now = stamp.trimmed();
     const QString today = date_of(stamp);
@@ -226,8 +228,7 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
             for (const int file : line.files)
                 insert_file->exec({number, text(date), actor_.company, file, files_code.toInt(), serial});
         }
-        insert_log.exec({stamp, actor_.user_serial, text(actor_.user_name), text(log_word),
-                         text(log_text(recipient).left(500)), actor_.company});
+        insert_log.write(stamp, log_word, log_text(recipient));
         out.serials.push_back(serial);
         out.radifs.push_back(radif);
     }
