@@ -26,7 +26,7 @@ inline const QStringList viewer_tables = {
     QStringLiteral("sale_setup"),   QStringLiteral("file_person"),       QStringLiteral("stock_part"),
     QStringLiteral("stock_stock"),  QStringLiteral("tolid_generate"),    QStringLiteral("tolid_machine"),
     QStringLiteral("nagad_sanad"),  QStringLiteral("nagad_sanad_situation"), QStringLiteral("nagad_bank"),
-    QStringLiteral("nagad_setup")};
+    QStringLiteral("nagad_setup"),  QStringLiteral("nagad_sanad_factor")};
 
 inline const QString recipient = QStringLiteral("مهدي");
 inline const QString sender = QStringLiteral("علي");

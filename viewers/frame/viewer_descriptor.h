@@ -173,6 +173,8 @@ struct viewer_descriptor {
     // first tab; and what it shows once the document is read.
     std::function<void(viewer_window& window, QVBoxLayout* area)> parts{};
     std::function<void(viewer_window& window)> show{};
+    // What the viewer restyles on every activation of its window.
+    std::function<void(viewer_window& window)> activated{};
 };
 
 } // namespace kavon::viewers

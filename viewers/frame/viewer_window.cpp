@@ -385,8 +385,11 @@ bool viewer_window::event(QEvent* event)
         documents::keep_on_screen(*this);
     // Activated once on the screen: a child window in the main window's
     // area is shown active without an activation of its own.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
         activated_ = true;
+        if (decl_.activated)
+            decl_.activated(*this);
+    }
     return QWidget::event(event);
 }
 

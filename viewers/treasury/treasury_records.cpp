@@ -22,7 +22,7 @@ const QStringList document_columns = {
     QStringLiteral("hasab_finding"), QStringLiteral("fish"),         QStringLiteral("barg"),
     QStringLiteral("pos"),          QStringLiteral("babat_trans"),   QStringLiteral("control_red"),
     QStringLiteral("control_green"), QStringLiteral("radif"),        QStringLiteral("tahvil"),
-    QStringLiteral("daftar")};
+    QStringLiteral("daftar"),       QStringLiteral("vosol_hasab")};
 
 // The rows of one document, by line.
 std::vector<QVariantList> document_rows(connection& conn, short company, int no_sanad, qint64 serial)
@@ -32,7 +32,9 @@ std::vector<QVariantList> document_rows(connection& conn, short company, int no_
         select << QStringLiteral("s.") + c;
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << QStringLiteral("t.family") << QStringLiteral("t.name")
-           << QStringLiteral("t.laghab") << QStringLiteral("t.serial");
+           << QStringLiteral("t.laghab") << QStringLiteral("t.serial")
+           << QStringLiteral("(SELECT MIN(c.center_name) FROM center c WHERE c.company = s.company AND c.center_code = RTRIM(s.center))")
+           << QStringLiteral("(SELECT MIN(j.projeh_name) FROM projeh j WHERE j.company = s.company AND j.projeh_code = RTRIM(s.projeh))");
     return conn.rows(QStringLiteral("SELECT %1 FROM nagad_sanad s "
                                     "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
                                     "LEFT JOIN file_person t ON t.company = s.company AND t.serial = RTRIM(s.person_trans) "
@@ -73,6 +75,8 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
         const bool known = !t_serial.isNull() && !line.value(QStringLiteral("person_trans")).toString().trimmed().isEmpty();
         line.insert(QStringLiteral("person_trans_name"), known ? person_title(t_family, t_name, t_title) : QString());
         line.insert(QStringLiteral("person_trans_code"), known ? t_serial.toString().trimmed() : QString());
+        line.insert(QStringLiteral("center_name"), r.at(i++));
+        line.insert(QStringLiteral("projeh_name"), r.at(i++));
         out.lines.push_back(line);
     }
     out.header = out.lines.front();
@@ -112,6 +116,26 @@ std::vector<kit::field_row> cheque_history(connection& conn, short company, qint
         row.insert(QStringLiteral("ruved_bank"), r.at(3).toString().trimmed());
         row.insert(QStringLiteral("hasab"), r.at(4));
         out.push_back(row);
+    }
+    return out;
+}
+
+std::vector<kit::field_row> invoice_links(connection& conn, short company, int no_sanad, qint64 serial)
+{
+    std::vector<kit::field_row> out;
+    const auto rows = conn.rows(QStringLiteral("SELECT forosh, kharid, number_check, amount, year, no_kharid_forosh, vagozar "
+                                               "FROM nagad_sanad_factor WHERE company = ? AND no_sanad = ? AND serial = ?"),
+                                {company, no_sanad, serial});
+    for (const QVariantList& r : rows) {
+        kit::field_row link;
+        link.insert(QStringLiteral("forosh"), r.at(0).toString().trimmed());
+        link.insert(QStringLiteral("kharid"), r.at(1).toString().trimmed());
+        link.insert(QStringLiteral("number_check"), r.at(2).toString().trimmed());
+        link.insert(QStringLiteral("amount"), r.at(3).toLongLong());
+        link.insert(QStringLiteral("year"), r.at(4).toInt());
+        link.insert(QStringLiteral("no_kharid_forosh"), r.at(5).toInt());
+        link.insert(QStringLiteral("vagozar"), r.at(6).toInt());
+        out.push_back(link);
     }
     return out;
 }

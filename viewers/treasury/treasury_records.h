@@ -34,4 +34,9 @@ QString account_text(connection& conn, short company, qint64 account, bool deliv
 // by `radif`, each with its account text as `account`.
 std::vector<kit::field_row> cheque_history(connection& conn, short company, qint64 serial, const QString& cheque);
 
+// A document's invoice links (`nagad_sanad_factor`), in the order the
+// database gives them: the invoice numbers and cheque number trimmed, the
+// amount, the previous-year and return marks and the hand-over side.
+std::vector<kit::field_row> invoice_links(connection& conn, short company, int no_sanad, qint64 serial);
+
 } // namespace kavon::viewers::treasury

@@ -7,6 +7,7 @@
 #include "viewers/frame/viewer_panel.h"
 
 class QCheckBox;
+class QPushButton;
 class QTableWidget;
 
 namespace kavon::viewers::treasury {
@@ -18,6 +19,8 @@ inline const QString cash_receipt_caption = QStringLiteral(" اسناد دريا
 inline const QString cash_payment_caption = QStringLiteral(" اسناد پرداخت نقدي & نقدينگي ");
 inline const QString returned = QStringLiteral("برگشتي");
 inline const QString handed_over = QStringLiteral("تحويل شده");
+inline const QString sales_list = QStringLiteral("ليست فاكتورهاي فروش");
+inline const QString purchases_list = QStringLiteral("ليست فاکتورهاي خريد");
 } // namespace treasury_texts
 
 // A cheque's state by its code, 1 to 8; another code: empty.
@@ -49,8 +52,9 @@ const treasury_variant& paid_cheques();
 const treasury_variant& cash_receipts();
 const treasury_variant& cash_payments();
 
-// A treasury viewer's own part: its header, the received cheques' grid
-// with its total and each cheque's state history, the check boxes.
+// A treasury viewer's own part: its header and boxes on their tabs, the
+// received cheques' grid with its total and each cheque's state history,
+// the invoice links, the check boxes.
 class treasury_panel : public viewer_panel {
     Q_OBJECT
 public:
@@ -61,12 +65,18 @@ public:
     // The voucher of the history's row `row`; true when its viewer opened.
     bool open_voucher(int row);
     const std::vector<kit::field_row>& history_rows() const;
+    // What every activation restyles: the referral history, the invoice grids.
+    void restyle();
 
     QTableWidget* cheques() const { return cheques_; }
     QTableWidget* history() const { return history_; }
+    // The invoice grids by name ("SSDBGrid4", "SSDBGrid5"; the received
+    // cheques' "SSDBGrid7", "SSDBGrid8" too); nullptr for another.
+    QTableWidget* invoices(const QString& name) const;
     const treasury_variant& variant() const { return variant_; }
     // A check box by name: the frame's corrected flag, else the panel's own.
     QCheckBox* flag(const QString& name) const;
+    QPushButton* final_button() const { return final_; }
 
     // The cheque grid's columns.
     enum cheque_column {
@@ -74,11 +84,35 @@ public:
         col_account_number, col_city, col_statement, col_remarks, col_voucher, col_person, col_babat, col_daftar,
         cheque_columns
     };
+    // An invoice grid's columns after the received cheques' cheque number.
+    enum invoice_column { inv_number, inv_amount, inv_previous_year, inv_return, invoice_columns };
+
+    // A box the document fills: its caption, name, column and how it shows.
+    struct shown_box {
+        const char* caption;
+        const char* name;
+        const char* column;   // nullptr: stays empty
+        QString (*how)(const QVariant&);
+        const char* tip = nullptr;
+    };
 
 private:
+    QWidget* group(const std::vector<shown_box>& boxes, int per_row, const std::vector<QWidget*>& more = {});
+    QWidget* invoice_pair(const QString& sales, const QString& purchases, const QString& sales_caption = {},
+                          const QString& purchases_caption = {});
+    QWidget* cheque_page();
+    QWidget* history_page();
+    QWidget* flags_row(const std::vector<QWidget*>& more = {});
+    QPushButton* add_button(const QString& name, const QString& caption, const QString& tip = {});
+    void show_links(bool found);
+
     const treasury_variant& variant_;
+    std::vector<shown_box> shown_;
     QTableWidget* cheques_ = nullptr;
     QTableWidget* history_ = nullptr;
+    std::vector<QTableWidget*> invoices_;
+    QPushButton* final_ = nullptr;
+    std::vector<QPushButton*> buttons_;
     std::vector<kit::field_row> history_rows_;
 };
 
