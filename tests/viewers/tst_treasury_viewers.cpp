@@ -3,17 +3,26 @@
 // the settings rows made; the check boxes by right; the answer's rows
 // byte for byte; the received cheques' grid, total and state history; the
 // paid cheque's marks; the amounts as shown.
+#include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include "access/user_rights.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
 #include "tests/support/second_station.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/viewers/viewer_fixture.h"
@@ -59,6 +68,49 @@ QString phrase(int no_sanad)
     }
 }
 
+// The pictures code of a treasury kind.
+int pictures_code(int no_sanad)
+{
+    switch (no_sanad) {
+    case cheque_received_kind: return 4;
+    case cheque_paid_kind: return 5;
+    case cash_receipt_kind: return 2;
+    default: return 3;
+    }
+}
+
+QByteArray png()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 140));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A grid's rows, each its cells' texts joined by "|" (a tick cell "1" or "0").
+QStringList grid_rows(const QTableWidget* g)
+{
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const QTableWidgetItem* item = g->item(r, c);
+            if (!item)
+                cells << QString();
+            else if (item->data(Qt::CheckStateRole).isValid())
+                cells << (item->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+            else
+                cells << item->text();
+        }
+        out << cells.join(u'|');
+    }
+    out.sort();
+    return out;
+}
+
 void grant(const QStringList& keys)
 {
     rights_result r;
@@ -96,6 +148,31 @@ class tst_treasury_viewers : public QObject {
     static QString box(viewer_window& w, const char* name)
     {
         return panel(w).box(QString::fromLatin1(name))->text();
+    }
+
+    // Document 60 of `kind` with five invoice links of both sides, a link of
+    // the same serial of another kind and one of another company.
+    void seed_links(int kind)
+    {
+        test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), 1}, {QStringLiteral("check_hasab"), QStringLiteral("C-1")}});
+        const auto link = [this](int k, short company, const char* forosh, const char* kharid, qint64 amount, int side,
+                                 int year, int back) {
+            test::treasury_rows::settlement(*g_.conn, company, 60, k,
+                                            {{QStringLiteral("forosh"), QString::fromLatin1(forosh)},
+                                             {QStringLiteral("kharid"), QString::fromLatin1(kharid)},
+                                             {QStringLiteral("number_check"), QStringLiteral(" C-1 ")},
+                                             {QStringLiteral("amount"), amount},
+                                             {QStringLiteral("vagozar"), side},
+                                             {QStringLiteral("year"), year},
+                                             {QStringLiteral("no_kharid_forosh"), back}});
+        };
+        link(kind, 1, " F1 ", "", 1500000, 0, -1, 0);
+        link(kind, 1, "F2", "K2", 0, 0, 0, -1);
+        link(kind, 1, "", " K3", 2250000, 1, 0, 0);
+        link(kind, 1, "  ", "", 900, 1, 0, 0);
+        link(kind, 1, "F4", "", 12345678, 1, 0, 0);
+        link(kind == 1 ? 2 : 1, 1, "X1", "X2", 5, 0, 0, 0);
+        link(kind, 2, "Y1", "Y2", 5, 0, 0, 0);
     }
 
     int seen_rows() const { return g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'رويت'")); }
@@ -551,6 +628,240 @@ private slots:
             : how == QLatin1String("currency")             ? currency_text(value)
                                                            : currency_name_text(value);
         QCOMPARE(out, shown);
+    }
+
+    // The invoice links: a sales number to the sales grid, a purchase
+    // serial to the purchase grid, both to both, neither to none; the
+    // received cheques split by side with the cheque number first; the
+    // links of another kind or company with the same serial never shown.
+    void invoice_links_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("received, giver's sales")
+            << int(cheque_received_kind) << "SSDBGrid4"
+            << QStringList{QStringLiteral("C-1|F1|1,500,000|1|0"), QStringLiteral("C-1|F2||0|1")};
+        QTest::newRow("received, giver's purchases") << int(cheque_received_kind) << "SSDBGrid5"
+                                                     << QStringList{QStringLiteral("C-1|K2||0|1")};
+        QTest::newRow("received, hand-over sales") << int(cheque_received_kind) << "SSDBGrid7"
+                                                   << QStringList{QStringLiteral("C-1|F4|12,345,678|0|0")};
+        QTest::newRow("received, hand-over purchases") << int(cheque_received_kind) << "SSDBGrid8"
+                                                       << QStringList{QStringLiteral("C-1|K3|2,250,000|0|0")};
+        for (int kind : {cheque_paid_kind, cash_receipt_kind, cash_payment_kind}) {
+            QTest::addRow("kind %d sales", kind)
+                << kind << "SSDBGrid4"
+                << QStringList{QStringLiteral("F1|1,500,000|1|0"), QStringLiteral("F2||0|1"), QStringLiteral("F4|12,345,678|0|0")};
+            QTest::addRow("kind %d purchases", kind)
+                << kind << "SSDBGrid5" << QStringList{QStringLiteral("K2||0|1"), QStringLiteral("K3|2,250,000|0|0")};
+        }
+    }
+
+    void invoice_links()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, grid);
+        QFETCH(QStringList, rows);
+        seed_links(kind);
+        auto w = open(kind, std::nullopt, 60);
+        QTableWidget* g = panel(*w).invoices(grid);
+        QVERIFY(g);
+        QVERIFY(g->isEnabled());
+        QCOMPARE(grid_rows(g), rows);
+        // The amount cell keeps the number behind its grouped text.
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const int at = (kind == cheque_received_kind ? 1 : 0) + treasury_panel::inv_amount;
+            const qint64 amount = g->item(r, at)->data(Qt::UserRole).toLongLong();
+            QCOMPARE(g->item(r, at)->text(), amount_text(amount));
+        }
+        QVERIFY(!panel(*w).invoices(QStringLiteral("SSDBGrid7")) == (kind != cheque_received_kind));
+        // A document without links shows its grids empty.
+        test::treasury_rows::document(*g_.conn, 1, kind, 61, {{QStringLiteral("radif"), 1}});
+        auto bare = open(kind, std::nullopt, 61);
+        QCOMPARE(panel(*bare).invoices(grid)->rowCount(), 0);
+    }
+
+    // The paid cheque's and the cash documents' boxes on their tabs: the
+    // accounting, contract, statement and currency boxes as stored, the
+    // voucher empty at 0 but the collection voucher "0" as stored.
+    void boxes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("voucher");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shown");
+        for (int kind : {cheque_paid_kind, cash_receipt_kind, cash_payment_kind}) {
+            QTest::addRow("kind %d centre", kind) << kind << qint64(55) << "center_list" << "مرکز فروش";
+            QTest::addRow("kind %d project", kind) << kind << qint64(55) << "projeh_list" << "پروژه يک";
+            QTest::addRow("kind %d contract", kind) << kind << qint64(55) << "mgharar" << "G-7";
+            QTest::addRow("kind %d statement", kind) << kind << qint64(55) << "ruved_list" << "R-9";
+            QTest::addRow("kind %d voucher", kind) << kind << qint64(55) << "list_hasab_sanad" << "55";
+            QTest::addRow("kind %d voucher 0", kind) << kind << qint64(0) << "list_hasab_sanad" << "";
+            QTest::addRow("kind %d book", kind) << kind << qint64(0) << "mdaftar" << "12";
+            QTest::addRow("kind %d account finding", kind) << kind << qint64(0) << "moein_list" << "1101";
+            QTest::addRow("kind %d rate", kind) << kind << qint64(0) << "mdollar_change" << "1,250,000";
+            QTest::addRow("kind %d remarks", kind) << kind << qint64(0) << "mattach" << "یادداشت";
+            QTest::addRow("kind %d bank", kind) << kind << qint64(0) << "bank_list" << "1234,مركزي,ملت";
+        }
+        QTest::newRow("paid cheque, collection voucher 0") << int(cheque_paid_kind) << qint64(0) << "list_hasab_sanad1" << "0";
+        QTest::newRow("paid cheque, collection date") << int(cheque_paid_kind) << qint64(0) << "mvosol_date" << "1403/06/01";
+        QTest::newRow("paid cheque, bank statement") << int(cheque_paid_kind) << qint64(0) << "msorat_bank" << "S-1";
+        QTest::newRow("paid cheque, currency") << int(cheque_paid_kind) << qint64(0) << "mdollar_pay" << "1,234.5";
+        QTest::newRow("cash receipt, paying-in form") << int(cash_receipt_kind) << qint64(0) << "mfish" << "F-10";
+        QTest::newRow("cash receipt, currency 0") << int(cash_receipt_kind) << qint64(0) << "mdollar_res" << "0.0";
+        QTest::newRow("cash receipt, currency kind") << int(cash_receipt_kind) << qint64(0) << "mNO_DOLLAR" << "1200";
+        QTest::newRow("cash payment, currency kind") << int(cash_payment_kind) << qint64(0) << "mNO_DOLLAR" << "1,200";
+        QTest::newRow("cash payment, amount") << int(cash_payment_kind) << qint64(0) << "mmoney_pay" << "1,500,000";
+    }
+
+    void boxes()
+    {
+        QFETCH(int, kind);
+        QFETCH(qint64, voucher);
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        test::put_row(*g_.conn, QStringLiteral("center"),
+                      {{QStringLiteral("center_code"), QStringLiteral("C1")}, {QStringLiteral("center_name"), QStringLiteral(" مرکز فروش ")},
+                       {QStringLiteral("company"), 1}});
+        test::put_row(*g_.conn, QStringLiteral("projeh"),
+                      {{QStringLiteral("projeh_code"), QStringLiteral("J1")}, {QStringLiteral("projeh_name"), QStringLiteral("پروژه يک")},
+                       {QStringLiteral("company"), 1}});
+        test::treasury_rows::bank(*g_.conn, 1, 7, QStringLiteral(" ملت "),
+                                  {{QStringLiteral("shoab"), QStringLiteral("مركزي ")}, {QStringLiteral("num_hasab"), QStringLiteral("1234")}});
+        const bool paying = kind != cash_receipt_kind;
+        test::treasury_rows::document(
+            *g_.conn, 1, kind, 60,
+            {{QStringLiteral("radif"), 1}, {QStringLiteral("center"), QStringLiteral("C1 ")}, {QStringLiteral("projeh"), QStringLiteral("J1")},
+             {QStringLiteral("gharar"), QStringLiteral("G-7")}, {QStringLiteral("ruved"), QStringLiteral("R-9")},
+             {QStringLiteral("hasab"), voucher}, {QStringLiteral("daftar"), 12}, {QStringLiteral("hasab_finding"), QStringLiteral("1101")},
+             {QStringLiteral("dollar_change"), 1250000}, {QStringLiteral("attach"), QStringLiteral(" یادداشت ")},
+             {QStringLiteral("bank"), 7}, {QStringLiteral("vosol_hasab"), 0}, {QStringLiteral("vosol_date"), QStringLiteral("1403/06/01")},
+             {QStringLiteral("ruved_bank"), QStringLiteral("S-1")}, {QStringLiteral("fish"), QStringLiteral("F-10")},
+             {paying ? QStringLiteral("dollar_pay") : QStringLiteral("dollar_res"), kind == cheque_paid_kind ? 1234.5 : 0},
+             {QStringLiteral("no_dollar"), QStringLiteral("1200")},
+             {paying ? QStringLiteral("money_pay") : QStringLiteral("money_res"), 1500000}});
+        auto w = open(kind, std::nullopt, 60);
+        QLineEdit* b = panel(*w).box(box);
+        QVERIFY2(b, qPrintable(box));
+        QCOMPARE(b->text(), shown);
+        QVERIFY(b->isReadOnly());
+        QVERIFY(panel(*w).final_button()->isEnabled());
+    }
+
+    // None of the kind: the empty state in which the document's number
+    // shows 0, every other box, the grids, the flags and the finalise
+    // button are closed, nothing is answered and the pictures tab reads
+    // nothing (not even a page stored under 0).
+    void empty_state_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind, cash_payment_kind})
+            QTest::addRow("kind %d", kind) << kind;
+    }
+
+    void empty_state()
+    {
+        QFETCH(int, kind);
+        test::treasury_rows::document(*g_.conn, 1, kind == 1 ? 2 : 1, 60, {{QStringLiteral("radif"), 1}});
+        test::put_row(*g_.conn, QStringLiteral("pictures"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("sanad"), 0}, {QStringLiteral("no_sanad"), pictures_code(kind)},
+                       {QStringLiteral("radif"), 1}, {QStringLiteral("picture"), png()}});
+        test::referral_rows::refer(*g_.conn, 1, item_kind(kind), 60, 40, test::sender, test::recipient);
+        auto w = open(kind, test::captured(0, 40, 60, item_kind(kind)), 60);
+        treasury_panel& p = panel(*w);
+        QCOMPARE(box(*w, "mserial"), QStringLiteral("0"));
+        for (QLineEdit* b : p.findChildren<QLineEdit*>())
+            if (b->objectName() != QLatin1String("mserial") && b->objectName() != QLatin1String("MDATE"))
+                QVERIFY2(b->text().isEmpty() && !b->isEnabled(), qPrintable(b->objectName()));
+        for (const char* name : {"SSDBGrid4", "SSDBGrid5", "SSDBGrid7", "SSDBGrid8"})
+            if (QTableWidget* g = p.invoices(QString::fromLatin1(name))) {
+                QCOMPARE(g->rowCount(), 0);
+                QVERIFY(!g->isEnabled());
+            }
+        for (const char* name : {"mcontrol_green", "mcontrol_red"}) {
+            QVERIFY(!p.flag(QString::fromLatin1(name))->isEnabled());
+            QVERIFY(!p.flag(QString::fromLatin1(name))->isChecked());
+        }
+        QVERIFY(!p.final_button()->isEnabled());
+        QVERIFY(!w->save_button()->isEnabled());
+        QCOMPARE(seen_rows(), 0);
+        w->tabs()->setCurrentWidget(w->pages());
+        QCOMPARE(w->pages()->page_count(), 0);
+        QVERIFY(!w->pages()->panel()->viewer()->has_image());
+    }
+
+    // The first page shows when the tab does; it is read once for the
+    // document (gone meanwhile, it still shows); stepping the pager writes
+    // no file in the working folder.
+    void pictures_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind, cash_payment_kind})
+            QTest::addRow("kind %d", kind) << kind;
+    }
+
+    void pictures()
+    {
+        QFETCH(int, kind);
+        test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), 1}});
+        for (int page : {1, 2})
+            test::put_row(*g_.conn, QStringLiteral("pictures"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("sanad"), 60}, {QStringLiteral("no_sanad"), pictures_code(kind)},
+                           {QStringLiteral("radif"), page}, {QStringLiteral("picture"), png()}});
+        QTemporaryDir work;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        auto w = open(kind, std::nullopt, 60);
+        kit::page_set_panel* pages = w->pages();
+        QCOMPARE(pages->page_count(), 0);   // not read before the tab shows
+        w->tabs()->setCurrentWidget(pages);
+        QCOMPARE(pages->current_page(), 1);
+        QVERIFY(pages->panel()->viewer()->has_image());
+        g_.conn->exec(QStringLiteral("DELETE FROM pictures"));
+        w->tabs()->setCurrentIndex(0);
+        w->tabs()->setCurrentWidget(pages);
+        QCOMPARE(pages->current_page(), 1);
+        QVERIFY(pages->panel()->viewer()->has_image());
+        pages->next();
+        pages->previous();
+        const QStringList left = QDir(work.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        QDir::setCurrent(before);
+        QCOMPARE(left, QStringList());
+    }
+
+    // Every activation restyles: the referral history and the received
+    // cheques' hand-over grids light blue with black text, the history's
+    // rows 250 twips and the invoice grids' 300; the buttons have their
+    // pictures from the load.
+    void activation_styles_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind, cash_payment_kind})
+            QTest::addRow("kind %d", kind) << kind;
+    }
+
+    void activation_styles()
+    {
+        QFETCH(int, kind);
+        test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), 1}});
+        auto w = open(kind, std::nullopt, 60);
+        QVERIFY(!w->save_button()->icon().isNull());
+        QTableWidget* sales = panel(*w).invoices(QStringLiteral("SSDBGrid4"));
+        QTableWidget* handed = panel(*w).invoices(QStringLiteral("SSDBGrid7"));
+        if (handed)
+            QVERIFY(!handed->styleSheet().contains(QStringLiteral("192, 192, 255")));
+        activate(*w);
+        QCOMPARE(sales->verticalHeader()->defaultSectionSize(), 20);
+        QVERIFY(!sales->styleSheet().contains(QStringLiteral("192, 192, 255")));
+        QVERIFY(w->referrals()->grid()->styleSheet().contains(QStringLiteral("rgb(192, 192, 255)")));
+        QCOMPARE(w->referrals()->grid()->verticalHeader()->defaultSectionSize(), 17);
+        QCOMPARE(bool(handed), kind == cheque_received_kind);
+        if (handed) {
+            QVERIFY(handed->styleSheet().contains(QStringLiteral("rgb(192, 192, 255)")));
+            QVERIFY(handed->styleSheet().contains(QStringLiteral("color: black")));
+            QCOMPARE(handed->verticalHeader()->defaultSectionSize(), 20);
+            QVERIFY(panel(*w).invoices(QStringLiteral("SSDBGrid8"))->styleSheet().contains(QStringLiteral("rgb(192, 192, 255)")));
+        }
     }
 };
 

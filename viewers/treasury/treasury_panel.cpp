@@ -365,6 +365,7 @@ void treasury_panel::restyle()
 {
     if (documents::referral_lines_grid* r = window_.referrals()) {
         r->grid()->setStyleSheet(QStringLiteral("QTableWidget { ") + light_blue + u'}');
+        r->grid()->verticalHeader()->setMinimumSectionSize(twips(250));
         r->grid()->verticalHeader()->setDefaultSectionSize(twips(250));
     }
     for (QTableWidget* g : invoices_) {
