@@ -1,7 +1,7 @@
 // The treasury viewers over 1,000,000 treasury documents of the four kinds
-// (1 to 5 lines, 3,000,000 lines), 1,000,000 cheque states and 1,000,000
-// referral rows and cartable items: a received cheque of five cheques
-// opened from its item, and on a gone document (the newest of its kind),
+// (1 to 5 lines, 3,000,000 lines), 1,000,000 cheque states, 1,000,000
+// invoice links and 1,000,000 referral rows and cartable items: a received
+// cheque of five cheques and four invoice links opened from its item, and on a gone document (the newest of its kind),
 // answered, its green flag corrected and a cheque's history read.
 // The goals of its figures: opening on the item < 100 ms, on the newest of
 // the kind < 100 ms; the answer < 50 ms; a correction < 20 ms; a cheque's
@@ -48,6 +48,10 @@ void fill(connection& conn)
     bench::fill_generated(conn, QStringLiteral("nagad_sanad_situation"),
                           QStringLiteral("serial, company, radif, check_hasab, situation_name, date, bank, hasab"),
                           QStringLiteral("i, 1, 1, 'C' || i || '-1', 'چک نزد صندوق', '1403/02/01', 1, i % 100"), items);
+    // Document i's invoice link, of its own kind and either side.
+    bench::fill_generated(conn, QStringLiteral("nagad_sanad_factor"),
+                          QStringLiteral("serial, no_sanad, company, forosh, kharid, number_check, amount, vagozar"),
+                          QStringLiteral("i, 1 + i % 4, 1, 'F' || i, '', 'C' || i || '-1', 1000 * (i % 50), i % 2"), items);
     bench::fill_generated(conn, QStringLiteral("Kavon_inbox"),
                           QStringLiteral("serial, sanad, radif, date, girandeh, faras, company, no, mozoh, olaviat, zaman_arja"),
                           QStringLiteral("i, i, 1, '1403/02/01', 'کاربر ' || (i % 2000), 'فرستنده', 1, "
@@ -73,6 +77,17 @@ qint64 add_document(connection& conn)
         for (int s = 1; s <= 3; ++s)
             test::treasury_rows::state(conn, 1, serial, s, QStringLiteral("B-%1").arg(r), QStringLiteral("در جريان وصول"));
     }
+    // A sales and a purchase link of each side.
+    for (int side : {0, 1}) {
+        test::treasury_rows::settlement(conn, 1, serial, 3,
+                                        {{QStringLiteral("forosh"), QStringLiteral("F-%1").arg(side)},
+                                         {QStringLiteral("number_check"), QStringLiteral("B-1")},
+                                         {QStringLiteral("amount"), 100000}, {QStringLiteral("vagozar"), side}});
+        test::treasury_rows::settlement(conn, 1, serial, 3,
+                                        {{QStringLiteral("kharid"), QStringLiteral("K-%1").arg(side)},
+                                         {QStringLiteral("number_check"), QStringLiteral("B-2")},
+                                         {QStringLiteral("amount"), 200000}, {QStringLiteral("vagozar"), side}});
+    }
     for (int n = 0; n < 2 * rounds + 2; ++n)
         test::referral_rows::refer(conn, 1, 16, serial, items + 1 + n, test::sender, test::recipient);
     tx.commit();
@@ -97,11 +112,16 @@ int main(int argc, char** argv)
         const viewer_descriptor received = treasury::treasury_viewer(treasury::received_cheques());
 
         int shown = 0;
+        int links = 0;
         const double open = median_ms(rounds, [&](int round) {
             viewer_window w(received, *conn, test::viewer_actor(), true, test::captured(0, items + 1 + round, serial, 16), serial);
             w.show();
             app.processEvents();
-            shown = treasury::treasury_panel_of(w)->cheques()->rowCount();
+            treasury::treasury_panel* p = treasury::treasury_panel_of(w);
+            shown = p->cheques()->rowCount();
+            links = 0;
+            for (const char* grid : {"SSDBGrid4", "SSDBGrid5", "SSDBGrid7", "SSDBGrid8"})
+                links += p->invoices(QString::fromLatin1(grid))->rowCount();
         });
         QString newest;
         const double fallback = median_ms(rounds, [&](int) {
@@ -136,9 +156,9 @@ int main(int argc, char** argv)
             answered = rules.answer(true, false, QStringLiteral("سند تاييد شد")).written && answered;
         });
 
-        std::printf("engine %s: %d cheques shown, newest %s, %d lines corrected, %d states, answers stored %d\n",
-                    qPrintable(test::engine_label()), shown, qPrintable(newest), ticked, int(states), int(answered));
-        engine_figure("open a received cheque from its cartable item", open, "ms", "<", 100, open < 100 && shown == 5);
+        std::printf("engine %s: %d cheques and %d invoice links shown, newest %s, %d lines corrected, %d states, answers stored %d\n",
+                    qPrintable(test::engine_label()), shown, links, qPrintable(newest), ticked, int(states), int(answered));
+        engine_figure("open a received cheque from its cartable item", open, "ms", "<", 100, open < 100 && shown == 5 && links == 4);
         engine_figure("open on a gone document: the newest of the kind", fallback, "ms", "<", 100,
                       fallback < 100 && newest == QString::number(serial));
         engine_figure("answer the item", answer, "ms", "<", 50, answer < 50 && answered);

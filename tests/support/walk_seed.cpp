@@ -6,7 +6,9 @@
 // each of the seven trade viewers (a sales invoice, return, pro-forma and
 // customer request, a purchase invoice, return and request), all referred
 // by "علي" to "مهدي", and a received and a paid cheque, a cash receipt and
-// a cash payment referred the same way; two companies of dashboard figures, both users holding
+// a cash payment with their invoice links and first pages referred the
+// same way and to "حسن", who holds every right but the treasury's check
+// flags; two companies of dashboard figures, both users holding
 // every right in each.
 //
 //   build/tests/kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]
@@ -108,8 +110,9 @@ void seed_trade(connection& conn, short company)
 }
 
 // The treasury documents of the four treasury viewers, each referred by
-// "علي" to "مهدي" (cartable items 30 to 33): a received cheque of three
-// cheques with their states, a paid cheque, a cash receipt and a payment.
+// "علي" to "مهدي" (cartable items 30 to 33) and to "حسن" (34 to 37): a
+// received cheque of three cheques with their states, a paid cheque, a
+// cash receipt and a payment.
 void seed_treasury(connection& conn, short company)
 {
     const QString ali = QStringLiteral("علي");
@@ -146,11 +149,36 @@ void seed_treasury(connection& conn, short company)
                      {QStringLiteral("attach"), QStringLiteral("دريافت بابت فاکتور F-125")}});
     line(2, 504, 1, {{QStringLiteral("money_pay"), 400000}, {QStringLiteral("bank"), 2}, {QStringLiteral("daftar"), 8},
                      {QStringLiteral("no_dollar"), QStringLiteral("دلار")}, {QStringLiteral("dollar_pay"), 125.5}});
+    // Invoice links: the received cheque's of both sides, one of each kind
+    // for the others.
+    const auto link = [&](qint64 serial, int kind, const char* forosh, const char* kharid, const char* cheque,
+                          qint64 amount, int side) {
+        test::treasury_rows::settlement(conn, company, serial, kind,
+                                        {{QStringLiteral("forosh"), QString::fromLatin1(forosh)},
+                                         {QStringLiteral("kharid"), QString::fromLatin1(kharid)},
+                                         {QStringLiteral("number_check"), QString::fromLatin1(cheque)},
+                                         {QStringLiteral("amount"), amount}, {QStringLiteral("vagozar"), side}});
+    };
+    link(501, 3, "F-125", "", "845201", 1500000, 0);
+    link(501, 3, "", "18", "845202", 2250000, 0);
+    link(501, 3, "F-140", "", "845203", 750000, 1);
+    link(501, 3, "", "21", "845203", 750000, 1);
+    link(502, 4, "", "18", "", 800000, 0);
+    link(503, 1, "F-125", "", "", 3000000, 0);
+    link(504, 2, "", "21", "", 400000, 0);
+    // The first scanned page of each.
+    for (const auto& [serial, code] : {std::pair{501, 4}, std::pair{502, 5}, std::pair{503, 2}, std::pair{504, 3}})
+        test::put_row(conn, QStringLiteral("pictures"),
+                      {{QStringLiteral("company"), company}, {QStringLiteral("sanad"), serial}, {QStringLiteral("no_sanad"), code},
+                       {QStringLiteral("radif"), 1}, {QStringLiteral("picture"), page(serial)}});
+    // Referred to "مهدي" (items 30 to 33) and to "حسن", who holds no
+    // right of the check flags (items 34 to 37).
     int item = 29;
-    for (const auto& [kind, serial, subject] :
-         {std::tuple{16, 501, "بررسي دريافت چک"}, std::tuple{17, 502, "بررسي پرداخت چک"},
-          std::tuple{14, 503, "بررسي دريافت نقدي"}, std::tuple{15, 504, "بررسي پرداخت نقدي"}})
-        test::referral_rows::refer(conn, company, kind, serial, ++item, ali, mahdi, QString::fromUtf8(subject));
+    for (const QString& to : {mahdi, QStringLiteral("حسن")})
+        for (const auto& [kind, serial, subject] :
+             {std::tuple{16, 501, "بررسي دريافت چک"}, std::tuple{17, 502, "بررسي پرداخت چک"},
+              std::tuple{14, 503, "بررسي دريافت نقدي"}, std::tuple{15, 504, "بررسي پرداخت نقدي"}})
+            test::referral_rows::refer(conn, company, kind, serial, ++item, ali, to, QString::fromUtf8(subject));
 }
 
 // The dashboard's figures of a company: parties with open invoices, banks,
@@ -219,18 +247,20 @@ void seed(connection& conn)
     const short company = test::add_company(conn, QStringLiteral("شرکت نمونه"));
     const short second = test::add_company(conn, QStringLiteral("شرکت دوم"));
     user_repository users(conn);
-    for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي")})
+    for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي"), QStringLiteral("حسن")})
         for (short c : {company, second}) {
             user_record u;
             u.name = name;
             u.company = c;
+            // "حسن" holds every right but the treasury's check flags.
             for (const QString& key : grantable_right_keys())
-                u.menu_rights.push_back({key, key});
+                if (name != QStringLiteral("حسن") || !key.startsWith(QStringLiteral("menu_nagad_control_")))
+                    u.menu_rights.push_back({key, key});
             users.save(u, QStringLiteral("1234"));
         }
     transaction tx(conn);
     int post = 0;
-    for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي")})
+    for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي"), QStringLiteral("حسن")})
         test::put_row(conn, QStringLiteral("Kavon_adari"), {{QStringLiteral("serial"), ++post}, {QStringLiteral("name"), name},
                                                            {QStringLiteral("login_name"), name}, {QStringLiteral("company"), company}});
     test::ledger_rows::account(conn, company, 3, QStringLiteral("110"), {}, {}, QStringLiteral("دارايي هاي جاري"));

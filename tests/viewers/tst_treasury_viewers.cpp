@@ -400,6 +400,32 @@ private slots:
         QCOMPARE(history->rowCount(), 2);
     }
 
+    // A grid of one cheque reads its history again when clicked; a grid
+    // of more only when the row moves.
+    void single_cheque_history_on_click_data()
+    {
+        QTest::addColumn<int>("cheques");
+        QTest::addColumn<int>("after");
+        QTest::newRow("one cheque") << 1 << 2;
+        QTest::newRow("two cheques") << 2 << 1;
+    }
+
+    void single_cheque_history_on_click()
+    {
+        QFETCH(int, cheques);
+        QFETCH(int, after);
+        for (int r = 1; r <= cheques; ++r)
+            test::treasury_rows::document(*g_.conn, 1, cheque_received_kind, 125,
+                                          {{QStringLiteral("radif"), r}, {QStringLiteral("check_hasab"), QStringLiteral("C-%1").arg(r)}});
+        test::treasury_rows::state(*g_.conn, 1, 125, 1, QStringLiteral("C-1"), QStringLiteral("چک نزد صندوق"));
+        auto w = open(cheque_received_kind, std::nullopt, 125);
+        QCOMPARE(panel(*w).history()->rowCount(), 1);
+        test::treasury_rows::state(*g_.conn, 1, 125, 2, QStringLiteral("C-1"), QStringLiteral("در جريان وصول"));
+        QTableWidget* grid = panel(*w).cheques();
+        emit grid->cellClicked(0, 0);
+        QCOMPARE(panel(*w).history()->rowCount(), after);
+    }
+
     // The paid cheque's marks: a returned cheque is never shown collected.
     void paid_marks_data()
     {
@@ -701,7 +727,7 @@ private slots:
             QTest::addRow("kind %d account finding", kind) << kind << qint64(0) << "moein_list" << "1101";
             QTest::addRow("kind %d rate", kind) << kind << qint64(0) << "mdollar_change" << "1,250,000";
             QTest::addRow("kind %d remarks", kind) << kind << qint64(0) << "mattach" << "یادداشت";
-            QTest::addRow("kind %d bank", kind) << kind << qint64(0) << "bank_list" << "1234,مركزي,ملت";
+            QTest::addRow("kind %d bank", kind) << kind << qint64(0) << "bank_list" << "ملت,مركزي,1234";
         }
         QTest::newRow("paid cheque, collection voucher 0") << int(cheque_paid_kind) << qint64(0) << "list_hasab_sanad1" << "0";
         QTest::newRow("paid cheque, collection date") << int(cheque_paid_kind) << qint64(0) << "mvosol_date" << "1403/06/01";
@@ -746,6 +772,37 @@ private slots:
         QCOMPARE(b->text(), shown);
         QVERIFY(b->isReadOnly());
         QVERIFY(panel(*w).final_button()->isEnabled());
+    }
+
+    // Where the money was paid from or received: the account's bank,
+    // branch and number, those it has; a cash box by its name alone; an
+    // account the company has not, empty.
+    void paying_place_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<QString>("shown");
+        for (int kind : {cheque_paid_kind, cash_receipt_kind, cash_payment_kind}) {
+            QTest::addRow("kind %d account", kind) << kind << " مركزي" << "1234 " << qint64(7) << "صندوق,مركزي,1234";
+            QTest::addRow("kind %d cash box", kind) << kind << "" << "  " << qint64(7) << "صندوق";
+            QTest::addRow("kind %d unknown", kind) << kind << "" << "" << qint64(8) << "";
+        }
+    }
+
+    void paying_place()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, branch);
+        QFETCH(QString, number);
+        QFETCH(qint64, account);
+        QFETCH(QString, shown);
+        test::treasury_rows::bank(*g_.conn, 1, 7, QStringLiteral("صندوق "),
+                                  {{QStringLiteral("shoab"), branch}, {QStringLiteral("num_hasab"), number}});
+        test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), 1}, {QStringLiteral("bank"), account}});
+        auto w = open(kind, std::nullopt, 60);
+        QCOMPARE(box(*w, "bank_list"), shown);
     }
 
     // None of the kind: the empty state in which the document's number

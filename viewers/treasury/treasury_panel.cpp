@@ -198,7 +198,7 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
         s->addWidget(group({contract[3], contract[0], contract[2], contract[1]}, 2));
         s->addStretch(1);
         tab(statement, QStringLiteral("&صورت وضعيت و تنخواه"));
-        tab(invoice_pair(QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5")), QStringLiteral("*فاکتورهاي خريد و فروش"));
+        tab(invoice_pair(QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5"), true), QStringLiteral("*فاکتورهاي خريد و فروش"));
     } else {
         auto* page = new QWidget;
         auto* p = new QVBoxLayout(page);
@@ -224,9 +224,7 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
         l->addWidget(group({{"شماره قرارداد", "mgharar", "gharar", trimmed_value},
                             {"صورت گردش", "ruved_list", "ruved", trimmed_value}},
                            2));
-        l->addWidget(invoice_pair(QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5"), treasury_texts::sales_list,
-                                  treasury_texts::purchases_list),
-                     1);
+        l->addWidget(invoice_pair(QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5")), 1);
         tab(links, QStringLiteral("فاکتورهاي خريد و فروش"));
     }
     tabs->setCurrentIndex(0);
@@ -266,7 +264,8 @@ QWidget* treasury_panel::group(const std::vector<shown_box>& boxes, int per_row,
         QLineEdit* box = add_box(QString::fromLatin1(b.name));
         if (b.tip)
             box->setToolTip(QString::fromUtf8(b.tip));
-        grid->addWidget(add_label(QString::fromUtf8(b.caption)), at / per_row, (at % per_row) * 2);
+        if (*b.caption)
+            grid->addWidget(add_label(QString::fromUtf8(b.caption)), at / per_row, (at % per_row) * 2);
         grid->addWidget(box, at / per_row, (at % per_row) * 2 + 1);
         shown_.push_back(b);
         ++at;
@@ -296,23 +295,22 @@ QWidget* treasury_panel::flags_row(const std::vector<QWidget*>& more)
     return w;
 }
 
-QWidget* treasury_panel::invoice_pair(const QString& sales, const QString& purchases, const QString& sales_caption,
-                                      const QString& purchases_caption)
+QWidget* treasury_panel::invoice_pair(const QString& sales, const QString& purchases, bool purchases_first)
 {
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     const bool cheque = variant_.cheques;
-    for (const QString& name : {sales, purchases}) {
+    for (const QString& name : purchases_first ? QStringList{purchases, sales} : QStringList{sales, purchases}) {
         QStringList captions;
         if (cheque)
             captions << QStringLiteral("شماره چک");
         captions << (name == sales ? QStringLiteral("شماره فاکتور") : QStringLiteral("سريال خريد"))
                  << QStringLiteral("مبلغ") << QStringLiteral("سال قبل") << QStringLiteral("مرجوعي");
         QTableWidget* g = read_only_grid(w, name, captions);
+        g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         g->setEnabled(false);
         invoices_.push_back(g);
-        const QString& caption = name == sales ? sales_caption : purchases_caption;
-        row->addWidget(caption.isEmpty() ? static_cast<QWidget*>(g) : titled(caption, g));
+        row->addWidget(titled(name == sales ? treasury_texts::sales_list : treasury_texts::purchases_list, g));
     }
     return w;
 }
@@ -332,6 +330,11 @@ QWidget* treasury_panel::cheque_page()
     p->addWidget(cheques_, 1);
     window_.set_lines_grid(cheques_);
     connect(cheques_, &QTableWidget::currentCellChanged, this, [this](int row) { show_history(row); });
+    // A single cheque's history is read again on a click.
+    connect(cheques_, &QTableWidget::cellClicked, this, [this](int row) {
+        if (cheques_->rowCount() == 1)
+            show_history(row);
+    });
     auto* sum = new QHBoxLayout;
     sum->addStretch(1);
     sum->addWidget(add_label(QStringLiteral("جمع")));
@@ -348,7 +351,10 @@ QWidget* treasury_panel::history_page()
     history_ = read_only_grid(page, QStringLiteral("SSDBGrid2"),
                               {QStringLiteral("وضعيت "), QStringLiteral("تاريخ واگذاري"), QStringLiteral("حساب"),
                                QStringLiteral("صورتحساب بانك"), QStringLiteral("سند"), QString()});
-    history_->horizontalHeader()->setStretchLastSection(true);
+    // The columns share the width; the voucher button stays narrow.
+    history_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    history_->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Fixed);
+    history_->setColumnWidth(5, 40);
     p->addWidget(history_);
     return page;
 }

@@ -1,5 +1,7 @@
 #include "viewers/treasury/treasury_records.h"
 
+#include <optional>
+
 #include "database/connection.h"
 #include "viewers/frame/record_texts.h"
 
@@ -85,16 +87,36 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
     return out;
 }
 
-QString account_text(connection& conn, short company, qint64 account, bool delivery)
+namespace {
+
+// An account's bank, branch and number, trimmed; none when the company has no such account.
+std::optional<QStringList> account_parts(connection& conn, short company, qint64 account)
 {
     const auto rows = conn.rows(QStringLiteral("SELECT bank, shoab, num_hasab FROM nagad_bank WHERE company = ? AND serial = ?"),
                                 {company, account});
     if (rows.empty())
-        return {};
+        return std::nullopt;
     const QVariantList& r = rows.front();
-    const QString bank = r.at(0).toString().trimmed(), branch = r.at(1).toString().trimmed(),
-                  number = r.at(2).toString().trimmed();
-    return delivery ? bank + u',' + branch + u',' + number : number + u',' + branch + u',' + bank;
+    return QStringList{r.at(0).toString().trimmed(), r.at(1).toString().trimmed(), r.at(2).toString().trimmed()};
+}
+
+} // namespace
+
+QString account_text(connection& conn, short company, qint64 account, bool delivery)
+{
+    const std::optional<QStringList> p = account_parts(conn, company, account);
+    if (!p)
+        return {};
+    return delivery ? p->at(0) + u',' + p->at(1) + u',' + p->at(2) : p->at(2) + u',' + p->at(1) + u',' + p->at(0);
+}
+
+QString account_name(connection& conn, short company, qint64 account)
+{
+    std::optional<QStringList> p = account_parts(conn, company, account);
+    if (!p)
+        return {};
+    p->removeAll(QString());
+    return p->join(u',');
 }
 
 std::vector<kit::field_row> cheque_history(connection& conn, short company, qint64 serial, const QString& cheque)

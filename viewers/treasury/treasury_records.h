@@ -29,6 +29,11 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
 // company has no such account.
 QString account_text(connection& conn, short company, qint64 account, bool delivery = false);
 
+// The cash box or account a document paid from or received into, as its
+// bank, branch and number, trimmed, those it has joined by commas (a cash
+// box: its name alone); empty when the company has no such account.
+QString account_name(connection& conn, short company, qint64 account);
+
 // A cheque's state history: the rows of `nagad_sanad_situation` of the
 // document `serial` for cheque number `cheque` (none for an empty number),
 // by `radif`, each with its account text as `account`.

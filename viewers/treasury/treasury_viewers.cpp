@@ -104,7 +104,7 @@ viewer_descriptor treasury_viewer(const treasury_variant& v)
         doc.header.insert(QStringLiteral("pos_text"),
                           account_text(conn, company, doc.header.value(QStringLiteral("pos")).toLongLong(), true));
         doc.header.insert(QStringLiteral("bank_text"),
-                          account_text(conn, company, doc.header.value(QStringLiteral("bank")).toLongLong()));
+                          account_name(conn, company, doc.header.value(QStringLiteral("bank")).toLongLong()));
         for (kit::field_row& line : doc.lines)
             line.insert(QStringLiteral("account"),
                         account_text(conn, company, line.value(QStringLiteral("bank")).toLongLong()));

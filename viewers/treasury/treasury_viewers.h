@@ -98,8 +98,7 @@ public:
 
 private:
     QWidget* group(const std::vector<shown_box>& boxes, int per_row, const std::vector<QWidget*>& more = {});
-    QWidget* invoice_pair(const QString& sales, const QString& purchases, const QString& sales_caption = {},
-                          const QString& purchases_caption = {});
+    QWidget* invoice_pair(const QString& sales, const QString& purchases, bool purchases_first = false);
     QWidget* cheque_page();
     QWidget* history_page();
     QWidget* flags_row(const std::vector<QWidget*>& more = {});
