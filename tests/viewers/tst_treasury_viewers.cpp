@@ -426,6 +426,34 @@ private slots:
         QCOMPARE(panel(*w).history()->rowCount(), after);
     }
 
+    // The received cheques' first opening writes both grids' layout files
+    // into the user's folder, the cheques' and the history's; the others
+    // write none.
+    void layout_files_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("received cheques")
+            << int(cheque_received_kind)
+            << QStringList{QStringLiteral("nagad_sanad_res_check_view.grd"), QStringLiteral("nagad_sanad_res_check_view1.grd")};
+        for (int kind : {cheque_paid_kind, cash_receipt_kind, cash_payment_kind})
+            QTest::addRow("kind %d", kind) << kind << QStringList{};
+    }
+
+    void layout_files()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, files);
+        QTemporaryDir folder;
+        test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), 1}});
+        {
+            viewer_window w(treasury_viewer(variant_of(kind)), *g_.conn, test::viewer_actor(), true, std::nullopt, 60,
+                            folder.path());
+            QCOMPARE(box(w, "mserial"), QStringLiteral("60"));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), files);
+    }
+
     // The paid cheque's marks: a returned cheque is never shown collected.
     void paid_marks_data()
     {

@@ -199,7 +199,8 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
     // decide are shown or hidden over it.
     if (!layouts_applied_ && !decl_.layout_files.isEmpty()) {
         layouts_applied_ = true;
-        documents::apply_layout_file(lines_grid_, layout_folder_, decl_.layout_files.front());
+        for (int f = 0; f < int(decl_.layout_files.size()) && f < int(layout_grids_.size()); ++f)
+            documents::apply_layout_file(layout_grids_[size_t(f)], layout_folder_, decl_.layout_files.at(f));
     }
     for (const viewer_flag& f : decl_.flags)
         if (QCheckBox* box = flag_box(f.box)) {
@@ -288,6 +289,15 @@ bool viewer_window::store_answer()
     if (out.closes)
         close();
     return out.written;
+}
+
+void viewer_window::set_layout_grid(int file, QTableView* grid)
+{
+    if (file < 0)
+        return;
+    if (int(layout_grids_.size()) <= file)
+        layout_grids_.resize(size_t(file) + 1, nullptr);
+    layout_grids_[size_t(file)] = grid;
 }
 
 QPushButton* viewer_window::link_button(const QString& name) const

@@ -78,7 +78,9 @@ public:
     bool activated() const { return activated_; }
 
     // The viewer's lines grid, whose columns follow the first layout file.
-    void set_lines_grid(QTableView* grid) { lines_grid_ = grid; }
+    void set_lines_grid(QTableView* grid) { set_layout_grid(0, grid); }
+    // The grid whose columns follow the declaration's layout file `file`.
+    void set_layout_grid(int file, QTableView* grid);
     // The lines as the viewer shows them, which a request approver's answer
     // writes (none: the document's as read).
     void set_shown_lines(const std::vector<kit::field_row>* lines) { shown_lines_ = lines; }
@@ -127,7 +129,7 @@ private:
     std::vector<std::pair<QString, QPushButton*>> links_;
     std::vector<std::pair<QString, QCheckBox*>> flags_;
     bool activated_ = false;
-    QTableView* lines_grid_ = nullptr;
+    std::vector<QTableView*> layout_grids_;   // by layout file
     int current_line_ = -1;
     const std::vector<kit::field_row>* shown_lines_ = nullptr;
     QString open_message_;

@@ -356,6 +356,7 @@ QWidget* treasury_panel::history_page()
     history_->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Fixed);
     history_->setColumnWidth(5, 40);
     p->addWidget(history_);
+    window_.set_layout_grid(1, history_);
     return page;
 }
 
