@@ -2,7 +2,9 @@
 // on a gone document (the newest of the kind) and with none of the kind;
 // the settings rows made; the check boxes by right; the answer's rows
 // byte for byte; the received cheques' grid, total and state history; the
-// paid cheque's marks; the amounts as shown.
+// paid cheque's marks; the amounts as shown; the invoice links in their
+// grids; the boxes of each kind's tabs; the empty state; the first page;
+// the grids' layout files and their look on activation.
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
