@@ -618,6 +618,56 @@ private slots:
         QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'پاسخ'")), 1);
     }
 
+    // Two stations correct two columns of one document of three lines at
+    // once: both stand, on every line.
+    void corrections_race_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("theirs");
+        QTest::newRow("received cheque") << int(cheque_received_kind) << "mcontrol_green" << "mcontrol_red";
+        QTest::newRow("paid cheque") << int(cheque_paid_kind) << "mcontrol_red" << "mtahvil";
+        QTest::newRow("cash receipt") << int(cash_receipt_kind) << "mcontrol_red" << "mcontrol_green";
+    }
+
+    void corrections_race()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        for (qint64 radif : {1, 2, 3})
+            test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), radif}});
+        const viewer_descriptor d = treasury_viewer(variant_of(kind));
+        const auto flag_of = [&d](const QString& box) {
+            for (const viewer_flag& f : d.flags)
+                if (f.box == box)
+                    return f;
+            return viewer_flag{};
+        };
+        viewer_rules here(d, *g_.conn, test::viewer_actor(), true);
+        here.open(std::nullopt, 60);
+        QString failure;
+        flag_result other_result;
+        {
+            transaction tx(*g_.conn);
+            QVERIFY(here.correct_flag(flag_of(mine), true).written);
+            QThread* other = test::start_second_station(g_.conn->params(), failure, [&](connection& conn2) {
+                viewer_rules there(d, conn2, test::viewer_actor(), true);
+                there.open(std::nullopt, 60);
+                other_result = there.correct_flag(flag_of(theirs), true);
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(other_result.written);
+        for (qint64 radif : {1, 2, 3}) {
+            QCOMPARE(column_of(flag_of(mine).column, 1, kind, 60, radif), 1);
+            QCOMPARE(column_of(flag_of(theirs).column, 1, kind, 60, radif), 1);
+        }
+    }
+
     // A history row's voucher: a number not found says so, then the right
     // to view documents, 0 opens nothing, a found one opens the voucher
     // viewer at its tracking number.
