@@ -385,6 +385,11 @@ private slots:
         QCOMPARE(panel(*w).label(QStringLiteral("sum_money"))->text(), QStringLiteral("3,750,000"));
         QCOMPARE(box(*w, "person_list"), QStringLiteral("رضايي حسن آقاي"));
         QCOMPARE(box(*w, "pos_list"), QStringLiteral("ملي,بازار,99"));
+        // The duplicate-number check stands empty beside three cheques.
+        auto* duplicates = w->findChild<QTableWidget*>(QStringLiteral("SSDBGrid6"));
+        QVERIFY(duplicates);
+        QCOMPARE(duplicates->rowCount(), 0);
+        QCOMPARE(duplicates->columnCount(), 1);
 
         QTableWidget* history = panel(*w).history();
         QCOMPARE(history->rowCount(), 2);

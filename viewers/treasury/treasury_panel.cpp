@@ -340,7 +340,15 @@ QWidget* treasury_panel::cheque_page()
     sum->addWidget(add_label(QStringLiteral("جمع")));
     sum->addWidget(add_label(QStringLiteral("0"), QStringLiteral("sum_money")));
     p->addLayout(sum);
-    p->addWidget(flags_row({final_}));
+    auto* below = new QHBoxLayout;
+    below->addWidget(flags_row({final_}), 1);
+    // The duplicate cheque-number check stands as in the entry screen; this
+    // viewer leaves it empty.
+    QTableWidget* duplicates = read_only_grid(page, QStringLiteral("SSDBGrid6"), {QStringLiteral("CHECK_NUMBER")});
+    duplicates->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    duplicates->setMaximumHeight(90);
+    below->addWidget(titled(QStringLiteral("كنترل شماره چك تكراري"), duplicates));
+    p->addLayout(below);
     return page;
 }
 
