@@ -1,9 +1,12 @@
 #include "kit/report/report_print.h"
 
+#include <algorithm>
+
 #include "kit/grid/data_grid.h"
 #include "kit/report/report_screen.h"
 #include "services/data/persian_date_edit.h"
 #include "services/reports/print_form.h"
+#include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
 #include "services/ui/show_form.h"
 
@@ -23,7 +26,43 @@ const std::vector<report_column>* columns_of(const report_decl& decl, const QStr
     return nullptr;
 }
 
+const std::vector<report_column>& printed_columns(const report_print& print, const std::vector<report_column>& grid)
+{
+    return print.columns.empty() ? grid : print.columns;
+}
+
+// The grid's rows with, for each quantity column, the column of its rows'
+// formats beside them.
+std::shared_ptr<const report_rows> rows_with_formats(QAbstractItemModel& model, const std::vector<report_column>& columns)
+{
+    auto rows = std::make_shared<report_rows>(report_rows::snapshot(model, Qt::EditRole));
+    std::vector<int> per_row;
+    for (const report_column& c : columns)
+        if (c.shows == report_shows::quantity && !c.hidden)
+            per_row.push_back(rows->column(c.name));
+    if (per_row.empty())
+        return rows;
+    QStringList names = rows->column_names();
+    for (const report_column& c : columns)
+        if (c.shows == report_shows::quantity && !c.hidden)
+            names << per_row_format_field(c.name);
+    std::vector<QVariant> values;
+    values.reserve(size_t(rows->row_count()) * size_t(names.size()));
+    for (int r = 0; r < rows->row_count(); ++r) {
+        for (int c = 0; c < rows->column_count(); ++c)
+            values.push_back(rows->value(r, c));
+        for (int c : per_row)
+            values.push_back(quantity_format(c < 0 ? QVariant() : rows->value(r, c)));
+    }
+    return std::make_shared<const report_rows>(names, std::move(values));
+}
+
 } // namespace
+
+QString per_row_format_field(const QString& column)
+{
+    return column + QStringLiteral("_format");
+}
 
 std::vector<register_column> report_print_columns(const std::vector<report_column>& columns)
 {
@@ -42,7 +81,11 @@ std::vector<register_column> report_print_columns(const std::vector<report_colum
             p.total = true;
             break;
         case report_shows::quantity:
+            // Each row's own format, whole or with decimals; the totals
+            // keep decimals.
             p.format = QStringLiteral("###,###.##");
+            p.format_field = per_row_format_field(c.name);
+            p.total = true;
             break;
         case report_shows::cheque_state:
             for (int code = 0; code <= 5; ++code)
@@ -61,11 +104,18 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
     print_form_def def;
     def.name = print.form;
     def.title_key = print.title_key;
-    def.layout = [print, columns] {
+    def.restyle = print.restyle;
+    def.layout = [print, columns = printed_columns(print, columns)] {
         register_outline outline;
         outline.title = print.title;
         outline.columns = report_print_columns(columns);
         outline.report_totals_every_page = true;
+        // A narrow grid still prints across the page: the echoes beside
+        // the title keep their place.
+        int width = outline.left_edge + outline.row_number_width;
+        for (const register_column& c : outline.columns)
+            width += c.width;
+        outline.print_width = std::max(width, 10500);
         const int box_left = 7900, label_left = 9500;
         const QString first = print.echo_dates ? QStringLiteral("mDATE1") : QStringLiteral("mGHARAR");
         const QString second = print.echo_dates ? QStringLiteral("mDATE2") : QStringLiteral("mPERSON");
@@ -109,7 +159,7 @@ QWidget* show_report_print(const report_screen& screen, const report_context& co
     form->set_text(print.echo_dates ? QStringLiteral("mDATE1") : QStringLiteral("mGHARAR"), header.first);
     form->set_text(print.echo_dates ? QStringLiteral("mDATE2") : QStringLiteral("mPERSON"), header.second);
     // The values themselves: the layout formats them, signs kept.
-    form->bind_rows(*grid->model(), Qt::EditRole);
+    form->bind_rows(rows_with_formats(*grid->model(), printed_columns(print, *columns)));
     auto* preview = new report_preview(std::move(form));
     show_form(preview);
     return preview;

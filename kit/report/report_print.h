@@ -19,10 +19,14 @@ class report_screen;
 
 // The print columns of a report grid: its shown columns in order, amounts
 // "###,###" with page and running totals, quantities in each row's own
-// format, cheque states by their texts.
+// format (the column per_row_format_field names) with totals, cheque
+// states by their texts.
 std::vector<register_column> report_print_columns(const std::vector<report_column>& columns);
+// The column of a print's rows holding a quantity column's format per row.
+QString per_row_format_field(const QString& column);
 // The print form: the standard register with the running "جمع گزارش" on
-// every page and the header fields the form echoes.
+// every page and the header fields the form echoes; the print's own
+// columns when it declares them, else `columns`.
 print_form_def report_print_def(const report_print& print, const std::vector<report_column>& columns);
 
 // The header texts of a print: the period, or the current contract's

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -260,7 +261,21 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
             v.shown->setSourceModel(v.rows);
             v.grid->set_source(v.shown);
             lay_out(v.grid, d.columns);
-            tabs_->addTab(v.grid, d.tab);
+            // A detail under the caption of the one before it shares its tab.
+            const size_t at = details_.size();
+            if (at > 0 && decl_.details[at - 1].tab == d.tab) {
+                QWidget* page = tabs_->widget(tabs_->count() - 1);
+                auto* side = qobject_cast<QSplitter*>(page);
+                if (!side) {
+                    side = new QSplitter(Qt::Horizontal, tabs_);
+                    tabs_->removeTab(tabs_->count() - 1);
+                    side->addWidget(page);
+                    tabs_->addTab(side, d.tab);
+                }
+                side->addWidget(v.grid);
+            } else {
+                tabs_->addTab(v.grid, d.tab);
+            }
             details_.push_back(v);
         }
         column->addWidget(tabs_, 2);

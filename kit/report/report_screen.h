@@ -53,7 +53,9 @@ struct report_request {
     std::vector<search_condition> extra;   // the declaration's further filters
 };
 
-// A grid filled for the main grid's current row, on a tab of its own.
+// A grid filled for the main grid's current row, on a tab of its own;
+// details declared one after another under the same tab caption stand side
+// by side on one tab.
 struct report_detail {
     QString grid;          // "SSDBGrid2" ...
     QString tab;
@@ -77,6 +79,10 @@ struct report_print {
     bool echo_dates = true;   // `mDATE1`/`mDATE2`; else `mGHARAR`/`mPERSON`
     QString first_label, second_label;   // the echoes' captions
     QString subtitle{};                  // a line under the title (empty: none)
+    // The printed columns when they differ from the grid's (empty: the
+    // grid's shown columns); each is read from the grid's rows by name.
+    std::vector<report_column> columns{};
+    bool restyle = true;                 // false: the layout keeps its own fonts and sizes
 };
 
 // A computed report screen, declared once per report: its filters, the
