@@ -1,6 +1,7 @@
 #include "contracts/reports/contract_reports.h"
 
 #include "contracts/reports/contract_report_tree.h"
+#include "contracts/reports/contract_status_details.h"
 
 #include <QHash>
 #include <QSet>
@@ -20,20 +21,6 @@ using kit::report_shows;
 
 const QString blank_date = QStringLiteral("    /  /  ");
 
-QVariantList distinct_texts(const std::vector<QVariantList>& rows, int column)
-{
-    QVariantList out;
-    QSet<QString> seen;
-    for (const QVariantList& r : rows) {
-        const QString t = r.value(column).toString().trimmed();
-        if (!seen.contains(t)) {
-            seen.insert(t);
-            out << t;
-        }
-    }
-    return out;
-}
-
 // The first and last dates of the company's contracts.
 std::optional<kit::date_span> contract_span(connection& conn, short company)
 {
@@ -50,11 +37,14 @@ std::optional<kit::date_span> contract_span(connection& conn, short company)
 }
 
 // The final contracts of `kind` the boxes select, by serial.
-store::declared_query contracts_of(const store::login& who, const QString& kind, const kit::report_request& r)
+store::declared_query contracts_of(const store::login& who, const QString& kind, const kit::report_request& r,
+                                   const QStringList& more = {})
 {
     store::declared_query q(who.db(), QStringLiteral("gharar_sanad"));
-    q.select({QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("person"), QStringLiteral("money"),
-              QStringLiteral("date"), QStringLiteral("situation")})
+    QStringList columns{QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("person"), QStringLiteral("money"),
+                        QStringLiteral("date"), QStringLiteral("situation")};
+    columns << more;
+    q.select(columns)
         .equal(QStringLiteral("company"), who.company)
         .equal(QStringLiteral("no"), kind)
         .equal(QStringLiteral("final"), QStringLiteral("1"));
@@ -94,59 +84,70 @@ kit::report_lookup party_lookup()
 kit::report_derived remainder(const QString& of)
 {
     return {QStringLiteral("mandeh"), [of](const QVariantMap& row) {
-                return QVariant(row.value(QStringLiteral("money")).toLongLong() - row.value(of).toLongLong());
+                const QVariant money = row.value(QStringLiteral("money")), done = row.value(of);
+                if (done.typeId() == QMetaType::Double || done.typeId() == QMetaType::Float)
+                    return QVariant(money.toDouble() - done.toDouble());
+                return QVariant(money.toLongLong() - done.toLongLong());
             }};
 }
 
-// The treasury documents of the current contract in every year: final,
-// not void rows of the kinds given quoting its number and party.
-kit::report_detail treasury_detail(const QString& column, const QString& tab, const QVariantList& kinds)
+report_column shown_as(const QString& name, const QString& caption, report_shows shows = report_shows::text, int twips = 1200)
 {
-    kit::report_detail d;
-    d.grid = QStringLiteral("SSDBGrid5");
-    d.tab = tab;
-    d.columns = {{QStringLiteral("year"), QStringLiteral("سال"), report_shows::text, 600},
-                 {QStringLiteral("serial"), QStringLiteral("سريال"), report_shows::text, 800},
-                 {QStringLiteral("date"), QStringLiteral("تاريخ"), report_shows::text, 1100},
-                 {QStringLiteral("no"), QStringLiteral("نوع"), report_shows::text, 1000},
-                 {QStringLiteral("resead_date"), QStringLiteral("سر رسيد"), report_shows::text, 1100},
-                 {QStringLiteral("situation"), QStringLiteral("وضعيت"), report_shows::cheque_state, 1200},
-                 {QStringLiteral("babat"), QStringLiteral("بابت"), report_shows::text, 2500},
-                 {column, QStringLiteral("مبلغ"), report_shows::amount, 1500}};
-    d.rows = [column, kinds](connection&, kit::report_years& years, short company, const QVariantMap& row) {
-        std::vector<QVariantList> out;
-        for (const QString& year : years.years()) {
-            connection* conn = years.at(year);
-            if (!conn)
-                continue;
-            try {
-                store::declared_query q(*conn, QStringLiteral("nagad_sanad"));
-                q.select({QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("no"),
-                          QStringLiteral("resead_date"), QStringLiteral("situation"), QStringLiteral("babat"), column})
-                    .equal(QStringLiteral("company"), company)
-                    .in_list(QStringLiteral("no_sanad"), kinds)
-                    .equal(QStringLiteral("final"), QStringLiteral("1"))
-                    .equal(QStringLiteral("batel"), 0)
-                    .equal(QStringLiteral("gharar"), row.value(QStringLiteral("number")).toString().trimmed())
-                    .equal(QStringLiteral("person"), row.value(QStringLiteral("person")).toString().trimmed())
-                    .order_by(QStringLiteral("serial"));
-                const routines::record_set rows = q.rows();
-                for (QVariantList r : rows.rows()) {
-                    r.prepend(year);
-                    out.push_back(r);
-                }
-            } catch (const db_error&) {
-                years.fail(year);
-            }
-        }
-        return out;
-    };
-    return d;
+    return {name, caption, shows, twips};
 }
 
+report_column hidden(const QString& name)
+{
+    return {name, name, report_shows::text, 0, true};
+}
+
+// The print of the contract grid, echoing the period.
+kit::report_print list_print(const QString& form, const QString& key, const QString& title,
+                             std::vector<report_column> columns)
+{
+    kit::report_print p{QStringLiteral("SSDBGrid1"), form, key, title, true,
+                        QStringLiteral(":از تاريخ قرارداد "), QStringLiteral(":تا تاريخ قرارداد ")};
+    p.columns = std::move(columns);
+    return p;
+}
+
+// The print of a detail grid, echoing the selected contract.
+kit::report_print detail_print(const QString& grid, const QString& form, const QString& key, const QString& title,
+                               const QString& subtitle, std::vector<report_column> columns)
+{
+    kit::report_print p{grid, form, key, title, false, QStringLiteral(":شماره قرارداد "), QStringLiteral(":طرف قرارداد "),
+                        subtitle};
+    p.columns = std::move(columns);
+    return p;
+}
+
+// The printed treasury documents: `before_account` the columns printed
+// right of the account, the rest after it.
+std::vector<report_column> treasury_print_columns(const QString& money_column, bool sale, bool babat_first)
+{
+    std::vector<report_column> c{shown_as(QStringLiteral("serial"), QStringLiteral("سند"), report_shows::text, 800),
+                                 shown_as(QStringLiteral("no"), QStringLiteral("نوع"), report_shows::text, 1000),
+                                 shown_as(QStringLiteral("resead_date"), QStringLiteral("سررسيد"), report_shows::text, 1100)};
+    const report_column babat = shown_as(QStringLiteral("babat"), QStringLiteral("بابت"), report_shows::text, 2200);
+    const report_column state = shown_as(QStringLiteral("situation"), QStringLiteral("وضعيت چك"), report_shows::cheque_state);
+    const report_column account = shown_as(QStringLiteral("bank_name"), QStringLiteral("حساب"), report_shows::text, 2200);
+    if (babat_first)
+        c.insert(c.end(), {babat, state, account});
+    else
+        c.insert(c.end(), {account, state, babat});
+    c.push_back(shown_as(money_column, sale ? QStringLiteral("مبلغ دريافت") : QStringLiteral("مبلغ پرداخت"),
+                         report_shows::amount, 1500));
+    return c;
+}
+
+// The status screen of sale (invoice kind 1), purchase (2) or production
+// (0) contracts.
 kit::report_decl status_report(const QString& form, const QString& caption, const QString& kind,
                                const QString& collected_column, int invoice_kind)
 {
+    const bool purchase = invoice_kind == 2;
+    const bool production = invoice_kind == 0;
+    const QString collected_caption = purchase ? QStringLiteral("مبلغ پرداختي") : QStringLiteral("مبلغ دريافتي");
     kit::report_decl d;
     d.form_name = form;
     d.caption = caption;
@@ -154,34 +155,122 @@ kit::report_decl status_report(const QString& form, const QString& caption, cons
     d.rows = [kind](const store::login& who, const kit::report_request& r) { return contracts_of(who, kind, r); };
     d.lookups = {party_lookup()};
     d.figures = {collected_figure(collected_column, collected_column),
-                 performed_figure(QStringLiteral("money_tahod"), invoice_kind)};
+                 production ? produced_figure(QStringLiteral("money_tahod"))
+                            : performed_figure(QStringLiteral("money_tahod"), invoice_kind)};
     d.derived = {remainder(QStringLiteral("money_tahod"))};
     d.red_when_negative = QStringLiteral("mandeh");
-    d.columns = {{QStringLiteral("serial"), QStringLiteral("serial"), report_shows::text, 700},
-                 {QStringLiteral("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-                 {QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
-                 {QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
-                 {QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
-                 {collected_column, invoice_kind == 1 ? QStringLiteral("مبلغ دريافتي") : QStringLiteral("مبلغ پرداختي"),
-                  report_shows::amount, 1500},
-                 {QStringLiteral("money_tahod"), QStringLiteral("تعهد انجام شده"), report_shows::amount, 1500},
-                 {QStringLiteral("mandeh"), QStringLiteral("مانده تعهد"), report_shows::amount, 1500},
-                 {QStringLiteral("situation"), QStringLiteral("وضعيت"), report_shows::text, 1200},
-                 {QStringLiteral("person"), QStringLiteral("person"), report_shows::text, 0, true},
-                 {QStringLiteral("no_person"), QStringLiteral("no_person"), report_shows::text, 0, true}};
-    const bool sale = invoice_kind == 1;
-    d.details = {treasury_detail(collected_column, sale ? QStringLiteral("اسناد دريافتي") : QStringLiteral("اسناد پرداختي"),
-                                 sale ? QVariantList{1, 3} : QVariantList{2, 4})};
+    d.columns = {hidden(QStringLiteral("serial")),
+                 shown_as(QStringLiteral("number"), QStringLiteral("شماره قرارداد")),
+                 shown_as(QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100),
+                 shown_as(QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500),
+                 shown_as(QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500),
+                 shown_as(collected_column, collected_caption, report_shows::amount, 1500),
+                 shown_as(QStringLiteral("money_tahod"), QStringLiteral("تعهد انجام شده"), report_shows::amount, 1500),
+                 shown_as(QStringLiteral("mandeh"), QStringLiteral("مانده تعهد"), report_shows::amount, 1500),
+                 shown_as(QStringLiteral("situation"), QStringLiteral("وضعيت")),
+                 hidden(QStringLiteral("person")),
+                 hidden(QStringLiteral("no_person"))};
+    const QString goods_tab = production ? QStringLiteral("كالاهاي تحويل شده ") : QStringLiteral("كالاهاي تحويل شده");
+    d.details = {treasury_documents(collected_column, purchase ? QStringLiteral("اسناد پرداختي") : QStringLiteral("اسناد دريافتي"),
+                                    purchase ? QVariantList{2, 4} : QVariantList{1, 3}),
+                 production ? production_lines(QStringLiteral("اسناد انبار "))
+                            : invoice_lines(invoice_kind, purchase ? QStringLiteral("فاكتورهاي خريد ")
+                                                                   : QStringLiteral("فاكتورهاي فروش ")),
+                 delivered_goods(invoice_kind, goods_tab), payment_schedule(goods_tab)};
+    if (production)
+        return d;   // the production screen prints nothing
+
     const QString key = form.toUpper();
-    const QString prefix = sale ? QStringLiteral("gharar_SALE_situation") : QStringLiteral("gharar_kharid_situation");
-    d.prints = {{QStringLiteral("SSDBGrid1"), prefix + QStringLiteral("_rep"), key, caption, true,
-                 QStringLiteral(":از تاريخ قرارداد "), QStringLiteral(":تا تاريخ قرارداد ")},
-                {QStringLiteral("SSDBGrid5"), prefix + QStringLiteral("5_rep"), key, caption, false,
-                 QStringLiteral(":شماره قرارداد "), QStringLiteral(":طرف قرارداد "),
-                 sale ? QStringLiteral("ليست اسناد دريافتي") : QStringLiteral("ليست اسناد پرداختي")}};
+    const QString prefix = purchase ? QStringLiteral("gharar_kharid_situation") : QStringLiteral("gharar_SALE_situation");
+    const QString title = purchase ? QStringLiteral("گزارش وضعيت قراردادهاي خريد") : QStringLiteral("گزارش وضعيت قراردادهاي فروش");
+    std::vector<report_column> invoices{
+        shown_as(QStringLiteral("factor"), QStringLiteral("فاكتور"), report_shows::text, 1000),
+        shown_as(QStringLiteral("date"), QStringLiteral("تاريخ"), report_shows::text, 1100),
+        shown_as(QStringLiteral("part"), QStringLiteral("كد كالا"), report_shows::text, 1100),
+        shown_as(QStringLiteral("part_name"), QStringLiteral("نام كالا"), report_shows::text, 2000),
+        shown_as(QStringLiteral("stock_name"), QStringLiteral("انبار"), report_shows::text, 1300),
+        shown_as(QStringLiteral("quantity"), QStringLiteral("تعداد"), report_shows::quantity, 1000),
+        shown_as(QStringLiteral("fee"), QStringLiteral("في"), report_shows::quantity, 1200),
+        shown_as(QStringLiteral("amount"), QStringLiteral("مبلغ"), report_shows::amount, 1400)};
+    if (purchase)
+        invoices.push_back(shown_as(QStringLiteral("serial"), QStringLiteral("سريال"), report_shows::text, 800));
+    d.prints = {
+        list_print(prefix + QStringLiteral("_rep"), key, title,
+                   {shown_as(QStringLiteral("number"), QStringLiteral("شماره قرارداد")),
+                    shown_as(QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100),
+                    shown_as(QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2200),
+                    shown_as(QStringLiteral("situation"), QStringLiteral("وضعيت"), report_shows::text, 1100),
+                    shown_as(QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1400),
+                    shown_as(QStringLiteral("money_tahod"), QStringLiteral("تعهد انجام شده"), report_shows::amount, 1400),
+                    shown_as(collected_column, collected_caption, report_shows::amount, 1400),
+                    shown_as(QStringLiteral("mandeh"), QStringLiteral("مانده تعهد"), report_shows::amount, 1400)}),
+        detail_print(QStringLiteral("SSDBGrid5"), prefix + QStringLiteral("5_rep"), key, title,
+                     purchase ? QStringLiteral("ليست اسناد پرداختي") : QStringLiteral("ليست اسناد دريافتي"),
+                     treasury_print_columns(collected_column, !purchase, false)),
+        detail_print(QStringLiteral("SSDBGrid4"), prefix + QStringLiteral("4_rep"), key, title,
+                     QStringLiteral("ليست کالاهاي تحويلي"),
+                     {shown_as(QStringLiteral("part"), QStringLiteral("کد کالا")),
+                      shown_as(QStringLiteral("part_name"), QStringLiteral("نام کالا"), report_shows::text, 2500),
+                      shown_as(QStringLiteral("quantity"), QStringLiteral("تعداد قرارداد"), report_shows::quantity),
+                      shown_as(QStringLiteral("quantity_res"), QStringLiteral("تعداد تحويلي"), report_shows::quantity),
+                      shown_as(QStringLiteral("quantity_return"), QStringLiteral("تعداد برگشت خورده"), report_shows::quantity)}),
+        detail_print(QStringLiteral("SSDBGrid6"), prefix + QStringLiteral("6_rep"), key, title,
+                     purchase ? QStringLiteral("ليست فاکتورهاي خريد") : QStringLiteral("ليست فاکتورهاي فروش"), invoices)};
+    // The purchase list keeps its layout's own fonts and sizes.
+    if (purchase)
+        d.prints.front().restyle = false;
     return d;
 }
 
+// The status screen of service contracts: the money collected (paid) on
+// each, the remainder, the treasury documents and the schedule.
+kit::report_decl service_report(const QString& form, const QString& caption, const QString& kind,
+                                const QString& collected_column, bool sale)
+{
+    const QString collected_caption = sale ? QStringLiteral("مبلغ دريافتي") : QStringLiteral("مبلغ پرداختي");
+    kit::report_decl d;
+    d.form_name = form;
+    d.caption = caption;
+    d.span = contract_span;
+    d.rows = [kind](const store::login& who, const kit::report_request& r) {
+        return contracts_of(who, kind, r, {QStringLiteral("date_begin"), QStringLiteral("date_end")});
+    };
+    d.lookups = {party_lookup()};
+    d.figures = {collected_figure(collected_column, collected_column)};
+    d.derived = {remainder(collected_column)};
+    d.red_when_negative = QStringLiteral("mandeh");
+    d.columns = {hidden(QStringLiteral("serial")),
+                 shown_as(QStringLiteral("number"), QStringLiteral("شماره قرارداد")),
+                 shown_as(QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100),
+                 shown_as(QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500),
+                 shown_as(QStringLiteral("situation"), QStringLiteral("وضعيت")),
+                 shown_as(QStringLiteral("date_begin"), QStringLiteral("تاريخ شروع"), report_shows::text, 1100),
+                 shown_as(QStringLiteral("date_end"), QStringLiteral("تاريخ خاتمه"), report_shows::text, 1100),
+                 shown_as(QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500),
+                 shown_as(collected_column, collected_caption, report_shows::amount, 1500),
+                 shown_as(QStringLiteral("mandeh"), QStringLiteral("مانده قرارداد"), report_shows::amount, 1500),
+                 hidden(QStringLiteral("person")),
+                 hidden(QStringLiteral("no_person"))};
+    d.details = {treasury_documents(collected_column, sale ? QStringLiteral("اسناد دريافتي") : QStringLiteral("اسناد پرداختي"),
+                                    sale ? QVariantList{1, 3} : QVariantList{2, 4}),
+                 payment_schedule(QStringLiteral("نحوه پرداخت"))};
+    const QString key = form.toUpper();
+    const QString title = sale ? QStringLiteral("گزارش وضعيت قراردادهاي فروش خدمات")
+                               : QStringLiteral("گزارش وضعيت قراردادهاي خريد خدمات");
+    d.prints = {
+        list_print(form + QStringLiteral("_rep"), key, title,
+                   {shown_as(QStringLiteral("number"), QStringLiteral("شماره قرارداد")),
+                    shown_as(QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100),
+                    shown_as(QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2200),
+                    shown_as(QStringLiteral("situation"), QStringLiteral("وضعيت"), report_shows::text, 1100),
+                    shown_as(QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500),
+                    shown_as(collected_column, collected_caption, report_shows::amount, 1500),
+                    shown_as(QStringLiteral("mandeh"), QStringLiteral("مانده تعهد"), report_shows::amount, 1500)}),
+        detail_print(QStringLiteral("SSDBGrid5"), form + QStringLiteral("5_rep"), key, title,
+                     sale ? QStringLiteral("ليست اسناد دريافتي") : QStringLiteral("ليست اسناد پرداختي"),
+                     treasury_print_columns(collected_column, sale, true))};
+    return d;
+}
 } // namespace
 
 kit::report_figure collected_figure(const QString& name, const QString& column)
@@ -266,11 +355,36 @@ const kit::report_decl& purchase_status_report()
     return d;
 }
 
+const kit::report_decl& production_status_report()
+{
+    static const kit::report_decl d =
+        status_report(QStringLiteral("gharar_tolid_situation"), QStringLiteral("گزارش وضعيت قراردادهاي توليد & قراردادها"),
+                      QStringLiteral("ساخت و توليد"), QStringLiteral("money_res"), 0);
+    return d;
+}
+
+const kit::report_decl& sale_service_report()
+{
+    static const kit::report_decl d = service_report(
+        QStringLiteral("gharar_sale_warrenty"), QStringLiteral("گزارش وضعيت قراردادهاي فروش خدمات & قراردادها"),
+        QStringLiteral("فروش خدمات"), QStringLiteral("money_res"), true);
+    return d;
+}
+
+const kit::report_decl& purchase_service_report()
+{
+    static const kit::report_decl d = service_report(
+        QStringLiteral("gharar_kharid_warrenty"), QStringLiteral("گزارش وضعيت قراردادهاي خريد خدمات & قراردادها"),
+        QStringLiteral("خريد خدمات"), QStringLiteral("money_pay"), false);
+    return d;
+}
+
 void register_contract_reports()
 {
     register_contract_report_tree();
-    kit::register_report(sale_status_report());
-    kit::register_report(purchase_status_report());
+    for (const kit::report_decl* d : {&sale_status_report(), &purchase_status_report(), &production_status_report(),
+                                      &sale_service_report(), &purchase_service_report()})
+        kit::register_report(*d);
 }
 
 } // namespace kavon::contracts

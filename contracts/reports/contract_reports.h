@@ -10,9 +10,17 @@ namespace kavon::contracts {
 
 // The contract status reports: the final contracts of a kind in a period
 // with what has been collected and performed on each across every fiscal
-// year, and the treasury documents of the current contract.
+// year; for the current contract its treasury documents, its invoice
+// lines, its goods delivered and returned, and its schedule.
 const kit::report_decl& sale_status_report();       // "gharar_sale_situation"
 const kit::report_decl& purchase_status_report();   // "gharar_kharid_situation"
+// The same for production contracts, performed through stock receipts of
+// production; it prints nothing.
+const kit::report_decl& production_status_report(); // "gharar_tolid_situation"
+// The service contracts: what was collected (paid) on each, the
+// remainder, the treasury documents and the schedule.
+const kit::report_decl& sale_service_report();      // "gharar_sale_warrenty"
+const kit::report_decl& purchase_service_report();  // "gharar_kharid_warrenty"
 
 // The money collected on a contract (`money_res`, or paid: `money_pay`):
 // final, collected, not void treasury rows quoting its number and party.

@@ -33,7 +33,9 @@ using namespace kavon;
 namespace {
 
 const QStringList tables = {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_setup"), QStringLiteral("file_person"),
-                            QStringLiteral("nagad_sanad"), QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")};
+                            QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank"), QStringLiteral("sale_book"),
+                            QStringLiteral("sale_book_radif"), QStringLiteral("gharar_sanad_part"),
+                            QStringLiteral("gharar_sanad_money"), QStringLiteral("stock_part"), QStringLiteral("stock_stock")};
 
 void contract(connection& c, int serial, const QString& number, const QString& kind, const QString& person, qint64 money,
               const QString& date, const QString& final = QStringLiteral("1"))
@@ -104,13 +106,16 @@ private slots:
         contract(b, 4, QStringLiteral("C-4"), QStringLiteral("فروش"), QStringLiteral("10"), 7, QStringLiteral("1403/03/01"),
                  QStringLiteral("0"));
         using test::treasury_rows::document;
+        // The documents' account, in both years (a document is listed only with its account).
+        test::treasury_rows::bank(a, 1, 1, QStringLiteral("ملت"));
+        test::treasury_rows::bank(b, 1, 1, QStringLiteral("ملت"));
         // C-1: 400,000 collected in the older year, 700,000 in this one; a
         // void collected row and an uncollected cheque are listed, not summed.
-        document(a, 1, 1, 1, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 400000}, {"vosol", 1}, {"final", "1"}});
-        document(b, 1, 3, 1, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 700000}, {"vosol", 1}, {"final", "1"},
+        document(a, 1, 1, 1, {{"gharar", "C-1"}, {"person", "10"}, {"bank", 1}, {"money_res", 400000}, {"vosol", 1}, {"final", "1"}});
+        document(b, 1, 3, 1, {{"gharar", "C-1"}, {"person", "10"}, {"bank", 1}, {"money_res", 700000}, {"vosol", 1}, {"final", "1"},
                               {"situation", 3}});
-        document(b, 1, 1, 2, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 9}, {"vosol", 1}, {"final", "1"}, {"batel", 1}});
-        document(b, 1, 3, 3, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 50000}, {"vosol", 0}, {"final", "1"},
+        document(b, 1, 1, 2, {{"gharar", "C-1"}, {"person", "10"}, {"bank", 1}, {"money_res", 9}, {"vosol", 1}, {"final", "1"}, {"batel", 1}});
+        document(b, 1, 3, 3, {{"gharar", "C-1"}, {"person", "10"}, {"bank", 1}, {"money_res", 50000}, {"vosol", 0}, {"final", "1"},
                               {"situation", 2}});
         // Performed on C-1: 300,000 in the older year; another party's
         // invoice, a pass-through one, a void one and a purchase do not count.
@@ -264,7 +269,7 @@ private slots:
     {
         kit::report_decl decl = contracts::sale_status_report();
         auto screen = open(decl);
-        QCOMPARE(decl.prints.size(), size_t(2));
+        QCOMPARE(decl.prints.size(), size_t(4));
         QCOMPARE(decl.prints[0].form, QStringLiteral("gharar_SALE_situation_rep"));
         report_context context;
         QTemporaryDir dir;
