@@ -1,6 +1,7 @@
 #include "kit/report/report_frame.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "database/connection.h"
@@ -177,6 +178,51 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
             out[r] << v;
             named[r].insert(d.name, v);
         }
+    return out;
+}
+
+QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
+                          const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
+                          int chunk)
+{
+    QVariantMap out;
+    for (const QString& s : summed)
+        out.insert(s, qint64(0));
+    const QString key = rows.columns().value(0);
+    QVariant last;
+    for (;;) {
+        store::declared_query part = rows;
+        if (last.isValid())
+            part.after(key, last);
+        part.limit(std::max(chunk, 1));
+        const routines::record_set read = part.rows();
+        if (read.empty())
+            break;
+        const std::vector<QVariantList> computed = fill_report_page(read, company, figures, derived, years);
+        const QStringList& columns = read.columns();
+        QStringList names = columns;
+        for (const report_figure& f : figures)
+            names << f.name;
+        for (const report_derived& d : derived)
+            names << d.name;
+        std::vector<int> at;
+        for (const QString& s : summed)
+            at.push_back(int(names.indexOf(s)));
+        for (size_t r = 0; r < read.rows().size(); ++r) {
+            const QVariantList& own = read.rows()[r];
+            const QVariantList& more = r < computed.size() ? computed[r] : QVariantList();
+            for (size_t s = 0; s < at.size(); ++s) {
+                const int c = at[s];
+                if (c < 0)
+                    continue;
+                const QVariant v = c < own.size() ? own.value(c) : more.value(c - int(own.size()));
+                out[summed.at(qsizetype(s))] = added(out.value(summed.at(qsizetype(s))), v);
+            }
+        }
+        last = read.rows().back().value(0);
+        if (int(read.rows().size()) < chunk)
+            break;
+    }
     return out;
 }
 

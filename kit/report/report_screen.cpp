@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "access/user_rights.h"
 #include "database/connection.h"
@@ -62,6 +63,29 @@ QStringList computed_names(const report_decl& decl)
     for (const report_derived& d : decl.derived)
         out << d.name;
     return out;
+}
+
+// The rows of `rows` listed by their keys (its first column), read a batch
+// at a time as the grid asks for them: a list of a million contracts keeps
+// its keys and the last pages shown, wherever the grid is scrolled.
+store::key_stream keys_of(const store::declared_query& rows)
+{
+    store::declared_query keys = rows;
+    keys.select({rows.columns().value(0)});
+    store::key_stream s;
+    s.read = [keys](qint64 offset, qint64 count) {
+        store::declared_query batch = keys;
+        batch.limit(count < 0 ? -1 : int(std::min<qint64>(count, std::numeric_limits<int>::max())), int(offset));
+        std::vector<QVariant> out;
+        const routines::record_set read = batch.rows();
+        out.reserve(read.rows().size());
+        for (const QVariantList& r : read.rows())
+            out.push_back(r.value(0));
+        return out;
+    };
+    s.count = [keys] { return keys.count(); };
+    s.counted.sql = keys.count_sql(s.counted.params);
+    return s;
 }
 
 } // namespace
@@ -386,6 +410,7 @@ bool report_screen::calculate()
         } else {
             model_->set_query(query);
         }
+        model_->set_key_stream(keys_of(query));
         ran_ = true;
         partial_ = years_->partial();
         if (grid_->row_count() > 0)
@@ -399,6 +424,28 @@ bool report_screen::calculate()
         show_notice(QStringLiteral("اطلاعات اين سالها خوانده نشد و در گزارش نيامده است: ")
                     + years_->failed().join(QStringLiteral("، ")));
     return true;
+}
+
+QVariantMap report_screen::totals()
+{
+    if (!model_ || !ran_)
+        return {};
+    QStringList summed;
+    for (const report_column& c : decl_.columns)
+        if (c.shows == report_shows::amount || c.shows == report_shows::signed_amount)
+            summed << c.name;
+    busy_guard busy;
+    try {
+        const store::login who = store_login(state_);
+        const QVariantMap out =
+            report_totals(model_->query(), who.company, decl_.figures, decl_.derived, summed, *years_);
+        if (years_->partial())
+            partial_ = true;
+        return out;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return {};
+    }
 }
 
 void report_screen::main_row_changed()

@@ -177,6 +177,9 @@ public:
     // notice and the run is marked partial.
     bool calculate();
     bool partial() const { return partial_; }
+    // The totals of the main grid's amount columns over every row of the
+    // last run (empty before one); a year that fails marks the run partial.
+    QVariantMap totals();
     // The detail grids filled for the main grid's current row (emptied
     // without one).
     void fill_details();

@@ -11,6 +11,7 @@
 
 #include "contracts/reports/contract_reports.h"
 #include "database/connection.h"
+#include "database/store/query_model.h"
 #include "database/year_store.h"
 #include "kit/grid/data_grid.h"
 #include "kit/report/report_print.h"
@@ -264,6 +265,42 @@ private slots:
         const QVariant colour = grid->model()->index(row, 1).data(Qt::ForegroundRole);
         QCOMPARE(colour.isValid() && colour.value<QBrush>().color() == QColor(Qt::red), red);
         QVERIFY(!screen->partial());
+    }
+
+    // The totals of the amount columns over every listed contract, the
+    // rows read a chunk at a time (one row, two, or all at once).
+    void totals_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<QStringList>("sums");   // column=sum
+        const QStringList sale{"money=1000100", "money_res=807", "money_tahod=1100000", "mandeh=-99900"};
+        QTest::newRow("sale, by one") << "gharar_sale_situation" << 1 << sale;
+        QTest::newRow("sale, by two") << "gharar_sale_situation" << 2 << sale;
+        QTest::newRow("sale, at once") << "gharar_sale_situation" << 5000 << sale;
+        QTest::newRow("service") << "gharar_sale_warrenty" << 1
+                                 << QStringList{"money=1000500", "money_res=1100500", "mandeh=-100000"};
+    }
+
+    void totals()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, chunk);
+        QFETCH(QStringList, sums);
+        auto screen = open(form);
+        QStringList summed;
+        for (const QString& s : sums)
+            summed << s.section(u'=', 0, 0);
+        const QVariantMap found = kit::report_totals(screen->rows()->query(), 1, decl_->figures, decl_->derived, summed,
+                                                     screen->years(), chunk);
+        QStringList got;
+        for (const QString& s : summed)
+            got << s + u'=' + QString::number(found.value(s).toLongLong());
+        QCOMPARE(got, sums);
+        // The screen's own totals agree.
+        const QVariantMap shown = screen->totals();
+        for (const QString& s : summed)
+            QCOMPARE(shown.value(s).toLongLong(), found.value(s).toLongLong());
     }
 
     // The tabs of each screen in their order, and the grids on each.
