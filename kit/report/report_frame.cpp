@@ -1,6 +1,7 @@
 #include "kit/report/report_frame.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
@@ -188,41 +189,49 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
     QVariantMap out;
     for (const QString& s : summed)
         out.insert(s, qint64(0));
-    const QString key = rows.columns().value(0);
-    QVariant last;
-    for (;;) {
-        store::declared_query part = rows;
-        if (last.isValid())
-            part.after(key, last);
-        part.limit(std::max(chunk, 1));
-        const routines::record_set read = part.rows();
-        if (read.empty())
-            break;
-        const std::vector<QVariantList> computed = fill_report_page(read, company, figures, derived, years);
-        const QStringList& columns = read.columns();
-        QStringList names = columns;
-        for (const report_figure& f : figures)
-            names << f.name;
-        for (const report_derived& d : derived)
-            names << d.name;
-        std::vector<int> at;
-        for (const QString& s : summed)
-            at.push_back(int(names.indexOf(s)));
-        for (size_t r = 0; r < read.rows().size(); ++r) {
-            const QVariantList& own = read.rows()[r];
+    const QStringList columns = rows.columns();
+    QStringList names = columns;
+    for (const report_figure& f : figures)
+        names << f.name;
+    for (const report_derived& d : derived)
+        names << d.name;
+    std::vector<int> at;
+    for (const QString& s : summed)
+        at.push_back(int(names.indexOf(s)));
+    const int own = int(columns.size());
+    chunk = std::max(chunk, 1);
+
+    const auto add_up = [&](std::vector<QVariantList>& read) {
+        const routines::record_set part(columns, std::move(read));
+        const std::vector<QVariantList> computed = fill_report_page(part, company, figures, derived, years);
+        for (size_t r = 0; r < part.rows().size(); ++r) {
+            const QVariantList& values = part.rows()[r];
             const QVariantList& more = r < computed.size() ? computed[r] : QVariantList();
             for (size_t s = 0; s < at.size(); ++s) {
                 const int c = at[s];
                 if (c < 0)
                     continue;
-                const QVariant v = c < own.size() ? own.value(c) : more.value(c - int(own.size()));
-                out[summed.at(qsizetype(s))] = added(out.value(summed.at(qsizetype(s))), v);
+                const QString& name = summed.at(qsizetype(s));
+                out[name] = added(out.value(name), c < own ? values.value(c) : more.value(c - own));
             }
         }
-        last = read.rows().back().value(0);
-        if (int(read.rows().size()) < chunk)
-            break;
+        read.clear();
+    };
+    // One statement read forward, its rows taken a chunk at a time.
+    QSqlQuery query = rows.conn().exec(rows.sql(), rows.params());
+    std::vector<QVariantList> read;
+    read.reserve(size_t(chunk));
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(own);
+        for (int c = 0; c < own; ++c)
+            row << query.value(c);
+        read.push_back(std::move(row));
+        if (int(read.size()) == chunk)
+            add_up(read);
     }
+    if (!read.empty())
+        add_up(read);
     return out;
 }
 

@@ -90,12 +90,12 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
                                            const std::vector<report_derived>& derived, report_years& years);
 
 // The totals of the `summed` columns (the query's own, figures or derived
-// columns) over every row `rows` selects, `rows` ordered by its first
-// selected column, a key: the rows read `chunk` at a time after the last
-// key read, each chunk's figures summed as a page's are.
+// columns) over every row `rows` selects: the rows read forward by one
+// statement and taken `chunk` at a time, each chunk's figures summed as a
+// page's are.
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
-                          int chunk = 5000);
+                          int chunk = 1000);
 
 // The opening period of a report: from the first (rule 1) or the last
 // contract date to the last; blank masks when there is none.
