@@ -239,6 +239,13 @@ public:
     // itself; one that takes them as spread evenly (and so walks the key's
     // index to rows that lie at its far end) orders by an expression of it.
     virtual QString narrowed_key_order_sql(const QString& key) const { return key; }
+    // A column as a condition tests it on each row and never reads an index
+    // of it: for the first rows of a statement ordered by another key
+    // (ORDER BY ... LIMIT) when the condition keeps most rows, so that the
+    // key's index is walked and stops at the first rows, instead of the
+    // condition's index walked and every row it keeps sorted. An engine
+    // that weighs the condition by its statistics takes the column itself.
+    virtual QString row_tested_sql(const QString& column) const { return column; }
     // An UPDATE of `table` setting `sets` on the rows `where` picks, for a
     // large share of the table: an engine that would otherwise visit the
     // rows in the order of the index it finds them by (each table page

@@ -691,6 +691,8 @@ public:
     // The rows come by rowid from the trigram table; no other index of the
     // table is walked instead.
     QString lead_table_sql(const QString& table) const override { return table + QStringLiteral(" NOT INDEXED"); }
+    // The unary plus keeps the column out of every index choice.
+    QString row_tested_sql(const QString& column) const override { return QStringLiteral("+") + column; }
     // The sampled statistics (analysis_limit) may see a key column as one
     // value and send the lookup through a wider index.
     QString through_index_sql(const QString& table, const QString& alias, const QString& index) const override

@@ -48,7 +48,22 @@ store::declared_query contracts_of(const store::login& who, const QString& kind,
         .equal(QStringLiteral("company"), who.company)
         .equal(QStringLiteral("no"), kind)
         .equal(QStringLiteral("final"), QStringLiteral("1"));
-    kit::apply_conditions(q, r.extra);
+    // A period holding every contract date (the opening one) keeps most
+    // contracts: tested on each row, so that the first page is read along
+    // the serials instead of every contract of the period sorted.
+    std::vector<kit::search_condition> rest;
+    for (const kit::search_condition& c : r.extra) {
+        if (c.what == kit::search_condition::kind::range && c.column == QLatin1String("date")) {
+            const std::optional<kit::date_span> span = contract_span(who.db(), who.company);
+            const QString from = c.value.toString(), to = c.to.toString();
+            if (span && (!c.value.isValid() || from <= span->first) && (!c.to.isValid() || to >= span->last)) {
+                q.range_row_tested(QStringLiteral("date"), c.value, c.to);
+                continue;
+            }
+        }
+        rest.push_back(c);
+    }
+    kit::apply_conditions(q, rest);
     q.order_by(QStringLiteral("serial"));
     return q;
 }

@@ -129,6 +129,21 @@ declared_query& declared_query::range(const QString& name, const QVariant& from,
     return *this;
 }
 
+declared_query& declared_query::range_row_tested(const QString& name, const QVariant& from, const QVariant& to)
+{
+    const column_def& c = column(name);
+    const QString tested = conn_->sql().row_tested_sql(c.name);
+    if (from.isValid() && !from.isNull()) {
+        conditions_ << tested + QStringLiteral(" >= ?");
+        values_ << bound(c, from);
+    }
+    if (to.isValid() && !to.isNull()) {
+        conditions_ << tested + QStringLiteral(" <= ?");
+        values_ << bound(c, to);
+    }
+    return *this;
+}
+
 declared_query& declared_query::before(const QString& name, const QVariant& value)
 {
     const column_def& c = column(name);

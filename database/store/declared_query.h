@@ -40,6 +40,10 @@ public:
     declared_query& not_equal(const QString& column, const QVariant& value);
     // from <= column <= to; an invalid bound leaves that side open.
     declared_query& range(const QString& column, const QVariant& from, const QVariant& to);
+    // The same rows as range, the column tested on each row and never read
+    // through an index of it: a range that keeps most rows of a statement
+    // ordered by another key, whose index is then walked to the first rows.
+    declared_query& range_row_tested(const QString& column, const QVariant& from, const QVariant& to);
     // column < value: an upper end left out (a day's rows up to the next
     // day). An invalid value adds no condition.
     declared_query& before(const QString& column, const QVariant& value);

@@ -294,6 +294,7 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
                     side = new QSplitter(Qt::Horizontal, tabs_);
                     tabs_->removeTab(tabs_->count() - 1);
                     side->addWidget(page);
+                    page->show();   // the tab it left hid it
                     tabs_->addTab(side, d.tab);
                 }
                 side->addWidget(v.grid);

@@ -333,8 +333,11 @@ private slots:
             QWidget* page = screen->tabs()->widget(t);
             QStringList grids;
             if (auto* side = qobject_cast<QSplitter*>(page))
-                for (int w = 0; w < side->count(); ++w)
+                for (int w = 0; w < side->count(); ++w) {
+                    // Both grids of a shared tab show.
+                    QVERIFY(!side->widget(w)->isHidden());
                     grids << side->widget(w)->objectName();
+                }
             else
                 grids << page->objectName();
             found << screen->tabs()->tabText(t) + u':' + grids.join(u',');
