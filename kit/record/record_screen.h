@@ -154,8 +154,14 @@ public:
     bool show_key(const QVariant& key);
     bool show_opened_key(const QVariant& key) override { return show_key(key); }
     // The record to show when the screen opens (the opener's key), instead
-    // of the register's last; an unknown key shows the last.
-    void set_opening_key(const QVariant& key) { opening_key_ = key; }
+    // of the register's last; an unknown key shows the last. A screen that
+    // opened while it was being built shows the key's record at once.
+    void set_opening_key(const QVariant& key)
+    {
+        opening_key_ = key;
+        if (opened_ && key.isValid())
+            show_key(key);
+    }
     // The session the declared rules work in (the current login when none
     // is given).
     void set_login(login_state& state) { login_ = &state; }

@@ -116,7 +116,9 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
         for (const register_column& c : outline.columns)
             width += c.width;
         outline.print_width = std::max(width, 10500);
-        const int box_left = 7900, label_left = 9500;
+        // The echoes stand at the right edge of the print, their captions
+        // outermost.
+        const int label_left = outline.print_width - 1650, box_left = label_left - 1600;
         const QString first = print.echo_dates ? QStringLiteral("mDATE1") : QStringLiteral("mGHARAR");
         const QString second = print.echo_dates ? QStringLiteral("mDATE2") : QStringLiteral("mPERSON");
         outline.header_fields = {{first, box_left, 1500, 1500}, {second, box_left - 1500, 1800, 3000}};

@@ -88,6 +88,12 @@ private slots:
         name_screen keyed({{1, named(QStringLiteral("الف"))}, {4, named(QStringLiteral("ب"))}});
         keyed.set_opening_key(1);
         QCOMPARE(keyed.shown(), QStringLiteral("الف"));
+        // A screen that opened while it was built (it read its last record
+        // already) shows the opener's key given after.
+        name_screen early({{1, named(QStringLiteral("الف"))}, {4, named(QStringLiteral("ب"))}});
+        QCOMPARE(early.shown(), QStringLiteral("ب"));
+        early.set_opening_key(1);
+        QCOMPARE(early.shown(), QStringLiteral("الف"));
     }
 
     void stepping_never_wraps()
