@@ -224,5 +224,8 @@ int main(int argc, char** argv)
         engine_figure("totals of every contract", totals_ms, "ms", "<", 2000, totals_sound && totals_ms < 2000);
         engine_figure("contract report tree opened", tree, "ms", "<", 50, tree_sound && tree < 50);
         engine_figure("10,000 contracts to PDF", pdf_ms, "ms", "<", 10000, pdf_sound && pdf_ms < 10000);
+        // The session's connections close before the databases are dropped.
+        current_login() = login_state{};
+        current.reset();
     });
 }
