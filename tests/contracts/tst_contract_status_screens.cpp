@@ -163,6 +163,10 @@ private slots:
         contract(b, 1, 8, QStringLiteral("WK-1"), QStringLiteral("خريد خدمات"), QStringLiteral("10"), 900, QStringLiteral("1403/01/17"));
         // Another company's contract of the same number is never listed.
         contract(b, 2, 9, QStringLiteral("W-1"), QStringLiteral("فروش خدمات"), QStringLiteral("10"), 77, QStringLiteral("1403/01/14"));
+        // The second company's 120 sale contracts print on several pages.
+        for (int i = 1; i <= 120; ++i)
+            contract(b, 2, 100 + i, QStringLiteral("M-%1").arg(i), QStringLiteral("فروش"), QStringLiteral("10"), 1000 + i,
+                     QStringLiteral("1403/05/01"));
 
         // S-1's goods: P1 twice with the same quantity (shown once), P2 with a fraction.
         for (const auto& [part, quantity] : {std::pair{"P1", 10.0}, {"P1", 10.0}, {"P2", 2.5}})
@@ -301,6 +305,33 @@ private slots:
         const QVariantMap shown = screen->totals();
         for (const QString& s : summed)
             QCOMPARE(shown.value(s).toLongLong(), found.value(s).toLongLong());
+    }
+
+    // A print of several pages ends with the screen's totals in its last
+    // "جمع گزارش", and a second print sums afresh.
+    void long_print_ends_with_the_totals()
+    {
+        current_login() = test::admin_session(current, 1, 2);
+        auto screen = open(QStringLiteral("gharar_sale_situation"));
+        QCOMPARE(screen->grid()->row_count(), 120);
+        const QVariantMap totals = screen->totals();
+        QCOMPARE(totals.value(QStringLiteral("money")).toLongLong(), qint64(120 * 1000 + 120 * 121 / 2));
+        report_context context;
+        QTemporaryDir dir;
+        for (int round = 0; round < 2; ++round) {
+            std::unique_ptr<QWidget> shown(kit::show_report_print(*screen, context, decl_->prints.front()));
+            auto* preview = qobject_cast<report_preview*>(shown.get());
+            QVERIFY(preview);
+            QVERIFY2(preview->document()->page_count() >= 3, qPrintable(QString::number(preview->document()->page_count())));
+            const QString text = test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("long%1.pdf").arg(round)));
+            const QStringList pages = text.split(QChar(u'\f'), Qt::SkipEmptyParts);
+            QVERIFY(pages.size() >= 3);
+            // 127,260 = the money of all 120 contracts, on the last page only.
+            QVERIFY2(pages.last().contains(QStringLiteral("127,260")), qPrintable(pages.last()));
+            QVERIFY(!pages.first().contains(QStringLiteral("127,260")));
+            // A second print starts its running totals afresh.
+            QVERIFY(!text.contains(QStringLiteral("254,520")));
+        }
     }
 
     // The tabs of each screen in their order, and the grids on each.
