@@ -94,7 +94,11 @@ amount_box::amount_box(QWidget* parent) : QLineEdit(parent)
     attach_number_filter(this);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setLayoutDirection(Qt::LeftToRight);
-    setText(QStringLiteral("0"));
+}
+
+QString amount_box::shown(qint64 value)
+{
+    return value == 0 ? QString() : format(value);
 }
 
 QString amount_box::format(qint64 value)
@@ -138,7 +142,7 @@ qint64 amount_box::amount() const
 
 void amount_box::set_amount(qint64 value)
 {
-    setText(hasFocus() ? QString::number(value) : format(value));
+    setText(hasFocus() ? QString::number(value) : shown(value));
 }
 
 void amount_box::focusInEvent(QFocusEvent* event)
@@ -152,7 +156,7 @@ void amount_box::focusInEvent(QFocusEvent* event)
 void amount_box::focusOutEvent(QFocusEvent* event)
 {
     if (const auto v = parse(text()))
-        setText(format(*v));
+        setText(shown(*v));
     QLineEdit::focusOutEvent(event);
 }
 

@@ -101,6 +101,48 @@ private slots:
         QVERIFY(!amount_box::parse(QStringLiteral("99999999999999999999")));
     }
 
+    // The box shows nothing for 0, as it starts, is set or is left; typed
+    // in, an amount shows without separators.
+    void amount_box_shows_nothing_for_zero_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<qint64>("amount");
+        QTest::newRow("zero typed") << QStringLiteral("0") << QString() << qint64(0);
+        QTest::newRow("zeros typed") << QStringLiteral("000") << QString() << qint64(0);
+        QTest::newRow("nothing typed") << QString() << QString() << qint64(0);
+        QTest::newRow("an amount") << QStringLiteral("1500000") << QStringLiteral("1,500,000") << qint64(1500000);
+    }
+    void amount_box_shows_nothing_for_zero()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QFETCH(qint64, amount);
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* box = new amount_box(&screen);
+        auto* other = new QLineEdit(&screen);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QVERIFY(box->text().isEmpty());
+        box->set_amount(25000);
+        QCOMPARE(box->text(), QStringLiteral("25,000"));
+        box->set_amount(0);
+        QVERIFY(box->text().isEmpty());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(box->text().isEmpty());
+        box->setText(typed);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(box->text(), left);
+        QCOMPARE(box->amount(), amount);
+    }
+
     // A pick box's value must be in its list: anything else is refused with
     // the session's message and the focus stays.
     void pick_box_keeps_the_focus_on_a_wrong_value()
