@@ -2,6 +2,7 @@
 
 #include "contracts/contract_register.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/db_error.h"
 #include "database/next_number.h"
 #include "database/other_year_write.h"
@@ -277,9 +278,7 @@ QString wipe_next_year(const store::login& who, const QString& next_year)
                 where << column + QStringLiteral(" = ?");
                 params << value;
             }
-            there.exec(QStringLiteral("DELETE FROM %1%2")
-                           .arg(set.table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
-                       params);
+            there.sql().delete_rows(there, set.table, where.join(QStringLiteral(" AND ")), params);
         }
     });
     write_log(who, contract_carry_texts::wipe_amal, contract_carry_texts::wipe_log_text);
