@@ -442,6 +442,7 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         column->insertWidget(0, label);
     }
     add_finalise_button();
+    apply_screen_look();
 }
 
 void contract_form::add_result_previews()
@@ -640,8 +641,7 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 
 void contract_form::show_amounts(const kit::field_row& row)
 {
-    // The currency amount as it is read, with up to two decimals (the
-    // amount boxes show nothing for 0 themselves).
+    // The currency amount as read, up to two decimals (amount boxes show nothing for 0).
     if (auto* dollar = field_as<QLineEdit>(l("mdollar"))) {
         const QSignalBlocker quiet(dollar);
         const QVariant value = row.value(QStringLiteral("dollar"));

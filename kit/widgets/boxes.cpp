@@ -1,4 +1,6 @@
 #include "kit/widgets/boxes.h"
+
+#include <QEvent>
 #include "kit/widgets/table_combo.h"
 
 #include <QAbstractButton>
@@ -158,6 +160,40 @@ void amount_box::focusOutEvent(QFocusEvent* event)
     if (const auto v = parse(text()))
         setText(shown(*v));
     QLineEdit::focusOutEvent(event);
+}
+
+namespace {
+
+class focus_alignment : public QObject {
+public:
+    explicit focus_alignment(QLineEdit* box) : QObject(box), box_(box)
+    {
+        box->installEventFilter(this);
+        follow(box->hasFocus());
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            follow(event->type() == QEvent::FocusIn);
+        return false;
+    }
+
+private:
+    void follow(bool focused)
+    {
+        box_->setAlignment((focused ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    }
+    QLineEdit* box_;
+};
+
+} // namespace
+
+void align_left_while_focused(QLineEdit* box)
+{
+    if (!box || box->property("focus_aligned").toBool())
+        return;
+    box->setProperty("focus_aligned", true);
+    new focus_alignment(box);
 }
 
 // -------------------------------------------------------------------- pick

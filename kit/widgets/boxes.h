@@ -53,6 +53,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
+// The box's text stands at its left while the box has the focus (a number
+// being typed) and at its right otherwise, whatever the layout's direction.
+void align_left_while_focused(QLineEdit* box);
+
 // A pick box with its companion: the code is typed or picked from the list
 // and the companion box (or name label) beside it shows the code's name. A
 // typed value must be in the list: leaving the box with any other non-blank

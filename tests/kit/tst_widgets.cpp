@@ -143,6 +143,33 @@ private slots:
         QCOMPARE(box->amount(), amount);
     }
 
+    // A number box's text stands at its left while typed in, at its right
+    // otherwise, on a right-to-left screen too.
+    void number_box_left_while_focused()
+    {
+        QWidget screen;
+        screen.setLayoutDirection(Qt::RightToLeft);
+        auto* layout = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        kit::align_left_while_focused(box);
+        kit::align_left_while_focused(box);
+        const auto side = [box] { return box->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute); };
+        QCOMPARE(side(), Qt::AlignRight | Qt::AlignAbsolute);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(side(), Qt::AlignLeft | Qt::AlignAbsolute);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(side(), Qt::AlignRight | Qt::AlignAbsolute);
+    }
+
     // A pick box's value must be in its list: anything else is refused with
     // the session's message and the focus stays.
     void pick_box_keeps_the_focus_on_a_wrong_value()
