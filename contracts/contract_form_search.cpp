@@ -83,6 +83,9 @@ void contract_form::apply_screen_look()
     for (const char* name : {"mnumber", "mnumber1", "mnumber2", "find_num", "mmoney", "mdollar", "mdollar_change",
                              "mmoney1", "mmoney2"})
         kit::align_left_while_focused(findChild<QLineEdit*>(l(name)));
+    // The search's amounts: 12 digits typed, 15 characters grouped.
+    for (const char* name : {"mmoney1", "mmoney2"})
+        kit::group_digits_when_left(findChild<QLineEdit*>(l(name)), 12, 15);
     look_on_activation();
     new activation_watch(this, [this] { look_on_activation(); });
 }
@@ -130,10 +133,13 @@ QAbstractItemModel* contract_form::result_schedule() const { return schedule_pre
 
 bool contract_form::search()
 {
+    // The amounts as plain numbers, separators dropped (a text that is
+    // no number stays and bounds nothing).
     if (kit::search_panel* panel = search_panel())
         for (const char* name : {"mmoney1", "mmoney2"})
-            if (auto* box = panel->box_as<QLineEdit>(l(name)); box && box->text().trimmed().isEmpty())
-                box->setText(QStringLiteral("0"));
+            if (auto* box = panel->box_as<QLineEdit>(l(name)))
+                if (const std::optional<qint64> value = kit::amount_box::parse(box->text()))
+                    box->setText(QString::number(*value));
     return document_screen::search();
 }
 

@@ -186,7 +186,42 @@ private:
     QLineEdit* box_;
 };
 
+class digit_grouping : public QObject {
+public:
+    digit_grouping(QLineEdit* box, int typed_length, int shown_length)
+        : QObject(box), box_(box), typed_(typed_length), shown_(shown_length)
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        const bool in = event->type() == QEvent::FocusIn;
+        const std::optional<qint64> value = box_->text().trimmed().isEmpty() ? std::nullopt : amount_box::parse(box_->text());
+        if (value) {
+            // Room for either form while the text changes.
+            box_->setMaxLength(std::max(typed_, shown_));
+            box_->setText(in ? QString::number(*value) : amount_box::format(*value));
+        }
+        box_->setMaxLength(in ? typed_ : shown_);
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    int typed_, shown_;
+};
+
 } // namespace
+
+void group_digits_when_left(QLineEdit* box, int typed_length, int shown_length)
+{
+    if (!box || box->property("digits_grouped").toBool())
+        return;
+    box->setProperty("digits_grouped", true);
+    new digit_grouping(box, typed_length, shown_length);
+}
 
 void align_left_while_focused(QLineEdit* box)
 {

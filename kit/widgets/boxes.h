@@ -56,6 +56,10 @@ protected:
 // The box's text stands at its left while the box has the focus (a number
 // being typed) and at its right otherwise, whatever the layout's direction.
 void align_left_while_focused(QLineEdit* box);
+// A whole number typed as plain digits (at most `typed_length`) and shown
+// with thousands separators once the box is left (at most `shown_length`
+// characters then); a text that is no number is left as typed.
+void group_digits_when_left(QLineEdit* box, int typed_length, int shown_length);
 
 // A pick box with its companion: the code is typed or picked from the list
 // and the companion box (or name label) beside it shows the code's name. A

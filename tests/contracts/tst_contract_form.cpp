@@ -586,6 +586,8 @@ private slots:
         QTest::addColumn<QStringList>("found");
         QTest::newRow("number 10 to 20") << "mnumber1" << "10" << "mnumber2" << "20" << QStringList{"1", "3"};
         QTest::newRow("amount up to 5,000,000") << "mmoney1" << "" << "mmoney2" << "5000000" << QStringList{"1", "2"};
+        QTest::newRow("amounts typed grouped") << "mmoney1" << "5,000,000" << "mmoney2" << "7,000,000"
+                                               << QStringList{"2", "3"};
         QTest::newRow("remarks with %") << "mattach1" << "a%c" << "" << "" << QStringList{"1", "4"};
         QTest::newRow("remarks with _") << "mattach1" << "x_y" << "" << "" << QStringList{"2"};
         QTest::newRow("remarks with a quote") << "mattach1" << "o'b" << "" << "" << QStringList{"3"};
@@ -633,9 +635,10 @@ private slots:
         for (int r = 0; r < list->rowCount(); ++r)
             listed << list->index(r, 0).data().toString().trimmed();
         QCOMPARE(listed, found);
-        // An amount box left empty reads "0" after the search.
+        // An amount box left empty reads "0" after the search, one typed
+        // grouped its plain number.
         if (box == QLatin1String("mmoney1"))
-            QCOMPARE(panel->findChild<QLineEdit*>(box)->text(), QStringLiteral("0"));
+            QCOMPARE(panel->findChild<QLineEdit*>(box)->text(), value.isEmpty() ? QStringLiteral("0") : QStringLiteral("5000000"));
     }
 
     // "پاك كن" empties the search but keeps the letter row and kind, the

@@ -170,6 +170,46 @@ private slots:
         QCOMPARE(side(), Qt::AlignRight | Qt::AlignAbsolute);
     }
 
+    // A number grouped in thousands once left, typed as plain digits; a
+    // text that is no number stays as typed.
+    void digits_grouped_when_left_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("entered");
+        QTest::newRow("an amount") << "2500000" << "2,500,000" << "2500000";
+        QTest::newRow("typed grouped") << "1,500" << "1,500" << "1500";
+        QTest::newRow("twelve digits") << "999999999999" << "999,999,999,999" << "999999999999";
+        QTest::newRow("nothing") << "" << "" << "";
+        QTest::newRow("no number") << "12a" << "12a" << "12a";
+    }
+    void digits_grouped_when_left()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QFETCH(QString, entered);
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        kit::group_digits_when_left(box, 12, 15);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->maxLength(), 12);
+        box->setText(typed);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(box->text(), left);
+        QCOMPARE(box->maxLength(), 15);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), entered);
+    }
+
     // A pick box's value must be in its list: anything else is refused with
     // the session's message and the focus stays.
     void pick_box_keeps_the_focus_on_a_wrong_value()
