@@ -1,10 +1,12 @@
 // The carry-over of contracts into the next fiscal year and its wipe: N
 // contracts of one situation (default 10,000) with 3 goods lines and 2
 // scanned pages each carried into an empty next year, the memory held by
-// the run before and after; then the next year emptied again.
+// the run before and after; then the next year emptied again; then a next
+// year of M contracts (default 1,000,000) with their lines and pages
+// emptied.
 //
-//   build/bench/bench_contract_carry [contracts]                         (SQLite)
-//   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contract_carry [contracts]
+//   build/bench/bench_contract_carry [contracts] [M]                         (SQLite)
+//   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contract_carry [contracts] [M]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
 int run(int argc, char** argv)
 {
     const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
+    const int full = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
     const server_entry server = server_entry::parse(test::test_server_text());
     const QString year = test::private_year(server, true), next_year = test::private_year(server, true);
     auto here = year_store::open(server, year);
@@ -88,7 +91,36 @@ int run(int argc, char** argv)
     t.restart();
     const QString wiped = contracts::wipe_next_year(test::store_login(*here), next_year);
     const double wipe_s = double(t.nsecsElapsed()) / 1e9;
-    const bool sound = !r.stopped && r.carried == n && wiped == contracts::contract_carry_texts::wiped;
+    bool sound = !r.stopped && r.carried == n && wiped == contracts::contract_carry_texts::wiped;
+    // The wipe of a next year of `full` contracts, each with 3 lines and 2
+    // small pages, beside another company's 1,000 contracts, which stay.
+    double full_wipe_s = 0;
+    {
+        auto next = year_store::open(server, next_year);
+        const auto filled = [&](const QString& table, const QString& columns, const QString& values, int rows) {
+            bench::fill_generated(*next, table, columns, values, rows);
+        };
+        filled(QStringLiteral("gharar_sanad"), QStringLiteral("serial, number, date, final, situation, company"),
+               QStringLiteral("i, 'G' || i, '1403/05/01', '0', 'در حال اجرا', CASE WHEN i > %1 THEN 2 ELSE 1 END").arg(full),
+               full + 1000);
+        filled(QStringLiteral("gharar_sanad_part"), QStringLiteral("serial, part, quantity, fee, amount, company"),
+               QStringLiteral("(i - 1) / 3 + 1, 'P', 1, 5, 5, 1"), 3 * full);
+        filled(QStringLiteral("pictures"), QStringLiteral("company, no_sanad, sanad, radif"),
+               QStringLiteral("1, 28 + (i - 1) % 2, (i - 1) / 2 + 1, 1"), 2 * full);
+        next->sql().refresh_statistics(*next);
+    }
+    t.restart();
+    const QString full_wiped = contracts::wipe_next_year(test::store_login(*here), next_year);
+    full_wipe_s = double(t.nsecsElapsed()) / 1e9;
+    {
+        auto next = year_store::open(server, next_year);
+        const auto count = [&](const char* sql) { return next->scalar(QString::fromLatin1(sql)).toLongLong(); };
+        sound = sound && full_wiped == contracts::contract_carry_texts::wiped
+                && count("SELECT COUNT(*) FROM gharar_sanad WHERE company = 1") == 0
+                && count("SELECT COUNT(*) FROM gharar_sanad WHERE company = 2") == 1000
+                && count("SELECT COUNT(*) FROM gharar_sanad_part") == 0
+                && count("SELECT COUNT(*) FROM pictures WHERE company = 1 AND no_sanad IN (28, 29)") == 0;
+    }
     year_store::drop(server, year);
     year_store::drop(server, next_year);
     std::printf("engine %s: %d contracts with 3 lines and 2 pages of 20 KB each\n", qPrintable(test::engine_label()), n);
@@ -100,5 +132,7 @@ int run(int argc, char** argv)
     bench::engine_figure("memory grown from half way to the end", after_mb - middle_mb, "MB", "<", 20,
                          sound && after_mb - middle_mb < 20);
     bench::engine_figure("wiping the next year", wipe_s, "s", "<", 10, sound && wipe_s < 10);
+    bench::engine_figure(qPrintable(QStringLiteral("wiping a next year of %L1 contracts").arg(full)), full_wipe_s, "s", "<",
+                         10, sound && full_wipe_s < 10);
     return sound ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='...' build/bench/bench_contract_collections [contracts]
 #include <QApplication>
 #include <QTableWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "access/user_rights.h"
@@ -36,11 +37,15 @@ int main(int argc, char** argv)
                           QStringLiteral("'' || i, '1403/01/01', 'نام', 'خانواده ' || i, '', 1"), 20000);
     bench::fill_generated(*conn, QStringLiteral("gharar_sanad"), QStringLiteral("serial, number, date, person, mozoh, final, company"),
                           QStringLiteral("i, 'G' || i, '1403/01/01', '' || (i % 20000 + 1), 'موضوع', '1', 1"), n);
+    // Twenty collections of three members each, every member one of the
+    // contracts made above whatever their count (the screen names a member
+    // from its contract: one past the last would show no party).
+    const int spacing = std::max(1, (n - 3) / 20);
     for (int c = 1; c <= 20; ++c)
         for (int k = 0; k < 3; ++k)
             conn->exec(QStringLiteral("INSERT INTO gharar_collection (serial, name, gharar, radif, attach, company) "
                                       "VALUES (?, 'مجموعه', ?, ?, '', 1)"),
-                       {c, QStringLiteral("G%1").arg(c * 1000 + k), k});
+                       {c, QStringLiteral("G%1").arg((c - 1) * spacing + k + 1), k});
     conn->sql().refresh_statistics(*conn);
     login_state state = test::admin_session(conn, 7, 1);
     rights_result r;

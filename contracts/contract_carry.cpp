@@ -1,7 +1,10 @@
 #include "contracts/contract_carry.h"
 
+#include <algorithm>
+
 #include "contracts/contract_register.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/db_error.h"
 #include "database/next_number.h"
 #include "database/other_year_write.h"
@@ -270,17 +273,29 @@ QString wipe_next_year(const store::login& who, const QString& next_year)
         documents::document_kinds::registry().dependent_rows(contract_kind(), who.company);
     write_other_year(here, next_year, [&](connection& there) {
         lock_number_scope(there, contract_table, serial, {{QStringLiteral("company"), who.company}});
-        for (const numbered_rows& set : sets) {
-            QStringList where;
+        // One delete per table, of every set it holds (the pages of the
+        // three series at once): the rows left are set aside once.
+        struct table_rows {
+            QStringList either;
             QVariantList params;
+            bool every = false;
+        };
+        std::vector<std::pair<QString, table_rows>> tables;
+        for (const numbered_rows& set : sets) {
+            auto at = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == set.table; });
+            if (at == tables.end())
+                at = tables.insert(tables.end(), {set.table, table_rows{}});
+            QStringList where;
             for (const auto& [column, value] : set.filter) {
                 where << column + QStringLiteral(" = ?");
-                params << value;
+                at->second.params << value;
             }
-            there.exec(QStringLiteral("DELETE FROM %1%2")
-                           .arg(set.table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
-                       params);
+            at->second.every = at->second.every || where.isEmpty();
+            at->second.either << u'(' + where.join(QStringLiteral(" AND ")) + u')';
         }
+        for (const auto& [table, rows] : tables)
+            there.sql().delete_rows(there, table, rows.every ? QString() : rows.either.join(QStringLiteral(" OR ")),
+                                    rows.every ? QVariantList{} : rows.params);
     });
     write_log(who, contract_carry_texts::wipe_amal, contract_carry_texts::wipe_log_text);
     return contract_carry_texts::wiped;

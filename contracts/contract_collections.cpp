@@ -10,6 +10,12 @@ namespace kavon::contracts {
 
 namespace {
 
+// A typed text shorter than this has no trigram for the contains-search
+// index to look up.
+constexpr qsizetype shortest_indexed_text = 3;
+// How many of the numbers, in their order, a shorter text is looked for in.
+constexpr int short_text_walk = 50000;
+
 // The listed contracts: final, of the company, their party registered.
 const QString listed_from = QStringLiteral(
     "FROM gharar_sanad g INNER JOIN file_person p ON p.company = g.company AND p.serial = g.person "
@@ -82,16 +88,29 @@ std::vector<store::collection_member> listed_contracts_near(connection& conn, sh
                 search = &i;
         QVariantList params{company};
         bool lead = false;
-        const QString proposed = search ? conn.sql().indexed_like_sql(contracts.name, *search, QStringLiteral("number"),
-                                                                      u'%' + text + u'%', params, lead)
-                                        : QStringLiteral("1 = 1");
+        QString source;
+        if (text.toUcs4().size() < shortest_indexed_text) {
+            // Too short for the contains-search index to narrow anything:
+            // the company's numbers are walked in their order (its numbers'
+            // index), the first short_text_walk of them.
+            source = QStringLiteral("(SELECT number, person, company, final FROM %1 WHERE company = ? "
+                                    "ORDER BY number LIMIT %2) w WHERE final = '1' AND %3")
+                         .arg(contracts.name)
+                         .arg(short_text_walk)
+                         .arg(conn.sql().plain_like_sql(QStringLiteral("number")));
+        } else {
+            const QString proposed = search ? conn.sql().indexed_like_sql(contracts.name, *search, QStringLiteral("number"),
+                                                                          u'%' + text + u'%', params, lead)
+                                            : QStringLiteral("1 = 1");
+            source = QStringLiteral("%1 WHERE company = ? AND final = '1' AND %2 AND %3")
+                         .arg(lead ? conn.sql().lead_table_sql(contracts.name) : contracts.name, proposed,
+                              conn.sql().plain_like_sql(QStringLiteral("number")));
+        }
         params << QStringLiteral("%") + escaped_like(text) + u'%';
         const QVariant first = conn.scalar(
-            QStringLiteral("SELECT g.number FROM (SELECT number, person, company FROM %1 WHERE company = ? AND final = '1' "
-                           "AND %2 AND %3) g INNER JOIN file_person p ON p.company = g.company AND p.serial = g.person "
-                           "ORDER BY g.number LIMIT 1")
-                .arg(lead ? conn.sql().lead_table_sql(contracts.name) : contracts.name, proposed,
-                     conn.sql().plain_like_sql(QStringLiteral("number"))),
+            QStringLiteral("SELECT g.number FROM (SELECT number, person, company FROM %1) g INNER JOIN file_person p "
+                           "ON p.company = g.company AND p.serial = g.person ORDER BY g.number LIMIT 1")
+                .arg(source),
             params);
         if (first.isValid() && !first.isNull())
             from = first.toString();
@@ -133,6 +152,8 @@ kit::collection_screen_decl contract_collection_screen()
     d.screen = kit::collection_screen_declaration(contract_collection_texts::form, contract_collection_texts::caption,
                                                   contract_rights::update);
     d.screen.delete_right_key = contract_rights::remove;
+    // "خروج" closes the screen, as on the contract screen.
+    d.screen.exit_button = true;
     d.store = contract_collection_decl();
     d.code_heading = QStringLiteral("شماره قراداد");
     d.name_heading = QStringLiteral("طرف قرارداد");

@@ -34,7 +34,9 @@ store::collection_decl contract_collection_decl();
 // party's name (family, name and title joined by blanks).
 // The page of `limit` that the drop-down shows for `typed`: from the first
 // contract whose number contains it, or from the first contract when none
-// does (or nothing is typed).
+// does (or nothing is typed). A text of one or two characters, which the
+// numbers' contains-search index cannot narrow, is looked for among the
+// company's first 50,000 numbers only.
 std::vector<store::collection_member> listed_contracts_near(connection& conn, short company, const QString& typed,
                                                            int limit = 50);
 // The listed contract of exactly this number; nullopt when none is.

@@ -374,6 +374,9 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     auto* files_column = new QVBoxLayout(files_page);
     files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"), files_page);
     files_->set_enter_as_tab(true);
+    files_->set_path_button(true, true);   // "..." on the path; "جستجو" stays, empty
+    files_->set_blank_rows(1);             // the files and one empty row
+    files_->report_position(true);
     files_->set_change_right([this] { return may_change_files(); });
     files_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_file(row, path, desc); });
     files_->set_delete_hooks([this] { return may_change_files(); }, [this](int row) { return remove_file(row); });
@@ -439,6 +442,7 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         column->insertWidget(0, label);
     }
     add_finalise_button();
+    apply_screen_look();
 }
 
 void contract_form::add_result_previews()
@@ -637,14 +641,7 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 
 void contract_form::show_amounts(const kit::field_row& row)
 {
-    // The amounts as they are read: the contract's and the rate thousands
-    // separated and nothing for 0, the currency amount with up to two
-    // decimals.
-    for (const char* box : {"mmoney", "mdollar_change"})
-        if (auto* amount = field_as<QLineEdit>(l(box)); amount && amount->text().trimmed() == QLatin1String("0")) {
-            const QSignalBlocker quiet(amount);
-            amount->setText(QString());
-        }
+    // The currency amount as read, up to two decimals (amount boxes show nothing for 0).
     if (auto* dollar = field_as<QLineEdit>(l("mdollar"))) {
         const QSignalBlocker quiet(dollar);
         const QVariant value = row.value(QStringLiteral("dollar"));

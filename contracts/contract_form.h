@@ -96,6 +96,11 @@ private:
     QStandardItemModel* goods_preview_ = nullptr;
     QStandardItemModel* schedule_preview_ = nullptr;
     void add_finalise_button();
+    // The number boxes' alignment by focus, and what each activation sets
+    // again: the history and referral grids' row height for the zoom, the
+    // detail tabs in the button face's colour.
+    void apply_screen_look();
+    void look_on_activation();
     bool shown_final_ = false;
     void quick_find(QLineEdit* box, bool by_serial);
     // A goods line's quantity, price or amount changed: the other follows.

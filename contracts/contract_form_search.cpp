@@ -6,6 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
+#include <QPalette>
+#include <functional>
 #include <QPushButton>
 #include <map>
 #include <QHBoxLayout>
@@ -53,6 +56,60 @@ QString l(const char* text) { return QString::fromLatin1(text); }
 
 } // namespace
 
+namespace {
+
+// Runs `again` each time the watched window becomes the active one.
+class activation_watch : public QObject {
+public:
+    activation_watch(QWidget* window, std::function<void()> again) : QObject(window), again_(std::move(again))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            again_();
+        return false;
+    }
+
+private:
+    std::function<void()> again_;
+};
+
+} // namespace
+
+void contract_form::apply_screen_look()
+{
+    for (const char* name : {"mnumber", "mnumber1", "mnumber2", "find_num", "mmoney", "mdollar", "mdollar_change",
+                             "mmoney1", "mmoney2"})
+        kit::align_left_while_focused(findChild<QLineEdit*>(l(name)));
+    // The search's amounts: 12 digits typed, 15 characters grouped.
+    for (const char* name : {"mmoney1", "mmoney2"})
+        kit::group_digits_when_left(findChild<QLineEdit*>(l(name)), 12, 15);
+    look_on_activation();
+    new activation_watch(this, [this] { look_on_activation(); });
+}
+
+void contract_form::look_on_activation()
+{
+    // 250 twips at a quarter's zoom, 300 at a half or three quarters.
+    const short zoom = state_.zoom_percent;
+    const int height = zoom == 25 ? 17 : zoom == 50 || zoom == 75 ? 20 : 0;
+    for (const char* name : {"history", "SSDBGrid_auto"})
+        if (auto* grid = findChild<QTableView*>(l(name)); grid && height > 0) {
+            grid->verticalHeader()->setMinimumSectionSize(height);
+            grid->verticalHeader()->setDefaultSectionSize(height);
+        }
+    if (QTabWidget* tabs = inner_tabs())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (QWidget* page = tabs->widget(i)) {
+                QPalette face = page->palette();
+                face.setColor(QPalette::Window, palette().color(QPalette::Button));
+                page->setPalette(face);
+                page->setAutoFillBackground(true);
+            }
+}
+
 void contract_form::show_list_dates(bool on)
 {
     auto* grid = qobject_cast<kit::data_grid*>(list_grid());
@@ -76,10 +133,13 @@ QAbstractItemModel* contract_form::result_schedule() const { return schedule_pre
 
 bool contract_form::search()
 {
+    // The amounts as plain numbers, separators dropped (a text that is
+    // no number stays and bounds nothing).
     if (kit::search_panel* panel = search_panel())
         for (const char* name : {"mmoney1", "mmoney2"})
-            if (auto* box = panel->box_as<QLineEdit>(l(name)); box && box->text().trimmed().isEmpty())
-                box->setText(QStringLiteral("0"));
+            if (auto* box = panel->box_as<QLineEdit>(l(name)))
+                if (const std::optional<qint64> value = kit::amount_box::parse(box->text()))
+                    box->setText(QString::number(*value));
     return document_screen::search();
 }
 

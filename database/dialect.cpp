@@ -32,6 +32,12 @@ void dialect::add_catalogue_index(catalogue& out, const QString& table, const QS
     it->second.indexes << (physical.startsWith(prefix, Qt::CaseInsensitive) ? physical.mid(prefix.size()) : physical);
 }
 
+void dialect::delete_rows(connection& conn, const QString& table, const QString& where, const QVariantList& params) const
+{
+    conn.exec(QStringLiteral("DELETE FROM %1%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+              params);
+}
+
 QString dialect::index_name(const QString& table, const QString& index)
 {
     // PostgreSQL keeps 63 bytes of an identifier; both engines use the same

@@ -302,6 +302,13 @@ public:
         return binary_write::not_handled;
     }
 
+    // Deletes the rows of `table` that `where` (a condition over its
+    // columns, with `params`) picks, inside the caller's transaction: the
+    // rows left are the rows a plain DELETE leaves. An engine may take a
+    // quicker way when they are most of the table. `where` empty: every row.
+    virtual void delete_rows(connection& conn, const QString& table, const QString& where,
+                             const QVariantList& params) const;
+
     // Updates the row matching `keys`, inserting it when none matched.
     void upsert(connection& conn, const QString& table,
                 const std::vector<std::pair<QString, QVariant>>& keys,

@@ -20,6 +20,9 @@ namespace kavon {
 
 namespace {
 
+// Fewer rows than this go by a plain DELETE whatever the table holds.
+constexpr qint64 bulk_delete_least = 10000;
+
 class sqlite_dialect final : public dialect {
 public:
     engine_kind engine() const override { return engine_kind::sqlite; }
@@ -274,6 +277,61 @@ public:
                    .arg(fts, cols, table, remove, add);
         out << QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(fts);
         return out;
+    }
+
+    // Most of a table's rows go quicker when the few left are set aside and
+    // the table is emptied whole: deleting row by row keeps every index and
+    // the contains-search table in step with each row, emptying whole drops
+    // their pages at once. The contains-search tables are rebuilt from the
+    // rows put back; a table with a trigger of its own keeps the plain way.
+    void delete_rows(connection& conn, const QString& table, const QString& where,
+                     const QVariantList& params) const override
+    {
+        const QString picked = where.isEmpty() ? QStringLiteral("1") : u'(' + where + u')';
+        const qint64 all = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+        const qint64 going = where.isEmpty() ? all
+                                             : conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, picked),
+                                                           params)
+                                                   .toLongLong();
+        const std::vector<QVariantList> triggers =
+            conn.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = lower(?)"),
+                      {table});
+        // Each trigger keeps a contains-search table in step (its name is
+        // the table's and a suffix); any other is the table's own.
+        QStringList searches;
+        bool own_trigger = false;
+        for (const QVariantList& t : triggers) {
+            const QString name = t.at(0).toString();
+            const QString search = name.left(name.size() - 3);
+            const bool indexing = name.size() > 3
+                                  && (name.endsWith(QLatin1String("_ai")) || name.endsWith(QLatin1String("_ad"))
+                                      || name.endsWith(QLatin1String("_au")))
+                                  && conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                                                "AND sql LIKE 'CREATE VIRTUAL TABLE%'"),
+                                                 {search})
+                                         .isValid();
+            own_trigger = own_trigger || !indexing;
+            if (indexing && !searches.contains(search))
+                searches << search;
+        }
+        // Outside a transaction the steps would not stand or fall together.
+        if (conn.transaction_depth() == 0 || own_trigger || going < bulk_delete_least || going * 2 < all) {
+            dialect::delete_rows(conn, table, where, params);
+            return;
+        }
+        const QString kept = QStringLiteral("kavon_kept_rows");
+        conn.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kept));
+        conn.exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3 IS NOT 1").arg(kept, table, picked),
+                  params);
+        for (const QVariantList& t : triggers)
+            conn.exec(QStringLiteral("DROP TRIGGER %1").arg(t.at(0).toString()));
+        conn.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        conn.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM temp.%2").arg(table, kept));
+        conn.exec(QStringLiteral("DROP TABLE temp.%1").arg(kept));
+        for (const QString& search : searches)
+            conn.exec(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(search));
+        for (const QVariantList& t : triggers)
+            conn.exec(t.at(1).toString());
     }
 
     QStringList drop_contains_index_sql(const QString& table, const index_def& index) const override

@@ -1,8 +1,13 @@
 #include "kit/attach/file_grid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QTimer>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -53,6 +58,37 @@ public:
         option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         option->textElideMode = Qt::ElideLeft;
         option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+    // The chooser's button "..." at the cell's end, the path beside it.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* grid = qobject_cast<file_grid*>(parent());
+        if (!grid || !grid->has_path_button() || grid->read_only()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QRect button = file_grid::path_button_rect(option.rect);
+        QStyleOptionViewItem text = option;
+        text.rect.setLeft(button.right() + 1);
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyleOptionButton face;
+        face.rect = button;
+        face.text = QStringLiteral("...");
+        face.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &face, painter, widget);
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        auto* grid = qobject_cast<file_grid*>(parent());
+        if (grid && grid->has_path_button() && !grid->read_only() && event->type() == QEvent::MouseButtonRelease
+            && file_grid::path_button_rect(option.rect).contains(static_cast<QMouseEvent*>(event)->pos())) {
+            grid->choose_into_path(index.row());
+            return true;
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -150,7 +186,7 @@ void file_grid::reload(bool close_gaps)
 void file_grid::set_read_only(bool on)
 {
     for (const int c : {int(seek), int(path), int(save), int(remove)})
-        setColumnHidden(c, on || (c == seek && path_button_));
+        setColumnHidden(c, on || (c == seek && path_button_ && !seek_kept_));
     if (on && !read_only_)
         edit_triggers_ = editTriggers();
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers : edit_triggers_);
@@ -365,10 +401,21 @@ bool file_grid::remove_grid_row(int row)
     return true;
 }
 
-void file_grid::set_path_button(bool on)
+void file_grid::set_path_button(bool on, bool seek_kept)
 {
     path_button_ = on;
-    setColumnHidden(seek, on);
+    seek_kept_ = on && seek_kept;
+    setColumnHidden(seek, read_only_ || (on && !seek_kept));
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* cell = item(r, seek))
+            cell->setText(on ? QString() : QStringLiteral("..."));
+}
+
+QRect file_grid::path_button_rect(const QRect& cell)
+{
+    // At the cell's left, the end of a right-to-left row.
+    const int width = std::min(cell.width() / 2, std::max(24, cell.height()));
+    return QRect(cell.left(), cell.top(), width, cell.height()).adjusted(1, 1, -1, -1);
 }
 
 QString file_grid::choose_into_path(int row)
@@ -390,7 +437,7 @@ void file_grid::fill(const std::vector<store::attached_file>& files, int least_r
     setRowCount(0);
     const int rows = std::max(int(files.size()), least_rows);
     setRowCount(rows);
-    const QString buttons[] = {QStringLiteral("..."), QString(), QString(), QStringLiteral("ذخيره"),
+    const QString buttons[] = {path_button_ ? QString() : QStringLiteral("..."), QString(), QString(), QStringLiteral("ذخيره"),
                                QStringLiteral("حذف"), QStringLiteral("كپي"), QStringLiteral("اجرا"), QString(), QString()};
     const int columns = columnCount();
     for (int r = 0; r < rows; ++r) {
@@ -467,12 +514,14 @@ void file_grid::on_clicked(int row, int column)
         return;
     switch (column) {
     case seek:
-        if (seek_enabled_)
+        if (seek_enabled_ && !path_button_)
             choose_file(row);
         break;
     case path:
-        // The path cell's button shows in its editor, opened by one click.
-        if (path_button_ && item(row, path))
+        // The path cell's button shows in its editor, opened by one click
+        // beside the button drawn in the cell (the button chooses).
+        if (path_button_ && item(row, path)
+            && !path_button_rect(visualItemRect(item(row, path))).contains(viewport()->mapFromGlobal(QCursor::pos())))
             editItem(item(row, path));
         break;
     case save: store_row(row); break;

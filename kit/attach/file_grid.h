@@ -123,9 +123,13 @@ public:
     // included, whenever either changes and when the grid takes the focus
     // (grid_positions::lines_changed). Off by default.
     void report_position(bool on);
-    // The file chooser sits in the path cell, as a button of its editor,
-    // instead of in the "جستجو" column, which is hidden. Off by default.
-    void set_path_button(bool on);
+    // The file chooser sits in the path cell, as a button "..." drawn at
+    // the cell's end (a click on it chooses) and a button of its editor,
+    // instead of in the "جستجو" column, which is hidden, or (`seek_kept`)
+    // stays in its place empty and does nothing. Off by default.
+    void set_path_button(bool on, bool seek_kept = false);
+    // Where the path cell's button stands, within the cell's rectangle.
+    static QRect path_button_rect(const QRect& cell);
     bool has_path_button() const { return path_button_; }
     // Enter moves on to the next cell, as Tab does. Off by default.
     void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
@@ -200,6 +204,7 @@ private:
     int rows_after_delete_ = -1;
     std::function<bool(int)> unstored_open_;
     bool path_button_ = false;
+    bool seek_kept_ = false;
     bool enter_as_tab_ = false;
     bool rows_removable_ = false;
     bool read_only_ = false;

@@ -100,6 +100,9 @@ bool period_range_panel::ask_and_run(period_finalise& rules)
             show_message(outcome.message);
             return false;
         }
+        // The information box tells what is final now; the range typed
+        // stays as it was.
+        last_->setText(rules.proposal().last_final);
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

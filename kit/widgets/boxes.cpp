@@ -1,4 +1,6 @@
 #include "kit/widgets/boxes.h"
+
+#include <QEvent>
 #include "kit/widgets/table_combo.h"
 
 #include <QAbstractButton>
@@ -94,7 +96,11 @@ amount_box::amount_box(QWidget* parent) : QLineEdit(parent)
     attach_number_filter(this);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setLayoutDirection(Qt::LeftToRight);
-    setText(QStringLiteral("0"));
+}
+
+QString amount_box::shown(qint64 value)
+{
+    return value == 0 ? QString() : format(value);
 }
 
 QString amount_box::format(qint64 value)
@@ -138,7 +144,7 @@ qint64 amount_box::amount() const
 
 void amount_box::set_amount(qint64 value)
 {
-    setText(hasFocus() ? QString::number(value) : format(value));
+    setText(hasFocus() ? QString::number(value) : shown(value));
 }
 
 void amount_box::focusInEvent(QFocusEvent* event)
@@ -152,8 +158,77 @@ void amount_box::focusInEvent(QFocusEvent* event)
 void amount_box::focusOutEvent(QFocusEvent* event)
 {
     if (const auto v = parse(text()))
-        setText(format(*v));
+        setText(shown(*v));
     QLineEdit::focusOutEvent(event);
+}
+
+namespace {
+
+class focus_alignment : public QObject {
+public:
+    explicit focus_alignment(QLineEdit* box) : QObject(box), box_(box)
+    {
+        box->installEventFilter(this);
+        follow(box->hasFocus());
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            follow(event->type() == QEvent::FocusIn);
+        return false;
+    }
+
+private:
+    void follow(bool focused)
+    {
+        box_->setAlignment((focused ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    }
+    QLineEdit* box_;
+};
+
+class digit_grouping : public QObject {
+public:
+    digit_grouping(QLineEdit* box, int typed_length, int shown_length)
+        : QObject(box), box_(box), typed_(typed_length), shown_(shown_length)
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        const bool in = event->type() == QEvent::FocusIn;
+        const std::optional<qint64> value = box_->text().trimmed().isEmpty() ? std::nullopt : amount_box::parse(box_->text());
+        if (value) {
+            // Room for either form while the text changes.
+            box_->setMaxLength(std::max(typed_, shown_));
+            box_->setText(in ? QString::number(*value) : amount_box::format(*value));
+        }
+        box_->setMaxLength(in ? typed_ : shown_);
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    int typed_, shown_;
+};
+
+} // namespace
+
+void group_digits_when_left(QLineEdit* box, int typed_length, int shown_length)
+{
+    if (!box || box->property("digits_grouped").toBool())
+        return;
+    box->setProperty("digits_grouped", true);
+    new digit_grouping(box, typed_length, shown_length);
+}
+
+void align_left_while_focused(QLineEdit* box)
+{
+    if (!box || box->property("focus_aligned").toBool())
+        return;
+    box->setProperty("focus_aligned", true);
+    new focus_alignment(box);
 }
 
 // -------------------------------------------------------------------- pick

@@ -31,8 +31,8 @@ QPlainTextEdit* remarks_box(QWidget* parent, int max_length);
 QLineEdit* number_box(QWidget* parent, const QString& name, int max_length);
 
 // An amount: whole rials as a 64-bit integer, shown with thousands
-// separators once the box is left; typed as plain digits (Persian digits
-// too), letters refused. An empty box is 0.
+// separators once the box is left and nothing for 0; typed as plain digits
+// (Persian digits too), letters refused. An empty box is 0.
 class amount_box : public QLineEdit {
     Q_OBJECT
 public:
@@ -41,6 +41,9 @@ public:
     void set_amount(qint64 value);
     // "1,234,567"; a negative amount keeps its sign in front.
     static QString format(qint64 value);
+    // What the box shows for `value` while it is not being typed in: the
+    // formatted amount, nothing for 0.
+    static QString shown(qint64 value);
     // The amount a text stands for: separators and blanks ignored; nullopt
     // when it is not a whole number that fits.
     static std::optional<qint64> parse(const QString& text);
@@ -49,6 +52,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
+
+// The box's text stands at its left while the box has the focus (a number
+// being typed) and at its right otherwise, whatever the layout's direction.
+void align_left_while_focused(QLineEdit* box);
+// A whole number typed as plain digits (at most `typed_length`) and shown
+// with thousands separators once the box is left (at most `shown_length`
+// characters then); a text that is no number is left as typed.
+void group_digits_when_left(QLineEdit* box, int typed_length, int shown_length);
 
 // A pick box with its companion: the code is typed or picked from the list
 // and the companion box (or name label) beside it shows the code's name. A

@@ -277,10 +277,16 @@ private slots:
         next->exec(QStringLiteral("INSERT INTO gharar_sanad_kasr (serial, name, money, company) VALUES (1, 'k', 1, 1)"));
         next->exec(QStringLiteral("INSERT INTO gharar_sanad_save (sanad, no_sanad, carbar, amal, datetime, company) "
                                   "VALUES (1, 28, 'x', 'درج', '1403/01/01', 1)"));
+        // Pages of another kind, and another company's contract pages, stay.
+        for (const auto& [company, kind] : {std::pair{1, 5}, std::pair{2, 28}})
+            next->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif) VALUES (?, ?, 1, 1)"),
+                       {company, kind});
         QCOMPARE(wipe_next_year(test::store_login(*here_), next_), QStringLiteral(" حذف اطلاعات صورت گرفت "));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT company, no_sanad FROM pictures ORDER BY company")),
+                 (QStringList{"1|5", "2|28"}));
         QCOMPARE(rows(*next, QStringLiteral("SELECT number, company FROM gharar_sanad")), QStringList{"O-1|2"});
         QCOMPARE(rows(*next, QStringLiteral("SELECT company FROM gharar_sanad_part")), QStringList{"2"});
-        for (const char* gone : {"gharar_sanad_money", "gharar_sanad_kasr", "gharar_sanad_save", "pictures", "data_public",
+        for (const char* gone : {"gharar_sanad_money", "gharar_sanad_kasr", "gharar_sanad_save", "data_public",
                                  "gharar_sanad_mot"})
             QCOMPARE(rows(*next, QStringLiteral("SELECT company FROM %1").arg(QLatin1String(gone))), QStringList{});
         const QString missing = test::private_year(server_, false);

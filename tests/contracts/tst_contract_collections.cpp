@@ -131,6 +131,12 @@ private slots:
         QTest::newRow("contains ق") << "ق" << 50 << QStringList{"ق-10:" + r, "ق-2:" + a};
         QTest::newRow("a pattern's signs are letters") << "%" << 50 << QStringList{"ب-1:" + r, "ق-10:" + r, "ق-2:" + a};
         QTest::newRow("none holds it") << "ق-4" << 50 << QStringList{"ب-1:" + r, "ق-10:" + r, "ق-2:" + a};
+        // One or two characters are looked for along the numbers' order.
+        QTest::newRow("two characters") << "ق-" << 50 << QStringList{"ق-10:" + r, "ق-2:" + a};
+        QTest::newRow("two held by an open one") << "-3" << 50 << QStringList{"ب-1:" + r, "ق-10:" + r, "ق-2:" + a};
+        QTest::newRow("two held by another company's") << "-5" << 50
+                                                        << QStringList{"ب-1:" + r, "ق-10:" + r, "ق-2:" + a};
+        QTest::newRow("two, the last number") << "-2" << 50 << QStringList{"ق-2:" + a};
     }
     void listed_page()
     {

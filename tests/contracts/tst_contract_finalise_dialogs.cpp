@@ -115,7 +115,8 @@ private slots:
 
     // Un-finalising: the end fixed at the last finalised date, the start
     // typed; a start after the end refused; without its right refused;
-    // done, it stays open with the dates it showed.
+    // done, it stays open with the dates it showed and the last finalised
+    // date read again.
     void unfinalise_stays_open()
     {
         put(4, "1403/02/20", 1);
@@ -141,6 +142,7 @@ private slots:
         QVERIFY(!dialog->finalise());
         QCOMPARE(dialogues_.shown, QStringList{kit::finalise_texts::no_right});
         QCOMPARE(finals(), QStringLiteral("1001"));
+        QCOMPARE(dialog->last_final()->text(), QStringLiteral("1403/02/20"));
 
         dialogues_.clear();
         grant({contract_admin_rights::unfinalise});
@@ -150,6 +152,8 @@ private slots:
         QVERIFY(dialog->result() != int(QDialog::Accepted));
         QCOMPARE(dialog->from()->date_text(), QStringLiteral("1403/02/01"));
         QCOMPARE(dialog->to()->date_text(), QStringLiteral("1403/02/20"));
+        // The information box tells the last contract final now.
+        QCOMPARE(dialog->last_final()->text(), QStringLiteral("1403/01/10"));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -585,6 +586,8 @@ private slots:
         QTest::addColumn<QStringList>("found");
         QTest::newRow("number 10 to 20") << "mnumber1" << "10" << "mnumber2" << "20" << QStringList{"1", "3"};
         QTest::newRow("amount up to 5,000,000") << "mmoney1" << "" << "mmoney2" << "5000000" << QStringList{"1", "2"};
+        QTest::newRow("amounts typed grouped") << "mmoney1" << "5,000,000" << "mmoney2" << "7,000,000"
+                                               << QStringList{"2", "3"};
         QTest::newRow("remarks with %") << "mattach1" << "a%c" << "" << "" << QStringList{"1", "4"};
         QTest::newRow("remarks with _") << "mattach1" << "x_y" << "" << "" << QStringList{"2"};
         QTest::newRow("remarks with a quote") << "mattach1" << "o'b" << "" << "" << QStringList{"3"};
@@ -632,9 +635,10 @@ private slots:
         for (int r = 0; r < list->rowCount(); ++r)
             listed << list->index(r, 0).data().toString().trimmed();
         QCOMPARE(listed, found);
-        // An amount box left empty reads "0" after the search.
+        // An amount box left empty reads "0" after the search, one typed
+        // grouped its plain number.
         if (box == QLatin1String("mmoney1"))
-            QCOMPARE(panel->findChild<QLineEdit*>(box)->text(), QStringLiteral("0"));
+            QCOMPARE(panel->findChild<QLineEdit*>(box)->text(), value.isEmpty() ? QStringLiteral("0") : QStringLiteral("5000000"));
     }
 
     // "پاك كن" empties the search but keeps the letter row and kind, the
@@ -937,6 +941,64 @@ private slots:
         QVERIFY(!form.has_unsaved_input());
         form.append();
         QCOMPARE(texts(), (QStringList{"", "", ""}));
+    }
+
+    // The number and amount boxes, of the header and the search, are left
+    // aligned while typed in and right aligned otherwise.
+    void number_boxes_aligned_by_focus_data()
+    {
+        QTest::addColumn<QString>("box");
+        for (const char* name : {"mnumber", "mmoney", "mdollar", "mdollar_change", "mnumber1", "mnumber2", "mmoney1",
+                                 "mmoney2", "find_num"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void number_boxes_aligned_by_focus()
+    {
+        QFETCH(QString, box);
+        contract_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* line = form.findChild<QLineEdit*>(box);
+        QVERIFY(line);
+        const auto side = [line] { return line->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute); };
+        QCOMPARE(side(), Qt::AlignRight | Qt::AlignAbsolute);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(line, &in);
+        QCOMPARE(side(), Qt::AlignLeft | Qt::AlignAbsolute);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(line, &out);
+        QCOMPARE(side(), Qt::AlignRight | Qt::AlignAbsolute);
+    }
+
+    // The history and referral grids' rows follow the zoom at activation.
+    void grid_rows_follow_the_zoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("height");
+        QTest::newRow("a quarter") << 25 << 17;
+        QTest::newRow("a half") << 50 << 20;
+        QTest::newRow("three quarters") << 75 << 20;
+    }
+    void grid_rows_follow_the_zoom()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, height);
+        state_.zoom_percent = short(zoom);
+        contract_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const char* name : {"history", "SSDBGrid_auto"}) {
+            auto* grid = form.findChild<QTableView*>(QString::fromLatin1(name));
+            QVERIFY2(grid, name);
+            QCOMPARE(grid->verticalHeader()->defaultSectionSize(), height);
+        }
+        // The detail tabs hold the history grid.
+        QTabWidget* tabs = nullptr;
+        for (QWidget* w = form.findChild<QTableView*>(QStringLiteral("history")); w && !tabs; w = w->parentWidget())
+            tabs = qobject_cast<QTabWidget*>(w);
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i)
+            QCOMPARE(tabs->widget(i)->palette().color(QPalette::Window), form.palette().color(QPalette::Button));
     }
 
     // The screen's buttons and captions, each with its text; the referral

@@ -99,6 +99,8 @@ private slots:
     void dropped_for_a_bulk_fill_and_made_again();
     void upgrade_makes_and_keeps_the_index_data();
     void upgrade_makes_and_keeps_the_index();
+    void rows_deleted_keep_the_index_in_step_data();
+    void rows_deleted_keep_the_index_in_step();
 
 private:
     std::unique_ptr<connection> conn_;
@@ -409,6 +411,51 @@ void tst_contains_search::upgrade_makes_and_keeps_the_index()
              QStringList{});
     QCOMPARE(found(*conn, QStringLiteral("file_person"), QStringLiteral("family"), QStringLiteral("ببب")),
              QStringList{"00006"});
+}
+
+
+void tst_contains_search::rows_deleted_keep_the_index_in_step_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<int>("left");
+    QTest::newRow("most of the table") << "company = ?" << QVariantList{2} << true << 1000;
+    QTest::newRow("most, rolled back") << "company = ?" << QVariantList{2} << false << 12000;
+    QTest::newRow("a few") << "company = ? AND serial > ?" << QVariantList{2, 10500} << true << 11500;
+    QTest::newRow("every row") << "" << QVariantList{} << true << 0;
+}
+
+void tst_contains_search::rows_deleted_keep_the_index_in_step()
+{
+    // The rows a delete leaves, whichever way the engine takes: those the
+    // condition did not pick, found through the contains-search index as
+    // by the plain search, and the index kept in step afterwards.
+    QFETCH(QString, where);
+    QFETCH(QVariantList, params);
+    QFETCH(bool, committed);
+    QFETCH(int, left);
+    auto conn = test::fresh_database();
+    const QString table = QStringLiteral("gharar_sanad");
+    test::create_tables(*conn, {table});
+    conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, date, company) WITH RECURSIVE n(i) AS "
+                              "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                              "SELECT i, 'G' || i, '1403/01/01', CASE WHEN i > 11000 THEN 1 ELSE 2 END FROM n"));
+    {
+        transaction tx(*conn);
+        conn->sql().delete_rows(*conn, table, where, params);
+        if (committed)
+            tx.commit();
+    }
+    QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_sanad")).toInt(), left);
+    // The rows kept were written last: put back, they are numbered anew.
+    const QStringList shown = found(*conn, table, QStringLiteral("number"), QStringLiteral("G115"));
+    QCOMPARE(shown, found_plainly(*conn, table, QStringLiteral("number"), QStringLiteral("G115")));
+    QCOMPARE(shown.size(), left == 0 ? 0 : 100);   // G11500 to G11599
+    conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, date, company) VALUES (20000, 'Z-new', '1403/01/01', 1)"));
+    QCOMPARE(found(*conn, table, QStringLiteral("number"), QStringLiteral("-ne")), QStringList{"20000"});
+    conn->exec(QStringLiteral("DELETE FROM gharar_sanad WHERE serial = 20000"));
+    QVERIFY(found(*conn, table, QStringLiteral("number"), QStringLiteral("-ne")).isEmpty());
 }
 
 KAVON_DB_TEST_MAIN(tst_contains_search)

@@ -2,7 +2,10 @@
 // and writes, the stored rows with one blank row after them, delete hooks
 // asked before the question, and the default grid left as it was.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -309,6 +312,57 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.last().at(1).toInt(), 3);
         QCOMPARE(spy.last().at(2).toInt(), 20);
+    }
+
+    // The chooser on the path cell with "جستجو" kept in its place: the
+    // files and one empty row, the seek column empty and inert, a click on
+    // the path cell's "..." opens the chooser and puts its file in the row.
+    void path_button_beside_an_empty_seek_column()
+    {
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("chosen.txt"));
+        QFile f(chosen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        store::file_store files(*conn_, owner_);
+        for (const int n : {0, 1})
+            files.put(n, QStringLiteral("/home/u/f%1.txt").arg(n), QStringLiteral("پرونده %1").arg(n), QByteArray("f"));
+        kit::file_grid grid;
+        grid.set_owner(conn_.get(), owner_);
+        grid.set_blank_rows(1);
+        grid.set_path_button(true, true);
+        grid.resize(900, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.rowCount(), 3);
+        QVERIFY(!grid.isColumnHidden(kit::file_grid::seek));
+        for (int r = 0; r < grid.rowCount(); ++r)
+            QVERIFY(grid.item(r, kit::file_grid::seek)->text().isEmpty());
+        // Any file dialog opened is answered with `chosen` and counted.
+        int dialogs = 0;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                dialog->selectFile(chosen);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        answer.start(20);
+        const auto click = [&grid](int row, int column, bool on_button) {
+            const QRect cell = grid.visualItemRect(grid.item(row, column));
+            const QPoint at = on_button ? kit::file_grid::path_button_rect(cell).center() : cell.center();
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+        };
+        click(2, kit::file_grid::seek, false);
+        QTest::qWait(100);
+        QCOMPARE(dialogs, 0);
+        QVERIFY(grid.row_path(2).isEmpty());
+        click(2, kit::file_grid::path, true);
+        QTRY_COMPARE(dialogs, 1);
+        QCOMPARE(QFileInfo(grid.row_path(2)).fileName(), QStringLiteral("chosen.txt"));
+        QCOMPARE(grid.row_path(0), QStringLiteral("/home/u/f0.txt"));
     }
 
     // Read only, as a referred item shows a document's files: a row per

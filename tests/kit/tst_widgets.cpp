@@ -101,6 +101,115 @@ private slots:
         QVERIFY(!amount_box::parse(QStringLiteral("99999999999999999999")));
     }
 
+    // The box shows nothing for 0, as it starts, is set or is left; typed
+    // in, an amount shows without separators.
+    void amount_box_shows_nothing_for_zero_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<qint64>("amount");
+        QTest::newRow("zero typed") << QStringLiteral("0") << QString() << qint64(0);
+        QTest::newRow("zeros typed") << QStringLiteral("000") << QString() << qint64(0);
+        QTest::newRow("nothing typed") << QString() << QString() << qint64(0);
+        QTest::newRow("an amount") << QStringLiteral("1500000") << QStringLiteral("1,500,000") << qint64(1500000);
+    }
+    void amount_box_shows_nothing_for_zero()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QFETCH(qint64, amount);
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* box = new amount_box(&screen);
+        auto* other = new QLineEdit(&screen);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QVERIFY(box->text().isEmpty());
+        box->set_amount(25000);
+        QCOMPARE(box->text(), QStringLiteral("25,000"));
+        box->set_amount(0);
+        QVERIFY(box->text().isEmpty());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(box->text().isEmpty());
+        box->setText(typed);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(box->text(), left);
+        QCOMPARE(box->amount(), amount);
+    }
+
+    // A number box's text stands at its left while typed in, at its right
+    // otherwise, on a right-to-left screen too.
+    void number_box_left_while_focused()
+    {
+        QWidget screen;
+        screen.setLayoutDirection(Qt::RightToLeft);
+        auto* layout = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        kit::align_left_while_focused(box);
+        kit::align_left_while_focused(box);
+        const auto side = [box] { return box->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute); };
+        QCOMPARE(side(), Qt::AlignRight | Qt::AlignAbsolute);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(side(), Qt::AlignLeft | Qt::AlignAbsolute);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(side(), Qt::AlignRight | Qt::AlignAbsolute);
+    }
+
+    // A number grouped in thousands once left, typed as plain digits; a
+    // text that is no number stays as typed.
+    void digits_grouped_when_left_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("entered");
+        QTest::newRow("an amount") << "2500000" << "2,500,000" << "2500000";
+        QTest::newRow("typed grouped") << "1,500" << "1,500" << "1500";
+        QTest::newRow("twelve digits") << "999999999999" << "999,999,999,999" << "999999999999";
+        QTest::newRow("nothing") << "" << "" << "";
+        QTest::newRow("no number") << "12a" << "12a" << "12a";
+    }
+    void digits_grouped_when_left()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QFETCH(QString, entered);
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* box = new QLineEdit(&screen);
+        auto* other = new QLineEdit(&screen);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        kit::group_digits_when_left(box, 12, 15);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->maxLength(), 12);
+        box->setText(typed);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(box->text(), left);
+        QCOMPARE(box->maxLength(), 15);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), entered);
+    }
+
     // A pick box's value must be in its list: anything else is refused with
     // the session's message and the focus stays.
     void pick_box_keeps_the_focus_on_a_wrong_value()
