@@ -152,8 +152,6 @@ kit::collection_screen_decl contract_collection_screen()
     d.screen = kit::collection_screen_declaration(contract_collection_texts::form, contract_collection_texts::caption,
                                                   contract_rights::update);
     d.screen.delete_right_key = contract_rights::remove;
-    // "خروج" closes the screen, as on the contract screen.
-    d.screen.exit_button = true;
     d.store = contract_collection_decl();
     d.code_heading = QStringLiteral("شماره قراداد");
     d.name_heading = QStringLiteral("طرف قرارداد");

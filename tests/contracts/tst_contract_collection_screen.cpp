@@ -120,20 +120,6 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_collection")).toInt(), 2);
     }
 
-    // "خروج" stands beside the record buttons and closes the screen.
-    void exit_closes_the_screen()
-    {
-        auto form = open();
-        QVERIFY(form);
-        form->show();
-        auto* exit = form->findChild<QPushButton*>(QStringLiteral("m_exit"));
-        QVERIFY(exit);
-        QCOMPARE(exit->text(), QStringLiteral("خروج"));
-        QVERIFY(exit->isVisibleTo(form.get()));
-        exit->click();
-        QVERIFY(!form->isVisible());
-    }
-
     // Without the change right new and save are off; delete follows the
     // delete right alone.
     void rights_data()
