@@ -156,6 +156,34 @@ void seed_next_year(connection& n)
                               {{QStringLiteral("kharid"), QStringLiteral("10")}, {QStringLiteral("amount"), 40}, {QStringLiteral("year"), -1}});
 }
 
+// Company 3: the keys and the names the lists match by. q1 holds two open
+// invoices that share the number G1, settled once by 100 and once by a row
+// whose document carries another cheque number; q2 stands on both sides;
+// q9 is no party of the company. Two received cheques, one of q9.
+void seed_matching(connection& c)
+{
+    party_rows::person(c, 3, QStringLiteral("q1"), QStringLiteral("الف"));
+    party_rows::person(c, 3, QStringLiteral("q2"), QStringLiteral("ب"));
+    const QString day = QStringLiteral("1403/05/01");
+    sale(c, 3, 1, 30, QStringLiteral("G1"), QStringLiteral("q1"), day, 300, 300);
+    sale(c, 3, 1, 31, QStringLiteral("G1"), QStringLiteral("q1"), day, 200, 200);
+    sale(c, 3, 1, 32, QStringLiteral("G2"), QStringLiteral("q2"), day, 700, 700);
+    sale(c, 3, 2, 33, QStringLiteral("B1"), QStringLiteral("q2"), day, 500, 500);
+    sale(c, 3, 1, 34, QStringLiteral("G9"), QStringLiteral("q9"), day, 900, 900);
+    treasury(c, 3, 1, 40, day, {});
+    treasury_rows::settlement(c, 3, 40, 1, {{QStringLiteral("forosh"), QStringLiteral("G1")}, {QStringLiteral("amount"), 100}});
+    treasury(c, 3, 3, 41, day,
+             {{QStringLiteral("situation"), 1}, {QStringLiteral("check_hasab"), QStringLiteral("C7")},
+              {QStringLiteral("money_res"), 80}, {QStringLiteral("person"), QStringLiteral("q9")}});
+    treasury_rows::settlement(c, 3, 41, 3,
+                              {{QStringLiteral("forosh"), QStringLiteral("G1")}, {QStringLiteral("amount"), 80},
+                               {QStringLiteral("number_check"), QStringLiteral("C8")}});
+    treasury(c, 3, 3, 42, day,
+             {{QStringLiteral("situation"), 2}, {QStringLiteral("money_res"), 10}, {QStringLiteral("person"), QStringLiteral("q1")}});
+    treasury(c, 3, 2, 43, day, {});
+    treasury_rows::settlement(c, 3, 43, 2, {{QStringLiteral("kharid"), QStringLiteral("33")}, {QStringLiteral("amount"), 60}});
+}
+
 void add_user(connection& c, short company, const QString& name, bool right, bool disabled = false)
 {
     user_record u;
@@ -301,6 +329,49 @@ private slots:
         QCOMPARE(party(f.debtors, QStringLiteral("p2"))->sum_mandeh, p2_debt);
         QCOMPARE(f.creditors.size(), size_t(1));
         QCOMPARE(party(f.creditors, QStringLiteral("p2"))->sum_mandeh, p2_credit);
+    }
+
+    void parties_matched_by_key_and_name_data()
+    {
+        QTest::addColumn<bool>("debtor");
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<qint64>("invoices");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("paid");
+        QTest::addColumn<qint64>("balance");
+        QTest::newRow("two invoices of one number settled once") << true << QStringLiteral("q1") << qint64(500) << qint64(100)
+                                                                  << qint64(0) << qint64(400);
+        QTest::newRow("a debtor") << true << QStringLiteral("q2") << qint64(700) << qint64(0) << qint64(0) << qint64(700);
+        QTest::newRow("the same party as creditor") << false << QStringLiteral("q2") << qint64(500) << qint64(0) << qint64(60)
+                                                    << qint64(440);
+    }
+
+    void parties_matched_by_key_and_name()
+    {
+        QFETCH(bool, debtor);
+        QFETCH(QString, person);
+        QFETCH(qint64, invoices);
+        QFETCH(qint64, received);
+        QFETCH(qint64, paid);
+        QFETCH(qint64, balance);
+        seed();
+        seed_matching(*conn_);
+        const dashboard_figures f = figures(3, false);
+        QVERIFY(f.ok());
+        // q9 is no party of the company: listed on neither side.
+        QCOMPARE(f.debtors.size(), size_t(2));
+        QCOMPARE(f.creditors.size(), size_t(1));
+        const party_balance* p = party(debtor ? f.debtors : f.creditors, person);
+        QVERIFY(p);
+        QCOMPARE(p->sum_amount_f, invoices);
+        QCOMPARE(p->sum_res, received);
+        QCOMPARE(p->sum_pay, paid);
+        QCOMPARE(p->sum_mandeh, balance);
+        // Received documents newest first, an unknown party unnamed.
+        QCOMPARE(f.received.size(), size_t(2));
+        QCOMPARE(f.received[0].serial, 42);
+        QCOMPARE(f.received[0].person_name, QStringLiteral("الف"));
+        QCOMPARE(f.received[1].person_name, QString());
     }
 
     // Company 2 has no pay slips, no banks and one debtor; switching back
