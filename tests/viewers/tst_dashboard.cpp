@@ -3,6 +3,12 @@
 // hand-over mark, next-year returns), a company without pay slips, the
 // companies the user may see, switching back, a failing step; and the
 // screen's rules and window (fixed rows, captions, enlarging, typed names).
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include "services/ui/form_host.h"
+#include "services/ui/show_form.h"
+#include "tests/support/gui_test.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -501,6 +507,53 @@ private slots:
         QVERIFY(typed_name_passes(QStringLiteral("  "), QStringLiteral("الف")));
         QVERIFY(typed_name_passes(QStringLiteral(" الف "), QStringLiteral("الف")));
         QVERIFY(!typed_name_passes(QStringLiteral("ب"), QStringLiteral("الف")));
+    }
+
+    // Opened in the main area of a 1366 x 768 screen at each zoom, the
+    // window lies inside the area and its controls inside their page, the
+    // greeting beside the company box and above the grids.
+    void opens_inside_the_main_area_data()
+    {
+        QTest::addColumn<int>("zoom");
+        for (int zoom : {0, 12, 25, 50, 75})
+            QTest::newRow(qPrintable(QString::number(zoom))) << zoom;
+    }
+
+    void opens_inside_the_main_area()
+    {
+        QFETCH(int, zoom);
+        seed();
+        add_user(*conn_, 1, manager, true);
+        login_state& state = current_login();
+        const login_state before = state;
+        state.shared_connection = std::shared_ptr<connection>(conn_.get(), [](connection*) {});
+        state.current_company = 1;
+        state.current_company_name = QStringLiteral("شركت يكم");
+        state.current_user_name = manager;
+        state.current_fiscal_year = QStringLiteral("1403");
+        state.today_persian = cut_off;
+        state.zoom_percent = zoom;
+        QMainWindow main;
+        main.setLayoutDirection(Qt::RightToLeft);
+        QMdiArea* area = make_form_host(main, QSize(1366, 690));
+        QPointer<dashboard_window> w = new dashboard_window(state);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(w);
+        QTest::qWait(20);
+        QWidget* sub = w->parentWidget();
+        QVERIFY(area->viewport()->rect().contains(sub->geometry()));
+        QWidget* page = w->tabs()->widget(0);
+        const QRect greeting = w->greeting_label()->geometry();
+        const QRect company = w->findChild<QWidget*>(QStringLiteral("SSPanel3"))->geometry();
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(page->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        QVERIFY(!greeting.intersects(company));
+        QVERIFY(greeting.height() >= w->greeting_label()->sizeHint().height());
+        QVERIFY(greeting.bottom() < w->place_of(QStringLiteral("SSDBGrid1")).top);
+        close_form(w);
+        QTRY_VERIFY(!w);
+        set_form_host(nullptr);
+        state = before;
     }
 
     // The window over the session: the login company's figures, a switch to
