@@ -83,13 +83,15 @@ std::map<qint64, bank_movement> bank_movements(connection& conn, short company, 
 {
     // Nearly every document is dated before the cut-off: the date is
     // compared as an expression so that the table is read whole rather than
-    // through the date index.
+    // through the date index. Only the documents that move money are
+    // grouped; a bank with none keeps its opening balance.
     std::map<qint64, bank_movement> out;
     const auto rows = conn.rows(
         QStringLiteral("SELECT bank, "
                        "SUM(CASE WHEN no_sanad = 1 OR (no_sanad = 3 AND vosol = 1) THEN money_res ELSE 0 END), "
                        "SUM(CASE WHEN no_sanad = 2 OR (no_sanad = 4 AND vosol = 1) THEN money_pay ELSE 0 END) "
                        "FROM nagad_sanad WHERE company = ? AND batel = 0 AND final = '1' AND COALESCE(date, '') <= ? "
+                       "AND (no_sanad = 1 OR no_sanad = 2 OR ((no_sanad = 3 OR no_sanad = 4) AND vosol = 1)) "
                        "GROUP BY bank"),
         {company, up_to});
     for (const QVariantList& r : rows)
