@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <future>
 #include <optional>
 
 #include "access/user_repository.h"
@@ -84,68 +87,72 @@ struct party_lists {
     std::vector<party_balance> sides[2];
 };
 
-// Every party of both sides at once, in one statement: its open final
-// invoices and its returns here (one pass over the trade documents), and
-// what the settlements here paid or received for its open invoices (and,
-// for sales, its open returns). The settlements are joined to their
-// treasury documents once and then summed per sales invoice number and per
-// purchase invoice serial; each (party, invoice) counts its invoice's
-// settlements once, however many open documents share the key. Rows come
-// back as (side, party, invoices, deductions, returns, received, paid).
-std::vector<QVariantList> parties_here(connection& conn, short company, const QString& cut_off)
+// Every party of both sides at once, in one pass over the trade documents:
+// its open final invoices and its returns here, as rows (0, party, then for
+// sales and for purchases: listed, invoices, deductions, returns).
+std::vector<QVariantList> sums_here(connection& conn, short company, const QString& cut_off)
 {
     // The documents are read whole rather than walked along the date or the
     // person index: nearly all of them are dated before the cut-off.
-    const QString sums = QStringLiteral(
-        "sums AS (SELECT COALESCE(person, '') AS person, "
-        "SUM(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS sale_f, "
-        "SUM(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN %1 ELSE 0 END) AS sale_m, "
-        "SUM(CASE WHEN no_sanad = 7 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS sale_r, "
-        "MAX(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN 1 ELSE 0 END) AS sale_listed, "
-        "SUM(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS buy_f, "
-        "SUM(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN %1 ELSE 0 END) AS buy_m, "
-        "SUM(CASE WHEN no_sanad = 8 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS buy_r, "
-        "MAX(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN 1 ELSE 0 END) AS buy_listed "
-        "FROM %2 WHERE company = ? AND no_sanad IN (1, 2, 7, 8) AND final = 1 AND batel = 0 "
-        "AND COALESCE(date, '') <= ? GROUP BY COALESCE(person, ''))")
-                             .arg(menus_sum, conn.sql().lead_table_sql(QStringLiteral("sale_book")));
-    // Each settlement row with what it received and paid; a row whose
-    // treasury document carries another cheque number counts nothing.
-    const QString settled = QStringLiteral(
-        "settled AS (SELECT ff.forosh AS forosh, COALESCE(ff.no_kharid_forosh, 0) AS nkf, ff.kharid AS kharid, "
-        "CASE WHEN s.check_hasab = ff.number_check AND (%1) THEN COALESCE(ff.amount, 0) ELSE 0 END AS res, "
-        "CASE WHEN s.check_hasab = ff.number_check AND (%2) THEN COALESCE(ff.amount, 0) ELSE 0 END AS pay "
-        "%3 AND (ff.year = 0 OR ff.year IS NULL))")
-                                .arg(receipt_condition, payment_condition, settlement_rows);
-    const QString keys = QStringLiteral(
-        "sale_settled AS (SELECT forosh AS k, nkf, SUM(res) AS res, SUM(pay) AS pay FROM settled "
-        "WHERE nkf IN (0, -1) GROUP BY forosh, nkf), "
-        "buy_settled AS (SELECT kharid AS k, SUM(res) AS res, SUM(pay) AS pay FROM settled GROUP BY kharid), "
+    return conn.rows(
+        QStringLiteral(
+            "SELECT 0, person, sale_listed, sale_f, sale_m, sale_r, buy_listed, buy_f, buy_m, buy_r FROM ("
+            "SELECT COALESCE(person, '') AS person, "
+            "SUM(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS sale_f, "
+            "SUM(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN %1 ELSE 0 END) AS sale_m, "
+            "SUM(CASE WHEN no_sanad = 7 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS sale_r, "
+            "MAX(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN 1 ELSE 0 END) AS sale_listed, "
+            "SUM(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS buy_f, "
+            "SUM(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN %1 ELSE 0 END) AS buy_m, "
+            "SUM(CASE WHEN no_sanad = 8 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS buy_r, "
+            "MAX(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN 1 ELSE 0 END) AS buy_listed "
+            "FROM %2 WHERE company = ? AND no_sanad IN (1, 2, 7, 8) AND final = 1 AND batel = 0 "
+            "AND COALESCE(date, '') <= ? GROUP BY COALESCE(person, '')) sums "
+            "WHERE sale_listed = 1 OR buy_listed = 1")
+            .arg(menus_sum, conn.sql().lead_table_sql(QStringLiteral("sale_book"))),
+        {company, cut_off});
+}
+
+// What the settlements here received and paid for each party's open
+// invoices of one side (for sales, its open returns too), as rows (side + 1,
+// party, received, paid). The settlements are summed per sales invoice
+// number or per purchase invoice serial and then matched to the open
+// invoices by that key: each (party, invoice) counts its invoice's
+// settlements once, however many open documents share the key. A
+// settlement row whose treasury document carries another cheque number
+// counts nothing.
+std::vector<QVariantList> settlements_here(connection& conn, short company, const QString& cut_off, int side)
+{
+    const QString settled = side == sales_side
+                                ? QStringLiteral("ff.forosh AS k, COALESCE(ff.no_kharid_forosh, 0) AS nkf")
+                                : QStringLiteral("ff.kharid AS k, 0 AS nkf");
+    QString sql = QStringLiteral(
+        "WITH settled AS (SELECT %1, "
+        "SUM(CASE WHEN s.check_hasab = ff.number_check AND (%2) THEN COALESCE(ff.amount, 0) ELSE 0 END) AS res, "
+        "SUM(CASE WHEN s.check_hasab = ff.number_check AND (%3) THEN COALESCE(ff.amount, 0) ELSE 0 END) AS pay "
+        "%4 AND (ff.year = 0 OR ff.year IS NULL) GROUP BY %5), ")
+                      .arg(settled, receipt_condition, payment_condition, settlement_rows,
+                           side == sales_side ? QStringLiteral("ff.forosh, COALESCE(ff.no_kharid_forosh, 0)")
+                                              : QStringLiteral("ff.kharid"));
+    if (side == sales_side)
         // Receipts for open sales invoices by their number, for open returns by theirs.
-        "sale_keys AS (SELECT b.person, b.factor, b.no_sanad, MAX(st.res) AS res, MAX(st.pay) AS pay "
-        "FROM sale_settled st JOIN sale_book b ON b.factor = st.k AND b.company = ? AND b.money_ok = 0 "
-        "AND b.batel = 0 AND b.date <= ? AND ((st.nkf = 0 AND b.no_sanad = 1) OR (st.nkf = -1 AND b.no_sanad = 7)) "
-        "GROUP BY b.person, b.factor, b.no_sanad), "
-        // Payments for open purchase invoices by their serial, the
-        // purchases found by company and kind.
-        "buy_keys AS (SELECT b.person, b.serial, MAX(st.res) AS res, MAX(st.pay) AS pay "
-        "FROM %1 JOIN buy_settled st ON st.k = CAST(b.serial AS VARCHAR(20)) "
-        "WHERE b.company = ? AND b.no_sanad = 2 AND b.money_ok = 0 AND b.batel = 0 AND b.date <= ? "
-        "GROUP BY b.person, b.serial), "
-        "settle_sum AS (SELECT person, 0 AS side, SUM(res) AS res, SUM(pay) AS pay FROM sale_keys GROUP BY person "
-        "UNION ALL SELECT person, 1, SUM(res), SUM(pay) FROM buy_keys GROUP BY person)")
-                           .arg(conn.sql().through_index_sql(QStringLiteral("sale_book"), QStringLiteral("b"),
-                                                             QStringLiteral("company_kind_factor")));
-    // The sums and the settlements come back as rows of their own, put
-    // together by party here: a join of the two grouped parts in the
-    // statement is one the engine cannot size beforehand.
-    const QString sql =
-        QStringLiteral("WITH %1, %2, %3 "
-                       "SELECT 0, person, sale_listed, sale_f, sale_m, sale_r, buy_listed, buy_f, buy_m, buy_r FROM sums "
-                       "WHERE sale_listed = 1 OR buy_listed = 1 "
-                       "UNION ALL SELECT side + 1, person, res, pay, 0, 0, 0, 0, 0, 0 FROM settle_sum")
-            .arg(sums, settled, keys);
-    return conn.rows(sql, {company, cut_off, company, cut_off, company, cut_off, company, cut_off});
+        sql += QStringLiteral(
+            "by_key AS (SELECT b.person, MAX(st.res) AS res, MAX(st.pay) AS pay "
+            "FROM settled st JOIN sale_book b ON b.factor = st.k AND b.company = ? AND b.money_ok = 0 "
+            "AND b.batel = 0 AND b.date <= ? AND ((st.nkf = 0 AND b.no_sanad = 1) OR (st.nkf = -1 AND b.no_sanad = 7)) "
+            "GROUP BY b.person, b.factor, b.no_sanad) ");
+    else
+        // Payments for open purchase invoices by their serial, the purchases
+        // found by company and kind.
+        sql += QStringLiteral("by_key AS (SELECT b.person, MAX(st.res) AS res, MAX(st.pay) AS pay "
+                              "FROM %1 JOIN settled st ON st.k = CAST(b.serial AS VARCHAR(20)) "
+                              "WHERE b.company = ? AND b.no_sanad = 2 AND b.money_ok = 0 AND b.batel = 0 AND b.date <= ? "
+                              "GROUP BY b.person, b.serial) ")
+                   .arg(conn.sql().through_index_sql(QStringLiteral("sale_book"), QStringLiteral("b"),
+                                                     QStringLiteral("company_kind_factor")));
+    sql += QStringLiteral("SELECT %1, person, SUM(res), SUM(pay), 0, 0, 0, 0, 0, 0 FROM by_key GROUP BY person")
+               .arg(side + 1);
+    return conn.rows(sql, {company, cut_off, company, cut_off});
 }
 
 constexpr int keys_per_statement = 2000;
@@ -180,10 +187,17 @@ QHash<QString, QStringList> owners_here(connection& conn, short company, const Q
     return owners;
 }
 
-// Adds the next year's returns and settlements that name this year's open
-// invoices: one grouped statement there per kind of figure for both sides,
-// matched to the parties here by the invoice keys.
-void add_next_year(connection& conn, connection& next, short company, const QString& cut_off, party_lists& lists)
+// What the next year adds to a party of one side: its returns there and
+// what the settlements there received and paid for its invoices here.
+struct next_year_part {
+    qint64 returned = 0, received = 0, paid = 0;
+};
+using next_year_parts = std::array<QHash<QString, next_year_part>, 2>;
+
+// The next year's returns and settlements that name this year's open
+// invoices, by party: one grouped statement there per kind of figure for
+// both sides, matched to the parties here by the invoice keys.
+next_year_parts next_year_of(connection& conn, connection& next, short company, const QString& cut_off)
 {
     // Returns there by the number of the invoice they return: sales returns
     // whatever their date, purchase returns up to the cut-off.
@@ -200,7 +214,7 @@ void add_next_year(connection& conn, connection& next, short company, const QStr
     QHash<QString, std::pair<qint64, qint64>> settled[2];
     for (const QVariantList& r : next.rows(QStringLiteral("SELECT ff.forosh, ff.kharid, SUM(%1), SUM(%2) %3 "
                                                           "AND s.check_hasab = ff.number_check "
-                                                          "AND ff.year = -1 GROUP BY ff.forosh, ff.kharid")
+                                                          "AND (ff.year = -1) GROUP BY ff.forosh, ff.kharid")
                                                .arg(receipt_amount, payment_amount, settlement_rows),
                                            {company, cut_off})) {
         for (int side : {sales_side, purchases_side}) {
@@ -210,24 +224,14 @@ void add_next_year(connection& conn, connection& next, short company, const QStr
         }
     }
 
+    next_year_parts parts;
     const int invoice_kind[2] = {1, 2};
     for (int side : {sales_side, purchases_side}) {
-        std::vector<party_balance>& parties = lists.sides[side];
-        if (returned[side].isEmpty() && settled[side].isEmpty())
-            continue;
-        QHash<QString, party_balance*> by_person;
-        for (party_balance& p : parties)
-            by_person.insert(p.person, &p);
-
         const QHash<QString, QStringList> return_owners =
             owners_here(conn, company, cut_off, invoice_kind[side], returned[side].keys(), false);
-        QHash<QString, qint64> next_returns;
         for (auto it = returned[side].cbegin(); it != returned[side].cend(); ++it)
             for (const QString& person : return_owners.value(it.key()))
-                next_returns[person] += it.value();
-        for (auto it = next_returns.cbegin(); it != next_returns.cend(); ++it)
-            if (party_balance* p = by_person.value(it.key()))
-                p->sum_return += std::abs(it.value());
+                parts[size_t(side)][person].returned += it.value();
 
         const bool sales = side == sales_side;
         QStringList settled_keys = settled[side].keys();
@@ -243,24 +247,65 @@ void add_next_year(connection& conn, connection& next, short company, const QStr
             owners_here(conn, company, cut_off, invoice_kind[side], settled_keys, !sales);
         for (auto it = settled[side].cbegin(); it != settled[side].cend(); ++it) {
             const QString owner_key = sales ? it.key() : QString::number(it.key().toLongLong());
-            for (const QString& person : settle_owners.value(owner_key))
-                if (party_balance* p = by_person.value(person)) {
-                    p->sum_res += it.value().first;
-                    p->sum_pay += it.value().second;
-                }
+            for (const QString& person : settle_owners.value(owner_key)) {
+                next_year_part& part = parts[size_t(side)][person];
+                part.received += it.value().first;
+                part.paid += it.value().second;
+            }
         }
     }
+    return parts;
 }
 
-party_lists party_lists_of(connection& conn, connection* next, short company, const QString& cut_off,
+// A read on a connection of its own to a database, run in a thread of its
+// own while the caller's connection goes on with the other figures. The
+// connection is opened, used and closed in that thread. Its result, or
+// the failure of its statements, is taken when it is needed; when no
+// connection of its own can be opened, take() runs the read on the
+// caller's connections instead.
+template <typename Result>
+class side_read {
+public:
+    using work_type = std::function<Result(connection& here, connection* there)>;
+    side_read(const connection& here, const connection* there, work_type work)
+        : work_(std::move(work)),
+          future_(std::async(std::launch::async, [here = here.params(),
+                                                  there = there ? std::optional(there->params()) : std::nullopt,
+                                                  w = work_]() -> std::optional<Result> {
+              std::unique_ptr<connection> own_here, own_there;
+              try {
+                  own_here = connection::open(here);
+                  if (there)
+                      own_there = connection::open(*there);
+              } catch (const db_error&) {
+                  return std::nullopt;
+              }
+              return w(*own_here, own_there.get());
+          }))
+    {
+    }
+    Result take(connection& here, connection* there)
+    {
+        std::optional<Result> done = future_.get();
+        return done ? std::move(*done) : work_(here, there);
+    }
+
+private:
+    work_type work_;
+    std::future<std::optional<Result>> future_;
+};
+
+// The lists of both sides from the rows parties_here gave, the next year's
+// parts added when there is a next year.
+party_lists party_lists_of(const std::vector<QVariantList>& here, const std::optional<next_year_parts>& next,
                            const party_names& names)
 {
     party_lists lists;
     QHash<QString, qsizetype> at[2];   // party -> its row in the side's list
     std::vector<QVariantList> settlements;
-    for (QVariantList& r : parties_here(conn, company, cut_off)) {
+    for (const QVariantList& r : here) {
         if (r[0].toInt() != 0) {
-            settlements.push_back(std::move(r));
+            settlements.push_back(r);
             continue;
         }
         const QString person = r[1].toString();
@@ -296,7 +341,15 @@ party_lists party_lists_of(connection& conn, connection* next, short company, co
         b.sum_pay += amount(r[3]);
     }
     if (next)
-        add_next_year(conn, *next, company, cut_off, lists);
+        for (int side : {sales_side, purchases_side})
+            for (party_balance& p : lists.sides[side]) {
+                const auto part = (*next)[size_t(side)].constFind(p.person);
+                if (part == (*next)[size_t(side)].cend())
+                    continue;
+                p.sum_return += std::abs(part->returned);
+                p.sum_res += part->received;
+                p.sum_pay += part->paid;
+            }
     for (int side : {sales_side, purchases_side}) {
         for (party_balance& p : lists.sides[side])
             p.sum_mandeh = side == sales_side ? p.sum_amount_f - p.sum_res + p.sum_pay - p.sum_return - p.sum_menus
@@ -382,6 +435,23 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     dashboard_figures f;
     const short company = request.company;
     const QString& cut_off = request.cut_off;
+    // The debtors and creditors take longest: their statements here and the
+    // next year's parts run on connections of their own while the other
+    // figures are read.
+    using rows_read = side_read<std::vector<QVariantList>>;
+    rows_read sums_read(conn, nullptr,
+                        [company, cut_off](connection& here, connection*) { return sums_here(here, company, cut_off); });
+    rows_read sales_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
+        return settlements_here(here, company, cut_off, sales_side);
+    });
+    rows_read purchases_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
+        return settlements_here(here, company, cut_off, purchases_side);
+    });
+    std::optional<side_read<next_year_parts>> next_read;
+    if (request.next_year)
+        next_read.emplace(conn, request.next_year, [company, cut_off](connection& here, connection* there) {
+            return next_year_of(here, *there, company, cut_off);
+        });
     // The parties' names, read when a list first needs them.
     std::optional<party_names> names_read;
     const auto names = [&]() -> const party_names& {
@@ -520,10 +590,17 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
     f.next_year_present = request.next_year != nullptr;
 
-    // Both lists come from one statement; when it fails both are named.
+    // Both lists come from the same statements; when one fails both are named.
     party_lists lists;
     if (run_step(f, dashboard_step::debtors, [&] {
-            lists = party_lists_of(conn, request.next_year, company, cut_off, names());
+            std::vector<QVariantList> here = sums_read.take(conn, nullptr);
+            for (rows_read* settled : {&sales_read, &purchases_read})
+                for (QVariantList& r : settled->take(conn, nullptr))
+                    here.push_back(std::move(r));
+            std::optional<next_year_parts> next;
+            if (next_read)
+                next = next_read->take(conn, request.next_year);
+            lists = party_lists_of(here, next, names());
             f.debtors = std::move(lists.sides[sales_side]);
         }))
         f.creditors = std::move(lists.sides[purchases_side]);
