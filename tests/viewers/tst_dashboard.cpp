@@ -417,6 +417,34 @@ private slots:
         QCOMPARE(f.bank_total, 650);
     }
 
+    // The lists are read apart from the other figures: a failure there names
+    // both lists, here or in the next year, and the other figures still fill.
+    void failing_lists_are_named_data()
+    {
+        QTest::addColumn<bool>("in_next_year");
+        QTest::newRow("settlements missing here") << false;
+        QTest::newRow("settlements missing in the next year") << true;
+    }
+
+    void failing_lists_are_named()
+    {
+        QFETCH(bool, in_next_year);
+        auto bare = fresh_database();
+        create_tables(*bare, dashboard_tables);
+        seed_this_year(*bare, 0);
+        auto next = fresh_database();
+        create_tables(*next, {QStringLiteral("sale_book"), QStringLiteral("nagad_sanad")});
+        if (!in_next_year)
+            bare->exec(QStringLiteral("DROP TABLE nagad_sanad_factor"));
+        const dashboard_figures f = refresh_dashboard(*bare, {1, cut_off, in_next_year ? next.get() : nullptr});
+        QCOMPARE(f.failed, (std::vector<dashboard_step>{dashboard_step::debtors, dashboard_step::creditors}));
+        QVERIFY(f.debtors.empty());
+        QVERIFY(f.creditors.empty());
+        QCOMPARE(f.bank_total, 650);
+        QCOMPARE(f.trade.sale_final, 4725);
+        QCOMPARE(f.payroll.khales, 300);
+    }
+
     // The companies where an active user of the same name holds the right.
     void the_company_list()
     {
