@@ -398,6 +398,35 @@ std::vector<last_invoice> last_invoices(connection& conn, short company, int kin
     return out;
 }
 
+trade_totals trade_totals_of(connection& conn, short company)
+{
+    // One row of sums rather than a group per kind: the documents are
+    // read once and nothing is sorted.
+    QStringList sums;
+    for (const char* kinds : {"1", "2", "5, 7", "6, 8"})
+        sums << QStringLiteral("SUM(CASE WHEN no_sanad IN (%1) THEN COALESCE(sum_amount, 0) ELSE 0 END), "
+                               "SUM(CASE WHEN no_sanad IN (%1) THEN COALESCE(sum_amount_f, 0) ELSE 0 END)")
+                    .arg(QLatin1String(kinds));
+    const auto rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND batel = 0 AND final = 1 "
+                                               "AND no_sanad IN (1, 2, 5, 6, 7, 8)")
+                                    .arg(sums.join(QStringLiteral(", ")),
+                                         conn.sql().lead_table_sql(QStringLiteral("sale_book"))),
+                                {company});
+    trade_totals t;
+    if (!rows.empty()) {
+        const QVariantList& r = rows.front();
+        t.sale = amount(r[0]);
+        t.sale_final = amount(r[1]);
+        t.kharid = amount(r[2]);
+        t.kharid_final = amount(r[3]);
+        t.sale_return = std::abs(amount(r[4]));
+        t.sale_return_final = std::abs(amount(r[5]));
+        t.kharid_return = std::abs(amount(r[6]));
+        t.kharid_return_final = std::abs(amount(r[7]));
+    }
+    return t;
+}
+
 } // namespace
 
 QString step_caption(dashboard_step step)
@@ -435,9 +464,10 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     dashboard_figures f;
     const short company = request.company;
     const QString& cut_off = request.cut_off;
-    // The debtors and creditors take longest: their statements here and the
-    // next year's parts run on connections of their own while the other
-    // figures are read.
+    // The figures that read the whole of the trade and treasury documents
+    // run on connections of their own while the others are read: the
+    // debtors' and creditors' statements here and the next year's parts, the
+    // trade totals and the bank movements.
     using rows_read = side_read<std::vector<QVariantList>>;
     rows_read sums_read(conn, nullptr,
                         [company, cut_off](connection& here, connection*) { return sums_here(here, company, cut_off); });
@@ -446,6 +476,11 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     });
     rows_read purchases_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
         return settlements_here(here, company, cut_off, purchases_side);
+    });
+    side_read<trade_totals> trade_read(
+        conn, nullptr, [company](connection& here, connection*) { return trade_totals_of(here, company); });
+    side_read<std::map<qint64, bank_movement>> movements_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
+        return bank_movements(here, company, cut_off);
     });
     std::optional<side_read<next_year_parts>> next_read;
     if (request.next_year)
@@ -544,37 +579,11 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         f.last_purchases = std::move(purchases);
     });
 
-    run_step(f, dashboard_step::trade_totals, [&] {
-        // One row of sums rather than a group per kind: the documents are
-        // read once and nothing is sorted.
-        QStringList sums;
-        for (const char* kinds : {"1", "2", "5, 7", "6, 8"})
-            sums << QStringLiteral("SUM(CASE WHEN no_sanad IN (%1) THEN COALESCE(sum_amount, 0) ELSE 0 END), "
-                                   "SUM(CASE WHEN no_sanad IN (%1) THEN COALESCE(sum_amount_f, 0) ELSE 0 END)")
-                        .arg(QLatin1String(kinds));
-        const auto rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND batel = 0 AND final = 1 "
-                                                   "AND no_sanad IN (1, 2, 5, 6, 7, 8)")
-                                        .arg(sums.join(QStringLiteral(", ")),
-                                             conn.sql().lead_table_sql(QStringLiteral("sale_book"))),
-                                    {company});
-        trade_totals t;
-        if (!rows.empty()) {
-            const QVariantList& r = rows.front();
-            t.sale = amount(r[0]);
-            t.sale_final = amount(r[1]);
-            t.kharid = amount(r[2]);
-            t.kharid_final = amount(r[3]);
-            t.sale_return = std::abs(amount(r[4]));
-            t.sale_return_final = std::abs(amount(r[5]));
-            t.kharid_return = std::abs(amount(r[6]));
-            t.kharid_return_final = std::abs(amount(r[7]));
-        }
-        f.trade = t;
-    });
+    run_step(f, dashboard_step::trade_totals, [&] { f.trade = trade_read.take(conn, nullptr); });
 
     run_step(f, dashboard_step::bank_balances, [&] {
         const std::vector<treasury_bank> banks = treasury_banks(conn, company);
-        const std::map<qint64, bank_movement> moved = bank_movements(conn, company, cut_off);
+        const std::map<qint64, bank_movement> moved = movements_read.take(conn, nullptr);
         std::vector<bank_balance> rows;
         qint64 total = 0;
         for (const treasury_bank& b : banks) {
