@@ -3,6 +3,12 @@
 // hand-over mark, next-year returns), a company without pay slips, the
 // companies the user may see, switching back, a failing step; and the
 // screen's rules and window (fixed rows, captions, enlarging, typed names).
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include "services/ui/form_host.h"
+#include "services/ui/show_form.h"
+#include "tests/support/gui_test.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -156,6 +162,34 @@ void seed_next_year(connection& n)
                               {{QStringLiteral("kharid"), QStringLiteral("10")}, {QStringLiteral("amount"), 40}, {QStringLiteral("year"), -1}});
 }
 
+// Company 3: the keys and the names the lists match by. q1 holds two open
+// invoices that share the number G1, settled once by 100 and once by a row
+// whose document carries another cheque number; q2 stands on both sides;
+// q9 is no party of the company. Two received cheques, one of q9.
+void seed_matching(connection& c)
+{
+    party_rows::person(c, 3, QStringLiteral("q1"), QStringLiteral("الف"));
+    party_rows::person(c, 3, QStringLiteral("q2"), QStringLiteral("ب"));
+    const QString day = QStringLiteral("1403/05/01");
+    sale(c, 3, 1, 30, QStringLiteral("G1"), QStringLiteral("q1"), day, 300, 300);
+    sale(c, 3, 1, 31, QStringLiteral("G1"), QStringLiteral("q1"), day, 200, 200);
+    sale(c, 3, 1, 32, QStringLiteral("G2"), QStringLiteral("q2"), day, 700, 700);
+    sale(c, 3, 2, 33, QStringLiteral("B1"), QStringLiteral("q2"), day, 500, 500);
+    sale(c, 3, 1, 34, QStringLiteral("G9"), QStringLiteral("q9"), day, 900, 900);
+    treasury(c, 3, 1, 40, day, {});
+    treasury_rows::settlement(c, 3, 40, 1, {{QStringLiteral("forosh"), QStringLiteral("G1")}, {QStringLiteral("amount"), 100}});
+    treasury(c, 3, 3, 41, day,
+             {{QStringLiteral("situation"), 1}, {QStringLiteral("check_hasab"), QStringLiteral("C7")},
+              {QStringLiteral("money_res"), 80}, {QStringLiteral("person"), QStringLiteral("q9")}});
+    treasury_rows::settlement(c, 3, 41, 3,
+                              {{QStringLiteral("forosh"), QStringLiteral("G1")}, {QStringLiteral("amount"), 80},
+                               {QStringLiteral("number_check"), QStringLiteral("C8")}});
+    treasury(c, 3, 3, 42, day,
+             {{QStringLiteral("situation"), 2}, {QStringLiteral("money_res"), 10}, {QStringLiteral("person"), QStringLiteral("q1")}});
+    treasury(c, 3, 2, 43, day, {});
+    treasury_rows::settlement(c, 3, 43, 2, {{QStringLiteral("kharid"), QStringLiteral("33")}, {QStringLiteral("amount"), 60}});
+}
+
 void add_user(connection& c, short company, const QString& name, bool right, bool disabled = false)
 {
     user_record u;
@@ -303,6 +337,49 @@ private slots:
         QCOMPARE(party(f.creditors, QStringLiteral("p2"))->sum_mandeh, p2_credit);
     }
 
+    void parties_matched_by_key_and_name_data()
+    {
+        QTest::addColumn<bool>("debtor");
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<qint64>("invoices");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("paid");
+        QTest::addColumn<qint64>("balance");
+        QTest::newRow("two invoices of one number settled once") << true << QStringLiteral("q1") << qint64(500) << qint64(100)
+                                                                  << qint64(0) << qint64(400);
+        QTest::newRow("a debtor") << true << QStringLiteral("q2") << qint64(700) << qint64(0) << qint64(0) << qint64(700);
+        QTest::newRow("the same party as creditor") << false << QStringLiteral("q2") << qint64(500) << qint64(0) << qint64(60)
+                                                    << qint64(440);
+    }
+
+    void parties_matched_by_key_and_name()
+    {
+        QFETCH(bool, debtor);
+        QFETCH(QString, person);
+        QFETCH(qint64, invoices);
+        QFETCH(qint64, received);
+        QFETCH(qint64, paid);
+        QFETCH(qint64, balance);
+        seed();
+        seed_matching(*conn_);
+        const dashboard_figures f = figures(3, false);
+        QVERIFY(f.ok());
+        // q9 is no party of the company: listed on neither side.
+        QCOMPARE(f.debtors.size(), size_t(2));
+        QCOMPARE(f.creditors.size(), size_t(1));
+        const party_balance* p = party(debtor ? f.debtors : f.creditors, person);
+        QVERIFY(p);
+        QCOMPARE(p->sum_amount_f, invoices);
+        QCOMPARE(p->sum_res, received);
+        QCOMPARE(p->sum_pay, paid);
+        QCOMPARE(p->sum_mandeh, balance);
+        // Received documents newest first, an unknown party unnamed.
+        QCOMPARE(f.received.size(), size_t(2));
+        QCOMPARE(f.received[0].serial, 42);
+        QCOMPARE(f.received[0].person_name, QStringLiteral("الف"));
+        QCOMPARE(f.received[1].person_name, QString());
+    }
+
     // Company 2 has no pay slips, no banks and one debtor; switching back
     // to company 1 gives its figures again.
     void another_company_and_back()
@@ -338,6 +415,34 @@ private slots:
         QCOMPARE(f.failed, (std::vector<dashboard_step>{dashboard_step::payroll_totals, dashboard_step::payroll_months}));
         QCOMPARE(f.debtors.size(), size_t(2));
         QCOMPARE(f.bank_total, 650);
+    }
+
+    // The lists are read apart from the other figures: a failure there names
+    // both lists, here or in the next year, and the other figures still fill.
+    void failing_lists_are_named_data()
+    {
+        QTest::addColumn<bool>("in_next_year");
+        QTest::newRow("settlements missing here") << false;
+        QTest::newRow("settlements missing in the next year") << true;
+    }
+
+    void failing_lists_are_named()
+    {
+        QFETCH(bool, in_next_year);
+        auto bare = fresh_database();
+        create_tables(*bare, dashboard_tables);
+        seed_this_year(*bare, 0);
+        auto next = fresh_database();
+        create_tables(*next, {QStringLiteral("sale_book"), QStringLiteral("nagad_sanad")});
+        if (!in_next_year)
+            bare->exec(QStringLiteral("DROP TABLE nagad_sanad_factor"));
+        const dashboard_figures f = refresh_dashboard(*bare, {1, cut_off, in_next_year ? next.get() : nullptr});
+        QCOMPARE(f.failed, (std::vector<dashboard_step>{dashboard_step::debtors, dashboard_step::creditors}));
+        QVERIFY(f.debtors.empty());
+        QVERIFY(f.creditors.empty());
+        QCOMPARE(f.bank_total, 650);
+        QCOMPARE(f.trade.sale_final, 4725);
+        QCOMPARE(f.payroll.khales, 300);
     }
 
     // The companies where an active user of the same name holds the right.
@@ -430,6 +535,53 @@ private slots:
         QVERIFY(typed_name_passes(QStringLiteral("  "), QStringLiteral("الف")));
         QVERIFY(typed_name_passes(QStringLiteral(" الف "), QStringLiteral("الف")));
         QVERIFY(!typed_name_passes(QStringLiteral("ب"), QStringLiteral("الف")));
+    }
+
+    // Opened in the main area of a 1366 x 768 screen at each zoom, the
+    // window lies inside the area and its controls inside their page, the
+    // greeting beside the company box and above the grids.
+    void opens_inside_the_main_area_data()
+    {
+        QTest::addColumn<int>("zoom");
+        for (int zoom : {0, 12, 25, 50, 75})
+            QTest::newRow(qPrintable(QString::number(zoom))) << zoom;
+    }
+
+    void opens_inside_the_main_area()
+    {
+        QFETCH(int, zoom);
+        seed();
+        add_user(*conn_, 1, manager, true);
+        login_state& state = current_login();
+        const login_state before = state;
+        state.shared_connection = std::shared_ptr<connection>(conn_.get(), [](connection*) {});
+        state.current_company = 1;
+        state.current_company_name = QStringLiteral("شركت يكم");
+        state.current_user_name = manager;
+        state.current_fiscal_year = QStringLiteral("1403");
+        state.today_persian = cut_off;
+        state.zoom_percent = zoom;
+        QMainWindow main;
+        main.setLayoutDirection(Qt::RightToLeft);
+        QMdiArea* area = make_form_host(main, QSize(1366, 690));
+        QPointer<dashboard_window> w = new dashboard_window(state);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(w);
+        QTest::qWait(20);
+        QWidget* sub = w->parentWidget();
+        QVERIFY(area->viewport()->rect().contains(sub->geometry()));
+        QWidget* page = w->tabs()->widget(0);
+        const QRect greeting = w->greeting_label()->geometry();
+        const QRect company = w->findChild<QWidget*>(QStringLiteral("SSPanel3"))->geometry();
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(page->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        QVERIFY(!greeting.intersects(company));
+        QVERIFY(greeting.height() >= w->greeting_label()->sizeHint().height());
+        QVERIFY(greeting.bottom() < w->place_of(QStringLiteral("SSDBGrid1")).top);
+        close_form(w);
+        QTRY_VERIFY(!w);
+        set_form_host(nullptr);
+        state = before;
     }
 
     // The window over the session: the login company's figures, a switch to

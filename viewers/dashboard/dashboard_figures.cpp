@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <future>
+#include <optional>
 
 #include "access/user_repository.h"
 #include "database/connection.h"
@@ -16,14 +20,16 @@ namespace kavon::viewers::dashboard {
 namespace {
 
 template <typename Work>
-void run_step(dashboard_figures& f, dashboard_step step, Work&& work)
+bool run_step(dashboard_figures& f, dashboard_step step, Work&& work)
 {
     try {
         work();
+        return true;
     } catch (const db_error&) {
         // Named in the report; what the step would have filled stays empty
         // and the other steps go on.
         f.failed.push_back(step);
+        return false;
     }
 }
 
@@ -31,124 +37,137 @@ qint64 amount(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
 // A treasury document counts as a receipt or as a payment of a settlement
 // row by its kind, its cheque state and the row's hand-over mark.
-const QString receipt_amount = QStringLiteral(
-    "CASE WHEN s.no_sanad = 1 OR (s.no_sanad = 3 AND s.situation IN (1, 2, 3)) "
-    "OR (s.no_sanad = 3 AND s.situation = 7 AND COALESCE(ff.vagozar, 0) = 0) THEN COALESCE(ff.amount, 0) ELSE 0 END");
-const QString payment_amount = QStringLiteral(
-    "CASE WHEN s.no_sanad = 2 OR (s.no_sanad = 4 AND s.situation IN (0, 3)) "
-    "OR (s.no_sanad = 3 AND s.situation = 7 AND COALESCE(ff.vagozar, 0) = 1) THEN COALESCE(ff.amount, 0) ELSE 0 END");
+const QString receipt_condition = QStringLiteral(
+    "s.no_sanad = 1 OR (s.no_sanad = 3 AND s.situation IN (1, 2, 3)) "
+    "OR (s.no_sanad = 3 AND s.situation = 7 AND COALESCE(ff.vagozar, 0) = 0)");
+const QString payment_condition = QStringLiteral(
+    "s.no_sanad = 2 OR (s.no_sanad = 4 AND s.situation IN (0, 3)) "
+    "OR (s.no_sanad = 3 AND s.situation = 7 AND COALESCE(ff.vagozar, 0) = 1)");
+const QString receipt_amount = QStringLiteral("CASE WHEN %1 THEN COALESCE(ff.amount, 0) ELSE 0 END").arg(receipt_condition);
+const QString payment_amount = QStringLiteral("CASE WHEN %1 THEN COALESCE(ff.amount, 0) ELSE 0 END").arg(payment_condition);
 
-// The settlement rows of the company in one year's database: each joined
-// to its treasury document, final, not void and dated on or before the
-// cut-off. Bound: company, company... as the statement names them.
-const QString settlement_join = QStringLiteral(
+// The settlement rows of the company in one year's database, each joined to
+// its treasury document, final, not void and dated on or before the
+// cut-off; the caller compares the cheque number, in the join's condition
+// or in the amounts. The date is compared as an expression: the rows are
+// found by the document's key, not along the date index. Bound: company,
+// cut-off.
+const QString settlement_rows = QStringLiteral(
     "FROM nagad_sanad_factor ff JOIN nagad_sanad s ON s.company = ff.company AND s.serial = ff.serial "
-    "AND s.no_sanad = ff.no_sanad AND s.check_hasab = ff.number_check "
-    "WHERE ff.company = ? AND s.batel = 0 AND s.final = '1' AND s.date <= ?");
+    "AND s.no_sanad = ff.no_sanad "
+    "WHERE ff.company = ? AND s.batel = 0 AND s.final = '1' AND COALESCE(s.date, '') <= ?");
 
 const QString menus_sum = QStringLiteral(
     "COALESCE(car, 0) + COALESCE(bimeh, 0) + COALESCE(maliat, 0) + COALESCE(pish, 0) + COALESCE(menus, 0)");
 
-// Which side of the trade a list of parties stands on.
-struct party_side {
-    int invoice_kind;       // open invoices: 1 sales, 2 purchases
-    int return_kind;        // returns here: 7 sales, 8 purchases
-    int next_return_kind;   // returns in the next year: 5 sales, 6 purchases
-    bool sales;
+// The parties of the company by serial, with the parts of their names the
+// lists show; read once per refresh and shared by the lists that name
+// parties.
+struct party_name {
+    QString family, name, laghab, no_person, char_name;
+};
+using party_names = QHash<QString, party_name>;
+
+party_names read_party_names(connection& conn, short company)
+{
+    party_names names;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, family, name, laghab, no_person, char_name "
+                                                          "FROM file_person WHERE company = ?"),
+                                           {company}))
+        names.insert(r[0].toString(),
+                     {r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString()});
+    return names;
+}
+
+// The two sides of the trade: debtors (open sales invoices) and creditors
+// (open purchase invoices).
+enum side_index { sales_side = 0, purchases_side = 1 };
+
+struct party_lists {
+    std::vector<party_balance> sides[2];
 };
 
-const party_side debtors_side{1, 7, 5, true};
-const party_side creditors_side{2, 8, 6, false};
-
-// One statement for every party of the side at once: its open final
-// invoices, its returns here, and what the settlements here paid or
-// received for its open invoices (and, for sales, its open returns).
-std::vector<party_balance> parties_here(connection& conn, short company, const QString& cut_off, const party_side& side)
+// Every party of both sides at once, in one pass over the trade documents:
+// its open final invoices and its returns here, as rows (0, party, then for
+// sales and for purchases: listed, invoices, deductions, returns).
+std::vector<QVariantList> sums_here(connection& conn, short company, const QString& cut_off)
 {
-    // The open final invoices and the returns of each party in one pass
-    // over the documents; the date compared and the rows grouped by
-    // expressions rather than by the columns themselves, as reading the table
-    // whole is cheaper than walking it in the order of the date or the
-    // person index.
+    // The documents are read whole rather than walked along the date or the
+    // person index: nearly all of them are dated before the cut-off.
+    return conn.rows(
+        QStringLiteral(
+            "SELECT 0, person, sale_listed, sale_f, sale_m, sale_r, buy_listed, buy_f, buy_m, buy_r FROM ("
+            "SELECT COALESCE(person, '') AS person, "
+            "SUM(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS sale_f, "
+            "SUM(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN %1 ELSE 0 END) AS sale_m, "
+            "SUM(CASE WHEN no_sanad = 7 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS sale_r, "
+            "MAX(CASE WHEN no_sanad = 1 AND money_ok = 0 THEN 1 ELSE 0 END) AS sale_listed, "
+            "SUM(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS buy_f, "
+            "SUM(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN %1 ELSE 0 END) AS buy_m, "
+            "SUM(CASE WHEN no_sanad = 8 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS buy_r, "
+            "MAX(CASE WHEN no_sanad = 2 AND money_ok = 0 THEN 1 ELSE 0 END) AS buy_listed "
+            "FROM %2 WHERE company = ? AND no_sanad IN (1, 2, 7, 8) AND final = 1 AND batel = 0 "
+            "AND COALESCE(date, '') <= ? GROUP BY COALESCE(person, '')) sums "
+            "WHERE sale_listed = 1 OR buy_listed = 1")
+            .arg(menus_sum, conn.sql().lead_table_sql(QStringLiteral("sale_book"))),
+        {company, cut_off});
+}
+
+// What the settlements here received and paid for each party's open
+// invoices of one side (for sales, its open returns too), as rows (side + 1,
+// party, received, paid). The settlements are summed per sales invoice
+// number or per purchase invoice serial and then matched to the open
+// invoices by that key: each (party, invoice) counts its invoice's
+// settlements once, however many open documents share the key. A
+// settlement row whose treasury document carries another cheque number
+// counts nothing.
+std::vector<QVariantList> settlements_here(connection& conn, short company, const QString& cut_off, int side)
+{
+    const QString settled = side == sales_side
+                                ? QStringLiteral("ff.forosh AS k, COALESCE(ff.no_kharid_forosh, 0) AS nkf")
+                                : QStringLiteral("ff.kharid AS k, 0 AS nkf");
     QString sql = QStringLiteral(
-        "WITH sums AS (SELECT COALESCE(person, '') AS person, "
-        "SUM(CASE WHEN no_sanad = ? AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS f, "
-        "SUM(CASE WHEN no_sanad = ? AND money_ok = 0 THEN %1 ELSE 0 END) AS m, "
-        "SUM(CASE WHEN no_sanad = ? THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS r, "
-        "MAX(CASE WHEN no_sanad = ? AND money_ok = 0 THEN 1 ELSE 0 END) AS listed "
-        "FROM sale_book WHERE company = ? AND no_sanad IN (?, ?) AND final = 1 AND batel = 0 AND COALESCE(date, '') <= ? "
-        "GROUP BY COALESCE(person, '')), ")
-                      .arg(menus_sum);
-    QVariantList params{side.invoice_kind, side.invoice_kind, side.return_kind, side.invoice_kind,
-                        company,           side.invoice_kind, side.return_kind, cut_off};
-    // The settlements here summed per invoice they name, then matched to the
-    // open invoices by that key: each (party, invoice) counts its invoice's
-    // settlements once, however many open documents share the number.
-    if (side.sales) {
-        sql += QStringLiteral("settled AS (SELECT ff.forosh AS k, COALESCE(ff.no_kharid_forosh, 0) AS nkf, SUM(%1) AS res, "
-                              "SUM(%2) AS pay %3 AND COALESCE(ff.year, 0) = 0 "
-                              "GROUP BY ff.forosh, COALESCE(ff.no_kharid_forosh, 0)), ")
-                   .arg(receipt_amount, payment_amount, settlement_join);
-        params << company << cut_off;
-        // Receipts for open invoices by their number, for open returns by theirs.
-        sql += QStringLiteral("by_key AS (SELECT b.person, b.factor, b.no_sanad, MAX(st.res) AS res, MAX(st.pay) AS pay "
-                              "FROM settled st JOIN sale_book b ON b.factor = st.k AND b.company = ? AND b.money_ok = 0 "
-                              "AND b.batel = 0 AND b.date <= ? AND ((st.nkf = 0 AND b.no_sanad = ?) "
-                              "OR (st.nkf = -1 AND b.no_sanad = ?)) GROUP BY b.person, b.factor, b.no_sanad)");
-        params << company << cut_off << side.invoice_kind << side.return_kind;
-    } else {
-        // Payments for open purchase invoices by their serial.
-        sql += QStringLiteral("settled AS (SELECT ff.kharid AS k, SUM(%1) AS res, SUM(%2) AS pay %3 "
-                              "AND COALESCE(ff.year, 0) = 0 GROUP BY ff.kharid), ")
-                   .arg(receipt_amount, payment_amount, settlement_join);
-        params << company << cut_off;
-        sql += QStringLiteral("by_key AS (SELECT b.person, b.serial, MAX(st.res) AS res, MAX(st.pay) AS pay "
-                              "FROM sale_book b JOIN settled st ON st.k = CAST(b.serial AS VARCHAR(20)) "
-                              "WHERE b.company = ? AND b.no_sanad = ? AND b.money_ok = 0 AND b.batel = 0 AND b.date <= ? "
-                              "GROUP BY b.person, b.serial)");
-        params << company << side.invoice_kind << cut_off;
-    }
-    sql += QStringLiteral(", settle_sum AS (SELECT person, SUM(res) AS res, SUM(pay) AS pay FROM by_key GROUP BY person) "
-                          "SELECT t.person, p.family, p.name, p.laghab, p.no_person, p.char_name, t.f, t.m, t.r, "
-                          "COALESCE(ss.res, 0), COALESCE(ss.pay, 0) "
-                          "FROM sums t JOIN file_person p ON p.company = ? AND p.serial = t.person "
-                          "LEFT JOIN settle_sum ss ON ss.person = t.person WHERE t.listed = 1");
-    params << company;
-    std::vector<party_balance> out;
-    const auto rows = conn.rows(sql, params);
-    out.reserve(rows.size());
-    for (const QVariantList& r : rows) {
-        party_balance b;
-        b.person = r[0].toString();
-        b.family = r[1].toString();
-        b.name = r[2].toString();
-        b.laghab = r[3].toString();
-        b.person_name = b.family + u' ' + b.name + u' ' + b.laghab;
-        b.no_person = r[4].toString();
-        b.char_name = r[5].toString();
-        b.sum_amount_f = amount(r[6]);
-        b.sum_menus = amount(r[7]);
-        b.sum_return = std::abs(amount(r[8]));
-        b.sum_res = amount(r[9]);
-        b.sum_pay = amount(r[10]);
-        out.push_back(std::move(b));
-    }
-    return out;
+        "WITH settled AS (SELECT %1, "
+        "SUM(CASE WHEN s.check_hasab = ff.number_check AND (%2) THEN COALESCE(ff.amount, 0) ELSE 0 END) AS res, "
+        "SUM(CASE WHEN s.check_hasab = ff.number_check AND (%3) THEN COALESCE(ff.amount, 0) ELSE 0 END) AS pay "
+        "%4 AND (ff.year = 0 OR ff.year IS NULL) GROUP BY %5), ")
+                      .arg(settled, receipt_condition, payment_condition, settlement_rows,
+                           side == sales_side ? QStringLiteral("ff.forosh, COALESCE(ff.no_kharid_forosh, 0)")
+                                              : QStringLiteral("ff.kharid"));
+    if (side == sales_side)
+        // Receipts for open sales invoices by their number, for open returns by theirs.
+        sql += QStringLiteral(
+            "by_key AS (SELECT b.person, MAX(st.res) AS res, MAX(st.pay) AS pay "
+            "FROM settled st JOIN sale_book b ON b.factor = st.k AND b.company = ? AND b.money_ok = 0 "
+            "AND b.batel = 0 AND b.date <= ? AND ((st.nkf = 0 AND b.no_sanad = 1) OR (st.nkf = -1 AND b.no_sanad = 7)) "
+            "GROUP BY b.person, b.factor, b.no_sanad) ");
+    else
+        // Payments for open purchase invoices by their serial, the purchases
+        // found by company and kind.
+        sql += QStringLiteral("by_key AS (SELECT b.person, MAX(st.res) AS res, MAX(st.pay) AS pay "
+                              "FROM %1 JOIN settled st ON st.k = CAST(b.serial AS VARCHAR(20)) "
+                              "WHERE b.company = ? AND b.no_sanad = 2 AND b.money_ok = 0 AND b.batel = 0 AND b.date <= ? "
+                              "GROUP BY b.person, b.serial) ")
+                   .arg(conn.sql().through_index_sql(QStringLiteral("sale_book"), QStringLiteral("b"),
+                                                     QStringLiteral("company_kind_factor")));
+    sql += QStringLiteral("SELECT %1, person, SUM(res), SUM(pay), 0, 0, 0, 0, 0, 0 FROM by_key GROUP BY person")
+               .arg(side + 1);
+    return conn.rows(sql, {company, cut_off, company, cut_off});
 }
 
 constexpr int keys_per_statement = 2000;
 
-// The parties here whose open invoices of the side carry one of `keys`
-// (sales: the invoice number; purchases: the invoice serial), key by key.
-// The keys are bound, a bounded number per statement.
-QHash<QString, QStringList> owners_here(connection& conn, short company, const QString& cut_off, const party_side& side,
+// The parties here whose open invoices of `kind` carry one of `keys`
+// (the invoice number, or the serial when `by_serial`), key by key. The
+// keys are bound, a bounded number per statement.
+QHash<QString, QStringList> owners_here(connection& conn, short company, const QString& cut_off, int kind,
                                         const QStringList& keys, bool by_serial)
 {
     QHash<QString, QStringList> owners;
     for (qsizetype at = 0; at < keys.size(); at += keys_per_statement) {
         const QStringList chunk = keys.mid(at, keys_per_statement);
         QStringList marks;
-        QVariantList params{company, side.invoice_kind, cut_off};
+        QVariantList params{company, kind, cut_off};
         for (const QString& k : chunk) {
             marks << QStringLiteral("?");
             if (by_serial)
@@ -168,92 +187,184 @@ QHash<QString, QStringList> owners_here(connection& conn, short company, const Q
     return owners;
 }
 
-// Adds the next year's returns and settlements that name this year's open
-// invoices: one grouped statement there per kind of figure, matched to the
-// parties here by the invoice keys.
-void add_next_year(connection& conn, connection& next, short company, const QString& cut_off, const party_side& side,
-                   std::vector<party_balance>& parties)
+// What the next year adds to a party of one side: its returns there and
+// what the settlements there received and paid for its invoices here.
+struct next_year_part {
+    qint64 returned = 0, received = 0, paid = 0;
+};
+using next_year_parts = std::array<QHash<QString, next_year_part>, 2>;
+
+// The next year's returns and settlements that name this year's open
+// invoices, by party: one grouped statement there per kind of figure for
+// both sides, matched to the parties here by the invoice keys.
+next_year_parts next_year_of(connection& conn, connection& next, short company, const QString& cut_off)
 {
-    // Returns there by the number of the invoice they return.
-    QString returns_sql = QStringLiteral("SELECT factor, SUM(COALESCE(sum_amount_f, 0)) FROM sale_book WHERE company = ? "
-                                         "AND no_sanad = ? AND final = 1 AND batel = 0");
-    QVariantList returns_params{company, side.next_return_kind};
-    if (!side.sales) {
-        returns_sql += QStringLiteral(" AND date <= ?");
-        returns_params << cut_off;
-    }
-    returns_sql += QStringLiteral(" GROUP BY factor");
-    QHash<QString, qint64> returned;
-    for (const QVariantList& r : next.rows(returns_sql, returns_params))
-        returned[r[0].toString().trimmed()] += amount(r[1]);
+    // Returns there by the number of the invoice they return: sales returns
+    // whatever their date, purchase returns up to the cut-off.
+    QHash<QString, qint64> returned[2];
+    for (const QVariantList& r :
+         next.rows(QStringLiteral("SELECT no_sanad, factor, SUM(COALESCE(sum_amount_f, 0)) FROM sale_book WHERE company = ? "
+                                  "AND final = 1 AND batel = 0 AND (no_sanad = 5 OR (no_sanad = 6 AND date <= ?)) "
+                                  "GROUP BY no_sanad, factor"),
+                   {company, cut_off}))
+        returned[r[0].toInt() == 5 ? sales_side : purchases_side][r[1].toString().trimmed()] += amount(r[2]);
 
-    // Settlements there of invoices of the year before.
-    const QString key = side.sales ? QStringLiteral("ff.forosh") : QStringLiteral("ff.kharid");
-    QHash<QString, std::pair<qint64, qint64>> settled;
-    for (const QVariantList& r : next.rows(QStringLiteral("SELECT %1, SUM(%2), SUM(%3) %4 AND COALESCE(ff.year, 0) = -1 "
-                                                          "GROUP BY %1")
-                                               .arg(key, receipt_amount, payment_amount, settlement_join),
+    // Settlements there of invoices of the year before: sales by number,
+    // purchases by serial.
+    QHash<QString, std::pair<qint64, qint64>> settled[2];
+    for (const QVariantList& r : next.rows(QStringLiteral("SELECT ff.forosh, ff.kharid, SUM(%1), SUM(%2) %3 "
+                                                          "AND s.check_hasab = ff.number_check "
+                                                          "AND (ff.year = -1) GROUP BY ff.forosh, ff.kharid")
+                                               .arg(receipt_amount, payment_amount, settlement_rows),
                                            {company, cut_off})) {
-        auto& s = settled[r[0].toString().trimmed()];
-        s.first += amount(r[1]);
-        s.second += amount(r[2]);
+        for (int side : {sales_side, purchases_side}) {
+            auto& s = settled[side][r[side].toString().trimmed()];
+            s.first += amount(r[2]);
+            s.second += amount(r[3]);
+        }
     }
-    if (returned.isEmpty() && settled.isEmpty())
-        return;
 
-    QHash<QString, party_balance*> by_person;
-    for (party_balance& p : parties)
-        by_person.insert(p.person, &p);
+    next_year_parts parts;
+    const int invoice_kind[2] = {1, 2};
+    for (int side : {sales_side, purchases_side}) {
+        const QHash<QString, QStringList> return_owners =
+            owners_here(conn, company, cut_off, invoice_kind[side], returned[side].keys(), false);
+        for (auto it = returned[side].cbegin(); it != returned[side].cend(); ++it)
+            for (const QString& person : return_owners.value(it.key()))
+                parts[size_t(side)][person].returned += it.value();
 
-    const QHash<QString, QStringList> return_owners =
-        owners_here(conn, company, cut_off, side, returned.keys(), false);
-    QHash<QString, qint64> next_returns;
-    for (auto it = returned.cbegin(); it != returned.cend(); ++it)
-        for (const QString& person : return_owners.value(it.key()))
-            next_returns[person] += it.value();
-    for (auto it = next_returns.cbegin(); it != next_returns.cend(); ++it)
-        if (party_balance* p = by_person.value(it.key()))
-            p->sum_return += std::abs(it.value());
-
-    QStringList settled_keys = settled.keys();
-    if (!side.sales) {
-        // Purchase invoices are named by serial: a key that is no number names none.
-        settled_keys.removeIf([](const QString& k) {
-            bool number = false;
-            k.toLongLong(&number);
-            return !number;
-        });
-    }
-    const QHash<QString, QStringList> settle_owners = owners_here(conn, company, cut_off, side, settled_keys, !side.sales);
-    for (auto it = settled.cbegin(); it != settled.cend(); ++it) {
-        const QString owner_key = side.sales ? it.key() : QString::number(it.key().toLongLong());
-        for (const QString& person : settle_owners.value(owner_key))
-            if (party_balance* p = by_person.value(person)) {
-                p->sum_res += it.value().first;
-                p->sum_pay += it.value().second;
+        const bool sales = side == sales_side;
+        QStringList settled_keys = settled[side].keys();
+        if (!sales) {
+            // Purchase invoices are named by serial: a key that is no number names none.
+            settled_keys.removeIf([](const QString& k) {
+                bool number = false;
+                k.toLongLong(&number);
+                return !number;
+            });
+        }
+        const QHash<QString, QStringList> settle_owners =
+            owners_here(conn, company, cut_off, invoice_kind[side], settled_keys, !sales);
+        for (auto it = settled[side].cbegin(); it != settled[side].cend(); ++it) {
+            const QString owner_key = sales ? it.key() : QString::number(it.key().toLongLong());
+            for (const QString& person : settle_owners.value(owner_key)) {
+                next_year_part& part = parts[size_t(side)][person];
+                part.received += it.value().first;
+                part.paid += it.value().second;
             }
+        }
     }
+    return parts;
 }
 
-std::vector<party_balance> party_list(connection& conn, connection* next, short company, const QString& cut_off,
-                                      const party_side& side)
+// A read on a connection of its own to a database, run in a thread of its
+// own while the caller's connection goes on with the other figures. The
+// connection is opened, used and closed in that thread. Its result, or
+// the failure of its statements, is taken when it is needed; when no
+// connection of its own can be opened, take() runs the read on the
+// caller's connections instead.
+template <typename Result>
+class side_read {
+public:
+    using work_type = std::function<Result(connection& here, connection* there)>;
+    side_read(const connection& here, const connection* there, work_type work)
+        : work_(std::move(work)),
+          future_(std::async(std::launch::async, [here = here.params(),
+                                                  there = there ? std::optional(there->params()) : std::nullopt,
+                                                  w = work_]() -> std::optional<Result> {
+              std::unique_ptr<connection> own_here, own_there;
+              try {
+                  own_here = connection::open(here);
+                  if (there)
+                      own_there = connection::open(*there);
+              } catch (const db_error&) {
+                  return std::nullopt;
+              }
+              return w(*own_here, own_there.get());
+          }))
+    {
+    }
+    Result take(connection& here, connection* there)
+    {
+        std::optional<Result> done = future_.get();
+        return done ? std::move(*done) : work_(here, there);
+    }
+
+private:
+    work_type work_;
+    std::future<std::optional<Result>> future_;
+};
+
+// The lists of both sides from the rows parties_here gave, the next year's
+// parts added when there is a next year.
+party_lists party_lists_of(const std::vector<QVariantList>& here, const std::optional<next_year_parts>& next,
+                           const party_names& names)
 {
-    std::vector<party_balance> parties = parties_here(conn, company, cut_off, side);
+    party_lists lists;
+    QHash<QString, qsizetype> at[2];   // party -> its row in the side's list
+    std::vector<QVariantList> settlements;
+    for (const QVariantList& r : here) {
+        if (r[0].toInt() != 0) {
+            settlements.push_back(r);
+            continue;
+        }
+        const QString person = r[1].toString();
+        const auto name = names.constFind(person);
+        if (name == names.cend())
+            continue;   // listed only as a party of the company
+        for (int side : {sales_side, purchases_side}) {
+            const int first = 2 + 4 * side;
+            if (r[first].toInt() != 1)
+                continue;
+            party_balance b;
+            b.person = person;
+            b.family = name->family;
+            b.name = name->name;
+            b.laghab = name->laghab;
+            b.person_name = b.family + u' ' + b.name + u' ' + b.laghab;
+            b.no_person = name->no_person;
+            b.char_name = name->char_name;
+            b.sum_amount_f = amount(r[first + 1]);
+            b.sum_menus = amount(r[first + 2]);
+            b.sum_return = std::abs(amount(r[first + 3]));
+            at[side].insert(person, qsizetype(lists.sides[side].size()));
+            lists.sides[side].push_back(std::move(b));
+        }
+    }
+    for (const QVariantList& r : settlements) {
+        const int side = r[0].toInt() == 1 ? sales_side : purchases_side;
+        const auto it = at[side].constFind(r[1].toString());
+        if (it == at[side].cend())
+            continue;
+        party_balance& b = lists.sides[side][size_t(*it)];
+        b.sum_res += amount(r[2]);
+        b.sum_pay += amount(r[3]);
+    }
     if (next)
-        add_next_year(conn, *next, company, cut_off, side, parties);
-    for (party_balance& p : parties)
-        p.sum_mandeh = side.sales ? p.sum_amount_f - p.sum_res + p.sum_pay - p.sum_return - p.sum_menus
-                                  : p.sum_amount_f + p.sum_res - p.sum_pay - p.sum_return - p.sum_menus;
-    std::sort(parties.begin(), parties.end(), [](const party_balance& a, const party_balance& b) {
-        if (a.family != b.family)
-            return a.family < b.family;
-        if (a.name != b.name)
-            return a.name < b.name;
-        if (a.laghab != b.laghab)
-            return a.laghab < b.laghab;
-        return a.person < b.person;
-    });
-    return parties;
+        for (int side : {sales_side, purchases_side})
+            for (party_balance& p : lists.sides[side]) {
+                const auto part = (*next)[size_t(side)].constFind(p.person);
+                if (part == (*next)[size_t(side)].cend())
+                    continue;
+                p.sum_return += std::abs(part->returned);
+                p.sum_res += part->received;
+                p.sum_pay += part->paid;
+            }
+    for (int side : {sales_side, purchases_side}) {
+        for (party_balance& p : lists.sides[side])
+            p.sum_mandeh = side == sales_side ? p.sum_amount_f - p.sum_res + p.sum_pay - p.sum_return - p.sum_menus
+                                              : p.sum_amount_f + p.sum_res - p.sum_pay - p.sum_return - p.sum_menus;
+        std::sort(lists.sides[side].begin(), lists.sides[side].end(), [](const party_balance& a, const party_balance& b) {
+            if (a.family != b.family)
+                return a.family < b.family;
+            if (a.name != b.name)
+                return a.name < b.name;
+            if (a.laghab != b.laghab)
+                return a.laghab < b.laghab;
+            return a.person < b.person;
+        });
+    }
+    return lists;
 }
 
 const QString payroll_sums = QStringLiteral(
@@ -285,6 +396,35 @@ std::vector<last_invoice> last_invoices(connection& conn, short company, int kin
                        r[2].toString().trimmed().isEmpty() ? QStringLiteral("ارسال نشده") : QStringLiteral("ارسال شده"),
                        amount(r[3])});
     return out;
+}
+
+trade_totals trade_totals_of(connection& conn, short company)
+{
+    // One row of sums rather than a group per kind: the documents are
+    // read once and nothing is sorted.
+    QStringList sums;
+    for (const char* kinds : {"1", "2", "5, 7", "6, 8"})
+        sums << QStringLiteral("SUM(CASE WHEN no_sanad IN (%1) THEN COALESCE(sum_amount, 0) ELSE 0 END), "
+                               "SUM(CASE WHEN no_sanad IN (%1) THEN COALESCE(sum_amount_f, 0) ELSE 0 END)")
+                    .arg(QLatin1String(kinds));
+    const auto rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND batel = 0 AND final = 1 "
+                                               "AND no_sanad IN (1, 2, 5, 6, 7, 8)")
+                                    .arg(sums.join(QStringLiteral(", ")),
+                                         conn.sql().lead_table_sql(QStringLiteral("sale_book"))),
+                                {company});
+    trade_totals t;
+    if (!rows.empty()) {
+        const QVariantList& r = rows.front();
+        t.sale = amount(r[0]);
+        t.sale_final = amount(r[1]);
+        t.kharid = amount(r[2]);
+        t.kharid_final = amount(r[3]);
+        t.sale_return = std::abs(amount(r[4]));
+        t.sale_return_final = std::abs(amount(r[5]));
+        t.kharid_return = std::abs(amount(r[6]));
+        t.kharid_return_final = std::abs(amount(r[7]));
+    }
+    return t;
 }
 
 } // namespace
@@ -324,6 +464,36 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     dashboard_figures f;
     const short company = request.company;
     const QString& cut_off = request.cut_off;
+    // The figures that read the whole of the trade and treasury documents
+    // run on connections of their own while the others are read: the
+    // debtors' and creditors' statements here and the next year's parts, the
+    // trade totals and the bank movements.
+    using rows_read = side_read<std::vector<QVariantList>>;
+    rows_read sums_read(conn, nullptr,
+                        [company, cut_off](connection& here, connection*) { return sums_here(here, company, cut_off); });
+    rows_read sales_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
+        return settlements_here(here, company, cut_off, sales_side);
+    });
+    rows_read purchases_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
+        return settlements_here(here, company, cut_off, purchases_side);
+    });
+    side_read<trade_totals> trade_read(
+        conn, nullptr, [company](connection& here, connection*) { return trade_totals_of(here, company); });
+    side_read<std::map<qint64, bank_movement>> movements_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
+        return bank_movements(here, company, cut_off);
+    });
+    std::optional<side_read<next_year_parts>> next_read;
+    if (request.next_year)
+        next_read.emplace(conn, request.next_year, [company, cut_off](connection& here, connection* there) {
+            return next_year_of(here, *there, company, cut_off);
+        });
+    // The parties' names, read when a list first needs them.
+    std::optional<party_names> names_read;
+    const auto names = [&]() -> const party_names& {
+        if (!names_read)
+            names_read = read_party_names(conn, company);
+        return *names_read;
+    };
 
     run_step(f, dashboard_step::produced_items, [&] {
         std::vector<produced_item> items;
@@ -362,10 +532,21 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         f.person_balances = std::move(rows);
     });
 
+    const auto treasury_name = [&](const QString& person) {
+        const auto it = names().constFind(person);
+        if (it == names().cend())
+            return QString();
+        QStringList parts;
+        for (const QString& part : {it->family, it->name, it->laghab})
+            if (const QString p = part.trimmed(); !p.isEmpty())
+                parts << p;
+        return parts.join(u' ');
+    };
+
     run_step(f, dashboard_step::received_documents, [&] {
         treasury_filter filter;
         filter.situations = {1, 2};
-        f.received = treasury_documents(conn, company, filter);
+        f.received = treasury_documents(conn, company, filter, treasury_name);
     });
 
     run_step(f, dashboard_step::paid_cheques, [&] {
@@ -373,7 +554,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         filter.kinds = {4};
         filter.situations = {0};
         filter.vosol = 0;
-        f.paid_cheques = treasury_documents(conn, company, filter);
+        f.paid_cheques = treasury_documents(conn, company, filter, treasury_name);
     });
 
     run_step(f, dashboard_step::payroll_totals, [&] {
@@ -398,29 +579,11 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         f.last_purchases = std::move(purchases);
     });
 
-    run_step(f, dashboard_step::trade_totals, [&] {
-        trade_totals t;
-        for (const QVariantList& r : conn.rows(
-                 QStringLiteral("SELECT no_sanad, SUM(COALESCE(sum_amount, 0)), SUM(COALESCE(sum_amount_f, 0)) FROM sale_book "
-                                "WHERE company = ? AND batel = 0 AND final = 1 AND no_sanad IN (1, 2, 5, 6, 7, 8) "
-                                "GROUP BY no_sanad"),
-                 {company})) {
-            const qint64 plain = amount(r[1]), taxed = amount(r[2]);
-            switch (r[0].toInt()) {
-            case 1: t.sale += plain; t.sale_final += taxed; break;
-            case 2: t.kharid += plain; t.kharid_final += taxed; break;
-            case 5: case 7: t.sale_return += plain; t.sale_return_final += taxed; break;
-            default: t.kharid_return += plain; t.kharid_return_final += taxed; break;
-            }
-        }
-        for (qint64* v : {&t.sale_return, &t.sale_return_final, &t.kharid_return, &t.kharid_return_final})
-            *v = std::abs(*v);
-        f.trade = t;
-    });
+    run_step(f, dashboard_step::trade_totals, [&] { f.trade = trade_read.take(conn, nullptr); });
 
     run_step(f, dashboard_step::bank_balances, [&] {
         const std::vector<treasury_bank> banks = treasury_banks(conn, company);
-        const std::map<qint64, bank_movement> moved = bank_movements(conn, company, cut_off);
+        const std::map<qint64, bank_movement> moved = movements_read.take(conn, nullptr);
         std::vector<bank_balance> rows;
         qint64 total = 0;
         for (const treasury_bank& b : banks) {
@@ -436,10 +599,22 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
     f.next_year_present = request.next_year != nullptr;
 
-    run_step(f, dashboard_step::debtors,
-             [&] { f.debtors = party_list(conn, request.next_year, company, cut_off, debtors_side); });
-    run_step(f, dashboard_step::creditors,
-             [&] { f.creditors = party_list(conn, request.next_year, company, cut_off, creditors_side); });
+    // Both lists come from the same statements; when one fails both are named.
+    party_lists lists;
+    if (run_step(f, dashboard_step::debtors, [&] {
+            std::vector<QVariantList> here = sums_read.take(conn, nullptr);
+            for (rows_read* settled : {&sales_read, &purchases_read})
+                for (QVariantList& r : settled->take(conn, nullptr))
+                    here.push_back(std::move(r));
+            std::optional<next_year_parts> next;
+            if (next_read)
+                next = next_read->take(conn, request.next_year);
+            lists = party_lists_of(here, next, names());
+            f.debtors = std::move(lists.sides[sales_side]);
+        }))
+        f.creditors = std::move(lists.sides[purchases_side]);
+    else
+        f.failed.push_back(dashboard_step::creditors);
     return f;
 }
 

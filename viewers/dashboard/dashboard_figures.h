@@ -1,8 +1,10 @@
 #pragma once
 // The figures of the financial dashboard for one company, computed without
-// widgets: twelve steps in a fixed order, each one statement (or one per
-// year), the results held in memory for the screen's grids. A step that
-// fails is named in `failed`; the steps before and after it still fill.
+// widgets: twelve steps in a fixed order, the results held in memory for the
+// screen's grids. The debtors and creditors, the longest, are read on
+// connections of their own to the same databases while the other steps
+// run. A step that fails is named in `failed`; the steps before and after it
+// still fill.
 #include <QString>
 #include <QStringList>
 #include <array>

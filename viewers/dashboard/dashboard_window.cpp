@@ -7,12 +7,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "database/connection.h"
@@ -33,9 +36,9 @@ const QString no_access = QStringLiteral(" امکان دسترسي نداريد 
 
 QString shown(qint64 value) { return format_value(QVariant(value), amount_format); }
 
-// The height of the strip above the grids, the same on every tab, so that
-// the frame grid's place is the enlarged place on the first two tabs.
-constexpr int strip_height = 170;
+// The least height of the strip above the grids, the same on every tab, so
+// that the frame grid's place is the enlarged place on the first two tabs.
+constexpr int min_strip_height = 170;
 constexpr int gap = 6;
 
 } // namespace
@@ -430,14 +433,20 @@ void dashboard_window::lay_out_pages()
     const auto place = [w](QWidget* widget, int right, int top, int width, int height) {
         widget->setGeometry(w - right - width, top, width, height);
     };
+    // The strip above the grids holds the greeting whole at the font the
+    // zoom gave it, the company box beside it; the grids take the rest.
+    const QSize greeting = label7_->sizeHint();
+    const int company_width = std::min(300, w / 4);
+    const int greeting_width = std::clamp(greeting.width() + 2 * gap, 340, std::max(340, w - company_width - 3 * gap));
+    const int strip_height = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
     const int area = h - strip_height;
     const int half_w = (w - gap) / 2, half_h = (area - gap) / 2;
     const auto quad = [&](const QString& name, int col, int row) {
         place(panels_.value(name), col * (half_w + gap), strip_height + row * (half_h + gap), half_w, half_h);
     };
-    place(company_panel_, 0, 0, 300, strip_height - gap);
-    place(label13_, 300 + gap - 7, 5, 340, strip_height - 2 * gap);
-    place(label7_, 300 + gap, 0, 340, strip_height - 2 * gap);
+    place(company_panel_, 0, 0, company_width, strip_height - gap);
+    place(label13_, company_width + gap - 7, 5, greeting_width, strip_height - 2 * gap);
+    place(label7_, company_width + gap, 0, greeting_width, strip_height - 2 * gap);
     place(panels_.value(QStringLiteral("SSDBGrid8")), 0, strip_height, w, area);
     quad(QStringLiteral("SSDBGrid1"), 0, 0);
     quad(QStringLiteral("SSDBGrid10"), 1, 0);
@@ -515,6 +524,35 @@ void dashboard_window::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     lay_out_pages();
+    // The zoom enlarges the window, its fonts and its controls' places just
+    // after it shows: once that is done, the window is brought inside the
+    // main area and the pages are laid out again at their final size.
+    QTimer::singleShot(0, this, [this] {
+        fit_in_area();
+        lay_out_pages();
+    });
+}
+
+void dashboard_window::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && isVisible())
+        lay_out_pages();
+}
+
+void dashboard_window::fit_in_area()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMaximized())
+        return;
+    const QRect room = area->viewport()->rect();
+    QRect frame = sub->geometry();
+    frame.setSize(frame.size().boundedTo(room.size()));
+    frame.moveTo(std::clamp(frame.x(), room.left(), room.right() + 1 - frame.width()),
+                 std::clamp(frame.y(), room.top(), room.bottom() + 1 - frame.height()));
+    if (frame != sub->geometry())
+        sub->setGeometry(frame);
 }
 
 } // namespace kavon::viewers::dashboard

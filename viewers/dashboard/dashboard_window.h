@@ -62,10 +62,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     kit::data_grid* add_grid(QWidget* page, const QString& name, const QString& caption, const QStringList& columns);
     void lay_out_pages();
+    // A window larger than the main area is made as large as the area and
+    // moved wholly into it.
+    void fit_in_area();
     void fill_grids();
     void fill_company_list();
     void set_greeting(const QString& company_name);

@@ -1,6 +1,8 @@
 #include "viewers/dashboard/treasury_reads.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <QVariantList>
 
 #include "database/connection.h"
@@ -17,25 +19,19 @@ QString marks(int count)
     return m.join(QStringLiteral(", "));
 }
 
-QString person_name(const QVariant& family, const QVariant& name, const QVariant& laghab)
-{
-    QStringList parts;
-    for (const QVariant& v : {family, name, laghab})
-        if (const QString p = v.toString().trimmed(); !p.isEmpty())
-            parts << p;
-    return parts.join(u' ');
-}
-
 } // namespace
 
-std::vector<treasury_document> treasury_documents(connection& conn, short company, const treasury_filter& filter)
+std::vector<treasury_document> treasury_documents(connection& conn, short company, const treasury_filter& filter,
+                                                  const party_name_of& name_of)
 {
     QString sql = QStringLiteral(
-        "SELECT s.serial, s.money_res, s.money_pay, s.resead_date, p.family, p.name, p.laghab "
-        "FROM nagad_sanad s LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+        "SELECT s.serial, s.money_res, s.money_pay, s.resead_date, s.person FROM nagad_sanad s "
         "WHERE s.company = ? AND s.batel = 0 AND s.final = '1'");
     QVariantList params{company};
     if (!filter.kinds.isEmpty()) {
+        // A kind is a quarter of the documents and the list most of what is
+        // left: the kind is an expression, so that the table is read whole
+        // rather than walked along an index.
         sql += QStringLiteral(" AND COALESCE(s.no_sanad, 0) IN (%1)").arg(marks(int(filter.kinds.size())));
         for (int k : filter.kinds)
             params << k;
@@ -53,16 +49,22 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
         sql += QStringLiteral(" AND s.date <= ?");
         params << filter.up_to;
     }
-    // A kind is a quarter of the documents and the list most of what is
-    // left: the kind and the order are expressions, so that the table is read
-    // whole and sorted rather than walked along an index.
-    sql += QStringLiteral(" ORDER BY COALESCE(s.serial, 0) DESC");
+    // The names and the order are put on here: a list may hold a good part
+    // of the documents, and a join and a sort of them in the statement cost
+    // more than a lookup in the names read once and a sort in memory.
     std::vector<treasury_document> out;
+    QHash<QString, QString> named;
     const auto rows = conn.rows(sql, params);
     out.reserve(rows.size());
-    for (const QVariantList& r : rows)
-        out.push_back({r[0].toLongLong(), r[1].toLongLong(), r[2].toLongLong(), r[3].toString(),
-                       person_name(r[4], r[5], r[6])});
+    for (const QVariantList& r : rows) {
+        const QString person = r[4].toString();
+        auto name = named.constFind(person);
+        if (name == named.cend())
+            name = named.insert(person, name_of(person));
+        out.push_back({r[0].toLongLong(), r[1].toLongLong(), r[2].toLongLong(), r[3].toString(), *name});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const treasury_document& a, const treasury_document& b) { return a.serial > b.serial; });
     return out;
 }
 
@@ -81,13 +83,15 @@ std::map<qint64, bank_movement> bank_movements(connection& conn, short company, 
 {
     // Nearly every document is dated before the cut-off: the date is
     // compared as an expression so that the table is read whole rather than
-    // through the date index.
+    // through the date index. Only the documents that move money are
+    // grouped; a bank with none keeps its opening balance.
     std::map<qint64, bank_movement> out;
     const auto rows = conn.rows(
         QStringLiteral("SELECT bank, "
                        "SUM(CASE WHEN no_sanad = 1 OR (no_sanad = 3 AND vosol = 1) THEN money_res ELSE 0 END), "
                        "SUM(CASE WHEN no_sanad = 2 OR (no_sanad = 4 AND vosol = 1) THEN money_pay ELSE 0 END) "
                        "FROM nagad_sanad WHERE company = ? AND batel = 0 AND final = '1' AND COALESCE(date, '') <= ? "
+                       "AND (no_sanad = 1 OR no_sanad = 2 OR ((no_sanad = 3 OR no_sanad = 4) AND vosol = 1)) "
                        "GROUP BY bank"),
         {company, up_to});
     for (const QVariantList& r : rows)

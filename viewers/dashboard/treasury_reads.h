@@ -3,6 +3,7 @@
 // them: typed reads over `nagad_sanad` and `nagad_bank`, every value bound.
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -32,8 +33,13 @@ struct treasury_document {
     QString person_name;   // family, name and title, single blanks between
 };
 
-// The company's documents the filter takes, newest (highest serial) first.
-std::vector<treasury_document> treasury_documents(connection& conn, short company, const treasury_filter& filter);
+// A party's name as the lists show it, by the party's serial.
+using party_name_of = std::function<QString(const QString& person)>;
+
+// The company's documents the filter takes, newest (highest serial) first,
+// each named by `name_of` its party (a party unknown there: empty).
+std::vector<treasury_document> treasury_documents(connection& conn, short company, const treasury_filter& filter,
+                                                  const party_name_of& name_of);
 
 // A bank account or cash box of the company.
 struct treasury_bank {
