@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
 
+#include <vector>
+
 #include "documents/screen/document_screen.h"
+#include "kit/search/search_panel.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,6 +22,12 @@ class file_grid;
 } // namespace kavon
 
 namespace kavon::contracts {
+
+// The fifteen criteria a contract is looked for by, in their order: number,
+// contract, start and end date ranges, amount (0 no bound), subject, party,
+// kind, situation, centre, project (party, centre and project by code from
+// the shared lists), penalty, notes (contains), main contract, covenant.
+std::vector<kit::filter_decl> contract_criteria();
 
 // The contract screen `gharar_sanad` over the contract register: the
 // header's boxes on the entry tab (party, centre and project picked from

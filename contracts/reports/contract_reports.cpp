@@ -1,6 +1,9 @@
 #include "contracts/reports/contract_reports.h"
 
+#include "contracts/reports/contract_book.h"
 #include "contracts/reports/contract_report_tree.h"
+#include "contracts/reports/contract_sale_reports.h"
+#include "contracts/reports/contract_schedule_reports.h"
 #include "contracts/reports/contract_status_details.h"
 
 #include <QHash>
@@ -21,6 +24,8 @@ using kit::report_shows;
 
 const QString blank_date = QStringLiteral("    /  /  ");
 
+} // namespace
+
 // The first and last dates of the company's contracts.
 std::optional<kit::date_span> contract_span(connection& conn, short company)
 {
@@ -38,7 +43,7 @@ std::optional<kit::date_span> contract_span(connection& conn, short company)
 
 // The final contracts of `kind` the boxes select, by serial.
 store::declared_query contracts_of(const store::login& who, const QString& kind, const kit::report_request& r,
-                                   const QStringList& more = {})
+                                   const QStringList& more)
 {
     store::declared_query q(who.db(), QStringLiteral("gharar_sanad"));
     QStringList columns{QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("person"), QStringLiteral("money"),
@@ -68,33 +73,45 @@ store::declared_query contracts_of(const store::login& who, const QString& kind,
     return q;
 }
 
+QHash<QString, party_name> party_names(connection& conn, short company, const QVariantList& codes)
+{
+    QHash<QString, party_name> found;
+    if (codes.isEmpty())
+        return found;
+    store::declared_query q(conn, QStringLiteral("file_person"));
+    q.select({QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("laghab"),
+              QStringLiteral("no_person")})
+        .equal(QStringLiteral("company"), company)
+        .in_list(QStringLiteral("serial"), codes);
+    const routines::record_set people = q.rows();
+    for (const QVariantList& p : people.rows()) {
+        QStringList parts;
+        for (int c = 1; c <= 3; ++c)
+            if (!p.value(c).toString().trimmed().isEmpty())
+                parts << p.value(c).toString().trimmed();
+        found.insert(p.value(0).toString().trimmed(),
+                     {parts.join(QLatin1Char(' ')), p.value(4).isNull() ? 0 : p.value(4).toInt()});
+    }
+    return found;
+}
+
 // The party's name (family, name and title joined by blanks) and kind.
 kit::report_lookup party_lookup()
 {
     return {{QStringLiteral("person_name"), QStringLiteral("no_person")},
             [](connection& conn, short company, const routines::record_set& page) {
                 const int person = int(page.columns().indexOf(QStringLiteral("person")));
-                store::declared_query q(conn, QStringLiteral("file_person"));
-                q.select({QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"),
-                          QStringLiteral("laghab"), QStringLiteral("no_person")})
-                    .equal(QStringLiteral("company"), company)
-                    .in_list(QStringLiteral("serial"), distinct_texts(page.rows(), person));
-                QHash<QString, QVariantList> found;
-                const routines::record_set people = q.rows();
-                for (const QVariantList& p : people.rows()) {
-                    QStringList parts;
-                    for (int c = 1; c <= 3; ++c)
-                        if (!p.value(c).toString().trimmed().isEmpty())
-                            parts << p.value(c).toString().trimmed();
-                    found.insert(p.value(0).toString().trimmed(),
-                                 {parts.join(QLatin1Char(' ')), p.value(4).isNull() ? 0 : p.value(4).toInt()});
-                }
+                const QHash<QString, party_name> found = party_names(conn, company, distinct_texts(page.rows(), person));
                 std::vector<QVariantList> out;
-                for (const QVariantList& r : page.rows())
-                    out.push_back(found.value(r.value(person).toString().trimmed(), {QString(), 0}));
+                for (const QVariantList& r : page.rows()) {
+                    const party_name p = found.value(r.value(person).toString().trimmed());
+                    out.push_back({p.name, p.kind});
+                }
                 return out;
             }};
 }
+
+namespace {
 
 kit::report_derived remainder(const QString& of)
 {
@@ -302,37 +319,36 @@ kit::report_figure collected_figure(const QString& name, const QString& column)
                               });
 }
 
-kit::report_figure performed_figure(const QString& name, int kind)
+kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& from)
 {
     kit::report_figure f;
     f.name = name;
     f.match = {QStringLiteral("number"), QStringLiteral("person")};
-    f.read = [kind](connection& year, short company, const std::vector<QVariantList>& matched) {
+    f.read = [from](connection& year, short company, const std::vector<QVariantList>& matched) {
         // The lines quoting the page's numbers, summed per number and
-        // invoice; then the invoices' parties, of the invoices that count.
-        store::declared_query lines(year, QStringLiteral("sale_book_radif"));
+        // document; then the documents' parties, of the documents that count.
+        store::declared_query lines(year, from.line_table);
         lines.equal(QStringLiteral("company"), company)
-            .equal(QStringLiteral("no_sanad"), kind)
+            .equal(QStringLiteral("no_sanad"), from.kind)
             .in_list(QStringLiteral("gharar"), distinct_texts(matched, 0));
         const routines::record_set sums =
             store::grouped_counts(lines, {QStringLiteral("gharar"), QStringLiteral("serial")}, QString(), {},
-                                  {{QStringLiteral("amount"), QStringLiteral("amount")}}, QStringLiteral("n"));
+                                  {{QStringLiteral("summed"), from.summed}}, QStringLiteral("n"));
         std::vector<QVariantList> out;
         if (sums.empty())
             return out;
-        store::declared_query invoices(year, QStringLiteral("sale_book"));
-        invoices.select({QStringLiteral("serial"), QStringLiteral("person")})
+        store::declared_query documents(year, from.header_table);
+        documents.select({QStringLiteral("serial"), QStringLiteral("person")})
             .equal(QStringLiteral("company"), company)
-            .equal(QStringLiteral("no_sanad"), kind)
-            .equal(QStringLiteral("final"), 1)
-            .equal(QStringLiteral("batel"), 0)
-            .equal(QStringLiteral("by_pass"), 0)
+            .equal(QStringLiteral("no_sanad"), from.kind)
             .in_list(QStringLiteral("serial"), distinct_texts(sums.rows(), 1));
+        if (from.counted)
+            from.counted(documents);
         QHash<qint64, QString> party;
-        const routines::record_set counted = invoices.rows();
+        const routines::record_set counted = documents.rows();
         for (const QVariantList& i : counted.rows())
             party.insert(i.value(0).toLongLong(), i.value(1).toString().trimmed());
-        // Summed per (number, party), in the order first met.
+        // Summed per (number, party), in the order first met; decimals kept.
         QHash<QString, size_t> at;
         for (const QVariantList& s : sums.rows()) {
             const auto p = party.constFind(s.value(1).toLongLong());
@@ -343,15 +359,28 @@ kit::report_figure performed_figure(const QString& name, int kind)
             const auto found = at.constFind(key);
             if (found == at.constEnd()) {
                 at.insert(key, out.size());
-                out.push_back({number, *p, s.value(2).toLongLong()});
+                out.push_back({number, *p, s.value(2)});
             } else {
                 QVariantList& r = out[*found];
-                r[2] = r.value(2).toLongLong() + s.value(2).toLongLong();
+                const QVariant sum = r.value(2);
+                r[2] = sum.typeId() == QMetaType::Double || s.value(2).typeId() == QMetaType::Double
+                           ? QVariant(sum.toDouble() + s.value(2).toDouble())
+                           : QVariant(sum.toLongLong() + s.value(2).toLongLong());
             }
         }
         return out;
     };
     return f;
+}
+
+kit::report_figure performed_figure(const QString& name, int kind)
+{
+    return quoted_line_figure(name, {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book"),
+                                     QStringLiteral("amount"), kind, [](store::declared_query& q) {
+                                         q.equal(QStringLiteral("final"), 1)
+                                             .equal(QStringLiteral("batel"), 0)
+                                             .equal(QStringLiteral("by_pass"), 0);
+                                     }});
 }
 
 const kit::report_decl& sale_status_report()
@@ -400,6 +429,9 @@ void register_contract_reports()
     for (const kit::report_decl* d : {&sale_status_report(), &purchase_status_report(), &production_status_report(),
                                       &sale_service_report(), &purchase_service_report()})
         kit::register_report(*d);
+    register_sale_reports();
+    register_contract_book();
+    register_schedule_reports();
 }
 
 } // namespace kavon::contracts

@@ -1,9 +1,26 @@
 #pragma once
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kavon {
+class connection;
+namespace store {
+struct login;
+class declared_query;
+}
+}
 
 namespace kavon::kit {
 struct report_decl;
 struct report_figure;
+struct report_lookup;
+struct report_request;
+struct date_span;
 }
 
 namespace kavon::contracts {
@@ -29,6 +46,37 @@ kit::report_figure collected_figure(const QString& name, const QString& column);
 // of kind `kind` (1 sale, 2 purchase) outside the pass-through ones, whose
 // lines quote the number and whose header names the party.
 kit::report_figure performed_figure(const QString& name, int kind);
+
+// Lines quoting a contract (`gharar`) under documents naming its party:
+// the line table, the document table (both keyed by `serial` and
+// `no_sanad`), the column summed, the document kind, and the documents'
+// further conditions.
+struct quoted_lines {
+    QString line_table;
+    QString header_table;
+    QString summed;
+    int kind = 0;
+    std::function<void(store::declared_query&)> counted;
+};
+// A figure summing those lines per contract number and party over every
+// year, one grouped statement per year; decimals kept.
+kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& from);
+
+// What the contract reports share: the first and last contract dates of
+// the company; its final contracts of `kind` the boxes select, by serial
+// (serial, number, person, money, date, situation, then `more`); the
+// party's joined name and kind beside a page's `person`.
+std::optional<kit::date_span> contract_span(connection& conn, short company);
+store::declared_query contracts_of(const store::login& who, const QString& kind, const kit::report_request& r,
+                                   const QStringList& more = {});
+kit::report_lookup party_lookup();
+// The names (family, name and title, the empty ones left out, joined by
+// blanks) and kinds of the company's parties of `codes`, by trimmed code.
+struct party_name {
+    QString name;
+    int kind = 0;
+};
+QHash<QString, party_name> party_names(connection& conn, short company, const QVariantList& codes);
 
 // Adds the contract reports to the opener.
 void register_contract_reports();

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"
+#include "services/reports/number_format.h"
 #include "services/ui/busy.h"
 #include "services/ui/centred_delegate.h"
 #include "services/ui/grid_layout.h"
@@ -36,6 +38,37 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
+// Shows a column's values in its format, a "0" empty when the column says
+// so, centred when asked.
+class shown_delegate : public QStyledItemDelegate {
+public:
+    shown_delegate(const book_column& column, QObject* parent)
+        : QStyledItemDelegate(parent), format_(column.format), blank_zero_(column.blank_zero), centred_(column.centred)
+    {
+    }
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        if (blank_zero_ && value.toString().trimmed() == QLatin1String("0"))
+            return {};
+        if (!format_.isEmpty())
+            return format_value(value, format_);
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (centred_)
+            option->displayAlignment = Qt::AlignCenter;
+    }
+
+private:
+    QString format_;
+    bool blank_zero_;
+    bool centred_;
+};
+
 void lay_out_columns(data_grid* grid, const std::vector<book_column>& columns)
 {
     centred_delegate* centred = nullptr;
@@ -44,7 +77,9 @@ void lay_out_columns(data_grid* grid, const std::vector<book_column>& columns)
         if (col.twips > 0)
             grid->setColumnWidth(c, twips(col.twips));
         grid->setColumnHidden(c, col.hidden);
-        if (col.centred) {
+        if (!col.format.isEmpty() || col.blank_zero) {
+            grid->setItemDelegateForColumn(c, new shown_delegate(col, grid));
+        } else if (col.centred) {
             if (!centred)
                 centred = new centred_delegate(grid);
             grid->setItemDelegateForColumn(c, centred);
@@ -110,18 +145,36 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
     grid_ = new data_grid(decl_.grid, list_page);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_column->addWidget(grid_, 3);
-    if (decl_.lines) {
-        lines_grid_ = new data_grid(decl_.lines->grid, list_page);
-        lines_grid_->set_reports_position(false);
-        lines_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        lines_model_ = new QStandardItemModel(0, int(decl_.lines->columns.size()), lines_grid_);
-        for (int c = 0; c < int(decl_.lines->columns.size()); ++c) {
-            lines_model_->setHeaderData(c, Qt::Horizontal, decl_.lines->columns[size_t(c)].caption);
-            lines_model_->setHeaderData(c, Qt::Horizontal, decl_.lines->columns[size_t(c)].name, Qt::UserRole);
+    std::vector<const book_lines*> lower;
+    if (decl_.lines)
+        lower.push_back(&*decl_.lines);
+    for (const book_lines& l : decl_.more_lines)
+        lower.push_back(&l);
+    auto* lower_row = lower.size() > 1 ? new QHBoxLayout : nullptr;
+    for (const book_lines* l : lower) {
+        lower_grid g;
+        g.decl = l;
+        g.grid = new data_grid(l->grid, list_page);
+        g.grid->set_reports_position(false);
+        g.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g.model = new QStandardItemModel(0, int(l->columns.size()), g.grid);
+        for (int c = 0; c < int(l->columns.size()); ++c) {
+            g.model->setHeaderData(c, Qt::Horizontal, l->columns[size_t(c)].caption);
+            g.model->setHeaderData(c, Qt::Horizontal, l->columns[size_t(c)].name, Qt::UserRole);
         }
-        lines_grid_->set_source(lines_model_);
-        lay_out_columns(lines_grid_, decl_.lines->columns);
-        list_column->addWidget(lines_grid_, 1);
+        g.grid->set_source(g.model);
+        lay_out_columns(g.grid, l->columns);
+        if (lower_row)
+            lower_row->addWidget(g.grid, l == lower.front() ? 2 : 1);
+        else
+            list_column->addWidget(g.grid, 1);
+        lower_.push_back(g);
+    }
+    if (lower_row)
+        list_column->addLayout(lower_row, 1);
+    if (!lower_.empty() && decl_.lines) {
+        lines_grid_ = lower_.front().grid;
+        lines_model_ = lower_.front().model;
     }
     tabs_->addTab(list_page, decl_.list_tab);
 
@@ -266,8 +319,8 @@ void book_screen::clear()
         model_->set_keys({});
     load_saved_grid_layout(grid_);
     panel_->clear();
-    if (lines_model_)
-        lines_model_->setRowCount(0);
+    for (const lower_grid& g : lower_)
+        g.model->setRowCount(0);
     if (decl_.opening_group > 0)
         set_group(decl_.opening_group, true);
 }
@@ -286,27 +339,38 @@ bool book_screen::open_current()
     return open_form(decl_.open.form, {{QStringLiteral("key"), key}});
 }
 
+data_grid* book_screen::lines_grid(const QString& name) const
+{
+    for (const lower_grid& g : lower_)
+        if (g.grid->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return g.grid;
+    return nullptr;
+}
+
 void book_screen::show_lines()
 {
-    if (!lines_model_ || !model_ || !source_)
+    if (lower_.empty() || !model_ || !source_)
         return;
-    lines_model_->setRowCount(0);
+    for (const lower_grid& g : lower_)
+        g.model->setRowCount(0);
     if (grid_->row_count() == 0 || grid_->current_row() < 0)
         return;
     const QVariant key = model_->key(grid_->source_row(grid_->current_row()));
     if (!key.isValid())
         return;
-    QStringList fields;
-    for (const book_column& c : decl_.lines->columns)
-        fields << c.source_field();
-    try {
-        const std::vector<QVariantList> lines = source_->lines(key, fields);
-        lines_model_->setRowCount(int(lines.size()));
-        for (int r = 0; r < int(lines.size()); ++r)
-            for (int c = 0; c < int(lines[size_t(r)].size()) && c < int(fields.size()); ++c)
-                lines_model_->setData(lines_model_->index(r, c), lines[size_t(r)][c].toString().trimmed());
-    } catch (const db_error& e) {
-        report_db_error(e);
+    for (const lower_grid& g : lower_) {
+        QStringList fields;
+        for (const book_column& c : g.decl->columns)
+            fields << c.source_field();
+        try {
+            const std::vector<QVariantList> lines = source_->lines_of(g.decl->grid, key, fields);
+            g.model->setRowCount(int(lines.size()));
+            for (int r = 0; r < int(lines.size()); ++r)
+                for (int c = 0; c < int(lines[size_t(r)].size()) && c < int(fields.size()); ++c)
+                    g.model->setData(g.model->index(r, c), lines[size_t(r)][c].toString().trimmed());
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
     }
 }
 

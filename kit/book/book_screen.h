@@ -61,6 +61,13 @@ public:
         (void)fields;
         return {};
     }
+    // The lines of one row for the lower grid named `grid`, when a book has
+    // more than one; by default the lines above.
+    virtual std::vector<QVariantList> lines_of(const QString& grid, const QVariant& key, const QStringList& fields) const
+    {
+        (void)grid;
+        return lines(key, fields);
+    }
 };
 
 // One column of a book's grid.
@@ -71,6 +78,11 @@ struct book_column {
     int twips = 0;
     bool hidden = false;   // hidden at opening
     bool centred = false;
+    // How the grid shows the value ("###,###"; empty: as it stands); the
+    // value itself stays, for sorting and printing.
+    QString format{};
+    // A value of "0" shows empty (a code that stands for none).
+    bool blank_zero = false;
 
     QString source_field() const { return field.isEmpty() ? name : field; }
 };
@@ -125,6 +137,9 @@ struct book_decl {
     std::vector<book_group> groups;     // none: no boxes
     int opening_group = 1;              // the box ticked at opening and clearing (from 1; 0 none)
     std::optional<book_lines> lines;
+    // Further lower grids beside the first, each filled on a row change
+    // through the source's lines_of.
+    std::vector<book_lines> more_lines{};
     book_open open;
     // The rows: made once per screen on the user's login.
     std::function<std::unique_ptr<book_source>(const store::login&)> source;
@@ -147,6 +162,8 @@ public:
     search_panel* panel() const { return panel_; }
     data_grid* grid() const { return grid_; }
     data_grid* lines_grid() const { return lines_grid_; }
+    // A lower grid by its name (the first or a further one); null when none.
+    data_grid* lines_grid(const QString& name) const;
     QTabWidget* tabs() const { return tabs_; }
     QCheckBox* group_box(int n) const;   // from 1
     store::query_model* rows() const { return model_; }
@@ -180,6 +197,12 @@ private:
     data_grid* grid_ = nullptr;
     data_grid* lines_grid_ = nullptr;
     QStandardItemModel* lines_model_ = nullptr;
+    struct lower_grid {
+        const book_lines* decl = nullptr;
+        data_grid* grid = nullptr;
+        QStandardItemModel* model = nullptr;
+    };
+    std::vector<lower_grid> lower_;   // every lower grid, the first included
     store::query_model* model_ = nullptr;
     std::vector<QCheckBox*> groups_;
 };

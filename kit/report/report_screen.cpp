@@ -269,6 +269,20 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     column->addWidget(grid_, 3);
     shown_ = new report_shown_rows(decl_.columns, decl_.red_when_negative, this);
+    if (!decl_.totals.empty()) {
+        auto* sums = new QHBoxLayout;
+        for (const report_total& t : decl_.totals) {
+            sums->addWidget(new QLabel(t.caption, this));
+            auto* label = new QLabel(this);
+            label->setObjectName(t.box);
+            label->setMinimumWidth(twips(1500));
+            label->setFrameShape(QFrame::StyledPanel);
+            total_labels_.push_back(label);
+            sums->addWidget(label);
+        }
+        sums->addStretch(1);
+        column->addLayout(sums);
+    }
     if (!decl_.details.empty()) {
         tabs_ = new QTabWidget(this);
         tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -313,7 +327,7 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
         std::optional<date_span> span;
         if (decl_.span)
             span = decl_.span(current, who.company);
-        period = default_period(span, period_rule(who, decl_.setup_table));
+        period = default_period(span, decl_.period_rule ? *decl_.period_rule : period_rule(who, decl_.setup_table));
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -359,6 +373,58 @@ report_request report_screen::request() const
     return r;
 }
 
+std::vector<QVariantList> report_screen::computed_rows(const routines::record_set& page, short company)
+{
+    std::vector<QVariantList> out(page.rows().size());
+    connection& current = *state_.shared_connection;
+    // The look-ups first, then the figures and derived columns, which may
+    // read them.
+    QStringList names = page.columns();
+    std::vector<QVariantList> rows = page.rows();
+    for (const report_lookup& l : decl_.lookups) {
+        const std::vector<QVariantList> found = l.read(current, company, page);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < l.names.size(); ++c) {
+                const QVariant v = r < found.size() ? found[r].value(c) : QVariant();
+                rows[r] << v;
+                out[r] << v;
+            }
+        names << l.names;
+    }
+    const routines::record_set widened(names, rows);
+    const std::vector<QVariantList> figures = fill_report_page(widened, company, decl_.figures, decl_.derived, *years_);
+    for (size_t r = 0; r < out.size() && r < figures.size(); ++r)
+        out[r] << figures[r];
+    if (years_->partial())
+        partial_ = true;
+    return out;
+}
+
+void report_screen::sum_totals(const store::declared_query& query, const store::login& who)
+{
+    total_values_.clear();
+    if (decl_.totals.empty())
+        return;
+    // Each declared total by its aggregate statement, the others over the
+    // listed rows read forward as the frame's totals are.
+    QStringList read;
+    for (const report_total& t : decl_.totals)
+        if (!t.aggregate && !read.contains(t.column))
+            read << t.column;
+    const QVariantMap summed =
+        read.isEmpty() ? QVariantMap() : report_totals(query, who.company, decl_.figures, decl_.derived, read, *years_, 2000);
+    for (const report_total& t : decl_.totals)
+        total_values_.insert(t.box, t.aggregate ? QVariant(t.aggregate(who, request())) : summed.value(t.column));
+}
+
+QString report_screen::total_text(const QString& box) const
+{
+    for (QLabel* l : total_labels_)
+        if (l->objectName() == box)
+            return l->text();
+    return {};
+}
+
 bool report_screen::calculate()
 {
     if (!panel_->check_boxes())
@@ -374,30 +440,7 @@ bool report_screen::calculate()
             model_->set_trimmed(true);
             const short company = who.company;
             model_->set_computed_columns(computed_names(decl_), [this, company](const routines::record_set& page) {
-                std::vector<QVariantList> out(page.rows().size());
-                connection& current = *state_.shared_connection;
-                // The look-ups first, then the figures and derived columns,
-                // which may read them.
-                QStringList names = page.columns();
-                std::vector<QVariantList> rows = page.rows();
-                for (const report_lookup& l : decl_.lookups) {
-                    const std::vector<QVariantList> found = l.read(current, company, page);
-                    for (size_t r = 0; r < rows.size(); ++r)
-                        for (int c = 0; c < l.names.size(); ++c) {
-                            const QVariant v = r < found.size() ? found[r].value(c) : QVariant();
-                            rows[r] << v;
-                            out[r] << v;
-                        }
-                    names << l.names;
-                }
-                const routines::record_set widened(names, rows);
-                const std::vector<QVariantList> figures =
-                    fill_report_page(widened, company, decl_.figures, decl_.derived, *years_);
-                for (size_t r = 0; r < out.size() && r < figures.size(); ++r)
-                    out[r] << figures[r];
-                if (years_->partial())
-                    partial_ = true;
-                return out;
+                return computed_rows(page, company);
             });
             shown_->setSourceModel(model_);
             grid_->set_source(shown_);
@@ -411,8 +454,16 @@ bool report_screen::calculate()
         } else {
             model_->set_query(query);
         }
-        model_->set_key_stream(keys_of(query));
+        if (decl_.listed_by_key)
+            model_->set_key_stream(keys_of(query));
         ran_ = true;
+        sum_totals(query, who);
+        const bool listed = model_->rowCount() > 0;
+        for (size_t t = 0; t < total_labels_.size(); ++t)
+            total_labels_[t]->setText(listed || decl_.totals[t].none.isEmpty()
+                                          ? report_text(report_shows::signed_amount,
+                                                        total_values_.value(decl_.totals[t].box))
+                                          : decl_.totals[t].none);
         partial_ = years_->partial();
         if (grid_->row_count() > 0)
             grid_->setCurrentIndex(shown_->index(0, 0));

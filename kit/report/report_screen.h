@@ -13,6 +13,7 @@
 #include "kit/report/report_frame.h"
 #include "kit/search/search_panel.h"
 
+class QLabel;
 class QStandardItemModel;
 class QTabWidget;
 
@@ -67,6 +68,18 @@ struct report_detail {
         rows;
 };
 
+// A total under the main grid: the sum of a column over every row the run
+// lists (not only the pages read), shown in the label `box` as "###,###".
+struct report_total {
+    QString box;           // "sum_money" ...
+    QString caption;
+    QString column;
+    QString none{};        // the label's text when a run lists nothing
+    // The sum as one aggregate statement over the run's rows; unset: the
+    // rows are read once and `column` added up as the grid would show it.
+    std::function<qint64(const store::login& who, const report_request& request)> aggregate{};
+};
+
 // A print form of one of the screen's grids: its rows in the grid's sort
 // and filter under " گزارش " and the title of `title_key`, the report's
 // columns as the grid declares them (amounts totalled per page and so far),
@@ -95,6 +108,9 @@ struct report_decl {
     bool situations = true;             // `msituation`
     std::vector<filter_decl> filters;   // further filters after the date pair and situations
     QString setup_table = QStringLiteral("gharar_setup");   // where `date_report` is read
+    // The opening period's rule when the report does not read `date_report`
+    // (1: from the first contract date); unset: the setting decides.
+    std::optional<int> period_rule{};
     // The first and last dates of the register (nullopt: none).
     std::function<std::optional<date_span>(connection& current, short company)> span;
     bool run_at_opening = true;
@@ -120,6 +136,11 @@ struct report_decl {
     QString party_caption = QStringLiteral("اشخاص حقيقي");
     std::vector<report_print> prints;
     int page_size = 200;
+    std::vector<report_total> totals{};   // labels under the main grid, summed by each run
+    // The rows are listed by their first column, a key of one row each;
+    // false: rows without such a key (a contract's schedule) are read a
+    // page at a time in the query's order.
+    bool listed_by_key = true;
 };
 
 // A report grid's rows as shown: the declared columns in order, each
@@ -180,6 +201,11 @@ public:
     // The totals of the main grid's amount columns over every row of the
     // last run (empty before one); a year that fails marks the run partial.
     QVariantMap totals();
+    // The text of a declared total's label as the last run left it; empty
+    // for a box the report does not declare.
+    QString total_text(const QString& box) const;
+    // The declared totals' values of the last run, by box.
+    const QVariantMap& total_values() const { return total_values_; }
     // The detail grids filled for the main grid's current row (emptied
     // without one).
     void fill_details();
@@ -191,6 +217,9 @@ public:
 
 private:
     void main_row_changed();
+    // The computed values (look-ups, figures, derived) of a page of rows.
+    std::vector<QVariantList> computed_rows(const routines::record_set& page, short company);
+    void sum_totals(const store::declared_query& query, const store::login& who);
 
     const report_decl& decl_;
     login_state& state_;
@@ -210,6 +239,8 @@ private:
     std::vector<detail_view> details_;
     bool partial_ = false;
     bool ran_ = false;
+    std::vector<QLabel*> total_labels_;
+    QVariantMap total_values_;
 };
 
 // Registers the report with the opener under its form name, as a child

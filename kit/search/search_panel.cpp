@@ -59,7 +59,8 @@ QVariant typed(const QLineEdit* box, const filter_decl& f, bool date)
     const QString text = box->text().trimmed();
     if (text.isEmpty())
         return {};
-    return f.number ? QVariant(text.toLongLong()) : QVariant(text);
+    // A number typed with its digit grouping is that number.
+    return f.number ? QVariant(QString(text).remove(QLatin1Char(',')).remove(QChar(0x066C)).toLongLong()) : QVariant(text);
 }
 
 // A number range's bound of 0 is no bound when the filter says so.
@@ -750,8 +751,15 @@ void search_panel::show_open_bounds()
     for (const filter_decl& f : filters_)
         if (f.what == filter_decl::kind::range && f.number && f.zero_open)
             for (const QString& n : {f.box, f.to_box})
-                if (auto* line = box_as<QLineEdit>(n); line && line->text().trimmed().isEmpty())
-                    line->setText(QStringLiteral("0"));
+                if (auto* line = box_as<QLineEdit>(n)) {
+                    // Empty shows 0; a grouped number shows as the number it is.
+                    const QString text = line->text().trimmed();
+                    const QString plain = QString(text).remove(QLatin1Char(',')).remove(QChar(0x066C));
+                    if (text.isEmpty())
+                        line->setText(QStringLiteral("0"));
+                    else if (plain != text)
+                        line->setText(QString::number(plain.toLongLong()));
+                }
 }
 
 store::declared_query line_query(connection& conn, const search_condition& c)

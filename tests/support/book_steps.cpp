@@ -53,6 +53,14 @@ bool fill(kit::book_screen& screen, const QString& box, const QString& value)
                 combo->setCurrentIndex(i);
                 return true;
             }
+        if (!combo->isEditable()) {
+            // A closed list: its entry of that text is picked.
+            const int at = combo->findText(value);
+            if (at < 0)
+                return false;
+            combo->setCurrentIndex(at);
+            return true;
+        }
         combo->setEditText(value);
         return true;
     }

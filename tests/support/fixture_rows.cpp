@@ -26,6 +26,18 @@ QVariant empty_value(const column_def& c)
 
 } // namespace
 
+std::vector<std::pair<QString, QVariant>> required_blanks(const QString& table, const QStringList& given)
+{
+    const table_def* def = schema::year().find(table);
+    if (!def)
+        throw db_error(-1, QStringLiteral("put_row"), QStringLiteral("no declared table ") + table);
+    std::vector<std::pair<QString, QVariant>> out;
+    for (const column_def& c : def->columns)
+        if (c.not_null && !c.has_default && !given.contains(c.name, Qt::CaseInsensitive))
+            out.emplace_back(c.name, empty_value(c));
+    return out;
+}
+
 void put_row(connection& conn, const QString& table, const std::vector<std::pair<QString, QVariant>>& values)
 {
     const table_def* def = schema::year().find(table);
@@ -38,12 +50,10 @@ void put_row(connection& conn, const QString& table, const std::vector<std::pair
         marks << QStringLiteral("?");
         params << value;
     }
-    for (const column_def& c : def->columns) {
-        if (!c.not_null || c.has_default || columns.contains(c.name, Qt::CaseInsensitive))
-            continue;
-        columns << c.name;
+    for (const auto& [name, value] : required_blanks(table, columns)) {
+        columns << name;
         marks << QStringLiteral("?");
-        params << empty_value(c);
+        params << value;
     }
     conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(def->name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),

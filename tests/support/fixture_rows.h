@@ -16,6 +16,10 @@ namespace kavon::test {
 // default takes an empty value of its type (0, '', the empty date, an empty picture). The
 // sibling programs' tables are filled this way in tests.
 void put_row(connection& conn, const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
+// The columns of `table` a row must hold that `given` lacks (not null, no
+// default), each with the empty value put_row gives it: what a bulk fill
+// adds to its own columns.
+std::vector<std::pair<QString, QVariant>> required_blanks(const QString& table, const QStringList& given);
 
 // The same with the values by column name.
 void insert_row(connection& conn, const QString& table, const QVariantMap& values);

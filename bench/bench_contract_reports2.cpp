@@ -1,0 +1,315 @@
+// The contract book, purchase details, profit, probable receipts and
+// payments and the monthly comparison on N contracts (default 100,000; the
+// full size is 1,000,000) with three goods lines and three schedule rows
+// each, a purchase invoice, a sale invoice and a stock issue quoting every
+// tenth contract: each screen's first page, a book criterion alone, a
+// change of the book's row with its two lower grids, the monthly table,
+// 10,000 book rows to PDF, and the resident memory with the book scrolled
+// to its end.
+//
+//   build/bench/bench_contract_reports2 [contracts]                         (SQLite)
+//   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contract_reports2 [contracts]
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench/bench_figures.h"
+#include "contracts/reports/contract_book.h"
+#include "contracts/reports/contract_sale_reports.h"
+#include "contracts/reports/contract_schedule_reports.h"
+#include "database/connection.h"
+#include "database/dialect_extra_bulk.h"
+#include "database/store/query_model.h"
+#include "database/year_store.h"
+#include "kit/book/book_screen.h"
+#include "kit/grid/data_grid.h"
+#include "kit/report/report_screen.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "services/reports/report_windows.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/book_steps.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+namespace {
+
+const QStringList kinds = {QStringLiteral("فروش"), QStringLiteral("خريد"), QStringLiteral("فروش خدمات")};
+
+// A bulk fill of a table's given columns, the columns a row must hold
+// besides them filled with their empty values.
+class filler {
+public:
+    filler(connection& conn, const QString& table, const QStringList& columns)
+        : blanks_(test::required_blanks(table, columns)), rows_(conn, table, columns + names(blanks_))
+    {
+    }
+    void add(QVariantList row)
+    {
+        for (const auto& [name, value] : blanks_)
+            row << value;
+        rows_.add(row);
+    }
+    void finish() { rows_.finish(); }
+
+private:
+    static QStringList names(const std::vector<std::pair<QString, QVariant>>& blanks)
+    {
+        QStringList out;
+        for (const auto& b : blanks)
+            out << b.first;
+        return out;
+    }
+    std::vector<std::pair<QString, QVariant>> blanks_;
+    bulk_inserter rows_;
+};
+
+QString date_of(qint64 i) { return QStringLiteral("1403/%1/%2").arg(i % 12 + 1, 2, 10, QChar('0')).arg(i % 28 + 1, 2, 10, QChar('0')); }
+
+void fill(connection& conn, qint64 n)
+{
+    transaction tx(conn);
+    {
+        filler people(conn, QStringLiteral("file_person"),
+                             {QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("no_person"), QStringLiteral("company")});
+        for (int p = 0; p < 997; ++p)
+            people.add({QString::number(p), QStringLiteral("شخص %1").arg(p), 1, 1});
+        people.finish();
+        filler items(conn, QStringLiteral("stock_part"), {QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("company")});
+        for (int k = 0; k < 3; ++k)
+            items.add({QStringLiteral("10%1").arg(k), QStringLiteral("كالا %1").arg(k), 1});
+        items.finish();
+    }
+    {
+        filler head(conn, QStringLiteral("gharar_sanad"),
+                           {QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("person"),
+                            QStringLiteral("money"), QStringLiteral("no"), QStringLiteral("situation"), QStringLiteral("final"),
+                            QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("mozoh"), QStringLiteral("company")});
+        for (qint64 i = 1; i <= n; ++i)
+            head.add({i, QStringLiteral("G%1").arg(i), date_of(i), QString::number(i % 997), i * 10, kinds.at(int(i % 3)),
+                      i % 5 ? QStringLiteral("در حال اجرا") : QStringLiteral("پايان يافته"), QStringLiteral("1"),
+                      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("موضوع %1").arg(i % 50), 1});
+        head.finish();
+    }
+    // One bulk fill at a time: the server takes one stream per connection.
+    {
+        filler goods(conn, QStringLiteral("gharar_sanad_part"),
+                     {QStringLiteral("serial"), QStringLiteral("part"), QStringLiteral("quantity"), QStringLiteral("fee"),
+                      QStringLiteral("amount"), QStringLiteral("company")});
+        for (qint64 i = 1; i <= n; ++i)
+            for (int k = 0; k < 3; ++k)
+                goods.add({i, QStringLiteral("10%1").arg(k), 1.5, 4, 6, 1});
+        goods.finish();
+    }
+    {
+        filler schedule(conn, QStringLiteral("gharar_sanad_money"),
+                        {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("money"), QStringLiteral("company")});
+        for (qint64 i = 1; i <= n; ++i)
+            for (int k = 0; k < 3; ++k)
+                schedule.add({i, date_of(i + k), 100 + k, 1});
+        schedule.finish();
+    }
+    // Every tenth contract: a purchase and a sale invoice and a stock issue
+    // quoting it under its party.
+    const auto each_tenth = [n](auto&& f) {
+        for (qint64 i = 10; i <= n; i += 10)
+            f(i, QString::number(i % 997), QStringLiteral("G%1").arg(i));
+    };
+    {
+        filler invoices(conn, QStringLiteral("sale_book"),
+                        {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("factor"), QStringLiteral("date"),
+                         QStringLiteral("person"), QStringLiteral("stock"), QStringLiteral("final"), QStringLiteral("batel"),
+                         QStringLiteral("by_pass"), QStringLiteral("company")});
+        each_tenth([&](qint64 i, const QString& party, const QString&) {
+            for (int kind : {1, 2})
+                invoices.add({i * 2 + kind, kind, QStringLiteral("F%1").arg(i * 2 + kind), date_of(i), party,
+                              QStringLiteral("1"), 1, 0, 0, 1});
+        });
+        invoices.finish();
+    }
+    {
+        filler lines(conn, QStringLiteral("sale_book_radif"),
+                     {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("radif"), QStringLiteral("part"),
+                      QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("amount"), QStringLiteral("gharar"),
+                      QStringLiteral("company")});
+        each_tenth([&](qint64 i, const QString&, const QString& number) {
+            for (int kind : {1, 2})
+                lines.add({i * 2 + kind, kind, 1, QStringLiteral("100"), 2, 5, 10, number, 1});
+        });
+        lines.finish();
+    }
+    {
+        filler issues(conn, QStringLiteral("stock_book"),
+                      {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("person"), QStringLiteral("final"),
+                       QStringLiteral("batel"), QStringLiteral("company")});
+        each_tenth([&](qint64 i, const QString& party, const QString&) { issues.add({i, 2, party, 1, 0, 1}); });
+        issues.finish();
+    }
+    {
+        filler issued(conn, QStringLiteral("stock_book_radif"),
+                      {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("radif"), QStringLiteral("part"),
+                       QStringLiteral("O_fee"), QStringLiteral("gharar"), QStringLiteral("company")});
+        each_tenth([&](qint64 i, const QString&, const QString& number) {
+            issued.add({i, 2, 1, QStringLiteral("100"), 7, number, 1});
+        });
+        issued.finish();
+    }
+    tx.commit();
+    conn.sql().refresh_statistics(conn);
+}
+
+void set_period(kit::report_screen& screen, const QString& from, const QString& to)
+{
+    screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->set_date_text(from);
+    screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(to);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
+    return bench::run_benchmark([&] {
+        const server_entry server = server_entry::parse(test::test_server_text());
+        const QString year = test::private_year(server, true);
+        std::shared_ptr<connection> conn = year_store::open(server, year);
+        bench::made_databases().push_back(conn->params());
+        test::create_tables(*conn, {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_part"),
+                                    QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_setup"),
+                                    QStringLiteral("file_person"), QStringLiteral("stock_part"), QStringLiteral("stock_stock"),
+                                    QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("stock_book"),
+                                    QStringLiteral("stock_book_radif"), QStringLiteral("center"), QStringLiteral("projeh"),
+                                    QStringLiteral("list_desc"), QStringLiteral("file_setup"), QStringLiteral("center_setup"),
+                                    QStringLiteral("projeh_setup"), QStringLiteral("tables_status")});
+        QElapsedTimer filled;
+        filled.start();
+        fill(*conn, n);
+        std::printf("engine %s: %lld contracts, %lld goods lines, %lld schedule rows filled in %.1f s\n",
+                    qPrintable(test::engine_label()), n, 3 * n, 3 * n, double(filled.elapsed()) / 1000.0);
+        current_login() = test::admin_session(conn, 1, 1);
+        current_login().current_fiscal_year = QStringLiteral("1403");
+        bool sound = true;
+        // A wrong answer is named once.
+        QStringList wrong;
+        const auto right = [&](bool ok, const char* what) {
+            if (!ok && !wrong.contains(QLatin1String(what)))
+                wrong << QLatin1String(what);
+            return ok;
+        };
+        test::dialogue_recorder said;   // a refusal would wait for an answer
+        said.start();
+        const QStringList years{year};
+        const auto with_years = [&](const kit::report_decl& shared) {
+            kit::report_decl d = shared;
+            d.year_list = [years](login_state&) { return years; };
+            return d;
+        };
+
+        // The book: its first page with no criterion, a party alone, a row change.
+        const double book_open = bench::median_ms(5, [&](int) {
+            kit::book_screen book(contracts::contract_book(), current_login());
+            sound = right(book.calculate() && book.grid()->row_count() > 0
+                              && book.rows()->key(0).toLongLong() == 1,
+                          "book lists the contracts from the first")
+                    && sound;
+        });
+        const double book_party = bench::median_ms(5, [&](int r) {
+            kit::book_screen book(contracts::contract_book(), current_login());
+            // A party the list offers, picked as a user picks it.
+            auto* parties = book.panel()->box_as<QComboBox>(QStringLiteral("person_list1"));
+            sound = right(parties != nullptr, "party box") && sound;
+            if (parties) {
+                parties->showPopup();
+                parties->hidePopup();
+                sound = right(parties->count() > r + 1, "parties offered") && sound;
+                parties->setCurrentIndex(r + 1);
+            }
+            sound = right(book.calculate() && book.grid()->row_count() > 0, "book by a party") && sound;
+        });
+        kit::book_screen book(contracts::contract_book(), current_login());
+        sound = book.calculate() && sound;
+        const double book_row = bench::median_ms(9, [&](int r) {
+            test::go_to(book, 50 + r);
+            sound = right(book.lines_grid(QStringLiteral("SSDBGrid2"))->row_count() == 3
+                              && book.lines_grid(QStringLiteral("SSDBGrid3"))->row_count() == 3,
+                          "goods and schedule of a row")
+                    && sound;
+        });
+        // Scrolled to the end, every page read once.
+        bench::reset_peak();
+        book.grid()->setCurrentIndex(book.grid()->model()->index(book.grid()->row_count() - 1, 0));
+        book.grid()->scrollToBottom();
+        QCoreApplication::processEvents();
+        const double book_mb = bench::peak_mb();
+
+        // 10,000 rows to PDF: the amounts 10 .. 100,000 (all of a smaller fill).
+        kit::book_screen ten(contracts::contract_book(), current_login());
+        sound = test::fill(ten, QStringLiteral("mmoney1"), QStringLiteral("10")) && sound;
+        sound = test::fill(ten, QStringLiteral("mmoney2"), QStringLiteral("100000")) && sound;
+        sound = right(ten.calculate() && ten.grid()->held_row_count() == int(std::min<qint64>(n, 10000)), "10,000 rows by amount") && sound;
+        QTemporaryDir dir;
+        const double pdf = bench::median_ms(1, [&](int) {
+            report_context context;
+            std::unique_ptr<QWidget> shown(contracts::show_contract_book_print(ten, context));
+            auto* preview = qobject_cast<report_preview*>(shown.get());
+            sound = right(preview && export_pdf(*preview->document(), dir.filePath(QStringLiteral("book.pdf"))), "book to PDF") && sound;
+        });
+
+        // Purchase details: the contract list and the first contract's lines.
+        kit::report_decl details = with_years(contracts::purchase_details_report());
+        const double details_open = bench::median_ms(5, [&](int) {
+            kit::report_screen screen(details, current_login());
+            sound = right(screen.grid()->row_count() > 0, "purchase details list") && sound;
+        });
+        // Profit and probable receipts over one month: the first page and the totals.
+        kit::report_decl profit = with_years(contracts::profit_report());
+        const double profit_open = bench::median_ms(5, [&](int) {
+            kit::report_screen screen(profit, current_login());
+            set_period(screen, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
+            const bool ran = screen.calculate();
+            sound = right(ran && screen.grid()->row_count() > 0
+                              && !screen.total_text(QStringLiteral("sum_money")).isEmpty(),
+                          "profit of a month")
+                    && sound;
+        });
+        const double schedule_open = bench::median_ms(5, [&](int) {
+            kit::report_screen screen(contracts::probable_receipts_report(), current_login());
+            set_period(screen, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
+            sound = right(screen.calculate() && screen.grid()->row_count() > 0
+                              && screen.total_text(QStringLiteral("sum_res")) != QLatin1String("0"),
+                          "probable receipts of a month")
+                    && sound;
+        });
+        const double monthly = bench::median_ms(5, [&](int) {
+            contracts::monthly_comparison_screen screen(current_login());
+            sound = right(screen.grid()->row_count() == 13, "thirteen months") && sound;
+        });
+
+        said.stop();
+        sound = right(said.shown.isEmpty(), "no message") && sound;
+        if (!sound)
+            std::printf("a report gave a wrong answer: %s\n", qPrintable(wrong.join(QStringLiteral("; "))));
+        bench::engine_figure("book first page", book_open, "ms", "<", 300, sound && book_open < 300);
+        bench::engine_figure("book by a party alone", book_party, "ms", "<", 300, sound && book_party < 300);
+        bench::engine_figure("book row change with goods and schedule", book_row, "ms", "<", 50, sound && book_row < 50);
+        bench::engine_figure("book scrolled to the end, peak memory", book_mb, "MB", "<", 200, sound && book_mb < 200);
+        bench::engine_figure("10,000 book rows to PDF", pdf / 1000.0, "s", "<", 10, sound && pdf < 10000);
+        bench::engine_figure("purchase details first page", details_open, "ms", "<", 300, sound && details_open < 300);
+        bench::engine_figure("profit of a month with its totals", profit_open, "ms", "<", 300, sound && profit_open < 300);
+        bench::engine_figure("probable receipts of a month with their totals", schedule_open, "ms", "<", 300,
+                             sound && schedule_open < 300);
+        bench::engine_figure("monthly table", monthly, "ms", "<", 1000, sound && monthly < 1000);
+        current_login() = login_state();   // the database's last connection goes before it is dropped
+    });
+}

@@ -1,0 +1,222 @@
+#include "contracts/reports/contract_sale_reports.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "contracts/reports/contract_reports.h"
+#include "contracts/reports/contract_status_details.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/store/declared_query.h"
+#include "database/store/register_store.h"
+#include "kit/report/report_screen.h"
+
+namespace kavon::contracts {
+
+namespace {
+
+using kit::report_column;
+using kit::report_shows;
+
+QString l(const char* text) { return QString::fromLatin1(text); }
+
+// The names of a code table's rows (`stock_part` by `number`, `stock_stock`
+// by `serial`) of the company, by trimmed code.
+QHash<QString, QString> names_of(connection& conn, const QString& table, const QString& code, short company,
+                                 const QVariantList& codes)
+{
+    QHash<QString, QString> out;
+    if (codes.isEmpty())
+        return out;
+    store::declared_query q(conn, table);
+    q.select({code, l("name")}).equal(l("company"), company).in_list(code, codes);
+    const routines::record_set rows = q.rows();
+    for (const QVariantList& r : rows.rows())
+        out.insert(r.value(0).toString().trimmed(), r.value(1).toString().trimmed());
+    return out;
+}
+
+// A number as read: a whole one as a whole number, else its decimals kept.
+QVariant as_number(const QVariant& v)
+{
+    const double d = v.toDouble();
+    if (d == double(qint64(d)))
+        return qint64(d);
+    return d;
+}
+
+std::vector<QVariantList> lines_of_year(connection& conn, short company, const QString& number, const QString& year)
+{
+    store::declared_query lines(conn, l("sale_book_radif"));
+    lines.select({l("serial"), l("part"), l("quantity"), l("fee"), l("amount")})
+        .equal(l("company"), company)
+        .equal(l("no_sanad"), 2)
+        .equal(l("gharar"), number)
+        .order_by(l("serial"))
+        .order_by(l("radif"));
+    const routines::record_set found = lines.rows();
+    std::vector<QVariantList> out;
+    if (found.empty())
+        return out;
+    // The invoices that count, with their number, date, warehouse and vendor.
+    store::declared_query invoices(conn, l("sale_book"));
+    invoices.select({l("serial"), l("factor"), l("date"), l("stock"), l("person")})
+        .equal(l("company"), company)
+        .equal(l("no_sanad"), 2)
+        .equal(l("final"), 1)
+        .equal(l("batel"), 0)
+        .equal(l("by_pass"), 0)
+        .in_list(l("serial"), distinct_texts(found.rows(), 0));
+    const routines::record_set heads = invoices.rows();
+    QHash<qint64, QVariantList> head;
+    for (const QVariantList& h : heads.rows())
+        head.insert(h.value(0).toLongLong(), h);
+    const QHash<QString, QString> parts = names_of(conn, l("stock_part"), l("number"), company, distinct_texts(found.rows(), 1));
+    const QHash<QString, QString> stocks = names_of(conn, l("stock_stock"), l("serial"), company, distinct_texts(heads.rows(), 3));
+    const QHash<QString, party_name> vendors = party_names(conn, company, distinct_texts(heads.rows(), 4));
+    for (const QVariantList& r : found.rows()) {
+        const auto h = head.constFind(r.value(0).toLongLong());
+        if (h == head.constEnd())
+            continue;
+        const QString part = r.value(1).toString().trimmed();
+        out.push_back({year, r.value(0).toLongLong(), h->value(1).toString().trimmed(), h->value(2).toString().trimmed(),
+                       part, parts.value(part), stocks.value(h->value(3).toString().trimmed()),
+                       vendors.value(h->value(4).toString().trimmed()).name, as_number(r.value(2)),
+                       as_number(r.value(3)), r.value(4).toLongLong()});
+    }
+    return out;
+}
+
+kit::report_detail purchase_detail()
+{
+    kit::report_detail d;
+    d.grid = l("SSDBGrid2");
+    d.tab = QStringLiteral("ريز خريد");
+    d.columns = {{l("year"), QStringLiteral("سال"), report_shows::text, 600, true},
+                 {l("serial"), QStringLiteral("سريال فاكتور"), report_shows::text, 900},
+                 {l("factor"), QStringLiteral("فاكتور"), report_shows::text, 900},
+                 {l("date"), QStringLiteral("تاريخ"), report_shows::text, 1100},
+                 {l("part"), QStringLiteral("كد كالا"), report_shows::text, 1200},
+                 {l("part_name"), QStringLiteral("نام كالا"), report_shows::text, 2500},
+                 {l("stock_name"), QStringLiteral("انبار"), report_shows::text, 1500},
+                 {l("person_name"), QStringLiteral("فروشنده"), report_shows::text, 2000, true},
+                 {l("quantity"), QStringLiteral("تعداد"), report_shows::quantity, 1000},
+                 {l("fee"), QStringLiteral("في"), report_shows::quantity, 1200},
+                 {l("amount"), QStringLiteral("مبلغ"), report_shows::amount, 1500}};
+    d.rows = [](connection&, kit::report_years& years, short company, const QVariantMap& row) {
+        return purchase_lines(years, company, row.value(l("number")).toString().trimmed());
+    };
+    return d;
+}
+
+kit::report_decl make_purchase_details()
+{
+    kit::report_decl d;
+    d.form_name = l("gharar_sale_kharid");
+    d.caption = QStringLiteral("گزارش ريز خريد براي قراردادهاي فروش & قراردادها");
+    d.span = contract_span;
+    d.rows = [](const store::login& who, const kit::report_request& r) {
+        return contracts_of(who, QStringLiteral("فروش"), r, {l("mozoh")});
+    };
+    d.lookups = {party_lookup()};
+    d.columns = {{l("serial"), l("serial"), report_shows::text, 700, true},
+                 {l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+                 {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+                 {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+                 {l("situation"), QStringLiteral("وضعيت"), report_shows::text, 1200},
+                 {l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500},
+                 {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
+                 {l("person"), l("person"), report_shows::text, 0, true},
+                 {l("no_person"), l("no_person"), report_shows::text, 0, true}};
+    d.details = {purchase_detail()};
+    d.prints = {{l("SSDBGrid2"), l("gharar_SALE_kharid_rep"), l("GHARAR_SALE_KHARID"),
+                 QStringLiteral("گزارش ريز خريد براي فاکتورهاي فروش"), false, QStringLiteral(":شماره قرارداد "),
+                 QStringLiteral(":طرف قرارداد ")}};
+    return d;
+}
+
+kit::report_decl make_profit()
+{
+    kit::report_decl d;
+    d.form_name = l("gharar_sale_sood");
+    d.caption = QStringLiteral("گزارش سود و زيان قراردادهاي فروش & قراردادها ");
+    d.date_label = QStringLiteral("از تاريخ قرارداد");
+    d.span = contract_span;
+    d.period_rule = 1;   // from the first contract date to the last
+    d.run_at_opening = false;
+    d.party_button = false;
+    d.rows = [](const store::login& who, const kit::report_request& r) {
+        return contracts_of(who, QStringLiteral("فروش"), r);
+    };
+    d.lookups = {party_lookup()};
+    // The cost: the issue cost of the lines of final stock issues quoting
+    // the contract under its party, void ones too.
+    d.figures = {quoted_line_figure(l("fee"), {l("stock_book_radif"), l("stock_book"), l("O_fee"), 2,
+                                               [](store::declared_query& q) { q.equal(l("final"), 1); }}),
+                 performed_figure(l("tahod"), 1)};
+    d.derived = {{l("mandeh"), [](const QVariantMap& row) {
+                      const QVariant fee = row.value(l("fee"));
+                      if (fee.typeId() == QMetaType::Double)
+                          return QVariant(double(row.value(l("money")).toLongLong()) - fee.toDouble());
+                      return QVariant(row.value(l("money")).toLongLong() - fee.toLongLong());
+                  }}};
+    d.red_when_negative = l("mandeh");
+    d.columns = {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+                 {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+                 {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+                 {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
+                 {l("tahod"), QStringLiteral("جمع فاكتورها"), report_shows::amount, 1500},
+                 {l("fee"), QStringLiteral("قيمت تمام شده"), report_shows::amount, 1500},
+                 {l("mandeh"), QStringLiteral("سود و زيان"), report_shows::amount, 1500},
+                 {l("serial"), l("serial"), report_shows::text, 0, true},
+                 {l("person"), l("person"), report_shows::text, 0, true}};
+    d.totals = {{l("sum_money"), QStringLiteral("جمع مبلغ قرارداد"), l("money")},
+                {l("sum_tahod"), QStringLiteral("جمع فاكتورها"), l("tahod")},
+                {l("sum_fee"), QStringLiteral("جمع قيمت تمام شده"), l("fee")},
+                {l("sum_mandeh"), QStringLiteral("جمع سود و زيان"), l("mandeh")}};
+    d.prints = {{l("SSDBGrid1"), l("gharar_SALE_SOOD_rep"), l("GHARAR_SALE_SOOD"),
+                 QStringLiteral("گزارش سود و زيان قراردادهاي فروش"), true, QStringLiteral(":از تاريخ قرارداد "),
+                 QStringLiteral(":تا تاريخ قرارداد ")}};
+    return d;
+}
+
+} // namespace
+
+std::vector<QVariantList> purchase_lines(kit::report_years& years, short company, const QString& number)
+{
+    std::vector<QVariantList> out;
+    for (const QString& year : years.years()) {
+        connection* conn = years.at(year);
+        if (!conn)
+            continue;
+        try {
+            for (QVariantList& r : lines_of_year(*conn, company, number, year))
+                out.push_back(std::move(r));
+        } catch (const db_error&) {
+            years.fail(year);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const QVariantList& a, const QVariantList& b) { return a.value(1).toLongLong() < b.value(1).toLongLong(); });
+    return out;
+}
+
+const kit::report_decl& purchase_details_report()
+{
+    static const kit::report_decl d = make_purchase_details();
+    return d;
+}
+
+const kit::report_decl& profit_report()
+{
+    static const kit::report_decl d = make_profit();
+    return d;
+}
+
+void register_sale_reports()
+{
+    kit::register_report(purchase_details_report());
+    kit::register_report(profit_report());
+}
+
+} // namespace kavon::contracts

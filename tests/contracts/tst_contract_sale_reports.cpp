@@ -1,0 +1,310 @@
+// The purchase details and the profit of sale contracts over two fiscal
+// years on the engine under test: the purchase lines quoting the current
+// contract from both years whoever sold them, the cost of the goods issued
+// for each contract against its amount, the four totals, and their prints.
+#include <QBrush>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "contracts/reports/contract_sale_reports.h"
+#include "database/connection.h"
+#include "database/year_store.h"
+#include "kit/grid/data_grid.h"
+#include "kit/report/report_print.h"
+#include "kit/report/report_screen.h"
+#include "services/data/persian_date_edit.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_windows.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+namespace {
+
+const QStringList tables = {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_setup"),  QStringLiteral("file_person"),
+                            QStringLiteral("sale_book"),    QStringLiteral("sale_book_radif"), QStringLiteral("stock_book"),
+                            QStringLiteral("stock_book_radif"), QStringLiteral("stock_part"), QStringLiteral("stock_stock")};
+
+void contract(connection& c, int serial, const QString& number, const QString& kind, const QString& person, qint64 money,
+              const QString& date, const QString& final = QStringLiteral("1"))
+{
+    test::put_row(c, QStringLiteral("gharar_sanad"),
+                  {{"serial", serial}, {"number", number}, {"no", kind}, {"person", person}, {"money", money},
+                   {"date", date}, {"final", final}, {"situation", QStringLiteral("در حال اجرا")},
+                   {"mozoh", QStringLiteral("موضوع ") + number}, {"company", 1}});
+}
+
+// An invoice of `kind` with one line quoting `number`.
+void invoice(connection& c, qint64 serial, int kind, const QString& person, const QString& number, const QVariant& quantity,
+             qint64 amount, const test::row_values& head_more = {}, const test::row_values& line_more = {})
+{
+    test::row_values head{{"person", person}, {"final", 1}, {"batel", 0}, {"by_pass", 0}, {"stock", "S1"},
+                          {"factor", QStringLiteral("F%1").arg(serial)}, {"date", "1403/02/10"}};
+    head.insert(head.end(), head_more.begin(), head_more.end());
+    test::trade_rows::document(c, 1, kind, serial, head);
+    test::row_values line{{"no_sanad", kind}, {"gharar", number}, {"fee", 2}};
+    line.insert(line.end(), line_more.begin(), line_more.end());
+    test::trade_rows::line(c, 1, serial, 1, QStringLiteral("P1"), quantity, amount, line);
+}
+
+// A stock issue of one line quoting `number` at cost `cost`.
+void issue(connection& c, qint64 serial, const QString& person, const QString& number, double cost,
+           const test::row_values& head_more = {})
+{
+    test::row_values head{{"person", person}, {"final", 1}, {"batel", 0}};
+    head.insert(head.end(), head_more.begin(), head_more.end());
+    test::stock_rows::document(c, 1, 2, serial, head);
+    test::stock_rows::line(c, 1, 2, serial, 1, QStringLiteral("P1"), 1, {{"gharar", number}, {"O_fee", cost}});
+}
+
+} // namespace
+
+class tst_contract_sale_reports : public QObject {
+    Q_OBJECT
+
+    server_entry server;
+    QString y1, y2;
+    std::shared_ptr<connection> current;
+    test::dialogue_recorder dialogues_;
+
+    std::unique_ptr<kit::report_screen> open(kit::report_decl& decl)
+    {
+        decl.year_list = [this](login_state&) { return QStringList{y1, y2}; };
+        return std::make_unique<kit::report_screen>(decl, current_login());
+    }
+
+    static QString shown(kit::data_grid* grid, int row, const QString& field)
+    {
+        const int c = grid->column_of_field(field);
+        return grid->model()->index(row, c).data().toString();
+    }
+
+    static int row_of(kit::data_grid* grid, const QString& number)
+    {
+        for (int r = 0; r < grid->row_count(); ++r)
+            if (shown(grid, r, "number") == number)
+                return r;
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server = server_entry::parse(test::test_server_text());
+        y1 = test::private_year(server, true);
+        y2 = test::private_year(server, true);
+        auto older = year_store::open(server, y1);
+        current = year_store::open(server, y2);
+        test::create_tables(*older, tables);
+        test::create_tables(*current, tables);
+        connection& a = *older;
+        connection& b = *current;
+        for (connection* c : {&a, &b}) {
+            test::party_rows::person(*c, 1, QStringLiteral("10"), QStringLiteral("احمدي"),
+                                     {{"name", QStringLiteral("علي")}, {"no_person", 1}});
+            test::party_rows::person(*c, 1, QStringLiteral("11"), QStringLiteral("شركت نور"), {{"no_person", 2}});
+            test::party_rows::person(*c, 1, QStringLiteral("77"), QStringLiteral("فروشنده"), {{"no_person", 1}});
+            test::stock_rows::item(*c, 1, QStringLiteral("P1"), QStringLiteral("پيچ"));
+            test::stock_rows::warehouse(*c, 1, QStringLiteral("S1"), QStringLiteral("انبار مركزي"));
+        }
+        contract(b, 1, QStringLiteral("C-1"), QStringLiteral("فروش"), QStringLiteral("10"), 1000000, QStringLiteral("1403/01/05"));
+        contract(b, 2, QStringLiteral("C-2"), QStringLiteral("فروش"), QStringLiteral("11"), 500000, QStringLiteral("1403/02/01"));
+        contract(b, 3, QStringLiteral("C-3"), QStringLiteral("فروش خدمات"), QStringLiteral("10"), 7, QStringLiteral("1403/02/02"));
+        contract(b, 4, QStringLiteral("C-4"), QStringLiteral("فروش"), QStringLiteral("10"), 9, QStringLiteral("1403/03/01"),
+                 QStringLiteral("0"));
+        contract(b, 5, QStringLiteral("C-5"), QStringLiteral("فروش"), QStringLiteral("11"), 100, QStringLiteral("1403/03/02"));
+
+        // Purchases for C-1: one in the older year from vendor 77 (1.5
+        // units), one in this year from the buyer himself; a void, a
+        // pass-through and an unfinal one are not listed; a sale is not a
+        // purchase; C-3 is no sale contract.
+        invoice(a, 1, 2, QStringLiteral("77"), QStringLiteral("C-1"), 1.5, 300, {{"date", "1402/11/01"}});
+        invoice(b, 2, 2, QStringLiteral("10"), QStringLiteral("C-1"), 2, 400);
+        invoice(b, 3, 2, QStringLiteral("77"), QStringLiteral("C-1"), 1, 1, {{"batel", 1}});
+        invoice(b, 4, 2, QStringLiteral("77"), QStringLiteral("C-1"), 1, 2, {{"by_pass", 1}});
+        invoice(b, 5, 2, QStringLiteral("77"), QStringLiteral("C-1"), 1, 3, {{"final", 0}});
+        invoice(b, 6, 2, QStringLiteral("77"), QStringLiteral("C-3"), 1, 5);
+        invoice(b, 7, 2, QStringLiteral("77"), QStringLiteral("C-2"), 4, 800);
+
+        // Sales invoiced: C-1 200,000 in the older year; C-2 invoiced in full
+        // with no issue; void, pass-through, unfinal, returned and another
+        // party's invoices do not count.
+        invoice(a, 11, 1, QStringLiteral("10"), QStringLiteral("C-1"), 1, 200000);
+        invoice(b, 12, 1, QStringLiteral("11"), QStringLiteral("C-2"), 1, 500000);
+        invoice(b, 13, 1, QStringLiteral("11"), QStringLiteral("C-2"), 1, 11, {{"batel", 1}});
+        invoice(b, 14, 1, QStringLiteral("11"), QStringLiteral("C-2"), 1, 13, {{"by_pass", 1}});
+        invoice(b, 15, 1, QStringLiteral("11"), QStringLiteral("C-2"), 1, 17, {{"final", 0}});
+        invoice(b, 16, 5, QStringLiteral("11"), QStringLiteral("C-2"), 1, 19);
+        invoice(b, 17, 1, QStringLiteral("10"), QStringLiteral("C-2"), 1, 23);
+
+        // Issues: C-1 costs 700,000 + 500,000 over the two years (a loss);
+        // another party's issue and an unfinal one do not count; C-5 costs
+        // 40 of its 100.
+        issue(a, 1, QStringLiteral("10"), QStringLiteral("C-1"), 700000);
+        issue(b, 2, QStringLiteral("10"), QStringLiteral("C-1"), 500000);
+        issue(b, 3, QStringLiteral("77"), QStringLiteral("C-1"), 29);
+        issue(b, 4, QStringLiteral("10"), QStringLiteral("C-1"), 31, {{"final", 0}});
+        issue(b, 5, QStringLiteral("11"), QStringLiteral("C-5"), 40);
+    }
+
+    void init()
+    {
+        current_login() = test::admin_session(current, 1, 1);
+        dialogues_.start();
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    // The final sale contracts listed at opening; each one's purchase
+    // lines from both years, whoever sold them; another row's lines
+    // replace them and coming back rebuilds them.
+    void purchase_lines_follow_the_contract()
+    {
+        kit::report_decl decl = contracts::purchase_details_report();
+        auto screen = open(decl);
+        kit::data_grid* grid = screen->grid();
+        QCOMPARE(grid->row_count(), 3);
+        QCOMPARE(shown(grid, 0, "number"), QStringLiteral("C-1"));
+        QCOMPARE(shown(grid, 0, "person_name"), QStringLiteral("احمدي علي"));
+        QCOMPARE(shown(grid, 0, "mozoh"), QStringLiteral("موضوع C-1"));
+        QCOMPARE(row_of(grid, QStringLiteral("C-3")), -1);
+        QCOMPARE(row_of(grid, QStringLiteral("C-4")), -1);
+
+        kit::data_grid* lines = screen->detail_grid(QStringLiteral("SSDBGrid2"));
+        QCOMPARE(lines->row_count(), 2);
+        QCOMPARE(shown(lines, 0, "serial"), QStringLiteral("1"));
+        QCOMPARE(shown(lines, 0, "year"), y1);
+        QCOMPARE(shown(lines, 0, "quantity"), QStringLiteral("1.5"));
+        QCOMPARE(shown(lines, 0, "part_name"), QStringLiteral("پيچ"));
+        QCOMPARE(shown(lines, 0, "stock_name"), QStringLiteral("انبار مركزي"));
+        QCOMPARE(shown(lines, 0, "factor"), QStringLiteral("F1"));
+        QCOMPARE(shown(lines, 0, "person_name"), QStringLiteral("فروشنده"));
+        QCOMPARE(shown(lines, 1, "serial"), QStringLiteral("2"));
+        QCOMPARE(shown(lines, 1, "quantity"), QStringLiteral("2"));
+        QCOMPARE(shown(lines, 1, "amount"), QStringLiteral("400"));
+
+        grid->setCurrentIndex(grid->model()->index(row_of(grid, QStringLiteral("C-2")), 1));
+        QCOMPARE(lines->row_count(), 1);
+        QCOMPARE(shown(lines, 0, "amount"), QStringLiteral("800"));
+        grid->setCurrentIndex(grid->model()->index(row_of(grid, QStringLiteral("C-5")), 1));
+        QCOMPARE(lines->row_count(), 0);
+        grid->setCurrentIndex(grid->model()->index(row_of(grid, QStringLiteral("C-1")), 1));
+        QCOMPARE(lines->row_count(), 2);
+    }
+
+    // The lines print whenever they are listed, the contract echoed by
+    // field, the quantity with its decimals and its totals; a contract
+    // without purchases prints nothing.
+    void purchase_print()
+    {
+        kit::report_decl decl = contracts::purchase_details_report();
+        auto screen = open(decl);
+        screen->year_grid()->setFocus();   // the focus elsewhere
+        report_context context;
+        QTemporaryDir dir;
+        std::unique_ptr<QWidget> shown_print(kit::show_report_print(*screen, context, decl.prints[0]));
+        auto* preview = qobject_cast<report_preview*>(shown_print.get());
+        QVERIFY(preview);
+        const QString text = test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("lines.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("C-1")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("1.5")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("3.5")), qPrintable(text));   // the quantities' total
+        QVERIFY2(text.contains(QStringLiteral("700")), qPrintable(text));   // the amounts' total
+        kit::data_grid* grid = screen->grid();
+        grid->setCurrentIndex(grid->model()->index(row_of(grid, QStringLiteral("C-5")), 1));
+        QVERIFY(!kit::show_report_print(*screen, context, decl.prints[0]));
+    }
+
+    // Nothing runs at opening; the period is the contracts' first to last
+    // date whatever the setting says.
+    void profit_opens_without_a_run()
+    {
+        test::put_row(*current, QStringLiteral("gharar_setup"), {{"company", 1}, {"date_report", 0}});
+        kit::report_decl decl = contracts::profit_report();
+        auto screen = open(decl);
+        current->exec(QStringLiteral("DELETE FROM gharar_setup"));
+        QCOMPARE(screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->date_text(), QStringLiteral("1403/01/05"));
+        QCOMPARE(screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1403/03/02"));
+        QVERIFY(!screen->rows() || screen->grid()->row_count() == 0);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_money")), QString());
+    }
+
+    // Per contract: cost, invoiced and profit; a loss red and absolute.
+    void profit_figures_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("tahod");
+        QTest::addColumn<QString>("mandeh");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("loss over two years") << "C-1" << "1,200,000" << "200,000" << "200,000" << true;
+        QTest::newRow("no issue, invoiced in full") << "C-2" << "" << "500,000" << "500,000" << false;
+        QTest::newRow("a cost below the amount") << "C-5" << "40" << "" << "60" << false;
+    }
+
+    void profit_figures()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, fee);
+        QFETCH(QString, tahod);
+        QFETCH(QString, mandeh);
+        QFETCH(bool, red);
+        kit::report_decl decl = contracts::profit_report();
+        auto screen = open(decl);
+        QVERIFY(screen->calculate());
+        kit::data_grid* grid = screen->grid();
+        QCOMPARE(grid->row_count(), 3);
+        const int r = row_of(grid, number);
+        QVERIFY(r >= 0);
+        QCOMPARE(shown(grid, r, "fee"), fee);
+        QCOMPARE(shown(grid, r, "tahod"), tahod);
+        QCOMPARE(shown(grid, r, "mandeh"), mandeh);
+        const QVariant colour = grid->model()->index(r, 0).data(Qt::ForegroundRole);
+        QCOMPARE(colour.isValid() && colour.value<QBrush>().color() == QColor(Qt::red), red);
+    }
+
+    // The four totals of a run, the loss signed; a period finding nothing
+    // leaves them empty.
+    void profit_totals()
+    {
+        kit::report_decl decl = contracts::profit_report();
+        auto screen = open(decl);
+        QVERIFY(screen->calculate());
+        QCOMPARE(screen->total_text(QStringLiteral("sum_money")), QStringLiteral("1,500,100"));
+        QCOMPARE(screen->total_text(QStringLiteral("sum_tahod")), QStringLiteral("700,000"));
+        QCOMPARE(screen->total_text(QStringLiteral("sum_fee")), QStringLiteral("1,200,040"));
+        QCOMPARE(screen->total_text(QStringLiteral("sum_mandeh")), QStringLiteral("300,060"));
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/01/04"));
+        QVERIFY(screen->calculate());
+        QCOMPARE(screen->grid()->row_count(), 0);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_money")), QString());
+        QCOMPARE(screen->total_text(QStringLiteral("sum_mandeh")), QString());
+    }
+
+    // The print keeps the loss's sign and the period.
+    void profit_print()
+    {
+        kit::report_decl decl = contracts::profit_report();
+        auto screen = open(decl);
+        report_context context;
+        QVERIFY(!kit::show_report_print(*screen, context, decl.prints[0]));   // nothing run yet
+        QVERIFY(screen->calculate());
+        QTemporaryDir dir;
+        std::unique_ptr<QWidget> shown_print(kit::show_report_print(*screen, context, decl.prints[0]));
+        auto* preview = qobject_cast<report_preview*>(shown_print.get());
+        QVERIFY(preview);
+        const QString text = test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("profit.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("-200,000")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("1403/01/05")) && text.contains(QStringLiteral("1403/03/02")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("300,060")), qPrintable(text));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_contract_sale_reports)
+#include "tst_contract_sale_reports.moc"
