@@ -1,5 +1,7 @@
 #include "contracts/reports/contract_reports.h"
 
+#include "contracts/reports/contract_money_reports.h"
+#include "contracts/reports/contract_party_reports.h"
 #include "contracts/reports/contract_report_tree.h"
 #include "contracts/reports/contract_status_details.h"
 
@@ -394,12 +396,29 @@ const kit::report_decl& purchase_service_report()
     return d;
 }
 
+std::optional<kit::date_span> contract_dates(connection& conn, short company)
+{
+    return contract_span(conn, company);
+}
+
+store::declared_query final_contracts(const store::login& who, const QString& kind, const kit::report_request& r)
+{
+    return contracts_of(who, kind, r);
+}
+
+kit::report_lookup contract_party_names()
+{
+    return party_lookup();
+}
+
 void register_contract_reports()
 {
     register_contract_report_tree();
     for (const kit::report_decl* d : {&sale_status_report(), &purchase_status_report(), &production_status_report(),
                                       &sale_service_report(), &purchase_service_report()})
         kit::register_report(*d);
+    register_party_reports();
+    register_money_reports();
 }
 
 } // namespace kavon::contracts

@@ -1,9 +1,21 @@
 #pragma once
 #include <QString>
+#include <optional>
+
+namespace kavon {
+class connection;
+namespace store {
+struct login;
+class declared_query;
+}
+}
 
 namespace kavon::kit {
 struct report_decl;
 struct report_figure;
+struct report_lookup;
+struct report_request;
+struct date_span;
 }
 
 namespace kavon::contracts {
@@ -29,6 +41,15 @@ kit::report_figure collected_figure(const QString& name, const QString& column);
 // of kind `kind` (1 sale, 2 purchase) outside the pass-through ones, whose
 // lines quote the number and whose header names the party.
 kit::report_figure performed_figure(const QString& name, int kind);
+
+// The first and last dates of the company's contracts (nullopt: none).
+std::optional<kit::date_span> contract_dates(connection& conn, short company);
+// The final contracts of `kind` ("فروش", "خريد") the boxes select, by
+// serial: serial, number, person, money, date, situation.
+store::declared_query final_contracts(const store::login& who, const QString& kind, const kit::report_request& r);
+// The party of a page's `person`: its name (family, name and title joined
+// by blanks) as `person_name` and its kind as `no_person`.
+kit::report_lookup contract_party_names();
 
 // Adds the contract reports to the opener.
 void register_contract_reports();
