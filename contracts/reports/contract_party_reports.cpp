@@ -7,6 +7,7 @@
 #include <map>
 
 #include "contracts/reports/contract_reports.h"
+#include "contracts/reports/contract_status_details.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/declared_query.h"
@@ -190,187 +191,6 @@ kit::report_detail party_contracts(const party_twin& t)
     return d;
 }
 
-// The final, not void invoices of the kind naming the party whose lines
-// quote the number, in one year: serial -> the header's values.
-QHash<qint64, QVariantList> quoting_invoices(connection& year, short company, int kind, const QString& number,
-                                            const QString& party, const QVariantList& by_pass,
-                                            const QStringList& columns)
-{
-    store::declared_query lines(year, QStringLiteral("sale_book_radif"));
-    lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("gharar"), number);
-    store::declared_query heads(year, QStringLiteral("sale_book"));
-    heads.select(QStringList{QStringLiteral("serial")} + columns)
-        .equal(QStringLiteral("company"), company)
-        .equal(QStringLiteral("no_sanad"), kind)
-        .equal(QStringLiteral("final"), 1)
-        .equal(QStringLiteral("batel"), 0)
-        .in_list(QStringLiteral("by_pass"), by_pass)
-        .equal(QStringLiteral("person"), party)
-        .has_line(lines, {{QStringLiteral("serial"), QStringLiteral("serial")},
-                          {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}});
-    QHash<qint64, QVariantList> out;
-    const routines::record_set found = heads.rows();
-    for (const QVariantList& h : found.rows())
-        out.insert(h.value(0).toLongLong(), h.mid(1));
-    return out;
-}
-
-// Code -> name of a register of the year (`stock_part` by `number`,
-// `stock_stock` by `serial`) for the codes given.
-QHash<QString, QString> names_of(connection& conn, const QString& table, const QString& code, short company,
-                                 const QVariantList& codes)
-{
-    QHash<QString, QString> out;
-    if (codes.isEmpty())
-        return out;
-    store::declared_query q(conn, table);
-    q.select({code, QStringLiteral("name")}).equal(QStringLiteral("company"), company).in_list(code, codes);
-    const routines::record_set found = q.rows();
-    for (const QVariantList& r : found.rows())
-        out.insert(trimmed(r.value(0)), trimmed(r.value(1)));
-    return out;
-}
-
-QVariantList serials_of(const QHash<qint64, QVariantList>& heads)
-{
-    QVariantList out;
-    for (auto it = heads.constBegin(); it != heads.constEnd(); ++it)
-        out << it.key();
-    return out;
-}
-
-// The invoice lines of the current contract in every year, by invoice serial.
-kit::report_detail invoice_lines(const party_twin& t)
-{
-    kit::report_detail d;
-    d.grid = QStringLiteral("SSDBGrid7");
-    d.tab = t.sale ? QStringLiteral("فاكتورهاي فروش ") : QStringLiteral("فاكتورهاي خريد ");
-    d.follows = QStringLiteral("SSDBGrid2");
-    if (!t.sale)
-        d.columns.push_back({QStringLiteral("serial"), QStringLiteral("سريال فاكتور"), report_shows::text, 900});
-    d.columns.insert(d.columns.end(),
-                     {{QStringLiteral("factor"), QStringLiteral("فاكتور"), report_shows::text, 900},
-                      {QStringLiteral("date"), QStringLiteral("تاريخ"), report_shows::text, 1100},
-                      {QStringLiteral("part"), QStringLiteral("كد كالا"), report_shows::text, 1000},
-                      {QStringLiteral("part_name"), QStringLiteral("نام كالا"), report_shows::text, 2500},
-                      {QStringLiteral("stock_name"), QStringLiteral("انبار"), report_shows::text, 1500},
-                      {QStringLiteral("quantity"), QStringLiteral("تعداد"), report_shows::quantity, 1000},
-                      {QStringLiteral("fee"), QStringLiteral("في"), report_shows::quantity, 1200},
-                      {QStringLiteral("amount"), QStringLiteral("مبلغ"), report_shows::amount, 1500}});
-    if (t.sale)
-        d.columns.push_back({QStringLiteral("serial"), QStringLiteral("serial"), report_shows::text, 0, true});
-    d.rows = [t](connection&, kit::report_years& years, short company, const QVariantMap& row) {
-        const QString number = trimmed(row.value(QStringLiteral("number")));
-        const QString party = trimmed(row.value(QStringLiteral("person")));
-        std::vector<QVariantList> out;
-        years.each([&](const QString&, connection& conn) {
-            const auto heads = quoting_invoices(conn, company, t.invoice, number, party, {0},
-                                                {QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("stock")});
-            if (heads.isEmpty())
-                return;
-            store::declared_query q(conn, QStringLiteral("sale_book_radif"));
-            q.select({QStringLiteral("serial"), QStringLiteral("part"), QStringLiteral("quantity"), QStringLiteral("fee"),
-                      QStringLiteral("amount")})
-                .equal(QStringLiteral("company"), company)
-                .equal(QStringLiteral("no_sanad"), t.invoice)
-                .equal(QStringLiteral("gharar"), number)
-                .in_list(QStringLiteral("serial"), serials_of(heads))
-                .order_by(QStringLiteral("serial"))
-                .order_by(QStringLiteral("radif"));
-            const routines::record_set lines = q.rows();
-            QVariantList stocks;
-            for (const QVariantList& h : heads)
-                stocks << trimmed(h.value(2));
-            const auto parts = names_of(conn, QStringLiteral("stock_part"), QStringLiteral("number"), company,
-                                        distinct_column(lines.rows(), 1));
-            const auto stores = names_of(conn, QStringLiteral("stock_stock"), QStringLiteral("serial"), company, stocks);
-            for (const QVariantList& l : lines.rows()) {
-                const QVariantList& h = heads[l.value(0).toLongLong()];
-                const QString part = trimmed(l.value(1));
-                QVariantList r{trimmed(h.value(0)), trimmed(h.value(1)), part, parts.value(part),
-                               stores.value(trimmed(h.value(2))), l.value(2), l.value(3), l.value(4)};
-                if (t.sale)
-                    r.append(l.value(0));
-                else
-                    r.prepend(l.value(0));
-                out.push_back(r);
-            }
-        });
-        // By invoice serial across the years, each year's lines in their order.
-        const int serial = t.sale ? 8 : 0;
-        std::stable_sort(out.begin(), out.end(), [serial](const QVariantList& a, const QVariantList& b) {
-            return a.value(serial).toLongLong() < b.value(serial).toLongLong();
-        });
-        return out;
-    };
-    return d;
-}
-
-// The current contract's goods, each (item, quantity) once, with what
-// invoices of the kind naming the party delivered and what returned ones
-// (`by_pass` 1) took back, in every year; an item missing from the item
-// register is not listed.
-kit::report_detail delivered_goods(const party_twin& t)
-{
-    kit::report_detail d;
-    d.grid = QStringLiteral("SSDBGrid4");
-    d.tab = QStringLiteral("كالاهاي تحويل شده");
-    d.follows = QStringLiteral("SSDBGrid2");
-    d.columns = {{QStringLiteral("part"), QStringLiteral("كد كالا"), report_shows::text, 1000},
-                 {QStringLiteral("part_name"), QStringLiteral("نام كالا"), report_shows::text, 2500},
-                 {QStringLiteral("quantity"), QStringLiteral("تعداد قرارداد"), report_shows::quantity, 1300},
-                 {QStringLiteral("quantity_res"), QStringLiteral("تعداد تحويلي"), report_shows::quantity, 1300},
-                 {QStringLiteral("quantity_return"), QStringLiteral("تعداد برگشت خورده"), report_shows::quantity, 1300}};
-    d.rows = [t](connection& current, kit::report_years& years, short company, const QVariantMap& row) {
-        const QString number = trimmed(row.value(QStringLiteral("number")));
-        const QString party = trimmed(row.value(QStringLiteral("person")));
-        store::declared_query q(current, QStringLiteral("gharar_sanad_part"));
-        q.select({QStringLiteral("part"), QStringLiteral("quantity")})
-            .equal(QStringLiteral("company"), company)
-            .equal(QStringLiteral("serial"), row.value(QStringLiteral("serial")))
-            .distinct()
-            .order_by(QStringLiteral("part"))
-            .order_by(QStringLiteral("quantity"));
-        const routines::record_set goods = q.rows();
-        const QVariantList codes = distinct_column(goods.rows(), 0);
-        const auto names = names_of(current, QStringLiteral("stock_part"), QStringLiteral("number"), company, codes);
-        // Delivered and returned per item over the years.
-        QHash<QString, std::pair<double, double>> moved;
-        if (!codes.isEmpty())
-            years.each([&](const QString&, connection& conn) {
-                const auto heads = quoting_invoices(conn, company, t.invoice, number, party, {0, 1},
-                                                    {QStringLiteral("by_pass")});
-                if (heads.isEmpty())
-                    return;
-                store::declared_query lines(conn, QStringLiteral("sale_book_radif"));
-                lines.select({QStringLiteral("serial"), QStringLiteral("part"), QStringLiteral("quantity")})
-                    .equal(QStringLiteral("company"), company)
-                    .equal(QStringLiteral("no_sanad"), t.invoice)
-                    .equal(QStringLiteral("gharar"), number)
-                    .in_list(QStringLiteral("serial"), serials_of(heads))
-                    .in_list(QStringLiteral("part"), codes);
-                const routines::record_set found = lines.rows();
-                for (const QVariantList& l : found.rows()) {
-                    auto& m = moved[trimmed(l.value(1))];
-                    if (heads[l.value(0).toLongLong()].value(0).toInt() == 1)
-                        m.second += l.value(2).toDouble();
-                    else
-                        m.first += l.value(2).toDouble();
-                }
-            });
-        std::vector<QVariantList> out;
-        for (const QVariantList& g : goods.rows()) {
-            const QString part = trimmed(g.value(0));
-            if (!names.contains(part))
-                continue;
-            const auto m = moved.value(part, {0.0, 0.0});
-            out.push_back({part, names.value(part), g.value(1), m.first, m.second});
-        }
-        return out;
-    };
-    return d;
-}
-
 QString account_text(const QVariantList& bank)
 {
     return QStringList{trimmed(bank.value(1)), trimmed(bank.value(2)), trimmed(bank.value(3))}.join(QLatin1Char(','));
@@ -521,8 +341,27 @@ kit::report_decl party_report(const party_twin& t)
     d.details = {treasury_with_accounts(QStringLiteral("SSDBGrid5"),
                                         t.sale ? QStringLiteral("اسناد دريافتي") : QStringLiteral("اسناد پرداختي"), t.money,
                                         t.treasury, false, t.sale ? QStringLiteral("سند") : QStringLiteral("شماره")),
-                 invoice_lines(t), delivered_goods(t), party_contracts(t)};
-    d.details[0].follows = QStringLiteral("SSDBGrid2");
+                 invoice_lines(t.invoice, t.sale ? QStringLiteral("فاكتورهاي فروش ") : QStringLiteral("فاكتورهاي خريد ")),
+                 delivered_goods(t.invoice, QStringLiteral("كالاهاي تحويل شده")), party_contracts(t)};
+    // The contract's documents follow the contract list; the invoice lines
+    // stand in a grid of this screen's name.
+    for (size_t i = 0; i < 3; ++i)
+        d.details[i].follows = QStringLiteral("SSDBGrid2");
+    d.details[1].grid = QStringLiteral("SSDBGrid7");
+    // An item missing from the item register is not listed among the goods.
+    d.details[2].rows = [read = d.details[2].rows](connection& current, kit::report_years& years, short company,
+                                                   const QVariantMap& row) {
+        std::vector<QVariantList> goods = read(current, years, company, row);
+        const QVariantList codes = distinct_column(goods, 0);
+        QHash<QString, bool> known;
+        store::declared_query items(current, QStringLiteral("stock_part"));
+        items.select({QStringLiteral("number")}).equal(QStringLiteral("company"), company).in_list(QStringLiteral("number"), codes);
+        const routines::record_set found = items.rows();
+        for (const QVariantList& i : found.rows())
+            known.insert(trimmed(i.value(0)), true);
+        std::erase_if(goods, [&](const QVariantList& g) { return !known.contains(trimmed(g.value(0))); });
+        return goods;
+    };
     d.prints = party_prints(t);
     return d;
 }
