@@ -1,18 +1,22 @@
-// The contracts per party and the contract money reports over two fiscal
-// years: N final sale contracts (default 100,000; the full size is
-// 1,000,000) of N/5 parties, and in each year 3N treasury rows and 3N
-// invoice lines quoting them. The party screen opened (its first page of
-// parties with their sums, the first party's contracts and the first
-// contract's documents), a letter chosen, a change of party, the money
-// screen's run with its three totals, and the memory held.
+// The contracts per party and the contract money reports over the contract
+// reports' fill (bench/contract_report_fill.h): N final sale contracts
+// (default 100,000; the full size is 1,000,000) of N/50 parties, and in
+// each of two fiscal years 3N treasury rows and 3N invoice lines quoting
+// them. The party screen opened (its first page of parties with their
+// sums, the first party's contracts and the first contract's documents),
+// a letter chosen, a change of party, the money screen's run with its
+// three totals, and the memory held.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_contract_party_reports [contracts]                  (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='...' build/bench/bench_contract_party_reports [contracts]
+//
+// Goals: first page and a letter < 300 ms; a party change < 100 ms; the
+// money run with its totals < 2 s; memory < 200 MB.
 #include <QApplication>
-#include <QRegularExpression>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/contract_report_fill.h"
 #include "contracts/reports/contract_money_reports.h"
 #include "contracts/reports/contract_party_reports.h"
 #include "database/year_store.h"
@@ -28,89 +32,93 @@ using kavon::bench::median_ms;
 
 namespace {
 
-const QStringList tables = {QStringLiteral("gharar_sanad"),    QStringLiteral("gharar_sanad_part"),
-                            QStringLiteral("gharar_setup"),    QStringLiteral("stock_setup"),
-                            QStringLiteral("file_person"),     QStringLiteral("nagad_sanad"),
-                            QStringLiteral("nagad_bank"),      QStringLiteral("sale_book"),
-                            QStringLiteral("sale_book_radif"), QStringLiteral("stock_part"),
-                            QStringLiteral("stock_stock")};
-
-// One year's treasury rows, invoices and their lines: three of each kind
-// of row per contract.
-void fill_year(connection& c, int n, int parties)
+qint64 shown_number(kit::data_grid* grid, int row, const QString& field)
 {
-    const QString contract = QStringLiteral("((i - 1) / 3 + 1)");
-    const QString party = QStringLiteral("(((i - 1) / 3 + 1) % %1 + 1)").arg(parties);
-    bench::fill_generated(c, QStringLiteral("nagad_bank"), QStringLiteral("serial, bank, shoab, num_hasab, company"),
-                          QStringLiteral("i, 'ملت', 'مرکزي', '' || i, 1"), 1);
-    bench::fill_generated(c, QStringLiteral("nagad_sanad"),
-                          QStringLiteral("serial, radif, no_sanad, gharar, person, money_res, money_pay, vosol, final, batel, "
-                                         "bank, situation, date, resead_date, no, babat, company"),
-                          QStringLiteral("i, 1, 1 + 2 * (i % 2), 'G' || %1, '' || %2, 1000, 0, 1, '1', 0, 1, 0, "
-                                         "'1403/01/01', '1403/02/01', 'نقد', 'بابت', 1")
-                              .arg(contract, party),
-                          3 * n);
-    bench::fill_generated(c, QStringLiteral("sale_book"),
-                          QStringLiteral("serial, factor, date, no_sanad, person, final, batel, by_pass, stock, sum_amount, "
-                                         "sum_amount_f, company"),
-                          QStringLiteral("i, 'F' || i, '1403/01/01', 1, '' || (i % %1 + 1), 1, 0, 0, '1', 300, 0, 1").arg(parties), n);
-    bench::fill_generated(c, QStringLiteral("sale_book_radif"),
-                          QStringLiteral("serial, radif, no_sanad, gharar, part, quantity, fee, amount, company"),
-                          QStringLiteral("%1, i, 1, 'G' || %1, 'P1', 1, 100, 100, 1").arg(contract), 3 * n);
-    bench::fill_generated(c, QStringLiteral("stock_part"), QStringLiteral("number, name, company"),
-                          QStringLiteral("'P' || i, 'کالا', 1"), 1);
-    bench::fill_generated(c, QStringLiteral("stock_stock"), QStringLiteral("serial, name, company"),
-                          QStringLiteral("'' || i, 'انبار', 1"), 1);
-    c.sql().refresh_statistics(c);
+    return grid->model()->index(row, grid->column_of_field(field)).data(Qt::EditRole).toLongLong();
 }
 
-QString text_at(kit::data_grid* grid, int row, const QString& field)
+QString shown_text(kit::data_grid* grid, int row, const QString& field)
 {
-    return grid->model()->index(row, grid->column_of_field(field)).data().toString();
+    return grid->model()->index(row, grid->column_of_field(field)).data(Qt::EditRole).toString().trimmed();
+}
+
+// A party's sums as the fill makes them: its contracts' money, what was
+// received and performed on them over two years, and the remainder.
+struct party_sums {
+    qint64 money = 0, received = 0, performed = 0;
+};
+party_sums expected_party(const bench::contract_report_sizes& s, const QString& party)
+{
+    party_sums out;
+    for (int c = 1; c <= s.contracts; ++c)
+        if (bench::contract_party(s, c) == party) {
+            out.money += bench::contract_money(c);
+            out.received += bench::expected_received(s, c, 2);
+            out.performed += bench::expected_performed(c, 2);
+        }
+    return out;
+}
+
+bool party_row_sound(kit::data_grid* grid, int row, const bench::contract_report_sizes& s)
+{
+    if (grid->row_count() <= row)
+        return false;
+    const party_sums e = expected_party(s, shown_text(grid, row, QStringLiteral("person")));
+    return shown_number(grid, row, QStringLiteral("money")) == e.money
+           && shown_number(grid, row, QStringLiteral("money_res")) == e.received
+           && shown_number(grid, row, QStringLiteral("money_tahod")) == e.performed
+           && shown_number(grid, row, QStringLiteral("mandeh")) == e.money - e.performed;
+}
+
+// The current party's contracts and its first contract's received sum.
+bool contracts_sound(kit::report_screen& screen, const bench::contract_report_sizes& s)
+{
+    kit::data_grid* contracts = screen.detail_grid(QStringLiteral("SSDBGrid2"));
+    if (contracts->row_count() != s.contracts / s.parties)
+        return false;
+    const int c = int(shown_number(contracts, 0, QStringLiteral("serial")));
+    return shown_number(contracts, 0, QStringLiteral("money_res")) == bench::expected_received(s, c, 2)
+           && screen.detail_grid(QStringLiteral("SSDBGrid7"))->row_count() == (bench::expected_performed(c, 2) ? 6 : 0);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    const int parties = std::max(n / 5, 1);
+    const int n = argc > 1 ? std::max(20000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
+    const bench::contract_report_sizes s(n);
     return bench::run_benchmark([&] {
         const server_entry server = server_entry::parse(test::test_server_text());
-        const QString y1 = test::private_year(server, true);
-        const QString y2 = test::private_year(server, true);
-        std::shared_ptr<connection> older = year_store::open(server, y1);
-        std::shared_ptr<connection> current = year_store::open(server, y2);
-        bench::made_databases().push_back(older->params());
+        const QString older_year = test::private_year(server, true);
+        const QString current_year = test::private_year(server, true);
+        std::shared_ptr<connection> current = year_store::open(server, current_year);
+        std::unique_ptr<connection> older = year_store::open(server, older_year);
         bench::made_databases().push_back(current->params());
-        test::create_tables(*older, tables);
+        bench::made_databases().push_back(older->params());
+        const QStringList tables = {
+            QStringLiteral("gharar_sanad"),   QStringLiteral("gharar_setup"),     QStringLiteral("gharar_sanad_part"),
+            QStringLiteral("gharar_sanad_money"), QStringLiteral("file_person"), QStringLiteral("nagad_sanad"),
+            QStringLiteral("nagad_bank"),     QStringLiteral("sale_book"),        QStringLiteral("sale_book_radif"),
+            QStringLiteral("stock_part"),     QStringLiteral("stock_stock"),      QStringLiteral("stock_setup")};
         test::create_tables(*current, tables);
-        bench::fill_generated(*current, QStringLiteral("file_person"),
-                              QStringLiteral("serial, family, name, laghab, no_person, char_name, company"),
-                              QStringLiteral("'' || i, 'خانواده ' || i, 'نام', '', 1, "
-                                             "CASE i % 3 WHEN 0 THEN 'ب' WHEN 1 THEN 'ا' ELSE 'م' END, 1"),
-                              parties);
-        bench::fill_generated(*current, QStringLiteral("gharar_sanad"),
-                              QStringLiteral("serial, number, no, person, money, date, final, situation, mozoh, company"),
-                              QStringLiteral("i, 'G' || i, 'فروش', '' || (i % %1 + 1), 1000000, '1403/01/01', '1', "
-                                             "'در حال اجرا', 'موضوع', 1")
-                                  .arg(parties),
-                              n);
-        bench::fill_generated(*current, QStringLiteral("gharar_sanad_part"), QStringLiteral("serial, part, quantity, company"),
-                              QStringLiteral("i, 'P1', 3, 1"), n);
-        fill_year(*older, n, parties);
-        fill_year(*current, n, parties);
+        test::create_tables(*older, tables);
+        QElapsedTimer filling;
+        filling.start();
+        bench::fill_contract_register(*current, s);
+        bench::fill_contract_documents(*older, s, QStringLiteral("1402"));
+        bench::fill_contract_documents(*current, s, QStringLiteral("1403"));
+        current->sql().refresh_statistics(*current);
+        older->sql().refresh_statistics(*older);
+        std::printf("engine %s: %d contracts of %d parties, %d treasury rows and %d invoice lines in each of two years "
+                    "filled in %.1f s\n",
+                    qPrintable(test::engine_label()), s.contracts, s.parties, s.treasury(), s.lines(),
+                    double(filling.elapsed()) / 1000.0);
+        older.reset();
         current_login() = test::admin_session(current, 1, 1);
-        const QStringList years{y1, y2};
-
-        // Each contract: 1,000,000, collected 6 x 1,000 and performed 6 x
-        // 100 over the two years; a party holds n / parties of them.
-        const int per_party = n / parties;
-        const QString party_money = QString::number(qint64(per_party) * 1000000).replace(
-            QRegularExpression(QStringLiteral("(\\d)(?=(\\d{3})+$)")), QStringLiteral("\\1,"));
-        const QString party_collected = QString::number(per_party * 6000).replace(
-            QRegularExpression(QStringLiteral("(\\d)(?=(\\d{3})+$)")), QStringLiteral("\\1,"));
+        const QStringList years{older_year, current_year};
         bool sound = true;
 
         kit::report_decl party = contracts::sale_party_report();
@@ -119,50 +127,49 @@ int main(int argc, char** argv)
             return std::make_unique<kit::report_screen>(party, current_login());
         }, [&](QWidget& w) {
             auto& screen = static_cast<kit::report_screen&>(w);
-            kit::data_grid* grid = screen.grid();
-            kit::data_grid* contracts = screen.detail_grid(QStringLiteral("SSDBGrid2"));
-            kit::data_grid* docs = screen.detail_grid(QStringLiteral("SSDBGrid5"));
-            return grid->row_count() > 0 && text_at(grid, 0, QStringLiteral("money")) == party_money
-                   && text_at(grid, 0, QStringLiteral("money_res")) == party_collected
-                   && contracts->row_count() == per_party && docs->row_count() == 6;
+            return !screen.partial() && party_row_sound(screen.grid(), 0, s) && contracts_sound(screen, s);
         });
 
         kit::report_screen screen(party, current_login());
-        screen.resize(1400, 900);
+        screen.resize(1366, 768);
         screen.show();
         QCoreApplication::processEvents();
+        // Every party of the fill holds the letter "خ"; "ب" none.
         const double letter = median_ms(5, [&](int round) {
-            screen.choose_letter(round % 2 == 0 ? QStringLiteral("ب") : QStringLiteral("م"));
+            const bool all = round % 2 == 0;
+            screen.choose_letter(all ? QStringLiteral("خ") : QStringLiteral("ب"));
             QCoreApplication::processEvents();
-            sound = sound && screen.grid()->row_count() > 0
-                    && text_at(screen.grid(), 0, QStringLiteral("money")) == party_money;
+            sound = sound && (all ? party_row_sound(screen.grid(), 0, s) : screen.grid()->row_count() == 0);
         });
         screen.choose_letter(QStringLiteral("همه"));
         const double change = median_ms(9, [&](int round) {
-            screen.grid()->setCurrentIndex(screen.grid()->model()->index(20 + round * 7, 0));
+            const int row = 3 + round * 5;   // within the first page
+            screen.grid()->setCurrentIndex(screen.grid()->model()->index(row, 0));
             QCoreApplication::processEvents();
-            kit::data_grid* contracts = screen.detail_grid(QStringLiteral("SSDBGrid2"));
-            sound = sound && contracts->row_count() == per_party
-                    && text_at(contracts, 0, QStringLiteral("money_res")) == QStringLiteral("6,000")
-                    && screen.detail_grid(QStringLiteral("SSDBGrid7"))->row_count() == 6;
+            sound = sound && party_row_sound(screen.grid(), row, s) && contracts_sound(screen, s);
         });
 
-        kit::report_decl money = contracts::sale_money_report();
-        money.year_list = [years](login_state&) { return years; };
-        kit::report_screen money_screen(money, current_login());
-        money_screen.resize(1400, 900);
+        qint64 money = 0, received = 0;
+        for (int c = 1; c <= s.contracts; ++c) {
+            money += bench::contract_money(c);
+            received += bench::expected_received(s, c, 2);
+        }
+        kit::report_decl money_decl = contracts::sale_money_report();
+        money_decl.year_list = [years](login_state&) { return years; };
+        kit::report_screen money_screen(money_decl, current_login());
+        money_screen.resize(1366, 768);
         money_screen.show();
         const double totals = median_ms(3, [&](int) {
             sound = money_screen.calculate() && sound;
             QCoreApplication::processEvents();
-            sound = sound && money_screen.total_values().value(QStringLiteral("sum_money")).toLongLong() == qint64(n) * 1000000
-                    && money_screen.total_values().value(QStringLiteral("sum_money_res")).toLongLong() == qint64(n) * 6000
+            const QVariantMap& t = money_screen.total_values();
+            sound = sound && t.value(QStringLiteral("sum_money")).toLongLong() == money
+                    && t.value(QStringLiteral("sum_money_res")).toLongLong() == received
+                    && t.value(QStringLiteral("sum_mandeh")).toLongLong() == money - received
                     && money_screen.grid()->row_count() > 0;
         });
         const double peak = bench::peak_mb();
 
-        std::printf("engine %s: %d final contracts of %d parties, %d treasury rows and %d invoice lines a year, two years\n",
-                    qPrintable(test::engine_label()), n, parties, 3 * n, 3 * n);
         if (!sound)
             std::printf("the screens gave a wrong answer\n");
         // A wrong answer misses every figure; the figure lines come last.

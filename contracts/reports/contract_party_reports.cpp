@@ -72,11 +72,17 @@ std::map<QString, collected_performed> contract_sums(kit::report_years& years, s
         return out;
     const kit::report_figure collected = collected_figure(t.money, t.money);
     const kit::report_figure performed = performed_figure(QStringLiteral("money_tahod"), t.invoice);
+    // A few hundred numbers a statement: long value lists bind slowly.
+    const size_t step = 400;
     years.each([&](const QString&, connection& conn) {
-        for (const QVariantList& r : collected.read(conn, company, matched))
-            out[kit::match_key({r.value(0), r.value(1)})].collected += r.value(2).toLongLong();
-        for (const QVariantList& r : performed.read(conn, company, matched))
-            out[kit::match_key({r.value(0), r.value(1)})].performed += r.value(2).toLongLong();
+        for (size_t from = 0; from < matched.size(); from += step) {
+            const std::vector<QVariantList> some(matched.begin() + long(from),
+                                                 matched.begin() + long(std::min(matched.size(), from + step)));
+            for (const QVariantList& r : collected.read(conn, company, some))
+                out[kit::match_key({r.value(0), r.value(1)})].collected += r.value(2).toLongLong();
+            for (const QVariantList& r : performed.read(conn, company, some))
+                out[kit::match_key({r.value(0), r.value(1)})].performed += r.value(2).toLongLong();
+        }
     });
     return out;
 }
@@ -317,6 +323,8 @@ kit::report_decl party_report(const party_twin& t)
     d.letter_column = QStringLiteral("char_name");
     d.letter_grid = QStringLiteral("SSDBGrid3");
     d.keep_computed = true;
+    // A party brings all its contracts' figures: a page of fewer parties.
+    d.page_size = 50;
     d.contract_grid = QStringLiteral("SSDBGrid2");
     d.rows = [t](const store::login& who, const kit::report_request& r) { return parties_of(who, t, r); };
     d.run_fills = {party_sums(t)};
