@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         });
         screen.choose_letter(QStringLiteral("همه"));
         const double change = median_ms(9, [&](int round) {
-            const int row = 3 + round * 5;   // within the first page
+            const int row = 3 + round * 2;   // within the first page
             screen.grid()->setCurrentIndex(screen.grid()->model()->index(row, 0));
             QCoreApplication::processEvents();
             sound = sound && party_row_sound(screen.grid(), row, s) && contracts_sound(screen, s);
