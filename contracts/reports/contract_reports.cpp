@@ -1,6 +1,8 @@
 #include "contracts/reports/contract_reports.h"
 
 #include "contracts/reports/contract_book.h"
+#include "contracts/reports/contract_money_reports.h"
+#include "contracts/reports/contract_party_reports.h"
 #include "contracts/reports/contract_report_tree.h"
 #include "contracts/reports/contract_sale_reports.h"
 #include "contracts/reports/contract_schedule_reports.h"
@@ -432,6 +434,8 @@ void register_contract_reports()
     register_sale_reports();
     register_contract_book();
     register_schedule_reports();
+    register_party_reports();
+    register_money_reports();
 }
 
 } // namespace kavon::contracts

@@ -1,5 +1,6 @@
 #include "kit/report/report_frame.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -39,6 +40,20 @@ QVariant added(const QVariant& a, const QVariant& b)
     if (is_whole(a) && is_whole(b))
         return a.toLongLong() + b.toLongLong();
     return a.toDouble() + b.toDouble();
+}
+
+// The sums of `summed` over the rows of `q` grouped by `keys`: the keys'
+// values, then the sum.
+std::vector<QVariantList> summed_by(const store::declared_query& q, const QStringList& keys, const QString& summed)
+{
+    const routines::record_set sums =
+        store::grouped_counts(q, keys, QString(), {}, {{QStringLiteral("summed"), summed}}, QStringLiteral("n"));
+    std::vector<QVariantList> out;
+    out.reserve(sums.rows().size());
+    const int n = int(keys.size());
+    for (const QVariantList& r : sums.rows())
+        out.push_back(r.mid(0, n + 1));
+    return out;
 }
 
 } // namespace
@@ -85,6 +100,20 @@ void report_years::start_run()
     failed_.clear();
 }
 
+void report_years::each(const std::function<void(const QString& year, connection& conn)>& read)
+{
+    for (const QString& year : years_) {
+        connection* conn = at(year);
+        if (!conn)
+            continue;
+        try {
+            read(year, *conn);
+        } catch (const db_error&) {
+            fail(year);
+        }
+    }
+}
+
 report_figure summed_figure(const QString& name, const QStringList& match, const QStringList& keys,
                             const QString& summed,
                             std::function<store::declared_query(connection& year, short company)> rows)
@@ -92,7 +121,7 @@ report_figure summed_figure(const QString& name, const QStringList& match, const
     report_figure f;
     f.name = name;
     f.match = match;
-    f.read = [keys, summed, rows = std::move(rows)](connection& year, short company,
+    f.read = [keys, summed, rows](connection& year, short company,
                                                       const std::vector<QVariantList>& matched) {
         store::declared_query q = rows(year, company);
         QVariantList firsts;
@@ -105,14 +134,10 @@ report_figure summed_figure(const QString& name, const QStringList& match, const
             }
         }
         q.in_list(keys.value(0), firsts);
-        const routines::record_set sums =
-            store::grouped_counts(q, keys, QString(), {}, {{QStringLiteral("summed"), summed}}, QStringLiteral("n"));
-        std::vector<QVariantList> out;
-        out.reserve(sums.rows().size());
-        const int n = int(keys.size());
-        for (const QVariantList& r : sums.rows())
-            out.push_back(r.mid(0, n + 1));
-        return out;
+        return summed_by(q, keys, summed);
+    };
+    f.read_all = [keys, summed, rows](connection& year, short company) {
+        return summed_by(rows(year, company), keys, summed);
     };
     return f;
 }
@@ -182,6 +207,63 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
     return out;
 }
 
+namespace {
+
+// Each figure's sums of every year at once, by match key; nullopt when a
+// figure cannot read so.
+std::optional<std::vector<QHash<QString, QVariant>>> whole_figures(const std::vector<report_figure>& figures,
+                                                                   short company, report_years& years)
+{
+    for (const report_figure& f : figures)
+        if (!f.read_all)
+            return std::nullopt;
+    std::vector<QHash<QString, QVariant>> out;
+    for (const report_figure& f : figures) {
+        QHash<QString, QVariant> sums;
+        years.each([&](const QString&, connection& conn) {
+            for (const QVariantList& s : f.read_all(conn, company)) {
+                const QString k = match_key(s.mid(0, int(f.match.size())));
+                sums.insert(k, added(sums.value(k), s.value(int(f.match.size()))));
+            }
+        });
+        out.push_back(std::move(sums));
+    }
+    return out;
+}
+
+// The figures and derived columns of each row of `page` from the sums read
+// for the whole run, as fill_report_page gives them.
+std::vector<QVariantList> figures_from(const routines::record_set& page, const std::vector<report_figure>& figures,
+                                       const std::vector<report_derived>& derived,
+                                       const std::vector<QHash<QString, QVariant>>& whole)
+{
+    std::vector<QVariantList> out;
+    out.reserve(page.rows().size());
+    for (const QVariantList& r : page.rows()) {
+        QVariantMap named;
+        for (int c = 0; c < page.columns().size(); ++c)
+            named.insert(page.columns().at(c), r.value(c));
+        QVariantList values;
+        for (size_t f = 0; f < figures.size(); ++f) {
+            QVariantList m;
+            for (const QString& c : figures[f].match)
+                m << named.value(c);
+            const QVariant v = whole[f].value(match_key(m), qint64(0));
+            values << v;
+            named.insert(figures[f].name, v);
+        }
+        for (const report_derived& d : derived) {
+            const QVariant v = d.value(named);
+            values << v;
+            named.insert(d.name, v);
+        }
+        out.push_back(values);
+    }
+    return out;
+}
+
+} // namespace
+
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
                           int chunk)
@@ -201,9 +283,13 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
     const int own = int(columns.size());
     chunk = std::max(chunk, 1);
 
+    // Figures that can sum a year's documents at once are read so, once for
+    // the run; the others a chunk at a time.
+    const std::optional<std::vector<QHash<QString, QVariant>>> whole = whole_figures(figures, company, years);
     const auto add_up = [&](std::vector<QVariantList>& read) {
         const routines::record_set part(columns, std::move(read));
-        const std::vector<QVariantList> computed = fill_report_page(part, company, figures, derived, years);
+        const std::vector<QVariantList> computed = whole ? figures_from(part, figures, derived, *whole)
+                                                         : fill_report_page(part, company, figures, derived, years);
         for (size_t r = 0; r < part.rows().size(); ++r) {
             const QVariantList& values = part.rows()[r];
             const QVariantList& more = r < computed.size() ? computed[r] : QVariantList();

@@ -45,6 +45,9 @@ public:
     bool partial() const { return !failed_.isEmpty(); }
     // A new run: the failures forgotten (a year that failed is tried again).
     void start_run();
+    // Calls `read` with each year that opens, in order; a year whose
+    // statement fails (db_error) is named in failed() and left.
+    void each(const std::function<void(const QString& year, connection& conn)>& read);
 
 private:
     QStringList years_;
@@ -63,6 +66,9 @@ struct report_figure {
     // statement that fails throws db_error.
     std::function<std::vector<QVariantList>(connection& year, short company, const std::vector<QVariantList>& match)>
         read;
+    // The same sums for every match value of the year at once, no values
+    // bound: the totals of a whole run. Unset: they read `read` page by page.
+    std::function<std::vector<QVariantList>(connection& year, short company)> read_all{};
 };
 
 // The common figure: the `summed` column of the rows `rows` selects in a

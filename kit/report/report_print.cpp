@@ -94,6 +94,8 @@ std::vector<register_column> report_print_columns(const std::vector<report_colum
         case report_shows::text:
             break;
         }
+        if (c.total)
+            p.total = *c.total;
         out.push_back(p);
     }
     return out;
@@ -112,13 +114,34 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
         outline.report_totals_every_page = true;
         // A narrow grid still prints across the page: the echoes beside
         // the title keep their place.
-        int width = outline.left_edge + outline.row_number_width;
+        int wide = outline.left_edge + outline.row_number_width;
         for (const register_column& c : outline.columns)
-            width += c.width;
-        outline.print_width = std::max(width, 10500);
+            wide += c.width;
+        outline.print_width = std::max(wide, 10500);
         // The echoes stand at the right edge of the print, their captions
         // outermost.
         const int label_left = outline.print_width - 1650, box_left = label_left - 1600;
+        const int width = outline.print_width;
+        if (!print.echoes.empty()) {
+            // Two echoes a line, each box on the left of its label.
+            const int first_top = 1500, step = 300, echo_label = width - 1800, echo_box = echo_label - 2100;
+            const auto top_of = [&](size_t e) { return first_top + int(e / 2) * step; };
+            const auto left_of = [&](size_t e) { return e % 2 == 0 ? 0 : -width / 2; };
+            for (size_t e = 0; e < print.echoes.size(); ++e)
+                outline.header_fields.push_back({print.echoes[e].field, echo_box + left_of(e), top_of(e), 2000});
+            report_layout layout = register_layout(print.form, outline);
+            if (report_band* header = layout.band(band_kind::page_header)) {
+                for (size_t e = 0; e < print.echoes.size(); ++e)
+                    header->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label%1").arg(105 + e),
+                                                           print.echoes[e].label, echo_label + left_of(e),
+                                                           top_of(e), 1700, 285, text_align::right));
+                if (!print.subtitle.isEmpty())
+                    header->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label120"), print.subtitle,
+                                                           width / 2 - 2250, top_of(print.echoes.size() + 1), 4500, 285,
+                                                           text_align::center));
+            }
+            return layout;
+        }
         const QString first = print.echo_dates ? QStringLiteral("mDATE1") : QStringLiteral("mGHARAR");
         const QString second = print.echo_dates ? QStringLiteral("mDATE2") : QStringLiteral("mPERSON");
         outline.header_fields = {{first, box_left, 1500, 1500}, {second, box_left - 1500, 1800, 3000}};
@@ -130,7 +153,7 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
                                                    label_left, 1800, 1500, 285, text_align::right));
             if (!print.subtitle.isEmpty())
                 header->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label107"), print.subtitle,
-                                                       box_left - 3000, 2100, 4500, 285, text_align::center));
+                                                       width / 2 - 2250, 2100, 4500, 285, text_align::center));
         }
         return layout;
     };
@@ -150,6 +173,22 @@ report_print_header report_print_header_of(const report_screen& screen, const re
             row.value(QStringLiteral("person_name")).toString().trimmed()};
 }
 
+std::vector<report_print_echo_text> report_print_echoes(const report_screen& screen, const report_print& print)
+{
+    std::vector<report_print_echo_text> out;
+    for (const report_print::echo& e : print.echoes) {
+        QString text;
+        if (e.grid.isEmpty()) {
+            if (auto* box = screen.panel()->box_as<persian_date_edit>(e.column))
+                text = box->date_text();
+        } else {
+            text = screen.current_row_of(e.grid).value(e.column).toString().trimmed();
+        }
+        out.push_back({e.field, text});
+    }
+    return out;
+}
+
 QWidget* show_report_print(const report_screen& screen, const report_context& context, const report_print& print)
 {
     data_grid* grid = screen.named_grid(print.grid);
@@ -157,9 +196,14 @@ QWidget* show_report_print(const report_screen& screen, const report_context& co
     if (!grid || !columns || !grid->model() || grid->row_count() == 0)
         return nullptr;
     auto form = std::make_unique<print_form>(report_print_def(print, *columns), context);
-    const report_print_header header = report_print_header_of(screen, print);
-    form->set_text(print.echo_dates ? QStringLiteral("mDATE1") : QStringLiteral("mGHARAR"), header.first);
-    form->set_text(print.echo_dates ? QStringLiteral("mDATE2") : QStringLiteral("mPERSON"), header.second);
+    if (!print.echoes.empty()) {
+        for (const report_print_echo_text& e : report_print_echoes(screen, print))
+            form->set_text(e.field, e.text);
+    } else {
+        const report_print_header header = report_print_header_of(screen, print);
+        form->set_text(print.echo_dates ? QStringLiteral("mDATE1") : QStringLiteral("mGHARAR"), header.first);
+        form->set_text(print.echo_dates ? QStringLiteral("mDATE2") : QStringLiteral("mPERSON"), header.second);
+    }
     // The values themselves: the layout formats them, signs kept.
     form->bind_rows(rows_with_formats(*grid->model(), printed_columns(print, *columns)));
     auto* preview = new report_preview(std::move(form));

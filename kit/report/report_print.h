@@ -35,6 +35,11 @@ struct report_print_header {
     QString first, second;
 };
 report_print_header report_print_header_of(const report_screen& screen, const report_print& print);
+// The texts of a print's declared echoes, by field, as the screen stands.
+struct report_print_echo_text {
+    QString field, text;
+};
+std::vector<report_print_echo_text> report_print_echoes(const report_screen& screen, const report_print& print);
 
 // The print form over the grid's rows, in its sort and filter, in its
 // preview window; null (nothing shown) while the grid lists nothing.

@@ -53,11 +53,21 @@ void lay_out(data_grid* grid, const std::vector<report_column>& columns)
     }
 }
 
-QStringList computed_names(const report_decl& decl)
+// The computed columns read a page at a time: the look-ups' and those
+// filled under the run.
+QStringList page_read_names(const report_decl& decl)
 {
     QStringList out;
     for (const report_lookup& l : decl.lookups)
         out << l.names;
+    for (const report_run_fill& f : decl.run_fills)
+        out << f.names;
+    return out;
+}
+
+QStringList computed_names(const report_decl& decl)
+{
+    QStringList out = page_read_names(decl);
     for (const report_figure& f : decl.figures)
         out << f.name;
     for (const report_derived& d : decl.derived)
@@ -86,6 +96,25 @@ store::key_stream keys_of(const store::declared_query& rows)
     s.count = [keys] { return keys.count(); };
     s.counted.sql = keys.count_sql(s.counted.params);
     return s;
+}
+
+const QStringList letters = {QStringLiteral("همه"), QStringLiteral("آ"), QStringLiteral("ا"), QStringLiteral("ب"),
+                              QStringLiteral("پ"), QStringLiteral("ت"), QStringLiteral("ث"), QStringLiteral("ج"),
+                              QStringLiteral("چ"), QStringLiteral("ح"), QStringLiteral("خ"), QStringLiteral("د"),
+                              QStringLiteral("ذ"), QStringLiteral("ر"), QStringLiteral("ز"), QStringLiteral("ژ"),
+                              QStringLiteral("س"), QStringLiteral("ش"), QStringLiteral("ص"), QStringLiteral("ض"),
+                              QStringLiteral("ط"), QStringLiteral("ظ"), QStringLiteral("ع"), QStringLiteral("غ"),
+                              QStringLiteral("ف"), QStringLiteral("ق"), QStringLiteral("ك"), QStringLiteral("گ"),
+                              QStringLiteral("ل"), QStringLiteral("م"), QStringLiteral("ن"), QStringLiteral("و"),
+                              QStringLiteral("ه"), QStringLiteral("ي")};
+
+// The values of a detail grid's row by the names its columns are declared by.
+QVariantMap named_values(const QStandardItemModel& rows, int row)
+{
+    QVariantMap out;
+    for (int c = 0; c < rows.columnCount(); ++c)
+        out.insert(rows.headerData(c, Qt::Horizontal, Qt::UserRole).toString(), rows.index(row, c).data(Qt::EditRole));
+    return out;
 }
 
 } // namespace
@@ -248,7 +277,7 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
         } catch (const db_error& e) {
             report_db_error(e);
         }
-        year_grid_ = new data_grid(QStringLiteral("SSDBGrid3"), this);
+        year_grid_ = new data_grid(decl_.year_grid, this);
         year_grid_->set_reports_position(false);
         year_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         year_rows_ = new QStandardItemModel(int(years.size()), 1, year_grid_);
@@ -259,15 +288,45 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
         year_grid_->setMaximumWidth(twips(1400));
         top->addWidget(year_grid_);
     }
+    if (!decl_.letter_column.isEmpty()) {
+        letter_grid_ = new data_grid(decl_.letter_grid, this);
+        letter_grid_->set_reports_position(false);
+        letter_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        auto* list = new QStandardItemModel(int(letters.size()), 1, letter_grid_);
+        list->setHeaderData(0, Qt::Horizontal, QStringLiteral("حرف اول"));
+        for (int r = 0; r < letters.size(); ++r)
+            list->setData(list->index(r, 0), letters.at(r));
+        letter_grid_->set_source(list);
+        letter_grid_->setMaximumWidth(twips(1000));
+        letter_grid_->setCurrentIndex(list->index(0, 0));
+        connect(letter_grid_, &data_grid::position_changed, this, [this, list](int, int) {
+            if (filling_)
+                return;
+            const int r = letter_grid_->current_row();
+            if (r >= 0)
+                choose_letter(list->index(letter_grid_->source_row(r), 0).data().toString());
+        });
+        top->addWidget(letter_grid_);
+    }
     column->addLayout(top);
     connection& current = *state_.shared_connection;
     years_ = std::make_unique<report_years>(report_years::beside(current, years));
 
     // The main grid and the details.
+    QVBoxLayout* main_place = column;
+    if (!decl_.main_tab.isEmpty()) {
+        tabs_ = new QTabWidget(this);
+        tabs_->setObjectName(QStringLiteral("SSTab1"));
+        auto* page = new QWidget(tabs_);
+        main_place = new QVBoxLayout(page);
+        main_place->setContentsMargins(0, 0, 0, 0);
+        tabs_->addTab(page, decl_.main_tab);
+        detail_tab_offset_ = 1;
+    }
     grid_ = new data_grid(QStringLiteral("SSDBGrid1"), this);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    column->addWidget(grid_, 3);
+    main_place->addWidget(grid_, 3);
     shown_ = new report_shown_rows(decl_.columns, decl_.red_when_negative, this);
     if (!decl_.totals.empty()) {
         auto* sums = new QHBoxLayout;
@@ -281,11 +340,13 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
             sums->addWidget(label);
         }
         sums->addStretch(1);
-        column->addLayout(sums);
+        main_place->addLayout(sums);
     }
     if (!decl_.details.empty()) {
-        tabs_ = new QTabWidget(this);
-        tabs_->setObjectName(QStringLiteral("SSTab1"));
+        if (!tabs_) {
+            tabs_ = new QTabWidget(this);
+            tabs_->setObjectName(QStringLiteral("SSTab1"));
+        }
         for (const report_detail& d : decl_.details) {
             detail_view v;
             v.grid = new data_grid(d.grid, tabs_);
@@ -312,13 +373,26 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
                     tabs_->addTab(side, d.tab);
                 }
                 side->addWidget(v.grid);
+                v.tab = tabs_->count() - 1;
             } else {
-                tabs_->addTab(v.grid, d.tab);
+                v.tab = tabs_->addTab(v.grid, d.tab);
             }
+            const QString name = d.grid;
+            connect(v.grid, &data_grid::position_changed, this, [this, name](int, int) {
+                if (!filling_)
+                    fill_following(name);
+            });
+            connect(v.grid, &QAbstractItemView::clicked, this, [this, name, grid = v.grid] {
+                // A click on the only row fills what follows it as a change of row would.
+                if (grid->row_count() == 1)
+                    fill_following(name);
+            });
             details_.push_back(v);
         }
-        column->addWidget(tabs_, 2);
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { tab_entered(tab); });
     }
+    if (tabs_)
+        column->addWidget(tabs_, decl_.main_tab.isEmpty() ? 2 : 5);
 
     // The opening period.
     report_period period{QStringLiteral("    /  /  "), QStringLiteral("    /  /  ")};
@@ -375,22 +449,55 @@ report_request report_screen::request() const
 
 std::vector<QVariantList> report_screen::computed_rows(const routines::record_set& page, short company)
 {
+    if (decl_.keep_computed) {
+        // The rows not computed yet in this run are computed together; the
+        // others keep their values.
+        std::vector<QVariantList> out(page.rows().size());
+        std::vector<QVariantList> missing;
+        std::vector<size_t> at;
+        for (size_t r = 0; r < page.rows().size(); ++r) {
+            const auto kept = kept_.find(match_key({page.rows()[r].value(0)}));
+            if (kept != kept_.end()) {
+                out[r] = kept->second;
+            } else {
+                missing.push_back(page.rows()[r]);
+                at.push_back(r);
+            }
+        }
+        if (!missing.empty()) {
+            const std::vector<QVariantList> found = compute_rows(routines::record_set(page.columns(), missing), company);
+            for (size_t m = 0; m < at.size() && m < found.size(); ++m) {
+                out[at[m]] = found[m];
+                kept_[match_key({missing[m].value(0)})] = found[m];
+            }
+        }
+        return out;
+    }
+    return compute_rows(page, company);
+}
+
+std::vector<QVariantList> report_screen::compute_rows(const routines::record_set& page, short company)
+{
     std::vector<QVariantList> out(page.rows().size());
     connection& current = *state_.shared_connection;
     // The look-ups first, then the figures and derived columns, which may
     // read them.
     QStringList names = page.columns();
     std::vector<QVariantList> rows = page.rows();
-    for (const report_lookup& l : decl_.lookups) {
-        const std::vector<QVariantList> found = l.read(current, company, page);
+    // Each row widened by the columns found for it.
+    const auto widen = [&](const QStringList& added, const std::vector<QVariantList>& found) {
         for (size_t r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < l.names.size(); ++c) {
+            for (int c = 0; c < added.size(); ++c) {
                 const QVariant v = r < found.size() ? found[r].value(c) : QVariant();
                 rows[r] << v;
                 out[r] << v;
             }
-        names << l.names;
-    }
+        names << added;
+    };
+    for (const report_lookup& l : decl_.lookups)
+        widen(l.names, l.read(current, company, page));
+    for (const report_run_fill& f : decl_.run_fills)
+        widen(f.names, f.read(current, *years_, company, run_request_, routines::record_set(names, rows)));
     const routines::record_set widened(names, rows);
     const std::vector<QVariantList> figures = fill_report_page(widened, company, decl_.figures, decl_.derived, *years_);
     for (size_t r = 0; r < out.size() && r < figures.size(); ++r)
@@ -431,9 +538,17 @@ bool report_screen::calculate()
         return false;
     busy_guard busy;
     years_->start_run();
+    kept_.clear();
+    run_request_ = request();
+    if (letter_grid_ && letter_grid_->row_count() > 0) {
+        filling_ = true;
+        letter_grid_->setCurrentIndex(letter_grid_->model()->index(0, 0));
+        filling_ = false;
+    }
     try {
         const store::login who = store_login(state_);
-        const store::declared_query query = decl_.rows(who, request());
+        const store::declared_query query = decl_.rows(who, run_request_);
+        run_query_ = query;
         if (!model_) {
             model_ = new store::query_model(query, this);
             model_->set_page_size(decl_.page_size);
@@ -502,7 +617,106 @@ QVariantMap report_screen::totals()
 
 void report_screen::main_row_changed()
 {
+    if (!filling_)
+        fill_details();
+}
+
+bool report_screen::choose_letter(const QString& letter)
+{
+    if (!run_query_ || !model_ || decl_.letter_column.isEmpty())
+        return false;
+    busy_guard busy;
+    try {
+        store::declared_query query = *run_query_;
+        if (letter != letters.first())
+            query.equal(decl_.letter_column, letter);
+        model_->set_query(query);
+        model_->set_key_stream(keys_of(query));
+        if (grid_->row_count() > 0)
+            grid_->setCurrentIndex(shown_->index(0, 0));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
     fill_details();
+    return true;
+}
+
+QVariantMap report_screen::current_row_of(const QString& grid) const
+{
+    if (grid.isEmpty() || grid.compare(grid_->objectName(), Qt::CaseInsensitive) == 0)
+        return current_row();
+    for (const detail_view& v : details_) {
+        if (grid.compare(v.grid->objectName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (v.grid->row_count() == 0)
+            return {};
+        const int row = v.grid->source_row(std::max(v.grid->current_row(), 0));
+        return row < 0 ? QVariantMap() : named_values(*v.rows, row);
+    }
+    return {};
+}
+
+bool report_screen::follows(const report_detail& d, const QString& grid) const
+{
+    const auto main = [this](const QString& n) {
+        return n.isEmpty() || n.compare(grid_->objectName(), Qt::CaseInsensitive) == 0;
+    };
+    if (main(grid))
+        return main(d.follows);
+    return d.follows.compare(grid, Qt::CaseInsensitive) == 0;
+}
+
+void report_screen::fill_following(const QString& grid)
+{
+    const QVariantMap row = current_row_of(grid);
+    for (size_t d = 0; d < details_.size(); ++d) {
+        const report_detail& decl = decl_.details[d];
+        if (decl.on_entering_tab || !follows(decl, grid))
+            continue;
+        fill_detail(d, row);
+        // What follows this grid, for its first row.
+        fill_following(decl.grid);
+    }
+}
+
+void report_screen::fill_detail(size_t d, const QVariantMap& row)
+{
+    const report_detail& decl = decl_.details[d];
+    QStandardItemModel* rows = details_[d].rows;
+    filling_ = true;
+    rows->setRowCount(0);
+    if (!row.isEmpty() && (decl.rows || decl.run_rows)) {
+        busy_guard busy;
+        try {
+            const store::login who = store_login(state_);
+            const std::vector<QVariantList> found =
+                decl.run_rows ? decl.run_rows(*state_.shared_connection, *years_, who.company, row, run_request_)
+                              : decl.rows(*state_.shared_connection, *years_, who.company, row);
+            rows->setRowCount(int(found.size()));
+            for (int r = 0; r < int(found.size()); ++r)
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    rows->setData(rows->index(r, c), found[size_t(r)].value(c), Qt::EditRole);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        if (years_->partial())
+            partial_ = true;
+    }
+    if (rows->rowCount() > 0)
+        details_[d].grid->setCurrentIndex(details_[d].grid->model()->index(0, 0));
+    filling_ = false;
+}
+
+void report_screen::tab_entered(int tab)
+{
+    if (!model_ || grid_->row_count() == 0)
+        return;
+    for (size_t d = 0; d < details_.size(); ++d)
+        if (decl_.details[d].on_entering_tab && details_[d].tab == tab) {
+            fill_detail(d, current_row());
+            fill_following(decl_.details[d].grid);
+        }
 }
 
 QVariantMap report_screen::current_row() const
@@ -523,32 +737,12 @@ QVariantMap report_screen::current_row() const
 
 void report_screen::fill_details()
 {
-    const QVariantMap row = current_row();
-    for (size_t d = 0; d < details_.size(); ++d) {
-        QStandardItemModel* rows = details_[d].rows;
-        rows->setRowCount(0);
-        if (row.isEmpty() || !decl_.details[d].rows)
-            continue;
-        busy_guard busy;
-        try {
-            const store::login who = store_login(state_);
-            const std::vector<QVariantList> found =
-                decl_.details[d].rows(*state_.shared_connection, *years_, who.company, row);
-            rows->setRowCount(int(found.size()));
-            for (int r = 0; r < int(found.size()); ++r)
-                for (int c = 0; c < rows->columnCount(); ++c)
-                    rows->setData(rows->index(r, c), found[size_t(r)].value(c), Qt::EditRole);
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-        if (years_->partial())
-            partial_ = true;
-    }
+    fill_following(QString());
 }
 
 bool report_screen::open_contract()
 {
-    const QVariantMap row = current_row();
+    const QVariantMap row = current_row_of(decl_.contract_grid);
     if (row.isEmpty() || !has_right(decl_.contract_right))
         return false;
     const QVariant key = row.value(decl_.contract_key);

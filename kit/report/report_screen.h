@@ -1,10 +1,12 @@
 #pragma once
+#include <QHash>
 #include <QIdentityProxyModel>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +39,8 @@ struct report_column {
     report_shows shows = report_shows::text;
     int twips = 0;
     bool hidden = false;
+    // Printed with page and running totals; unset: amounts are, others not.
+    std::optional<bool> total{};
 };
 
 // Columns read for a page from the current year beside the query's own
@@ -54,6 +58,16 @@ struct report_request {
     std::vector<search_condition> extra;   // the declaration's further filters
 };
 
+// Columns of a page worked out over the current and every year under the
+// boxes of the run (a party's sums over its contracts of the period): one
+// list per page row, in the order of `names`.
+struct report_run_fill {
+    QStringList names;
+    std::function<std::vector<QVariantList>(connection& current, report_years& years, short company,
+                                            const report_request& run, const routines::record_set& page)>
+        read;
+};
+
 // A grid filled for the main grid's current row, on a tab of its own;
 // details declared one after another under the same tab caption stand side
 // by side on one tab.
@@ -66,6 +80,17 @@ struct report_detail {
     std::function<std::vector<QVariantList>(connection& current, report_years& years, short company,
                                             const QVariantMap& row)>
         rows;
+    // The grid whose current row it follows: empty (or the main grid's
+    // name) for the main grid, else a detail grid, whose refills and row
+    // changes refill it too.
+    QString follows{};
+    // In place of `rows`: the rows read under the boxes of the last run too.
+    std::function<std::vector<QVariantList>(connection& current, report_years& years, short company,
+                                            const QVariantMap& row, const report_request& run)>
+        run_rows{};
+    // Filled each time its tab is entered while the main grid has rows, for
+    // the main grid's row of that moment; a row change leaves it as it was.
+    bool on_entering_tab = false;
 };
 
 // A total under the main grid: the sum of a column over every row the run
@@ -92,6 +117,16 @@ struct report_print {
     bool echo_dates = true;   // `mDATE1`/`mDATE2`; else `mGHARAR`/`mPERSON`
     QString first_label, second_label;   // the echoes' captions
     QString subtitle{};                  // a line under the title (empty: none)
+    // The header texts when they are others than the two above: each field
+    // after its label, read from a grid's current row by column name or,
+    // without a grid, the text of the filter box named by `column`.
+    struct echo {
+        QString field;     // "mPERSON" ...
+        QString label;
+        QString grid;      // "SSDBGrid1" ...; empty: a filter box
+        QString column;    // "person" ...; or the box "mdate1"
+    };
+    std::vector<echo> echoes{};
     // The printed columns when they differ from the grid's (empty: the
     // grid's shown columns); each is read from the grid's rows by name.
     std::vector<report_column> columns{};
@@ -121,6 +156,7 @@ struct report_decl {
     std::function<store::declared_query(const store::login& who, const report_request& request)> rows;
     std::vector<report_column> columns;
     std::vector<report_lookup> lookups;
+    std::vector<report_run_fill> run_fills{};   // after the look-ups, before the figures
     std::vector<report_figure> figures;
     std::vector<report_derived> derived;
     QString red_when_negative;          // the row is drawn red when this column is below 0
@@ -141,6 +177,21 @@ struct report_decl {
     // false: rows without such a key (a contract's schedule) are read a
     // page at a time in the query's order.
     bool listed_by_key = true;
+    QString year_grid = QStringLiteral("SSDBGrid3");   // the fiscal-year grid's name
+    // A list of "همه" and the letters narrowing the main rows to those whose
+    // `letter_column` holds the chosen letter (empty: no list). Choosing
+    // reads the rows again, not their computed columns when they are kept;
+    // each run starts from "همه".
+    QString letter_column{};
+    QString letter_grid = QStringLiteral("SSDBGrid3");
+    // The computed columns of a main row kept by its first column for the
+    // screen's life, read again only by "محاسبه".
+    bool keep_computed = false;
+    // The grid whose current row `m_sanad` opens; empty: the main grid.
+    QString contract_grid{};
+    // The main grid (with its totals) on the first tab of `SSTab1` under
+    // this caption; empty: above the tabs.
+    QString main_tab{};
 };
 
 // A report grid's rows as shown: the declared columns in order, each
@@ -211,14 +262,25 @@ public:
     void fill_details();
     // The values of the main grid's current row by name; empty without one.
     QVariantMap current_row() const;
+    // The same for the named grid (the main grid or a detail grid).
+    QVariantMap current_row_of(const QString& grid) const;
+    data_grid* letter_list() const { return letter_grid_; }
+    // Narrows the main rows to a letter of the list ("همه": every row);
+    // false before a run.
+    bool choose_letter(const QString& letter);
     // `m_sanad` and `mperson`: nothing without a row or the right.
     bool open_contract();
     bool open_party();
 
 private:
     void main_row_changed();
+    void fill_following(const QString& grid);
+    void fill_detail(size_t d, const QVariantMap& row);
+    void tab_entered(int tab);
+    bool follows(const report_detail& d, const QString& grid) const;
     // The computed values (look-ups, figures, derived) of a page of rows.
     std::vector<QVariantList> computed_rows(const routines::record_set& page, short company);
+    std::vector<QVariantList> compute_rows(const routines::record_set& page, short company);
     void sum_totals(const store::declared_query& query, const store::login& who);
 
     const report_decl& decl_;
@@ -235,12 +297,19 @@ private:
         data_grid* grid = nullptr;
         QStandardItemModel* rows = nullptr;
         report_shown_rows* shown = nullptr;
+        int tab = -1;
     };
     std::vector<detail_view> details_;
     bool partial_ = false;
     bool ran_ = false;
     std::vector<QLabel*> total_labels_;
     QVariantMap total_values_;
+    data_grid* letter_grid_ = nullptr;
+    std::optional<store::declared_query> run_query_;   // the last run's rows, every letter
+    report_request run_request_;
+    std::map<QString, QVariantList> kept_;   // computed columns by main key
+    bool filling_ = false;
+    int detail_tab_offset_ = 0;
 };
 
 // Registers the report with the opener under its form name, as a child
