@@ -78,6 +78,17 @@ public:
         return record::to_fields(store::declared_record{last_->fields, {}});
     }
 
+    // The next or previous document of the scope with its row in one read.
+    std::optional<std::pair<QVariant, field_row>> load_beyond(const QVariant& shown, bool forward) override
+    {
+        std::optional<sender_document> found = form_.documents().find_beyond(shown.toLongLong(), forward);
+        if (!found)
+            return std::nullopt;
+        last_ = std::move(found);
+        return std::pair<QVariant, field_row>{QVariant(last_->number),
+                                              record::to_fields(store::declared_record{last_->fields, {}})};
+    }
+
     using record::record_rules::save;
     // The document as typed, with the voice and note waiting, through the
     // store: a stored one in place, a new one numbered under its lock.
