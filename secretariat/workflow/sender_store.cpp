@@ -61,13 +61,17 @@ store::declared_query sender_store::scoped() const
 
 namespace {
 
-// The one document a read of the scope found, or none.
-std::optional<sender_document> document_from(const routines::record_set& rows, const QString& number_column)
+// The one document a read of the scope found, or none; what the row read
+// for `also` after its columns goes there.
+std::optional<sender_document> document_from(const routines::record_set& rows, const QString& number_column,
+                                             store::riding_columns* also = nullptr)
 {
     if (rows.empty())
         return std::nullopt;
     sender_document out;
     const auto& values = rows.rows().front();
+    if (also)
+        also->read = values.mid(rows.columns().size());
     for (int i = 0; i < rows.columns().size(); ++i) {
         const QVariant& v = values.at(i);
         out.fields.set(rows.columns().at(i), v.isNull() ? QVariant(QString()) : v);
@@ -90,7 +94,7 @@ std::optional<sender_document> sender_store::find(qint64 number) const
     return document_from(q.rows(), traits().number_column);
 }
 
-std::optional<sender_document> sender_store::find_beyond(qint64 number, bool forward) const
+std::optional<sender_document> sender_store::find_beyond(qint64 number, bool forward, store::riding_columns* also) const
 {
     store::declared_query q = scoped();
     if (forward)
@@ -98,7 +102,9 @@ std::optional<sender_document> sender_store::find_beyond(qint64 number, bool for
     else
         q.previous_before(traits().number_column, number);
     q.limit(1);
-    return document_from(q.rows(), traits().number_column);
+    if (also)
+        q.also_select(also->items, also->values);
+    return document_from(q.rows(), traits().number_column, also);
 }
 
 namespace {

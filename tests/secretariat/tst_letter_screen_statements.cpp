@@ -117,18 +117,18 @@ private slots:
 
     // A warm step (each of its statements run once before) sends the
     // statements it needs and no more: the next or previous record with its
-    // row in one, the lists' change times in one, the referral lines, and
+    // row and the lists' change times in one, then the referral lines and
     // the files of each file grid.
     void a_step_sends_few_statements_data()
     {
         QTest::addColumn<int>("screen");   // a letter kind, or -1 - a sender kind
         QTest::addColumn<int>("most");
         QTest::addColumn<int>("stride");   // numbers a step passes (0: one or two)
-        QTest::newRow("incoming letter") << 1 << 4 << 1;
+        QTest::newRow("incoming letter") << 1 << 3 << 1;
         // Sent and answer files.
-        QTest::newRow("request, another's passed") << -1 - int(sender_kind::request) << 5 << 0;
-        QTest::newRow("archive") << -1 - int(sender_kind::archive) << 4 << 1;
-        QTest::newRow("fax") << -1 - int(sender_kind::fax) << 4 << 1;
+        QTest::newRow("request, another's passed") << -1 - int(sender_kind::request) << 4 << 0;
+        QTest::newRow("archive") << -1 - int(sender_kind::archive) << 3 << 1;
+        QTest::newRow("fax") << -1 - int(sender_kind::fax) << 3 << 1;
     }
 
     void a_step_sends_few_statements()
