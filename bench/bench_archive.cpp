@@ -76,8 +76,13 @@ int main(int argc, char** argv)
         });
         qint64 at = documents / 2 + 17;
         const double step_ms = bench::median_ms(21, [&](int round) {
-            // The next or previous with its row in one statement.
-            const auto n = screen->find_beyond(at, round % 3 != 0);
+            // The next or previous with its row in one statement; at the
+            // end the last (or first) as the screen shows it.
+            std::optional<sender_document> n = screen->find_beyond(at, round % 3 != 0);
+            if (!n) {
+                const auto end = screen->step(at, round % 3 != 0);
+                n = end ? screen->find(*end) : std::nullopt;
+            }
             if (!n)
                 throw std::runtime_error("the step found nothing");
             at = n->number;

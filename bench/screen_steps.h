@@ -16,8 +16,8 @@ struct screen_steps {
     qint64 statements = 0;   // the most one step sent
 };
 
-// `rounds` steps of the shown screen (three back, three forth, and again),
-// after a step each way to warm its statements; `sound` is cleared when a
+// `rounds` steps of the shown screen (back and forth in turn, so that it
+// never reaches an end), after a step each way to warm its statements; `sound` is cleared when a
 // step did not move by one record of the screen's register (the number
 // moved checked by moved(from, to, forward)).
 inline screen_steps step_screen(record::record_screen& form, connection& conn, int rounds, bool& sound,
@@ -28,7 +28,7 @@ inline screen_steps step_screen(record::record_screen& form, connection& conn, i
     form.go(record::step::next);
     screen_steps out;
     out.median_ms = median_ms(rounds, [&](int i) {
-        const bool forward = (i / 3) % 2 != 0;
+        const bool forward = i % 2 != 0;
         const qint64 from = shown(), sent = conn.statement_count();
         form.go(forward ? record::step::next : record::step::previous);
         out.statements = std::max(out.statements, conn.statement_count() - sent);
