@@ -157,6 +157,7 @@ public:
     bool lock_layout(connection&) const override { return false; }
     void unlock_layout(connection&) const override {}
     bool alters_by_rebuilding() const override { return true; }
+    bool statements_travel() const override { return false; }
 
     bool database_exists(const connection_params& params) const override
     {

@@ -292,9 +292,11 @@ change_time_scope::change_time_scope()
     }
 }
 
-change_time_columns::change_time_columns(connection& conn, int company)
-    : conn_(&conn), company_(company), names_(times_read.asked)
+change_time_columns::change_time_columns(connection& conn, int company) : conn_(&conn), company_(company)
 {
+    // Where a statement costs no trip the times are read as they are asked.
+    if (conn.sql().statements_travel())
+        names_ = times_read.asked;
 }
 
 QString change_time_columns::sql(QVariantList& params) const

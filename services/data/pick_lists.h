@@ -42,8 +42,10 @@ public:
 
 // The change times of the lists asked for on this thread, read as columns
 // of another statement: the one that reads the record a screen shows next,
-// so that showing it reads no times of its own. The next scope opened on
-// this thread, within a moment, takes the times these columns read.
+// so that showing it reads no times of its own (on an engine whose
+// statements travel to a server; elsewhere there are no columns). The next
+// scope opened on this thread, within a moment, takes the times these
+// columns read.
 class change_time_columns {
 public:
     change_time_columns(connection& conn, int company);

@@ -6,6 +6,7 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
@@ -117,8 +118,8 @@ private slots:
 
     // A warm step (each of its statements run once before) sends the
     // statements it needs and no more: the next or previous record with its
-    // row and the lists' change times in one, then the referral lines and
-    // the files of each file grid.
+    // row, then the referral lines and the files of each file grid; the
+    // lists' change times come with the row on a server, else in one read.
     void a_step_sends_few_statements_data()
     {
         QTest::addColumn<int>("screen");   // a letter kind, or -1 - a sender kind
@@ -136,6 +137,8 @@ private slots:
         QFETCH(int, screen);
         QFETCH(int, most);
         QFETCH(int, stride);
+        if (!conn_->sql().statements_travel())
+            ++most;   // the change times read apart
         login_state state = screen > 0 ? test::admin_session(conn_, 5, 1) : test::sender_screen_session(conn_);
         state.today_persian = QStringLiteral("1403/02/01");
         current_login() = state;

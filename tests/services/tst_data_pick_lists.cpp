@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "services/data/pick_lists.h"
 #include "services/data/text_helpers.h"
 #include "tests/support/test_database.h"
@@ -150,6 +151,11 @@ private slots:
     // one saved here at once; a scope long after the read reads anew.
     void times_read_with_a_record_answer_the_next_scope()
     {
+        if (!conn->sql().statements_travel()) {
+            // Asked as they are needed: nothing rides with the record.
+            QCOMPARE(change_time_columns(*conn, 1).count(), 0);
+            return;
+        }
         update_tables_status(*conn, QStringLiteral("center"), 1);
         update_tables_status(*conn, QStringLiteral("file_person"), 1);
         const QString center = table_change_time(*conn, QStringLiteral("center"), 1);
