@@ -24,6 +24,7 @@
 
 #include "bench/archive_fill.h"
 #include "bench/bench_figures.h"
+#include "bench/screen_steps.h"
 #include "bench/scanned_pages.h"
 #include "database/connection.h"
 #include "kit/attach/page_set_panel.h"
@@ -75,10 +76,16 @@ int main(int argc, char** argv)
         });
         qint64 at = documents / 2 + 17;
         const double step_ms = bench::median_ms(21, [&](int round) {
-            const auto n = screen->step(at, round % 3 != 0);
-            if (!n || !screen->find(*n))
+            // The next or previous with its row in one statement; at the
+            // end the last (or first) as the screen shows it.
+            std::optional<sender_document> n = screen->find_beyond(at, round % 3 != 0);
+            if (!n) {
+                const auto end = screen->step(at, round % 3 != 0);
+                n = end ? screen->find(*end) : std::nullopt;
+            }
+            if (!n)
                 throw std::runtime_error("the step found nothing");
-            at = *n;
+            at = n->number;
         });
         const double jump_ms = bench::median_ms(21, [&](int round) {
             if (!screen->find(17 + (documents / 500) * qint64(37 * round % 500)))
@@ -162,12 +169,32 @@ int main(int argc, char** argv)
             if (form->shown().number != opened_at - round)
                 throw std::runtime_error("the screen shows another document");
         });
+
+        // The open screen stepped as a user steps it, from the middle.
+        bench::screen_steps stepped;
+        {
+            auto stepping = std::make_unique<sender_form>(sender_kind::archive, state);
+            stepping->set_opening_key(documents / 2 + 17);
+            stepping->machine();
+            stepping->resize(1400, 900);
+            stepping->show();
+            QApplication::processEvents();
+            bool moved = stepping->shown().number == documents / 2 + 17;
+            stepped = bench::step_screen(*stepping, *shared, 21, moved, [](qint64 from, qint64 to, bool forward) {
+                return forward ? to > from : to < from;
+            });
+            if (!moved)
+                throw std::runtime_error("a step on the archive screen did not move to its neighbour");
+        }
         std::printf("engine %s: %zu documents found by a word of the title; paged %d pages, slowest page step %.2f ms; "
                     "the first archive screen of the process opened in %.1f ms\n",
                     qPrintable(test::engine_label()), found, paging.seen, paging.slowest_ms, first_screen_ms);
         bench::engine_figure("open the archive screen's document", open_ms, "ms", "<", 100, open_ms < 100);
         bench::engine_figure("open the archive screen with its widgets on a document", screen_ms, "ms", "<", 60, screen_ms < 60);
         bench::engine_figure("step to the next or previous archive document", step_ms, "ms", "<", 100, step_ms < 100);
+        std::printf("statements a step on the archive screen sends (%s): %lld\n", qPrintable(test::engine_label()),
+                    qlonglong(stepped.statements));
+        bench::engine_figure("step on the archive screen", stepped.median_ms, "ms", "<", 3, stepped.median_ms < 3);
         bench::engine_figure("jump to a typed archive number", jump_ms, "ms", "<", 100, jump_ms < 100);
         bench::engine_figure("search archive documents by a word of the title", search_ms, "ms", "<", 100, search_ms < 100);
         bench::engine_figure("save a new archive document", save_ms, "ms", "<", 100, save_ms < 100);

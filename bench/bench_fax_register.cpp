@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "bench/bench_figures.h"
+#include "bench/screen_steps.h"
 #include "bench/faxmail_fill.h"
 #include "database/connection.h"
 #include "kit/search/search_panel.h"
@@ -62,10 +63,16 @@ int main(int argc, char** argv)
         });
         qint64 at = middle;
         const double step_ms = bench::median_ms(21, [&](int round) {
-            const auto n = screen->step(at, round % 3 != 0);
-            if (!n || !screen->find(*n))
+            // The next or previous with its row in one statement; at the
+            // end the last (or first) as the screen shows it.
+            std::optional<sender_document> n = screen->find_beyond(at, round % 3 != 0);
+            if (!n) {
+                const auto end = screen->step(at, round % 3 != 0);
+                n = end ? screen->find(*end) : std::nullopt;
+            }
+            if (!n)
                 throw std::runtime_error("the step found nothing");
-            at = *n;
+            at = n->number;
         });
         size_t found = 0;
         const double subject_ms = bench::median_ms(7, [&](int) {
@@ -118,11 +125,31 @@ int main(int argc, char** argv)
         if (!sound)
             throw std::runtime_error("the fax screen shows another fax");
 
+        // The open screen stepped as a user steps it, from the middle.
+        bench::screen_steps stepped;
+        {
+            auto stepping = std::make_unique<sender_form>(sender_kind::fax, state);
+            stepping->set_opening_key(middle);
+            stepping->machine();
+            stepping->resize(1400, 900);
+            stepping->show();
+            QApplication::processEvents();
+            bool moved = stepping->shown().number == middle;
+            stepped = bench::step_screen(*stepping, *shared, 21, moved, [](qint64 from, qint64 to, bool forward) {
+                return forward ? to > from : to < from;
+            });
+            if (!moved)
+                throw std::runtime_error("a step on the fax screen did not move to its neighbour");
+        }
+
         std::printf("engine %s: %zu faxes found by subject, %zu by a per-file answer word\n",
                     qPrintable(test::engine_label()), found, answered);
         bench::engine_figure("open the store's document (fax, no widgets)", open_ms, "ms", "<", 100, open_ms < 100);
         bench::engine_figure("open the fax screen with its widgets", screen_ms, "ms", "<", 60, screen_ms < 60);
         bench::engine_figure("step to the next or previous fax", step_ms, "ms", "<", 100, step_ms < 100);
+        std::printf("statements a step on the fax screen sends (%s): %lld\n", qPrintable(test::engine_label()),
+                    qlonglong(stepped.statements));
+        bench::engine_figure("step on the fax screen", stepped.median_ms, "ms", "<", 3, stepped.median_ms < 3);
         bench::engine_figure("search faxes by subject", subject_ms, "ms", "<", 100, subject_ms < 100);
         bench::engine_figure("save a new fax", save_ms, "ms", "<", 100, save_ms < 100);
         bench::engine_figure("list a fax's files", files_ms, "ms", "<", 100, files_ms < 100);

@@ -31,6 +31,7 @@
 #include "access/user_rights.h"
 #include "bench/bench_figures.h"
 #include "bench/letter_screen.h"
+#include "bench/screen_steps.h"
 #include "database/connection.h"
 #include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
@@ -105,8 +106,9 @@ double screen_open_ms(const std::shared_ptr<connection>& conn, login_state state
 }
 
 // The open incoming-letter screen stepped back and forth from the middle of
-// the register, in ms (the median of 2 * `rounds` + 1 steps).
-double screen_step_ms(const std::shared_ptr<connection>& conn, login_state state, bool& sound)
+// the register: the median of 2 * `rounds` + 1 steps in ms, and the most
+// statements a step sent.
+bench::screen_steps step_the_screen(const std::shared_ptr<connection>& conn, login_state state, bool& sound)
 {
     state.shared_connection = conn;
     current_login() = state;
@@ -115,11 +117,8 @@ double screen_step_ms(const std::shared_ptr<connection>& conn, login_state state
     form.show();
     QCoreApplication::processEvents();
     sound = form.find_by_number(QString::number(letters / 2)) && sound;
-    return median_ms(2 * rounds + 1, [&](int i) {
-        const qint64 from = form.shown().number;
-        form.go(i % 2 ? record::step::next : record::step::previous);
-        sound = sound && form.shown().number == (i % 2 ? from + 1 : from - 1);
-    });
+    return bench::step_screen(form, *conn, 2 * rounds + 1, sound,
+                              [](qint64 from, qint64 to, bool forward) { return to == from + (forward ? 1 : -1); });
 }
 
 // The incoming-letter screen opened offscreen at the newest letter, stepped
@@ -236,14 +235,18 @@ int main(int argc, char** argv)
         });
         const double screen = screen_open_ms(conn, state, sound);
         const double memory = screen_memory(conn, state, sound);
-        const double screen_step = screen_step_ms(conn, state, sound);
+        const bench::screen_steps stepped = step_the_screen(conn, state, sound);
+        const double screen_step = stepped.median_ms;
         // The same step on SQLite over the same letters, for the ratio.
         double sqlite_step = 0;
+        qint64 sqlite_statements = 0;
         const bool on_pg = test::engine_under_test() == engine_kind::postgres;
         if (on_pg) {
             qputenv("KAVON_TEST_ENGINE", "sqlite");
             std::shared_ptr<connection> lite = bench::filled_database(tables, fill, "kavon_sanad", 2 * letters, "letters");
-            sqlite_step = screen_step_ms(lite, state, sound);
+            const bench::screen_steps lite_stepped = step_the_screen(lite, state, sound);
+            sqlite_step = lite_stepped.median_ms;
+            sqlite_statements = lite_stepped.statements;
             qputenv("KAVON_TEST_ENGINE", "pg");
             current_login() = state;
         }
@@ -257,8 +260,12 @@ int main(int argc, char** argv)
         figure(opened.constData(), open, "ms", "<", 100, sound && open < 100);
         figure(screen_opened.constData(), screen, "ms", "<", 60, sound && screen < 60);
         figure("step to the next or previous letter", step, "ms", "<", 100, sound && step < 100);
+        std::printf("statements a step on the letter screen sends (%s): %lld\n", qPrintable(test::engine_label()),
+                    qlonglong(stepped.statements));
         figure("step on the letter screen", screen_step, "ms", "<", 3, sound && screen_step < 3);
         if (on_pg) {
+            std::printf("statements a step on the letter screen sends (sqlite, the same letters): %lld\n",
+                        qlonglong(sqlite_statements));
             std::printf("step on the letter screen: pg %.2f ms, sqlite %.2f ms on the same letters\n", screen_step,
                         sqlite_step);
             const double ratio = sqlite_step > 0 ? screen_step / sqlite_step : 0;

@@ -15,7 +15,11 @@
 // in the same order, and each action is also stated as a ratio to its
 // plain statement, goal <= 1.2 (each plain statement followed, untimed, by
 // the upkeep the product's run ends with, whose time is printed: the price
-// of finding the pages with room again).
+// of finding the pages with room again). The product's run leaves that
+// upkeep to the background: the user does not wait for it, and the next
+// action waits for it only when it comes sooner than the upkeep ends; here
+// each action's upkeep is waited for, untimed, before the next action, and
+// the time it went on after the run is printed.
 // On PostgreSQL it also prints, per action, the share of its row updates
 // the server made in place (no index touched; pg_stat_user_tables'
 // n_tup_hot_upd / n_tup_upd), goal >= 99 %, and the plain statement's.
@@ -108,7 +112,7 @@ int main(int argc, char** argv)
         struct measured {
             std::vector<double> ms;
             std::vector<double> proposal_ms;   // the product's proposal, within ms
-            std::vector<double> vacuum_ms;     // after a plain statement, outside ms
+            std::vector<double> vacuum_ms;     // the upkeep after it, outside ms
             double updated = 0, in_place = 0;
         };
         const auto record = [&](measured& m, double ms, const std::pair<double, double>& before) {
@@ -135,6 +139,11 @@ int main(int argc, char** argv)
             m.proposal_ms.push_back(double(t.nsecsElapsed()) / 1e6);
             const store::save_outcome out = rules.run(r.from, r.to);
             const double ms = double(t.nsecsElapsed()) / 1e6;
+            // The upkeep in the background ended, untimed: the next action
+            // finds the room it made as a user's next action would.
+            t.restart();
+            await_background_upkeep();
+            m.vacuum_ms.push_back(double(t.nsecsElapsed()) / 1e6);
             record(m, ms, before);
             const bool ok = out.ok() && out.key.toInt() == letters && r.from == QStringLiteral("1403/01/01") &&
                             r.to == QStringLiteral("1403/12/29") && left_as(action) && neighbours_touched() == 0;
@@ -178,6 +187,7 @@ int main(int argc, char** argv)
             // action found them; its time is the price of that upkeep.
             t.restart();
             clear_old_row_versions(*conn, QStringLiteral("kavon_sanad"));
+            await_background_upkeep();
             m.vacuum_ms.push_back(double(t.nsecsElapsed()) / 1e6);
             const bool ok = changed == letters && left_as(action) && neighbours_touched() == 0;
             if (!ok)
@@ -237,9 +247,10 @@ int main(int argc, char** argv)
             const measured& p = statement[size_t(i)];
             const double s = median_s(m.ms), plain_s = median_s(p.ms), ratio = s / plain_s;
             const QByteArray name = (QString::fromUtf8(steps[i].name) + u' ' + year).toUtf8();
-            std::printf("%s: product %.2f s (its proposal %.2f s), plain UPDATE of the same rows %.2f s, the upkeep "
-                        "after it %.2f s\n",
-                        name.constData(), s, median_s(m.proposal_ms), plain_s, median_s(p.vacuum_ms));
+            std::printf("%s: product %.2f s (its proposal %.2f s; its upkeep went on %.2f s after it in the "
+                        "background), plain UPDATE of the same rows %.2f s, the upkeep after it %.2f s\n",
+                        name.constData(), s, median_s(m.proposal_ms), median_s(m.vacuum_ms), plain_s,
+                        median_s(p.vacuum_ms));
             engine_figure(name.constData(), s, "s", "<", goal_s, sound && s < goal_s);
             engine_figure((name + " against the plain UPDATE").constData(), ratio, "x", "<=", 1.2,
                           sound && ratio <= 1.2);

@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "bench/bench_figures.h"
+#include "bench/screen_steps.h"
 #include "bench/sender_fill.h"
 #include "database/connection.h"
 #include "documents/kinds/document_kinds.h"
@@ -89,10 +90,16 @@ int main(int argc, char** argv)
 
         qint64 at = middle;
         const double step_ms = bench::median_ms(21, [&](int round) {
-            const auto n = screen->step(at, round % 3 != 0);
-            if (!n || !screen->find(*n))
+            // The next or previous with its row in one statement; at the
+            // end the last (or first) as the screen shows it.
+            std::optional<sender_document> n = screen->find_beyond(at, round % 3 != 0);
+            if (!n) {
+                const auto end = screen->step(at, round % 3 != 0);
+                n = end ? screen->find(*end) : std::nullopt;
+            }
+            if (!n)
                 throw std::runtime_error("the step found nothing");
-            at = *n;
+            at = n->number;
         });
         const double jump_ms = bench::median_ms(21, [&](int round) {
             if (!screen->find(17 + 2000 * qint64(37 * round % (shape.requests / senders))))
@@ -194,6 +201,23 @@ int main(int argc, char** argv)
                                                        [&](sender_form& f) { return f.shown().number == late; });
         if (!sound)
             throw std::runtime_error("the screen shows another request");
+
+        // The open screen stepped as a user steps it, from the middle.
+        bench::screen_steps stepped;
+        {
+            auto stepping = std::make_unique<sender_form>(sender_kind::request, state);
+            stepping->set_opening_key(middle);
+            stepping->machine();
+            stepping->resize(1400, 900);
+            stepping->show();
+            QApplication::processEvents();
+            bool moved = stepping->shown().number == middle;
+            stepped = bench::step_screen(*stepping, *shared, 21, moved, [](qint64 from, qint64 to, bool forward) {
+                return forward ? to > from : to < from;
+            });
+            if (!moved)
+                throw std::runtime_error("a step on the request screen did not move to its neighbour");
+        }
         auto form = make_screen();
         form->resize(1400, 900);
         form->show();
@@ -205,6 +229,9 @@ int main(int argc, char** argv)
         bench::engine_figure("open the store's document (request, no widgets)", open_ms, "ms", "<", 100, open_ms < 100);
         bench::engine_figure("open the request screen with its widgets", screen_ms, "ms", "<", 60, screen_ms < 60);
         bench::engine_figure("step to the next or previous request", step_ms, "ms", "<", 100, step_ms < 100);
+        std::printf("statements a step on the request screen sends (%s): %lld\n", qPrintable(test::engine_label()),
+                    qlonglong(stepped.statements));
+        bench::engine_figure("step on the request screen", stepped.median_ms, "ms", "<", 3, stepped.median_ms < 3);
         bench::engine_figure("jump to a typed number", jump_ms, "ms", "<", 100, jump_ms < 100);
         bench::engine_figure("search by subject", search_ms, "ms", "<", 100, search_ms < 100);
         bench::engine_figure("search by a word of the request text", word_ms, "ms", "<", 100, word_ms < 100);

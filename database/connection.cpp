@@ -151,8 +151,10 @@ statement::statement(QSqlQuery query, QString sql, connection* owner)
 
 QSqlQuery& statement::exec(const QVariantList& params)
 {
-    if (owner_)
+    if (owner_) {
         owner_->ensure_link();
+        owner_->sending(sql_);
+    }
     for (int i = 0; i < params.size(); ++i)
         query_.bindValue(i, bindable(params.at(i)));
     if (!query_.exec()) {
@@ -290,6 +292,7 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
 {
     ensure_link();
     if (params.isEmpty()) {
+        sending(sql);
         QSqlQuery query(db_);
         query.setForwardOnly(true);
         if (!query.exec(sql))
@@ -310,6 +313,7 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
             return exec_once(sql, params);
         for (int i = 0; i < params.size(); ++i)
             kept->query.bindValue(i, bindable(params.at(i)));
+        sending(sql);
         if (kept->query.exec()) {
             kept->lent = true;
             return QSqlQuery(new kept_result(std::move(kept)));
@@ -338,6 +342,7 @@ QSqlQuery connection::exec_once(const QString& sql, const QVariantList& params)
         fail_statement(query.lastError(), sql);
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, bindable(params.at(i)));
+    sending(sql);
     if (!query.exec())
         fail_statement(query.lastError(), sql);
     return query;
@@ -396,8 +401,8 @@ int connection::exec_binary(const QString& sql, const QVariantList& params)
     int rows = 0;
     QSqlError error;
     switch (dialect_->write_binary(db_, sql, bound, rows, error)) {
-    case dialect::binary_write::done: return rows;
-    case dialect::binary_write::failed: fail_statement(error, sql);
+    case dialect::binary_write::done: sending(sql); return rows;
+    case dialect::binary_write::failed: sending(sql); fail_statement(error, sql);
     case dialect::binary_write::not_handled: break;
     }
     return exec(sql, bound).numRowsAffected();

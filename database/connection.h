@@ -120,6 +120,14 @@ public:
     void forget_statements();
     // How many statements the connection keeps prepared now.
     int kept_count() const { return int(kept_.size()); }
+    // Statements this connection has sent to the engine since it opened,
+    // each run counted once (prepared for it or kept): on PostgreSQL one
+    // round trip each.
+    qint64 statement_count() const { return sent_; }
+    // Hands the text of each statement sent from now on to `watch` (an
+    // empty function: to none), so that a measurement can tell which they
+    // are.
+    void watch_statements(std::function<void(const QString&)> watch) { watch_ = std::move(watch); }
 
     // This connection's cancel (made on the first call, on the connection's
     // own thread; the cancel may then be used from any thread).
@@ -162,8 +170,17 @@ private:
     // Throws when the connection was cancelled.
     void check_cancel() const;
     std::shared_ptr<statement_cancel> cancel_;
+    // Counts a statement about to be sent and shows it to the watch.
+    void sending(const QString& sql)
+    {
+        ++sent_;
+        if (watch_)
+            watch_(sql);
+    }
+    std::function<void(const QString&)> watch_;
     quint64 kept_clock_ = 0;
     qint64 prepared_ = 0;
+    qint64 sent_ = 0;
     bool lost_ = false;
     bool in_transaction_ = false;   // the outermost guard is open
     connection(connection_params params, QString name);

@@ -82,6 +82,11 @@ public:
     // True when a column's type, default or nullability is changed by
     // rebuilding its table (one rebuild covers all of a table's changes).
     virtual bool alters_by_rebuilding() const = 0;
+    // True when each statement is a trip to a server: reads a screen makes
+    // one after another are then worth joining into one statement. An
+    // engine in the program's own process runs two small reads for less
+    // than one joined read.
+    virtual bool statements_travel() const = 0;
     // The storage parameter that fills a table's pages to `percent`; empty
     // where the engine has none (then a declared fill factor is ignored).
     virtual QString fill_factor_sql(int /*percent*/) const { return {}; }

@@ -14,6 +14,7 @@
 
 #include "database/backup/work_folder.h"
 #include "database/connection.h"
+#include "database/sqlite_extras.h"
 #include "database/db_error.h"
 
 namespace kavon {
@@ -27,10 +28,7 @@ namespace {
 
 sqlite3* raw_handle(connection& conn)
 {
-    const QVariant handle = conn.db().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        fail(QStringLiteral("unexpected SQLite driver handle"));
-    return *static_cast<sqlite3* const*>(handle.constData());
+    return sqlite_handle(conn.db(), QStringLiteral("backup"));
 }
 
 // An SQLite file opened apart from the program's connections.

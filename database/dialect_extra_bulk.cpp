@@ -1,15 +1,21 @@
 #include "database/dialect_extra_bulk.h"
 
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <vector>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/sqlite_extras.h"
 
 namespace kavon {
 
@@ -45,10 +51,7 @@ public:
     sqlite_bulk(connection& conn, const QString& table, const QStringList& columns)
         : table_(table), columns_(columns)
     {
-        const QVariant handle = conn.db().driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-            fail(table, QStringLiteral("unexpected SQLite driver handle"));
-        db_ = *static_cast<sqlite3* const*>(handle.constData());
+        db_ = sqlite_handle(conn.db(), QStringLiteral("bulk insert into ") + table);
         const int width = std::max(1, int(columns.size()));
         const int values = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
         batch_ = std::clamp(values / width, 1, 200);
@@ -390,6 +393,39 @@ bulk_cache::~bulk_cache()
     }
 }
 
+namespace {
+
+// The clearings under way: one thread of their own, so that they follow
+// each other and never hold more than one extra connection; the tables
+// they are for, so that an update of a table can wait for its own.
+struct background_upkeep {
+    background_upkeep()
+    {
+        pool.setMaxThreadCount(1);
+        // The program's end waits for what is under way (the pool's own
+        // end does too, where there is no application object).
+        if (QCoreApplication::instance())
+            qAddPostRoutine(&await_background_upkeep);
+    }
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::map<QString, int> pending;   // jobs not yet ended, by database and table
+    QThreadPool pool;
+};
+
+background_upkeep& upkeep()
+{
+    static background_upkeep u;
+    return u;
+}
+
+QString upkeep_key(const connection_params& where, const QString& table)
+{
+    return QStringLiteral("%1:%2/%3|%4").arg(where.host).arg(where.port).arg(where.database, table.toLower());
+}
+
+} // namespace
+
 void clear_old_row_versions(connection& conn, const QString& table)
 {
     // Inside the caller's transaction the vacuum could neither run here nor,
@@ -397,7 +433,41 @@ void clear_old_row_versions(connection& conn, const QString& table)
     // table: the server's own rounds clear the rows then.
     if (conn.engine() != engine_kind::postgres || conn.transaction_depth() > 0)
         return;
-    conn.db().exec(QStringLiteral("VACUUM ") + table);
+    background_upkeep& u = upkeep();
+    const connection_params where = conn.params();
+    const QString key = upkeep_key(where, table);
+    {
+        const std::lock_guard<std::mutex> hold(u.mutex);
+        ++u.pending[key];
+    }
+    u.pool.start([where, table, key] {
+        try {
+            const std::unique_ptr<connection> own = connection::open(where);
+            own->db().exec(QStringLiteral("VACUUM ") + table);
+        } catch (const std::exception&) {
+            // Left to the server's own rounds.
+        }
+        background_upkeep& done = upkeep();
+        const std::lock_guard<std::mutex> hold(done.mutex);
+        if (--done.pending[key] <= 0)
+            done.pending.erase(key);
+        done.ended.notify_all();
+    });
+}
+
+void await_old_row_versions_cleared(const connection& conn, const QString& table)
+{
+    if (conn.engine() != engine_kind::postgres)
+        return;
+    background_upkeep& u = upkeep();
+    const QString key = upkeep_key(conn.params(), table);
+    std::unique_lock<std::mutex> hold(u.mutex);
+    u.ended.wait(hold, [&] { return u.pending.find(key) == u.pending.end(); });
+}
+
+void await_background_upkeep()
+{
+    upkeep().pool.waitForDone();
 }
 
 } // namespace kavon

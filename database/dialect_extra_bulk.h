@@ -87,13 +87,22 @@ private:
 };
 
 // After an update that rewrote many rows of `table` in place (a period
-// made final or open again), the old versions of those rows cleared away
-// at once, so that the next such update finds room on the same pages and
-// rewrites its rows in place again rather than moving them and writing
-// every index: PostgreSQL's VACUUM of the table, which runs outside any
-// transaction (while `conn` holds one, nothing is done). A vacuum refused
-// or failed only leaves the room to the server's own rounds. SQLite
+// made final or open again), the old versions of those rows cleared away,
+// so that the next such update finds room on the same pages and rewrites
+// its rows in place again rather than moving them and writing every
+// index: PostgreSQL's VACUUM of the table. It runs after the caller's work
+// is kept, in the background on a connection of its own, so nobody waits
+// for it; never for work inside a caller's transaction (while `conn` holds
+// one, nothing is done: the server's own rounds clear the rows then). A
+// vacuum refused or failed only leaves the room to those rounds. SQLite
 // rewrites a row where it stands: nothing to do.
 void clear_old_row_versions(connection& conn, const QString& table);
+// Waits until the clearings started for `table` of `conn`'s database have
+// ended: a bulk update of the table calls it first, so that it finds the
+// room they make.
+void await_old_row_versions_cleared(const connection& conn, const QString& table);
+// Waits until every clearing started in this program has ended; the
+// program waits for them as it ends, too.
+void await_background_upkeep();
 
 } // namespace kavon

@@ -82,6 +82,7 @@ public:
     }
 
     bool alters_by_rebuilding() const override { return false; }
+    bool statements_travel() const override { return true; }
 
     static connection_params maintenance(const connection_params& params)
     {

@@ -11,9 +11,11 @@
 #include <sqlite3.h>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/dialect.h"
 
 #include <algorithm>
+#include <functional>
 #include "database/sqlite_extras.h"
 
 namespace kavon {
@@ -155,6 +157,7 @@ public:
     bool lock_layout(connection&) const override { return false; }
     void unlock_layout(connection&) const override {}
     bool alters_by_rebuilding() const override { return true; }
+    bool statements_travel() const override { return false; }
 
     bool database_exists(const connection_params& params) const override
     {
@@ -451,34 +454,50 @@ public:
 
     catalogue read_catalogue(connection& conn) const override
     {
+        // Read through the engine's own calls: the values come as the UTF-8
+        // the file holds and only those kept become texts (the driver would
+        // turn each into a UTF-16 copy and a variant first).
         catalogue out;
         const QStringList statements = catalogue_sql();
-        QSqlQuery q = conn.exec(statements.at(0));
+        sqlite3* db = sqlite_handle(conn.db(), QStringLiteral("catalogue"));
+        const auto text = [](sqlite3_stmt* st, int column) {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(st, column)) : QString();
+        };
+        const auto each_row = [&](const QString& sql, const std::function<void(sqlite3_stmt*)>& row) {
+            const QByteArray utf8 = sql.toUtf8();
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+                throw db_error(sqlite3_errcode(db), sql.simplified().left(80), QString::fromUtf8(sqlite3_errmsg(db)));
+            int rc = SQLITE_OK;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                row(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE)
+                throw db_error(sqlite3_errcode(db), sql.simplified().left(80), QString::fromUtf8(sqlite3_errmsg(db)));
+        };
         // The rows come table by table: the table is looked up once.
-        QString table;
+        QByteArray table;
         catalogue_table* at = nullptr;
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            if (!at || name != table) {
-                table = name;
-                at = &out[name.toLower()];
+        each_row(statements.at(0), [&](sqlite3_stmt* st) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const int length = sqlite3_column_bytes(st, 0);
+            if (!at || table.size() != length || std::memcmp(table.constData(), name, size_t(length)) != 0) {
+                table = QByteArray(name, length);
+                const QString named = QString::fromUtf8(table);
+                at = &out[named.toLower()];
                 if (at->name.isEmpty())
-                    at->name = name;
+                    at->name = named;
             }
-            catalogue_table& t = *at;
             catalogue_column c;
-            c.name = q.value(1).toString();
-            c.type = q.value(2).toString().toLower();
-            c.not_null = q.value(3).toInt() != 0;
-            c.default_sql = q.value(4).isNull() ? QString() : q.value(4).toString();
-            t.columns.push_back(std::move(c));
-        }
-        QSqlQuery idx = conn.exec(statements.at(1));
-        while (idx.next())
-            add_catalogue_index(out, idx.value(0).toString(), idx.value(1).toString());
-        QSqlQuery fts = conn.exec(statements.at(2));
-        while (fts.next())
-            add_catalogue_index(out, fts.value(0).toString(), fts.value(1).toString());
+            c.name = text(st, 1);
+            c.type = text(st, 2).toLower();
+            c.not_null = sqlite3_column_int(st, 3) != 0;
+            c.default_sql = sqlite3_column_type(st, 4) == SQLITE_NULL ? QString() : text(st, 4);
+            at->columns.push_back(std::move(c));
+        });
+        for (int i = 1; i <= 2; ++i)
+            each_row(statements.at(i), [&](sqlite3_stmt* st) { add_catalogue_index(out, text(st, 0), text(st, 1)); });
         return out;
     }
 

@@ -109,4 +109,12 @@ void install_sqlite_extras(QSqlDatabase& db)
         throw db_error(fold_rc, QStringLiteral("connection"), QStringLiteral("cannot register the letter folding"));
 }
 
+sqlite3* sqlite_handle(QSqlDatabase& db, const QString& what)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw db_error(-1, what, QStringLiteral("unexpected SQLite driver handle"));
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 } // namespace kavon

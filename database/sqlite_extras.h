@@ -2,6 +2,8 @@
 
 class QCollator;
 class QSqlDatabase;
+class QString;
+struct sqlite3;
 
 namespace kavon {
 
@@ -15,5 +17,10 @@ QCollator persian_collator();
 // Arabic kaf and yeh written as the Persian ones, for searches that take
 // the two spellings as one.
 void install_sqlite_extras(QSqlDatabase& db);
+
+// The engine's own handle of an open SQLite connection, for work done
+// through the engine's calls; throws db_error (its source `what`) when the
+// connection is not SQLite's.
+sqlite3* sqlite_handle(QSqlDatabase& db, const QString& what);
 
 } // namespace kavon

@@ -497,7 +497,8 @@ QString declared_query::sql() const
 {
     QVariantList ignored;
     QString sql = (distinct_ ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
-        + columns().join(QStringLiteral(", ")) + from_where(ignored);
+        + columns().join(QStringLiteral(", ")) + (also_.isEmpty() ? QString() : QStringLiteral(", ") + also_)
+        + from_where(ignored);
     if (!order_.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", "));
     if (limit_ >= 0)
@@ -512,9 +513,18 @@ QString declared_query::sql() const
 
 QVariantList declared_query::params() const
 {
-    QVariantList out;
+    QVariantList out = also_values_;
     where_sql(out, true);
     return out;
+}
+
+declared_query& declared_query::also_select(const QString& items, const QVariantList& values)
+{
+    if (items.trimmed().isEmpty())
+        return *this;
+    also_ = also_.isEmpty() ? items : also_ + QStringLiteral(", ") + items;
+    also_values_ += values;
+    return *this;
 }
 
 routines::record_set declared_query::rows() const

@@ -15,6 +15,15 @@ struct column_def;
 
 namespace kavon::store {
 
+// Select-list items a read carries for another reader besides its own
+// columns, with their values; `read` takes what the row found read for them
+// (empty when no row was found).
+struct riding_columns {
+    QString items;
+    QVariantList values;
+    QVariantList read;
+};
+
 // A query over one declared table, built from typed parts: every value is a
 // bound parameter and every identifier comes from the declarations, so no
 // text of a caller ever reaches the statement. Throws db_error for an
@@ -120,6 +129,12 @@ public:
     declared_query& next_after(const QString& key_column, const QVariant& key);
     declared_query& previous_before(const QString& key_column, const QVariant& key);
 
+    // More items of the select list after the selected columns (the rows
+    // carry their values after those of the columns, unnamed), their
+    // values bound before the conditions': what another read would ask
+    // for, read with the rows in the same statement.
+    declared_query& also_select(const QString& items, const QVariantList& values);
+
     // The rows, with the selected column names.
     routines::record_set rows() const;
     // How many rows meet the conditions (navigation included; order and
@@ -165,6 +180,8 @@ private:
     QStringList conditions_;   // one SQL piece per condition, `?` for values
     QVariantList values_;      // their values in order
     QStringList order_;
+    QString also_;
+    QVariantList also_values_;
     bool distinct_ = false;
     bool lead_ = false;   // a contains-search index finds the rows first
     int limit_ = -1;

@@ -45,6 +45,12 @@ int run_period(const login& who, const period_run& run)
     if (sets.isEmpty())
         throw db_error(-43, QStringLiteral("period_run"), QStringLiteral("a run over %1 changes nothing").arg(table.name));
 
+    // A clearing of the table's old row versions still under way (after the
+    // run before) ends first, so that this run finds the room it makes;
+    // inside a caller's transaction the run goes on at once, since the
+    // clearing might wait for a lock that transaction holds.
+    if (who.db().transaction_depth() == 0)
+        await_old_row_versions_cleared(who.db(), table.name);
     const QString lock = run.lock_number.isEmpty() ? QStringLiteral("store:") + table.name.toLower() : QString();
     const int rows = logged_write<int>(who, lock, [&](connection& conn) {
         // The kind's saves read what the run changes under this lock.
@@ -81,7 +87,8 @@ int run_period(const login& who, const period_run& run)
         return update.numRowsAffected();
     }, run.log);
     // The next run over the period (a finalise undone, made final for
-    // good) then rewrites its rows in place again.
+    // good) then rewrites its rows in place again; the user does not wait
+    // for the clearing.
     if (rows > 0)
         clear_old_row_versions(who.db(), table.name);
     return rows;

@@ -10,5 +10,7 @@ namespace kavon::secretariat::letters::detail {
 // (alias `s` for the letter table), and a letter from one of its rows.
 QString letter_select();
 letter letter_from(const QVariantList& values);
+// How many values of a row letter_from reads.
+int letter_columns();
 
 } // namespace kavon::secretariat::letters::detail

@@ -237,6 +237,12 @@ QString letter_select()
     return sql;
 }
 
+int letter_columns()
+{
+    // The declared columns, then the nine of the parties.
+    return int(schema::year().table(QStringLiteral("kavon_sanad")).columns.size()) + 9;
+}
+
 letter letter_from(const QVariantList& values)
 {
     const auto& columns = schema::year().table(QStringLiteral("kavon_sanad")).columns;
@@ -260,17 +266,27 @@ using detail::letter_from;
 using detail::letter_select;
 
 std::optional<letter> letter_store::read_one(const QString& condition, const QVariantList& params,
-                                              const QString& order) const
+                                              const QString& order, store::riding_columns* also) const
 {
-    QVariantList all{who_.company, codes().code};
+    QVariantList all;
+    QString sql = letter_select();
+    if (also && !also->items.trimmed().isEmpty()) {
+        // The other reader's items end the select list, before the FROM.
+        static const QString from = QStringLiteral(" FROM kavon_sanad s");
+        sql.insert(sql.indexOf(from), QStringLiteral(", ") + also->items);
+        all += also->values;
+    }
+    all << who_.company << codes().code;
     all += params;
-    QString sql = letter_select() + QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ?");
+    sql += QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ?");
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND ") + condition;
     sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1");
     const auto rows = conn_.rows(sql, all);
     if (rows.empty())
         return std::nullopt;
+    if (also)
+        also->read = rows.front().mid(detail::letter_columns());
     return letter_from(rows.front());
 }
 
@@ -279,10 +295,10 @@ std::optional<letter> letter_store::find(qint64 number) const
     return with_lines(read_one(QStringLiteral("s.daftar_num = ?"), {number}, QStringLiteral("s.daftar_num")));
 }
 
-std::optional<letter> letter_store::find_beyond(qint64 number, bool forward) const
+std::optional<letter> letter_store::find_beyond(qint64 number, bool forward, store::riding_columns* also) const
 {
     return with_lines(read_one(forward ? QStringLiteral("s.daftar_num > ?") : QStringLiteral("s.daftar_num < ?"), {number},
-                               forward ? QStringLiteral("s.daftar_num") : QStringLiteral("s.daftar_num DESC")));
+                               forward ? QStringLiteral("s.daftar_num") : QStringLiteral("s.daftar_num DESC"), also));
 }
 
 std::optional<letter> letter_store::with_lines(std::optional<letter> out) const

@@ -8,6 +8,7 @@
 
 #include "database/routines/routine.h"
 #include "database/store/attachment_store.h"
+#include "database/store/declared_query.h"
 #include "database/store/declared_store.h"
 #include "database/store/register_store.h"
 #include "database/store/save_outcome.h"
@@ -295,8 +296,8 @@ public:
     std::optional<letter> find(qint64 number) const;
     // The letter of the kind nearest beyond `number` (the next when
     // `forward`, else the previous), with its plain lines; nullopt when
-    // there is none.
-    std::optional<letter> find_beyond(qint64 number, bool forward) const;
+    // there is none. The read carries `also` when given.
+    std::optional<letter> find_beyond(qint64 number, bool forward, store::riding_columns* also = nullptr) const;
     // The first letter whose letter number is `nameh_num` (trimmed).
     std::optional<letter> find_by_letter_number(const QString& nameh_num) const;
     // What the screen keeps of a shown letter.
@@ -438,7 +439,8 @@ private:
     QString line_search_sql(const letter_search& filter, const line_match& match, QVariantList& params) const;
     routines::record_set result_set(const QString& condition, const QVariantList& params,
                                     const QStringList& names) const;
-    std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;
+    std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order,
+                                   store::riding_columns* also = nullptr) const;
     // `out` with its plain lines read (when the register has any).
     std::optional<letter> with_lines(std::optional<letter> out) const;
     bool may_update() const;

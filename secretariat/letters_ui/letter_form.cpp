@@ -64,12 +64,18 @@ public:
         return shown_fields();
     }
 
-    // The next or previous letter with its row in one read.
+    // The next or previous letter with its row in one read, which carries
+    // the change times of the lists its boxes ask for as it shows.
     std::optional<std::pair<QVariant, field_row>> load_beyond(const QVariant& shown, bool forward) override
     {
-        std::optional<letters::letter> found = form_.store().find_beyond(shown.toLongLong(), forward);
+        const store::login who = form_.store().who();
+        const change_time_columns times(who.db(), who.company);
+        store::riding_columns also;
+        also.items = times.sql(also.values);
+        std::optional<letters::letter> found = form_.store().find_beyond(shown.toLongLong(), forward, &also);
         if (!found)
             return std::nullopt;
+        times.take(also.read);
         last_ = std::move(found);
         std::optional<field_row> row = shown_fields();
         return std::pair<QVariant, field_row>{QVariant(last_->number()), std::move(*row)};

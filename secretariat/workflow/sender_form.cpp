@@ -78,6 +78,24 @@ public:
         return record::to_fields(store::declared_record{last_->fields, {}});
     }
 
+    // The next or previous document of the scope with its row in one read,
+    // which carries the change times of the lists its boxes ask for as it
+    // shows.
+    std::optional<std::pair<QVariant, field_row>> load_beyond(const QVariant& shown, bool forward) override
+    {
+        const store::login& who = form_.documents().who();
+        const change_time_columns times(who.db(), who.company);
+        store::riding_columns also;
+        also.items = times.sql(also.values);
+        std::optional<sender_document> found = form_.documents().find_beyond(shown.toLongLong(), forward, &also);
+        if (!found)
+            return std::nullopt;
+        times.take(also.read);
+        last_ = std::move(found);
+        return std::pair<QVariant, field_row>{QVariant(last_->number),
+                                              record::to_fields(store::declared_record{last_->fields, {}})};
+    }
+
     using record::record_rules::save;
     // The document as typed, with the voice and note waiting, through the
     // store: a stored one in place, a new one numbered under its lock.

@@ -59,26 +59,52 @@ store::declared_query sender_store::scoped() const
     return q;
 }
 
+namespace {
+
+// The one document a read of the scope found, or none; what the row read
+// for `also` after its columns goes there.
+std::optional<sender_document> document_from(const routines::record_set& rows, const QString& number_column,
+                                             store::riding_columns* also = nullptr)
+{
+    if (rows.empty())
+        return std::nullopt;
+    sender_document out;
+    const auto& values = rows.rows().front();
+    if (also)
+        also->read = values.mid(rows.columns().size());
+    for (int i = 0; i < rows.columns().size(); ++i) {
+        const QVariant& v = values.at(i);
+        out.fields.set(rows.columns().at(i), v.isNull() ? QVariant(QString()) : v);
+    }
+    out.number = out.fields.value(number_column).toLongLong();
+    const QString final_text = out.text(QStringLiteral("final")).trimmed();
+    out.final_flag = final_text.isEmpty() ? QStringLiteral("0") : QString::number(final_text.toInt());
+    out.voided = out.text(QStringLiteral("batel")).trimmed().toInt() != 0;
+    return out;
+}
+
+} // namespace
+
 std::optional<sender_document> sender_store::find(qint64 number) const
 {
     if (number <= 0)
         return std::nullopt;
     store::declared_query q = scoped();
     q.equal(traits().number_column, number).limit(1);
-    const routines::record_set rows = q.rows();
-    if (rows.empty())
-        return std::nullopt;
-    sender_document out;
-    const auto& values = rows.rows().front();
-    for (int i = 0; i < rows.columns().size(); ++i) {
-        const QVariant& v = values.at(i);
-        out.fields.set(rows.columns().at(i), v.isNull() ? QVariant(QString()) : v);
-    }
-    out.number = number;
-    const QString final_text = out.text(QStringLiteral("final")).trimmed();
-    out.final_flag = final_text.isEmpty() ? QStringLiteral("0") : QString::number(final_text.toInt());
-    out.voided = out.text(QStringLiteral("batel")).trimmed().toInt() != 0;
-    return out;
+    return document_from(q.rows(), traits().number_column);
+}
+
+std::optional<sender_document> sender_store::find_beyond(qint64 number, bool forward, store::riding_columns* also) const
+{
+    store::declared_query q = scoped();
+    if (forward)
+        q.next_after(traits().number_column, number);
+    else
+        q.previous_before(traits().number_column, number);
+    q.limit(1);
+    if (also)
+        q.also_select(also->items, also->values);
+    return document_from(q.rows(), traits().number_column, also);
 }
 
 namespace {

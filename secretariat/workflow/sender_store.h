@@ -126,6 +126,10 @@ public:
     // shows are read under the same conditions.
     store::declared_query scope_rows() const { return scoped(); }
     std::optional<sender_document> find(qint64 number) const;
+    // The document nearest after `number` (`forward`) or before it in the
+    // scope, with its row, in one statement (carrying `also` when given);
+    // none past the scope's end.
+    std::optional<sender_document> find_beyond(qint64 number, bool forward, store::riding_columns* also = nullptr) const;
     std::optional<qint64> first_number() const;
     std::optional<qint64> last_number() const;
     std::optional<qint64> next_number_after(qint64 number) const;

@@ -1,5 +1,7 @@
 #include "services/data/pick_lists.h"
 
+#include <QElapsedTimer>
+
 #include <QCollator>
 #include <algorithm>
 #include <numeric>
@@ -256,7 +258,13 @@ struct change_times {
     // The names asked for on this thread, first asked first; a few dozen
     // at most (the lists a session's screens use).
     QStringList asked;
+    // Times read with a record, for the next outermost scope opened soon
+    // after (change_time_columns).
+    std::map<std::pair<const connection*, int>, QHash<QString, QString>> primed;
+    QElapsedTimer primed_at;
 };
+// How long times read with a record may answer the scope that shows it.
+constexpr qint64 primed_for_ms = 1000;
 thread_local change_times times_read;
 constexpr qsizetype most_names_asked = 64;
 
@@ -272,9 +280,47 @@ void update_tables_status(connection& conn, const QString& table_name, int compa
     routines::update_tables_status(conn, table, company);
     // A scope open around the change reads the new time afresh.
     times_read.read.clear();
+    times_read.primed.clear();
 }
 
-change_time_scope::change_time_scope() { ++times_read.depth; }
+change_time_scope::change_time_scope()
+{
+    if (times_read.depth++ == 0 && !times_read.primed.empty()) {
+        if (times_read.primed_at.isValid() && times_read.primed_at.elapsed() <= primed_for_ms)
+            times_read.read = std::move(times_read.primed);
+        times_read.primed.clear();
+    }
+}
+
+change_time_columns::change_time_columns(connection& conn, int company) : conn_(&conn), company_(company)
+{
+    // Where a statement costs no trip the times are read as they are asked.
+    if (conn.sql().statements_travel())
+        names_ = times_read.asked;
+}
+
+QString change_time_columns::sql(QVariantList& params) const
+{
+    QStringList items;
+    for (const QString& n : names_) {
+        // A table with two rows of a company gives the time of one of them.
+        items << QStringLiteral("(SELECT MAX(date_time) FROM tables_status WHERE company = ? AND table_name = ?)");
+        params << company_ << n;
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+void change_time_columns::take(const QVariantList& values) const
+{
+    if (values.size() != names_.size())
+        return;
+    QHash<QString, QString> times;
+    for (qsizetype i = 0; i < names_.size(); ++i)
+        times.insert(names_.at(i), stamp_text(values.at(i)));
+    times_read.primed.clear();
+    times_read.primed[{conn_, company_}] = std::move(times);
+    times_read.primed_at.start();
+}
 
 change_time_scope::~change_time_scope()
 {

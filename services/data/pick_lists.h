@@ -40,6 +40,28 @@ public:
     change_time_scope& operator=(const change_time_scope&) = delete;
 };
 
+// The change times of the lists asked for on this thread, read as columns
+// of another statement: the one that reads the record a screen shows next,
+// so that showing it reads no times of its own (on an engine whose
+// statements travel to a server; elsewhere there are no columns). The next
+// scope opened on this thread, within a moment, takes the times these
+// columns read.
+class change_time_columns {
+public:
+    change_time_columns(connection& conn, int company);
+    // The select-list items (none before any list was asked for), their
+    // values appended to `params` in order.
+    QString sql(QVariantList& params) const;
+    int count() const { return int(names_.size()); }
+    // Keeps the values the columns read, in their order.
+    void take(const QVariantList& values) const;
+
+private:
+    const connection* conn_;
+    int company_;
+    QStringList names_;
+};
+
 // The change time a screen saw when it loaded a shared list.
 class pick_list_stamp {
 public:

@@ -7,6 +7,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect_extra_bulk.h"
 #include "database/store/period_run.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -129,17 +130,26 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
     }
 
-    // A kept run over many letters clears the old versions of the rows it
-    // rewrote at once (on PostgreSQL the table's pages are all-visible
+    // A kept run over many letters has the old versions of the rows it
+    // rewrote cleared (on PostgreSQL the table's pages are all-visible
     // again, as only a vacuum makes them), so that the next run finds room on
-    // the same pages; a run inside the caller's transaction leaves that to
-    // the server and is kept with the transaction.
+    // the same pages; the clearing runs in the background, never on the
+    // user's connection, and the run does not wait for it. A run inside the
+    // caller's transaction leaves that to the server and is kept with the
+    // transaction.
     void a_kept_run_clears_its_old_row_versions()
     {
         for (int n = 10; n < 410; ++n)
             put(*conn_, n, QStringLiteral("1403/05/01"));
+        QStringList sent;
+        conn_->watch_statements([&](const QString& sql) { sent << sql.simplified(); });
         QCOMPARE(run_period(test::store_login(*conn_), finalising(QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"))),
                  404);
+        conn_->watch_statements({});
+        QVERIFY2(sent.filter(QRegularExpression(QStringLiteral("^VACUUM"), QRegularExpression::CaseInsensitiveOption))
+                     .isEmpty(),
+                 qPrintable(sent.join(u'\n')));
+        await_old_row_versions_cleared(*conn_, QStringLiteral("kavon_sanad"));
         if (conn_->engine() == engine_kind::postgres) {
             const auto pages = conn_->rows(
                 QStringLiteral("SELECT relpages, relallvisible FROM pg_class WHERE oid = 'kavon_sanad'::regclass"));

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "services/data/pick_lists.h"
 #include "services/data/text_helpers.h"
 #include "tests/support/test_database.h"
@@ -142,6 +143,65 @@ private slots:
         const change_time_scope next;
         QCOMPARE(table_change_time(*conn, QStringLiteral("file_person"), 1), QStringLiteral("2099-01-01 00:00:00"));
         QCOMPARE(table_change_time(*conn, QStringLiteral("center"), 1), center);
+    }
+
+    // Change times read as columns of another statement answer the next
+    // scope with what reads of their own give, and that scope sends nothing
+    // for them; a change by another station shows at the next such read,
+    // one saved here at once; a scope long after the read reads anew.
+    void times_read_with_a_record_answer_the_next_scope()
+    {
+        if (!conn->sql().statements_travel()) {
+            // Asked as they are needed: nothing rides with the record.
+            QCOMPARE(change_time_columns(*conn, 1).count(), 0);
+            return;
+        }
+        update_tables_status(*conn, QStringLiteral("center"), 1);
+        update_tables_status(*conn, QStringLiteral("file_person"), 1);
+        const QString center = table_change_time(*conn, QStringLiteral("center"), 1);
+        const QString person = table_change_time(*conn, QStringLiteral("file_person"), 1);
+        const auto read_with_a_row = [&] {
+            const change_time_columns times(*conn, 1);
+            QVariantList params;
+            const QString items = times.sql(params);
+            QVERIFY(times.count() >= 2);
+            const std::vector<QVariantList> rows = conn->rows(QStringLiteral("SELECT 1, ") + items, params);
+            times.take(rows.front().mid(1));
+        };
+        const auto times_in_a_scope = [&](qint64& sent) {
+            const qint64 before = conn->statement_count();
+            const change_time_scope scope;
+            const QStringList out{table_change_time(*conn, QStringLiteral("center"), 1),
+                                  table_change_time(*conn, QStringLiteral("file_person"), 1)};
+            sent = conn->statement_count() - before;
+            return out;
+        };
+        qint64 sent = -1;
+        read_with_a_row();
+        QCOMPARE(times_in_a_scope(sent), QStringList({center, person}));
+        QCOMPARE(sent, qint64(0));
+        // Taken once: the scope after reads for itself.
+        QCOMPARE(times_in_a_scope(sent), QStringList({center, person}));
+        QCOMPARE(sent, qint64(1));
+
+        conn->exec(QStringLiteral("UPDATE tables_status SET date_time = ? WHERE table_name = 'file_person' AND company = 1"),
+                   {QStringLiteral("2099-01-01 00:00:00")});
+        read_with_a_row();
+        QCOMPARE(times_in_a_scope(sent), QStringList({center, QStringLiteral("2099-01-01 00:00:00")}));
+        QCOMPARE(sent, qint64(0));
+
+        // A change saved here after the read is not hidden by it.
+        read_with_a_row();
+        update_tables_status(*conn, QStringLiteral("center"), 1);
+        const QStringList after_save = times_in_a_scope(sent);
+        QVERIFY(after_save.at(0) != center);
+        QCOMPARE(sent, qint64(1));
+
+        // Too old to answer for the present.
+        read_with_a_row();
+        QTest::qWait(1100);
+        times_in_a_scope(sent);
+        QCOMPARE(sent, qint64(1));
     }
 
     void seen_stamp_tells_when_to_reload()
