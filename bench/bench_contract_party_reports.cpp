@@ -24,6 +24,7 @@
 #include "kit/report/report_screen.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -91,20 +92,13 @@ int main(int argc, char** argv)
     const int n = argc > 1 ? std::max(20000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const bench::contract_report_sizes s(n);
     return bench::run_benchmark([&] {
-        const server_entry server = server_entry::parse(test::test_server_text());
-        const QString older_year = test::private_year(server, true);
-        const QString current_year = test::private_year(server, true);
-        std::shared_ptr<connection> current = year_store::open(server, current_year);
-        std::unique_ptr<connection> older = year_store::open(server, older_year);
-        bench::made_databases().push_back(current->params());
-        bench::made_databases().push_back(older->params());
-        const QStringList tables = {
-            QStringLiteral("gharar_sanad"),   QStringLiteral("gharar_setup"),     QStringLiteral("gharar_sanad_part"),
-            QStringLiteral("gharar_sanad_money"), QStringLiteral("file_person"), QStringLiteral("nagad_sanad"),
-            QStringLiteral("nagad_bank"),     QStringLiteral("sale_book"),        QStringLiteral("sale_book_radif"),
-            QStringLiteral("stock_part"),     QStringLiteral("stock_stock"),      QStringLiteral("stock_setup")};
-        test::create_tables(*current, tables);
-        test::create_tables(*older, tables);
+        test::contract_report_years fiscal;
+        fiscal.open(test::contract_report_tables());
+        bench::made_databases().push_back(fiscal.current->params());
+        bench::made_databases().push_back(fiscal.older->params());
+        const QString older_year = fiscal.older_year, current_year = fiscal.current_year;
+        std::shared_ptr<connection> current = fiscal.current;
+        std::shared_ptr<connection> older = std::move(fiscal.older);
         QElapsedTimer filling;
         filling.start();
         bench::fill_contract_register(*current, s);
@@ -118,7 +112,7 @@ int main(int argc, char** argv)
                     double(filling.elapsed()) / 1000.0);
         older.reset();
         current_login() = test::admin_session(current, 1, 1);
-        const QStringList years{older_year, current_year};
+        const QStringList years = fiscal.years();
         bool sound = true;
 
         kit::report_decl party = contracts::sale_party_report();

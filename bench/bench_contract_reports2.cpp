@@ -33,6 +33,7 @@
 #include "services/reports/report_export.h"
 #include "services/reports/report_windows.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
@@ -181,17 +182,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
     return bench::run_benchmark([&] {
-        const server_entry server = server_entry::parse(test::test_server_text());
-        const QString year = test::private_year(server, true);
-        std::shared_ptr<connection> conn = year_store::open(server, year);
+        test::contract_report_years fiscal;
+        fiscal.open_current(test::contract_book_tables());
+        const QString year = fiscal.current_year;
+        std::shared_ptr<connection> conn = fiscal.current;
         bench::made_databases().push_back(conn->params());
-        test::create_tables(*conn, {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_part"),
-                                    QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_setup"),
-                                    QStringLiteral("file_person"), QStringLiteral("stock_part"), QStringLiteral("stock_stock"),
-                                    QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("stock_book"),
-                                    QStringLiteral("stock_book_radif"), QStringLiteral("center"), QStringLiteral("projeh"),
-                                    QStringLiteral("list_desc"), QStringLiteral("file_setup"), QStringLiteral("center_setup"),
-                                    QStringLiteral("projeh_setup"), QStringLiteral("tables_status")});
         QElapsedTimer filled;
         filled.start();
         fill(*conn, n);

@@ -20,6 +20,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
@@ -30,25 +31,11 @@ using namespace kavon;
 
 namespace {
 
-const QStringList tables = {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_part"),
-                            QStringLiteral("gharar_sanad_money"), QStringLiteral("file_person"),
-                            QStringLiteral("stock_part"), QStringLiteral("center"), QStringLiteral("projeh"),
-                            QStringLiteral("list_desc"), QStringLiteral("file_setup"), QStringLiteral("center_setup"),
-                            QStringLiteral("projeh_setup"), QStringLiteral("tables_status")};
-
 void contract(connection& c, short company, int serial, const test::row_values& more)
 {
-    test::row_values row{{"serial", serial}, {"number", QString::number(serial)}, {"final", "1"}, {"company", company},
-                         {"date", "1403/01/01"}, {"no", QStringLiteral("فروش")},
-                         {"situation", QStringLiteral("در حال اجرا")}, {"person", "10"}, {"money", 1}};
-    for (const auto& [k, v] : more) {
-        const auto at = std::find_if(row.begin(), row.end(), [&](const auto& p) { return p.first == k; });
-        if (at != row.end())
-            at->second = v;
-        else
-            row.emplace_back(k, v);
-    }
-    test::put_row(c, QStringLiteral("gharar_sanad"), row);
+    test::row_values row{{"company", company}};
+    row.insert(row.end(), more.begin(), more.end());
+    test::contract_row(c, serial, QString::number(serial), QStringLiteral("فروش"), "10", 1, "1403/01/01", row);
 }
 
 } // namespace
@@ -56,7 +43,7 @@ void contract(connection& c, short company, int serial, const test::row_values& 
 class tst_contract_book : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<connection> db;
+    test::contract_report_years years_;
     test::dialogue_recorder dialogues_;
 
     std::unique_ptr<kit::book_screen> open() { return std::make_unique<kit::book_screen>(contracts::contract_book(), current_login()); }
@@ -73,10 +60,8 @@ class tst_contract_book : public QObject {
 private slots:
     void initTestCase()
     {
-        const server_entry server = server_entry::parse(test::test_server_text());
-        db = year_store::open(server, test::private_year(server, true));
-        test::create_tables(*db, tables);
-        connection& c = *db;
+        years_.open_current(test::contract_book_tables());
+        connection& c = *years_.current;
         test::party_rows::person(c, 1, QStringLiteral("10"), QStringLiteral("احمدي"), {{"name", QStringLiteral("علي")}});
         test::party_rows::person(c, 1, QStringLiteral("11"), QStringLiteral("شركت نور"));
         test::put_row(c, QStringLiteral("center"), {{"center_code", "C1"}, {"center_name", QStringLiteral("مركز يك")}, {"company", 1}});
@@ -111,7 +96,7 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(db, 1, 1);
+        current_login() = test::admin_session(years_.current, 1, 1);
         dialogues_.start();
     }
 
@@ -249,7 +234,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("26,000")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("C1")), qPrintable(text));
 
-        current_login() = test::admin_session(db, 1, 2);
+        current_login() = test::admin_session(years_.current, 1, 2);
         auto many = open();
         QVERIFY(many->calculate());
         QCOMPARE(many->grid()->row_count(), 60);

@@ -23,6 +23,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/pdf_text.h"
@@ -32,31 +33,19 @@ using namespace kavon;
 
 namespace {
 
-const QStringList tables = {QStringLiteral("gharar_sanad"),  QStringLiteral("gharar_sanad_part"),
-                            QStringLiteral("gharar_setup"),  QStringLiteral("stock_setup"),
-                            QStringLiteral("file_person"),   QStringLiteral("nagad_sanad"),
-                            QStringLiteral("nagad_bank"),    QStringLiteral("sale_book"),
-                            QStringLiteral("sale_book_radif"), QStringLiteral("stock_part"),
-                            QStringLiteral("stock_stock")};
-
 void contract(connection& c, int serial, const QString& number, const QString& kind, const QString& person, qint64 money,
               const QString& date, const QString& final = QStringLiteral("1"))
 {
-    test::put_row(c, QStringLiteral("gharar_sanad"),
-                  {{"serial", serial}, {"number", number}, {"no", kind}, {"person", person}, {"money", money},
-                   {"date", date}, {"final", final}, {"situation", QStringLiteral("در حال اجرا")},
-                   {"mozoh", QStringLiteral("موضوع ") + number}, {"company", 1}});
+    test::contract_row(c, serial, number, kind, person, money, date, {{"final", final}, {"mozoh", QStringLiteral("موضوع ") + number}});
 }
 
 void invoice(connection& c, qint64 serial, int kind, const QString& person, const QString& number, const QString& part,
              double quantity, qint64 fee, qint64 amount, const test::row_values& more = {})
 {
-    test::row_values head{{"person", person}, {"final", 1},  {"batel", 0},
-                          {"by_pass", 0},     {"stock", "1"}, {"factor", QStringLiteral("F%1").arg(serial)},
+    test::row_values head{{"stock", "1"}, {"factor", QStringLiteral("F%1").arg(serial)},
                           {"date", QStringLiteral("1403/02/0%1").arg(serial % 9 + 1)}};
     head.insert(head.end(), more.begin(), more.end());
-    test::trade_rows::document(c, 1, kind, serial, head);
-    test::trade_rows::line(c, 1, serial, 1, part, quantity, amount, {{"no_sanad", kind}, {"gharar", number}, {"fee", fee}});
+    test::contract_invoice(c, serial, kind, person, number, part, quantity, amount, head, {{"fee", fee}});
 }
 
 void party(connection& c, const QString& serial, const QString& family, const QString& name, const QString& letter,
@@ -70,16 +59,13 @@ void party(connection& c, const QString& serial, const QString& family, const QS
 class tst_contract_party_reports : public QObject {
     Q_OBJECT
 
-    server_entry server;
-    QString y1, y2;
-    std::shared_ptr<connection> current;
+    test::contract_report_years years_;
     test::dialogue_recorder dialogues_;
-    QVariant opened_contract, opened_party;
-    QString opened_party_form;
+    test::report_drills opened_;
 
     std::unique_ptr<kit::report_screen> open(kit::report_decl& decl)
     {
-        decl.year_list = [this](login_state&) { return QStringList{y1, y2}; };
+        decl.year_list = [this](login_state&) { return years_.years(); };
         return std::make_unique<kit::report_screen>(decl, current_login());
     }
 
@@ -118,15 +104,9 @@ class tst_contract_party_reports : public QObject {
 private slots:
     void initTestCase()
     {
-        server = server_entry::parse(test::test_server_text());
-        y1 = test::private_year(server, true);
-        y2 = test::private_year(server, true);
-        auto older = year_store::open(server, y1);
-        current = year_store::open(server, y2);
-        test::create_tables(*older, tables);
-        test::create_tables(*current, tables);
-        connection& a = *older;
-        connection& b = *current;
+        years_.open();
+        connection& a = *years_.older;
+        connection& b = *years_.current;
         party(b, QStringLiteral("10"), QStringLiteral("احمدي"), QStringLiteral("علي"), QStringLiteral("ا"), 1);
         party(b, QStringLiteral("11"), QStringLiteral("بهرامي"), QString(), QStringLiteral("ب"), 2);
         party(b, QStringLiteral("12"), QStringLiteral("برزگر"), QStringLiteral("حسن"), QStringLiteral("ب"), 1);
@@ -188,19 +168,9 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(current, 1, 1);
+        current_login() = test::admin_session(years_.current, 1, 1);
         dialogues_.start();
-        opened_contract = opened_party = QVariant();
-        form_registry::instance().add(QStringLiteral("gharar_sanad"), [this](const form_args& args) -> QWidget* {
-            opened_contract = kit::opening_key(args);
-            return nullptr;
-        });
-        for (const QString& form : {QStringLiteral("FILE_real"), QStringLiteral("FILE_unreal")})
-            form_registry::instance().add(form, [this, form](const form_args& args) -> QWidget* {
-                opened_party = kit::opening_key(args);
-                opened_party_form = form;
-                return nullptr;
-            });
+        opened_.record();
     }
 
     void cleanup()
@@ -278,10 +248,10 @@ private slots:
             r.held.insert(k);
         current_rights().set(r);
         screen->open_contract();
-        QCOMPARE(opened_contract.toInt(), 3);
+        QCOMPARE(opened_.contract.toInt(), 3);
         screen->open_party();
-        QCOMPARE(opened_party_form, QStringLiteral("FILE_unreal"));
-        QCOMPARE(opened_party.toString(), QStringLiteral("11"));
+        QCOMPARE(opened_.party_form, QStringLiteral("FILE_unreal"));
+        QCOMPARE(opened_.party.toString(), QStringLiteral("11"));
     }
 
     // The letter list narrows the parties without computing them again;

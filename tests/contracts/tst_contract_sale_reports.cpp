@@ -18,6 +18,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/pdf_text.h"
@@ -27,30 +28,21 @@ using namespace kavon;
 
 namespace {
 
-const QStringList tables = {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_setup"),  QStringLiteral("file_person"),
-                            QStringLiteral("sale_book"),    QStringLiteral("sale_book_radif"), QStringLiteral("stock_book"),
-                            QStringLiteral("stock_book_radif"), QStringLiteral("stock_part"), QStringLiteral("stock_stock")};
-
 void contract(connection& c, int serial, const QString& number, const QString& kind, const QString& person, qint64 money,
               const QString& date, const QString& final = QStringLiteral("1"))
 {
-    test::put_row(c, QStringLiteral("gharar_sanad"),
-                  {{"serial", serial}, {"number", number}, {"no", kind}, {"person", person}, {"money", money},
-                   {"date", date}, {"final", final}, {"situation", QStringLiteral("در حال اجرا")},
-                   {"mozoh", QStringLiteral("موضوع ") + number}, {"company", 1}});
+    test::contract_row(c, serial, number, kind, person, money, date, {{"final", final}, {"mozoh", QStringLiteral("موضوع ") + number}});
 }
 
 // An invoice of `kind` with one line quoting `number`.
 void invoice(connection& c, qint64 serial, int kind, const QString& person, const QString& number, const QVariant& quantity,
              qint64 amount, const test::row_values& head_more = {}, const test::row_values& line_more = {})
 {
-    test::row_values head{{"person", person}, {"final", 1}, {"batel", 0}, {"by_pass", 0}, {"stock", "S1"},
-                          {"factor", QStringLiteral("F%1").arg(serial)}, {"date", "1403/02/10"}};
+    test::row_values head{{"stock", "S1"}, {"factor", QStringLiteral("F%1").arg(serial)}, {"date", "1403/02/10"}};
     head.insert(head.end(), head_more.begin(), head_more.end());
-    test::trade_rows::document(c, 1, kind, serial, head);
-    test::row_values line{{"no_sanad", kind}, {"gharar", number}, {"fee", 2}};
+    test::row_values line{{"fee", 2}};
     line.insert(line.end(), line_more.begin(), line_more.end());
-    test::trade_rows::line(c, 1, serial, 1, QStringLiteral("P1"), quantity, amount, line);
+    test::contract_invoice(c, serial, kind, person, number, QStringLiteral("P1"), quantity, amount, head, line);
 }
 
 // A stock issue of one line quoting `number` at cost `cost`.
@@ -68,14 +60,12 @@ void issue(connection& c, qint64 serial, const QString& person, const QString& n
 class tst_contract_sale_reports : public QObject {
     Q_OBJECT
 
-    server_entry server;
-    QString y1, y2;
-    std::shared_ptr<connection> current;
+    test::contract_report_years years_;
     test::dialogue_recorder dialogues_;
 
     std::unique_ptr<kit::report_screen> open(kit::report_decl& decl)
     {
-        decl.year_list = [this](login_state&) { return QStringList{y1, y2}; };
+        decl.year_list = [this](login_state&) { return years_.years(); };
         return std::make_unique<kit::report_screen>(decl, current_login());
     }
 
@@ -96,15 +86,9 @@ class tst_contract_sale_reports : public QObject {
 private slots:
     void initTestCase()
     {
-        server = server_entry::parse(test::test_server_text());
-        y1 = test::private_year(server, true);
-        y2 = test::private_year(server, true);
-        auto older = year_store::open(server, y1);
-        current = year_store::open(server, y2);
-        test::create_tables(*older, tables);
-        test::create_tables(*current, tables);
-        connection& a = *older;
-        connection& b = *current;
+        years_.open();
+        connection& a = *years_.older;
+        connection& b = *years_.current;
         for (connection* c : {&a, &b}) {
             test::party_rows::person(*c, 1, QStringLiteral("10"), QStringLiteral("احمدي"),
                                      {{"name", QStringLiteral("علي")}, {"no_person", 1}});
@@ -155,7 +139,7 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(current, 1, 1);
+        current_login() = test::admin_session(years_.current, 1, 1);
         dialogues_.start();
     }
 
@@ -179,7 +163,7 @@ private slots:
         kit::data_grid* lines = screen->detail_grid(QStringLiteral("SSDBGrid2"));
         QCOMPARE(lines->row_count(), 2);
         QCOMPARE(shown(lines, 0, "serial"), QStringLiteral("1"));
-        QCOMPARE(shown(lines, 0, "year"), y1);
+        QCOMPARE(shown(lines, 0, "year"), years_.older_year);
         QCOMPARE(shown(lines, 0, "quantity"), QStringLiteral("1.5"));
         QCOMPARE(shown(lines, 0, "part_name"), QStringLiteral("پيچ"));
         QCOMPARE(shown(lines, 0, "stock_name"), QStringLiteral("انبار مركزي"));
@@ -225,10 +209,10 @@ private slots:
     // date whatever the setting says.
     void profit_opens_without_a_run()
     {
-        test::put_row(*current, QStringLiteral("gharar_setup"), {{"company", 1}, {"date_report", 0}});
+        test::put_row(*years_.current, QStringLiteral("gharar_setup"), {{"company", 1}, {"date_report", 0}});
         kit::report_decl decl = contracts::profit_report();
         auto screen = open(decl);
-        current->exec(QStringLiteral("DELETE FROM gharar_setup"));
+        years_.current->exec(QStringLiteral("DELETE FROM gharar_setup"));
         QCOMPARE(screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->date_text(), QStringLiteral("1403/01/05"));
         QCOMPARE(screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1403/03/02"));
         QVERIFY(!screen->rows() || screen->grid()->row_count() == 0);

@@ -17,6 +17,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/pdf_text.h"
@@ -26,16 +27,11 @@ using namespace kavon;
 
 namespace {
 
-const QStringList tables = {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_money"),
-                            QStringLiteral("gharar_setup"), QStringLiteral("file_person")};
-
 void contract(connection& c, int serial, const QString& kind, const QString& person, const QString& situation,
               const QString& final = QStringLiteral("1"))
 {
-    test::put_row(c, QStringLiteral("gharar_sanad"),
-                  {{"serial", serial}, {"number", QStringLiteral("C-%1").arg(serial)}, {"no", kind}, {"person", person},
-                   {"money", 1}, {"date", QStringLiteral("1403/01/0%1").arg(serial)}, {"final", final},
-                   {"situation", situation}, {"company", 1}});
+    test::contract_row(c, serial, QStringLiteral("C-%1").arg(serial), kind, person, 1, QStringLiteral("1403/01/0%1").arg(serial),
+                       {{"final", final}, {"situation", situation}});
 }
 
 void scheduled(connection& c, int serial, const QString& date, qint64 money)
@@ -48,7 +44,7 @@ void scheduled(connection& c, int serial, const QString& date, qint64 money)
 class tst_contract_schedule_reports : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<connection> db;
+    test::contract_report_years years_;
     test::dialogue_recorder dialogues_;
 
     static QString shown(kit::data_grid* grid, int row, const QString& field)
@@ -69,10 +65,8 @@ class tst_contract_schedule_reports : public QObject {
 private slots:
     void initTestCase()
     {
-        const server_entry server = server_entry::parse(test::test_server_text());
-        db = year_store::open(server, test::private_year(server, true));
-        test::create_tables(*db, tables);
-        connection& c = *db;
+        years_.open_current();
+        connection& c = *years_.current;
         test::party_rows::person(c, 1, QStringLiteral("10"), QStringLiteral("احمدي"), {{"name", QStringLiteral("علي")}});
         test::party_rows::person(c, 1, QStringLiteral("11"), QStringLiteral("شركت نور"));
         const QString run = QStringLiteral("در حال اجرا");
@@ -96,7 +90,7 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(db, 1, 1);
+        current_login() = test::admin_session(years_.current, 1, 1);
         current_login().current_fiscal_year = QStringLiteral("1403");
         dialogues_.start();
     }
@@ -213,13 +207,13 @@ private slots:
     // second run gives the same rows.
     void monthly_empty_and_again()
     {
-        current_login() = test::admin_session(db, 1, 2);
+        current_login() = test::admin_session(years_.current, 1, 2);
         current_login().current_fiscal_year = QStringLiteral("1403");
         contracts::monthly_comparison_screen empty(current_login());
         QCOMPARE(empty.grid()->row_count(), 0);
         report_context context;
         QVERIFY(!contracts::show_monthly_print(empty, context));
-        current_login() = test::admin_session(db, 1, 1);
+        current_login() = test::admin_session(years_.current, 1, 1);
         current_login().current_fiscal_year = QStringLiteral("1403");
         contracts::monthly_comparison_screen screen(current_login());
         screen.calculate();

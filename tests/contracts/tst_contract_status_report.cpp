@@ -24,6 +24,7 @@
 #include "tests/support/pdf_text.h"
 #include "services/data/persian_date_edit.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
@@ -32,26 +33,10 @@ using namespace kavon;
 
 namespace {
 
-const QStringList tables = {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_setup"), QStringLiteral("file_person"),
-                            QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank"), QStringLiteral("sale_book"),
-                            QStringLiteral("sale_book_radif"), QStringLiteral("gharar_sanad_part"),
-                            QStringLiteral("gharar_sanad_money"), QStringLiteral("stock_part"), QStringLiteral("stock_stock")};
-
-void contract(connection& c, int serial, const QString& number, const QString& kind, const QString& person, qint64 money,
-              const QString& date, const QString& final = QStringLiteral("1"))
-{
-    test::put_row(c, QStringLiteral("gharar_sanad"),
-                  {{"serial", serial}, {"number", number}, {"no", kind}, {"person", person}, {"money", money},
-                   {"date", date}, {"final", final}, {"situation", QStringLiteral("در حال اجرا")}, {"company", 1}});
-}
-
 void invoice(connection& c, qint64 serial, int kind, const QString& person, const QString& number, qint64 amount,
              const test::row_values& more = {})
 {
-    test::row_values head{{"person", person}, {"final", 1}, {"batel", 0}, {"by_pass", 0}};
-    head.insert(head.end(), more.begin(), more.end());
-    test::trade_rows::document(c, 1, kind, serial, head);
-    test::trade_rows::line(c, 1, serial, 1, QStringLiteral("P1"), 1, amount, {{"no_sanad", kind}, {"gharar", number}});
+    test::contract_invoice(c, serial, kind, person, number, QStringLiteral("P1"), 1, amount, more);
 }
 
 } // namespace
@@ -59,12 +44,9 @@ void invoice(connection& c, qint64 serial, int kind, const QString& person, cons
 class tst_contract_status_report : public QObject {
     Q_OBJECT
 
-    server_entry server;
-    QString y1, y2;
-    std::shared_ptr<connection> current;
+    test::contract_report_years years_;
     test::dialogue_recorder dialogues_;
-    QVariant opened_contract, opened_party;
-    QString opened_party_form;
+    test::report_drills opened_;
 
     void grant(const QStringList& keys)
     {
@@ -76,7 +58,7 @@ class tst_contract_status_report : public QObject {
 
     std::unique_ptr<kit::report_screen> open(kit::report_decl& decl)
     {
-        decl.year_list = [this](login_state&) { return QStringList{y1, y2}; };
+        decl.year_list = [this](login_state&) { return years_.years(); };
         return std::make_unique<kit::report_screen>(decl, current_login());
     }
 
@@ -89,22 +71,16 @@ class tst_contract_status_report : public QObject {
 private slots:
     void initTestCase()
     {
-        server = server_entry::parse(test::test_server_text());
-        y1 = test::private_year(server, true);
-        y2 = test::private_year(server, true);
-        auto older = year_store::open(server, y1);
-        current = year_store::open(server, y2);
-        test::create_tables(*older, tables);
-        test::create_tables(*current, tables);
-        connection& a = *older;
-        connection& b = *current;
+        years_.open();
+        connection& a = *years_.older;
+        connection& b = *years_.current;
         test::party_rows::person(b, 1, QStringLiteral("10"), QStringLiteral("احمدي"), {{"name", QStringLiteral("علي")}, {"no_person", 1}});
         test::party_rows::person(b, 1, QStringLiteral("11"), QStringLiteral("شركت نور"), {{"no_person", 2}});
-        contract(b, 1, QStringLiteral("C-1"), QStringLiteral("فروش"), QStringLiteral("10"), 1000000, QStringLiteral("1403/01/05"));
-        contract(b, 2, QStringLiteral("C-2"), QStringLiteral("فروش"), QStringLiteral("11"), 100000, QStringLiteral("1403/02/01"));
-        contract(b, 3, QStringLiteral("C-3"), QStringLiteral("خريد"), QStringLiteral("10"), 5, QStringLiteral("1403/02/02"));
-        contract(b, 4, QStringLiteral("C-4"), QStringLiteral("فروش"), QStringLiteral("10"), 7, QStringLiteral("1403/03/01"),
-                 QStringLiteral("0"));
+        test::contract_row(b, 1, QStringLiteral("C-1"), QStringLiteral("فروش"), QStringLiteral("10"), 1000000, QStringLiteral("1403/01/05"));
+        test::contract_row(b, 2, QStringLiteral("C-2"), QStringLiteral("فروش"), QStringLiteral("11"), 100000, QStringLiteral("1403/02/01"));
+        test::contract_row(b, 3, QStringLiteral("C-3"), QStringLiteral("خريد"), QStringLiteral("10"), 5, QStringLiteral("1403/02/02"));
+        test::contract_row(b, 4, QStringLiteral("C-4"), QStringLiteral("فروش"), QStringLiteral("10"), 7, QStringLiteral("1403/03/01"),
+                           {{"final", QStringLiteral("0")}});
         using test::treasury_rows::document;
         // The documents' account, in both years (a document is listed only with its account).
         test::treasury_rows::bank(a, 1, 1, QStringLiteral("ملت"));
@@ -131,19 +107,9 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(current, 1, 1);
+        current_login() = test::admin_session(years_.current, 1, 1);
         dialogues_.start();
-        opened_contract = opened_party = QVariant();
-        form_registry::instance().add(QStringLiteral("gharar_sanad"), [this](const form_args& args) -> QWidget* {
-            opened_contract = kit::opening_key(args);
-            return nullptr;
-        });
-        for (const QString& form : {QStringLiteral("FILE_real"), QStringLiteral("FILE_unreal")})
-            form_registry::instance().add(form, [this, form](const form_args& args) -> QWidget* {
-                opened_party = kit::opening_key(args);
-                opened_party_form = form;
-                return nullptr;
-            });
+        opened_.record();
     }
 
     void cleanup()
@@ -176,7 +142,7 @@ private slots:
         // The treasury documents of C-1 from both years, the void one left out.
         kit::data_grid* docs = screen->detail_grid(QStringLiteral("SSDBGrid5"));
         QCOMPARE(docs->row_count(), 3);
-        QCOMPARE(shown(docs, 0, "year"), y1);
+        QCOMPARE(shown(docs, 0, "year"), years_.older_year);
         QCOMPARE(shown(docs, 1, "money_res"), QStringLiteral("700,000"));
         QCOMPARE(shown(docs, 1, "situation"), QStringLiteral("وصول شده"));
         QCOMPARE(shown(docs, 2, "situation"), QStringLiteral("در جريان وصول"));
@@ -190,9 +156,9 @@ private slots:
     // left out, and the run is partial; the other years still sum.
     void a_year_without_tables_is_reported_and_skipped()
     {
-        const QString bare = test::private_year(server, true);
+        const QString bare = test::private_year(years_.server, true);
         kit::report_decl decl = contracts::sale_status_report();
-        decl.year_list = [this, bare](login_state&) { return QStringList{y1, bare, y2}; };
+        decl.year_list = [this, bare](login_state&) { return QStringList{years_.older_year, bare, years_.current_year}; };
         kit::report_screen screen(decl, current_login());
         QVERIFY(screen.partial());
         QCOMPARE(screen.years().failed(), QStringList{bare});
@@ -254,11 +220,11 @@ private slots:
         kit::report_decl decl = contracts::sale_status_report();
         auto screen = open(decl);
         screen->grid()->setCurrentIndex(screen->grid()->model()->index(row, 0));
-        opened_party_form.clear();
+        opened_.party_form.clear();
         screen->open_contract();
         screen->open_party();
-        QCOMPARE(opened_contract.isValid() ? QVariant(opened_contract.toInt()) : QVariant(), contract);
-        QCOMPARE(opened_party_form, party_form);
+        QCOMPARE(opened_.contract.isValid() ? QVariant(opened_.contract.toInt()) : QVariant(), contract);
+        QCOMPARE(opened_.party_form, party_form);
     }
 
     // The contract grid prints its rows with the remainder signed, the

@@ -21,6 +21,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/pdf_text.h"
@@ -29,14 +30,6 @@
 using namespace kavon;
 
 namespace {
-
-const QStringList tables = {QStringLiteral("gharar_sanad"),     QStringLiteral("gharar_setup"),
-                            QStringLiteral("gharar_sanad_part"), QStringLiteral("gharar_sanad_money"),
-                            QStringLiteral("file_person"),       QStringLiteral("nagad_sanad"),
-                            QStringLiteral("nagad_bank"),        QStringLiteral("sale_book"),
-                            QStringLiteral("sale_book_radif"),   QStringLiteral("stock_book"),
-                            QStringLiteral("stock_book_radif"),  QStringLiteral("stock_part"),
-                            QStringLiteral("stock_stock")};
 
 const kit::report_decl& declaration(const QString& form)
 {
@@ -51,10 +44,9 @@ const kit::report_decl& declaration(const QString& form)
 void contract(connection& c, short company, int serial, const QString& number, const QString& kind, const QString& person,
               qint64 money, const QString& date, const QString& final = QStringLiteral("1"))
 {
-    test::put_row(c, QStringLiteral("gharar_sanad"),
-                  {{"serial", serial}, {"number", number}, {"no", kind}, {"person", person}, {"money", money},
-                   {"date", date}, {"date_begin", QStringLiteral("1403/01/01")}, {"date_end", QStringLiteral("1403/12/29")},
-                   {"final", final}, {"situation", QStringLiteral("در حال اجرا")}, {"company", company}});
+    test::contract_row(c, serial, number, kind, person, money, date,
+                       {{"date_begin", QStringLiteral("1403/01/01")}, {"date_end", QStringLiteral("1403/12/29")},
+                        {"final", final}, {"company", company}});
 }
 
 // An invoice of `kind` with one line quoting `number`.
@@ -96,15 +88,13 @@ void money(connection& c, int no_sanad, qint64 serial, const QString& number, co
 class tst_contract_status_screens : public QObject {
     Q_OBJECT
 
-    server_entry server;
-    QString y1, y2;
-    std::shared_ptr<connection> current;
+    test::contract_report_years years_;
     test::dialogue_recorder dialogues_;
 
     std::unique_ptr<kit::report_screen> open(const QString& form)
     {
         decl_ = std::make_unique<kit::report_decl>(declaration(form));
-        decl_->year_list = [this](login_state&) { return QStringList{y1, y2}; };
+        decl_->year_list = [this](login_state&) { return years_.years(); };
         return std::make_unique<kit::report_screen>(*decl_, current_login());
     }
 
@@ -133,15 +123,9 @@ class tst_contract_status_screens : public QObject {
 private slots:
     void initTestCase()
     {
-        server = server_entry::parse(test::test_server_text());
-        y1 = test::private_year(server, true);
-        y2 = test::private_year(server, true);
-        auto older = year_store::open(server, y1);
-        current = year_store::open(server, y2);
-        test::create_tables(*older, tables);
-        test::create_tables(*current, tables);
-        connection& a = *older;   // the year of 1402
-        connection& b = *current; // the year of 1403
+        years_.open();
+        connection& a = *years_.older;   // the year of 1402
+        connection& b = *years_.current; // the year of 1403
         for (connection* c : {&a, &b}) {
             test::stock_rows::item(*c, 1, QStringLiteral("P1"), QStringLiteral("ميلگرد"));
             test::stock_rows::item(*c, 1, QStringLiteral("P2"), QStringLiteral("سيمان"));
@@ -214,7 +198,7 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(current, 1, 1);
+        current_login() = test::admin_session(years_.current, 1, 1);
         dialogues_.start();
     }
 
@@ -311,7 +295,7 @@ private slots:
     // "جمع گزارش", and a second print sums afresh.
     void long_print_ends_with_the_totals()
     {
-        current_login() = test::admin_session(current, 1, 2);
+        current_login() = test::admin_session(years_.current, 1, 2);
         auto screen = open(QStringLiteral("gharar_sale_situation"));
         QCOMPARE(screen->grid()->row_count(), 120);
         const QVariantMap totals = screen->totals();
@@ -390,7 +374,7 @@ private slots:
             << "gharar_sale_situation" << "S-1" << "SSDBGrid5" << QStringList{"1402/05/01", "1403/02/01", "1403/02/05"}
             << "date"
             << QStringList{"0:bank_name=ملت,مركزي,123", "1:bank_name=صادرات,شعبه2,456", "1:situation=وصول شده",
-                           "2:situation=6", "2:money_res=50", "0:year=" + y1};
+                           "2:situation=6", "2:money_res=50", "0:year=" + years_.older_year};
         QTest::newRow("sale invoices: counted ones of both years")
             << "gharar_sale_situation" << "S-1" << "SSDBGrid6" << QStringList{"F1", "F2"} << "factor"
             << QStringList{"0:part_name=ميلگرد", "0:stock_name=انبار مركزي", "0:date=1403/04/01", "1:quantity=2.5",
