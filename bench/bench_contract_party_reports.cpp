@@ -93,24 +93,12 @@ int main(int argc, char** argv)
     const bench::contract_report_sizes s(n);
     return bench::run_benchmark([&] {
         test::contract_report_years fiscal;
-        fiscal.open(test::contract_report_tables());
-        bench::made_databases().push_back(fiscal.current->params());
-        bench::made_databases().push_back(fiscal.older->params());
+        const double filled = bench::fill_two_years(fiscal, test::contract_report_tables(), s);
         const QString older_year = fiscal.older_year, current_year = fiscal.current_year;
         std::shared_ptr<connection> current = fiscal.current;
-        std::shared_ptr<connection> older = std::move(fiscal.older);
-        QElapsedTimer filling;
-        filling.start();
-        bench::fill_contract_register(*current, s);
-        bench::fill_contract_documents(*older, s, QStringLiteral("1402"));
-        bench::fill_contract_documents(*current, s, QStringLiteral("1403"));
-        current->sql().refresh_statistics(*current);
-        older->sql().refresh_statistics(*older);
         std::printf("engine %s: %d contracts of %d parties, %d treasury rows and %d invoice lines in each of two years "
                     "filled in %.1f s\n",
-                    qPrintable(test::engine_label()), s.contracts, s.parties, s.treasury(), s.lines(),
-                    double(filling.elapsed()) / 1000.0);
-        older.reset();
+                    qPrintable(test::engine_label()), s.contracts, s.parties, s.treasury(), s.lines(), filled);
         current_login() = test::admin_session(current, 1, 1);
         const QStringList years = fiscal.years();
         bool sound = true;

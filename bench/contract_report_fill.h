@@ -7,11 +7,14 @@
 // benchmark checks what a screen shows before it times it.
 #include <QString>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <QVariantList>
 #include <algorithm>
 
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
+#include "bench/bench_figures.h"
+#include "tests/support/contract_report_years.h"
 
 namespace kavon::bench {
 
@@ -168,6 +171,26 @@ inline void fill_contract_documents(connection& conn, const contract_report_size
                                       2, line_amount / 2, line_amount, 1, contract_number(c), 1};
               });
     fill_contract_items(conn, s);
+}
+
+// Opens two private years of `tables`, left for dropping at the end, and
+// fills them for `s`: the register in the current year, the documents in
+// both. The older year's connection is closed after; returns the seconds
+// the fill took.
+inline double fill_two_years(test::contract_report_years& fiscal, const QStringList& tables, const contract_report_sizes& s)
+{
+    fiscal.open(tables);
+    made_databases().push_back(fiscal.current->params());
+    made_databases().push_back(fiscal.older->params());
+    QElapsedTimer filling;
+    filling.start();
+    fill_contract_register(*fiscal.current, s);
+    fill_contract_documents(*fiscal.older, s, QStringLiteral("1402"));
+    fill_contract_documents(*fiscal.current, s, QStringLiteral("1403"));
+    fiscal.current->sql().refresh_statistics(*fiscal.current);
+    fiscal.older->sql().refresh_statistics(*fiscal.older);
+    fiscal.older.reset();
+    return double(filling.elapsed()) / 1000.0;
 }
 
 } // namespace kavon::bench

@@ -44,7 +44,7 @@ class tst_contract_book : public QObject {
     Q_OBJECT
 
     test::contract_report_years years_;
-    test::dialogue_recorder dialogues_;
+    test::report_session session_;
 
     std::unique_ptr<kit::book_screen> open() { return std::make_unique<kit::book_screen>(contracts::contract_book(), current_login()); }
 
@@ -94,13 +94,9 @@ private slots:
             contract(c, 2, s, {{"number", QStringLiteral("K%1").arg(s, 3, 10, QLatin1Char('0'))}, {"money", 1000}});
     }
 
-    void init()
-    {
-        current_login() = test::admin_session(years_.current, 1, 1);
-        dialogues_.start();
-    }
+    void init() { session_.start(years_.current); }
 
-    void cleanup() { dialogues_.stop(); }
+    void cleanup() { session_.stop(); }
 
     // Each criterion alone; the contract that is not final never shows.
     void criteria_data()
@@ -140,7 +136,7 @@ private slots:
             QVERIFY2(test::fill(*screen, boxes[i], boxes[i + 1]), qPrintable(boxes[i]));
         QVERIFY(screen->calculate());
         QCOMPARE(test::listed(*screen), listed);
-        QVERIFY2(dialogues_.shown.isEmpty(), qPrintable(dialogues_.shown.join('\n')));
+        QVERIFY2(session_.dialogues.shown.isEmpty(), qPrintable(session_.dialogues.shown.join('\n')));
     }
 
     // Amount boxes left empty show 0 after the search.

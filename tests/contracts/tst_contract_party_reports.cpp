@@ -33,12 +33,6 @@ using namespace kavon;
 
 namespace {
 
-void contract(connection& c, int serial, const QString& number, const QString& kind, const QString& person, qint64 money,
-              const QString& date, const QString& final = QStringLiteral("1"))
-{
-    test::contract_row(c, serial, number, kind, person, money, date, {{"final", final}, {"mozoh", QStringLiteral("موضوع ") + number}});
-}
-
 void invoice(connection& c, qint64 serial, int kind, const QString& person, const QString& number, const QString& part,
              double quantity, qint64 fee, qint64 amount, const test::row_values& more = {})
 {
@@ -60,20 +54,12 @@ class tst_contract_party_reports : public QObject {
     Q_OBJECT
 
     test::contract_report_years years_;
-    test::dialogue_recorder dialogues_;
+    test::report_session session_;
     test::report_drills opened_;
 
-    std::unique_ptr<kit::report_screen> open(kit::report_decl& decl)
-    {
-        decl.year_list = [this](login_state&) { return years_.years(); };
-        return std::make_unique<kit::report_screen>(decl, current_login());
-    }
+    std::unique_ptr<kit::report_screen> open(kit::report_decl& decl) { return years_.report(decl); }
 
-    static QString shown(kit::data_grid* grid, int row, const QString& field)
-    {
-        const int c = grid->column_of_field(field);
-        return grid->model()->index(row, c).data().toString();
-    }
+    static QString shown(kit::data_grid* grid, int row, const QString& field) { return test::grid_text(grid, row, field); }
 
     static bool red(kit::data_grid* grid, int row)
     {
@@ -111,14 +97,14 @@ private slots:
         party(b, QStringLiteral("11"), QStringLiteral("بهرامي"), QString(), QStringLiteral("ب"), 2);
         party(b, QStringLiteral("12"), QStringLiteral("برزگر"), QStringLiteral("حسن"), QStringLiteral("ب"), 1);
         party(b, QStringLiteral("13"), QStringLiteral("کاظمي"), QString(), QStringLiteral("ك"), 1);
-        contract(b, 1, QStringLiteral("C-1"), QStringLiteral("فروش"), QStringLiteral("10"), 1000000, QStringLiteral("1403/01/05"));
-        contract(b, 2, QStringLiteral("C-2"), QStringLiteral("فروش"), QStringLiteral("11"), 100000, QStringLiteral("1403/02/01"));
-        contract(b, 3, QStringLiteral("C-3"), QStringLiteral("فروش"), QStringLiteral("11"), 50000, QStringLiteral("1403/02/10"));
-        contract(b, 4, QStringLiteral("C-4"), QStringLiteral("فروش"), QStringLiteral("12"), 200000, QStringLiteral("1403/03/01"));
-        contract(b, 5, QStringLiteral("P-1"), QStringLiteral("خريد"), QStringLiteral("13"), 300000, QStringLiteral("1403/01/20"));
-        contract(b, 6, QStringLiteral("C-5"), QStringLiteral("فروش"), QStringLiteral("10"), 7, QStringLiteral("1403/02/02"),
+        test::subject_contract_row(b, 1, QStringLiteral("C-1"), QStringLiteral("فروش"), QStringLiteral("10"), 1000000, QStringLiteral("1403/01/05"));
+        test::subject_contract_row(b, 2, QStringLiteral("C-2"), QStringLiteral("فروش"), QStringLiteral("11"), 100000, QStringLiteral("1403/02/01"));
+        test::subject_contract_row(b, 3, QStringLiteral("C-3"), QStringLiteral("فروش"), QStringLiteral("11"), 50000, QStringLiteral("1403/02/10"));
+        test::subject_contract_row(b, 4, QStringLiteral("C-4"), QStringLiteral("فروش"), QStringLiteral("12"), 200000, QStringLiteral("1403/03/01"));
+        test::subject_contract_row(b, 5, QStringLiteral("P-1"), QStringLiteral("خريد"), QStringLiteral("13"), 300000, QStringLiteral("1403/01/20"));
+        test::subject_contract_row(b, 6, QStringLiteral("C-5"), QStringLiteral("فروش"), QStringLiteral("10"), 7, QStringLiteral("1403/02/02"),
                  QStringLiteral("0"));
-        contract(b, 7, QStringLiteral("S-1"), QStringLiteral("فروش خدمات"), QStringLiteral("12"), 9, QStringLiteral("1403/02/03"));
+        test::subject_contract_row(b, 7, QStringLiteral("S-1"), QStringLiteral("فروش خدمات"), QStringLiteral("12"), 9, QStringLiteral("1403/02/03"));
         for (connection* c : {&a, &b})
             test::treasury_rows::bank(*c, 1, 1, QStringLiteral("ملت"), {{"shoab", QStringLiteral("مرکزي")}, {"num_hasab", "123"}});
         test::treasury_rows::bank(b, 1, 2, QStringLiteral("صادرات"), {{"shoab", QStringLiteral("بازار")}, {"num_hasab", "456"}});
@@ -168,16 +154,11 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(years_.current, 1, 1);
-        dialogues_.start();
+        session_.start(years_.current);
         opened_.record();
     }
 
-    void cleanup()
-    {
-        dialogues_.stop();
-        current_rights().clear();
-    }
+    void cleanup() { session_.stop(); }
 
     // The parties by name with their contracts' sums over both years, red
     // where performed passes the money, zeros empty.

@@ -28,12 +28,6 @@ using namespace kavon;
 
 namespace {
 
-void contract(connection& c, int serial, const QString& number, const QString& kind, const QString& person, qint64 money,
-              const QString& date, const QString& final = QStringLiteral("1"))
-{
-    test::contract_row(c, serial, number, kind, person, money, date, {{"final", final}, {"mozoh", QStringLiteral("موضوع ") + number}});
-}
-
 // An invoice of `kind` with one line quoting `number`.
 void invoice(connection& c, qint64 serial, int kind, const QString& person, const QString& number, const QVariant& quantity,
              qint64 amount, const test::row_values& head_more = {}, const test::row_values& line_more = {})
@@ -61,19 +55,11 @@ class tst_contract_sale_reports : public QObject {
     Q_OBJECT
 
     test::contract_report_years years_;
-    test::dialogue_recorder dialogues_;
+    test::report_session session_;
 
-    std::unique_ptr<kit::report_screen> open(kit::report_decl& decl)
-    {
-        decl.year_list = [this](login_state&) { return years_.years(); };
-        return std::make_unique<kit::report_screen>(decl, current_login());
-    }
+    std::unique_ptr<kit::report_screen> open(kit::report_decl& decl) { return years_.report(decl); }
 
-    static QString shown(kit::data_grid* grid, int row, const QString& field)
-    {
-        const int c = grid->column_of_field(field);
-        return grid->model()->index(row, c).data().toString();
-    }
+    static QString shown(kit::data_grid* grid, int row, const QString& field) { return test::grid_text(grid, row, field); }
 
     static int row_of(kit::data_grid* grid, const QString& number)
     {
@@ -97,12 +83,12 @@ private slots:
             test::stock_rows::item(*c, 1, QStringLiteral("P1"), QStringLiteral("پيچ"));
             test::stock_rows::warehouse(*c, 1, QStringLiteral("S1"), QStringLiteral("انبار مركزي"));
         }
-        contract(b, 1, QStringLiteral("C-1"), QStringLiteral("فروش"), QStringLiteral("10"), 1000000, QStringLiteral("1403/01/05"));
-        contract(b, 2, QStringLiteral("C-2"), QStringLiteral("فروش"), QStringLiteral("11"), 500000, QStringLiteral("1403/02/01"));
-        contract(b, 3, QStringLiteral("C-3"), QStringLiteral("فروش خدمات"), QStringLiteral("10"), 7, QStringLiteral("1403/02/02"));
-        contract(b, 4, QStringLiteral("C-4"), QStringLiteral("فروش"), QStringLiteral("10"), 9, QStringLiteral("1403/03/01"),
+        test::subject_contract_row(b, 1, QStringLiteral("C-1"), QStringLiteral("فروش"), QStringLiteral("10"), 1000000, QStringLiteral("1403/01/05"));
+        test::subject_contract_row(b, 2, QStringLiteral("C-2"), QStringLiteral("فروش"), QStringLiteral("11"), 500000, QStringLiteral("1403/02/01"));
+        test::subject_contract_row(b, 3, QStringLiteral("C-3"), QStringLiteral("فروش خدمات"), QStringLiteral("10"), 7, QStringLiteral("1403/02/02"));
+        test::subject_contract_row(b, 4, QStringLiteral("C-4"), QStringLiteral("فروش"), QStringLiteral("10"), 9, QStringLiteral("1403/03/01"),
                  QStringLiteral("0"));
-        contract(b, 5, QStringLiteral("C-5"), QStringLiteral("فروش"), QStringLiteral("11"), 100, QStringLiteral("1403/03/02"));
+        test::subject_contract_row(b, 5, QStringLiteral("C-5"), QStringLiteral("فروش"), QStringLiteral("11"), 100, QStringLiteral("1403/03/02"));
 
         // Purchases for C-1: one in the older year from vendor 77 (1.5
         // units), one in this year from the buyer himself; a void, a
@@ -137,13 +123,9 @@ private slots:
         issue(b, 5, QStringLiteral("11"), QStringLiteral("C-5"), 40);
     }
 
-    void init()
-    {
-        current_login() = test::admin_session(years_.current, 1, 1);
-        dialogues_.start();
-    }
+    void init() { session_.start(years_.current); }
 
-    void cleanup() { dialogues_.stop(); }
+    void cleanup() { session_.stop(); }
 
     // The final sale contracts listed at opening; each one's purchase
     // lines from both years, whoever sold them; another row's lines

@@ -45,12 +45,9 @@ class tst_contract_schedule_reports : public QObject {
     Q_OBJECT
 
     test::contract_report_years years_;
-    test::dialogue_recorder dialogues_;
+    test::report_session session_;
 
-    static QString shown(kit::data_grid* grid, int row, const QString& field)
-    {
-        return grid->model()->index(row, grid->column_of_field(field)).data().toString();
-    }
+    static QString shown(kit::data_grid* grid, int row, const QString& field) { return test::grid_text(grid, row, field); }
 
     std::unique_ptr<kit::report_screen> run(const QString& from, const QString& to)
     {
@@ -90,12 +87,11 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(years_.current, 1, 1);
+        session_.start(years_.current);
         current_login().current_fiscal_year = QStringLiteral("1403");
-        dialogues_.start();
     }
 
-    void cleanup() { dialogues_.stop(); }
+    void cleanup() { session_.stop(); }
 
     // No run at opening; the period from the first contract date to the last.
     void opening()

@@ -45,7 +45,7 @@ class tst_contract_status_report : public QObject {
     Q_OBJECT
 
     test::contract_report_years years_;
-    test::dialogue_recorder dialogues_;
+    test::report_session session_;
     test::report_drills opened_;
 
     void grant(const QStringList& keys)
@@ -56,17 +56,9 @@ class tst_contract_status_report : public QObject {
         current_rights().set(r);
     }
 
-    std::unique_ptr<kit::report_screen> open(kit::report_decl& decl)
-    {
-        decl.year_list = [this](login_state&) { return years_.years(); };
-        return std::make_unique<kit::report_screen>(decl, current_login());
-    }
+    std::unique_ptr<kit::report_screen> open(kit::report_decl& decl) { return years_.report(decl); }
 
-    static QString shown(kit::data_grid* grid, int row, const QString& field)
-    {
-        const int c = grid->column_of_field(field);
-        return grid->model()->index(row, c).data().toString();
-    }
+    static QString shown(kit::data_grid* grid, int row, const QString& field) { return test::grid_text(grid, row, field); }
 
 private slots:
     void initTestCase()
@@ -107,16 +99,11 @@ private slots:
 
     void init()
     {
-        current_login() = test::admin_session(years_.current, 1, 1);
-        dialogues_.start();
+        session_.start(years_.current);
         opened_.record();
     }
 
-    void cleanup()
-    {
-        dialogues_.stop();
-        current_rights().clear();
-    }
+    void cleanup() { session_.stop(); }
 
     // The golden figures of the two sale contracts, summed over both years.
     void figures_over_two_years()
@@ -162,8 +149,8 @@ private slots:
         kit::report_screen screen(decl, current_login());
         QVERIFY(screen.partial());
         QCOMPARE(screen.years().failed(), QStringList{bare});
-        QCOMPARE(dialogues_.shown.size(), 1);
-        QVERIFY(dialogues_.shown.first().contains(bare));
+        QCOMPARE(session_.dialogues.shown.size(), 1);
+        QVERIFY(session_.dialogues.shown.first().contains(bare));
         QCOMPARE(shown(screen.grid(), 0, "money_res"), QStringLiteral("1,100,000"));
     }
 

@@ -89,13 +89,12 @@ class tst_contract_status_screens : public QObject {
     Q_OBJECT
 
     test::contract_report_years years_;
-    test::dialogue_recorder dialogues_;
+    test::report_session session_;
 
     std::unique_ptr<kit::report_screen> open(const QString& form)
     {
         decl_ = std::make_unique<kit::report_decl>(declaration(form));
-        decl_->year_list = [this](login_state&) { return years_.years(); };
-        return std::make_unique<kit::report_screen>(*decl_, current_login());
+        return years_.report(*decl_);
     }
 
     static void select(kit::report_screen& screen, const QString& number)
@@ -196,13 +195,9 @@ private slots:
         money(b, 2, 9, QStringLiteral("WK-1"), QStringLiteral("money_pay"), 300, 1, 2, QStringLiteral("1403/03/03"));
     }
 
-    void init()
-    {
-        current_login() = test::admin_session(years_.current, 1, 1);
-        dialogues_.start();
-    }
+    void init() { session_.start(years_.current); }
 
-    void cleanup() { dialogues_.stop(); }
+    void cleanup() { session_.stop(); }
 
     // The contract grid of each screen: which contracts it lists, their
     // figures over both years, zeros empty and a negative remainder red.

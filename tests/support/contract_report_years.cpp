@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "access/user_rights.h"
+#include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
 #include "tests/support/test_database.h"
 
 namespace kavon::test {
@@ -65,6 +69,12 @@ void contract_report_years::open_current(const QStringList& tables)
     create_tables(*current, tables);
 }
 
+std::unique_ptr<kit::report_screen> contract_report_years::report(kit::report_decl& decl) const
+{
+    decl.year_list = [years = years()](login_state&) { return years; };
+    return std::make_unique<kit::report_screen>(decl, current_login());
+}
+
 void contract_row(connection& c, int serial, const QString& number, const QString& kind, const QString& person,
                   qint64 money, const QString& date, const row_values& more)
 {
@@ -73,6 +83,13 @@ void contract_row(connection& c, int serial, const QString& number, const QStrin
                     {"date", date}, {"final", QStringLiteral("1")}, {"situation", QStringLiteral("در حال اجرا")},
                     {"company", 1}},
                    more));
+}
+
+void subject_contract_row(connection& c, int serial, const QString& number, const QString& kind, const QString& person,
+                          qint64 money, const QString& date, const QString& final)
+{
+    contract_row(c, serial, number, kind, person, money, date,
+                 {{"final", final}, {"mozoh", QStringLiteral("موضوع ") + number}});
 }
 
 void contract_invoice(connection& c, qint64 serial, int kind, const QString& person, const QString& number,
@@ -98,6 +115,23 @@ void report_drills::record()
             party_form = form;
             return nullptr;
         });
+}
+
+void report_session::start(std::shared_ptr<connection> year)
+{
+    current_login() = admin_session(std::move(year), 1, 1);
+    dialogues.start();
+}
+
+void report_session::stop()
+{
+    dialogues.stop();
+    current_rights().clear();
+}
+
+QString grid_text(kit::data_grid* grid, int row, const QString& field)
+{
+    return grid->model()->index(row, grid->column_of_field(field)).data().toString();
 }
 
 } // namespace kavon::test

@@ -9,6 +9,8 @@
 
 #include "database/connection.h"
 #include "database/year_store.h"
+#include "kit/report/report_screen.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 
 namespace kavon::test {
@@ -32,12 +34,18 @@ struct contract_report_years {
     void open_current(const QStringList& tables = contract_report_tables());
     // The years a report reads, the older first.
     QStringList years() const { return {older_year, current_year}; }
+    // The screen of `decl` over these years, on the current login.
+    std::unique_ptr<kit::report_screen> report(kit::report_decl& decl) const;
 };
 
 // A contract (`gharar_sanad`) of company 1, final and running; `more`
 // replaces or adds columns.
 void contract_row(connection& c, int serial, const QString& number, const QString& kind, const QString& person,
                   qint64 money, const QString& date, const row_values& more = {});
+
+// The same with the subject "موضوع <number>" and `final`.
+void subject_contract_row(connection& c, int serial, const QString& number, const QString& kind, const QString& person,
+                          qint64 money, const QString& date, const QString& final = QStringLiteral("1"));
 
 // A final, counted sales (kind 1) or purchase (kind 2) document of company
 // 1 with one line of `part` quoting contract `number`; `head` and `line`
@@ -55,5 +63,18 @@ struct report_drills {
     // Forgets what was opened and registers the recording forms.
     void record();
 };
+
+// What a report test runs in: the administrator of company 1 signed in
+// over `year` and the dialogues recorded; stop() ends the recording and
+// takes back the rights a test granted.
+struct report_session {
+    dialogue_recorder dialogues;
+
+    void start(std::shared_ptr<connection> year);
+    void stop();
+};
+
+// The text `grid` shows at `row` in the column of `field`.
+QString grid_text(kit::data_grid* grid, int row, const QString& field);
 
 } // namespace kavon::test
