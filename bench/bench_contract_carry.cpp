@@ -128,10 +128,10 @@ int run(int argc, char** argv)
     if (!sound)
         std::printf("the run gave a wrong answer: %d carried, %s\n", r.carried, qPrintable(r.failure));
     // A wrong answer misses every figure; the figure lines come last.
-    bench::engine_figure("carrying the contracts into the next year", carry_s, "s", "<", 60, sound && carry_s < 60);
+    bench::engine_under_goal("carrying the contracts into the next year", carry_s, "s", 60, sound);
     bench::engine_figure("memory grown from half way to the end", after_mb - middle_mb, "MB", "<", 20,
                          sound && after_mb - middle_mb < 20);
-    bench::engine_figure("wiping the next year", wipe_s, "s", "<", 10, sound && wipe_s < 10);
+    bench::engine_under_goal("wiping the next year", wipe_s, "s", 10, sound);
     bench::engine_figure(qPrintable(QStringLiteral("wiping a next year of %L1 contracts").arg(full)), full_wipe_s, "s", "<",
                          10, sound && full_wipe_s < 10);
     return sound ? 0 : 1;

@@ -22,7 +22,7 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using kavon::bench::engine_figure;
+using kavon::bench::engine_under_goal;
 using kavon::bench::median_ms;
 
 int main(int argc, char** argv)
@@ -75,8 +75,8 @@ int main(int argc, char** argv)
     if (!sound)
         std::printf("the screen gave a wrong answer\n");
     // A wrong answer misses every figure; the figure lines come last.
-    engine_figure("collection screen open", open, "ms", "<", 300, sound && open < 300);
+    engine_under_goal("collection screen open", open, "ms", 300, sound);
     for (const auto& [label, ms] : pages)
-        engine_figure(label, ms, "ms", "<", 300, sound && ms < 300);
+        engine_under_goal(label, ms, "ms", 300, sound);
     return sound ? 0 : 1;
 }

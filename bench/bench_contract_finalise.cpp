@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         std::printf("the run gave a wrong answer: %lld finalised, %lld reopened, %lld history rows\n",
                     qlonglong(finalised), qlonglong(reopened), qlonglong(history));
     // A wrong answer misses every figure; the figure lines come last.
-    bench::engine_figure("finalise dialog's proposal", propose_ms, "ms", "<", 300, sound && propose_ms < 300);
+    bench::engine_under_goal("finalise dialog's proposal", propose_ms, "ms", 300, sound);
     bench::engine_figure("finalising the year", finalise_ms / 1000, "s", "<", 10, sound && finalise_ms < 10000);
     bench::engine_figure("un-finalising the year", unfinalise_ms / 1000, "s", "<", 10, sound && unfinalise_ms < 10000);
     if (conn->engine() == engine_kind::postgres) {

@@ -28,7 +28,7 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using kavon::bench::engine_figure;
+using kavon::bench::engine_under_goal;
 using kavon::bench::median_ms;
 
 namespace {
@@ -155,11 +155,11 @@ int main(int argc, char** argv)
         if (!sound)
             std::printf("the screens gave a wrong answer\n");
         // A wrong answer misses every figure; the figure lines come last.
-        engine_figure("party screen first page", first_page, "ms", "<", 300, sound && first_page < 300);
-        engine_figure("party letter chosen", letter, "ms", "<", 300, sound && letter < 300);
-        engine_figure("party change", change, "ms", "<", 100, sound && change < 100);
-        engine_figure("money run with totals", totals, "ms", "<", 2000, sound && totals < 2000);
-        engine_figure("memory peak", peak, "MB", "<", 200, sound && peak < 200);
+        engine_under_goal("party screen first page", first_page, "ms", 300, sound);
+        engine_under_goal("party letter chosen", letter, "ms", 300, sound);
+        engine_under_goal("party change", change, "ms", 100, sound);
+        engine_under_goal("money run with totals", totals, "ms", 2000, sound);
+        engine_under_goal("memory peak", peak, "MB", 200, sound);
         if (!sound)
             throw std::runtime_error("wrong answer");
     });

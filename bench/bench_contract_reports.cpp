@@ -39,7 +39,7 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using bench::engine_figure;
+using bench::engine_under_goal;
 using bench::median_ms;
 
 namespace {
@@ -201,12 +201,12 @@ int main(int argc, char** argv)
             std::printf("wrong answer: the print did not write 10,000 rows\n");
         if (!tree_sound)
             std::printf("wrong answer: the tree did not open\n");
-        engine_figure("sale status first page", first_page, "ms", "<", 300, sound && first_page < 300);
-        engine_figure("memory held scrolled to the end", held, "MB", "<", 200, end_sound && held < 200);
-        engine_figure("contract detail fill", detail, "ms", "<", 100, details_sound && detail < 100);
-        engine_figure("totals of every contract", totals_ms, "ms", "<", 2000, totals_sound && totals_ms < 2000);
-        engine_figure("contract report tree opened", tree, "ms", "<", 50, tree_sound && tree < 50);
-        engine_figure("10,000 contracts to PDF", pdf_ms, "ms", "<", 10000, pdf_sound && pdf_ms < 10000);
+        engine_under_goal("sale status first page", first_page, "ms", 300, sound);
+        engine_under_goal("memory held scrolled to the end", held, "MB", 200, end_sound);
+        engine_under_goal("contract detail fill", detail, "ms", 100, details_sound);
+        engine_under_goal("totals of every contract", totals_ms, "ms", 2000, totals_sound);
+        engine_under_goal("contract report tree opened", tree, "ms", 50, tree_sound);
+        engine_under_goal("10,000 contracts to PDF", pdf_ms, "ms", 10000, pdf_sound);
         // The session's connections close before the databases are dropped.
         current_login() = login_state{};
         current.reset();

@@ -82,6 +82,13 @@ inline void engine_figure(const char* name, double value, const char* unit, cons
     figure(named.constData(), value, unit, op, goal, met);
 }
 
+// The figure line of a figure that must stay under its goal: met when the
+// run's answer was sound and the value below the goal.
+inline void engine_under_goal(const char* name, double value, const char* unit, double goal, bool sound)
+{
+    engine_figure(name, value, unit, "<", goal, sound && value < goal);
+}
+
 // One memory figure of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 when
 // it cannot be read.
 inline double status_mb(const char* field)
