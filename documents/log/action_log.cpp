@@ -1,6 +1,6 @@
 #include "documents/log/action_log.h"
 
-#include "database/module_log.h"
+#include "database/store/log_rows.h"
 
 namespace kavon::documents {
 
@@ -9,8 +9,8 @@ const QString action_log_table = QStringLiteral("kavon_carbar_control");
 void write_action_log(connection& conn, short company, int user_serial, const QString& user_name,
                       const QString& amal, const QString& attach, const QString& stamp)
 {
-    companies::write_log_row_to(conn, action_log_table, {user_serial, user_name, company}, company, amal, attach,
-                                stamp);
+    store::add_log_row(store::login{.conn = &conn, .company = company, .actor = {user_serial, user_name, company}},
+                       action_log_table, amal, attach, stamp);
 }
 
 } // namespace kavon::documents

@@ -8,6 +8,7 @@
 #include "database/next_number.h"
 #include "database/schema.h"
 #include "database/store/attachment_store.h"
+#include "database/store/log_rows.h"
 #include "database/store/logged_write.h"
 #include "database/module_log.h"
 #include "database/system_log.h"
@@ -249,9 +250,7 @@ referral_outcome referral_service::answer(const answer_request& request)
             if (!amal.isNull()) {
                 log(stamp, amal, attach);
                 if (!request.also_log_to.isEmpty())
-                    companies::write_log_row_to(conn_, request.also_log_to,
-                                                {actor_.user_serial, actor_.user_name, actor_.company}, actor_.company,
-                                                amal, attach, stamp);
+                    store::add_log_row(who(), request.also_log_to, amal, attach, stamp);
             }
         });
         out.done = true;

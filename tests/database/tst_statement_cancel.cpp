@@ -43,7 +43,7 @@ class tst_statement_cancel : public QObject {
     {
         return conn
             ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
-                                    "AND datname = current_database() AND state = 'active'"))
+                                    "AND datname = current_database() AND backend_type = 'client backend' AND state = 'active'"))
             .toInt();
     }
 
@@ -52,7 +52,7 @@ class tst_statement_cancel : public QObject {
     {
         return conn
             ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
-                                    "AND datname = current_database()"))
+                                    "AND datname = current_database() AND backend_type = 'client backend'"))
             .toInt();
     }
 
