@@ -162,7 +162,7 @@ copy_report run_copy(login_state& state, const copy_input& input)
     const QString year = state.current_fiscal_year.trimmed();
 
     if (input.kind == copy_kind::company) {
-        // One transaction holds the copy and its log row.
+        // The copy and its log row commit together.
         const store::login who{.conn = &source, .company = state.current_company, .actor = actor};
         return store::logged_write<copy_report>(
             who, QString(), [&](connection& conn) { return copy_base_data(conn, conn, request); },

@@ -295,16 +295,15 @@ int main(int argc, char** argv)
         sound = right(said.shown.isEmpty(), "no message") && sound;
         if (!sound)
             std::printf("a report gave a wrong answer: %s\n", qPrintable(wrong.join(QStringLiteral("; "))));
-        bench::engine_figure("book first page", book_open, "ms", "<", 300, sound && book_open < 300);
-        bench::engine_figure("book by a party alone", book_party, "ms", "<", 300, sound && book_party < 300);
-        bench::engine_figure("book row change with goods and schedule", book_row, "ms", "<", 50, sound && book_row < 50);
-        bench::engine_figure("book scrolled to the end, peak memory", book_mb, "MB", "<", 200, sound && book_mb < 200);
+        bench::engine_under_goal("book first page", book_open, "ms", 300, sound);
+        bench::engine_under_goal("book by a party alone", book_party, "ms", 300, sound);
+        bench::engine_under_goal("book row change with goods and schedule", book_row, "ms", 50, sound);
+        bench::engine_under_goal("book scrolled to the end, peak memory", book_mb, "MB", 200, sound);
         bench::engine_figure("10,000 book rows to PDF", pdf / 1000.0, "s", "<", 10, sound && pdf < 10000);
-        bench::engine_figure("purchase details first page", details_open, "ms", "<", 300, sound && details_open < 300);
-        bench::engine_figure("profit of a month with its totals", profit_open, "ms", "<", 300, sound && profit_open < 300);
-        bench::engine_figure("probable receipts of a month with their totals", schedule_open, "ms", "<", 300,
-                             sound && schedule_open < 300);
-        bench::engine_figure("monthly table", monthly, "ms", "<", 1000, sound && monthly < 1000);
+        bench::engine_under_goal("purchase details first page", details_open, "ms", 300, sound);
+        bench::engine_under_goal("profit of a month with its totals", profit_open, "ms", 300, sound);
+        bench::engine_under_goal("probable receipts of a month with their totals", schedule_open, "ms", 300, sound);
+        bench::engine_under_goal("monthly table", monthly, "ms", 1000, sound);
         current_login() = login_state();   // the database's last connection goes before it is dropped
     });
 }

@@ -191,12 +191,12 @@ int main(int argc, char** argv)
     if (!sound)
         std::printf("the register gave a wrong answer\n");
     // A wrong answer misses every figure; the figure lines come last.
-    bench::engine_figure("open at the newest", open, "ms", "<", 100, sound && open < 100);
-    bench::engine_figure("step back", step, "ms", "<", 100, sound && step < 100);
-    bench::engine_figure("quick find by number", find, "ms", "<", 100, sound && find < 100);
-    bench::engine_figure("save of a 50-line contract", save, "ms", "<", 100, sound && save < 100);
-    bench::engine_figure("use check over the fifteen quoting places", use, "ms", "<", 20, sound && use < 20);
-    bench::engine_figure("delete with 1,000 later contracts", remove, "ms", "<", 2000, sound && remove < 2000);
+    bench::engine_under_goal("open at the newest", open, "ms", 100, sound);
+    bench::engine_under_goal("step back", step, "ms", 100, sound);
+    bench::engine_under_goal("quick find by number", find, "ms", 100, sound);
+    bench::engine_under_goal("save of a 50-line contract", save, "ms", 100, sound);
+    bench::engine_under_goal("use check over the fifteen quoting places", use, "ms", 20, sound);
+    bench::engine_under_goal("delete with 1,000 later contracts", remove, "ms", 2000, sound);
     bench::engine_figure("memory with the contract screen open", screen_mb, "MB", "<", 200,
                          sound && screen_mb > 0 && screen_mb < 200);
     return sound ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "database/connection.h"
 #include "database/module_log.h"
 #include "database/schema.h"
+#include "database/store/log_rows.h"
 #include "database/store/logged_write.h"
 #include "services/data/persian_date.h"
 
@@ -49,9 +50,9 @@ void purge_sending_log(const store::login& who, const QString& table, bool purge
 void write_send_log(const store::login& who, const QString& table, const QString& stamp,
                     const std::vector<log_entry>& rows)
 {
-    store::logged_write(who, lock_of(who, table), [&](connection& conn) {
+    store::logged_write(who, lock_of(who, table), [&](connection&) {
         for (const log_entry& e : rows)
-            companies::write_log_row_to(conn, table, who.actor, who.company, e.amal, e.attach, stamp);
+            store::add_log_row(who, table, e.amal, e.attach, stamp);
     });
 }
 

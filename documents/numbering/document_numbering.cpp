@@ -113,7 +113,7 @@ numbering_outcome document_numbering::delete_document(const document_kind& kind,
                                                       const std::vector<std::pair<QString, QVariant>>& loaded)
 {
     require_document(kind);
-    // Inside the caller's transaction when one is open (a register's
+    // Joining the caller's open transaction, if any (a register's
     // delete), else in one of its own.
     return store::logged_write<numbering_outcome>(store::login{.conn = &conn_, .company = company}, {}, [&](connection&) {
         numbering_outcome out;
@@ -123,7 +123,7 @@ numbering_outcome document_numbering::delete_document(const document_kind& kind,
         if (!row_as_loaded(conn_, kind.document_table, key, loaded)) {
             out.why = numbering_refusal::changed;
             out.refusal = numbering_texts::changed;
-            return out;   // nothing written; an outer transaction stays usable
+            return out;   // nothing written; an outer one stays usable
         }
         out.refusal = quoting_row(kind, company, number, std::numeric_limits<qint64>::max(),
                                   numbering_texts::quoted_delete_tail);
@@ -140,7 +140,7 @@ numbering_outcome document_numbering::delete_document(const document_kind& kind,
 numbering_outcome document_numbering::move_document(const document_kind& kind, short company, qint64 from, qint64 to)
 {
     require_document(kind);
-    // Inside the caller's transaction when one is open (a register's
+    // Joining the caller's open transaction, if any (a register's
     // delete), else in one of its own.
     return store::logged_write<numbering_outcome>(store::login{.conn = &conn_, .company = company}, {}, [&](connection&) {
         numbering_outcome out;

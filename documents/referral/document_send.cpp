@@ -11,7 +11,7 @@ namespace kavon::documents {
 
 namespace {
 
-// A step inside the transaction that stops the send: rolls it back and
+// A step that stops the send inside its transaction: rolls it back and
 // becomes the outcome.
 struct stopped {
     store::save_outcome outcome;

@@ -522,7 +522,7 @@ bool record_screen::save()
         try {
             outcome = save_record(as_new);
         } catch (const db_error& e) {
-            // The rules' transaction has rolled back; what was typed stays.
+            // The rules' work was rolled back; what was typed stays.
             report_db_error(e);
             return false;
         }

@@ -72,7 +72,7 @@ void convert_letter_parties(connection& conn, int company)
 }
 
 // One save of a list: its rows replaced and `also` done in one
-// transaction under the list's lock, with the action-log row.
+// transaction, under the list's lock, with the action-log row.
 void save_list(login_state& state, connection& conn, int company, int kind,
                const std::vector<std::pair<QString, QString>>& rows, const QString& log_text,
                const std::function<void(connection&)>& also = {})

@@ -308,7 +308,7 @@ QVariant stored_value(const QVariant& v, const column_def& c)
     return 0;
 }
 
-// A file found unfit while writing: the transaction is rolled back.
+// A file found unfit while writing: everything written is rolled back.
 struct refusal {
     QString message;
 };

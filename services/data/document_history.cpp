@@ -68,7 +68,7 @@ void log_document_action(connection& conn, const login_state& state, qint64 docu
 
     const int company = state.current_company;
     const store::login who{.conn = &conn, .company = state.current_company};
-    // The stamp is read in the transaction that writes the rows.
+    // The stamp is read inside the rows' own transaction.
     store::logged_write(who, QString(), [&](connection& c) {
         const QString stamp = server_date_time(c).trimmed();
         const QString word = action_word.trimmed();

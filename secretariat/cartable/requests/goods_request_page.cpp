@@ -111,7 +111,7 @@ public:
                 return out;
             }
         } catch (const db_error& e) {
-            // The send's transaction was rolled back: every entry stays.
+            // The send was rolled back: every entry stays.
             report_error(e);
             return out;
         }
