@@ -46,27 +46,16 @@ int trade_kind(int i)
     return kinds[i % 10];
 }
 
-template <typename Row>
-void bulk(connection& conn, const QString& table, const QStringList& columns, int rows, Row&& row)
-{
-    transaction tx(conn);
-    bulk_inserter in(conn, table, columns);
-    for (int i = 1; i <= rows; ++i)
-        in.add(row(i));
-    in.finish();
-    tx.commit();
-}
-
 void fill_this_year(connection& conn, const sizes& s)
 {
-    bulk(conn, QStringLiteral("file_person"),
+    bench::bulk_rows(conn, QStringLiteral("file_person"),
          {QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("laghab"),
           QStringLiteral("no_person"), QStringLiteral("char_name"), QStringLiteral("company")},
          s.parties, [](int i) {
              return QVariantList{QStringLiteral("p%1").arg(i), QStringLiteral("خانواده %1").arg(i), QStringLiteral("نام"),
                                  QString(), i, QStringLiteral("ا"), 1};
          });
-    bulk(conn, QStringLiteral("sale_book"),
+    bench::bulk_rows(conn, QStringLiteral("sale_book"),
          {QStringLiteral("serial"), QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("no_sanad"),
           QStringLiteral("person"), QStringLiteral("final"), QStringLiteral("batel"), QStringLiteral("money_ok"),
           QStringLiteral("sum_amount"), QStringLiteral("sum_amount_f"), QStringLiteral("car"), QStringLiteral("taxid"),
@@ -78,7 +67,7 @@ void fill_this_year(connection& conn, const sizes& s)
                                  i % 20 == 0 ? 0 : 1, i % 97 == 0 ? 1 : 0, i % 3 == 0 ? 1 : 0, plain, plain * 109 / 100,
                                  i % 7, i % 2 ? QStringLiteral("T%1").arg(i) : QString(), 1};
          });
-    bulk(conn, QStringLiteral("nagad_sanad"),
+    bench::bulk_rows(conn, QStringLiteral("nagad_sanad"),
          {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("no_sanad"), QStringLiteral("final"),
           QStringLiteral("batel"), QStringLiteral("situation"), QStringLiteral("vosol"), QStringLiteral("bank"),
           QStringLiteral("money_res"), QStringLiteral("money_pay"), QStringLiteral("person"), QStringLiteral("check_hasab"),
@@ -91,7 +80,7 @@ void fill_this_year(connection& conn, const sizes& s)
          });
     // Settlement k belongs to treasury document 2k (kinds 3 and 1) and names
     // an invoice: sales by number, purchases by serial.
-    bulk(conn, QStringLiteral("nagad_sanad_factor"),
+    bench::bulk_rows(conn, QStringLiteral("nagad_sanad_factor"),
          {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("forosh"), QStringLiteral("kharid"),
           QStringLiteral("number_check"), QStringLiteral("amount"), QStringLiteral("year"), QStringLiteral("no_kharid_forosh"),
           QStringLiteral("vagozar"), QStringLiteral("company")},
@@ -100,13 +89,13 @@ void fill_this_year(connection& conn, const sizes& s)
              return QVariantList{document, document % 4 + 1, QStringLiteral("F%1").arg(invoice), QString::number(invoice),
                                  QStringLiteral("C%1").arg(document), 300, 0, trade_kind(invoice) == 7 ? -1 : 0, k % 2, 1};
          });
-    bulk(conn, QStringLiteral("nagad_bank"),
+    bench::bulk_rows(conn, QStringLiteral("nagad_bank"),
          {QStringLiteral("serial"), QStringLiteral("bank"), QStringLiteral("shoab"), QStringLiteral("num_hasab"),
           QStringLiteral("first_inventory"), QStringLiteral("company")},
          s.banks, [](int i) {
              return QVariantList{i, QStringLiteral("بانک %1").arg(i), QStringLiteral("شعبه"), QString::number(1000 + i), 1000000, 1};
          });
-    bulk(conn, QStringLiteral("person_hogog"),
+    bench::bulk_rows(conn, QStringLiteral("person_hogog"),
          {QStringLiteral("person"), QStringLiteral("mah_number"), QStringLiteral("khales"), QStringLiteral("sum_maliat"),
           QStringLiteral("bimeh23"), QStringLiteral("bimeh7"), QStringLiteral("sum_add_work"), QStringLiteral("sum_adding"),
           QStringLiteral("company")},
@@ -120,7 +109,7 @@ void fill_this_year(connection& conn, const sizes& s)
 // receipts and payments there that settle them.
 void fill_next_year(connection& conn, const sizes& s)
 {
-    bulk(conn, QStringLiteral("sale_book"),
+    bench::bulk_rows(conn, QStringLiteral("sale_book"),
          {QStringLiteral("serial"), QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("no_sanad"),
           QStringLiteral("person"), QStringLiteral("final"), QStringLiteral("sum_amount"), QStringLiteral("sum_amount_f"),
           QStringLiteral("company")},
@@ -129,14 +118,14 @@ void fill_next_year(connection& conn, const sizes& s)
              return QVariantList{i, QStringLiteral("F%1").arg(invoice), QStringLiteral("1404/01/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
                                  i % 2 ? 5 : 6, QStringLiteral("p%1").arg(invoice % s.parties + 1), 1, -100, -109, 1};
          });
-    bulk(conn, QStringLiteral("nagad_sanad"),
+    bench::bulk_rows(conn, QStringLiteral("nagad_sanad"),
          {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("no_sanad"), QStringLiteral("final"),
           QStringLiteral("money_res"), QStringLiteral("money_pay"), QStringLiteral("check_hasab"), QStringLiteral("company")},
          s.next_rows, [](int i) {
              return QVariantList{i, QStringLiteral("1403/12/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), i % 2 + 1,
                                  QStringLiteral("1"), i % 2 ? 0 : 200, i % 2 ? 200 : 0, QString(), 1};
          });
-    bulk(conn, QStringLiteral("nagad_sanad_factor"),
+    bench::bulk_rows(conn, QStringLiteral("nagad_sanad_factor"),
          {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("forosh"), QStringLiteral("kharid"),
           QStringLiteral("number_check"), QStringLiteral("amount"), QStringLiteral("year"), QStringLiteral("company")},
          s.next_rows, [&](int i) {

@@ -19,7 +19,7 @@
 #include <stdexcept>
 
 #include "bench/bench_figures.h"
-#include "bench/screen_steps.h"
+#include "bench/sender_steps.h"
 #include "bench/faxmail_fill.h"
 #include "database/connection.h"
 #include "kit/search/search_panel.h"
@@ -126,21 +126,7 @@ int main(int argc, char** argv)
             throw std::runtime_error("the fax screen shows another fax");
 
         // The open screen stepped as a user steps it, from the middle.
-        bench::screen_steps stepped;
-        {
-            auto stepping = std::make_unique<sender_form>(sender_kind::fax, state);
-            stepping->set_opening_key(middle);
-            stepping->machine();
-            stepping->resize(1400, 900);
-            stepping->show();
-            QApplication::processEvents();
-            bool moved = stepping->shown().number == middle;
-            stepped = bench::step_screen(*stepping, *shared, 21, moved, [](qint64 from, qint64 to, bool forward) {
-                return forward ? to > from : to < from;
-            });
-            if (!moved)
-                throw std::runtime_error("a step on the fax screen did not move to its neighbour");
-        }
+        const bench::screen_steps stepped = bench::step_sender_screen(sender_kind::fax, state, middle, *shared, "fax");
 
         std::printf("engine %s: %zu faxes found by subject, %zu by a per-file answer word\n",
                     qPrintable(test::engine_label()), found, answered);

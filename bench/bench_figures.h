@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/connection.h"
+#include "database/dialect_extra_bulk.h"
 #include "database/dialect.h"
 #include "database/schema.h"
 #include "tests/support/test_database.h"
@@ -87,6 +88,19 @@ inline void engine_figure(const char* name, double value, const char* unit, cons
 inline void engine_under_goal(const char* name, double value, const char* unit, double goal, bool sound)
 {
     engine_figure(name, value, unit, "<", goal, sound && value < goal);
+}
+
+// `rows` rows of `table` written through the bulk writer in one
+// transaction, row(i) giving the i-th (from 1).
+template <typename Row>
+void bulk_rows(connection& conn, const QString& table, const QStringList& columns, int rows, Row&& row)
+{
+    transaction tx(conn);
+    bulk_inserter in(conn, table, columns);
+    for (int i = 1; i <= rows; ++i)
+        in.add(row(i));
+    in.finish();
+    tx.commit();
 }
 
 // One memory figure of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 when

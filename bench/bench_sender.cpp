@@ -25,7 +25,7 @@
 #include <optional>
 
 #include "bench/bench_figures.h"
-#include "bench/screen_steps.h"
+#include "bench/sender_steps.h"
 #include "bench/sender_fill.h"
 #include "database/connection.h"
 #include "documents/kinds/document_kinds.h"
@@ -203,21 +203,7 @@ int main(int argc, char** argv)
             throw std::runtime_error("the screen shows another request");
 
         // The open screen stepped as a user steps it, from the middle.
-        bench::screen_steps stepped;
-        {
-            auto stepping = std::make_unique<sender_form>(sender_kind::request, state);
-            stepping->set_opening_key(middle);
-            stepping->machine();
-            stepping->resize(1400, 900);
-            stepping->show();
-            QApplication::processEvents();
-            bool moved = stepping->shown().number == middle;
-            stepped = bench::step_screen(*stepping, *shared, 21, moved, [](qint64 from, qint64 to, bool forward) {
-                return forward ? to > from : to < from;
-            });
-            if (!moved)
-                throw std::runtime_error("a step on the request screen did not move to its neighbour");
-        }
+        const bench::screen_steps stepped = bench::step_sender_screen(sender_kind::request, state, middle, *shared, "request");
         auto form = make_screen();
         form->resize(1400, 900);
         form->show();

@@ -71,17 +71,6 @@ inline qint64 expected_performed(int c, int years)
     return invoice_void(c) || invoice_passed(c) ? 0 : 3 * line_amount * years;
 }
 
-template <typename Row>
-void bulk_rows(connection& conn, const QString& table, const QStringList& columns, int rows, Row&& row)
-{
-    transaction tx(conn);
-    bulk_inserter in(conn, table, columns);
-    for (int i = 1; i <= rows; ++i)
-        in.add(row(i));
-    in.finish();
-    tx.commit();
-}
-
 // The items and warehouses every year database names.
 inline void fill_contract_items(connection& conn, const contract_report_sizes& s)
 {
