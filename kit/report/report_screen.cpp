@@ -139,7 +139,7 @@ void report_screen::build()
 {
     QVBoxLayout* column = begin_child_screen(this, decl_.form_name, decl_.caption);
     if (!decl_.filter_row) {
-        years_ = std::make_unique<report_years>(report_years::beside(*state_.shared_connection, {}));
+        years_ = std::make_unique<report_years>(QStringList(), report_years::opener());
         build_sheets(column);
         return;
     }
