@@ -366,6 +366,7 @@ private:
         QWidget* panel = nullptr;
         QLabel* caption = nullptr;
         QStandardItemModel* rows = nullptr;
+        report_shown_rows* shown = nullptr;
     };
     std::map<QString, sheet_view> sheets_;
 };

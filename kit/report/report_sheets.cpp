@@ -56,9 +56,9 @@ void report_screen::build_sheets(QVBoxLayout* column)
             v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].caption);
             v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].name, Qt::UserRole);
         }
-        auto* shown = new report_shown_rows(d.columns, decl_.red_when_negative, v.grid);
-        shown->setSourceModel(v.rows);
-        v.grid->set_source(shown);
+        v.shown = new report_shown_rows(d.columns, decl_.red_when_negative, v.grid);
+        v.shown->setSourceModel(v.rows);
+        v.grid->set_source(v.shown);
         lay_out_report_columns(v.grid, d.columns);
         stack->addWidget(v.caption);
         stack->addWidget(v.grid, 1);
@@ -95,11 +95,16 @@ void report_screen::set_sheet_rows(const QString& name, const std::vector<QVaria
     if (it == sheets_.end())
         return;
     QStandardItemModel* model = it->second.rows;
+    // Filled quietly, then shown afresh at once: a cell at a time through
+    // the grid's models would cost a notice each.
+    model->blockSignals(true);
     model->setRowCount(0);
     model->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(rows[size_t(r)].size()) && c < model->columnCount(); ++c)
             model->setData(model->index(r, c), rows[size_t(r)][c], Qt::EditRole);
+    model->blockSignals(false);
+    it->second.shown->setSourceModel(model);
     it->second.grid->fit_columns_unless_saved(360);
 }
 
