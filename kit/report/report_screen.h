@@ -252,7 +252,8 @@ private:
 // button `SSCommand1`, `msituation`, further filters), the fiscal-year grid
 // `SSDBGrid3`, the main grid `SSDBGrid1` read a page at a time with its
 // figures, the detail grids on the tabs of `SSTab1`, and the buttons
-// `m_calc`, `m_sanad` and `mperson`.
+// `m_calc`, `m_sanad` and `mperson`; or, declared without filters and a
+// main query, only the pages of `SSTab1` with their sheets.
 class report_screen : public QWidget {
     Q_OBJECT
 public:

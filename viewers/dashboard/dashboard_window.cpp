@@ -58,8 +58,6 @@ kit::report_decl declare_dashboard()
     d.form_name = dashboard_form;
     d.caption = dashboard_caption;
     d.filter_row = false;
-    d.read_years = false;
-    d.party_button = false;
     // financial information, purchase and sale, manufacturing and
     // production, personnel and payroll, help
     const QStyle::StandardPixmap pictures[5] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogDetailedView,
