@@ -235,6 +235,8 @@ private slots:
         QTest::newRow("state 5") << state << QVariant(5) << false << "دايره حقوقي";
         QTest::newRow("state 6") << state << QVariant(6) << false << "6";
         QTest::newRow("text trimmed") << int(report_shows::text) << QVariant(" C-1 ") << false << "C-1";
+        QTest::newRow("stored with its blanks") << int(report_shows::stored) << QVariant(" کل حقوق پرداختي") << false
+                                                << " کل حقوق پرداختي";
     }
 
     void texts()
