@@ -42,9 +42,10 @@ QString shown(qint64 value) { return kit::report_text(report_shows::signed_amoun
 constexpr int min_strip_height = 170;
 constexpr int gap = 6;
 
+// Texts as the figures give them, blanks and all.
 report_column text(const QString& name, const QString& caption, bool hidden = false)
 {
-    return {name, caption, report_shows::text, 0, hidden};
+    return {name, caption, report_shows::stored, 0, hidden};
 }
 
 report_column amount(const QString& name, const QString& caption)
