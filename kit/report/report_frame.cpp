@@ -371,6 +371,8 @@ QString report_text(report_shows shows, const QVariant& value, bool print)
     switch (shows) {
     case report_shows::text:
         return value.toString().trimmed();
+    case report_shows::stored:
+        return value.toString();
     case report_shows::amount: {
         if (print)
             return format_value(value, amount_format);

@@ -120,6 +120,7 @@ int period_rule(const store::login& who, const QString& setup_table);
 // How a report column shows its value.
 enum class report_shows {
     text,           // as stored, trimmed
+    stored,         // as stored, its blanks kept
     amount,         // "###,###", zero empty; on screen without its sign
     signed_amount,  // "###,###", zero empty, the sign kept on screen too
     quantity,       // "###,###" when whole, else "###,###.##"

@@ -92,6 +92,7 @@ std::vector<register_column> report_print_columns(const std::vector<report_colum
                 p.texts.insert(QString::number(code), cheque_state_text(code));
             break;
         case report_shows::text:
+        case report_shows::stored:
             break;
         }
         if (c.total)

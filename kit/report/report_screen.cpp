@@ -1,6 +1,5 @@
 #include "kit/report/report_screen.h"
 
-#include <QBrush>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +43,9 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
-void lay_out(data_grid* grid, const std::vector<report_column>& columns)
+} // namespace
+
+void lay_out_report_columns(data_grid* grid, const std::vector<report_column>& columns)
 {
     for (int c = 0; c < int(columns.size()); ++c) {
         if (columns[size_t(c)].twips > 0)
@@ -52,6 +53,8 @@ void lay_out(data_grid* grid, const std::vector<report_column>& columns)
         grid->setColumnHidden(c, columns[size_t(c)].hidden);
     }
 }
+
+namespace {
 
 // The computed columns read a page at a time: the look-ups' and those
 // filled under the run.
@@ -119,121 +122,27 @@ QVariantMap named_values(const QStandardItemModel& rows, int row)
 
 } // namespace
 
-report_shown_rows::report_shown_rows(const std::vector<report_column>& columns, QString red_when_negative, QObject* parent)
-    : QIdentityProxyModel(parent), columns_(columns), red_(std::move(red_when_negative))
-{
-}
-
-void report_shown_rows::setSourceModel(QAbstractItemModel* source)
-{
-    beginResetModel();
-    if (sourceModel())
-        disconnect(sourceModel(), nullptr, this, nullptr);
-    QIdentityProxyModel::setSourceModel(source);
-    map_columns();
-    if (source)
-        connect(source, &QAbstractItemModel::modelReset, this, [this] { map_columns(); });
-    endResetModel();
-}
-
-int report_shown_rows::source_column(const QString& name) const
-{
-    if (!sourceModel())
-        return -1;
-    for (int c = 0; c < sourceModel()->columnCount(); ++c) {
-        const QVariant field = sourceModel()->headerData(c, Qt::Horizontal, Qt::UserRole);
-        const QString n = field.isValid() ? field.toString()
-                                          : sourceModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    if (auto* q = qobject_cast<store::query_model*>(sourceModel()))
-        return q->column_of(name);
-    return -1;
-}
-
-void report_shown_rows::map_columns()
-{
-    map_.clear();
-    for (const report_column& c : columns_)
-        map_.push_back(source_column(c.name));
-    red_column_ = red_.isEmpty() ? -1 : source_column(red_);
-}
-
-int report_shown_rows::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(columns_.size());
-}
-
-QModelIndex report_shown_rows::index(int row, int column, const QModelIndex& parent) const
-{
-    if (parent.isValid() || row < 0 || column < 0 || column >= columnCount() || !sourceModel()
-        || row >= sourceModel()->rowCount())
-        return {};
-    return createIndex(row, column);
-}
-
-QModelIndex report_shown_rows::mapToSource(const QModelIndex& proxy) const
-{
-    if (!proxy.isValid() || !sourceModel())
-        return {};
-    const int c = proxy.column() < int(map_.size()) ? map_[size_t(proxy.column())] : -1;
-    if (c < 0)
-        return {};
-    return sourceModel()->index(proxy.row(), c);
-}
-
-QModelIndex report_shown_rows::mapFromSource(const QModelIndex& source) const
-{
-    if (!source.isValid())
-        return {};
-    const auto it = std::find(map_.begin(), map_.end(), source.column());
-    if (it == map_.end())
-        return {};
-    return createIndex(source.row(), int(it - map_.begin()));
-}
-
-QVariant report_shown_rows::named(int source_row, const QString& name) const
-{
-    const int c = source_column(name);
-    if (c < 0 || !sourceModel())
-        return {};
-    return sourceModel()->index(source_row, c).data(Qt::EditRole);
-}
-
-QVariant report_shown_rows::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || !sourceModel())
-        return {};
-    if (role == Qt::ForegroundRole) {
-        if (red_column_ >= 0 && sourceModel()->index(index.row(), red_column_).data(Qt::EditRole).toDouble() < 0)
-            return QBrush(Qt::red);
-        return {};
-    }
-    const QModelIndex source = mapToSource(index);
-    const QVariant value = source.isValid() ? source.data(Qt::EditRole) : QVariant();
-    if (role == Qt::DisplayRole)
-        return report_text(columns_[size_t(index.column())].shows, value);
-    if (role == Qt::EditRole)
-        return value;
-    return source.isValid() ? source.data(role) : QVariant();
-}
-
-QVariant report_shown_rows::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= int(columns_.size()))
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return columns_[size_t(section)].caption;
-    if (role == Qt::UserRole)
-        return columns_[size_t(section)].name;
-    return {};
-}
-
 report_screen::report_screen(const report_decl& decl, login_state& state, QWidget* parent)
     : QWidget(parent), decl_(decl), state_(state)
 {
+    build();
+    open();
+}
+
+report_screen::report_screen(const report_decl& decl, login_state& state, opened_later, QWidget* parent)
+    : QWidget(parent), decl_(decl), state_(state)
+{
+    build();
+}
+
+void report_screen::build()
+{
     QVBoxLayout* column = begin_child_screen(this, decl_.form_name, decl_.caption);
+    if (!decl_.filter_row) {
+        years_ = std::make_unique<report_years>(QStringList(), report_years::opener());
+        build_sheets(column);
+        return;
+    }
 
     // The filters and the buttons.
     std::vector<filter_decl> filters;
@@ -359,7 +268,7 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
             v.shown = new report_shown_rows(d.columns, decl_.red_when_negative, v.grid);
             v.shown->setSourceModel(v.rows);
             v.grid->set_source(v.shown);
-            lay_out(v.grid, d.columns);
+            lay_out_report_columns(v.grid, d.columns);
             // A detail under the caption of the one before it shares its tab.
             const size_t at = details_.size();
             if (at > 0 && decl_.details[at - 1].tab == d.tab) {
@@ -393,8 +302,20 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
     }
     if (tabs_)
         column->addWidget(tabs_, decl_.main_tab.isEmpty() ? 2 : 5);
+    build_sheets(column);
+}
 
-    // The opening period.
+void report_screen::open()
+{
+    if (decl_.filter_row)
+        open_period();
+    if (decl_.run_at_opening)
+        calculate();
+}
+
+void report_screen::open_period()
+{
+    connection& current = *state_.shared_connection;
     report_period period{QStringLiteral("    /  /  "), QStringLiteral("    /  /  ")};
     try {
         const store::login who = store_login(state_);
@@ -409,10 +330,8 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
         from->set_date_text(period.from);
     if (auto* to = panel_->box_as<persian_date_edit>(QStringLiteral("mdate2")))
         to->set_date_text(period.to);
-
-    if (decl_.run_at_opening)
-        calculate();
 }
+
 
 report_screen::~report_screen() = default;
 
@@ -426,8 +345,11 @@ data_grid* report_screen::detail_grid(const QString& name) const
 
 data_grid* report_screen::named_grid(const QString& name) const
 {
-    if (name.compare(grid_->objectName(), Qt::CaseInsensitive) == 0)
+    if (grid_ && name.compare(grid_->objectName(), Qt::CaseInsensitive) == 0)
         return grid_;
+    for (const auto& [sheet, v] : sheets_)
+        if (name.compare(sheet, Qt::CaseInsensitive) == 0)
+            return v.grid;
     for (const detail_view& v : details_)
         if (name.compare(v.grid->objectName(), Qt::CaseInsensitive) == 0)
             return v.grid;
@@ -437,6 +359,8 @@ data_grid* report_screen::named_grid(const QString& name) const
 report_request report_screen::request() const
 {
     report_request r;
+    if (!panel_)
+        return r;
     if (auto* from = panel_->box_as<persian_date_edit>(QStringLiteral("mdate1")))
         r.from = from->date_text();
     if (auto* to = panel_->box_as<persian_date_edit>(QStringLiteral("mdate2")))
@@ -534,6 +458,8 @@ QString report_screen::total_text(const QString& box) const
 
 bool report_screen::calculate()
 {
+    if (!decl_.rows)
+        return run_sheets();
     if (!panel_->check_boxes())
         return false;
     busy_guard busy;
@@ -559,7 +485,7 @@ bool report_screen::calculate()
             });
             shown_->setSourceModel(model_);
             grid_->set_source(shown_);
-            lay_out(grid_, decl_.columns);
+            lay_out_report_columns(grid_, decl_.columns);
             connect(grid_, &data_grid::position_changed, this, [this](int, int) { main_row_changed(); });
             connect(grid_, &QAbstractItemView::clicked, this, [this] {
                 // A click on the only row fills the details as a change of row would.
@@ -644,7 +570,7 @@ bool report_screen::choose_letter(const QString& letter)
 
 QVariantMap report_screen::current_row_of(const QString& grid) const
 {
-    if (grid.isEmpty() || grid.compare(grid_->objectName(), Qt::CaseInsensitive) == 0)
+    if (grid.isEmpty() || (grid_ && grid.compare(grid_->objectName(), Qt::CaseInsensitive) == 0))
         return current_row();
     for (const detail_view& v : details_) {
         if (grid.compare(v.grid->objectName(), Qt::CaseInsensitive) != 0)
@@ -660,7 +586,7 @@ QVariantMap report_screen::current_row_of(const QString& grid) const
 bool report_screen::follows(const report_detail& d, const QString& grid) const
 {
     const auto main = [this](const QString& n) {
-        return n.isEmpty() || n.compare(grid_->objectName(), Qt::CaseInsensitive) == 0;
+        return n.isEmpty() || (grid_ && n.compare(grid_->objectName(), Qt::CaseInsensitive) == 0);
     };
     if (main(grid))
         return main(d.follows);

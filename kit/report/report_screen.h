@@ -18,6 +18,7 @@
 class QLabel;
 class QStandardItemModel;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace kavon {
 struct login_state;
@@ -133,6 +134,26 @@ struct report_print {
     bool restyle = true;                 // false: the layout keeps its own fonts and sizes
 };
 
+// A tab of a screen without a main query: its caption, tip and picture.
+struct report_page {
+    QString caption;
+    QString tip;
+    int picture = -1;      // a QStyle::StandardPixmap; -1: none
+    // false: the sheets on it stand one under another; true: the screen
+    // places them itself.
+    bool placed = false;
+};
+
+// A grid of a screen without a main query, under its caption on a page:
+// each run gives it its rows (report_screen::set_sheet_rows), shown through
+// its columns.
+struct report_sheet {
+    QString grid;          // "SSDBGrid1" ...
+    int page = 0;          // of report_decl::pages
+    QString caption;
+    std::vector<report_column> columns;
+};
+
 // A computed report screen, declared once per report: its filters, the
 // main query and its figures over every year, display rules, detail grids
 // and the drill buttons. The screen is the same for every report.
@@ -192,6 +213,12 @@ struct report_decl {
     // The main grid (with its totals) on the first tab of `SSTab1` under
     // this caption; empty: above the tabs.
     QString main_tab{};
+    // false: no filters, no year list and none of the buttons.
+    bool filter_row = true;
+    // Without `rows` the screen has no main grid: its pages of `SSTab1`
+    // hold the sheets, which each run reads and fills (run_sheets).
+    std::vector<report_page> pages{};
+    std::vector<report_sheet> sheets{};
 };
 
 // A report grid's rows as shown: the declared columns in order, each
@@ -225,7 +252,8 @@ private:
 // button `SSCommand1`, `msituation`, further filters), the fiscal-year grid
 // `SSDBGrid3`, the main grid `SSDBGrid1` read a page at a time with its
 // figures, the detail grids on the tabs of `SSTab1`, and the buttons
-// `m_calc`, `m_sanad` and `mperson`.
+// `m_calc`, `m_sanad` and `mperson`; or, declared without filters and a
+// main query, only the pages of `SSTab1` with their sheets.
 class report_screen : public QWidget {
     Q_OBJECT
 public:
@@ -272,7 +300,31 @@ public:
     bool open_contract();
     bool open_party();
 
+    // A page of `SSTab1` as the declaration's pages give it.
+    QWidget* page(int index) const;
+    // A sheet's grid, the panel holding it under its caption, the caption.
+    data_grid* sheet_grid(const QString& name) const;
+    QWidget* sheet_panel(const QString& name) const;
+    QLabel* sheet_caption(const QString& name) const;
+    // A sheet's rows, each in the order of its columns; its columns fitted
+    // to their captions and texts unless the user saved the grid's layout.
+    void set_sheet_rows(const QString& name, const std::vector<QVariantList>& rows);
+
+protected:
+    // For a screen that adds controls of its own to the frame's: built
+    // without its opening, which open() then does once they stand.
+    struct opened_later {};
+    report_screen(const report_decl& decl, login_state& state, opened_later, QWidget* parent = nullptr);
+    // The opening period and, when declared, the run at opening.
+    void open();
+    // A run of a screen without a main query: its sheets read and filled;
+    // false when it was refused or failed (reported).
+    virtual bool run_sheets() { return true; }
+
 private:
+    void build();
+    void build_sheets(QVBoxLayout* column);
+    void open_period();
     void main_row_changed();
     void fill_following(const QString& grid);
     void fill_detail(size_t d, const QVariantMap& row);
@@ -310,7 +362,18 @@ private:
     std::map<QString, QVariantList> kept_;   // computed columns by main key
     bool filling_ = false;
     int detail_tab_offset_ = 0;
+    struct sheet_view {
+        data_grid* grid = nullptr;
+        QWidget* panel = nullptr;
+        QLabel* caption = nullptr;
+        QStandardItemModel* rows = nullptr;
+        report_shown_rows* shown = nullptr;
+    };
+    std::map<QString, sheet_view> sheets_;
 };
+
+// A report grid's columns as declared: their widths and the hidden ones.
+void lay_out_report_columns(data_grid* grid, const std::vector<report_column>& columns);
 
 // Registers the report with the opener under its form name, as a child
 // window of the main window.

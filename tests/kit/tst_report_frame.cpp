@@ -8,6 +8,7 @@
 #include "database/store/register_store.h"
 #include "database/year_store.h"
 #include "kit/report/report_frame.h"
+#include "kit/report/report_side_read.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
 
@@ -127,6 +128,51 @@ private slots:
                     .empty());
     }
 
+    // A figure read beside the others: on connections of its own to the
+    // caller's database and, when given, a second one; what it reads is
+    // what the caller's connection would read.
+    void side_reads_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<qint64>("sum");
+        // This year: 700,000 + 7 + 11 + 13 not void; the other: 400,000 + 200,000.
+        QTest::newRow("this year") << false << qint64(700031);
+        QTest::newRow("and the other year") << true << qint64(700031 + 600000);
+    }
+
+    void side_reads()
+    {
+        QFETCH(bool, second);
+        QFETCH(qint64, sum);
+        auto other = year_store::open(server, y1);
+        const QString summed = QStringLiteral("SELECT SUM(money_res) FROM nagad_sanad WHERE company = 1 AND batel = 0");
+        const connection* used_here = nullptr;
+        const connection* used_there = nullptr;
+        kit::report_side_read<qint64> read(*current, second ? other.get() : nullptr,
+                                           [&](connection& here, connection* there) {
+                                               used_here = &here;
+                                               used_there = there;
+                                               qint64 out = here.rows(summed).front().value(0).toLongLong();
+                                               if (there)
+                                                   out += there->rows(summed).front().value(0).toLongLong();
+                                               return out;
+                                           });
+        QCOMPARE(read.take(*current, other.get()), sum);
+        QVERIFY(used_here && used_here != current.get());
+        QCOMPARE(used_there != nullptr, second);
+        QVERIFY(used_there != other.get());
+    }
+
+    // A statement that fails there fails where the figure is taken.
+    void a_side_read_that_fails()
+    {
+        auto bare = year_store::open(server, y3);
+        kit::report_side_read<qint64> read(*bare, nullptr, [](connection& here, connection*) {
+            return here.rows(QStringLiteral("SELECT COUNT(*) FROM nagad_sanad")).front().value(0).toLongLong();
+        });
+        QVERIFY_THROWS_EXCEPTION(db_error, read.take(*bare, nullptr));
+    }
+
     void opening_period_data()
     {
         QTest::addColumn<bool>("any");
@@ -189,6 +235,8 @@ private slots:
         QTest::newRow("state 5") << state << QVariant(5) << false << "دايره حقوقي";
         QTest::newRow("state 6") << state << QVariant(6) << false << "6";
         QTest::newRow("text trimmed") << int(report_shows::text) << QVariant(" C-1 ") << false << "C-1";
+        QTest::newRow("stored with its blanks") << int(report_shows::stored) << QVariant(" کل حقوق پرداختي") << false
+                                                << " کل حقوق پرداختي";
     }
 
     void texts()

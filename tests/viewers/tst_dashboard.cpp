@@ -584,6 +584,37 @@ private slots:
         state = before;
     }
 
+    // Amounts sort by their value, not by the text they show: "1,800" after "571".
+    void amounts_sort_by_value_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("remainders");
+        QTest::newRow("ascending") << int(Qt::AscendingOrder) << QStringList{QStringLiteral("571"), QStringLiteral("1,800")};
+        QTest::newRow("descending") << int(Qt::DescendingOrder) << QStringList{QStringLiteral("1,800"), QStringLiteral("571")};
+    }
+
+    void amounts_sort_by_value()
+    {
+        QFETCH(int, order);
+        QFETCH(QStringList, remainders);
+        seed();
+        add_user(*conn_, 1, manager, true);
+        login_state state;
+        state.shared_connection = std::shared_ptr<connection>(conn_.get(), [](connection*) {});
+        state.current_company = 1;
+        state.current_company_name = QStringLiteral("شركت يكم");
+        state.current_user_name = manager;
+        state.current_fiscal_year = QStringLiteral("1403");
+        state.today_persian = cut_off;
+        dashboard_window w(state);
+        QAbstractItemModel* debtors = w.grid(QStringLiteral("SSDBGrid5"))->model();
+        debtors->sort(2, Qt::SortOrder(order));
+        QStringList shown;
+        for (int r = 0; r < debtors->rowCount(); ++r)
+            shown << debtors->index(r, 2).data().toString();
+        QCOMPARE(shown, remainders);
+    }
+
     // The window over the session: the login company's figures, a switch to
     // another company and back, an enlarged grid, a typed name refused.
     void the_window()

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <future>
 #include <optional>
 
 #include "access/user_repository.h"
@@ -13,6 +12,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/year_store.h"
+#include "kit/report/report_side_read.h"
 #include "services/data/persian_date.h"
 
 namespace kavon::viewers::dashboard {
@@ -257,43 +257,8 @@ next_year_parts next_year_of(connection& conn, connection& next, short company, 
     return parts;
 }
 
-// A read on a connection of its own to a database, run in a thread of its
-// own while the caller's connection goes on with the other figures. The
-// connection is opened, used and closed in that thread. Its result, or
-// the failure of its statements, is taken when it is needed; when no
-// connection of its own can be opened, take() runs the read on the
-// caller's connections instead.
 template <typename Result>
-class side_read {
-public:
-    using work_type = std::function<Result(connection& here, connection* there)>;
-    side_read(const connection& here, const connection* there, work_type work)
-        : work_(std::move(work)),
-          future_(std::async(std::launch::async, [here = here.params(),
-                                                  there = there ? std::optional(there->params()) : std::nullopt,
-                                                  w = work_]() -> std::optional<Result> {
-              std::unique_ptr<connection> own_here, own_there;
-              try {
-                  own_here = connection::open(here);
-                  if (there)
-                      own_there = connection::open(*there);
-              } catch (const db_error&) {
-                  return std::nullopt;
-              }
-              return w(*own_here, own_there.get());
-          }))
-    {
-    }
-    Result take(connection& here, connection* there)
-    {
-        std::optional<Result> done = future_.get();
-        return done ? std::move(*done) : work_(here, there);
-    }
-
-private:
-    work_type work_;
-    std::future<std::optional<Result>> future_;
-};
+using side_read = kit::report_side_read<Result>;
 
 // The lists of both sides from the rows parties_here gave, the next year's
 // parts added when there is a next year.

@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -24,49 +23,131 @@
 #include "kit/grid/data_grid.h"
 #include "kit/session.h"
 #include "services/login_state.h"
-#include "services/reports/number_format.h"
+#include "services/ui/busy.h"
 #include "services/ui/messages.h"
 
 namespace kavon::viewers::dashboard {
 
 namespace {
 
-const QString amount_format = QStringLiteral("###,###");
 const QString no_access = QStringLiteral(" امکان دسترسي نداريد ");
 
-QString shown(qint64 value) { return format_value(QVariant(value), amount_format); }
+using kit::report_column;
+using kit::report_shows;
+
+QString shown(qint64 value) { return kit::report_text(report_shows::signed_amount, QVariant(value)); }
 
 // The least height of the strip above the grids, the same on every tab, so
 // that the frame grid's place is the enlarged place on the first two tabs.
 constexpr int min_strip_height = 170;
 constexpr int gap = 6;
 
-} // namespace
-
-dashboard_window::dashboard_window(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+// Texts as the figures give them, blanks and all.
+report_column text(const QString& name, const QString& caption, bool hidden = false)
 {
-    QVBoxLayout* outer = kit::begin_child_screen(this, dashboard_form, dashboard_caption);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(tabs_);
+    return {name, caption, report_shows::stored, 0, hidden};
+}
+
+report_column amount(const QString& name, const QString& caption)
+{
+    return {name, caption, report_shows::signed_amount};
+}
+
+kit::report_decl declare_dashboard()
+{
+    kit::report_decl d;
+    d.form_name = dashboard_form;
+    d.caption = dashboard_caption;
+    d.filter_row = false;
+    // financial information, purchase and sale, manufacturing and
+    // production, personnel and payroll, help
     const QStyle::StandardPixmap pictures[5] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogDetailedView,
                                                 QStyle::SP_ComputerIcon, QStyle::SP_DirHomeIcon,
                                                 QStyle::SP_MessageBoxQuestion};
-    for (int t = 0; t < 5; ++t) {
-        pages_[t] = new QWidget;
-        pages_[t]->setObjectName(QStringLiteral("tab%1").arg(t));
-        pages_[t]->installEventFilter(this);
-        tabs_->addTab(pages_[t], style()->standardIcon(pictures[t]), QString());
-        tabs_->setTabToolTip(t, tab_tips()[t]);
-    }
-    tabs_->setIconSize(QSize(28, 28));
-    tabs_->setToolTip(tab_tips()[0]);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) {
-        if (t >= 0 && t < 5) {
-            tabs_->setTabText(t, QString());
-            tabs_->setToolTip(tab_tips()[t]);
-        }
-    });
+    for (int t = 0; t < 5; ++t)
+        d.pages.push_back({QString(), tab_tips()[t], int(pictures[t]), true});
+    const std::vector<report_column> invoices = {text(QStringLiteral("factor"), QStringLiteral("شماره فاکتور")),
+                                                 text(QStringLiteral("mtax"), QStringLiteral("سامانه موديان")),
+                                                 amount(QStringLiteral("sum_amount_f"), QStringLiteral("مبلغ"))};
+    const auto parties = [](const QString& caption) {
+        return std::vector<report_column>{text(QStringLiteral("person_name"), caption),
+                                          amount(QStringLiteral("sum_amount_f"), QStringLiteral("مبلغ فاکتور")),
+                                          amount(QStringLiteral("sum_mandeh"), QStringLiteral("مانده"))};
+    };
+    std::vector<report_column> payroll_months{text(QStringLiteral("month"), QStringLiteral("نام ماه"))};
+    const QStringList payroll_names = {QStringLiteral("count_person"), QStringLiteral("khales"), QStringLiteral("maliat"),
+                                       QStringLiteral("bimeh30"), QStringLiteral("bimeh23"), QStringLiteral("sum_add_work"),
+                                       QStringLiteral("sum_adding")};
+    const QStringList payroll_month_captions = {
+        QStringLiteral("تعداد پرسنل"),  QStringLiteral("حقوق پرداختي"),     QStringLiteral("ماليات پرداختي"),
+        QStringLiteral("بيمه 30 درصد"), QStringLiteral("بيمه 23 درصد"),     QStringLiteral("اضافه کار پرداختي"),
+        QStringLiteral("مزاياي پرداختي")};
+    for (int c = 0; c < 7; ++c)
+        payroll_months.push_back(amount(payroll_names[c], payroll_month_captions[c]));
+    d.sheets = {
+        {QStringLiteral("SSDBGrid8"), 0, QString(), {}},
+        {QStringLiteral("SSDBGrid1"), 0, QStringLiteral("موجودي نقدي بانک و صندوق"),
+         {text(QStringLiteral("name"), QStringLiteral("نام بانک و صندوق")),
+          amount(QStringLiteral("balance"), QStringLiteral("مبلغ"))}},
+        {QStringLiteral("SSDBGrid10"), 0, QString(),
+         {text(QStringLiteral("number"), QStringLiteral("کد تفصيلي")),
+          text(QStringLiteral("name"), QStringLiteral("نام تفصيلي - فقط اشخاص")),
+          amount(QStringLiteral("debit"), QStringLiteral("جمع بدهكار")),
+          amount(QStringLiteral("credit"), QStringLiteral("جمع بستانكار")),
+          amount(QStringLiteral("mandeh_debit"), QStringLiteral("مانده بدهكار")),
+          amount(QStringLiteral("mandeh_credit"), QStringLiteral("مانده بستانكار")),
+          text(QStringLiteral("level_hasab"), QStringLiteral("level_hasab"), true)}},
+        {QStringLiteral("SSDBGrid2"), 0, QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق"),
+         {text(QStringLiteral("person_name"), QStringLiteral("نام شخص")),
+          text(QStringLiteral("resead_date"), QStringLiteral("سررسيد")),
+          amount(QStringLiteral("money_res"), QStringLiteral("مبلغ"))}},
+        {QStringLiteral("SSDBGrid3"), 0, QStringLiteral("اسناد پرداختني"),
+         {text(QStringLiteral("person_name"), QStringLiteral("شخص")),
+          text(QStringLiteral("resead_date"), QStringLiteral("سررسيد")),
+          amount(QStringLiteral("money_pay"), QStringLiteral("مبلغ "))}},
+        {QStringLiteral("SSDBGrid7"), 1, QStringLiteral("بيست فاکتور آخر فروش"), invoices},
+        {QStringLiteral("SSDBGrid9"), 1, QStringLiteral("بيست فاکتور آخر خريد"), invoices},
+        {QStringLiteral("SSDBGrid5"), 1, QStringLiteral("ليست بدهکارن - فاکتورهاي فروش "), parties(QStringLiteral("نام خريدار"))},
+        {QStringLiteral("SSDBGrid6"), 1, QStringLiteral("ليست بستانکارن - فاکتورهاي خريد"),
+         parties(QStringLiteral("نام فروشنده"))},
+        // Titles only: the production figures stay at zero.
+        {QStringLiteral("SSDBGrid11"), 2, production_caption({}, false),
+         {text(QStringLiteral("number"), QStringLiteral("کد محصول")), text(QStringLiteral("name"), QStringLiteral("نام محصول")),
+          amount(QStringLiteral("made"), QStringLiteral("ميزان توليد")),
+          amount(QStringLiteral("planned"), QStringLiteral("برنامه توليد")),
+          amount(QStringLiteral("difference"), QStringLiteral("تعداد اختلاف")),
+          text(QStringLiteral("percent"), QStringLiteral("درصد اختلاف"))}},
+        {QStringLiteral("SSDBGrid12"), 2, QString(),
+         {text(QStringLiteral("name"), QStringLiteral("نام")), text(QStringLiteral("made"), QStringLiteral("ميزان توليد"))}},
+        {QStringLiteral("SSDBGrid13"), 2, QString(),
+         {text(QStringLiteral("month"), QStringLiteral("ماه")), amount(QStringLiteral("made"), QStringLiteral("ميزان توليد")),
+          amount(QStringLiteral("planned"), QStringLiteral("برنامه توليد")),
+          amount(QStringLiteral("difference"), QStringLiteral("تعداد اختلاف")),
+          text(QStringLiteral("percent"), QStringLiteral("درصد اختلاف"))}},
+        {QStringLiteral("SSDBGrid4"), 3, QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز"),
+         {text(QStringLiteral("name"), QStringLiteral("نام")), amount(QStringLiteral("amount"), QStringLiteral("مبلغ"))}},
+        {QStringLiteral("SSDBGrid14"), 3, QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "), payroll_months},
+    };
+    return d;
+}
+
+} // namespace
+
+const kit::report_decl& dashboard_declaration()
+{
+    static const kit::report_decl d = declare_dashboard();
+    return d;
+}
+
+dashboard_window::dashboard_window(login_state& state, QWidget* parent)
+    : kit::report_screen(dashboard_declaration(), state, opened_later{}, parent), state_(state)
+{
+    for (int t = 0; t < 5; ++t)
+        pages_[t] = page(t);
+    pages_[0]->installEventFilter(this);
+    tabs()->setIconSize(QSize(28, 28));
+    for (const kit::report_sheet& s : dashboard_declaration().sheets)
+        sheet_grid(s.grid)->viewport()->installEventFilter(this);
 
     // --- financial information
     company_panel_ = new QWidget(pages_[0]);
@@ -98,19 +179,7 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent) : QWidge
     shadow.setColor(QPalette::Window, shadow.color(QPalette::Shadow));
     label13_->setPalette(shadow);
 
-    add_grid(pages_[0], QStringLiteral("SSDBGrid8"), QString(), {});
-    add_grid(pages_[0], QStringLiteral("SSDBGrid1"), QStringLiteral("موجودي نقدي بانک و صندوق"),
-             {QStringLiteral("نام بانک و صندوق"), QStringLiteral("مبلغ")});
-    add_grid(pages_[0], QStringLiteral("SSDBGrid10"), QString(),
-             {QStringLiteral("کد تفصيلي"), QStringLiteral("نام تفصيلي - فقط اشخاص"), QStringLiteral("جمع بدهكار"),
-              QStringLiteral("جمع بستانكار"), QStringLiteral("مانده بدهكار"), QStringLiteral("مانده بستانكار"),
-              QStringLiteral("level_hasab")});
-    grid(QStringLiteral("SSDBGrid10"))->setColumnHidden(6, true);
-    add_grid(pages_[0], QStringLiteral("SSDBGrid2"), QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق"),
-             {QStringLiteral("نام شخص"), QStringLiteral("سررسيد"), QStringLiteral("مبلغ")});
-    add_grid(pages_[0], QStringLiteral("SSDBGrid3"), QStringLiteral("اسناد پرداختني"),
-             {QStringLiteral("شخص"), QStringLiteral("سررسيد"), QStringLiteral("مبلغ ")});
-    panels_.value(QStringLiteral("SSDBGrid8"))->lower();
+    sheet_panel(QStringLiteral("SSDBGrid8"))->lower();
 
     // --- purchase and sale
     totals_panel_ = new QWidget(pages_[1]);
@@ -135,13 +204,6 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent) : QWidge
             totals_.insert(names[c], box);
         }
     }
-    const QStringList invoice_columns = {QStringLiteral("شماره فاکتور"), QStringLiteral("سامانه موديان"), QStringLiteral("مبلغ")};
-    add_grid(pages_[1], QStringLiteral("SSDBGrid7"), QStringLiteral("بيست فاکتور آخر فروش"), invoice_columns);
-    add_grid(pages_[1], QStringLiteral("SSDBGrid9"), QStringLiteral("بيست فاکتور آخر خريد"), invoice_columns);
-    add_grid(pages_[1], QStringLiteral("SSDBGrid5"), QStringLiteral("ليست بدهکارن - فاکتورهاي فروش "),
-             {QStringLiteral("نام خريدار"), QStringLiteral("مبلغ فاکتور"), QStringLiteral("مانده")});
-    add_grid(pages_[1], QStringLiteral("SSDBGrid6"), QStringLiteral("ليست بستانکارن - فاکتورهاي خريد"),
-             {QStringLiteral("نام فروشنده"), QStringLiteral("مبلغ فاکتور"), QStringLiteral("مانده")});
 
     // --- manufacturing and production: titles only, the figures stay at zero
     production_panel_ = new QWidget(pages_[2]);
@@ -169,45 +231,30 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent) : QWidge
     production_row->addWidget(mmonth_, 1, 1);
     production_row->addWidget(amroz2_, 2, 1);
     production_row->setColumnStretch(1, 1);
-    add_grid(pages_[2], QStringLiteral("SSDBGrid11"), production_caption({}, false),
-             {QStringLiteral("کد محصول"), QStringLiteral("نام محصول"), QStringLiteral("ميزان توليد"),
-              QStringLiteral("برنامه توليد"), QStringLiteral("تعداد اختلاف"), QStringLiteral("درصد اختلاف")});
-    add_grid(pages_[2], QStringLiteral("SSDBGrid12"), QString(), {QStringLiteral("نام"), QStringLiteral("ميزان توليد")});
-    add_grid(pages_[2], QStringLiteral("SSDBGrid13"), QString(),
-             {QStringLiteral("ماه"), QStringLiteral("ميزان توليد"), QStringLiteral("برنامه توليد"),
-              QStringLiteral("تعداد اختلاف"), QStringLiteral("درصد اختلاف")});
     {
         const int fiscal_year = state_.current_fiscal_year.trimmed().toInt();
         std::vector<QVariantList> summary;
         for (const QString& label : production_summary_labels(fiscal_year))
             summary.push_back({label, QStringLiteral("0")});
-        set_rows(QStringLiteral("SSDBGrid12"), summary);
+        set_sheet_rows(QStringLiteral("SSDBGrid12"), summary);
         std::vector<QVariantList> months;
         for (const QString& month : month_names())
-            months.push_back({month, shown(0), shown(0), shown(0), QStringLiteral("0")});
-        set_rows(QStringLiteral("SSDBGrid13"), months);
+            months.push_back({month, 0, 0, 0, QStringLiteral("0")});
+        set_sheet_rows(QStringLiteral("SSDBGrid13"), months);
     }
     connect(tolid_list_, qOverload<int>(&QComboBox::activated), this, [this](int entry) {
         const QString product = tolid_list_->itemText(entry);
         tolid_list_->setEditText(product);
-        captions_.value(QStringLiteral("SSDBGrid13"))->setText(product_month_caption(product));
-        captions_.value(QStringLiteral("SSDBGrid12"))->setText(product_summary_caption(product));
+        sheet_caption(QStringLiteral("SSDBGrid13"))->setText(product_month_caption(product));
+        sheet_caption(QStringLiteral("SSDBGrid12"))->setText(product_summary_caption(product));
     });
     const auto month_caption = [this] {
-        captions_.value(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
+        sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
     };
     connect(mmonth_, qOverload<int>(&QComboBox::activated), this, month_caption);
     connect(amroz2_, &QCheckBox::clicked, this, [this](bool ticked) {
-        captions_.value(QStringLiteral("SSDBGrid11"))->setText(production_caption({}, ticked));
+        sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption({}, ticked));
     });
-
-    // --- personnel and payroll
-    add_grid(pages_[3], QStringLiteral("SSDBGrid4"), QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز"),
-             {QStringLiteral("نام"), QStringLiteral("مبلغ")});
-    add_grid(pages_[3], QStringLiteral("SSDBGrid14"), QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "),
-             {QStringLiteral("نام ماه"), QStringLiteral("تعداد پرسنل"), QStringLiteral("حقوق پرداختي"),
-              QStringLiteral("ماليات پرداختي"), QStringLiteral("بيمه 30 درصد"), QStringLiteral("بيمه 23 درصد"),
-              QStringLiteral("اضافه کار پرداختي"), QStringLiteral("مزاياي پرداختي")});
 
     // --- help
     mhelp_ = new QTextEdit(pages_[4]);
@@ -222,70 +269,26 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent) : QWidge
     // 1366 x 768 screen's work area.
     resize(1060, 520);
     lay_out_pages();
-    refresh();
+    open();
 }
 
-kit::data_grid* dashboard_window::add_grid(QWidget* page, const QString& name, const QString& caption,
-                                           const QStringList& columns)
-{
-    auto* panel = new QWidget(page);
-    panel->setObjectName(name + QStringLiteral("_panel"));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* title = new QLabel(caption, panel);
-    title->setObjectName(name + QStringLiteral("_caption"));
-    title->setAlignment(Qt::AlignCenter);
-    auto* g = new kit::data_grid(name, panel);
-    g->set_reports_position(false);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->viewport()->installEventFilter(this);
-    auto* model = new QStandardItemModel(0, int(columns.size()), this);
-    model->setHorizontalHeaderLabels(columns);
-    g->set_source(model);
-    column->addWidget(title);
-    column->addWidget(g, 1);
-    grids_.insert(name, g);
-    panels_.insert(name, panel);
-    captions_.insert(name, title);
-    models_.insert(name, model);
-    return g;
-}
-
-kit::data_grid* dashboard_window::grid(const QString& name) const { return grids_.value(name); }
+kit::data_grid* dashboard_window::grid(const QString& name) const { return sheet_grid(name); }
 
 QLineEdit* dashboard_window::total_box(const QString& name) const { return totals_.value(name); }
 
 QString dashboard_window::grid_caption(const QString& name) const
 {
-    const QLabel* l = captions_.value(name);
+    const QLabel* l = sheet_caption(name);
     return l ? l->text() : QString();
 }
 
 grid_place dashboard_window::place_of(const QString& name) const
 {
-    const QWidget* p = panels_.value(name);
+    const QWidget* p = sheet_panel(name);
     return p ? grid_place{p->y(), p->height()} : grid_place{};
 }
 
 grid_place dashboard_window::recorded_place(const QString& name) const { return recorded_.value(name); }
-
-void dashboard_window::set_rows(const QString& grid_name, const std::vector<QVariantList>& rows)
-{
-    QStandardItemModel* model = models_.value(grid_name);
-    if (!model)
-        return;
-    model->setRowCount(0);
-    model->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[size_t(r)].size()) && c < model->columnCount(); ++c)
-            model->setData(model->index(r, c), rows[size_t(r)][c]);
-    // Captions and labels whole, unless the user saved a layout of the grid.
-    if (kit::data_grid* g = grids_.value(grid_name))
-        g->fit_columns_unless_saved(360);
-}
 
 void dashboard_window::fill_company_list()
 {
@@ -320,7 +323,7 @@ void dashboard_window::choose_company(int entry)
     refresh();
 }
 
-bool dashboard_window::refresh()
+bool dashboard_window::run_sheets()
 {
     connection& conn = kit::session_connection(state_);
     std::unique_ptr<connection> next;
@@ -336,8 +339,11 @@ bool dashboard_window::refresh()
         report_db_error(e);
         return false;
     }
-    figures_ = refresh_dashboard(conn, {company_, cut_off_, next.get()});
-    fill_grids();
+    {
+        busy_guard busy;
+        figures_ = refresh_dashboard(conn, {company_, cut_off_, next.get()});
+        fill_grids();
+    }
     if (!figures_.ok()) {
         QStringList lines{QStringLiteral("محاسبه اين بخشهاي داشبورد انجام نشد :")};
         for (dashboard_step s : figures_.failed)
@@ -358,18 +364,18 @@ void dashboard_window::fill_grids()
 
     std::vector<QVariantList> rows;
     for (const person_balance& b : f.person_balances)
-        rows.push_back({b.number, b.name, shown(b.debit), shown(b.credit), shown(b.mandeh_debit), shown(b.mandeh_credit), 5});
-    set_rows(QStringLiteral("SSDBGrid10"), rows);
+        rows.push_back({b.number, b.name, QVariant(b.debit), QVariant(b.credit), QVariant(b.mandeh_debit), QVariant(b.mandeh_credit), 5});
+    set_sheet_rows(QStringLiteral("SSDBGrid10"), rows);
 
     const auto documents = [](const std::vector<treasury_document>& docs, bool received) {
         std::vector<QVariantList> out;
         out.reserve(docs.size());
         for (const treasury_document& d : docs)
-            out.push_back({d.person_name, d.resead_date, shown(received ? d.money_res : d.money_pay)});
+            out.push_back({d.person_name, d.resead_date, QVariant(received ? d.money_res : d.money_pay)});
         return out;
     };
-    set_rows(QStringLiteral("SSDBGrid2"), documents(f.received, true));
-    set_rows(QStringLiteral("SSDBGrid3"), documents(f.paid_cheques, false));
+    set_sheet_rows(QStringLiteral("SSDBGrid2"), documents(f.received, true));
+    set_sheet_rows(QStringLiteral("SSDBGrid3"), documents(f.paid_cheques, false));
 
     const auto payroll_row = [](const payroll_figures& p) {
         return std::array<qint64, 7>{p.count_person, p.khales, p.maliat, p.bimeh30, p.bimeh23, p.sum_add_work, p.sum_adding};
@@ -377,25 +383,25 @@ void dashboard_window::fill_grids()
     rows.clear();
     const auto totals = payroll_row(f.payroll);
     for (int i = 0; i < 7; ++i)
-        rows.push_back({payroll_captions()[i], shown(totals[size_t(i)])});
-    set_rows(QStringLiteral("SSDBGrid4"), rows);
+        rows.push_back({payroll_captions()[i], QVariant(totals[size_t(i)])});
+    set_sheet_rows(QStringLiteral("SSDBGrid4"), rows);
     rows.clear();
     for (int m = 0; m < 12; ++m) {
         QVariantList row{month_names()[m]};
         for (qint64 v : payroll_row(f.payroll_months[size_t(m)]))
-            row << shown(v);
+            row << QVariant(v);
         rows.push_back(row);
     }
-    set_rows(QStringLiteral("SSDBGrid14"), rows);
+    set_sheet_rows(QStringLiteral("SSDBGrid14"), rows);
 
     const auto invoices = [](const std::vector<last_invoice>& list) {
         std::vector<QVariantList> out;
         for (const last_invoice& i : list)
-            out.push_back({i.factor, i.mtax, shown(i.sum_amount_f)});
+            out.push_back({i.factor, i.mtax, QVariant(i.sum_amount_f)});
         return out;
     };
-    set_rows(QStringLiteral("SSDBGrid7"), invoices(f.last_sales));
-    set_rows(QStringLiteral("SSDBGrid9"), invoices(f.last_purchases));
+    set_sheet_rows(QStringLiteral("SSDBGrid7"), invoices(f.last_sales));
+    set_sheet_rows(QStringLiteral("SSDBGrid9"), invoices(f.last_purchases));
 
     const std::pair<const char*, qint64> boxes[] = {
         {"sale", f.trade.sale},         {"sale_final", f.trade.sale_final},
@@ -407,22 +413,22 @@ void dashboard_window::fill_grids()
 
     rows.clear();
     for (const bank_balance& b : f.banks)
-        rows.push_back({b.name, shown(b.balance)});
+        rows.push_back({b.name, QVariant(b.balance)});
     if (!f.banks.empty()) {
         rows.push_back({QString(), QString()});
-        rows.push_back({QStringLiteral("جمع کل"), shown(f.bank_total)});
+        rows.push_back({QStringLiteral("جمع کل"), QVariant(f.bank_total)});
     }
-    set_rows(QStringLiteral("SSDBGrid1"), rows);
+    set_sheet_rows(QStringLiteral("SSDBGrid1"), rows);
 
     const auto parties = [](const std::vector<party_balance>& list) {
         std::vector<QVariantList> out;
         out.reserve(list.size());
         for (const party_balance& p : list)
-            out.push_back({p.person_name, shown(p.sum_amount_f), shown(p.sum_mandeh)});
+            out.push_back({p.person_name, QVariant(p.sum_amount_f), QVariant(p.sum_mandeh)});
         return out;
     };
-    set_rows(QStringLiteral("SSDBGrid5"), parties(f.debtors));
-    set_rows(QStringLiteral("SSDBGrid6"), parties(f.creditors));
+    set_sheet_rows(QStringLiteral("SSDBGrid5"), parties(f.debtors));
+    set_sheet_rows(QStringLiteral("SSDBGrid6"), parties(f.creditors));
 }
 
 void dashboard_window::lay_out_pages()
@@ -442,12 +448,12 @@ void dashboard_window::lay_out_pages()
     const int area = h - strip_height;
     const int half_w = (w - gap) / 2, half_h = (area - gap) / 2;
     const auto quad = [&](const QString& name, int col, int row) {
-        place(panels_.value(name), col * (half_w + gap), strip_height + row * (half_h + gap), half_w, half_h);
+        place(sheet_panel(name), col * (half_w + gap), strip_height + row * (half_h + gap), half_w, half_h);
     };
     place(company_panel_, 0, 0, company_width, strip_height - gap);
     place(label13_, company_width + gap - 7, 5, greeting_width, strip_height - 2 * gap);
     place(label7_, company_width + gap, 0, greeting_width, strip_height - 2 * gap);
-    place(panels_.value(QStringLiteral("SSDBGrid8")), 0, strip_height, w, area);
+    place(sheet_panel(QStringLiteral("SSDBGrid8")), 0, strip_height, w, area);
     quad(QStringLiteral("SSDBGrid1"), 0, 0);
     quad(QStringLiteral("SSDBGrid10"), 1, 0);
     quad(QStringLiteral("SSDBGrid2"), 0, 1);
@@ -460,24 +466,26 @@ void dashboard_window::lay_out_pages()
     quad(QStringLiteral("SSDBGrid6"), 1, 1);
 
     place(production_panel_, 0, 0, 420, strip_height - gap);
-    place(panels_.value(QStringLiteral("SSDBGrid11")), 0, strip_height, w, half_h);
-    place(panels_.value(QStringLiteral("SSDBGrid12")), 0, strip_height + half_h + gap, half_w, half_h);
-    place(panels_.value(QStringLiteral("SSDBGrid13")), half_w + gap, strip_height + half_h + gap, half_w, half_h);
+    place(sheet_panel(QStringLiteral("SSDBGrid11")), 0, strip_height, w, half_h);
+    place(sheet_panel(QStringLiteral("SSDBGrid12")), 0, strip_height + half_h + gap, half_w, half_h);
+    place(sheet_panel(QStringLiteral("SSDBGrid13")), half_w + gap, strip_height + half_h + gap, half_w, half_h);
 
     const int third = (w - gap) / 3;
-    place(panels_.value(QStringLiteral("SSDBGrid4")), 0, 0, third, h);
-    place(panels_.value(QStringLiteral("SSDBGrid14")), third + gap, 0, w - third - gap, h);
+    place(sheet_panel(QStringLiteral("SSDBGrid4")), 0, 0, third, h);
+    place(sheet_panel(QStringLiteral("SSDBGrid14")), third + gap, 0, w - third - gap, h);
     mhelp_->setGeometry(0, 0, w, h);
 
     recorded_.clear();
-    for (auto it = panels_.cbegin(); it != panels_.cend(); ++it)
-        recorded_.insert(it.key(), grid_place{it.value()->y(), it.value()->height()});
-    panels_.value(QStringLiteral("SSDBGrid8"))->lower();
+    for (const kit::report_sheet& s : dashboard_declaration().sheets) {
+        const QWidget* panel = sheet_panel(s.grid);
+        recorded_.insert(s.grid, grid_place{panel->y(), panel->height()});
+    }
+    sheet_panel(QStringLiteral("SSDBGrid8"))->lower();
 }
 
 void dashboard_window::toggle_enlarged(const QString& name)
 {
-    QWidget* panel = panels_.value(name);
+    QWidget* panel = sheet_panel(name);
     if (!panel || !enlarging_grids().contains(name))
         return;
     panel->raise();
@@ -489,9 +497,9 @@ void dashboard_window::toggle_enlarged(const QString& name)
 bool dashboard_window::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (auto it = grids_.cbegin(); it != grids_.cend(); ++it)
-            if (it.value()->viewport() == watched) {
-                toggle_enlarged(it.key());
+        for (const kit::report_sheet& s : dashboard_declaration().sheets)
+            if (sheet_grid(s.grid)->viewport() == watched) {
+                toggle_enlarged(s.grid);
                 return true;
             }
     }
@@ -510,19 +518,19 @@ bool dashboard_window::eventFilter(QObject* watched, QEvent* event)
             }
         }
         if (watched == mmonth_)
-            captions_.value(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
+            sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
     }
-    return QWidget::eventFilter(watched, event);
+    return kit::report_screen::eventFilter(watched, event);
 }
 
 void dashboard_window::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    kit::report_screen::resizeEvent(event);
 }
 
 void dashboard_window::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    kit::report_screen::showEvent(event);
     lay_out_pages();
     // The zoom enlarges the window, its fonts and its controls' places just
     // after it shows: once that is done, the window is brought inside the
@@ -535,7 +543,7 @@ void dashboard_window::showEvent(QShowEvent* event)
 
 void dashboard_window::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    kit::report_screen::changeEvent(event);
     if (event->type() == QEvent::FontChange && isVisible())
         lay_out_pages();
 }

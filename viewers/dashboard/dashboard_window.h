@@ -1,11 +1,14 @@
 #pragma once
 // The financial dashboard "hasab_dashbord": a read-only child window of one
-// company's figures on five tabs. The figures come from refresh_dashboard;
-// the window holds the company switch, the fixed rows, the captions and the
-// enlarging of grids by double-click.
+// company's figures on five tabs, a report screen without filters whose
+// sheets each run fills from refresh_dashboard, run at opening. The window
+// adds the company switch, the greeting, the trade totals, the production
+// choices, the fixed rows, the captions and the enlarging of grids by
+// double-click.
 #include <QHash>
 #include <QWidget>
 
+#include "kit/report/report_screen.h"
 #include "viewers/dashboard/dashboard_figures.h"
 #include "viewers/dashboard/dashboard_rules.h"
 
@@ -13,21 +16,18 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStandardItemModel;
-class QTabWidget;
 class QTextEdit;
 
 namespace kavon {
 struct login_state;
 }
 
-namespace kavon::kit {
-class data_grid;
-}
-
 namespace kavon::viewers::dashboard {
 
-class dashboard_window : public QWidget {
+// The declaration the window stands on: its pages and sheets.
+const kit::report_decl& dashboard_declaration();
+
+class dashboard_window : public kit::report_screen {
     Q_OBJECT
 public:
     explicit dashboard_window(login_state& state, QWidget* parent = nullptr);
@@ -38,9 +38,8 @@ public:
     void choose_company(int entry);
     // Runs the refresh for the shown company; false when it was refused
     // or a step failed (reported).
-    bool refresh();
+    bool refresh() { return calculate(); }
 
-    QTabWidget* tabs() const { return tabs_; }
     QComboBox* company_box() const { return list_company_; }
     QComboBox* product_box() const { return tolid_list_; }
     QComboBox* month_box() const { return mmonth_; }
@@ -63,9 +62,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool run_sheets() override;
 
 private:
-    kit::data_grid* add_grid(QWidget* page, const QString& name, const QString& caption, const QStringList& columns);
     void lay_out_pages();
     // A window larger than the main area is made as large as the area and
     // moved wholly into it.
@@ -73,14 +72,12 @@ private:
     void fill_grids();
     void fill_company_list();
     void set_greeting(const QString& company_name);
-    void set_rows(const QString& grid, const std::vector<QVariantList>& rows);
 
     login_state& state_;
     short company_ = 1;
     QString cut_off_;
     dashboard_figures figures_;
 
-    QTabWidget* tabs_ = nullptr;
     QComboBox* list_company_ = nullptr;
     QComboBox* tolid_list_ = nullptr;
     QComboBox* mmonth_ = nullptr;
@@ -92,10 +89,6 @@ private:
     QWidget* company_panel_ = nullptr;
     QWidget* totals_panel_ = nullptr;
     QWidget* production_panel_ = nullptr;
-    QHash<QString, kit::data_grid*> grids_;
-    QHash<QString, QWidget*> panels_;
-    QHash<QString, QLabel*> captions_;
-    QHash<QString, QStandardItemModel*> models_;
     QHash<QString, QLineEdit*> totals_;
     QHash<QString, grid_place> recorded_;
 };

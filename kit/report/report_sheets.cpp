@@ -1,0 +1,111 @@
+// The sheets of a report screen without a main query: its pages of
+// `SSTab1` and the grids each run fills.
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "kit/grid/data_grid.h"
+#include "kit/report/report_screen.h"
+
+namespace kavon::kit {
+
+void report_screen::build_sheets(QVBoxLayout* column)
+{
+    if (decl_.rows || decl_.pages.empty())
+        return;
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    std::vector<QVBoxLayout*> stacks;
+    for (int p = 0; p < int(decl_.pages.size()); ++p) {
+        const report_page& decl = decl_.pages[size_t(p)];
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("tab%1").arg(p));
+        stacks.push_back(decl.placed ? nullptr : new QVBoxLayout(page));
+        const QIcon picture = decl.picture >= 0 ? style()->standardIcon(QStyle::StandardPixmap(decl.picture)) : QIcon();
+        tabs_->addTab(page, picture, decl.caption);
+        tabs_->setTabToolTip(p, decl.tip);
+    }
+    // The tab control's tip is its current page's.
+    tabs_->setToolTip(decl_.pages.front().tip);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int p) {
+        if (p >= 0 && p < int(decl_.pages.size()))
+            tabs_->setToolTip(decl_.pages[size_t(p)].tip);
+    });
+    for (const report_sheet& d : decl_.sheets) {
+        QWidget* page = tabs_->widget(std::clamp(d.page, 0, tabs_->count() - 1));
+        sheet_view v;
+        v.panel = new QWidget(page);
+        v.panel->setObjectName(d.grid + QStringLiteral("_panel"));
+        auto* stack = new QVBoxLayout(v.panel);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(2);
+        v.caption = new QLabel(d.caption, v.panel);
+        v.caption->setObjectName(d.grid + QStringLiteral("_caption"));
+        v.caption->setAlignment(Qt::AlignCenter);
+        v.grid = new data_grid(d.grid, v.panel);
+        v.grid->set_reports_position(false);
+        v.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v.grid->horizontalHeader()->setStretchLastSection(true);
+        v.rows = new QStandardItemModel(0, int(d.columns.size()), v.grid);
+        for (int c = 0; c < int(d.columns.size()); ++c) {
+            v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].caption);
+            v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].name, Qt::UserRole);
+        }
+        v.shown = new report_shown_rows(d.columns, decl_.red_when_negative, v.grid);
+        v.shown->setSourceModel(v.rows);
+        v.grid->set_source(v.shown);
+        lay_out_report_columns(v.grid, d.columns);
+        stack->addWidget(v.caption);
+        stack->addWidget(v.grid, 1);
+        if (QVBoxLayout* on = stacks[size_t(tabs_->indexOf(page))])
+            on->addWidget(v.panel, 1);
+        sheets_[d.grid] = v;
+    }
+    column->addWidget(tabs_, 1);
+}
+
+QWidget* report_screen::page(int index) const { return tabs_ ? tabs_->widget(index) : nullptr; }
+
+data_grid* report_screen::sheet_grid(const QString& name) const
+{
+    const auto it = sheets_.find(name);
+    return it == sheets_.end() ? nullptr : it->second.grid;
+}
+
+QWidget* report_screen::sheet_panel(const QString& name) const
+{
+    const auto it = sheets_.find(name);
+    return it == sheets_.end() ? nullptr : it->second.panel;
+}
+
+QLabel* report_screen::sheet_caption(const QString& name) const
+{
+    const auto it = sheets_.find(name);
+    return it == sheets_.end() ? nullptr : it->second.caption;
+}
+
+void report_screen::set_sheet_rows(const QString& name, const std::vector<QVariantList>& rows)
+{
+    const auto it = sheets_.find(name);
+    if (it == sheets_.end())
+        return;
+    QStandardItemModel* model = it->second.rows;
+    // Filled quietly, then shown afresh at once: a cell at a time through
+    // the grid's models would cost a notice each.
+    model->blockSignals(true);
+    model->setRowCount(0);
+    model->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[size_t(r)].size()) && c < model->columnCount(); ++c)
+            model->setData(model->index(r, c), rows[size_t(r)][c], Qt::EditRole);
+    model->blockSignals(false);
+    it->second.shown->setSourceModel(model);
+    it->second.grid->fit_columns_unless_saved(360);
+}
+
+} // namespace kavon::kit
