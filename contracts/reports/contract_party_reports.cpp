@@ -356,20 +356,6 @@ kit::report_decl party_report(const party_twin& t)
     for (size_t i = 0; i < 3; ++i)
         d.details[i].follows = QStringLiteral("SSDBGrid2");
     d.details[1].grid = QStringLiteral("SSDBGrid7");
-    // An item missing from the item register is not listed among the goods.
-    d.details[2].rows = [read = d.details[2].rows](connection& current, kit::report_years& years, short company,
-                                                   const QVariantMap& row) {
-        std::vector<QVariantList> goods = read(current, years, company, row);
-        const QVariantList codes = distinct_column(goods, 0);
-        QHash<QString, bool> known;
-        store::declared_query items(current, QStringLiteral("stock_part"));
-        items.select({QStringLiteral("number")}).equal(QStringLiteral("company"), company).in_list(QStringLiteral("number"), codes);
-        const routines::record_set found = items.rows();
-        for (const QVariantList& i : found.rows())
-            known.insert(trimmed(i.value(0)), true);
-        std::erase_if(goods, [&](const QVariantList& g) { return !known.contains(trimmed(g.value(0))); });
-        return goods;
-    };
     d.prints = party_prints(t);
     return d;
 }
