@@ -218,6 +218,11 @@ kit::report_print party_print(const party_twin& t, const QString& grid, const QS
     p.grid = grid;
     p.form = (t.sale ? QStringLiteral("gharar_SALE_PERSON") : QStringLiteral("gharar_kharid_PERSON")) + suffix;
     p.title_key = t.sale ? QStringLiteral("GHARAR_SALE_PERSON") : QStringLiteral("GHARAR_KHARID_PERSON");
+    // The layout files keep their own names.
+    if (t.sale && suffix == QLatin1String("5_rep"))
+        p.layout_file = QStringLiteral("gharar_sale_PERSON5_rep");
+    else if (!t.sale && suffix != QLatin1String("5_rep") && suffix != QLatin1String("7_rep"))
+        p.layout_file = QStringLiteral("gharar_KHARID_PERSON") + suffix;
     p.title = title;
     p.subtitle = subtitle;
     p.columns = std::move(columns);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr char child_property[] = "kavon_child_form";
 constexpr char resized_property[] = "kavon_be_resized";
-constexpr char designed_size_property[] = "kavon_designed_size";
+constexpr char keeps_size_property[] = "kavon_keeps_designed_size";
 
 modal_hold& installed_hold()
 {
@@ -227,12 +227,12 @@ bool is_child_form(const QWidget* form)
 
 void keep_designed_size(QWidget* form)
 {
-    form->setProperty(designed_size_property, true);
+    form->setProperty(keeps_size_property, true);
 }
 
 bool keeps_designed_size(const QWidget* form)
 {
-    return form->property(designed_size_property).toBool();
+    return form->property(keeps_size_property).toBool();
 }
 
 void show_form(QWidget* form, short /*mode*/)

@@ -5,6 +5,7 @@
 // goods delivered and returned beside the schedule), and every print of
 // these screens written to PDF.
 #include <QDir>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include "tests/support/contract_report_years.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/test_database.h"
 
@@ -590,9 +592,18 @@ private slots:
         context.print_time_text = QStringLiteral("1403/05/01 10:20");
         context.show_print_time = true;
         context.title_lookup = [](const QString&) { return QStringLiteral("وضعيت"); };
+        // In the main window's area, at the smallest zoom.
+        QMainWindow main;
+        test::make_form_host(main, QSize(1300, 850));
+        struct restore {
+            ~restore()
+            {
+                current_login().zoom_percent = 0;
+                set_form_host(nullptr);
+            }
+        } restored;
         current_login().zoom_percent = 12;
         auto preview = printed(form, number, print, context);
-        current_login().zoom_percent = 0;
         QVERIFY(preview);
         const QStringList header = page_texts(*preview->document(), 0);
         QVERIFY2(header.contains(daftar), qPrintable(header.join(u'|')));
