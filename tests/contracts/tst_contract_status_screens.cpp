@@ -557,8 +557,8 @@ private slots:
 
     // The purchase list skips the standard set-up: the fiscal year before
     // "سال مالي ", the print time although the page settings leave it off,
-    // and its window at its own size whatever the zoom. The other prints
-    // keep the set-up.
+    // its layout's page footer whole, and its window at its own size
+    // whatever the zoom. The other prints keep the set-up.
     void print_setup_data()
     {
         QTest::addColumn<QString>("form");
@@ -605,9 +605,12 @@ private slots:
         current_login().zoom_percent = 12;
         auto preview = printed(form, number, print, context);
         QVERIFY(preview);
-        const QStringList header = page_texts(*preview->document(), 0);
-        QVERIFY2(header.contains(daftar), qPrintable(header.join(u'|')));
-        QCOMPARE(header.contains(QStringLiteral("1403/05/01 10:20")), time_printed);
+        const QStringList page = page_texts(*preview->document(), 0);
+        QVERIFY2(page.contains(daftar), qPrintable(page.join(u'|')));
+        QCOMPARE(page.contains(QStringLiteral("1403/05/01 10:20")), time_printed);
+        // The page footer's "از" and page count stay only on a layout that
+        // keeps its own footer.
+        QCOMPARE(page.contains(QStringLiteral("از")), !zoomed);
         // 11700 x 7860 twips, enlarged by the zoom or not.
         QCOMPARE(preview->width() > 11700 / 15, zoomed);
         QCOMPARE(preview->height() > 7860 / 15, zoomed);
