@@ -21,6 +21,14 @@ namespace {
 
 enum column { user_title, default_title, heading, key, column_count };
 
+// The position of a listed row in the whole list, kept on its key's cell.
+constexpr int position_role = Qt::UserRole + 1;
+
+bool has_a_title(const report_title_row& r)
+{
+    return !r.default_title.trimmed().isEmpty() || !r.user_title.trimmed().isEmpty();
+}
+
 QList<QStandardItem*> grid_row(const report_title_row& r)
 {
     QList<QStandardItem*> items;
@@ -91,9 +99,15 @@ tittle_report_form::tittle_report_form(const login_state& state, QWidget* parent
 
 void tittle_report_form::set_rows(const std::vector<report_title_row>& rows)
 {
+    rows_ = rows;
     model_->removeRows(0, model_->rowCount());
-    for (const report_title_row& r : rows)
-        model_->appendRow(grid_row(r));
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (!has_a_title(rows_[i]))
+            continue;
+        QList<QStandardItem*> items = grid_row(rows_[i]);
+        items[key]->setData(int(i), position_role);
+        model_->appendRow(items);
+    }
 }
 
 void tittle_report_form::load_report_titles()
@@ -123,6 +137,19 @@ std::vector<report_title_row> tittle_report_form::grid_rows() const
     return rows;
 }
 
+std::vector<report_title_row> tittle_report_form::saved_rows() const
+{
+    std::vector<report_title_row> rows = rows_;
+    const QAbstractItemModel* shown = grid_->model();
+    const std::vector<report_title_row> listed = grid_rows();
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        const int at = shown->index(r, key).data(position_role).toInt();
+        if (at >= 0 && at < int(rows.size()))
+            rows[size_t(at)] = listed[size_t(r)];
+    }
+    return rows;
+}
+
 bool tittle_report_form::save_report_titles()
 {
     if (!state_.shared_connection)
@@ -130,7 +157,7 @@ bool tittle_report_form::save_report_titles()
     // A title still being typed is saved with the others.
     kit::commit_open_editors(this);
     try {
-        kavon::save_report_titles(*state_.shared_connection, state_.current_company, grid_rows());
+        kavon::save_report_titles(*state_.shared_connection, state_.current_company, saved_rows());
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

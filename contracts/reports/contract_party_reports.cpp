@@ -218,6 +218,11 @@ kit::report_print party_print(const party_twin& t, const QString& grid, const QS
     p.grid = grid;
     p.form = (t.sale ? QStringLiteral("gharar_SALE_PERSON") : QStringLiteral("gharar_kharid_PERSON")) + suffix;
     p.title_key = t.sale ? QStringLiteral("GHARAR_SALE_PERSON") : QStringLiteral("GHARAR_KHARID_PERSON");
+    // The layout files keep their own names.
+    if (t.sale && suffix == QLatin1String("5_rep"))
+        p.layout_file = QStringLiteral("gharar_sale_PERSON5_rep");
+    else if (!t.sale && suffix != QLatin1String("5_rep") && suffix != QLatin1String("7_rep"))
+        p.layout_file = QStringLiteral("gharar_KHARID_PERSON") + suffix;
     p.title = title;
     p.subtitle = subtitle;
     p.columns = std::move(columns);
@@ -356,20 +361,6 @@ kit::report_decl party_report(const party_twin& t)
     for (size_t i = 0; i < 3; ++i)
         d.details[i].follows = QStringLiteral("SSDBGrid2");
     d.details[1].grid = QStringLiteral("SSDBGrid7");
-    // An item missing from the item register is not listed among the goods.
-    d.details[2].rows = [read = d.details[2].rows](connection& current, kit::report_years& years, short company,
-                                                   const QVariantMap& row) {
-        std::vector<QVariantList> goods = read(current, years, company, row);
-        const QVariantList codes = distinct_column(goods, 0);
-        QHash<QString, bool> known;
-        store::declared_query items(current, QStringLiteral("stock_part"));
-        items.select({QStringLiteral("number")}).equal(QStringLiteral("company"), company).in_list(QStringLiteral("number"), codes);
-        const routines::record_set found = items.rows();
-        for (const QVariantList& i : found.rows())
-            known.insert(trimmed(i.value(0)), true);
-        std::erase_if(goods, [&](const QVariantList& g) { return !known.contains(trimmed(g.value(0))); });
-        return goods;
-    };
     d.prints = party_prints(t);
     return d;
 }

@@ -250,9 +250,13 @@ kit::report_decl status_report(const QString& form, const QString& caption, cons
                       shown_as(QStringLiteral("quantity_return"), QStringLiteral("تعداد برگشت خورده"), report_shows::quantity)}),
         detail_print(QStringLiteral("SSDBGrid6"), prefix + QStringLiteral("6_rep"), key, title,
                      purchase ? QStringLiteral("ليست فاکتورهاي خريد") : QStringLiteral("ليست فاکتورهاي فروش"), invoices)};
-    // The purchase list keeps its layout's own fonts and sizes.
+    // The layout files keep their own names.
+    d.prints[0].layout_file = purchase ? QStringLiteral("gharar_KHARID_SITUATION_rep") : QStringLiteral("gharar_SALE_SITUATION_rep");
     if (purchase)
-        d.prints.front().restyle = false;
+        d.prints[2].layout_file = QStringLiteral("gharar_KHARID_situation4_rep");
+    // The purchase list skips the standard set-up.
+    if (purchase)
+        d.prints.front().standard_setup = false;
     return d;
 }
 
@@ -303,6 +307,8 @@ kit::report_decl service_report(const QString& form, const QString& caption, con
         detail_print(QStringLiteral("SSDBGrid5"), form + QStringLiteral("5_rep"), key, title,
                      sale ? QStringLiteral("ليست اسناد دريافتي") : QStringLiteral("ليست اسناد پرداختي"),
                      treasury_print_columns(collected_column, sale, true))};
+    if (!sale)
+        d.prints.front().layout_file = QStringLiteral("gharar_KHARID_warrenty_rep");
     return d;
 }
 } // namespace

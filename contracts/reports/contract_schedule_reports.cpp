@@ -285,6 +285,7 @@ QWidget* show_monthly_print(const monthly_comparison_screen& screen, const repor
     def.name = l("GHARAR_SCALE_FINAL_REP");
     def.title_key = l("GHARAR_SCALE_FINAL");
     def.restyle = false;   // its own fonts, margins, paper and page settings
+    def.zoomed = false;    // and its window, whatever the zoom
     def.layout = [] {
         report_layout layout;
         layout.name = l("GHARAR_SCALE_FINAL_REP");

@@ -355,9 +355,15 @@ kit::report_detail delivered_goods(int kind, const QString& tab)
         const routines::record_set pairs = goods.rows();
         if (pairs.empty())
             return out;
-        const QVariantList parts = distinct_texts(pairs.rows(), 0);
+        // A line whose item is no longer in the item register is not listed.
         const auto names = rows_by_code(current, QStringLiteral("stock_part"), company, QStringLiteral("number"),
-                                        {QStringLiteral("name")}, parts);
+                                        {QStringLiteral("name")}, distinct_texts(pairs.rows(), 0));
+        QVariantList parts;
+        for (const QVariant& p : distinct_texts(pairs.rows(), 0))
+            if (names.contains(p.toString()))
+                parts << p;
+        if (parts.isEmpty())
+            return out;
         // Delivered and returned per item, summed over the years.
         QHash<QString, QVariant> delivered, returned;
         const QString number = text_of(row, QStringLiteral("number"));
@@ -386,6 +392,8 @@ kit::report_detail delivered_goods(int kind, const QString& tab)
         });
         for (const QVariantList& p : pairs.rows()) {
             const QString part = p.value(0).toString().trimmed();
+            if (!names.contains(part))
+                continue;
             out.push_back({part, name_in(names, part), number_of(p.value(1)), number_of(delivered.value(part)),
                            number_of(returned.value(part))});
         }

@@ -40,7 +40,8 @@ kit::report_detail production_lines(const QString& tab);
 // quantities delivered and returned in every year: invoice lines of kind
 // `kind` as invoice_lines counts them, returned those of pass-through
 // invoices. Kind 0: production, delivered through stock receipts of
-// production, nothing returned.
+// production, nothing returned. A line whose item is no longer in the
+// item register is not listed.
 kit::report_detail delivered_goods(int kind, const QString& tab);
 
 // `SSDBGrid2`: the contract's schedule of amounts, by date.

@@ -349,6 +349,11 @@ declared_query& declared_query::among_lines(const declared_query& lines,
 QString declared_query::line_exists_sql(const declared_query& lines,
                                         const std::vector<std::pair<QString, QString>>& link) const
 {
+    // Lines of the row's own table: inside the subquery the table's name
+    // would name the line, never the row, and every row would match. The
+    // set of the lines' columns asks the same without naming the row there.
+    if (lines.table_->name.compare(table_->name, Qt::CaseInsensitive) == 0)
+        return line_set_sql(lines, link);
     QStringList parts;
     for (const auto& [mine_name, theirs_name] : link) {
         const column_def& mine = column(mine_name);

@@ -90,7 +90,8 @@ public:
     declared_query& contains_any(const QStringList& columns, const QString& text);
     // The row has at least one line in the table of `lines` (under the
     // conditions given there) whose `link` columns hold this row's values of
-    // the same names: a person with a phone line of a number.
+    // the same names: a person with a phone line of a number. The lines may
+    // be of the row's own table (the other lines of a document).
     declared_query& has_line(const declared_query& lines, const QStringList& link);
     // The same where the line's columns are named otherwise than this row's:
     // each pair is (this row's column, the line's column).

@@ -108,6 +108,9 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
     def.name = print.form;
     def.title_key = print.title_key;
     def.restyle = print.restyle;
+    def.layout_file = print.layout_file;
+    if (!print.standard_setup)
+        skip_standard_setup(def);
     def.layout = [print, columns = printed_columns(print, columns)] {
         register_outline outline;
         outline.title = print.title;

@@ -132,6 +132,9 @@ struct report_print {
     // grid's shown columns); each is read from the grid's rows by name.
     std::vector<report_column> columns{};
     bool restyle = true;                 // false: the layout keeps its own fonts and sizes
+    // false: the form skips the standard set-up (skip_standard_setup).
+    bool standard_setup = true;
+    QString layout_file{};               // the layout file's own name when it differs from `form`
 };
 
 // A tab of a screen without a main query: its caption, tip and picture.

@@ -107,6 +107,14 @@ void restyle_report(const QString& report_name, report_layout& layout)
     }
 }
 
+void skip_standard_setup(print_form_def& def)
+{
+    def.restyle = false;
+    def.reads_omit_date_time = false;
+    def.fiscal_year_first = true;
+    def.zoomed = false;
+}
+
 settings_lookup page_settings_for(connection* conn, short company, const QString& report_name)
 {
     if (!conn)
@@ -144,7 +152,7 @@ void print_form::initialize()
     layout_error_.clear();
     layout_path_.clear();
     if (!context_.layout_folder.trimmed().isEmpty())
-        layout_path_ = layout_file_path(context_.layout_folder, def_.name);
+        layout_path_ = layout_file_path(context_.layout_folder, def_.layout_file.isEmpty() ? def_.name : def_.layout_file);
     if (!layout_path_.isEmpty()) {
         if (QFileInfo::exists(layout_path_)) {
             report_layout from_file;
@@ -182,7 +190,7 @@ void print_form::initialize()
     set("company_name1", context_.header_1);
     set("company_name2", context_.header_2);
     set("company_name3", context_.header_3);
-    const bool omit = settings_.settings.omit_date_time != 0 || !context_.show_print_time;
+    const bool omit = (def_.reads_omit_date_time && settings_.settings.omit_date_time != 0) || !context_.show_print_time;
     set("date_time", omit ? QString() : context_.print_time_text);
     if (auto* logo = layout_.control(QStringLiteral("Image1"))) {
         QFile f(context_.logo_path);
@@ -194,7 +202,8 @@ void print_form::initialize()
         else
             logo->visible = false;
     }
-    set("daftar", QStringLiteral(" سال مالي ") + context_.fiscal_year);
+    set("daftar", def_.fiscal_year_first ? context_.fiscal_year + QStringLiteral("سال مالي ")
+                                         : QStringLiteral(" سال مالي ") + context_.fiscal_year);
     if (!def_.title_key.isEmpty()) {
         const QString title = context_.title_lookup ? context_.title_lookup(def_.title_key)
                                                     : report_title(context_.conn, context_.company, def_.title_key);

@@ -40,7 +40,21 @@ struct print_form_def {
     QString title_key;                      // managed title ("gharar_book"); empty keeps the layout's
     bool restyle = true;                    // false: the form skips prepare_report's restyling
     QString tag;                            // the preview window's caption; empty: the title's text
+    // The layout file's name without ".rpx" when it differs from the form's
+    // name in more than letter case (empty: the form's name).
+    QString layout_file{};
+    // The rest of the standard set-up, kept by every form but the few that
+    // skip it:
+    bool reads_omit_date_time = true;   // false: the print time shows whenever the session shows it
+    bool fiscal_year_first = false;     // `daftar` "1403سال مالي " instead of " سال مالي 1403"
+    bool zoomed = true;                 // false: the preview keeps its designed size whatever the zoom
 };
+
+// A form that skips the standard set-up: its layout keeps its own fonts,
+// sizes and page footer, the print time ignores `print_omit_date_time`,
+// the fiscal year comes before "سال مالي " and the preview is not enlarged
+// by the zoom.
+void skip_standard_setup(print_form_def& def);
 
 enum class layout_origin { file, written, built_in };
 

@@ -175,9 +175,12 @@ report_preview::report_preview(std::unique_ptr<print_form> form, QWidget* parent
             print_report(printer);
     });
     // The window as the report pattern sizes it: 11700 x 7860 twips at the
-    // top left; show_form enlarges it by the user's zoom.
+    // top left; show_form enlarges it by the user's zoom unless the form
+    // keeps its window.
     move(0, 0);
     resize(11700 / 15, 7860 / 15);
+    if (!form_->definition().zoomed)
+        keep_designed_size(this);
     run();
     previews().emplace_back(this);
 }

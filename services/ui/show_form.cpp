@@ -24,6 +24,7 @@ namespace {
 
 constexpr char child_property[] = "kavon_child_form";
 constexpr char resized_property[] = "kavon_be_resized";
+constexpr char keeps_size_property[] = "kavon_keeps_designed_size";
 
 modal_hold& installed_hold()
 {
@@ -224,11 +225,21 @@ bool is_child_form(const QWidget* form)
     return form->property(child_property).toBool();
 }
 
+void keep_designed_size(QWidget* form)
+{
+    form->setProperty(keeps_size_property, true);
+}
+
+bool keeps_designed_size(const QWidget* form)
+{
+    return form->property(keeps_size_property).toBool();
+}
+
 void show_form(QWidget* form, short /*mode*/)
 {
     if (!form)
         return;
-    const int zoom_percent = current_login().zoom_percent;
+    const int zoom_percent = keeps_designed_size(form) ? 0 : current_login().zoom_percent;
 
     if (!is_child_form(form)) {
         designed_form_size(form);

@@ -25,6 +25,11 @@ bool is_child_form(const QWidget* form);
 // `mode` is accepted for the callers' sake and not read.
 void show_form(QWidget* form, short mode = 1);
 
+// A form that show_form shows at its designed size whatever the user's
+// zoom (a print preview whose report keeps its window).
+void keep_designed_size(QWidget* form);
+bool keeps_designed_size(const QWidget* form);
+
 // Moves a child form's window wholly inside the area's visible part. One
 // larger than the area keeps its top and its right side (left side in a
 // left-to-right area) in view; the area scrolls to the rest.

@@ -117,6 +117,16 @@ class tst_printing : public QObject {
         return kit::active_screen(desk_.area());
     }
 
+    // The grid row of a report key, or -1.
+    static int grid_row_of(const tittle_report_form& form, const QString& key)
+    {
+        const auto rows = form.grid_rows();
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].key == key)
+                return int(r);
+        return -1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -272,27 +282,33 @@ private slots:
         delete s.widget;
     }
 
-    // The titles screen: the catalogue on its button, a typed title saved
-    // with the list in the grid's order, a failed save leaving the rows.
+    // The titles screen: the catalogue on its button (the 66 rows that
+    // carry a title listed, all 516 saved), a typed title saved with the
+    // list in its order, a failed save leaving the rows.
     void titles_screen()
     {
         tittle_report_form form(state());
         QCOMPARE(form.grid()->row_count(), 0);
         form.fill_default_titles();
-        QCOMPARE(form.grid()->row_count(), 516);
+        QCOMPARE(form.grid()->row_count(), 66);
         QCOMPARE(count_rows(), 0);   // nothing stored before the save
 
         QAbstractItemModel* shown = form.grid()->model();
-        QVERIFY(!(shown->flags(shown->index(403, 1)) & Qt::ItemIsEditable));
-        QVERIFY(shown->setData(shown->index(403, 0), QStringLiteral("  قراردادهاي ما ")));
+        const int book = grid_row_of(form, QStringLiteral("gharar_book"));
+        QVERIFY(book >= 0);
+        QVERIFY(!(shown->flags(shown->index(book, 1)) & Qt::ItemIsEditable));
+        QVERIFY(shown->setData(shown->index(book, 0), QStringLiteral("  قراردادهاي ما ")));
         QVERIFY(form.save_report_titles());
         QCOMPARE(count_rows(), 516);
         QCOMPARE(report_title(conn_.get(), 1, QStringLiteral("GHARAR_BOOK")), QStringLiteral("قراردادهاي ما"));
+        // In the catalogue's place, the rows left unlisted around it.
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT radif FROM tittle_report WHERE name1 = 'gharar_book'")).toInt(), 403);
 
         // Read back and saved again: the same rows in the same order.
         const auto stored = load_report_titles(*conn_, 1);
         tittle_report_form again(state());
-        QCOMPARE(again.grid_rows(), stored);
+        QCOMPARE(again.grid()->row_count(), 66);
+        QCOMPARE(again.saved_rows(), stored);
         QVERIFY(again.save_report_titles());
         QCOMPARE(load_report_titles(*conn_, 1), stored);
 
@@ -305,22 +321,25 @@ private slots:
 
     // The catalogue rows this program prints show their default title and
     // no title of the user's, on the button and again once stored and read
-    // back; a report only the sibling programs print keeps none here.
+    // back; a report only the sibling programs print keeps none here and is
+    // stored without being listed.
     void titles_screen_rows_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
-        QTest::newRow("asset book") << "amval_book" << "دفتر اموال";
-        QTest::newRow("longest title") << "kavon_arja_date" << "ليست نامه هايي كه تاريخ برگشت ارجاع ندارند";
-        QTest::newRow("automation receipt") << "kavon_auto_rasead_out" << "رسيد نامه هاي صادره";
-        QTest::newRow("last contract row") << "gharar_kharid_warrenty" << "وضعيت قراردادهاي خريد خدمات";
-        QTest::newRow("a sibling program's report") << "hasab_list_hasab" << "";
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("asset book") << "amval_book" << "دفتر اموال" << true;
+        QTest::newRow("longest title") << "kavon_arja_date" << "ليست نامه هايي كه تاريخ برگشت ارجاع ندارند" << true;
+        QTest::newRow("automation receipt") << "kavon_auto_rasead_out" << "رسيد نامه هاي صادره" << true;
+        QTest::newRow("last contract row") << "gharar_kharid_warrenty" << "وضعيت قراردادهاي خريد خدمات" << true;
+        QTest::newRow("a sibling program's report") << "hasab_list_hasab" << "" << false;
     }
 
     void titles_screen_rows()
     {
         QFETCH(QString, key);
         QFETCH(QString, title);
+        QFETCH(bool, listed);
         // The row of the key, and a cell of it by its column's caption.
         const auto cell = [&](tittle_report_form& form, const char* caption) {
             const auto rows = form.grid_rows();
@@ -333,16 +352,34 @@ private slots:
                     return shown->index(int(at - rows.begin()), c).data().toString();
             return QStringLiteral("(no column)");
         };
+        const QString no_row = QStringLiteral("(no row)");
         tittle_report_form form(state());
         form.fill_default_titles();
-        QCOMPARE(cell(form, "عنوان گزارش"), title);
-        QCOMPARE(cell(form, "عنوان مورد نظر"), QString());
+        QCOMPARE(cell(form, "عنوان گزارش"), listed ? title : no_row);
+        QCOMPARE(cell(form, "عنوان مورد نظر"), listed ? QString() : no_row);
         QVERIFY(form.save_report_titles());
 
         tittle_report_form again(state());
-        QCOMPARE(cell(again, "عنوان گزارش"), title);
-        QCOMPARE(cell(again, "عنوان مورد نظر"), QString());
+        QCOMPARE(cell(again, "عنوان گزارش"), listed ? title : no_row);
+        QCOMPARE(cell(again, "عنوان مورد نظر"), listed ? QString() : no_row);
         QCOMPARE(report_title(conn_.get(), 1, key), title);
+        const auto stored = load_report_titles(*conn_, 1);
+        QVERIFY(std::any_of(stored.begin(), stored.end(), [&](const report_title_row& r) { return r.key == key; }));
+    }
+
+    // A row of no title that the user gave one (in an earlier save) is
+    // listed with it; the rows of no title at all stay unlisted.
+    void titles_screen_lists_a_row_the_user_titled()
+    {
+        save_report_titles(*conn_, 1,
+                           {{QStringLiteral("hasab_list_hasab"), QString(), QStringLiteral("فهرست حسابها"),
+                             QStringLiteral("حسابداري مالي")},
+                            {QStringLiteral("hasab_moror"), QString(), QString(), QStringLiteral("حسابداري مالي")}});
+        tittle_report_form form(state());
+        QCOMPARE(form.grid()->row_count(), 1);
+        QCOMPARE(form.grid_rows().front().user_title, QStringLiteral("فهرست حسابها"));
+        QVERIFY(form.save_report_titles());
+        QCOMPARE(count_rows(), 2);
     }
 
     // Confirming takes the title still being typed in its cell, stores the
@@ -354,7 +391,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form));
         form->fill_default_titles();
         kit::data_grid* grid = form->grid();
-        const QModelIndex cell = grid->model()->index(403, 0);   // gharar_book
+        const QModelIndex cell = grid->model()->index(grid_row_of(*form, QStringLiteral("gharar_book")), 0);
         grid->setCurrentIndex(cell);
         grid->edit(cell);
         auto* editor = grid->viewport()->findChild<QLineEdit*>();

@@ -3,6 +3,7 @@
 // party's contracts and the current contract's documents, invoices and
 // goods; the contracts' collected money, remainders and totals with the
 // treasury list of the tab; and every print of both.
+#include <QDir>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -324,6 +325,37 @@ private slots:
                                      "gharar_kharid_PERSON5_rep", "gharar_kharid_PERSON7_rep"}));
         text = printed(*other, purchase.prints[4], QStringLiteral("purchase lines"));
         QVERIFY2(text.contains(QStringLiteral("F9")) && text.contains(QStringLiteral("1.5")), qPrintable(text));
+    }
+
+    // Each print writes its layout file under the layout's own name.
+    void layout_files_data()
+    {
+        QTest::addColumn<bool>("sale");
+        QTest::addColumn<int>("print");
+        QTest::addColumn<QString>("file");
+        const QStringList sale{"gharar_SALE_PERSON_rep", "gharar_SALE_PERSON2_rep", "gharar_SALE_PERSON4_rep",
+                               "gharar_sale_PERSON5_rep", "gharar_SALE_PERSON7_rep"};
+        const QStringList purchase{"gharar_KHARID_PERSON_rep", "gharar_KHARID_PERSON2_rep", "gharar_KHARID_PERSON4_rep",
+                                   "gharar_kharid_PERSON5_rep", "gharar_kharid_PERSON7_rep"};
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("%s", qPrintable(sale.at(i))) << true << i << sale.at(i) + QStringLiteral(".rpx");
+            QTest::addRow("%s", qPrintable(purchase.at(i))) << false << i << purchase.at(i) + QStringLiteral(".rpx");
+        }
+    }
+
+    void layout_files()
+    {
+        QFETCH(bool, sale);
+        QFETCH(int, print);
+        QFETCH(QString, file);
+        const kit::report_decl decl = sale ? contracts::sale_party_report() : contracts::purchase_party_report();
+        const kit::report_print& p = decl.prints.at(size_t(print));
+        QTemporaryDir dir;
+        report_context context;
+        context.layout_folder = dir.path();
+        print_form form(kit::report_print_def(p, p.columns), context);
+        QCOMPARE(form.origin(), layout_origin::written);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{file});
     }
 
     // The money screen runs only on "محاسبه": each contract's collected

@@ -217,14 +217,18 @@ private slots:
     }
 
     // The fixed form: its 39 fields filled from the grid, the loss signed,
-    // no detail rows, its own page settings.
+    // no detail rows, its own page settings, its window at 11700 x 7860
+    // twips whatever the zoom.
     void monthly_print()
     {
         contracts::monthly_comparison_screen screen(current_login());
         report_context context;
+        current_login().zoom_percent = 12;
         std::unique_ptr<QWidget> widget(contracts::show_monthly_print(screen, context));
+        current_login().zoom_percent = 0;
         auto* preview = qobject_cast<report_preview*>(widget.get());
         QVERIFY(preview);
+        QCOMPARE(preview->size(), QSize(11700 / 15, 7860 / 15));
         const report_layout& layout = preview->form().layout();
         QVERIFY(!layout.band(band_kind::detail));
         int fields = 0;

@@ -4,6 +4,8 @@
 // (treasury documents with their accounts, invoice or stock receipt lines,
 // goods delivered and returned beside the schedule), and every print of
 // these screens written to PDF.
+#include <QDir>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -18,12 +20,14 @@
 #include "kit/report/report_screen.h"
 #include "services/data/persian_date_edit.h"
 #include "services/reports/print_form.h"
+#include "services/reports/page_items.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/test_database.h"
 
@@ -119,10 +123,54 @@ class tst_contract_status_screens : public QObject {
 
     std::unique_ptr<kit::report_decl> decl_;
 
+    const kit::report_print& print_named(const QString& form) const
+    {
+        for (const kit::report_print& p : decl_->prints)
+            if (p.form == form)
+                return p;
+        qFatal("no print %s", qPrintable(form));
+    }
+
+    // The print `print` of contract `number` on `form` in its preview.
+    std::unique_ptr<report_preview> printed(const QString& form, const QString& number, const QString& print,
+                                            const report_context& context = {})
+    {
+        auto screen = open(form);
+        select(*screen, number);
+        return std::unique_ptr<report_preview>(
+            qobject_cast<report_preview*>(kit::show_report_print(*screen, context, print_named(print))));
+    }
+
+    // The texts of the printed row (a band of a page) that holds `text`.
+    static QStringList printed_row(const report_document& doc, const QString& text)
+    {
+        for (int p = 0; p < doc.page_count(); ++p) {
+            const rendered_page page = doc.page(p);
+            for (const page_item& i : page.items)
+                if (i.type == page_item::kind::text && i.text.trimmed() == text) {
+                    QStringList row;
+                    for (const page_item& j : page.items)
+                        if (j.band == i.band && j.type == page_item::kind::text)
+                            row << j.text.trimmed();
+                    return row;
+                }
+        }
+        return {};
+    }
+
+    static QStringList page_texts(const report_document& doc, int page)
+    {
+        QStringList texts;
+        for (const page_item& i : doc.page(page).items)
+            if (i.type == page_item::kind::text)
+                texts << i.text.trimmed();
+        return texts;
+    }
+
 private slots:
     void initTestCase()
     {
-        years_.open();
+        years_.open(test::contract_report_tables({QStringLiteral("printer_driver")}));
         connection& a = *years_.older;   // the year of 1402
         connection& b = *years_.current; // the year of 1403
         for (connection* c : {&a, &b}) {
@@ -157,6 +205,8 @@ private slots:
                           {{"serial", 1}, {"part", part}, {"quantity", quantity}, {"company", 1}});
         test::put_row(b, QStringLiteral("gharar_sanad_part"), {{"serial", 4}, {"part", "P1"}, {"quantity", 20}, {"company", 1}});
         test::put_row(b, QStringLiteral("gharar_sanad_part"), {{"serial", 3}, {"part", "P2"}, {"quantity", 3}, {"company", 1}});
+        // An item since taken out of the item register.
+        test::put_row(b, QStringLiteral("gharar_sanad_part"), {{"serial", 3}, {"part", "P9"}, {"quantity", 7}, {"company", 1}});
         for (const auto& [date, amount] : {std::pair{"1403/03/01", 600000}, {"1403/02/01", 400000}})
             test::put_row(b, QStringLiteral("gharar_sanad_money"), {{"serial", 1}, {"date", date}, {"money", amount}, {"company", 1}});
 
@@ -193,6 +243,27 @@ private slots:
         money(b, 3, 7, QStringLiteral("W-1"), QStringLiteral("money_res"), 700000, 1, 2, QStringLiteral("1403/03/01"), {{"situation", 0}});
         money(b, 1, 8, QStringLiteral("W-2"), QStringLiteral("money_res"), 500, 1, 2, QStringLiteral("1403/03/02"));
         money(b, 2, 9, QStringLiteral("WK-1"), QStringLiteral("money_pay"), 300, 1, 2, QStringLiteral("1403/03/03"));
+
+        // Company 3's one sale contract: a treasury document of each cheque
+        // state (its `babat` "B<state>"), and invoices of a fractional
+        // quantity at a whole price and a whole quantity at a fractional one.
+        test::party_rows::person(b, 3, QStringLiteral("10"), QStringLiteral("رضايي"), {{"no_person", 1}});
+        test::treasury_rows::bank(b, 3, 3, QStringLiteral("ملي"), {{"shoab", QStringLiteral("بازار")}, {"num_hasab", QStringLiteral("789")}});
+        contract(b, 3, 50, QStringLiteral("C-1"), QStringLiteral("فروش"), QStringLiteral("10"), 5000, QStringLiteral("1403/02/01"));
+        for (int state = 0; state <= 7; ++state)
+            test::treasury_rows::document(b, 3, 3, 200 + state,
+                                          {{"gharar", QStringLiteral("C-1")}, {"person", QStringLiteral("10")},
+                                           {"money_res", 100 + state}, {"vosol", 1}, {"final", "1"}, {"bank", 3},
+                                           {"date", QStringLiteral("1403/02/0%1").arg(state + 1)}, {"situation", state},
+                                           {"babat", QStringLiteral("B%1").arg(state)}});
+        invoice(b, 3, 60, 1, QStringLiteral("10"), QStringLiteral("C-1"), QStringLiteral("P1"), 1.5, 2000, 3000);
+        invoice(b, 3, 61, 1, QStringLiteral("10"), QStringLiteral("C-1"), QStringLiteral("P1"), 2, 1.5, 3);
+
+        // The company's general page settings leave the print time off.
+        b.exec(QStringLiteral("insert into printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
+                              "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
+                              "printer_width, report_name, carbar_name, print_date_time, company) "
+                              "values (1, 9, 150, 150, 150, 150, 1000, 1000, 'main', '', 1, 1)"));
     }
 
     void init() { session_.start(years_.current); }
@@ -384,6 +455,9 @@ private slots:
         QTest::newRow("purchase invoices show the serial")
             << "gharar_kharid_situation" << "K-1" << "SSDBGrid6" << QStringList{"F7"} << "factor"
             << QStringList{"0:serial=7", "0:amount=600"};
+        QTest::newRow("purchase goods: an item no longer registered left out")
+            << "gharar_kharid_situation" << "K-1" << "SSDBGrid4" << QStringList{"P2"} << "part"
+            << QStringList{"0:quantity=3", "0:quantity_res=2"};
         QTest::newRow("purchase treasury: payments") << "gharar_kharid_situation" << "K-1" << "SSDBGrid5"
                                                      << QStringList{"5"} << "serial" << QStringList{"0:money_pay=250"};
         QTest::newRow("production stock lines: cards only")
@@ -479,6 +553,177 @@ private slots:
         const QString text = test::pdf_text(*preview->document(), dir.filePath(print + QStringLiteral(".pdf")));
         for (const QString& t : texts)
             QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" not in:\n") + text));
+    }
+
+    // The purchase list skips the standard set-up: the fiscal year before
+    // "سال مالي ", the print time although the page settings leave it off,
+    // its layout's page footer whole, and its window at its own size
+    // whatever the zoom. The other prints keep the set-up.
+    void print_setup_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("print");
+        QTest::addColumn<QString>("daftar");
+        QTest::addColumn<bool>("time_printed");
+        QTest::addColumn<bool>("zoomed");
+        QTest::newRow("sale list") << "gharar_sale_situation" << "S-1" << "gharar_SALE_situation_rep"
+                                   << "سال مالي 1403" << false << true;
+        QTest::newRow("purchase list") << "gharar_kharid_situation" << "K-1" << "gharar_kharid_situation_rep"
+                                       << "1403سال مالي" << true << false;
+        QTest::newRow("purchase goods") << "gharar_kharid_situation" << "K-1" << "gharar_kharid_situation4_rep"
+                                        << "سال مالي 1403" << false << true;
+        QTest::newRow("purchase invoices") << "gharar_kharid_situation" << "K-1" << "gharar_kharid_situation6_rep"
+                                           << "سال مالي 1403" << false << true;
+    }
+
+    void print_setup()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, number);
+        QFETCH(QString, print);
+        QFETCH(QString, daftar);
+        QFETCH(bool, time_printed);
+        QFETCH(bool, zoomed);
+        report_context context;
+        context.conn = years_.current.get();
+        context.company = 1;
+        context.fiscal_year = QStringLiteral("1403");
+        context.print_time_text = QStringLiteral("1403/05/01 10:20");
+        context.show_print_time = true;
+        context.title_lookup = [](const QString&) { return QStringLiteral("وضعيت"); };
+        // In the main window's area, at the smallest zoom.
+        QMainWindow main;
+        test::make_form_host(main, QSize(1300, 850));
+        struct restore {
+            ~restore()
+            {
+                current_login().zoom_percent = 0;
+                set_form_host(nullptr);
+            }
+        } restored;
+        current_login().zoom_percent = 12;
+        auto preview = printed(form, number, print, context);
+        QVERIFY(preview);
+        const QStringList page = page_texts(*preview->document(), 0);
+        QVERIFY2(page.contains(daftar), qPrintable(page.join(u'|')));
+        QCOMPARE(page.contains(QStringLiteral("1403/05/01 10:20")), time_printed);
+        // The page footer's "از" and page count stay only on a layout that
+        // keeps its own footer.
+        QCOMPARE(page.contains(QStringLiteral("از")), !zoomed);
+        // 11700 x 7860 twips, enlarged by the zoom or not.
+        QCOMPARE(preview->width() > 11700 / 15, zoomed);
+        QCOMPARE(preview->height() > 7860 / 15, zoomed);
+        if (!zoomed)
+            QCOMPARE(preview->size(), QSize(11700 / 15, 7860 / 15));
+    }
+
+    // A treasury document prints its cheque state as its text; a code
+    // without a text prints as stored.
+    void cheque_states_in_print_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "وصول شده";
+        QTest::newRow("1") << 1 << "نزد صندوق";
+        QTest::newRow("2") << 2 << "در جريان وصول";
+        QTest::newRow("3") << 3 << "وصول شده";
+        QTest::newRow("4") << 4 << "برگشتي";
+        QTest::newRow("5") << 5 << "دايره حقوقي";
+        QTest::newRow("6") << 6 << "6";
+        QTest::newRow("7") << 7 << "7";
+    }
+
+    void cheque_states_in_print()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        current_login() = test::admin_session(years_.current, 1, 3);
+        auto preview = printed(QStringLiteral("gharar_sale_situation"), QStringLiteral("C-1"),
+                               QStringLiteral("gharar_SALE_situation5_rep"));
+        QVERIFY(preview);
+        const QStringList row = printed_row(*preview->document(), QStringLiteral("B%1").arg(state));
+        QVERIFY2(row.contains(text), qPrintable(row.join(u'|')));
+        QVERIFY2(row.contains(QString::number(100 + state)), qPrintable(row.join(u'|')));
+        if (text != QString::number(state))
+            QVERIFY2(!row.contains(QString::number(state)), qPrintable(row.join(u'|')));
+    }
+
+    // Each invoice line prints its quantity and price whole ("###,###")
+    // when they are, else with up to two decimals ("###,###.##"), decided
+    // row by row.
+    void per_row_formats_in_print_data()
+    {
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("fractional quantity, whole price") << "F60" << "1.5" << "2,000" << "3,000";
+        QTest::newRow("whole quantity, fractional price") << "F61" << "2" << "1.5" << "3";
+    }
+
+    void per_row_formats_in_print()
+    {
+        QFETCH(QString, factor);
+        QFETCH(QString, quantity);
+        QFETCH(QString, fee);
+        QFETCH(QString, amount);
+        current_login() = test::admin_session(years_.current, 1, 3);
+        auto preview = printed(QStringLiteral("gharar_sale_situation"), QStringLiteral("C-1"),
+                               QStringLiteral("gharar_SALE_situation6_rep"));
+        QVERIFY(preview);
+        const QStringList row = printed_row(*preview->document(), factor);
+        for (const QString& t : {quantity, fee, amount})
+            QVERIFY2(row.contains(t), qPrintable(t + QStringLiteral(" not in ") + row.join(u'|')));
+    }
+
+    // A print writes its layout file, under the layout's own name, the
+    // first time; reads it afterwards, whatever the case of its name; and
+    // writes it again once it has been deleted.
+    void deleted_layout_written_again_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("print");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("sale list") << "gharar_sale_situation" << "S-1" << "gharar_SALE_situation_rep"
+                                   << "gharar_SALE_SITUATION_rep.rpx";
+        QTest::newRow("sale treasury") << "gharar_sale_situation" << "S-1" << "gharar_SALE_situation5_rep"
+                                       << "gharar_SALE_situation5_rep.rpx";
+        QTest::newRow("purchase list") << "gharar_kharid_situation" << "K-1" << "gharar_kharid_situation_rep"
+                                       << "gharar_KHARID_SITUATION_rep.rpx";
+        QTest::newRow("purchase goods") << "gharar_kharid_situation" << "K-1" << "gharar_kharid_situation4_rep"
+                                        << "gharar_KHARID_situation4_rep.rpx";
+        QTest::newRow("purchase invoices") << "gharar_kharid_situation" << "K-1" << "gharar_kharid_situation6_rep"
+                                           << "gharar_kharid_situation6_rep.rpx";
+        QTest::newRow("service purchase list") << "gharar_kharid_warrenty" << "WK-1" << "gharar_kharid_warrenty_rep"
+                                               << "gharar_KHARID_warrenty_rep.rpx";
+    }
+
+    void deleted_layout_written_again()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, number);
+        QFETCH(QString, print);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        report_context context;
+        context.layout_folder = dir.path();
+        const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files); };
+        const auto origin = [&] {
+            auto preview = printed(form, number, print, context);
+            return preview ? preview->form().origin() : layout_origin::built_in;
+        };
+        QCOMPARE(origin(), layout_origin::written);
+        QCOMPARE(files(), QStringList{file});
+        QCOMPARE(origin(), layout_origin::file);
+        QVERIFY(QFile::remove(dir.filePath(file)));
+        QCOMPARE(origin(), layout_origin::written);
+        QCOMPARE(files(), QStringList{file});
+        // Another case of the same name is the same file.
+        QVERIFY(QFile::rename(dir.filePath(file), dir.filePath(file.toUpper())));
+        QCOMPARE(origin(), layout_origin::file);
+        QCOMPARE(files(), QStringList{file.toUpper()});
     }
 
     // The screens' prints: four for sale and purchase, two per service

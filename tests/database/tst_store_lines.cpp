@@ -2,11 +2,13 @@
 // test: looked for row by row (has_line) and read once as a set of keys
 // (among_lines) give the same rows, each once, under the lines' own
 // conditions and the link of several columns; row by row is kept so on
-// every engine when asked for.
+// every engine when asked for; lines of the rows' own table (a document's
+// other lines) are told from the row itself.
 #include <QtTest>
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
+#include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -42,7 +44,15 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {QStringLiteral("kavon_auto_fax"), QStringLiteral("kavon_auto_arja_radif")});
+        test::create_tables(*conn_, {QStringLiteral("kavon_auto_fax"), QStringLiteral("kavon_auto_arja_radif"),
+                                     QStringLiteral("sale_book_radif")});
+        // Invoice lines (company, invoice, line, item): invoice 5 of P1
+        // alone, invoice 6 of P1 and P2, company 2's invoice 6 of P3.
+        for (const auto& [company, serial, radif, part] :
+             {std::tuple{1, 5, 1, "P1"}, {1, 6, 1, "P1"}, {1, 6, 2, "P2"}, {2, 6, 1, "P3"}})
+            test::put_row(*conn_, QStringLiteral("sale_book_radif"),
+                          {{"company", company}, {"serial", serial}, {"radif", radif}, {"no_sanad", 1},
+                           {"part", QString::fromLatin1(part)}});
         for (short company : {1, 2})
             for (qint64 n = 1; n <= 4; ++n)
                 conn_->exec(QStringLiteral("INSERT INTO kavon_auto_fax (company, serial, final) VALUES (?, ?, 0)"),
@@ -85,6 +95,49 @@ private slots:
     {
         QCOMPARE(found(true, 6, QString(), true), QList<qint64>{1});
         QCOMPARE(found(false, 6, QString(), true), QList<qint64>{1});
+    }
+
+    // The lines of the invoices that have a line of an item, asked of the
+    // lines' own table in each form: the row's own columns are never taken
+    // for the other line's.
+    void lines_of_the_same_table_data()
+    {
+        QTest::addColumn<int>("form");   // 0 has_line, 1 has_line_each_row, 2 among_lines
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QStringList>("expected");   // company/invoice/line
+        for (int form = 0; form < 3; ++form) {
+            const QString name = QStringList{"has_line", "each row", "among_lines"}.at(form);
+            QTest::addRow("%s: an item of one invoice", qPrintable(name)) << form << "P2" << QStringList{"1/6/1", "1/6/2"};
+            QTest::addRow("%s: an item of two", qPrintable(name)) << form << "P1"
+                                                                 << QStringList{"1/5/1", "1/6/1", "1/6/2"};
+            QTest::addRow("%s: another company's item", qPrintable(name)) << form << "P3" << QStringList{};
+        }
+    }
+    void lines_of_the_same_table()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, part);
+        QFETCH(QStringList, expected);
+        declared_query q(*conn_, QStringLiteral("sale_book_radif"));
+        q.select({QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("radif")})
+            .equal(QStringLiteral("company"), 1);
+        declared_query lines(*conn_, QStringLiteral("sale_book_radif"));
+        lines.equal(QStringLiteral("part"), part);
+        const std::vector<std::pair<QString, QString>> link{{QStringLiteral("company"), QStringLiteral("company")},
+                                                            {QStringLiteral("serial"), QStringLiteral("serial")}};
+        if (form == 0)
+            q.has_line(lines, link);
+        else if (form == 1)
+            q.has_line_each_row(lines, link);
+        else
+            q.among_lines(lines, link);
+        q.order_by(QStringLiteral("serial")).order_by(QStringLiteral("radif"));
+        QStringList found;
+        const routines::record_set rows = q.rows();
+        for (const QVariantList& r : rows.rows())
+            found << QStringLiteral("%1/%2/%3").arg(r.at(0).toInt()).arg(r.at(1).toInt()).arg(r.at(2).toInt());
+        QCOMPARE(found, expected);
+        QCOMPARE(q.count(), qint64(expected.size()));
     }
 
     // Row by row on every engine: the same rows as the joined forms, each
