@@ -66,9 +66,6 @@ struct report_figure {
     // statement that fails throws db_error.
     std::function<std::vector<QVariantList>(connection& year, short company, const std::vector<QVariantList>& match)>
         read;
-    // The same sums for every match value of the year at once, no values
-    // bound: the totals of a whole run. Unset: they read `read` page by page.
-    std::function<std::vector<QVariantList>(connection& year, short company)> read_all{};
 };
 
 // The common figure: the `summed` column of the rows `rows` selects in a
@@ -98,7 +95,9 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 // The totals of the `summed` columns (the query's own, figures or derived
 // columns) over every row `rows` selects: the rows read forward by one
 // statement and taken `chunk` at a time, each chunk's figures summed as a
-// page's are.
+// page's are; past the first chunk, on as many workers as the machine has
+// cores (up to 8), each reading the years on connections of its own. The
+// figures' reads must then bear running in another thread.
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
                           int chunk = 1000);
