@@ -13,6 +13,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
@@ -313,7 +314,7 @@ private:
 
 int totals_worker_count()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 8);
+    return std::clamp(QThread::idealThreadCount(), 1, 12);
 }
 
 } // namespace
@@ -335,7 +336,8 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
     for (const QString& s : summed)
         at.push_back(int(names.indexOf(s)));
     const int own = int(columns.size());
-    chunk = std::max(chunk, 1);
+    if (chunk <= 0)
+        chunk = rows.conn().sql().statements_travel() ? 2000 : 400;
 
     // A chunk's figures and the summed columns of its rows, added into `into`.
     const auto add_up = [=](std::vector<QVariantList>& read, report_years& on, QVariantMap& into) {

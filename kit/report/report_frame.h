@@ -96,11 +96,14 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 // columns) over every row `rows` selects: the rows read forward by one
 // statement and taken `chunk` at a time, each chunk's figures summed as a
 // page's are; past the first chunk, on as many workers as the machine has
-// cores (up to 8), each reading the years on connections of its own. The
-// figures' reads must then bear running in another thread.
+// cores (up to 12), each reading the years on connections of its own. The
+// figures' reads must then bear running in another thread. A chunk of 0
+// takes the engine's: where each statement travels to a server, fewer and
+// longer lists; else shorter ones, which the embedded engine looks up
+// faster per value.
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
-                          int chunk = 1000);
+                          int chunk = 0);
 
 // The opening period of a report: from the first (rule 1) or the last
 // contract date to the last; blank masks when there is none.
