@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
+#include <mutex>
 #include <sqlite3.h>
 
 #include "database/connection.h"
@@ -33,6 +34,11 @@ public:
 
     void configure(QSqlDatabase& db, const connection_params& params) const override
     {
+        // Before the engine's first connection: no process-wide count of its
+        // memory, whose one lock every allocation of every connection takes,
+        // so that connections read side by side in threads of their own.
+        static std::once_flag engine_set_up;
+        std::call_once(engine_set_up, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
         db.setDatabaseName(params.database);
         // Writers wait for each other instead of failing at once.
         db.setConnectOptions(

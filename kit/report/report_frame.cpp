@@ -3,11 +3,17 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <algorithm>
 #include <cmath>
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
@@ -136,9 +142,6 @@ report_figure summed_figure(const QString& name, const QStringList& match, const
         q.in_list(keys.value(0), firsts);
         return summed_by(q, keys, summed);
     };
-    f.read_all = [keys, summed, rows](connection& year, short company) {
-        return summed_by(rows(year, company), keys, summed);
-    };
     return f;
 }
 
@@ -209,57 +212,109 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 
 namespace {
 
-// Each figure's sums of every year at once, by match key; nullopt when a
-// figure cannot read so.
-std::optional<std::vector<QHash<QString, QVariant>>> whole_figures(const std::vector<report_figure>& figures,
-                                                                   short company, report_years& years)
-{
-    for (const report_figure& f : figures)
-        if (!f.read_all)
-            return std::nullopt;
-    std::vector<QHash<QString, QVariant>> out;
-    for (const report_figure& f : figures) {
-        QHash<QString, QVariant> sums;
-        years.each([&](const QString&, connection& conn) {
-            for (const QVariantList& s : f.read_all(conn, company)) {
-                const QString k = match_key(s.mid(0, int(f.match.size())));
-                sums.insert(k, added(sums.value(k), s.value(int(f.match.size()))));
-            }
-        });
-        out.push_back(std::move(sums));
-    }
-    return out;
-}
+// The rows of a run past its first chunk are summed by workers, each
+// reading every year on connections of its own (opened once, in its own
+// thread), while the run's statement is read forward here: the figures of
+// a million contracts cost as many index look-ups whichever way they are
+// read, and so are spread over the machine's cores.
+class totals_workers {
+public:
+    using add_fn = std::function<void(std::vector<QVariantList>& rows, report_years& years, QVariantMap& into)>;
 
-// The figures and derived columns of each row of `page` from the sums read
-// for the whole run, as fill_report_page gives them.
-std::vector<QVariantList> figures_from(const routines::record_set& page, const std::vector<report_figure>& figures,
-                                       const std::vector<report_derived>& derived,
-                                       const std::vector<QHash<QString, QVariant>>& whole)
-{
-    std::vector<QVariantList> out;
-    out.reserve(page.rows().size());
-    for (const QVariantList& r : page.rows()) {
-        QVariantMap named;
-        for (int c = 0; c < page.columns().size(); ++c)
-            named.insert(page.columns().at(c), r.value(c));
-        QVariantList values;
-        for (size_t f = 0; f < figures.size(); ++f) {
-            QVariantList m;
-            for (const QString& c : figures[f].match)
-                m << named.value(c);
-            const QVariant v = whole[f].value(match_key(m), qint64(0));
-            values << v;
-            named.insert(figures[f].name, v);
-        }
-        for (const report_derived& d : derived) {
-            const QVariant v = d.value(named);
-            values << v;
-            named.insert(d.name, v);
-        }
-        out.push_back(values);
+    totals_workers(int count, std::map<QString, connection_params> params, QStringList years, add_fn add)
+        : params_(std::move(params)), years_(std::move(years)), add_(std::move(add))
+    {
+        sums_.resize(size_t(count));
+        failed_.resize(size_t(count));
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this, i] { run(size_t(i)); });
     }
-    return out;
+    ~totals_workers() { close(); }
+
+    // Hands a chunk on; waits while the workers are behind.
+    void push(std::vector<QVariantList> rows)
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        room_.wait(hold, [this] { return queue_.size() < 2 * threads_.size() || error_; });
+        queue_.push_back(std::move(rows));
+        has_.notify_one();
+    }
+
+    // Waits for every chunk; the workers' sums added into `out`, the years
+    // a worker could not read named failed in `years`. A worker's other
+    // failure is thrown here.
+    void finish(QVariantMap& out, report_years& years)
+    {
+        close();
+        if (error_)
+            std::rethrow_exception(error_);
+        for (const QVariantMap& part : sums_)
+            for (auto it = part.cbegin(); it != part.cend(); ++it)
+                out[it.key()] = added(out.value(it.key()), it.value());
+        for (const QStringList& failed : failed_)
+            for (const QString& year : failed)
+                years.fail(year);
+    }
+
+private:
+    void close()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(mutex_);
+            closed_ = true;
+        }
+        has_.notify_all();
+        for (std::thread& t : threads_)
+            if (t.joinable())
+                t.join();
+    }
+
+    void run(size_t me)
+    {
+        report_years own(years_, [this](const QString& year) -> std::unique_ptr<connection> {
+            const auto it = params_.find(year);
+            return it == params_.end() ? nullptr : connection::open(it->second);
+        });
+        for (;;) {
+            std::vector<QVariantList> rows;
+            {
+                std::unique_lock<std::mutex> hold(mutex_);
+                has_.wait(hold, [this] { return !queue_.empty() || closed_; });
+                if (queue_.empty())
+                    break;
+                rows = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            room_.notify_one();
+            try {
+                add_(rows, own, sums_[me]);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(mutex_);
+                if (!error_)
+                    error_ = std::current_exception();
+                queue_.clear();
+                room_.notify_all();
+            }
+        }
+        failed_[me] = own.failed();
+    }
+
+    const std::map<QString, connection_params> params_;
+    const QStringList years_;
+    const add_fn add_;
+    std::mutex mutex_;
+    std::condition_variable has_, room_;
+    std::deque<std::vector<QVariantList>> queue_;
+    bool closed_ = false;
+    std::exception_ptr error_;
+    std::vector<QVariantMap> sums_;
+    std::vector<QStringList> failed_;
+    std::vector<std::thread> threads_;
+};
+
+int totals_worker_count()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 12);
 }
 
 } // namespace
@@ -281,15 +336,13 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
     for (const QString& s : summed)
         at.push_back(int(names.indexOf(s)));
     const int own = int(columns.size());
-    chunk = std::max(chunk, 1);
+    if (chunk <= 0)
+        chunk = rows.conn().sql().statements_travel() ? 2000 : 400;
 
-    // Figures that can sum a year's documents at once are read so, once for
-    // the run; the others a chunk at a time.
-    const std::optional<std::vector<QHash<QString, QVariant>>> whole = whole_figures(figures, company, years);
-    const auto add_up = [&](std::vector<QVariantList>& read) {
+    // A chunk's figures and the summed columns of its rows, added into `into`.
+    const auto add_up = [=](std::vector<QVariantList>& read, report_years& on, QVariantMap& into) {
         const routines::record_set part(columns, std::move(read));
-        const std::vector<QVariantList> computed = whole ? figures_from(part, figures, derived, *whole)
-                                                         : fill_report_page(part, company, figures, derived, years);
+        const std::vector<QVariantList> computed = fill_report_page(part, company, figures, derived, on);
         for (size_t r = 0; r < part.rows().size(); ++r) {
             const QVariantList& values = part.rows()[r];
             const QVariantList& more = r < computed.size() ? computed[r] : QVariantList();
@@ -298,26 +351,56 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
                 if (c < 0)
                     continue;
                 const QString& name = summed.at(qsizetype(s));
-                out[name] = added(out.value(name), c < own ? values.value(c) : more.value(c - own));
+                into[name] = added(into.value(name), c < own ? values.value(c) : more.value(c - own));
             }
         }
         read.clear();
     };
-    // One statement read forward, its rows taken a chunk at a time.
+    // One statement read forward, its rows taken a chunk at a time: the
+    // first here, the others by the workers when there are more.
+    std::optional<totals_workers> workers;
+    const auto hand_on = [&](std::vector<QVariantList>& read) {
+        if (figures.empty() || (!workers && totals_worker_count() == 1)) {
+            add_up(read, years, out);
+            return;
+        }
+        if (!workers) {
+            std::map<QString, connection_params> params;
+            for (const QString& year : years.years())
+                if (connection* c = years.at(year))
+                    params.emplace(year, c->params());
+            workers.emplace(totals_worker_count(), std::move(params), years.years(), add_up);
+        }
+        workers->push(std::move(read));
+        read = {};
+    };
     QSqlQuery query = rows.conn().exec(rows.sql(), rows.params());
     std::vector<QVariantList> read;
     read.reserve(size_t(chunk));
+    bool first = true;
     while (query.next()) {
         QVariantList row;
         row.reserve(own);
         for (int c = 0; c < own; ++c)
             row << query.value(c);
         read.push_back(std::move(row));
-        if (int(read.size()) == chunk)
-            add_up(read);
+        if (int(read.size()) == chunk) {
+            if (first)
+                add_up(read, years, out);
+            else
+                hand_on(read);
+            first = false;
+            read.reserve(size_t(chunk));
+        }
     }
-    if (!read.empty())
-        add_up(read);
+    if (!read.empty()) {
+        if (first)
+            add_up(read, years, out);
+        else
+            hand_on(read);
+    }
+    if (workers)
+        workers->finish(out, years);
     return out;
 }
 

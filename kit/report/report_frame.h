@@ -66,9 +66,6 @@ struct report_figure {
     // statement that fails throws db_error.
     std::function<std::vector<QVariantList>(connection& year, short company, const std::vector<QVariantList>& match)>
         read;
-    // The same sums for every match value of the year at once, no values
-    // bound: the totals of a whole run. Unset: they read `read` page by page.
-    std::function<std::vector<QVariantList>(connection& year, short company)> read_all{};
 };
 
 // The common figure: the `summed` column of the rows `rows` selects in a
@@ -98,10 +95,15 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 // The totals of the `summed` columns (the query's own, figures or derived
 // columns) over every row `rows` selects: the rows read forward by one
 // statement and taken `chunk` at a time, each chunk's figures summed as a
-// page's are.
+// page's are; past the first chunk, on as many workers as the machine has
+// cores (up to 12), each reading the years on connections of its own. The
+// figures' reads must then bear running in another thread. A chunk of 0
+// takes the engine's: where each statement travels to a server, fewer and
+// longer lists; else shorter ones, which the embedded engine looks up
+// faster per value.
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
-                          int chunk = 1000);
+                          int chunk = 0);
 
 // The opening period of a report: from the first (rule 1) or the last
 // contract date to the last; blank masks when there is none.

@@ -443,7 +443,7 @@ void report_screen::sum_totals(const store::declared_query& query, const store::
         if (!t.aggregate && !read.contains(t.column))
             read << t.column;
     const QVariantMap summed =
-        read.isEmpty() ? QVariantMap() : report_totals(query, who.company, decl_.figures, decl_.derived, read, *years_, 2000);
+        read.isEmpty() ? QVariantMap() : report_totals(query, who.company, decl_.figures, decl_.derived, read, *years_);
     for (const report_total& t : decl_.totals)
         total_values_.insert(t.box, t.aggregate ? QVariant(t.aggregate(who, request())) : summed.value(t.column));
 }

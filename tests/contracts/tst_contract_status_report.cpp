@@ -152,6 +152,19 @@ private slots:
         QCOMPARE(session_.dialogues.shown.size(), 1);
         QVERIFY(session_.dialogues.shown.first().contains(bare));
         QCOMPARE(shown(screen.grid(), 0, "money_res"), QStringLiteral("1,100,000"));
+
+        // The totals, summed a row at a time on workers of their own, leave
+        // it out as well, and name it once.
+        kit::data_grid* grid = screen.grid();
+        qint64 listed = 0;
+        for (int r = 0; r < grid->row_count(); ++r)
+            listed += grid->model()->index(r, grid->column_of_field(QStringLiteral("money_res"))).data(Qt::EditRole).toLongLong();
+        QVERIFY(grid->row_count() > 1);
+        screen.years().start_run();
+        const QVariantMap totals = kit::report_totals(screen.rows()->query(), 1, decl.figures, decl.derived,
+                                                      {QStringLiteral("money_res")}, screen.years(), 1);
+        QCOMPARE(totals.value(QStringLiteral("money_res")).toLongLong(), listed);
+        QCOMPARE(screen.years().failed(), QStringList{bare});
     }
 
     // A click on the only row fills its details again.
