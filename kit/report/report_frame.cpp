@@ -360,6 +360,20 @@ QString cheque_state_text(const QVariant& code)
     return code.toString();
 }
 
+const QStringList& report_letters()
+{
+    static const QStringList letters = {QStringLiteral("همه"), QStringLiteral("آ"), QStringLiteral("ا"), QStringLiteral("ب"),
+                                        QStringLiteral("پ"), QStringLiteral("ت"), QStringLiteral("ث"), QStringLiteral("ج"),
+                                        QStringLiteral("چ"), QStringLiteral("ح"), QStringLiteral("خ"), QStringLiteral("د"),
+                                        QStringLiteral("ذ"), QStringLiteral("ر"), QStringLiteral("ز"), QStringLiteral("ژ"),
+                                        QStringLiteral("س"), QStringLiteral("ش"), QStringLiteral("ص"), QStringLiteral("ض"),
+                                        QStringLiteral("ط"), QStringLiteral("ظ"), QStringLiteral("ع"), QStringLiteral("غ"),
+                                        QStringLiteral("ف"), QStringLiteral("ق"), QStringLiteral("ك"), QStringLiteral("گ"),
+                                        QStringLiteral("ل"), QStringLiteral("م"), QStringLiteral("ن"), QStringLiteral("و"),
+                                        QStringLiteral("ه"), QStringLiteral("ي")};
+    return letters;
+}
+
 QString quantity_format(const QVariant& value)
 {
     const double v = value.toDouble();

@@ -129,6 +129,8 @@ enum class report_shows {
 QString report_text(report_shows shows, const QVariant& value, bool print = false);
 // The text of a treasury line's state code; any other code as stored.
 QString cheque_state_text(const QVariant& code);
+// "همه" and the 33 letters a list of parties is narrowed by.
+const QStringList& report_letters();
 // The print format of a quantity or price: "###,###" when whole, else
 // "###,###.##".
 QString quantity_format(const QVariant& value);
