@@ -647,7 +647,7 @@ void report_screen::fill_detail(size_t d, const QVariantMap& row)
         qint64 total = 0;
         for (int r = 0; r < rows->rowCount(); ++r)
             total += qRound64(named_values(*rows, r).value(decl.total->column).toDouble());
-        sum->setText(rows->rowCount() > 0 ? report_text(report_shows::signed_amount, total) : decl.total->none);
+        sum->setText(total != 0 ? report_text(report_shows::signed_amount, total) : decl.total->none);
     }
     filling_ = false;
 }

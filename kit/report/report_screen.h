@@ -96,7 +96,7 @@ struct report_detail {
     // run left them: a filter changed applies from the next change of row.
     bool boxes_now = false;
     // A label `box` under the grid: the sum of `column` over its rows
-    // "###,###", `none` while it lists nothing.
+    // "###,###", `none` when it is 0 or the grid lists nothing.
     struct sum {
         QString box, caption, column, none;
     };
