@@ -35,12 +35,17 @@ QStringList goods_kinds()
 
 // The period, kind and situation of a run on a contract query; the other
 // boxes (the item's class and group, the years) are not the contract's.
-void contract_conditions(store::declared_query& q, const kit::report_request& run)
+// `by_subject`: the period tested on each row, so that the contracts are
+// read along their subjects, not their dates.
+void contract_conditions(store::declared_query& q, const kit::report_request& run, bool by_subject = false)
 {
     std::vector<kit::search_condition> own;
-    for (const kit::search_condition& c : run.extra)
-        if (c.column == QLatin1String("date") || c.column == QLatin1String("no") || c.column == QLatin1String("situation"))
+    for (const kit::search_condition& c : run.extra) {
+        if (by_subject && c.what == kit::search_condition::kind::range && c.column == QLatin1String("date"))
+            q.range_row_tested(c.column, c.value, c.to);
+        else if (c.column == QLatin1String("date") || c.column == QLatin1String("no") || c.column == QLatin1String("situation"))
             own.push_back(c);
+    }
     kit::apply_conditions(q, own);
 }
 
@@ -279,7 +284,7 @@ store::declared_query subject_contracts_of(connection& conn, short company, cons
 {
     store::declared_query q(conn, contracts_table);
     q.equal(l("company"), company).filled(l("mozoh"));
-    contract_conditions(q, r);
+    contract_conditions(q, r, true);
     return q;
 }
 

@@ -193,7 +193,7 @@ void tst_schema_declarations::column_counts_data()
                                                "company_serial(company,serial)", "company_number(company,number)",
                                                "company_date(company,date)", "company_kind_serial(company,no,serial)",
                                                "company_person(company,person)",
-                                               "company_subject(company,mozoh,date)", "number_search(number)"};
+                                               "company_subject(company,mozoh,date,money)", "number_search(number)"};
     QTest::newRow("tittle_report") << "tittle_report" << 6 << QStringList{};
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
     QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};
