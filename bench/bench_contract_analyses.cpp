@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <cstdio>
+#include <malloc.h>
 
 #include "bench/bench_figures.h"
 #include "bench/contract_report_fill.h"
@@ -173,14 +174,18 @@ int main(int argc, char** argv)
             kit::data_grid* grid = screen.grid();
             sound = right(ran && grid->row_count() > 0
                               && grid->model()->index(0, grid->column_of_field(QStringLiteral("quantity"))).data().toString()
-                                     == QString::number(first_subject.count)
+                                     == kit::report_text(kit::report_shows::quantity, first_subject.count)
                               && grid->model()->index(0, grid->column_of_field(QStringLiteral("money"))).data().toString()
                                      == kit::report_text(kit::report_shows::amount, first_subject.money),
                           "comparison of every subject")
                     && sound;
         });
 
-        // Scrolled to the ends: the comparison, the items and an item's contracts.
+        // Scrolled to the ends: the comparison, the items and an item's
+        // contracts, from what the process holds once the fill's memory
+        // went back.
+        malloc_trim(0);
+        const double before = bench::resident_mb();
         bench::reset_peak();
         kit::report_screen compared(comparison, current_login());
         whole_year(compared);
@@ -191,6 +196,7 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
         }
         const double peak = bench::peak_mb();
+        std::printf("resident before the lists: %.1f MB\n", before);
 
         said.stop();
         sound = right(said.shown.isEmpty(), "no message") && sound;

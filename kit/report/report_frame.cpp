@@ -1,5 +1,6 @@
 #include "kit/report/report_frame.h"
 
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -358,6 +359,14 @@ QString cheque_state_text(const QVariant& code)
             break;
         }
     return code.toString();
+}
+
+qint64 column_total(const QAbstractItemModel& rows, int column)
+{
+    qint64 total = 0;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        total += qRound64(rows.index(r, column).data(Qt::EditRole).toDouble());
+    return total;
 }
 
 const QStringList& report_letters()

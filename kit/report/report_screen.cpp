@@ -622,6 +622,7 @@ void report_screen::fill_detail(size_t d, const QVariantMap& row)
     const report_detail& decl = decl_.details[d];
     QStandardItemModel* rows = details_[d].rows;
     filling_ = true;
+    details_[d].shown->setSourceModel(nullptr);   // the grid lets go of the rows while they are written
     rows->setRowCount(0);
     if (!row.isEmpty() && (decl.rows || decl.run_rows)) {
         busy_guard busy;
@@ -641,12 +642,13 @@ void report_screen::fill_detail(size_t d, const QVariantMap& row)
         if (years_->partial())
             partial_ = true;
     }
+    details_[d].shown->setSourceModel(rows);
     if (rows->rowCount() > 0)
         details_[d].grid->setCurrentIndex(details_[d].grid->model()->index(0, 0));
     if (QLabel* sum = details_[d].sum) {
-        qint64 total = 0;
-        for (int r = 0; r < rows->rowCount(); ++r)
-            total += qRound64(named_values(*rows, r).value(decl.total->column).toDouble());
+        const auto c = std::find_if(decl.columns.begin(), decl.columns.end(),
+                                    [&](const report_column& k) { return k.name == decl.total->column; });
+        const qint64 total = column_total(*rows, int(c - decl.columns.begin()));
         sum->setText(total != 0 ? report_text(report_shows::signed_amount, total) : decl.total->none);
     }
     filling_ = false;
