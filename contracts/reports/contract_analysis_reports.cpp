@@ -202,6 +202,7 @@ kit::report_decl analysis(const QString& form, const QString& caption, QStringLi
     contracts.boxes_now = true;
     contracts.total = kit::report_detail::sum{l("sum_fee"), QStringLiteral("جمع"), amount, l("0")};
     d.details = {contracts};
+    d.details_share = 6;   // the contracts are what is read here
     d.contract_grid = l("SSDBGrid2");
     kit::report_print print{l("SSDBGrid2"), form + l("_rep"), form, QString(), true, {}, {}};
     print.offered_by = l("SSDBGrid1");

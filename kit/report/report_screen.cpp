@@ -309,7 +309,7 @@ void report_screen::build()
         connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { tab_entered(tab); });
     }
     if (tabs_)
-        column->addWidget(tabs_, decl_.main_tab.isEmpty() ? 2 : 5);
+        column->addWidget(tabs_, decl_.main_tab.isEmpty() ? decl_.details_share : 5);
     build_sheets(column);
 }
 

@@ -234,6 +234,8 @@ struct report_decl {
     // hold the sheets, which each run reads and fills (run_sheets).
     std::vector<report_page> pages{};
     std::vector<report_sheet> sheets{};
+    // The height the detail tabs take under the main grid, against its 3.
+    int details_share = 2;
 };
 
 // A report grid's rows as shown: the declared columns in order, each
