@@ -84,17 +84,25 @@ QHash<qint64, QVariantList> final_contracts(connection& conn, short company, con
 }
 
 // A listed row: number, date, no, fee, person_name, situation, mozoh,
-// serial, money, person, no_person, year.
-QVariantList listed(const QVariantList& c, qint64 serial, const QVariant& fee, const QString& year)
+// serial, money, person, no_person, year, and the serial the contract
+// screen opens: none for another year's contract, whose serial names
+// another contract in this year.
+QVariantList listed(const QVariantList& c, qint64 serial, const QVariant& fee, const QString& year, bool this_year)
 {
     return {c.value(0), c.value(1), c.value(2), fee, c.value(4), c.value(5), c.value(6), serial, c.value(3),
-            c.value(7), c.value(8), year};
+            c.value(7), c.value(8), year, this_year ? QVariant(serial) : QVariant()};
+}
+
+bool same_database(connection& a, connection& b)
+{
+    const connection_params &x = a.params(), &y = b.params();
+    return x.engine == y.engine && x.host == y.host && x.port == y.port && x.database == y.database;
 }
 
 // The lines of item `part` in a year, under the final contracts the boxes
 // select: one row per line.
 std::vector<QVariantList> item_lines(connection& conn, short company, const QString& part, const kit::report_request& run,
-                                     const QString& year)
+                                     const QString& year, bool this_year)
 {
     store::declared_query lines(conn, lines_table);
     lines.select({l("serial"), l("fee")}).equal(l("company"), company).equal(l("part"), part).order_by(l("serial")).order_by(l("fee"));
@@ -109,34 +117,34 @@ std::vector<QVariantList> item_lines(connection& conn, short company, const QStr
         const qint64 serial = line.value(0).toLongLong();
         const auto c = contracts.constFind(serial);
         if (c != contracts.constEnd())
-            out.push_back(listed(*c, serial, line.value(1).toLongLong(), year));
+            out.push_back(listed(*c, serial, line.value(1).toLongLong(), year, this_year));
     }
     return out;
 }
 
 std::vector<QVariantList> subject_rows(connection& conn, short company, const QString& mozoh, const kit::report_request& run,
-                                       const QString& year)
+                                       const QString& year, bool this_year)
 {
     const QHash<qint64, QVariantList> contracts =
         final_contracts(conn, company, run, [&](store::declared_query& q) { q.equal(l("mozoh"), mozoh).order_by(l("serial")); });
     std::vector<QVariantList> out;
     for (auto c = contracts.constBegin(); c != contracts.constEnd(); ++c)
-        out.push_back(listed(*c, c.key(), c->value(3), year));
+        out.push_back(listed(*c, c.key(), c->value(3), year, this_year));
     std::sort(out.begin(), out.end(),
               [](const QVariantList& a, const QVariantList& b) { return a.value(7).toLongLong() < b.value(7).toLongLong(); });
     return out;
 }
 
 // The rows of one year, or of every listed year by contract date.
-using year_rows = std::function<std::vector<QVariantList>(connection& conn, const QString& year)>;
+using year_rows = std::function<std::vector<QVariantList>(connection& conn, const QString& year, bool this_year)>;
 std::vector<QVariantList> over_years(connection& current, kit::report_years& years, const kit::report_request& run,
                                      const year_rows& read)
 {
     if (current_year_only(run))
-        return read(current, QString());
+        return read(current, QString(), true);
     std::vector<QVariantList> out;
     years.each([&](const QString& year, connection& conn) {
-        for (QVariantList& r : read(conn, year))
+        for (QVariantList& r : read(conn, year, same_database(conn, current)))
             out.push_back(std::move(r));
     });
     std::stable_sort(out.begin(), out.end(), [](const QVariantList& a, const QVariantList& b) {
@@ -158,7 +166,8 @@ std::vector<report_column> analysis_columns(const QString& amount)
             {amount == QLatin1String("money") ? l("fee") : l("money"), l("money"), report_shows::amount, 0, true},
             {l("person"), l("person"), report_shows::text, 0, true},
             {l("no_person"), l("no_person"), report_shows::text, 0, true},
-            {l("year"), QStringLiteral("سال"), report_shows::text, 0, true}};
+            {l("year"), QStringLiteral("سال"), report_shows::text, 0, true},
+            {l("open_serial"), l("serial"), report_shows::text, 0, true}};
 }
 
 kit::filter_decl choice(const char* box, const QString& caption, const char* column, QStringList entries)
@@ -204,6 +213,7 @@ kit::report_decl analysis(const QString& form, const QString& caption, QStringLi
     d.details = {contracts};
     d.details_share = 6;   // the contracts are what is read here
     d.contract_grid = l("SSDBGrid2");
+    d.contract_key = l("open_serial");
     kit::report_print print{l("SSDBGrid2"), form + l("_rep"), form, QString(), true, {}, {}};
     print.offered_by = l("SSDBGrid1");
     print.echoes = {{l("mDATE1"), QStringLiteral(":از تاريخ قرارداد "), {}, l("mdate1")},
@@ -342,16 +352,16 @@ kit::report_decl make_comparison()
 std::vector<QVariantList> item_contracts(connection& current, kit::report_years& years, short company, const QString& part,
                                          const kit::report_request& run)
 {
-    return over_years(current, years, run, [&](connection& conn, const QString& year) {
-        return item_lines(conn, company, part, run, year);
+    return over_years(current, years, run, [&](connection& conn, const QString& year, bool this_year) {
+        return item_lines(conn, company, part, run, year, this_year);
     });
 }
 
 std::vector<QVariantList> subject_contracts(connection& current, kit::report_years& years, short company,
                                             const QString& mozoh, const kit::report_request& run)
 {
-    return over_years(current, years, run, [&](connection& conn, const QString& year) {
-        return subject_rows(conn, company, mozoh, run, year);
+    return over_years(current, years, run, [&](connection& conn, const QString& year, bool this_year) {
+        return subject_rows(conn, company, mozoh, run, year, this_year);
     });
 }
 

@@ -31,8 +31,9 @@ const kit::report_decl& subject_comparison_report();   // "gharar_scale_mozoh"
 // else from every year of `years` ordered by date (a contract carried
 // into two years twice). Each row: number, date, no, fee (the line's price;
 // the contract amount for a subject), person_name, situation, mozoh,
-// serial, money, person, no_person, year; texts trimmed. A year that
-// fails is named in `years` and left out.
+// serial, money, person, no_person, year, and the serial the contract
+// button opens (none for another year's contract); texts trimmed. A year
+// that fails is named in `years` and left out.
 std::vector<QVariantList> item_contracts(connection& current, kit::report_years& years, short company,
                                          const QString& part, const kit::report_request& run);
 std::vector<QVariantList> subject_contracts(connection& current, kit::report_years& years, short company,

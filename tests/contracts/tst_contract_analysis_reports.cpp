@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "access/user_rights.h"
 #include "contracts/reports/contract_analysis_reports.h"
 #include "database/connection.h"
 #include "kit/grid/data_grid.h"
@@ -58,6 +59,7 @@ class tst_contract_analysis_reports : public QObject {
 
     test::contract_report_years years_;
     test::report_session session_;
+    test::report_drills opened_;
 
     std::unique_ptr<kit::report_screen> open(kit::report_decl& decl) { return years_.report(decl); }
 
@@ -286,6 +288,40 @@ private slots:
         QVERIFY(screen->panel()->box_as<QCheckBox>(QStringLiteral("last_year"))->isChecked());
         go_to(screen->grid(), QStringLiteral("number"), QStringLiteral("P1"));
         QCOMPARE(column(contracts, QStringLiteral("number")), QStringList{"C-2"});
+    }
+
+    // "سند قرارداد" opens the current contract of the list when it is of
+    // this year; another year's serial names another contract here.
+    void contract_button_data()
+    {
+        QTest::addColumn<bool>("all_years");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QVariant>("opened");
+        QTest::newRow("this year") << false << 0 << QVariant(1);
+        QTest::newRow("every year, an older year's row") << true << 0 << QVariant();
+        QTest::newRow("every year, the older copy of a carried one") << true << 1 << QVariant();
+        QTest::newRow("every year, this year's copy") << true << 2 << QVariant(6);
+    }
+
+    void contract_button()
+    {
+        QFETCH(bool, all_years);
+        QFETCH(int, row);
+        QFETCH(QVariant, opened);
+        opened_.record();
+        rights_result rights;
+        rights.held.insert(QStringLiteral("MENU_GHARAR_SANAD"));
+        current_rights().set(rights);
+        kit::report_decl decl = contracts::goods_analysis_report();
+        auto screen = open(decl);
+        period(*screen);
+        if (all_years)
+            set_box(*screen, QStringLiteral("last_year"), {});
+        QVERIFY(screen->calculate());
+        kit::data_grid* contracts = screen->detail_grid(QStringLiteral("SSDBGrid2"));
+        contracts->setCurrentIndex(contracts->model()->index(row, 0));
+        screen->open_contract();
+        QCOMPARE(opened_.contract.isValid() ? QVariant(opened_.contract.toInt()) : QVariant(), opened);
     }
 
     // The print heads the page with the item and totals the contract
