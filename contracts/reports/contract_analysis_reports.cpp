@@ -35,17 +35,12 @@ QStringList goods_kinds()
 
 // The period, kind and situation of a run on a contract query; the other
 // boxes (the item's class and group, the years) are not the contract's.
-// `by_subject`: the period tested on each row, so that the contracts are
-// read along their subjects, not their dates.
-void contract_conditions(store::declared_query& q, const kit::report_request& run, bool by_subject = false)
+void contract_conditions(store::declared_query& q, const kit::report_request& run)
 {
     std::vector<kit::search_condition> own;
-    for (const kit::search_condition& c : run.extra) {
-        if (by_subject && c.what == kit::search_condition::kind::range && c.column == QLatin1String("date"))
-            q.range_row_tested(c.column, c.value, c.to);
-        else if (c.column == QLatin1String("date") || c.column == QLatin1String("no") || c.column == QLatin1String("situation"))
+    for (const kit::search_condition& c : run.extra)
+        if (c.column == QLatin1String("date") || c.column == QLatin1String("no") || c.column == QLatin1String("situation"))
             own.push_back(c);
-    }
     kit::apply_conditions(q, own);
 }
 
@@ -295,7 +290,19 @@ store::declared_query subject_contracts_of(connection& conn, short company, cons
 {
     store::declared_query q(conn, contracts_table);
     q.equal(l("company"), company).filled(l("mozoh"));
-    contract_conditions(q, r, true);
+    // Read along the subjects, not the dates: the period tested on each
+    // row, and left out when it holds every contract date (the opening
+    // one), as a statement planned once for any period would otherwise
+    // walk the dates.
+    for (const kit::search_condition& c : r.extra) {
+        if (c.what != kit::search_condition::kind::range || c.column != QLatin1String("date"))
+            continue;
+        const std::optional<kit::date_span> span = contract_span(conn, company);
+        const bool whole = span && (!c.value.isValid() || c.value.toString() <= span->first)
+                           && (!c.to.isValid() || c.to.toString() >= span->last);
+        if (!whole)
+            q.range_row_tested(c.column, c.value, c.to);
+    }
     return q;
 }
 
