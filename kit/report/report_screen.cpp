@@ -487,7 +487,11 @@ bool report_screen::calculate()
         const store::declared_query query = decl_.rows(who, run_request_);
         run_query_ = query;
         if (!model_) {
-            model_ = new store::query_model(query, this);
+            // Made over no row: each setting reads its page again, and
+            // the run's rows are read once below.
+            store::declared_query none = query;
+            none.in_list(query.columns().value(0), {});
+            model_ = new store::query_model(none, this);
             model_->set_page_size(decl_.page_size);
             model_->set_trimmed(true);
             const short company = who.company;
@@ -503,11 +507,11 @@ bool report_screen::calculate()
                 if (grid_->row_count() == 1)
                     fill_details();
             });
-        } else {
-            model_->set_query(query);
         }
         if (decl_.listed_by_key)
-            model_->set_key_stream(keys_of(query));
+            model_->set_query(query, keys_of(query));
+        else
+            model_->set_query(query);
         ran_ = true;
         sum_totals(query, who);
         const bool listed = model_->rowCount() > 0;
@@ -567,8 +571,7 @@ bool report_screen::choose_letter(const QString& letter)
         store::declared_query query = *run_query_;
         if (letter != report_letters().first())
             query.equal(decl_.letter_column, letter);
-        model_->set_query(query);
-        model_->set_key_stream(keys_of(query));
+        model_->set_query(query, keys_of(query));
         if (grid_->row_count() > 0)
             grid_->setCurrentIndex(shown_->index(0, 0));
     } catch (const db_error& e) {
