@@ -80,12 +80,16 @@ inline void fill_contract_items(connection& conn, const contract_report_sizes& s
               10, [](int i) { return QVariantList{QString::number(i), QStringLiteral("انبار %1").arg(i), 1}; });
 }
 
-// The current year: `kind` contracts (all final), their parties, two goods
-// lines and one schedule row each, and the setting that opens a report
-// from the first contract date (its documents, items and warehouses come
-// with fill_contract_documents).
+// The subject of contract i when the register names `subjects` of them.
+inline QString contract_subject(int i, int subjects) { return QStringLiteral("موضوع %1").arg(i % subjects + 1); }
+
+// The current year: `kind` contracts (all final), their parties, `lines`
+// goods lines (two unless given) and one schedule row each, and the
+// setting that opens a report from the first contract date (its
+// documents, items and warehouses come with fill_contract_documents).
+// With `subjects` each contract has one of that many subjects.
 inline void fill_contract_register(connection& conn, const contract_report_sizes& s,
-                                   const QString& kind = QStringLiteral("فروش"))
+                                   const QString& kind = QStringLiteral("فروش"), int subjects = 0, int lines = 2)
 {
     bulk_rows(conn, QStringLiteral("file_person"),
               {QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("laghab"),
@@ -97,17 +101,18 @@ inline void fill_contract_register(connection& conn, const contract_report_sizes
     bulk_rows(conn, QStringLiteral("gharar_sanad"),
               {QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("date_begin"),
                QStringLiteral("date_end"), QStringLiteral("no"), QStringLiteral("situation"), QStringLiteral("person"),
-               QStringLiteral("money"), QStringLiteral("final"), QStringLiteral("company")},
+               QStringLiteral("money"), QStringLiteral("final"), QStringLiteral("mozoh"), QStringLiteral("company")},
               s.contracts, [&](int i) {
                   return QVariantList{i, contract_number(i), contract_date(s, i), QStringLiteral("1403/01/01"),
                                       QStringLiteral("1403/12/29"), kind, QStringLiteral("در حال اجرا"), contract_party(s, i),
-                                      contract_money(i), QStringLiteral("1"), 1};
+                                      contract_money(i), QStringLiteral("1"),
+                                      subjects > 0 ? contract_subject(i, subjects) : QString(), 1};
               });
     bulk_rows(conn, QStringLiteral("gharar_sanad_part"),
               {QStringLiteral("serial"), QStringLiteral("part"), QStringLiteral("quantity"), QStringLiteral("company")},
-              2 * s.contracts, [&](int r) {
-                  const int c = (r - 1) / 2 + 1;
-                  return QVariantList{c, QStringLiteral("I%1").arg((c + r % 2) % s.items + 1), 10, 1};
+              lines * s.contracts, [&](int r) {
+                  const int c = (r - 1) / lines + 1;
+                  return QVariantList{c, QStringLiteral("I%1").arg((c + r % lines) % s.items + 1), 10, 1};
               });
     bulk_rows(conn, QStringLiteral("gharar_sanad_money"),
               {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("money"), QStringLiteral("company")},

@@ -1,5 +1,6 @@
 #include "contracts/reports/contract_reports.h"
 
+#include "contracts/reports/contract_analysis_reports.h"
 #include "contracts/reports/contract_book.h"
 #include "contracts/reports/contract_money_reports.h"
 #include "contracts/reports/contract_party_reports.h"
@@ -442,6 +443,7 @@ void register_contract_reports()
     register_schedule_reports();
     register_party_reports();
     register_money_reports();
+    register_analysis_reports();
 }
 
 } // namespace kavon::contracts

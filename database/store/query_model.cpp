@@ -417,6 +417,18 @@ void query_model::set_query(const declared_query& query)
     reload();
 }
 
+void query_model::set_query(const declared_query& query, key_stream stream)
+{
+    const declared_query before = query_;
+    query_ = query;
+    try {
+        set_key_stream(std::move(stream));
+    } catch (...) {
+        query_ = before;   // the list stays as it was
+        throw;
+    }
+}
+
 int query_model::column_of(const QString& name) const
 {
     for (int i = 0; i < names_.size(); ++i)

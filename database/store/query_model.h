@@ -102,6 +102,9 @@ public:
     // Replaces the query and reloads (a keyed list reads the query's pages
     // again).
     void set_query(const declared_query& query);
+    // The same, its rows listed by the stream's keys as set_key_stream
+    // lists them: the first page read once, not once for each.
+    void set_query(const declared_query& query, key_stream stream);
     const declared_query& query() const { return query_; }
     // Names of the model's columns, in order (the shown query columns'
     // declared names, then the computed columns').

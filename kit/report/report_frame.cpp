@@ -1,5 +1,6 @@
 #include "kit/report/report_frame.h"
 
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -441,6 +442,28 @@ QString cheque_state_text(const QVariant& code)
             break;
         }
     return code.toString();
+}
+
+qint64 column_total(const QAbstractItemModel& rows, int column)
+{
+    qint64 total = 0;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        total += qRound64(rows.index(r, column).data(Qt::EditRole).toDouble());
+    return total;
+}
+
+const QStringList& report_letters()
+{
+    static const QStringList letters = {QStringLiteral("همه"), QStringLiteral("آ"), QStringLiteral("ا"), QStringLiteral("ب"),
+                                        QStringLiteral("پ"), QStringLiteral("ت"), QStringLiteral("ث"), QStringLiteral("ج"),
+                                        QStringLiteral("چ"), QStringLiteral("ح"), QStringLiteral("خ"), QStringLiteral("د"),
+                                        QStringLiteral("ذ"), QStringLiteral("ر"), QStringLiteral("ز"), QStringLiteral("ژ"),
+                                        QStringLiteral("س"), QStringLiteral("ش"), QStringLiteral("ص"), QStringLiteral("ض"),
+                                        QStringLiteral("ط"), QStringLiteral("ظ"), QStringLiteral("ع"), QStringLiteral("غ"),
+                                        QStringLiteral("ف"), QStringLiteral("ق"), QStringLiteral("ك"), QStringLiteral("گ"),
+                                        QStringLiteral("ل"), QStringLiteral("م"), QStringLiteral("ن"), QStringLiteral("و"),
+                                        QStringLiteral("ه"), QStringLiteral("ي")};
+    return letters;
 }
 
 QString quantity_format(const QVariant& value)

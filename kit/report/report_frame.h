@@ -16,6 +16,8 @@
 #include "database/routines/routine.h"
 #include "database/store/declared_query.h"
 
+class QAbstractItemModel;
+
 namespace kavon {
 class connection;
 namespace store {
@@ -131,6 +133,11 @@ enum class report_shows {
 QString report_text(report_shows shows, const QVariant& value, bool print = false);
 // The text of a treasury line's state code; any other code as stored.
 QString cheque_state_text(const QVariant& code);
+// The sum of a column's values (Qt::EditRole) over every row, each
+// rounded to a whole number.
+qint64 column_total(const QAbstractItemModel& rows, int column);
+// "همه" and the 33 letters a list of parties is narrowed by.
+const QStringList& report_letters();
 // The print format of a quantity or price: "###,###" when whole, else
 // "###,###.##".
 QString quantity_format(const QVariant& value);

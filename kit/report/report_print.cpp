@@ -197,7 +197,8 @@ QWidget* show_report_print(const report_screen& screen, const report_context& co
 {
     data_grid* grid = screen.named_grid(print.grid);
     const std::vector<report_column>* columns = columns_of(screen.declaration(), print.grid);
-    if (!grid || !columns || !grid->model() || grid->row_count() == 0)
+    data_grid* offering = print.offered_by.isEmpty() ? grid : screen.named_grid(print.offered_by);
+    if (!grid || !columns || !grid->model() || !offering || offering->row_count() == 0)
         return nullptr;
     auto form = std::make_unique<print_form>(report_print_def(print, *columns), context);
     if (!print.echoes.empty()) {

@@ -101,15 +101,6 @@ store::key_stream keys_of(const store::declared_query& rows)
     return s;
 }
 
-const QStringList letters = {QStringLiteral("همه"), QStringLiteral("آ"), QStringLiteral("ا"), QStringLiteral("ب"),
-                              QStringLiteral("پ"), QStringLiteral("ت"), QStringLiteral("ث"), QStringLiteral("ج"),
-                              QStringLiteral("چ"), QStringLiteral("ح"), QStringLiteral("خ"), QStringLiteral("د"),
-                              QStringLiteral("ذ"), QStringLiteral("ر"), QStringLiteral("ز"), QStringLiteral("ژ"),
-                              QStringLiteral("س"), QStringLiteral("ش"), QStringLiteral("ص"), QStringLiteral("ض"),
-                              QStringLiteral("ط"), QStringLiteral("ظ"), QStringLiteral("ع"), QStringLiteral("غ"),
-                              QStringLiteral("ف"), QStringLiteral("ق"), QStringLiteral("ك"), QStringLiteral("گ"),
-                              QStringLiteral("ل"), QStringLiteral("م"), QStringLiteral("ن"), QStringLiteral("و"),
-                              QStringLiteral("ه"), QStringLiteral("ي")};
 
 // The values of a detail grid's row by the names its columns are declared by.
 QVariantMap named_values(const QStandardItemModel& rows, int row)
@@ -201,6 +192,7 @@ void report_screen::build()
         letter_grid_ = new data_grid(decl_.letter_grid, this);
         letter_grid_->set_reports_position(false);
         letter_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        const QStringList& letters = report_letters();
         auto* list = new QStandardItemModel(int(letters.size()), 1, letter_grid_);
         list->setHeaderData(0, Qt::Horizontal, QStringLiteral("حرف اول"));
         for (int r = 0; r < letters.size(); ++r)
@@ -283,6 +275,22 @@ void report_screen::build()
                 }
                 side->addWidget(v.grid);
                 v.tab = tabs_->count() - 1;
+            } else if (d.total) {
+                // The grid with its total under it.
+                auto* page = new QWidget(tabs_);
+                auto* place = new QVBoxLayout(page);
+                place->setContentsMargins(0, 0, 0, 0);
+                place->addWidget(v.grid, 1);
+                auto* sums = new QHBoxLayout;
+                sums->addWidget(new QLabel(d.total->caption, page));
+                v.sum = new QLabel(d.total->none, page);
+                v.sum->setObjectName(d.total->box);
+                v.sum->setMinimumWidth(twips(1500));
+                v.sum->setFrameShape(QFrame::StyledPanel);
+                sums->addWidget(v.sum);
+                sums->addStretch(1);
+                place->addLayout(sums);
+                v.tab = tabs_->addTab(page, d.tab);
             } else {
                 v.tab = tabs_->addTab(v.grid, d.tab);
             }
@@ -301,7 +309,7 @@ void report_screen::build()
         connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { tab_entered(tab); });
     }
     if (tabs_)
-        column->addWidget(tabs_, decl_.main_tab.isEmpty() ? 2 : 5);
+        column->addWidget(tabs_, decl_.main_tab.isEmpty() ? decl_.details_share : 5);
     build_sheets(column);
 }
 
@@ -453,6 +461,9 @@ QString report_screen::total_text(const QString& box) const
     for (QLabel* l : total_labels_)
         if (l->objectName() == box)
             return l->text();
+    for (const detail_view& v : details_)
+        if (v.sum && v.sum->objectName() == box)
+            return v.sum->text();
     return {};
 }
 
@@ -476,7 +487,11 @@ bool report_screen::calculate()
         const store::declared_query query = decl_.rows(who, run_request_);
         run_query_ = query;
         if (!model_) {
-            model_ = new store::query_model(query, this);
+            // Made over no row: each setting reads its page again, and
+            // the run's rows are read once below.
+            store::declared_query none = query;
+            none.in_list(query.columns().value(0), {});
+            model_ = new store::query_model(none, this);
             model_->set_page_size(decl_.page_size);
             model_->set_trimmed(true);
             const short company = who.company;
@@ -492,11 +507,11 @@ bool report_screen::calculate()
                 if (grid_->row_count() == 1)
                     fill_details();
             });
-        } else {
-            model_->set_query(query);
         }
         if (decl_.listed_by_key)
-            model_->set_key_stream(keys_of(query));
+            model_->set_query(query, keys_of(query));
+        else
+            model_->set_query(query);
         ran_ = true;
         sum_totals(query, who);
         const bool listed = model_->rowCount() > 0;
@@ -554,10 +569,9 @@ bool report_screen::choose_letter(const QString& letter)
     busy_guard busy;
     try {
         store::declared_query query = *run_query_;
-        if (letter != letters.first())
+        if (letter != report_letters().first())
             query.equal(decl_.letter_column, letter);
-        model_->set_query(query);
-        model_->set_key_stream(keys_of(query));
+        model_->set_query(query, keys_of(query));
         if (grid_->row_count() > 0)
             grid_->setCurrentIndex(shown_->index(0, 0));
     } catch (const db_error& e) {
@@ -611,13 +625,15 @@ void report_screen::fill_detail(size_t d, const QVariantMap& row)
     const report_detail& decl = decl_.details[d];
     QStandardItemModel* rows = details_[d].rows;
     filling_ = true;
+    details_[d].shown->setSourceModel(nullptr);   // the grid lets go of the rows while they are written
     rows->setRowCount(0);
     if (!row.isEmpty() && (decl.rows || decl.run_rows)) {
         busy_guard busy;
         try {
             const store::login who = store_login(state_);
             const std::vector<QVariantList> found =
-                decl.run_rows ? decl.run_rows(*state_.shared_connection, *years_, who.company, row, run_request_)
+                decl.run_rows ? decl.run_rows(*state_.shared_connection, *years_, who.company, row,
+                                              decl.boxes_now ? request() : run_request_)
                               : decl.rows(*state_.shared_connection, *years_, who.company, row);
             rows->setRowCount(int(found.size()));
             for (int r = 0; r < int(found.size()); ++r)
@@ -629,8 +645,15 @@ void report_screen::fill_detail(size_t d, const QVariantMap& row)
         if (years_->partial())
             partial_ = true;
     }
+    details_[d].shown->setSourceModel(rows);
     if (rows->rowCount() > 0)
         details_[d].grid->setCurrentIndex(details_[d].grid->model()->index(0, 0));
+    if (QLabel* sum = details_[d].sum) {
+        const auto c = std::find_if(decl.columns.begin(), decl.columns.end(),
+                                    [&](const report_column& k) { return k.name == decl.total->column; });
+        const qint64 total = column_total(*rows, int(c - decl.columns.begin()));
+        sum->setText(total != 0 ? report_text(report_shows::signed_amount, total) : decl.total->none);
+    }
     filling_ = false;
 }
 

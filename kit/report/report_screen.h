@@ -92,6 +92,15 @@ struct report_detail {
     // Filled each time its tab is entered while the main grid has rows, for
     // the main grid's row of that moment; a row change leaves it as it was.
     bool on_entering_tab = false;
+    // `run_rows` reads the boxes as they stand at each fill, not as the last
+    // run left them: a filter changed applies from the next change of row.
+    bool boxes_now = false;
+    // A label `box` under the grid: the sum of `column` over its rows
+    // "###,###", `none` when it is 0 or the grid lists nothing.
+    struct sum {
+        QString box, caption, column, none;
+    };
+    std::optional<sum> total{};
 };
 
 // A total under the main grid: the sum of a column over every row the run
@@ -118,6 +127,9 @@ struct report_print {
     bool echo_dates = true;   // `mDATE1`/`mDATE2`; else `mGHARAR`/`mPERSON`
     QString first_label, second_label;   // the echoes' captions
     QString subtitle{};                  // a line under the title (empty: none)
+    // The grid whose rows offer the print (empty: the printed grid); while
+    // the printed grid lists nothing the form prints its header alone.
+    QString offered_by{};
     // The header texts when they are others than the two above: each field
     // after its label, read from a grid's current row by column name or,
     // without a grid, the text of the filter box named by `column`.
@@ -222,6 +234,8 @@ struct report_decl {
     // hold the sheets, which each run reads and fills (run_sheets).
     std::vector<report_page> pages{};
     std::vector<report_sheet> sheets{};
+    // The height the detail tabs take under the main grid, against its 3.
+    int details_share = 2;
 };
 
 // A report grid's rows as shown: the declared columns in order, each
@@ -283,8 +297,9 @@ public:
     // The totals of the main grid's amount columns over every row of the
     // last run (empty before one); a year that fails marks the run partial.
     QVariantMap totals();
-    // The text of a declared total's label as the last run left it; empty
-    // for a box the report does not declare.
+    // The text of a declared total's label (of the main grid or of a
+    // detail) as the last fill left it; empty for a box the report does not
+    // declare.
     QString total_text(const QString& box) const;
     // The declared totals' values of the last run, by box.
     const QVariantMap& total_values() const { return total_values_; }
@@ -353,6 +368,7 @@ private:
         QStandardItemModel* rows = nullptr;
         report_shown_rows* shown = nullptr;
         int tab = -1;
+        QLabel* sum = nullptr;   // the declared total's label
     };
     std::vector<detail_view> details_;
     bool partial_ = false;

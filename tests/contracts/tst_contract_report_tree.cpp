@@ -148,18 +148,16 @@ private slots:
     }
 
     // A report whose screen is not built yet says so, under its right (a
-    // right stored with the Persian kaf matches the tree's Arabic one); the
-    // comparison by subject among them.
+    // right stored with the Persian kaf matches the tree's Arabic one).
     void not_built_yet_data()
     {
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("stored");
-        const QString goods = u("تحليلي قراردادها بتفكيك كالا");
-        QString persian = goods;
+        const QString film = u("تحليلي قراردادهاي فيلم بتفكيك موضوع");
+        QString persian = film;
         persian.replace(QChar(0x0643), QChar(0x06A9));
-        QTest::newRow("comparison by subject") << u("مقايسه قراردادها بر اساس موضوع") << u("مقايسه قراردادها بر اساس موضوع");
         QTest::newRow("film book") << u("دفتر قراردادهاي فيلم") << u("دفتر قراردادهاي فيلم");
-        QTest::newRow("Persian kafs stored") << goods << persian;
+        QTest::newRow("Persian kafs stored") << film << persian;
     }
 
     void not_built_yet()
@@ -172,6 +170,35 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->report_tree()->activate(test::tree_node(screen->report_tree(), report)),
                  leaf_outcome::not_built);
+    }
+
+    // The analyses and the comparison by subject open their screens from
+    // their leaves, a right stored with the Persian kaf included.
+    void analyses_open_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("form");
+        const QString goods = u("تحليلي قراردادها بتفكيك كالا");
+        QString persian = goods;
+        persian.replace(QChar(0x0643), QChar(0x06A9));
+        QTest::newRow("comparison by subject") << u("مقايسه قراردادها بر اساس موضوع") << u("مقايسه قراردادها بر اساس موضوع")
+                                               << "gharar_scale_mozoh";
+        QTest::newRow("goods, Persian kafs stored") << goods << persian << "gharar_part_tahlil";
+        QTest::newRow("subjects") << u("تحليلي قراردادها بتفكيك موضوع") << u("تحليلي قراردادها بتفكيك موضوع")
+                                  << "gharar_mozoh_tahlil";
+    }
+
+    void analyses_open()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, stored);
+        QFETCH(QString, form);
+        test::grant_report(*conn_, 5, 1, QStringLiteral("gharar"), stored);
+        auto* screen = open_launcher();
+        QVERIFY(screen);
+        QCOMPARE(screen->report_tree()->activate(test::tree_node(screen->report_tree(), report)), leaf_outcome::opened);
+        QVERIFY(qobject_cast<kit::report_screen*>(test::open_child(area_, form)));
     }
 
     // A report chosen twice is stored once in its first place under "GHARAR".

@@ -68,6 +68,7 @@ private slots:
     void model_computes_columns_per_page();
     void model_lists_keys_by_pages();
     void model_reads_streamed_keys_as_wanted();
+    void model_takes_a_query_with_its_keys_at_once();
     void model_counts_in_the_background();
 
 private:
@@ -689,6 +690,50 @@ void tst_store::model_reads_streamed_keys_as_wanted()
     QCOMPARE(model.rowCount(), 20);
     QVERIFY(!model.canFetchMore());
     QCOMPARE(failed.size(), 1);
+}
+
+// A query given with the stream of its keys lists its rows in the keys'
+// order, a page's computed columns worked out once; a stream whose first
+// read fails leaves the query and the list as they were.
+void tst_store::model_takes_a_query_with_its_keys_at_once()
+{
+    fill_numbered(300);
+    declared_query none(*conn_, positions);
+    none.select({serial, QStringLiteral("name")}).equal(QStringLiteral("company"), 1).in_list(serial, {});
+    query_model model(none);
+    model.set_page_size(20);
+    int fills = 0;
+    model.set_computed_columns({QStringLiteral("n")}, [&](const routines::record_set& page) {
+        ++fills;
+        return std::vector<QVariantList>(page.rows().size(), QVariantList{1});
+    });
+    bool fail = false;
+    key_stream stream;
+    stream.read = [&](qint64 offset, qint64 count) {
+        if (fail)
+            throw db_error(-1, QStringLiteral("read"), QStringLiteral("connection lost"));
+        std::vector<QVariant> out;
+        for (qint64 k = 300 - offset; k > 300 - offset - count && k > 0; --k)
+            out.push_back(k);
+        return out;
+    };
+    stream.count = [] { return qint64(300); };
+    declared_query all(*conn_, positions);
+    all.select({serial, QStringLiteral("name")}).equal(QStringLiteral("company"), 1);
+    fills = 0;
+    model.set_query(all, stream);
+    QCOMPARE(model.rowCount(), 20);
+    QCOMPARE(model.value(0, 1).toString(), QStringLiteral("نام 300"));
+    QCOMPARE(model.value(19, 2).toInt(), 1);
+    QCOMPARE(fills, 1);
+
+    fail = true;
+    declared_query other = all;
+    other.equal(serial, 5);
+    QVERIFY_THROWS_EXCEPTION(db_error, model.set_query(other, stream));
+    QCOMPARE(model.query().sql(), all.sql());
+    QCOMPARE(model.rowCount(), 20);
+    QCOMPARE(model.value(0, 1).toString(), QStringLiteral("نام 300"));
 }
 
 // The count is taken on a connection of its own and arrives later; a count

@@ -1,0 +1,399 @@
+#include "contracts/reports/contract_analysis_reports.h"
+
+#include <QHash>
+#include <algorithm>
+#include <functional>
+
+#include "contracts/reports/contract_reports.h"
+#include "contracts/reports/contract_status_details.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/store/declared_query.h"
+#include "database/store/grouped_counts.h"
+#include "database/store/register_store.h"
+#include "kit/report/report_screen.h"
+#include "masterdata/lists/base_list_field.h"
+
+namespace kavon::contracts {
+
+namespace {
+
+using kit::report_column;
+using kit::report_shows;
+
+QString l(const char* text) { return QString::fromLatin1(text); }
+
+const QString contracts_table = QStringLiteral("gharar_sanad");
+const QString lines_table = QStringLiteral("gharar_sanad_part");
+const QString one_year_box = QStringLiteral("only_year");
+
+QStringList goods_kinds()
+{
+    return {QStringLiteral("خريد"), QStringLiteral("فروش"), QStringLiteral("ساخت و توليد"), QStringLiteral("خريد خدمات"),
+            QStringLiteral("فروش خدمات")};
+}
+
+// The period, kind and situation of a run on a contract query; the other
+// boxes (the item's class and group, the years) are not the contract's.
+void contract_conditions(store::declared_query& q, const kit::report_request& run)
+{
+    std::vector<kit::search_condition> own;
+    for (const kit::search_condition& c : run.extra)
+        if (c.column == QLatin1String("date") || c.column == QLatin1String("no") || c.column == QLatin1String("situation"))
+            own.push_back(c);
+    kit::apply_conditions(q, own);
+}
+
+bool current_year_only(const kit::report_request& run)
+{
+    for (const kit::search_condition& c : run.extra)
+        if (c.column == one_year_box)
+            return c.value.toInt() == 1;
+    return true;
+}
+
+// The final contracts of a year `narrow` selects beside the run's boxes,
+// each with its party's name: serial -> number, date, no, money,
+// person_name, situation, mozoh, person, no_person.
+QHash<qint64, QVariantList> final_contracts(connection& conn, short company, const kit::report_request& run,
+                                            const std::function<void(store::declared_query&)>& narrow)
+{
+    store::declared_query q(conn, contracts_table);
+    q.select({l("serial"), l("number"), l("date"), l("no"), l("money"), l("situation"), l("mozoh"), l("person")})
+        .equal(l("company"), company)
+        .equal(l("final"), QStringLiteral("1"));
+    contract_conditions(q, run);
+    narrow(q);
+    const routines::record_set found = q.rows();
+    const QHash<QString, party_name> parties = party_names(conn, company, distinct_texts(found.rows(), 7));
+    QHash<qint64, QVariantList> out;
+    for (const QVariantList& r : found.rows()) {
+        const QString person = r.value(7).toString().trimmed();
+        const party_name p = parties.value(person);
+        out.insert(r.value(0).toLongLong(),
+                   {r.value(1).toString().trimmed(), r.value(2).toString(), r.value(3).toString().trimmed(),
+                    r.value(4).toLongLong(), p.name, r.value(5).toString().trimmed(), r.value(6).toString().trimmed(),
+                    person, p.kind});
+    }
+    return out;
+}
+
+// A listed row: number, date, no, fee, person_name, situation, mozoh,
+// serial, money, person, no_person, year, and the serial the contract
+// screen opens: none for another year's contract, whose serial names
+// another contract in this year.
+QVariantList listed(const QVariantList& c, qint64 serial, const QVariant& fee, const QString& year, bool this_year)
+{
+    return {c.value(0), c.value(1), c.value(2), fee, c.value(4), c.value(5), c.value(6), serial, c.value(3),
+            c.value(7), c.value(8), year, this_year ? QVariant(serial) : QVariant()};
+}
+
+bool same_database(connection& a, connection& b)
+{
+    const connection_params &x = a.params(), &y = b.params();
+    return x.engine == y.engine && x.host == y.host && x.port == y.port && x.database == y.database;
+}
+
+// The lines of item `part` in a year, under the final contracts the boxes
+// select: one row per line.
+std::vector<QVariantList> item_lines(connection& conn, short company, const QString& part, const kit::report_request& run,
+                                     const QString& year, bool this_year)
+{
+    store::declared_query lines(conn, lines_table);
+    lines.select({l("serial"), l("fee")}).equal(l("company"), company).equal(l("part"), part).order_by(l("serial")).order_by(l("fee"));
+    const routines::record_set found = lines.rows();
+    std::vector<QVariantList> out;
+    if (found.empty())
+        return out;
+    const QVariantList serials = distinct_texts(found.rows(), 0);
+    const QHash<qint64, QVariantList> contracts =
+        final_contracts(conn, company, run, [&](store::declared_query& q) { q.in_list(l("serial"), serials); });
+    for (const QVariantList& line : found.rows()) {
+        const qint64 serial = line.value(0).toLongLong();
+        const auto c = contracts.constFind(serial);
+        if (c != contracts.constEnd())
+            out.push_back(listed(*c, serial, line.value(1).toLongLong(), year, this_year));
+    }
+    return out;
+}
+
+std::vector<QVariantList> subject_rows(connection& conn, short company, const QString& mozoh, const kit::report_request& run,
+                                       const QString& year, bool this_year)
+{
+    const QHash<qint64, QVariantList> contracts =
+        final_contracts(conn, company, run, [&](store::declared_query& q) { q.equal(l("mozoh"), mozoh).order_by(l("serial")); });
+    std::vector<QVariantList> out;
+    for (auto c = contracts.constBegin(); c != contracts.constEnd(); ++c)
+        out.push_back(listed(*c, c.key(), c->value(3), year, this_year));
+    std::sort(out.begin(), out.end(),
+              [](const QVariantList& a, const QVariantList& b) { return a.value(7).toLongLong() < b.value(7).toLongLong(); });
+    return out;
+}
+
+// The rows of one year, or of every listed year by contract date.
+using year_rows = std::function<std::vector<QVariantList>(connection& conn, const QString& year, bool this_year)>;
+std::vector<QVariantList> over_years(connection& current, kit::report_years& years, const kit::report_request& run,
+                                     const year_rows& read)
+{
+    if (current_year_only(run))
+        return read(current, QString(), true);
+    std::vector<QVariantList> out;
+    years.each([&](const QString& year, connection& conn) {
+        for (QVariantList& r : read(conn, year, same_database(conn, current)))
+            out.push_back(std::move(r));
+    });
+    std::stable_sort(out.begin(), out.end(), [](const QVariantList& a, const QVariantList& b) {
+        return a.value(1).toString() < b.value(1).toString();
+    });
+    return out;
+}
+
+std::vector<report_column> analysis_columns(const QString& amount)
+{
+    return {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+            {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+            {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
+            {amount, QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
+            {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+            {l("situation"), QStringLiteral("وضعيت"), report_shows::text, 1100},
+            {l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500, amount == QLatin1String("money")},
+            {l("serial"), l("serial"), report_shows::text, 0, true},
+            {amount == QLatin1String("money") ? l("fee") : l("money"), l("money"), report_shows::amount, 0, true},
+            {l("person"), l("person"), report_shows::text, 0, true},
+            {l("no_person"), l("no_person"), report_shows::text, 0, true},
+            {l("year"), QStringLiteral("سال"), report_shows::text, 0, true},
+            {l("open_serial"), l("serial"), report_shows::text, 0, true}};
+}
+
+kit::filter_decl choice(const char* box, const QString& caption, const char* column, QStringList entries)
+{
+    kit::filter_decl f = kit::equal_filter(l(box), caption, l(column));
+    f.what = kit::filter_decl::kind::choice;
+    f.choices = std::move(entries);
+    return f;
+}
+
+kit::filter_decl class_filter(const char* box, const QString& caption, const char* column, int list)
+{
+    kit::filter_decl f = kit::base_list_filter(l(box), caption, l(column),
+                                               masterdata::base_list_rows(masterdata::list_store::list_group, list), QString());
+    f.listed_only = true;
+    return f;
+}
+
+// What both analyses share: the period from `stock_setup`, the kind and
+// situation lists, the pair of year boxes, the contracts of the current
+// row under the boxes as they stand, their total, and the print of them.
+kit::report_decl analysis(const QString& form, const QString& caption, QStringList kinds, const QString& amount)
+{
+    kit::report_decl d;
+    d.form_name = form;
+    d.caption = caption;
+    d.date_label = QStringLiteral("از تاريخ قرارداد");
+    d.situations = false;
+    d.setup_table = QStringLiteral("stock_setup");
+    d.span = contract_span;
+    d.party_button = false;
+    d.filters = {choice("mNO", QStringLiteral("نوع قرارداد"), "no", kinds),
+                 choice("msituation", QStringLiteral("وضعيت"), "situation",
+                        {QStringLiteral("در حال اجرا"), QStringLiteral("پايان يافته")}),
+                 kit::pair_filter(one_year_box, QStringLiteral("فقط سال جاري"), l("last_year"),
+                                  QStringLiteral("با سالهاي گذشته"), one_year_box, kit::filter_decl::pair_kind::opposite)};
+    kit::report_detail contracts;
+    contracts.grid = l("SSDBGrid2");
+    contracts.tab = QStringLiteral("قراردادها");
+    contracts.columns = analysis_columns(amount);
+    contracts.boxes_now = true;
+    contracts.total = kit::report_detail::sum{l("sum_fee"), QStringLiteral("جمع"), amount, l("0")};
+    d.details = {contracts};
+    d.details_share = 6;   // the contracts are what is read here
+    d.contract_grid = l("SSDBGrid2");
+    d.contract_key = l("open_serial");
+    kit::report_print print{l("SSDBGrid2"), form + l("_rep"), form, QString(), true, {}, {}};
+    print.offered_by = l("SSDBGrid1");
+    print.echoes = {{l("mDATE1"), QStringLiteral(":از تاريخ قرارداد "), {}, l("mdate1")},
+                    {l("mDATE2"), QStringLiteral(":تا تاريخ قرارداد "), {}, l("mdate2")}};
+    print.columns = {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+                     {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+                     {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+                     {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
+                     {l("situation"), QStringLiteral("وضعيت قرارداد"), report_shows::text, 1100},
+                     {l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500},
+                     {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::signed_amount, 1500}};
+    d.prints = {print};
+    return d;
+}
+
+kit::report_decl make_goods()
+{
+    kit::report_decl d = analysis(l("gharar_part_tahlil"), QStringLiteral("گزارش تحليلي قراردادها بتفكيك كالا & قراردادها "),
+                                  goods_kinds(), l("fee"));
+    d.filters.insert(d.filters.begin(), {class_filter("mtabag", QStringLiteral("طبقه كالا"), "tabag", 15),
+                                         class_filter("mgroup", QStringLiteral("گروه كالا"), "band", 16)});
+    // The items of the company found on a contract line, final or not.
+    d.rows = [](const store::login& who, const kit::report_request& r) {
+        store::declared_query lines(who.db(), lines_table);
+        lines.equal(l("company"), who.company);
+        store::declared_query q(who.db(), QStringLiteral("stock_part"));
+        q.select({l("number"), l("name"), l("unit"), l("tabag"), l("band")})
+            .equal(l("company"), who.company)
+            .has_line(lines, {{l("number"), l("part")}, {l("company"), l("company")}});
+        std::vector<kit::search_condition> item;
+        for (const kit::search_condition& c : r.extra)
+            if (c.column == QLatin1String("tabag") || c.column == QLatin1String("band"))
+                item.push_back(c);
+        kit::apply_conditions(q, item);
+        q.order_by(l("number"));
+        return q;
+    };
+    d.columns = {{l("number"), QStringLiteral("كد كالا"), report_shows::text, 1400},
+                 {l("name"), QStringLiteral("نام كالا"), report_shows::text, 3000},
+                 {l("unit"), QStringLiteral("واحد"), report_shows::text, 900},
+                 {l("tabag"), l("tabag"), report_shows::text, 0, true},
+                 {l("band"), l("band"), report_shows::text, 0, true}};
+    d.details[0].run_rows = [](connection& current, kit::report_years& years, short company, const QVariantMap& row,
+                               const kit::report_request& run) {
+        return item_contracts(current, years, company, row.value(l("number")).toString().trimmed(), run);
+    };
+    kit::report_print& print = d.prints[0];
+    print.title = QStringLiteral("گزارش قراردادها بتفکيک کالا");
+    print.echoes.push_back({l("mpart"), QStringLiteral(":کد کالا "), l("SSDBGrid1"), l("number")});
+    print.echoes.push_back({l("mpart_name"), QStringLiteral(":نام کالا"), l("SSDBGrid1"), l("name")});
+    return d;
+}
+
+kit::report_decl make_subjects()
+{
+    kit::report_decl d = analysis(l("gharar_mozoh_tahlil"), QStringLiteral("گزارش تحليلي قراردادها بتفكيك موضوع & قراردادها "),
+                                  goods_kinds() << QStringLiteral("متفرقه"), l("money"));
+    // The contract subjects of the company's list.
+    d.rows = [](const store::login& who, const kit::report_request&) {
+        store::declared_query q(who.db(), QStringLiteral("list_desc"));
+        q.select({l("explain")}).equal(l("code"), 6).equal(l("company"), who.company).order_by(l("explain"));
+        return q;
+    };
+    d.columns = {{l("explain"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500}};
+    d.details[0].run_rows = [](connection& current, kit::report_years& years, short company, const QVariantMap& row,
+                               const kit::report_request& run) {
+        return subject_contracts(current, years, company, row.value(l("explain")).toString().trimmed(), run);
+    };
+    kit::report_print& print = d.prints[0];
+    print.title = QStringLiteral("گزارش قراردادها بتفکيک موضوع");
+    print.echoes.push_back({l("mmozoh"), QStringLiteral(": موضوع قرارداد"), l("SSDBGrid1"), l("explain")});
+    print.columns.erase(print.columns.begin() + 5);   // no subject column: the header names it
+    return d;
+}
+
+// The contracts of the period whatever their kind, situation or final
+// state, with a subject.
+store::declared_query subject_contracts_of(connection& conn, short company, const kit::report_request& r)
+{
+    store::declared_query q(conn, contracts_table);
+    q.equal(l("company"), company).filled(l("mozoh"));
+    // Read along the subjects, not the dates: the period tested on each
+    // row, and left out when it holds every contract date (the opening
+    // one), as a statement planned once for any period would otherwise
+    // walk the dates.
+    for (const kit::search_condition& c : r.extra) {
+        if (c.what != kit::search_condition::kind::range || c.column != QLatin1String("date"))
+            continue;
+        const std::optional<kit::date_span> span = contract_span(conn, company);
+        const bool whole = span && (!c.value.isValid() || c.value.toString() <= span->first)
+                           && (!c.to.isValid() || c.to.toString() >= span->last);
+        if (!whole)
+            q.range_row_tested(c.column, c.value, c.to);
+    }
+    return q;
+}
+
+kit::report_decl make_comparison()
+{
+    kit::report_decl d;
+    d.form_name = l("gharar_scale_mozoh");
+    d.caption = QStringLiteral("گزارش مقايسه ثبت قراردادها بر اساس موضوع & قراردادها");
+    d.date_label = QStringLiteral("از تاريخ قرارداد");
+    d.situations = false;
+    d.read_years = false;
+    d.run_at_opening = false;
+    d.party_button = false;
+    d.span = contract_span;
+    d.period_rule = 1;   // from the first contract date to the last
+    d.rows = [](const store::login& who, const kit::report_request& r) {
+        store::declared_query q = subject_contracts_of(who.db(), who.company, r);
+        q.select({l("mozoh")}).distinct().order_by(l("mozoh"));
+        return q;
+    };
+    // A page's subjects counted and summed in one grouped statement.
+    d.run_fills = {{{l("quantity"), l("money")},
+                    [](connection& current, kit::report_years&, short company, const kit::report_request& run,
+                       const routines::record_set& page) {
+                        const int at = int(page.columns().indexOf(l("mozoh")));
+                        store::declared_query q = subject_contracts_of(current, company, run);
+                        q.in_list(l("mozoh"), distinct_texts(page.rows(), at));
+                        const routines::record_set sums = store::grouped_counts(
+                            q, {l("mozoh")}, QString(), {}, {{l("money"), l("money")}}, l("quantity"));
+                        QHash<QString, QVariantList> by_subject;
+                        for (const QVariantList& s : sums.rows())
+                            by_subject.insert(s.value(0).toString().trimmed(), {s.value(2), s.value(1)});
+                        std::vector<QVariantList> out;
+                        for (const QVariantList& r : page.rows())
+                            out.push_back(by_subject.value(r.value(at).toString().trimmed(), {0, 0}));
+                        return out;
+                    }}};
+    d.columns = {{l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500},
+                 {l("quantity"), QStringLiteral("تعداد"), report_shows::quantity, 1000},
+                 {l("money"), QStringLiteral("جمع كل قراردادها"), report_shows::amount, 1800}};
+    kit::report_print print{l("SSDBGrid1"), l("gharar_SCALE_MOZOH_rep"), l("gharar_SCALE_MOZOH"),
+                            QStringLiteral("گزارش  آماري قراردادها بر اساس موضوع"), true,
+                            QStringLiteral(":از تاريخ قرارداد "), QStringLiteral(":تا تاريخ قرارداد ")};
+    // The amounts totalled, never the counts.
+    print.columns = {{l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500},
+                     {l("QUANTITY"), QStringLiteral("تعداد"), report_shows::quantity, 1000, false, false},
+                     {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::signed_amount, 1800}};
+    d.prints = {print};
+    return d;
+}
+
+} // namespace
+
+std::vector<QVariantList> item_contracts(connection& current, kit::report_years& years, short company, const QString& part,
+                                         const kit::report_request& run)
+{
+    return over_years(current, years, run, [&](connection& conn, const QString& year, bool this_year) {
+        return item_lines(conn, company, part, run, year, this_year);
+    });
+}
+
+std::vector<QVariantList> subject_contracts(connection& current, kit::report_years& years, short company,
+                                            const QString& mozoh, const kit::report_request& run)
+{
+    return over_years(current, years, run, [&](connection& conn, const QString& year, bool this_year) {
+        return subject_rows(conn, company, mozoh, run, year, this_year);
+    });
+}
+
+const kit::report_decl& goods_analysis_report()
+{
+    static const kit::report_decl d = make_goods();
+    return d;
+}
+
+const kit::report_decl& subject_analysis_report()
+{
+    static const kit::report_decl d = make_subjects();
+    return d;
+}
+
+const kit::report_decl& subject_comparison_report()
+{
+    static const kit::report_decl d = make_comparison();
+    return d;
+}
+
+void register_analysis_reports()
+{
+    for (const kit::report_decl* d : {&goods_analysis_report(), &subject_analysis_report(), &subject_comparison_report()})
+        kit::register_report(*d);
+}
+
+} // namespace kavon::contracts
