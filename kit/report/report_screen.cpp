@@ -54,6 +54,21 @@ void lay_out_report_columns(data_grid* grid, const std::vector<report_column>& c
     }
 }
 
+QStandardItemModel* show_report_rows(data_grid* grid, const std::vector<report_column>& columns,
+                                     const QString& red_when_negative, report_shown_rows*& shown)
+{
+    auto* rows = new QStandardItemModel(0, int(columns.size()), grid);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        rows->setHeaderData(c, Qt::Horizontal, columns[size_t(c)].caption);
+        rows->setHeaderData(c, Qt::Horizontal, columns[size_t(c)].name, Qt::UserRole);
+    }
+    shown = new report_shown_rows(columns, red_when_negative, grid);
+    shown->setSourceModel(rows);
+    grid->set_source(shown);
+    lay_out_report_columns(grid, columns);
+    return rows;
+}
+
 namespace {
 
 // The computed columns read a page at a time: the look-ups' and those
@@ -252,15 +267,7 @@ void report_screen::build()
             detail_view v;
             v.grid = new data_grid(d.grid, tabs_);
             v.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            v.rows = new QStandardItemModel(0, int(d.columns.size()), v.grid);
-            for (int c = 0; c < int(d.columns.size()); ++c) {
-                v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].caption);
-                v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].name, Qt::UserRole);
-            }
-            v.shown = new report_shown_rows(d.columns, decl_.red_when_negative, v.grid);
-            v.shown->setSourceModel(v.rows);
-            v.grid->set_source(v.shown);
-            lay_out_report_columns(v.grid, d.columns);
+            v.rows = show_report_rows(v.grid, d.columns, decl_.red_when_negative, v.shown);
             // A detail under the caption of the one before it shares its tab.
             const size_t at = details_.size();
             if (at > 0 && decl_.details[at - 1].tab == d.tab) {

@@ -393,6 +393,11 @@ private:
 
 // A report grid's columns as declared: their widths and the hidden ones.
 void lay_out_report_columns(data_grid* grid, const std::vector<report_column>& columns);
+// A grid of rows filled in memory: the rows' model, its columns captioned
+// and named as declared, shown through report_shown_rows (`shown`), the
+// columns laid out.
+QStandardItemModel* show_report_rows(data_grid* grid, const std::vector<report_column>& columns,
+                                     const QString& red_when_negative, report_shown_rows*& shown);
 
 // Registers the report with the opener under its form name, as a child
 // window of the main window.

@@ -51,15 +51,7 @@ void report_screen::build_sheets(QVBoxLayout* column)
         v.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         v.grid->horizontalHeader()->setStretchLastSection(true);
-        v.rows = new QStandardItemModel(0, int(d.columns.size()), v.grid);
-        for (int c = 0; c < int(d.columns.size()); ++c) {
-            v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].caption);
-            v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].name, Qt::UserRole);
-        }
-        v.shown = new report_shown_rows(d.columns, decl_.red_when_negative, v.grid);
-        v.shown->setSourceModel(v.rows);
-        v.grid->set_source(v.shown);
-        lay_out_report_columns(v.grid, d.columns);
+        v.rows = show_report_rows(v.grid, d.columns, decl_.red_when_negative, v.shown);
         stack->addWidget(v.caption);
         stack->addWidget(v.grid, 1);
         if (QVBoxLayout* on = stacks[size_t(tabs_->indexOf(page))])
