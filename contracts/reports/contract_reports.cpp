@@ -15,6 +15,7 @@
 #include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
+#include "database/store/keyed_line_sums.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
 
@@ -382,14 +383,41 @@ kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& f
     return f;
 }
 
+quoted_lines performed_lines(int kind)
+{
+    return {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book"), QStringLiteral("amount"), kind,
+            [](store::declared_query& q) {
+                q.equal(QStringLiteral("final"), 1).equal(QStringLiteral("batel"), 0).equal(QStringLiteral("by_pass"), 0);
+            }};
+}
+
 kit::report_figure performed_figure(const QString& name, int kind)
 {
-    return quoted_line_figure(name, {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book"),
-                                     QStringLiteral("amount"), kind, [](store::declared_query& q) {
-                                         q.equal(QStringLiteral("final"), 1)
-                                             .equal(QStringLiteral("batel"), 0)
-                                             .equal(QStringLiteral("by_pass"), 0);
-                                     }});
+    return quoted_line_figure(name, performed_lines(kind));
+}
+
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const store::declared_query& run,
+                           const std::function<const std::vector<std::pair<QString, QString>>&()>& run_keys)
+{
+    store::declared_query lines(year, from.line_table);
+    lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
+    store::declared_query documents(year, from.header_table);
+    documents.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
+    if (from.counted)
+        from.counted(documents);
+    const store::document_lines quoted{lines, documents,
+                                       {{QStringLiteral("serial"), QStringLiteral("serial")},
+                                        {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
+    const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
+    const connection_params& here = year.params();
+    const connection_params& listed = run.conn().params();
+    if (here.engine == listed.engine && here.database == listed.database && here.host == listed.host
+        && here.port == listed.port) {
+        store::declared_query keys = run;
+        keys.select({QStringLiteral("number"), QStringLiteral("person")});
+        return store::keyed_line_sum(quoted, from.summed, key, keys);
+    }
+    return store::keyed_line_sum(quoted, from.summed, key, run_keys());
 }
 
 const kit::report_decl& sale_status_report()

@@ -61,6 +61,15 @@ struct quoted_lines {
 // A figure summing those lines per contract number and party over every
 // year, one grouped statement per year; decimals kept.
 kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& from);
+// The performed lines of performed_figure: kind 1 sale, 2 purchase.
+quoted_lines performed_lines(int kind);
+// The sum of those lines in one year over every contract of a run (the
+// lines quoting a listed number under a document naming its party), in one
+// statement: joined to the run's own rows when the year is the run's
+// database, else to the keys `run_keys` gives (each number with its
+// party), bound as one value.
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const store::declared_query& run,
+                           const std::function<const std::vector<std::pair<QString, QString>>&()>& run_keys);
 
 // What the contract reports share: the first and last contract dates of
 // the company; its final contracts of `kind` the boxes select, by serial

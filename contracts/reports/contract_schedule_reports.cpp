@@ -58,22 +58,30 @@ store::declared_query running_contracts(connection& conn, short company, const Q
     return q;
 }
 
-// The schedule rows of those contracts.
-store::declared_query schedule_of(connection& conn, short company, const store::declared_query& contracts)
+// The schedule rows of those contracts: looked for row by row, as a page
+// read in order wants them; `summed`: among the contracts' serials read
+// once, as a sum over every row of a period reads them faster.
+store::declared_query schedule_of(connection& conn, short company, const store::declared_query& contracts, bool summed = false)
 {
     store::declared_query q(conn, l("gharar_sanad_money"));
-    q.equal(l("company"), company).has_line(contracts, {{l("serial"), l("serial")}, {l("company"), l("company")}});
+    q.equal(l("company"), company);
+    const std::vector<std::pair<QString, QString>> link{{l("serial"), l("serial")}, {l("company"), l("company")}};
+    if (summed)
+        q.among_lines(contracts, link);
+    else
+        q.has_line(contracts, link);
     return q;
 }
 
 // The schedule rows a run lists: of the period, of running contracts (of
 // `kinds` when given) whose party is in the register.
-store::declared_query listed_schedule(const store::login& who, const kit::report_request& r, const QStringList& kinds = {})
+store::declared_query listed_schedule(const store::login& who, const kit::report_request& r, const QStringList& kinds = {},
+                                     bool summed = false)
 {
     store::declared_query contracts = running_contracts(who.db(), who.company, kinds);
     contracts.has_line(store::declared_query(who.db(), l("file_person")),
                        {{l("person"), l("serial")}, {l("company"), l("company")}});
-    store::declared_query q = schedule_of(who.db(), who.company, contracts);
+    store::declared_query q = schedule_of(who.db(), who.company, contracts, summed);
     kit::apply_conditions(q, r.extra);
     return q;
 }
@@ -146,7 +154,7 @@ kit::report_decl make_probable()
     const auto summed = [](QStringList kinds) {
         return [kinds = std::move(kinds)](const store::login& who, const kit::report_request& r) {
             const routines::record_set sums = store::grouped_counts(
-                listed_schedule(who, r, kinds), {l("company")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
+                listed_schedule(who, r, kinds, true), {l("company")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
             return sums.empty() ? qint64(0) : sums.rows().front().value(1).toLongLong();
         };
     };
@@ -190,7 +198,7 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     bool any = false;
     for (const bool receiving : {true, false}) {
         store::declared_query rows =
-            schedule_of(conn, company, running_contracts(conn, company, receiving ? received_kinds() : paid_kinds()));
+            schedule_of(conn, company, running_contracts(conn, company, receiving ? received_kinds() : paid_kinds()), true);
         rows.range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
         const routines::record_set sums = store::grouped_counts(rows, {l("date")}, QString(), {},
                                                                 {{l("summed"), l("money")}}, l("n"));
@@ -205,7 +213,7 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     // A row of another kind ("متفرقه") is a schedule row too: the months
     // show, with nothing in them.
     if (!any) {
-        store::declared_query others = schedule_of(conn, company, running_contracts(conn, company));
+        store::declared_query others = schedule_of(conn, company, running_contracts(conn, company), true);
         others.range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
         if (!others.exists())
             return {};

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace kavon {
+
+class connection;
+
+// Rows of texts sent to the server as one bound value and read there as a
+// table: a statement joins many key rows without a parameter per value
+// (the engines bound the number of those) and without a work table.
+
+// The table of `columns` text columns named c1, c2, ... read from one `?`,
+// to stand in a FROM clause (it carries its own parentheses, no alias).
+QString bound_rows_sql(const connection& conn, int columns);
+// The value bound for it: the rows, each with one text per column.
+QVariant bound_rows_value(const std::vector<QStringList>& rows);
+
+} // namespace kavon
