@@ -315,18 +315,25 @@ kit::report_decl service_report(const QString& form, const QString& caption, con
 }
 } // namespace
 
+namespace {
+
+// The treasury rows that count as collected on a contract.
+store::declared_query collected_rows(connection& year, short company)
+{
+    store::declared_query q(year, QStringLiteral("nagad_sanad"));
+    q.equal(QStringLiteral("company"), company)
+        .equal(QStringLiteral("final"), QStringLiteral("1"))
+        .equal(QStringLiteral("vosol"), 1)
+        .equal(QStringLiteral("batel"), 0);
+    return q;
+}
+
+} // namespace
+
 kit::report_figure collected_figure(const QString& name, const QString& column)
 {
     return kit::summed_figure(name, {QStringLiteral("number"), QStringLiteral("person")},
-                              {QStringLiteral("gharar"), QStringLiteral("person")}, column,
-                              [](connection& year, short company) {
-                                  store::declared_query q(year, QStringLiteral("nagad_sanad"));
-                                  q.equal(QStringLiteral("company"), company)
-                                      .equal(QStringLiteral("final"), QStringLiteral("1"))
-                                      .equal(QStringLiteral("vosol"), 1)
-                                      .equal(QStringLiteral("batel"), 0);
-                                  return q;
-                              });
+                              {QStringLiteral("gharar"), QStringLiteral("person")}, column, collected_rows);
 }
 
 kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& from)
@@ -396,8 +403,42 @@ kit::report_figure performed_figure(const QString& name, int kind)
     return quoted_line_figure(name, performed_lines(kind));
 }
 
-QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const store::declared_query& run,
-                           const std::function<const std::vector<std::pair<QString, QString>>&()>& run_keys)
+run_contracts::run_contracts(const store::declared_query& run)
+    : keys_query_(std::make_unique<store::declared_query>(run))
+{
+    keys_query_->select({QStringLiteral("number"), QStringLiteral("person")}).unordered();
+}
+
+run_contracts::~run_contracts() = default;
+
+qint64 run_contracts::money() const
+{
+    const routines::record_set sums = store::grouped_counts(
+        *keys_query_, {}, QString(), {}, {{QStringLiteral("summed"), QStringLiteral("money")}}, QStringLiteral("n"));
+    return sums.empty() ? 0 : sums.rows().front().value(0).toLongLong();
+}
+
+const std::vector<std::pair<QString, QString>>& run_contracts::keys()
+{
+    if (!keys_) {
+        const routines::record_set read = keys_query_->rows();
+        keys_.emplace();
+        keys_->reserve(read.rows().size());
+        for (const QVariantList& r : read.rows())
+            keys_->emplace_back(r.value(0).toString(), r.value(1).toString());
+    }
+    return *keys_;
+}
+
+bool run_contracts::read_in(connection& year) const
+{
+    const connection_params& here = year.params();
+    const connection_params& listed = keys_query_->conn().params();
+    return here.engine == listed.engine && here.database == listed.database && here.host == listed.host
+           && here.port == listed.port;
+}
+
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, run_contracts& run)
 {
     store::declared_query lines(year, from.line_table);
     lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
@@ -409,15 +450,23 @@ QVariant quoted_line_total(const quoted_lines& from, connection& year, short com
                                        {{QStringLiteral("serial"), QStringLiteral("serial")},
                                         {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
     const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    const connection_params& here = year.params();
-    const connection_params& listed = run.conn().params();
-    if (here.engine == listed.engine && here.database == listed.database && here.host == listed.host
-        && here.port == listed.port) {
-        store::declared_query keys = run;
-        keys.select({QStringLiteral("number"), QStringLiteral("person")});
-        return store::keyed_line_sum(quoted, from.summed, key, keys);
-    }
-    return store::keyed_line_sum(quoted, from.summed, key, run_keys());
+    return run.read_in(year) ? store::keyed_line_sum(quoted, from.summed, key, run.keys_query())
+                             : store::keyed_line_sum(quoted, from.summed, key, run.keys());
+}
+
+QVariant collected_total(const QString& column, connection& year, short company, run_contracts& run)
+{
+    const store::declared_query rows = collected_rows(year, company);
+    const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
+    return run.read_in(year) ? store::keyed_sum(rows, column, key, run.keys_query())
+                             : store::keyed_sum(rows, column, key, run.keys());
+}
+
+QVariant added_sums(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
+        return a.toDouble() + b.toDouble();
+    return a.toLongLong() + b.toLongLong();
 }
 
 const kit::report_decl& sale_status_report()

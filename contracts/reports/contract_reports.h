@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,13 +64,34 @@ struct quoted_lines {
 kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& from);
 // The performed lines of performed_figure: kind 1 sale, 2 purchase.
 quoted_lines performed_lines(int kind);
+// The contracts a run lists, as its totals read them: their money by one
+// aggregate statement, and each number with its party, read once when a
+// year beside the run's database asks for them.
+class run_contracts {
+public:
+    explicit run_contracts(const store::declared_query& run);
+    ~run_contracts();
+    qint64 money() const;
+    // The run's rows narrowed to number and party, in no order.
+    const store::declared_query& keys_query() const { return *keys_query_; }
+    const std::vector<std::pair<QString, QString>>& keys();
+    // The year is the run's own database.
+    bool read_in(connection& year) const;
+
+private:
+    std::unique_ptr<store::declared_query> keys_query_;
+    std::optional<std::vector<std::pair<QString, QString>>> keys_;
+};
 // The sum of those lines in one year over every contract of a run (the
 // lines quoting a listed number under a document naming its party), in one
 // statement: joined to the run's own rows when the year is the run's
-// database, else to the keys `run_keys` gives (each number with its
-// party), bound as one value.
-QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const store::declared_query& run,
-                           const std::function<const std::vector<std::pair<QString, QString>>&()>& run_keys);
+// database, else to its keys bound as one value.
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, run_contracts& run);
+// The same for collected_figure: what the final, collected, not void
+// treasury rows quoting a listed number under its party hold in `column`.
+QVariant collected_total(const QString& column, connection& year, short company, run_contracts& run);
+// a + b, whole while both are whole.
+QVariant added_sums(const QVariant& a, const QVariant& b);
 
 // What the contract reports share: the first and last contract dates of
 // the company; its final contracts of `kind` the boxes select, by serial

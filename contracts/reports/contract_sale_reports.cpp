@@ -2,14 +2,12 @@
 
 #include <QHash>
 #include <algorithm>
-#include <optional>
 
 #include "contracts/reports/contract_reports.h"
 #include "contracts/reports/contract_status_details.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/declared_query.h"
-#include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
 
@@ -144,49 +142,24 @@ quoted_lines issue_cost_lines()
     return {l("stock_book_radif"), l("stock_book"), l("O_fee"), 2, [](store::declared_query& q) { q.equal(l("final"), 1); }};
 }
 
-// a + b, whole while both are whole.
-QVariant added(const QVariant& a, const QVariant& b)
-{
-    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
-        return a.toDouble() + b.toDouble();
-    return a.toLongLong() + b.toLongLong();
-}
-
 // The four totals of a run: the contracts' money by one aggregate
 // statement; the cost and the invoiced sums by one statement a year each,
 // the lines joined to the run's contracts; the profit their difference.
-QVariantMap profit_totals(const store::login& who, const store::declared_query& run, kit::report_years& years)
+QVariantMap profit_totals(const store::login& who, const store::declared_query& rows, kit::report_years& years)
 {
-    store::declared_query listed = run;
-    listed.unordered();
-    const routines::record_set money =
-        store::grouped_counts(listed, {}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
-    const qint64 sum_money = money.empty() ? 0 : money.rows().front().value(0).toLongLong();
-    // The run's keys, read once for the years beside the run's database.
-    std::optional<std::vector<std::pair<QString, QString>>> keys;
-    const auto run_keys = [&]() -> const std::vector<std::pair<QString, QString>>& {
-        if (!keys) {
-            store::declared_query pairs = listed;
-            pairs.select({l("number"), l("person")});
-            const routines::record_set read = pairs.rows();
-            keys.emplace();
-            keys->reserve(read.rows().size());
-            for (const QVariantList& r : read.rows())
-                keys->emplace_back(r.value(0).toString(), r.value(1).toString());
-        }
-        return *keys;
-    };
+    run_contracts run(rows);
+    const qint64 money = run.money();
     QVariant cost = qint64(0), invoiced = qint64(0);
     const quoted_lines issued = issue_cost_lines(), performed = performed_lines(1);
     years.each([&](const QString&, connection& year) {
-        const QVariant year_cost = quoted_line_total(issued, year, who.company, listed, run_keys);
-        const QVariant year_invoiced = quoted_line_total(performed, year, who.company, listed, run_keys);
-        cost = added(cost, year_cost);
-        invoiced = added(invoiced, year_invoiced);
+        const QVariant year_cost = quoted_line_total(issued, year, who.company, run);
+        const QVariant year_invoiced = quoted_line_total(performed, year, who.company, run);
+        cost = added_sums(cost, year_cost);
+        invoiced = added_sums(invoiced, year_invoiced);
     });
-    const QVariant profit = cost.typeId() == QMetaType::Double ? QVariant(double(sum_money) - cost.toDouble())
-                                                               : QVariant(sum_money - cost.toLongLong());
-    return {{l("sum_money"), sum_money}, {l("sum_tahod"), invoiced}, {l("sum_fee"), cost}, {l("sum_mandeh"), profit}};
+    const QVariant profit = cost.typeId() == QMetaType::Double ? QVariant(double(money) - cost.toDouble())
+                                                               : QVariant(money - cost.toLongLong());
+    return {{l("sum_money"), money}, {l("sum_tahod"), invoiced}, {l("sum_fee"), cost}, {l("sum_mandeh"), profit}};
 }
 
 kit::report_decl make_profit()

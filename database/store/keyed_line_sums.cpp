@@ -24,30 +24,37 @@ QString derived(const declared_query& q, const QStringList& columns, QVariantLis
     return u'(' + narrowed.sql() + u')';
 }
 
-// The sum over the lines joined to their documents and to the key table
-// `keys` (columns c1, c2), its values already in `params` after the
-// others'.
-QVariant summed_over(const document_lines& from, const QString& summed, const line_key& key, const QString& keys,
-                     QVariantList key_params)
+// The sum over the lines joined to their documents (none: the key is the
+// lines' own) and to the key table `keys` (columns c1, c2), its values
+// after the others'.
+QVariant summed_over(const declared_query& rows, const declared_query* documents,
+                     const std::vector<std::pair<QString, QString>>& link, const QString& summed, const line_key& key,
+                     const QString& keys, const QVariantList& key_params)
 {
     QStringList line_columns{summed, key.line_column}, document_columns{key.document_column};
     QStringList on;
-    for (const auto& [line, document] : from.link) {
+    for (const auto& [line, document] : link) {
         line_columns << line;
         document_columns << document;
-        on << QStringLiteral("l.%1 = d.%2").arg(from.lines.column(line).name, from.documents.column(document).name);
+        on << QStringLiteral("l.%1 = d.%2").arg(rows.column(line).name, documents->column(document).name);
     }
+    if (!documents)
+        line_columns << key.document_column;
     QVariantList params;
-    const QString lines = derived(from.lines, line_columns, params);
-    const QString documents = derived(from.documents, document_columns, params);
+    QString from = derived(rows, line_columns, params) + QStringLiteral(" l");
+    QString second;
+    if (documents) {
+        from += QStringLiteral(" JOIN %1 d ON %2").arg(derived(*documents, document_columns, params), on.join(QStringLiteral(" AND ")));
+        second = QStringLiteral("d.") + documents->column(key.document_column).name;
+    } else {
+        second = QStringLiteral("l.") + rows.column(key.document_column).name;
+    }
     params << key_params;
-    const column_def& sum_column = from.lines.column(summed);
-    const QString sql =
-        QStringLiteral("SELECT SUM(l.%1) FROM %2 l JOIN %3 d ON %4 JOIN %5 k ON l.%6 = k.c1 AND TRIM(d.%7) = k.c2")
-            .arg(sum_column.name, lines, documents, on.join(QStringLiteral(" AND ")), keys,
-                 from.lines.column(key.line_column).name, from.documents.column(key.document_column).name);
-    const std::vector<QVariantList> rows = from.lines.conn().rows(sql, params);
-    const QVariant sum = rows.empty() ? QVariant() : rows.front().value(0);
+    const column_def& sum_column = rows.column(summed);
+    const QString sql = QStringLiteral("SELECT SUM(l.%1) FROM %2 JOIN %3 k ON l.%4 = k.c1 AND TRIM(%5) = k.c2")
+                            .arg(sum_column.name, from, keys, rows.column(key.line_column).name, second);
+    const std::vector<QVariantList> found = rows.conn().rows(sql, params);
+    const QVariant sum = found.empty() ? QVariant() : found.front().value(0);
     if (!sum_column.type.is_integer())
         return sum.isNull() ? 0.0 : sum.toDouble();
     if (sum.isNull())
@@ -55,23 +62,21 @@ QVariant summed_over(const document_lines& from, const QString& summed, const li
     return sum.typeId() == QMetaType::Double ? qRound64(sum.toDouble()) : sum.toLongLong();
 }
 
-} // namespace
-
-QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
-                        const declared_query& keys)
+// The key table of the rows `keys` selects (its two first columns, trimmed,
+// each pair once).
+QString query_keys(const declared_query& keys, QVariantList& params)
 {
     const QStringList columns = keys.columns();
-    QVariantList params;
     declared_query unordered = keys;
     unordered.unordered();
     params << unordered.params();
-    const QString table = QStringLiteral("(SELECT DISTINCT TRIM(x.%1) AS c1, TRIM(x.%2) AS c2 FROM (%3) x)")
-                              .arg(keys.column(columns.value(0)).name, keys.column(columns.value(1)).name, unordered.sql());
-    return summed_over(from, summed, key, table, params);
+    return QStringLiteral("(SELECT DISTINCT TRIM(x.%1) AS c1, TRIM(x.%2) AS c2 FROM (%3) x)")
+        .arg(keys.column(columns.value(0)).name, keys.column(columns.value(1)).name, unordered.sql());
 }
 
-QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
-                        const std::vector<std::pair<QString, QString>>& keys)
+// The key table of pairs bound as one value, each pair trimmed and once;
+// empty when there is none.
+QString bound_keys(const connection& conn, const std::vector<std::pair<QString, QString>>& keys, QVariantList& params)
 {
     std::vector<QStringList> rows;
     rows.reserve(keys.size());
@@ -85,9 +90,51 @@ QVariant keyed_line_sum(const document_lines& from, const QString& summed, const
         rows.push_back(row);
     }
     if (rows.empty())
-        return from.lines.column(summed).type.is_integer() ? QVariant(qint64(0)) : QVariant(0.0);
-    const QString table = QStringLiteral("(SELECT c1, c2 FROM %1 b)").arg(bound_rows_sql(from.lines.conn(), 2));
-    return summed_over(from, summed, key, table, {bound_rows_value(rows)});
+        return {};
+    params << bound_rows_value(rows);
+    return QStringLiteral("(SELECT c1, c2 FROM %1 b)").arg(bound_rows_sql(conn, 2));
+}
+
+QVariant none_summed(const declared_query& rows, const QString& summed)
+{
+    return rows.column(summed).type.is_integer() ? QVariant(qint64(0)) : QVariant(0.0);
+}
+
+} // namespace
+
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
+                        const declared_query& keys)
+{
+    QVariantList params;
+    const QString table = query_keys(keys, params);
+    return summed_over(from.lines, &from.documents, from.link, summed, key, table, params);
+}
+
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
+                        const std::vector<std::pair<QString, QString>>& keys)
+{
+    QVariantList params;
+    const QString table = bound_keys(from.lines.conn(), keys, params);
+    if (table.isEmpty())
+        return none_summed(from.lines, summed);
+    return summed_over(from.lines, &from.documents, from.link, summed, key, table, params);
+}
+
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const declared_query& keys)
+{
+    QVariantList params;
+    const QString table = query_keys(keys, params);
+    return summed_over(rows, nullptr, {}, summed, key, table, params);
+}
+
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key,
+                   const std::vector<std::pair<QString, QString>>& keys)
+{
+    QVariantList params;
+    const QString table = bound_keys(rows.conn(), keys, params);
+    if (table.isEmpty())
+        return none_summed(rows, summed);
+    return summed_over(rows, nullptr, {}, summed, key, table, params);
 }
 
 } // namespace kavon::store

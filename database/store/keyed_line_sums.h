@@ -20,7 +20,8 @@ struct document_lines {
 };
 
 // The key a line is summed under: a column of the line with a column of
-// its document (the contract a line quotes with the document's party).
+// its document (the contract a line quotes with the document's party); for
+// rows of one table, two of its columns.
 struct line_key {
     QString line_column;
     QString document_column;
@@ -38,5 +39,12 @@ QVariant keyed_line_sum(const document_lines& from, const QString& summed, const
 // The same over keys given as pairs of texts, bound as one value.
 QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
                         const std::vector<std::pair<QString, QString>>& keys);
+
+// The same over the rows of one table whose two `key` columns hold the
+// key (the contract and party a treasury row names): the rows `rows`
+// selects.
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const declared_query& keys);
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key,
+                   const std::vector<std::pair<QString, QString>>& keys);
 
 } // namespace kavon::store

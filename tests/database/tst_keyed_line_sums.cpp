@@ -1,6 +1,7 @@
 // Sums of lines under the documents that count, keyed by a column of the
-// line and one of its document: keys from a query of the same database or
-// bound as one value, each counted once, compared trimmed.
+// line and one of its document, or of rows keyed by two of their columns:
+// keys from a query of the same database or bound as one value, each
+// counted once, compared trimmed.
 #include <QTest>
 
 #include "database/connection.h"
@@ -48,7 +49,8 @@ private slots:
     void initTestCase()
     {
         conn = test::fresh_database();
-        test::create_tables(*conn, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("gharar_sanad")});
+        test::create_tables(*conn, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("gharar_sanad"),
+                                    QStringLiteral("nagad_sanad")});
         // Contract A of party 10: 100 and 300 (its party stored with a
         // trailing blank); 1,000 under party 11, 5,000 not final, 90,000 a
         // purchase. Contract B of party 11: 20; 7 under party 10.
@@ -59,6 +61,15 @@ private slots:
         sale(5, QStringLiteral("11"), QStringLiteral("B"), 0.25, 20);
         sale(6, QStringLiteral("10"), QStringLiteral("B"), 1, 7);
         sale(7, QStringLiteral("10"), QStringLiteral("A"), 1, 90000, {}, 2);
+        // Treasury rows naming contract and party on the row itself: A of
+        // party 10 400 and 5 (the party with a blank), 50 under party 11; B
+        // of party 11 7; another company's row.
+        using test::treasury_rows::document;
+        document(*conn, 1, 1, 1, {{"gharar", "A"}, {"person", "10"}, {"money_res", 400}});
+        document(*conn, 1, 1, 2, {{"gharar", "A"}, {"person", "10 "}, {"money_res", 5}});
+        document(*conn, 1, 1, 3, {{"gharar", "A"}, {"person", "11"}, {"money_res", 50}});
+        document(*conn, 1, 1, 4, {{"gharar", "B"}, {"person", "11"}, {"money_res", 7}});
+        document(*conn, 2, 1, 5, {{"gharar", "A"}, {"person", "10"}, {"money_res", 1000}});
         for (const auto& [serial, number, person] :
              std::vector<std::tuple<int, QString, QString>>{{1, "A", "10"}, {2, "B", "11"}, {3, "C", "10"}})
             test::put_row(*conn, QStringLiteral("gharar_sanad"),
@@ -114,6 +125,30 @@ private slots:
             contracts.equal(QStringLiteral("person"), party);
         contracts.order_by(QStringLiteral("serial"));
         QCOMPARE(store::keyed_line_sum(sales(), QStringLiteral("amount"), quoted(), contracts).toLongLong(), amount);
+    }
+
+    // Rows of one table keyed by two of their own columns, under its
+    // conditions, by bound keys and by a query's.
+    void one_table_data()
+    {
+        QTest::addColumn<key_list>("keys");
+        QTest::addColumn<qint64>("amount");
+        QTest::newRow("a contract under its party") << key_list{{"A", "10"}} << qint64(405);
+        QTest::newRow("two contracts") << key_list{{"A", "10"}, {"B", "11"}} << qint64(412);
+        QTest::newRow("no key") << key_list{} << qint64(0);
+    }
+
+    void one_table()
+    {
+        QFETCH(key_list, keys);
+        QFETCH(qint64, amount);
+        store::declared_query rows(*conn, QStringLiteral("nagad_sanad"));
+        rows.equal(QStringLiteral("company"), 1);
+        const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
+        QCOMPARE(store::keyed_sum(rows, QStringLiteral("money_res"), key, keys).toLongLong(), amount);
+        store::declared_query contracts(*conn, QStringLiteral("gharar_sanad"));
+        contracts.select({QStringLiteral("number"), QStringLiteral("person")}).equal(QStringLiteral("company"), 1);
+        QCOMPARE(store::keyed_sum(rows, QStringLiteral("money_res"), key, contracts).toLongLong(), qint64(412));
     }
 };
 
