@@ -53,7 +53,7 @@ kit::report_decl money_report(bool sale)
     // the run's contracts, not their rows read one by one.
     const QString collected_box = d.totals[1].box;
     d.run_totals = [money, collected_box](const store::login& who, const store::declared_query& rows, kit::report_years& years) {
-        run_contracts run(rows);
+        listed_contracts run(rows);
         const qint64 listed = run.money();
         QVariant collected = qint64(0);
         years.each([&](const QString&, connection& year) {

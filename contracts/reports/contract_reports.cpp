@@ -57,13 +57,21 @@ store::declared_query contracts_of(const store::login& who, const QString& kind,
         .equal(QStringLiteral("company"), who.company)
         .equal(QStringLiteral("no"), kind)
         .equal(QStringLiteral("final"), QStringLiteral("1"));
+    contract_conditions(q, who.company, r.extra);
+    q.order_by(QStringLiteral("serial"));
+    return q;
+}
+
+void contract_conditions(store::declared_query& q, short company, const std::vector<kit::search_condition>& extra)
+{
     // A period holding every contract date (the opening one) keeps most
     // contracts: tested on each row, so that the first page is read along
-    // the serials instead of every contract of the period sorted.
+    // the serials (or a party's contracts along the party) instead of
+    // every contract of the period sorted.
     std::vector<kit::search_condition> rest;
-    for (const kit::search_condition& c : r.extra) {
+    for (const kit::search_condition& c : extra) {
         if (c.what == kit::search_condition::kind::range && c.column == QLatin1String("date")) {
-            const std::optional<kit::date_span> span = contract_span(who.db(), who.company);
+            const std::optional<kit::date_span> span = contract_span(q.conn(), company);
             const QString from = c.value.toString(), to = c.to.toString();
             if (span && (!c.value.isValid() || from <= span->first) && (!c.to.isValid() || to >= span->last)) {
                 q.range_row_tested(QStringLiteral("date"), c.value, c.to);
@@ -73,8 +81,6 @@ store::declared_query contracts_of(const store::login& who, const QString& kind,
         rest.push_back(c);
     }
     kit::apply_conditions(q, rest);
-    q.order_by(QStringLiteral("serial"));
-    return q;
 }
 
 QHash<QString, party_name> party_names(connection& conn, short company, const QVariantList& codes)
@@ -403,22 +409,22 @@ kit::report_figure performed_figure(const QString& name, int kind)
     return quoted_line_figure(name, performed_lines(kind));
 }
 
-run_contracts::run_contracts(const store::declared_query& run)
+listed_contracts::listed_contracts(const store::declared_query& run)
     : keys_query_(std::make_unique<store::declared_query>(run))
 {
     keys_query_->select({QStringLiteral("number"), QStringLiteral("person")}).unordered();
 }
 
-run_contracts::~run_contracts() = default;
+listed_contracts::~listed_contracts() = default;
 
-qint64 run_contracts::money() const
+qint64 listed_contracts::money() const
 {
     const routines::record_set sums = store::grouped_counts(
         *keys_query_, {}, QString(), {}, {{QStringLiteral("summed"), QStringLiteral("money")}}, QStringLiteral("n"));
     return sums.empty() ? 0 : sums.rows().front().value(0).toLongLong();
 }
 
-const std::vector<std::pair<QString, QString>>& run_contracts::keys()
+const std::vector<std::pair<QString, QString>>& listed_contracts::keys()
 {
     if (!keys_) {
         const routines::record_set read = keys_query_->rows();
@@ -430,7 +436,7 @@ const std::vector<std::pair<QString, QString>>& run_contracts::keys()
     return *keys_;
 }
 
-bool run_contracts::read_in(connection& year) const
+bool listed_contracts::read_in(connection& year) const
 {
     const connection_params& here = year.params();
     const connection_params& listed = keys_query_->conn().params();
@@ -438,7 +444,7 @@ bool run_contracts::read_in(connection& year) const
            && here.port == listed.port;
 }
 
-QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, run_contracts& run)
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, listed_contracts& run)
 {
     store::declared_query lines(year, from.line_table);
     lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
@@ -454,7 +460,7 @@ QVariant quoted_line_total(const quoted_lines& from, connection& year, short com
                              : store::keyed_line_sum(quoted, from.summed, key, run.keys());
 }
 
-QVariant collected_total(const QString& column, connection& year, short company, run_contracts& run)
+QVariant collected_total(const QString& column, connection& year, short company, listed_contracts& run)
 {
     const store::declared_query rows = collected_rows(year, company);
     const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};

@@ -22,6 +22,7 @@ struct report_figure;
 struct report_lookup;
 struct report_request;
 struct date_span;
+struct search_condition;
 }
 
 namespace kavon::contracts {
@@ -67,10 +68,10 @@ quoted_lines performed_lines(int kind);
 // The contracts a run lists, as its totals read them: their money by one
 // aggregate statement, and each number with its party, read once when a
 // year beside the run's database asks for them.
-class run_contracts {
+class listed_contracts {
 public:
-    explicit run_contracts(const store::declared_query& run);
-    ~run_contracts();
+    explicit listed_contracts(const store::declared_query& run);
+    ~listed_contracts();
     qint64 money() const;
     // The run's rows narrowed to number and party, in no order.
     const store::declared_query& keys_query() const { return *keys_query_; }
@@ -86,10 +87,10 @@ private:
 // lines quoting a listed number under a document naming its party), in one
 // statement: joined to the run's own rows when the year is the run's
 // database, else to its keys bound as one value.
-QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, run_contracts& run);
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, listed_contracts& run);
 // The same for collected_figure: what the final, collected, not void
 // treasury rows quoting a listed number under its party hold in `column`.
-QVariant collected_total(const QString& column, connection& year, short company, run_contracts& run);
+QVariant collected_total(const QString& column, connection& year, short company, listed_contracts& run);
 // a + b, whole while both are whole.
 QVariant added_sums(const QVariant& a, const QVariant& b);
 
@@ -100,6 +101,9 @@ QVariant added_sums(const QVariant& a, const QVariant& b);
 std::optional<kit::date_span> contract_span(connection& conn, short company);
 store::declared_query contracts_of(const store::login& who, const QString& kind, const kit::report_request& r,
                                    const QStringList& more = {});
+// The boxes' conditions on the company's contracts, a period holding
+// every contract date tested row by row.
+void contract_conditions(store::declared_query& q, short company, const std::vector<kit::search_condition>& extra);
 kit::report_lookup party_lookup();
 // The names (family, name and title, the empty ones left out, joined by
 // blanks) and kinds of the company's parties of `codes`, by trimmed code.

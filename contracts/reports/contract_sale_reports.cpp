@@ -147,7 +147,7 @@ quoted_lines issue_cost_lines()
 // the lines joined to the run's contracts; the profit their difference.
 QVariantMap profit_totals(const store::login& who, const store::declared_query& rows, kit::report_years& years)
 {
-    run_contracts run(rows);
+    listed_contracts run(rows);
     const qint64 money = run.money();
     QVariant cost = qint64(0), invoiced = qint64(0);
     const quoted_lines issued = issue_cost_lines(), performed = performed_lines(1);
