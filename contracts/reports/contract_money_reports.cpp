@@ -54,11 +54,12 @@ kit::report_decl money_report(bool sale)
     const QString collected_box = d.totals[1].box;
     d.run_totals = [money, collected_box](const store::login& who, const store::declared_query& rows, kit::report_years& years) {
         listed_contracts run(rows);
+        const short company = who.company;
+        const QVariant collected = sums_over_years(years, run, {[money, company](connection& year, const run_keys& keys) {
+                                                       return collected_total(money, year, company, keys);
+                                                   }})
+                                       .front();
         const qint64 listed = run.money();
-        QVariant collected = qint64(0);
-        years.each([&](const QString&, connection& year) {
-            collected = added_sums(collected, collected_total(money, year, who.company, run));
-        });
         return QVariantMap{{QStringLiteral("sum_money"), listed},
                            {collected_box, collected},
                            {QStringLiteral("sum_mandeh"), listed - collected.toLongLong()}};

@@ -13,11 +13,13 @@
 #include <QSet>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
 #include "database/store/keyed_line_sums.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
+#include "kit/report/report_side_read.h"
 
 namespace kavon::contracts {
 
@@ -444,7 +446,7 @@ bool listed_contracts::read_in(connection& year) const
            && here.port == listed.port;
 }
 
-QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, listed_contracts& run)
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const run_keys& run)
 {
     store::declared_query lines(year, from.line_table);
     lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
@@ -456,16 +458,78 @@ QVariant quoted_line_total(const quoted_lines& from, connection& year, short com
                                        {{QStringLiteral("serial"), QStringLiteral("serial")},
                                         {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
     const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    return run.read_in(year) ? store::keyed_line_sum(quoted, from.summed, key, run.keys_query())
-                             : store::keyed_line_sum(quoted, from.summed, key, run.keys());
+    return run.rows ? store::keyed_line_sum(quoted, from.summed, key, *run.rows)
+                    : store::keyed_line_sum(quoted, from.summed, key, *run.keys);
 }
 
-QVariant collected_total(const QString& column, connection& year, short company, listed_contracts& run)
+QVariant collected_total(const QString& column, connection& year, short company, const run_keys& run)
 {
     const store::declared_query rows = collected_rows(year, company);
     const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    return run.read_in(year) ? store::keyed_sum(rows, column, key, run.keys_query())
-                             : store::keyed_sum(rows, column, key, run.keys());
+    return run.rows ? store::keyed_sum(rows, column, key, *run.rows) : store::keyed_sum(rows, column, key, *run.keys);
+}
+
+std::vector<QVariant> sums_over_years(kit::report_years& years, listed_contracts& run, const std::vector<run_sum>& sums)
+{
+    using side_read = kit::report_side_read<QVariant>;
+    struct pending {
+        QString year;
+        connection* conn;
+        std::vector<std::unique_ptr<side_read>> reads;
+    };
+    std::vector<pending> started;
+    const auto start = [&](const QString& year, connection* conn, const run_keys& keys) {
+        pending p{year, conn, {}};
+        for (const run_sum& sum : sums)
+            p.reads.push_back(std::make_unique<side_read>(*conn, nullptr, [sum, keys](connection& here, connection*) {
+                return sum(here, keys);
+            }));
+        started.push_back(std::move(p));
+    };
+    // The run's own year needs no keys: its statements start first, while
+    // the keys the other years need are read.
+    QStringList others;
+    const store::declared_query own_rows = run.keys_query();
+    for (const QString& year : years.years()) {
+        connection* conn = years.at(year);
+        if (!conn)
+            continue;
+        if (run.read_in(*conn))
+            start(year, conn, {&own_rows, nullptr});
+        else
+            others << year;
+    }
+    std::vector<std::pair<QString, QString>> keys;
+    if (!others.isEmpty()) {
+        try {
+            keys = run.keys();
+        } catch (const db_error&) {
+            for (const QString& year : others)
+                years.fail(year);
+            others.clear();
+        }
+    }
+    for (const QString& year : others)
+        start(year, years.at(year), {nullptr, &keys});
+    std::vector<QVariant> out(sums.size(), qint64(0));
+    for (pending& p : started) {
+        std::vector<QVariant> found;
+        bool failed = false;
+        for (auto& read : p.reads) {
+            try {
+                found.push_back(read->take(*p.conn, nullptr));
+            } catch (const db_error&) {
+                failed = true;
+            }
+        }
+        if (failed) {
+            years.fail(p.year);
+            continue;
+        }
+        for (size_t s = 0; s < sums.size(); ++s)
+            out[s] = added_sums(out[s], found[s]);
+    }
+    return out;
 }
 
 QVariant added_sums(const QVariant& a, const QVariant& b)

@@ -23,6 +23,7 @@ struct report_lookup;
 struct report_request;
 struct date_span;
 struct search_condition;
+class report_years;
 }
 
 namespace kavon::contracts {
@@ -83,14 +84,24 @@ private:
     std::unique_ptr<store::declared_query> keys_query_;
     std::optional<std::vector<std::pair<QString, QString>>> keys_;
 };
+// Where a year's statement finds the run's contracts: the run's own rows,
+// in its database, or their keys bound.
+struct run_keys {
+    const store::declared_query* rows = nullptr;
+    const std::vector<std::pair<QString, QString>>* keys = nullptr;
+};
 // The sum of those lines in one year over every contract of a run (the
 // lines quoting a listed number under a document naming its party), in one
-// statement: joined to the run's own rows when the year is the run's
-// database, else to its keys bound as one value.
-QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, listed_contracts& run);
+// statement joined to the run's contracts.
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const run_keys& run);
 // The same for collected_figure: what the final, collected, not void
 // treasury rows quoting a listed number under its party hold in `column`.
-QVariant collected_total(const QString& column, connection& year, short company, listed_contracts& run);
+QVariant collected_total(const QString& column, connection& year, short company, const run_keys& run);
+// Each of `sums` over every year of a run, the years' statements run side
+// by side, each on a connection of its own; a year that fails is named in
+// the years' failures and left out of every sum.
+using run_sum = std::function<QVariant(connection& year, const run_keys& run)>;
+std::vector<QVariant> sums_over_years(kit::report_years& years, listed_contracts& run, const std::vector<run_sum>& sums);
 // a + b, whole while both are whole.
 QVariant added_sums(const QVariant& a, const QVariant& b);
 

@@ -148,15 +148,17 @@ quoted_lines issue_cost_lines()
 QVariantMap profit_totals(const store::login& who, const store::declared_query& rows, kit::report_years& years)
 {
     listed_contracts run(rows);
-    const qint64 money = run.money();
-    QVariant cost = qint64(0), invoiced = qint64(0);
     const quoted_lines issued = issue_cost_lines(), performed = performed_lines(1);
-    years.each([&](const QString&, connection& year) {
-        const QVariant year_cost = quoted_line_total(issued, year, who.company, run);
-        const QVariant year_invoiced = quoted_line_total(performed, year, who.company, run);
-        cost = added_sums(cost, year_cost);
-        invoiced = added_sums(invoiced, year_invoiced);
-    });
+    const short company = who.company;
+    const std::vector<QVariant> sums = sums_over_years(
+        years, run,
+        {[issued, company](connection& year, const run_keys& keys) { return quoted_line_total(issued, year, company, keys); },
+         [performed, company](connection& year, const run_keys& keys) {
+             return quoted_line_total(performed, year, company, keys);
+         }});
+    const qint64 money = run.money();
+    const QVariant& cost = sums[0];
+    const QVariant& invoiced = sums[1];
     const QVariant profit = cost.typeId() == QMetaType::Double ? QVariant(double(money) - cost.toDouble())
                                                                : QVariant(money - cost.toLongLong());
     return {{l("sum_money"), money}, {l("sum_tahod"), invoiced}, {l("sum_fee"), cost}, {l("sum_mandeh"), profit}};

@@ -288,6 +288,22 @@ private slots:
         QCOMPARE(screen->total_text(QStringLiteral("sum_mandeh")), mandeh);
     }
 
+    // A year whose database lacks the documents' tables is named and left
+    // out of the totals; the others still sum.
+    void profit_totals_without_a_year()
+    {
+        const QString bare = test::private_year(years_.server, true);
+        kit::report_decl decl = contracts::profit_report();
+        decl.year_list = [this, bare](login_state&) { return QStringList{years_.older_year, bare, years_.current_year}; };
+        kit::report_screen screen(decl, current_login());
+        QVERIFY(screen.calculate());
+        QVERIFY(screen.partial());
+        QCOMPARE(screen.years().failed(), QStringList{bare});
+        QCOMPARE(screen.total_text(QStringLiteral("sum_tahod")), QStringLiteral("700,000"));
+        QCOMPARE(screen.total_text(QStringLiteral("sum_fee")), QStringLiteral("1,200,040"));
+        QCOMPARE(screen.total_text(QStringLiteral("sum_mandeh")), QStringLiteral("300,060"));
+    }
+
     // The print keeps the loss's sign and the period.
     void profit_print()
     {
