@@ -1,11 +1,32 @@
 #include "database/dialect_extra_rows.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "database/connection.h"
 
 namespace kavon {
+
+namespace {
+
+// A text as a JSON string.
+void append_json(QByteArray& out, const QString& text)
+{
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += "0123456789abcdef"[u >> 4];
+            out += "0123456789abcdef"[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+} // namespace
 
 // The rows travel as a JSON array of arrays of texts, which both engines
 // read as a table.
@@ -22,12 +43,29 @@ QString bound_rows_sql(const connection& conn, int columns)
     return QStringLiteral("(SELECT %1 FROM json_each(?))").arg(picked.join(u','));
 }
 
+void bound_rows::add(const QStringList& row)
+{
+    text_ += rows_ == 0 ? "[[" : ",[";
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            text_ += ',';
+        append_json(text_, row.at(c));
+    }
+    text_ += ']';
+    ++rows_;
+}
+
+QVariant bound_rows::value() const
+{
+    return QString::fromUtf8(rows_ == 0 ? QByteArray("[]") : text_ + ']');
+}
+
 QVariant bound_rows_value(const std::vector<QStringList>& rows)
 {
-    QJsonArray all;
+    bound_rows out;
     for (const QStringList& r : rows)
-        all.append(QJsonArray::fromStringList(r));
-    return QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact));
+        out.add(r);
+    return out.value();
 }
 
 } // namespace kavon

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,7 +16,22 @@ class connection;
 // The table of `columns` text columns named c1, c2, ... read from one `?`,
 // to stand in a FROM clause (it carries its own parentheses, no alias).
 QString bound_rows_sql(const connection& conn, int columns);
-// The value bound for it: the rows, each with one text per column.
+
+// The rows bound for it, gathered one at a time into the value sent (a
+// million rows of two short texts hold a few tens of megabytes).
+class bound_rows {
+public:
+    void add(const QStringList& row);
+    bool empty() const { return rows_ == 0; }
+    qsizetype size() const { return rows_; }
+    QVariant value() const;
+
+private:
+    QByteArray text_;
+    qsizetype rows_ = 0;
+};
+
+// The same for rows given at once.
 QVariant bound_rows_value(const std::vector<QStringList>& rows);
 
 } // namespace kavon

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -426,14 +427,16 @@ qint64 listed_contracts::money() const
     return sums.empty() ? 0 : sums.rows().front().value(0).toLongLong();
 }
 
-const std::vector<std::pair<QString, QString>>& listed_contracts::keys()
+const bound_rows& listed_contracts::keys()
 {
     if (!keys_) {
-        const routines::record_set read = keys_query_->rows();
-        keys_.emplace();
-        keys_->reserve(read.rows().size());
-        for (const QVariantList& r : read.rows())
-            keys_->emplace_back(r.value(0).toString(), r.value(1).toString());
+        // Read forward, each row added as it comes: the run may list every
+        // contract of the company.
+        bound_rows gathered;
+        QSqlQuery q = keys_query_->conn().exec(keys_query_->sql(), keys_query_->params());
+        while (q.next())
+            gathered.add({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+        keys_ = std::move(gathered);
     }
     return *keys_;
 }
@@ -499,7 +502,7 @@ std::vector<QVariant> sums_over_years(kit::report_years& years, listed_contracts
         else
             others << year;
     }
-    std::vector<std::pair<QString, QString>> keys;
+    bound_rows keys;
     if (!others.isEmpty()) {
         try {
             keys = run.keys();

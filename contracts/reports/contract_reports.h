@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "database/dialect_extra_rows.h"
+
 namespace kavon {
 class connection;
 namespace store {
@@ -76,19 +78,20 @@ public:
     qint64 money() const;
     // The run's rows narrowed to number and party, in no order.
     const store::declared_query& keys_query() const { return *keys_query_; }
-    const std::vector<std::pair<QString, QString>>& keys();
+    // Each number with its party, trimmed, gathered to be bound as one value.
+    const bound_rows& keys();
     // The year is the run's own database.
     bool read_in(connection& year) const;
 
 private:
     std::unique_ptr<store::declared_query> keys_query_;
-    std::optional<std::vector<std::pair<QString, QString>>> keys_;
+    std::optional<bound_rows> keys_;
 };
 // Where a year's statement finds the run's contracts: the run's own rows,
 // in its database, or their keys bound.
 struct run_keys {
     const store::declared_query* rows = nullptr;
-    const std::vector<std::pair<QString, QString>>* keys = nullptr;
+    const bound_rows* keys = nullptr;
 };
 // The sum of those lines in one year over every contract of a run (the
 // lines quoting a listed number under a document naming its party), in one

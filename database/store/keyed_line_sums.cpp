@@ -1,6 +1,5 @@
 #include "database/store/keyed_line_sums.h"
 
-#include <QSet>
 
 #include "database/connection.h"
 #include "database/dialect_extra_rows.h"
@@ -74,25 +73,20 @@ QString query_keys(const declared_query& keys, QVariantList& params)
         .arg(keys.column(columns.value(0)).name, keys.column(columns.value(1)).name, unordered.sql());
 }
 
-// The key table of pairs bound as one value, each pair trimmed and once;
-// empty when there is none.
-QString bound_keys(const connection& conn, const std::vector<std::pair<QString, QString>>& keys, QVariantList& params)
+// The pairs, each trimmed.
+bound_rows trimmed_pairs(const std::vector<std::pair<QString, QString>>& keys)
 {
-    std::vector<QStringList> rows;
-    rows.reserve(keys.size());
-    QSet<QString> seen;
-    for (const auto& [first, second] : keys) {
-        const QStringList row{first.trimmed(), second.trimmed()};
-        const QString joined = row.join(QChar(0x1f));
-        if (seen.contains(joined))
-            continue;
-        seen.insert(joined);
-        rows.push_back(row);
-    }
-    if (rows.empty())
-        return {};
-    params << bound_rows_value(rows);
-    return QStringLiteral("(SELECT c1, c2 FROM %1 b)").arg(bound_rows_sql(conn, 2));
+    bound_rows rows;
+    for (const auto& [first, second] : keys)
+        rows.add({first.trimmed(), second.trimmed()});
+    return rows;
+}
+
+// The key table of rows bound as one value, each pair once.
+QString bound_keys(const connection& conn, const bound_rows& keys, QVariantList& params)
+{
+    params << keys.value();
+    return QStringLiteral("(SELECT DISTINCT c1, c2 FROM %1 b)").arg(bound_rows_sql(conn, 2));
 }
 
 QVariant none_summed(const declared_query& rows, const QString& summed)
@@ -113,10 +107,15 @@ QVariant keyed_line_sum(const document_lines& from, const QString& summed, const
 QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
                         const std::vector<std::pair<QString, QString>>& keys)
 {
+    return keyed_line_sum(from, summed, key, trimmed_pairs(keys));
+}
+
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key, const bound_rows& keys)
+{
+    if (keys.empty())
+        return none_summed(from.lines, summed);
     QVariantList params;
     const QString table = bound_keys(from.lines.conn(), keys, params);
-    if (table.isEmpty())
-        return none_summed(from.lines, summed);
     return summed_over(from.lines, &from.documents, from.link, summed, key, table, params);
 }
 
@@ -130,10 +129,15 @@ QVariant keyed_sum(const declared_query& rows, const QString& summed, const line
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key,
                    const std::vector<std::pair<QString, QString>>& keys)
 {
+    return keyed_sum(rows, summed, key, trimmed_pairs(keys));
+}
+
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys)
+{
+    if (keys.empty())
+        return none_summed(rows, summed);
     QVariantList params;
     const QString table = bound_keys(rows.conn(), keys, params);
-    if (table.isEmpty())
-        return none_summed(rows, summed);
     return summed_over(rows, nullptr, {}, summed, key, table, params);
 }
 

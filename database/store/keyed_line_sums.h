@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/dialect_extra_rows.h"
 #include "database/store/declared_query.h"
 
 namespace kavon::store {
@@ -36,9 +37,11 @@ struct line_key {
 // a decimal; no line sums to 0.
 QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
                         const declared_query& keys);
-// The same over keys given as pairs of texts, bound as one value.
+// The same over keys given as pairs of texts, bound as one value; or
+// gathered already, each row a pair compared as it stands.
 QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
                         const std::vector<std::pair<QString, QString>>& keys);
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key, const bound_rows& keys);
 
 // The same over the rows of one table whose two `key` columns hold the
 // key (the contract and party a treasury row names): the rows `rows`
@@ -46,5 +49,6 @@ QVariant keyed_line_sum(const document_lines& from, const QString& summed, const
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const declared_query& keys);
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key,
                    const std::vector<std::pair<QString, QString>>& keys);
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys);
 
 } // namespace kavon::store
