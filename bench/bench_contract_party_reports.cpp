@@ -115,6 +115,9 @@ int main(int argc, char** argv)
         const QStringList years = fiscal.years();
         bool sound = true;
         const expected_parties expected(s);
+        // The memory figure is the screens' own: the fill's high-water mark
+        // forgotten.
+        bench::reset_peak();
 
         kit::report_decl party = contracts::sale_party_report();
         party.year_list = [years](login_state&) { return years; };
