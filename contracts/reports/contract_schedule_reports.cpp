@@ -59,8 +59,9 @@ store::declared_query running_contracts(connection& conn, short company, const Q
 }
 
 // The schedule rows of those contracts: looked for row by row, as a page
-// read in order wants them; `summed`: among the contracts' serials read
-// once, as a sum over every row of a period reads them faster.
+// read in order or a period's sum wants them; `summed`: among the
+// contracts' serials read once, as a sum over a whole year reads them
+// faster.
 store::declared_query schedule_of(connection& conn, short company, const store::declared_query& contracts, bool summed = false)
 {
     store::declared_query q(conn, l("gharar_sanad_money"));
@@ -75,13 +76,12 @@ store::declared_query schedule_of(connection& conn, short company, const store::
 
 // The schedule rows a run lists: of the period, of running contracts (of
 // `kinds` when given) whose party is in the register.
-store::declared_query listed_schedule(const store::login& who, const kit::report_request& r, const QStringList& kinds = {},
-                                     bool summed = false)
+store::declared_query listed_schedule(const store::login& who, const kit::report_request& r, const QStringList& kinds = {})
 {
     store::declared_query contracts = running_contracts(who.db(), who.company, kinds);
     contracts.has_line(store::declared_query(who.db(), l("file_person")),
                        {{l("person"), l("serial")}, {l("company"), l("company")}});
-    store::declared_query q = schedule_of(who.db(), who.company, contracts, summed);
+    store::declared_query q = schedule_of(who.db(), who.company, contracts);
     kit::apply_conditions(q, r.extra);
     return q;
 }
@@ -154,7 +154,7 @@ kit::report_decl make_probable()
     const auto summed = [](QStringList kinds) {
         return [kinds = std::move(kinds)](const store::login& who, const kit::report_request& r) {
             const routines::record_set sums = store::grouped_counts(
-                listed_schedule(who, r, kinds, true), {l("company")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
+                listed_schedule(who, r, kinds), {l("company")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
             return sums.empty() ? qint64(0) : sums.rows().front().value(1).toLongLong();
         };
     };
