@@ -18,6 +18,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/report/report_screen.h"
+#include "kit/report/report_side_read.h"
 #include "kit/session.h"
 #include "services/login_state.h"
 #include "services/reports/number_format.h"
@@ -196,12 +197,21 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     for (int m = 0; m < 12; ++m)
         months[size_t(m)].month = month_names.at(m);
     bool any = false;
-    for (const bool receiving : {true, false}) {
+    // The year's sums of one side by date.
+    const auto side_sums = [company, y](connection& on, bool receiving) {
         store::declared_query rows =
-            schedule_of(conn, company, running_contracts(conn, company, receiving ? received_kinds() : paid_kinds()), true);
+            schedule_of(on, company, running_contracts(on, company, receiving ? received_kinds() : paid_kinds()), true);
         rows.range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
-        const routines::record_set sums = store::grouped_counts(rows, {l("date")}, QString(), {},
-                                                                {{l("summed"), l("money")}}, l("n"));
+        return store::grouped_counts(rows, {l("date")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
+    };
+    // The payments read beside the receipts, on a connection of their own.
+    kit::report_side_read<routines::record_set> paying(conn, nullptr, [side_sums](connection& here, connection*) {
+        return side_sums(here, false);
+    });
+    const routines::record_set received = side_sums(conn, true);
+    const routines::record_set paid = paying.take(conn, nullptr);
+    for (const bool receiving : {true, false}) {
+        const routines::record_set& sums = receiving ? received : paid;
         for (const QVariantList& r : sums.rows()) {
             const int month = r.value(0).toString().trimmed().mid(5, 2).toInt();
             if (month < 1 || month > 12)
