@@ -1,6 +1,5 @@
 #include "database/store/keyed_line_sums.h"
 
-
 #include "database/connection.h"
 #include "database/dialect_extra_rows.h"
 #include "database/schema.h"
