@@ -44,27 +44,39 @@ QString shown_text(kit::data_grid* grid, int row, const QString& field)
 }
 
 // A party's sums as the fill makes them: its contracts' money, what was
-// received and performed on them over two years, and the remainder.
+// received and performed on them over two years, and the remainder. Worked
+// out once for every party, so that checking a shown row costs nothing of
+// the time measured.
 struct party_sums {
     qint64 money = 0, received = 0, performed = 0;
 };
-party_sums expected_party(const bench::contract_report_sizes& s, const QString& party)
-{
-    party_sums out;
-    for (int c = 1; c <= s.contracts; ++c)
-        if (bench::contract_party(s, c) == party) {
-            out.money += bench::contract_money(c);
-            out.received += bench::expected_received(s, c, 2);
-            out.performed += bench::expected_performed(c, 2);
+class expected_parties {
+public:
+    explicit expected_parties(const bench::contract_report_sizes& s) : sums_(size_t(s.parties) + 1)
+    {
+        for (int c = 1; c <= s.contracts; ++c) {
+            party_sums& p = sums_[size_t(c % s.parties + 1)];
+            p.money += bench::contract_money(c);
+            p.received += bench::expected_received(s, c, 2);
+            p.performed += bench::expected_performed(c, 2);
         }
-    return out;
-}
+    }
+    // The sums of party "p<n>".
+    party_sums of(const QString& party) const
+    {
+        const size_t n = size_t(party.mid(1).toInt());
+        return n < sums_.size() ? sums_[n] : party_sums{};
+    }
 
-bool party_row_sound(kit::data_grid* grid, int row, const bench::contract_report_sizes& s)
+private:
+    std::vector<party_sums> sums_;
+};
+
+bool party_row_sound(kit::data_grid* grid, int row, const expected_parties& expected)
 {
     if (grid->row_count() <= row)
         return false;
-    const party_sums e = expected_party(s, shown_text(grid, row, QStringLiteral("person")));
+    const party_sums e = expected.of(shown_text(grid, row, QStringLiteral("person")));
     return shown_number(grid, row, QStringLiteral("money")) == e.money
            && shown_number(grid, row, QStringLiteral("money_res")) == e.received
            && shown_number(grid, row, QStringLiteral("money_tahod")) == e.performed
@@ -102,6 +114,10 @@ int main(int argc, char** argv)
         current_login() = test::admin_session(current, 1, 1);
         const QStringList years = fiscal.years();
         bool sound = true;
+        const expected_parties expected(s);
+        // The memory figure is the screens' own: the fill's high-water mark
+        // forgotten.
+        bench::reset_peak();
 
         kit::report_decl party = contracts::sale_party_report();
         party.year_list = [years](login_state&) { return years; };
@@ -109,7 +125,7 @@ int main(int argc, char** argv)
             return std::make_unique<kit::report_screen>(party, current_login());
         }, [&](QWidget& w) {
             auto& screen = static_cast<kit::report_screen&>(w);
-            return !screen.partial() && party_row_sound(screen.grid(), 0, s) && contracts_sound(screen, s);
+            return !screen.partial() && party_row_sound(screen.grid(), 0, expected) && contracts_sound(screen, s);
         });
 
         kit::report_screen screen(party, current_login());
@@ -121,14 +137,14 @@ int main(int argc, char** argv)
             const bool all = round % 2 == 0;
             screen.choose_letter(all ? QStringLiteral("خ") : QStringLiteral("ب"));
             QCoreApplication::processEvents();
-            sound = sound && (all ? party_row_sound(screen.grid(), 0, s) : screen.grid()->row_count() == 0);
+            sound = sound && (all ? party_row_sound(screen.grid(), 0, expected) : screen.grid()->row_count() == 0);
         });
         screen.choose_letter(QStringLiteral("همه"));
         const double change = median_ms(9, [&](int round) {
             const int row = 3 + round * 2;   // within the first page
             screen.grid()->setCurrentIndex(screen.grid()->model()->index(row, 0));
             QCoreApplication::processEvents();
-            sound = sound && party_row_sound(screen.grid(), row, s) && contracts_sound(screen, s);
+            sound = sound && party_row_sound(screen.grid(), row, expected) && contracts_sound(screen, s);
         });
 
         qint64 money = 0, received = 0;

@@ -1,11 +1,12 @@
 // The contract book, purchase details, profit, probable receipts and
 // payments and the monthly comparison on N contracts (default 100,000; the
-// full size is 1,000,000) with three goods lines and three schedule rows
-// each, a purchase invoice, a sale invoice and a stock issue quoting every
-// tenth contract: each screen's first page, a book criterion alone, a
-// change of the book's row with its two lower grids, the monthly table,
-// 10,000 book rows to PDF, and the resident memory with the book scrolled
-// to its end.
+// full size is 1,000,000) of 1,000 parties with three goods lines and three
+// schedule rows each, a purchase invoice, a sale invoice and a stock issue
+// quoting every tenth contract, and in each of two fiscal years the
+// treasury rows and invoices of bench/contract_report_fill.h quoting every
+// contract: each screen's first page, a book criterion alone, a change of
+// the book's row with its two lower grids, the monthly table, 10,000 book
+// rows to PDF, and the resident memory with the book scrolled to its end.
 //
 //   build/bench/bench_contract_reports2 [contracts]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contract_reports2 [contracts]
@@ -16,6 +17,7 @@
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/contract_report_fill.h"
 #include "contracts/reports/contract_book.h"
 #include "contracts/reports/contract_sale_reports.h"
 #include "contracts/reports/contract_schedule_reports.h"
@@ -75,14 +77,38 @@ private:
 
 QString date_of(qint64 i) { return QStringLiteral("1403/%1/%2").arg(i % 12 + 1, 2, 10, QChar('0')).arg(i % 28 + 1, 2, 10, QChar('0')); }
 
-void fill(connection& conn, qint64 n)
+// The parties the contracts spread over; the year documents of
+// bench/contract_report_fill.h name the same party of each contract.
+constexpr int party_count = 1000;
+
+bench::contract_report_sizes sizes_of(qint64 n)
 {
+    bench::contract_report_sizes s{int(n)};
+    s.parties = party_count;
+    return s;
+}
+
+const QString& kind_of(qint64 i) { return kinds.at(int(i % 3)); }
+bool running(qint64 i) { return i % 5 != 0; }
+// Every tenth contract has a purchase and a sale invoice and a stock issue
+// of the register's own besides the year documents; their serials follow
+// those of the year documents' invoices.
+bool own_documents(qint64 i) { return i % 10 == 0; }
+qint64 own_invoice(qint64 n, qint64 i, int kind) { return n + i * 2 + kind; }
+constexpr qint64 own_cost = 7, own_sale = 10;
+
+// The current year's register: contracts of three kinds with three goods
+// lines and three schedule rows each, their parties and items, and the
+// register's own documents.
+void fill_register(connection& conn, const bench::contract_report_sizes& s)
+{
+    const qint64 n = s.contracts;
     transaction tx(conn);
     {
         filler people(conn, QStringLiteral("file_person"),
-                             {QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("no_person"), QStringLiteral("company")});
-        for (int p = 0; p < 997; ++p)
-            people.add({QString::number(p), QStringLiteral("شخص %1").arg(p), 1, 1});
+                      {QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("no_person"), QStringLiteral("company")});
+        for (int p = 1; p <= s.parties; ++p)
+            people.add({QStringLiteral("p%1").arg(p), QStringLiteral("شخص %1").arg(p), 1, 1});
         people.finish();
         filler items(conn, QStringLiteral("stock_part"), {QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("company")});
         for (int k = 0; k < 3; ++k)
@@ -95,8 +121,8 @@ void fill(connection& conn, qint64 n)
                             QStringLiteral("money"), QStringLiteral("no"), QStringLiteral("situation"), QStringLiteral("final"),
                             QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("mozoh"), QStringLiteral("company")});
         for (qint64 i = 1; i <= n; ++i)
-            head.add({i, QStringLiteral("G%1").arg(i), date_of(i), QString::number(i % 997), i * 10, kinds.at(int(i % 3)),
-                      i % 5 ? QStringLiteral("در حال اجرا") : QStringLiteral("پايان يافته"), QStringLiteral("1"),
+            head.add({i, bench::contract_number(int(i)), date_of(i), bench::contract_party(s, int(i)), i * 10, kind_of(i),
+                      running(i) ? QStringLiteral("در حال اجرا") : QStringLiteral("پايان يافته"), QStringLiteral("1"),
                       QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("موضوع %1").arg(i % 50), 1});
         head.finish();
     }
@@ -118,21 +144,19 @@ void fill(connection& conn, qint64 n)
                 schedule.add({i, date_of(i + k), 100 + k, 1});
         schedule.finish();
     }
-    // Every tenth contract: a purchase and a sale invoice and a stock issue
-    // quoting it under its party.
-    const auto each_tenth = [n](auto&& f) {
+    const auto each_own = [&](auto&& f) {
         for (qint64 i = 10; i <= n; i += 10)
-            f(i, QString::number(i % 997), QStringLiteral("G%1").arg(i));
+            f(i, bench::contract_party(s, int(i)), bench::contract_number(int(i)));
     };
     {
         filler invoices(conn, QStringLiteral("sale_book"),
                         {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("factor"), QStringLiteral("date"),
                          QStringLiteral("person"), QStringLiteral("stock"), QStringLiteral("final"), QStringLiteral("batel"),
                          QStringLiteral("by_pass"), QStringLiteral("company")});
-        each_tenth([&](qint64 i, const QString& party, const QString&) {
+        each_own([&](qint64 i, const QString& party, const QString&) {
             for (int kind : {1, 2})
-                invoices.add({i * 2 + kind, kind, QStringLiteral("F%1").arg(i * 2 + kind), date_of(i), party,
-                              QStringLiteral("1"), 1, 0, 0, 1});
+                invoices.add({own_invoice(n, i, kind), kind, QStringLiteral("F%1").arg(own_invoice(n, i, kind)), date_of(i),
+                              party, QStringLiteral("1"), 1, 0, 0, 1});
         });
         invoices.finish();
     }
@@ -141,9 +165,9 @@ void fill(connection& conn, qint64 n)
                      {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("radif"), QStringLiteral("part"),
                       QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("amount"), QStringLiteral("gharar"),
                       QStringLiteral("company")});
-        each_tenth([&](qint64 i, const QString&, const QString& number) {
+        each_own([&](qint64 i, const QString&, const QString& number) {
             for (int kind : {1, 2})
-                lines.add({i * 2 + kind, kind, 1, QStringLiteral("100"), 2, 5, 10, number, 1});
+                lines.add({own_invoice(n, i, kind), kind, 1, QStringLiteral("100"), 2, 5, own_sale, number, 1});
         });
         lines.finish();
     }
@@ -151,20 +175,72 @@ void fill(connection& conn, qint64 n)
         filler issues(conn, QStringLiteral("stock_book"),
                       {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("person"), QStringLiteral("final"),
                        QStringLiteral("batel"), QStringLiteral("company")});
-        each_tenth([&](qint64 i, const QString& party, const QString&) { issues.add({i, 2, party, 1, 0, 1}); });
+        each_own([&](qint64 i, const QString& party, const QString&) { issues.add({i, 2, party, 1, 0, 1}); });
         issues.finish();
     }
     {
         filler issued(conn, QStringLiteral("stock_book_radif"),
                       {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("radif"), QStringLiteral("part"),
                        QStringLiteral("O_fee"), QStringLiteral("gharar"), QStringLiteral("company")});
-        each_tenth([&](qint64 i, const QString&, const QString& number) {
-            issued.add({i, 2, 1, QStringLiteral("100"), 7, number, 1});
+        each_own([&](qint64 i, const QString&, const QString& number) {
+            issued.add({i, 2, 1, QStringLiteral("100"), own_cost, number, 1});
         });
         issued.finish();
     }
     tx.commit();
-    conn.sql().refresh_statistics(conn);
+}
+
+// What profit shows for sale contract c over both years: the cost of its
+// issues, its invoiced sum and the profit.
+struct profit_row {
+    qint64 money = 0, cost = 0, invoiced = 0;
+};
+profit_row expected_profit(qint64 c)
+{
+    return {c * 10, own_documents(c) ? own_cost : 0,
+            bench::expected_performed(int(c), 2) + (own_documents(c) ? own_sale : 0)};
+}
+
+// The sale contracts of the first month (1403/01/..) and their sums.
+profit_row expected_month_profit(qint64 n)
+{
+    profit_row sum;
+    for (qint64 c = 1; c <= n; ++c)
+        if (c % 12 == 0 && kind_of(c) == kinds.at(0)) {
+            const profit_row r = expected_profit(c);
+            sum.money += r.money;
+            sum.cost += r.cost;
+            sum.invoiced += r.invoiced;
+        }
+    return sum;
+}
+
+// The probable receipts of the first month: schedule rows of running
+// contracts of the kinds received on.
+qint64 expected_month_receipts(qint64 n)
+{
+    qint64 sum = 0;
+    for (qint64 i = 1; i <= n; ++i)
+        if (running(i) && kind_of(i) != kinds.at(1))
+            for (int k = 0; k < 3; ++k)
+                if ((i + k) % 12 == 0)
+                    sum += 100 + k;
+    return sum;
+}
+
+// The year's probable receipts and payments (every schedule date is in it).
+std::pair<qint64, qint64> expected_year_schedule(qint64 n)
+{
+    qint64 received = 0, paid = 0;
+    for (qint64 i = 1; i <= n; ++i)
+        if (running(i))
+            (kind_of(i) == kinds.at(1) ? paid : received) += 100 + 101 + 102;
+    return {received, paid};
+}
+
+qint64 shown_number(kit::data_grid* grid, int row, const QString& field)
+{
+    return grid->model()->index(row, grid->column_of_field(field)).data(Qt::EditRole).toLongLong();
 }
 
 void set_period(kit::report_screen& screen, const QString& from, const QString& to)
@@ -182,16 +258,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
     return bench::run_benchmark([&] {
+        const bench::contract_report_sizes s = sizes_of(n);
         test::contract_report_years fiscal;
-        fiscal.open_current(test::contract_book_tables());
-        const QString year = fiscal.current_year;
+        bench::open_two_years(fiscal, test::contract_book_tables());
+        const QStringList years = fiscal.years();
         std::shared_ptr<connection> conn = fiscal.current;
-        bench::made_databases().push_back(conn->params());
         QElapsedTimer filled;
         filled.start();
-        fill(*conn, n);
-        std::printf("engine %s: %lld contracts, %lld goods lines, %lld schedule rows filled in %.1f s\n",
-                    qPrintable(test::engine_label()), n, 3 * n, 3 * n, double(filled.elapsed()) / 1000.0);
+        fill_register(*conn, s);
+        bench::fill_both_years_documents(fiscal, s);
+        std::printf("engine %s: %lld contracts, %lld goods lines, %lld schedule rows; %d treasury rows, %d invoice lines "
+                    "in each of two years; filled in %.1f s\n",
+                    qPrintable(test::engine_label()), n, 3 * n, 3 * n, s.treasury(), s.lines(),
+                    double(filled.elapsed()) / 1000.0);
         current_login() = test::admin_session(conn, 1, 1);
         current_login().current_fiscal_year = QStringLiteral("1403");
         bool sound = true;
@@ -204,7 +283,6 @@ int main(int argc, char** argv)
         };
         test::dialogue_recorder said;   // a refusal would wait for an answer
         said.start();
-        const QStringList years{year};
         const auto with_years = [&](const kit::report_decl& shared) {
             kit::report_decl d = shared;
             d.year_list = [years](login_state&) { return years; };
@@ -269,26 +347,44 @@ int main(int argc, char** argv)
         });
         // Profit and probable receipts over one month: the first page and the totals.
         kit::report_decl profit = with_years(contracts::profit_report());
+        const profit_row month = expected_month_profit(n);
+        const profit_row first = expected_profit(12);   // the month's first sale contract
         const double profit_open = bench::median_ms(5, [&](int) {
             kit::report_screen screen(profit, current_login());
             set_period(screen, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
             const bool ran = screen.calculate();
-            sound = right(ran && screen.grid()->row_count() > 0
-                              && !screen.total_text(QStringLiteral("sum_money")).isEmpty(),
-                          "profit of a month")
+            kit::data_grid* grid = screen.grid();
+            const QVariantMap& t = screen.total_values();
+            sound = right(ran && grid->row_count() > 0 && shown_number(grid, 0, QStringLiteral("serial")) == 12
+                              && shown_number(grid, 0, QStringLiteral("fee")) == first.cost
+                              && shown_number(grid, 0, QStringLiteral("tahod")) == first.invoiced
+                              && shown_number(grid, 0, QStringLiteral("mandeh")) == first.money - first.cost,
+                          "profit of the month's first contract")
+                    && sound;
+            sound = right(t.value(QStringLiteral("sum_money")).toLongLong() == month.money
+                              && t.value(QStringLiteral("sum_fee")).toLongLong() == month.cost
+                              && t.value(QStringLiteral("sum_tahod")).toLongLong() == month.invoiced
+                              && t.value(QStringLiteral("sum_mandeh")).toLongLong() == month.money - month.cost,
+                          "profit totals of a month")
                     && sound;
         });
+        const qint64 receipts = expected_month_receipts(n);
         const double schedule_open = bench::median_ms(5, [&](int) {
             kit::report_screen screen(contracts::probable_receipts_report(), current_login());
             set_period(screen, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
             sound = right(screen.calculate() && screen.grid()->row_count() > 0
-                              && screen.total_text(QStringLiteral("sum_res")) != QLatin1String("0"),
+                              && screen.total_values().value(QStringLiteral("sum_res")).toLongLong() == receipts,
                           "probable receipts of a month")
                     && sound;
         });
+        const std::pair<qint64, qint64> year_schedule = expected_year_schedule(n);
         const double monthly = bench::median_ms(5, [&](int) {
             contracts::monthly_comparison_screen screen(current_login());
-            sound = right(screen.grid()->row_count() == 13, "thirteen months") && sound;
+            const QAbstractItemModel* rows = screen.grid()->model();
+            sound = right(rows->rowCount() == 13 && rows->index(12, 1).data(Qt::UserRole).toLongLong() == year_schedule.first
+                              && rows->index(12, 2).data(Qt::UserRole).toLongLong() == year_schedule.second,
+                          "thirteen months and the year's sums")
+                    && sound;
         });
 
         said.stop();

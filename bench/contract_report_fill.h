@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QVariantList>
 #include <algorithm>
+#include <malloc.h>
 
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
@@ -167,23 +168,39 @@ inline void fill_contract_documents(connection& conn, const contract_report_size
     fill_contract_items(conn, s);
 }
 
-// Opens two private years of `tables`, left for dropping at the end, and
-// fills them for `s`: the register in the current year, the documents in
-// both. The older year's connection is closed after; returns the seconds
-// the fill took.
-inline double fill_two_years(test::contract_report_years& fiscal, const QStringList& tables, const contract_report_sizes& s)
+// Opens two private years of `tables`, left for dropping at the end.
+inline void open_two_years(test::contract_report_years& fiscal, const QStringList& tables)
 {
     fiscal.open(tables);
     made_databases().push_back(fiscal.current->params());
     made_databases().push_back(fiscal.older->params());
-    QElapsedTimer filling;
-    filling.start();
-    fill_contract_register(*fiscal.current, s);
+}
+
+// Both years' documents for `s`, dated in 1402 and 1403, and the engines'
+// statistics of both; the older year's connection is closed after. Comes
+// last in a fill.
+inline void fill_both_years_documents(test::contract_report_years& fiscal, const contract_report_sizes& s)
+{
     fill_contract_documents(*fiscal.older, s, QStringLiteral("1402"));
     fill_contract_documents(*fiscal.current, s, QStringLiteral("1403"));
     fiscal.current->sql().refresh_statistics(*fiscal.current);
     fiscal.older->sql().refresh_statistics(*fiscal.older);
     fiscal.older.reset();
+    // The fill's freed buffers go back to the system: the memory figures
+    // measure what the screens hold, not what the fill left behind.
+    malloc_trim(0);
+}
+
+// Opens two private years of `tables` and fills them for `s`: the
+// register in the current year, the documents in both. Returns the
+// seconds the fill took.
+inline double fill_two_years(test::contract_report_years& fiscal, const QStringList& tables, const contract_report_sizes& s)
+{
+    open_two_years(fiscal, tables);
+    QElapsedTimer filling;
+    filling.start();
+    fill_contract_register(*fiscal.current, s);
+    fill_both_years_documents(fiscal, s);
     return double(filling.elapsed()) / 1000.0;
 }
 

@@ -94,7 +94,7 @@ store::declared_query run_contracts(connection& conn, short company, const party
     q.equal(QStringLiteral("company"), company)
         .equal(QStringLiteral("no"), t.kind)
         .equal(QStringLiteral("final"), QStringLiteral("1"));
-    kit::apply_conditions(q, run.extra);
+    contract_conditions(q, company, run.extra);
     return q;
 }
 

@@ -11,12 +11,16 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
+#include "database/store/keyed_line_sums.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
+#include "kit/report/report_side_read.h"
 
 namespace kavon::contracts {
 
@@ -56,13 +60,21 @@ store::declared_query contracts_of(const store::login& who, const QString& kind,
         .equal(QStringLiteral("company"), who.company)
         .equal(QStringLiteral("no"), kind)
         .equal(QStringLiteral("final"), QStringLiteral("1"));
+    contract_conditions(q, who.company, r.extra);
+    q.order_by(QStringLiteral("serial"));
+    return q;
+}
+
+void contract_conditions(store::declared_query& q, short company, const std::vector<kit::search_condition>& extra)
+{
     // A period holding every contract date (the opening one) keeps most
     // contracts: tested on each row, so that the first page is read along
-    // the serials instead of every contract of the period sorted.
+    // the serials (or a party's contracts along the party) instead of
+    // every contract of the period sorted.
     std::vector<kit::search_condition> rest;
-    for (const kit::search_condition& c : r.extra) {
+    for (const kit::search_condition& c : extra) {
         if (c.what == kit::search_condition::kind::range && c.column == QLatin1String("date")) {
-            const std::optional<kit::date_span> span = contract_span(who.db(), who.company);
+            const std::optional<kit::date_span> span = contract_span(q.conn(), company);
             const QString from = c.value.toString(), to = c.to.toString();
             if (span && (!c.value.isValid() || from <= span->first) && (!c.to.isValid() || to >= span->last)) {
                 q.range_row_tested(QStringLiteral("date"), c.value, c.to);
@@ -72,8 +84,6 @@ store::declared_query contracts_of(const store::login& who, const QString& kind,
         rest.push_back(c);
     }
     kit::apply_conditions(q, rest);
-    q.order_by(QStringLiteral("serial"));
-    return q;
 }
 
 QHash<QString, party_name> party_names(connection& conn, short company, const QVariantList& codes)
@@ -314,18 +324,25 @@ kit::report_decl service_report(const QString& form, const QString& caption, con
 }
 } // namespace
 
+namespace {
+
+// The treasury rows that count as collected on a contract.
+store::declared_query collected_rows(connection& year, short company)
+{
+    store::declared_query q(year, QStringLiteral("nagad_sanad"));
+    q.equal(QStringLiteral("company"), company)
+        .equal(QStringLiteral("final"), QStringLiteral("1"))
+        .equal(QStringLiteral("vosol"), 1)
+        .equal(QStringLiteral("batel"), 0);
+    return q;
+}
+
+} // namespace
+
 kit::report_figure collected_figure(const QString& name, const QString& column)
 {
     return kit::summed_figure(name, {QStringLiteral("number"), QStringLiteral("person")},
-                              {QStringLiteral("gharar"), QStringLiteral("person")}, column,
-                              [](connection& year, short company) {
-                                  store::declared_query q(year, QStringLiteral("nagad_sanad"));
-                                  q.equal(QStringLiteral("company"), company)
-                                      .equal(QStringLiteral("final"), QStringLiteral("1"))
-                                      .equal(QStringLiteral("vosol"), 1)
-                                      .equal(QStringLiteral("batel"), 0);
-                                  return q;
-                              });
+                              {QStringLiteral("gharar"), QStringLiteral("person")}, column, collected_rows);
 }
 
 kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& from)
@@ -382,14 +399,147 @@ kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& f
     return f;
 }
 
+quoted_lines performed_lines(int kind)
+{
+    return {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book"), QStringLiteral("amount"), kind,
+            [](store::declared_query& q) {
+                q.equal(QStringLiteral("final"), 1).equal(QStringLiteral("batel"), 0).equal(QStringLiteral("by_pass"), 0);
+            }};
+}
+
 kit::report_figure performed_figure(const QString& name, int kind)
 {
-    return quoted_line_figure(name, {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book"),
-                                     QStringLiteral("amount"), kind, [](store::declared_query& q) {
-                                         q.equal(QStringLiteral("final"), 1)
-                                             .equal(QStringLiteral("batel"), 0)
-                                             .equal(QStringLiteral("by_pass"), 0);
-                                     }});
+    return quoted_line_figure(name, performed_lines(kind));
+}
+
+listed_contracts::listed_contracts(const store::declared_query& run)
+    : keys_query_(std::make_unique<store::declared_query>(run))
+{
+    keys_query_->select({QStringLiteral("number"), QStringLiteral("person")}).unordered();
+}
+
+listed_contracts::~listed_contracts() = default;
+
+qint64 listed_contracts::money() const
+{
+    const routines::record_set sums = store::grouped_counts(
+        *keys_query_, {}, QString(), {}, {{QStringLiteral("summed"), QStringLiteral("money")}}, QStringLiteral("n"));
+    return sums.empty() ? 0 : sums.rows().front().value(0).toLongLong();
+}
+
+const bound_rows& listed_contracts::keys()
+{
+    if (!keys_) {
+        // Read forward, each row added as it comes: the run may list every
+        // contract of the company.
+        bound_rows gathered;
+        QSqlQuery q = keys_query_->conn().exec(keys_query_->sql(), keys_query_->params());
+        while (q.next())
+            gathered.add({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+        keys_ = std::move(gathered);
+    }
+    return *keys_;
+}
+
+bool listed_contracts::read_in(connection& year) const
+{
+    const connection_params& here = year.params();
+    const connection_params& listed = keys_query_->conn().params();
+    return here.engine == listed.engine && here.database == listed.database && here.host == listed.host
+           && here.port == listed.port;
+}
+
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const run_keys& run)
+{
+    store::declared_query lines(year, from.line_table);
+    lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
+    store::declared_query documents(year, from.header_table);
+    documents.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
+    if (from.counted)
+        from.counted(documents);
+    const store::document_lines quoted{lines, documents,
+                                       {{QStringLiteral("serial"), QStringLiteral("serial")},
+                                        {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
+    const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
+    return run.rows ? store::keyed_line_sum(quoted, from.summed, key, *run.rows)
+                    : store::keyed_line_sum(quoted, from.summed, key, *run.keys);
+}
+
+QVariant collected_total(const QString& column, connection& year, short company, const run_keys& run)
+{
+    const store::declared_query rows = collected_rows(year, company);
+    const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
+    return run.rows ? store::keyed_sum(rows, column, key, *run.rows) : store::keyed_sum(rows, column, key, *run.keys);
+}
+
+std::vector<QVariant> sums_over_years(kit::report_years& years, listed_contracts& run, const std::vector<run_sum>& sums)
+{
+    using side_read = kit::report_side_read<QVariant>;
+    struct pending {
+        QString year;
+        connection* conn;
+        std::vector<std::unique_ptr<side_read>> reads;
+    };
+    std::vector<pending> started;
+    const auto start = [&](const QString& year, connection* conn, const run_keys& keys) {
+        pending p{year, conn, {}};
+        for (const run_sum& sum : sums)
+            p.reads.push_back(std::make_unique<side_read>(*conn, nullptr, [sum, keys](connection& here, connection*) {
+                return sum(here, keys);
+            }));
+        started.push_back(std::move(p));
+    };
+    // The run's own year needs no keys: its statements start first, while
+    // the keys the other years need are read.
+    QStringList others;
+    const store::declared_query own_rows = run.keys_query();
+    for (const QString& year : years.years()) {
+        connection* conn = years.at(year);
+        if (!conn)
+            continue;
+        if (run.read_in(*conn))
+            start(year, conn, {&own_rows, nullptr});
+        else
+            others << year;
+    }
+    bound_rows keys;
+    if (!others.isEmpty()) {
+        try {
+            keys = run.keys();
+        } catch (const db_error&) {
+            for (const QString& year : others)
+                years.fail(year);
+            others.clear();
+        }
+    }
+    for (const QString& year : others)
+        start(year, years.at(year), {nullptr, &keys});
+    std::vector<QVariant> out(sums.size(), qint64(0));
+    for (pending& p : started) {
+        std::vector<QVariant> found;
+        bool failed = false;
+        for (auto& read : p.reads) {
+            try {
+                found.push_back(read->take(*p.conn, nullptr));
+            } catch (const db_error&) {
+                failed = true;
+            }
+        }
+        if (failed) {
+            years.fail(p.year);
+            continue;
+        }
+        for (size_t s = 0; s < sums.size(); ++s)
+            out[s] = added_sums(out[s], found[s]);
+    }
+    return out;
+}
+
+QVariant added_sums(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
+        return a.toDouble() + b.toDouble();
+    return a.toLongLong() + b.toLongLong();
 }
 
 const kit::report_decl& sale_status_report()

@@ -18,6 +18,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/report/report_screen.h"
+#include "kit/report/report_side_read.h"
 #include "kit/session.h"
 #include "services/login_state.h"
 #include "services/reports/number_format.h"
@@ -58,11 +59,19 @@ store::declared_query running_contracts(connection& conn, short company, const Q
     return q;
 }
 
-// The schedule rows of those contracts.
-store::declared_query schedule_of(connection& conn, short company, const store::declared_query& contracts)
+// The schedule rows of those contracts: looked for row by row, as a page
+// read in order or a period's sum wants them; `summed`: among the
+// contracts' serials read once, as a sum over a whole year reads them
+// faster.
+store::declared_query schedule_of(connection& conn, short company, const store::declared_query& contracts, bool summed = false)
 {
     store::declared_query q(conn, l("gharar_sanad_money"));
-    q.equal(l("company"), company).has_line(contracts, {{l("serial"), l("serial")}, {l("company"), l("company")}});
+    q.equal(l("company"), company);
+    const std::vector<std::pair<QString, QString>> link{{l("serial"), l("serial")}, {l("company"), l("company")}};
+    if (summed)
+        q.among_lines(contracts, link);
+    else
+        q.has_line(contracts, link);
     return q;
 }
 
@@ -188,12 +197,21 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     for (int m = 0; m < 12; ++m)
         months[size_t(m)].month = month_names.at(m);
     bool any = false;
-    for (const bool receiving : {true, false}) {
+    // The year's sums of one side by date.
+    const auto side_sums = [company, y](connection& on, bool receiving) {
         store::declared_query rows =
-            schedule_of(conn, company, running_contracts(conn, company, receiving ? received_kinds() : paid_kinds()));
+            schedule_of(on, company, running_contracts(on, company, receiving ? received_kinds() : paid_kinds()), true);
         rows.range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
-        const routines::record_set sums = store::grouped_counts(rows, {l("date")}, QString(), {},
-                                                                {{l("summed"), l("money")}}, l("n"));
+        return store::grouped_counts(rows, {l("date")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
+    };
+    // The payments read beside the receipts, on a connection of their own.
+    kit::report_side_read<routines::record_set> paying(conn, nullptr, [side_sums](connection& here, connection*) {
+        return side_sums(here, false);
+    });
+    const routines::record_set received = side_sums(conn, true);
+    const routines::record_set paid = paying.take(conn, nullptr);
+    for (const bool receiving : {true, false}) {
+        const routines::record_set& sums = receiving ? received : paid;
         for (const QVariantList& r : sums.rows()) {
             const int month = r.value(0).toString().trimmed().mid(5, 2).toInt();
             if (month < 1 || month > 12)
@@ -205,7 +223,7 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     // A row of another kind ("متفرقه") is a schedule row too: the months
     // show, with nothing in them.
     if (!any) {
-        store::declared_query others = schedule_of(conn, company, running_contracts(conn, company));
+        store::declared_query others = schedule_of(conn, company, running_contracts(conn, company), true);
         others.range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
         if (!others.exists())
             return {};

@@ -402,6 +402,12 @@ declared_query& declared_query::order_by(const QString& name, bool descending)
     return *this;
 }
 
+declared_query& declared_query::unordered()
+{
+    order_.clear();
+    return *this;
+}
+
 declared_query& declared_query::limit(int count, int offset)
 {
     limit_ = count < 0 ? -1 : count;

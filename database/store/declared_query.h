@@ -118,6 +118,9 @@ public:
 
     // Sort order; several calls sort by each in turn.
     declared_query& order_by(const QString& column, bool descending = false);
+    // No sort order (the calls of order_by forgotten): the rows as a
+    // statement over them needs them, in no order.
+    declared_query& unordered();
     // At most `count` rows after skipping `offset`.
     declared_query& limit(int count, int offset = 0);
 

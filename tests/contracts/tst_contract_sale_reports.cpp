@@ -253,6 +253,57 @@ private slots:
         QCOMPARE(screen->total_text(QStringLiteral("sum_mandeh")), QString());
     }
 
+    // The totals cover the contracts of the period alone, with what both
+    // years hold for them.
+    void profit_totals_follow_the_period_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("tahod");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("mandeh");
+        QTest::newRow("one contract at a loss, invoiced in the older year")
+            << "1403/01/01" << "1403/01/31" << "1,000,000" << "200,000" << "1,200,000" << "-200,000";
+        QTest::newRow("two contracts of this year") << "1403/02/01" << "1403/03/30" << "500,100" << "500,000" << "40"
+                                                    << "500,060";
+    }
+
+    void profit_totals_follow_the_period()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, money);
+        QFETCH(QString, tahod);
+        QFETCH(QString, fee);
+        QFETCH(QString, mandeh);
+        kit::report_decl decl = contracts::profit_report();
+        auto screen = open(decl);
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->set_date_text(from);
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(to);
+        QVERIFY(screen->calculate());
+        QCOMPARE(screen->total_text(QStringLiteral("sum_money")), money);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_tahod")), tahod);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_fee")), fee);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_mandeh")), mandeh);
+    }
+
+    // A year whose database lacks the documents' tables is named and left
+    // out of the totals; the others still sum.
+    void profit_totals_without_a_year()
+    {
+        const QString bare = test::private_year(years_.server, true);
+        kit::report_decl decl = contracts::profit_report();
+        decl.year_list = [this, bare](login_state&) { return QStringList{years_.older_year, bare, years_.current_year}; };
+        kit::report_screen screen(decl, current_login());
+        QVERIFY(screen.calculate());
+        QVERIFY(screen.partial());
+        QCOMPARE(screen.years().failed(), QStringList{bare});
+        QCOMPARE(screen.total_text(QStringLiteral("sum_tahod")), QStringLiteral("700,000"));
+        QCOMPARE(screen.total_text(QStringLiteral("sum_fee")), QStringLiteral("1,200,040"));
+        QCOMPARE(screen.total_text(QStringLiteral("sum_mandeh")), QStringLiteral("300,060"));
+    }
+
     // The print keeps the loss's sign and the period.
     void profit_print()
     {

@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+#include "database/dialect_extra_rows.h"
+#include "database/store/declared_query.h"
+
+namespace kavon::store {
+
+// Lines of one table under the documents of another that count: the line
+// and document rows each query selects (their conditions; their column
+// lists and order are replaced), a line belonging to the document holding
+// the same `link` values (line column, document column).
+struct document_lines {
+    declared_query lines;
+    declared_query documents;
+    std::vector<std::pair<QString, QString>> link;
+};
+
+// The key a line is summed under: a column of the line with a column of
+// its document (the contract a line quotes with the document's party); for
+// rows of one table, two of its columns.
+struct line_key {
+    QString line_column;
+    QString document_column;
+};
+
+// The sum of the lines' `summed` column over the lines whose document
+// counts and whose key is one of `keys`: the rows `keys` selects, its two
+// first columns read in the lines' database (a query of that database, in
+// one statement with the lines). The key is compared trimmed (the line's
+// column as stored, through its index). Each key counts once however often
+// it is listed. A whole-number column sums as a whole number, any other as
+// a decimal; no line sums to 0.
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
+                        const declared_query& keys);
+// The same over keys given as pairs of texts, bound as one value; or
+// gathered already, each row a pair compared as it stands.
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
+                        const std::vector<std::pair<QString, QString>>& keys);
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key, const bound_rows& keys);
+
+// The same over the rows of one table whose two `key` columns hold the
+// key (the contract and party a treasury row names): the rows `rows`
+// selects.
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const declared_query& keys);
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key,
+                   const std::vector<std::pair<QString, QString>>& keys);
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys);
+
+} // namespace kavon::store

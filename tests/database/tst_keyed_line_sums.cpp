@@ -1,0 +1,159 @@
+// Sums of lines under the documents that count, keyed by a column of the
+// line and one of its document, or of rows keyed by two of their columns:
+// keys from a query of the same database or bound as one value, each
+// counted once, compared trimmed.
+#include <QTest>
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "database/store/keyed_line_sums.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+using key_list = std::vector<std::pair<QString, QString>>;
+Q_DECLARE_METATYPE(key_list)
+
+class tst_keyed_line_sums : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn;
+
+    // The lines of counted sales documents of company 1, keyed by the
+    // contract a line quotes and the document's party.
+    store::document_lines sales() const
+    {
+        store::declared_query lines(*conn, QStringLiteral("sale_book_radif"));
+        lines.equal(QStringLiteral("company"), 1).equal(QStringLiteral("no_sanad"), 1);
+        store::declared_query documents(*conn, QStringLiteral("sale_book"));
+        documents.equal(QStringLiteral("company"), 1).equal(QStringLiteral("no_sanad"), 1).equal(QStringLiteral("final"), 1);
+        return {lines, documents,
+                {{QStringLiteral("serial"), QStringLiteral("serial")}, {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
+    }
+
+    static store::line_key quoted() { return {QStringLiteral("gharar"), QStringLiteral("person")}; }
+
+    void sale(qint64 serial, const QString& person, const QString& number, const QVariant& quantity, qint64 amount,
+              const test::row_values& head = {}, int kind = 1)
+    {
+        test::row_values document{{"person", person}, {"final", 1}};
+        for (const auto& h : head)
+            document.push_back(h);
+        test::trade_rows::document(*conn, 1, kind, serial, document);
+        test::trade_rows::line(*conn, 1, serial, 1, QStringLiteral("P1"), quantity, amount,
+                               {{"no_sanad", kind}, {"gharar", number}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn = test::fresh_database();
+        test::create_tables(*conn, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("gharar_sanad"),
+                                    QStringLiteral("nagad_sanad")});
+        // Contract A of party 10: 100 and 300 (its party stored with a
+        // trailing blank); 1,000 under party 11, 5,000 not final, 90,000 a
+        // purchase. Contract B of party 11: 20; 7 under party 10.
+        sale(1, QStringLiteral("10"), QStringLiteral("A"), 1.5, 100);
+        sale(2, QStringLiteral("11"), QStringLiteral("A"), 1, 1000);
+        sale(3, QStringLiteral("10 "), QStringLiteral("A"), 2, 300);
+        sale(4, QStringLiteral("10"), QStringLiteral("A"), 1, 5000, {{"final", 0}});
+        sale(5, QStringLiteral("11"), QStringLiteral("B"), 0.25, 20);
+        sale(6, QStringLiteral("10"), QStringLiteral("B"), 1, 7);
+        sale(7, QStringLiteral("10"), QStringLiteral("A"), 1, 90000, {}, 2);
+        // A number holding a quote and a backslash travels bound as it stands.
+        sale(8, QStringLiteral("10"), QStringLiteral("Q\"\\1"), 1, 33);
+        // Treasury rows naming contract and party on the row itself: A of
+        // party 10 400 and 5 (the party with a blank), 50 under party 11; B
+        // of party 11 7; another company's row.
+        using test::treasury_rows::document;
+        document(*conn, 1, 1, 1, {{"gharar", "A"}, {"person", "10"}, {"money_res", 400}});
+        document(*conn, 1, 1, 2, {{"gharar", "A"}, {"person", "10 "}, {"money_res", 5}});
+        document(*conn, 1, 1, 3, {{"gharar", "A"}, {"person", "11"}, {"money_res", 50}});
+        document(*conn, 1, 1, 4, {{"gharar", "B"}, {"person", "11"}, {"money_res", 7}});
+        document(*conn, 2, 1, 5, {{"gharar", "A"}, {"person", "10"}, {"money_res", 1000}});
+        for (const auto& [serial, number, person] :
+             std::vector<std::tuple<int, QString, QString>>{{1, "A", "10"}, {2, "B", "11"}, {3, "C", "10"}})
+            test::put_row(*conn, QStringLiteral("gharar_sanad"),
+                          {{"serial", serial}, {"number", number}, {"person", person}, {"company", 1}});
+    }
+
+    void bound_keys_data()
+    {
+        QTest::addColumn<key_list>("keys");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<double>("quantity");
+        QTest::newRow("a contract under its party") << key_list{{"A", "10"}} << qint64(400) << 3.5;
+        QTest::newRow("two contracts") << key_list{{"A", "10"}, {"B", "11"}} << qint64(420) << 3.75;
+        QTest::newRow("a key listed twice counts once") << key_list{{"A", "10"}, {"B", "11"}, {"A", "10"}} << qint64(420) << 3.75;
+        QTest::newRow("another party's lines") << key_list{{"A", "11"}} << qint64(1000) << 1.0;
+        QTest::newRow("keys given with blanks") << key_list{{" A ", "10 "}} << qint64(400) << 3.5;
+        QTest::newRow("a number with a quote and a backslash") << key_list{{"Q\"\\1", "10"}} << qint64(33) << 1.0;
+        QTest::newRow("a key no line quotes") << key_list{{"C", "10"}} << qint64(0) << 0.0;
+        QTest::newRow("no key") << key_list{} << qint64(0) << 0.0;
+    }
+
+    void bound_keys()
+    {
+        QFETCH(key_list, keys);
+        QFETCH(qint64, amount);
+        QFETCH(double, quantity);
+        const QVariant summed = store::keyed_line_sum(sales(), QStringLiteral("amount"), quoted(), keys);
+        QCOMPARE(summed.typeId(), QMetaType::LongLong);
+        QCOMPARE(summed.toLongLong(), amount);
+        const QVariant decimals = store::keyed_line_sum(sales(), QStringLiteral("quantity"), quoted(), keys);
+        QCOMPARE(decimals.typeId(), QMetaType::Double);
+        QCOMPARE(decimals.toDouble(), quantity);
+    }
+
+    // The keys a query of the same database selects: the contracts of a
+    // party, or all of them.
+    void query_keys_data()
+    {
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<qint64>("amount");
+        QTest::newRow("party 10's contracts") << "10" << qint64(400);
+        QTest::newRow("party 11's contracts") << "11" << qint64(20);
+        QTest::newRow("every contract") << "" << qint64(420);
+        QTest::newRow("no contract") << "99" << qint64(0);
+    }
+
+    void query_keys()
+    {
+        QFETCH(QString, party);
+        QFETCH(qint64, amount);
+        store::declared_query contracts(*conn, QStringLiteral("gharar_sanad"));
+        contracts.select({QStringLiteral("number"), QStringLiteral("person")}).equal(QStringLiteral("company"), 1);
+        if (!party.isEmpty())
+            contracts.equal(QStringLiteral("person"), party);
+        contracts.order_by(QStringLiteral("serial"));
+        QCOMPARE(store::keyed_line_sum(sales(), QStringLiteral("amount"), quoted(), contracts).toLongLong(), amount);
+    }
+
+    // Rows of one table keyed by two of their own columns, under its
+    // conditions, by bound keys and by a query's.
+    void one_table_data()
+    {
+        QTest::addColumn<key_list>("keys");
+        QTest::addColumn<qint64>("amount");
+        QTest::newRow("a contract under its party") << key_list{{"A", "10"}} << qint64(405);
+        QTest::newRow("two contracts") << key_list{{"A", "10"}, {"B", "11"}} << qint64(412);
+        QTest::newRow("no key") << key_list{} << qint64(0);
+    }
+
+    void one_table()
+    {
+        QFETCH(key_list, keys);
+        QFETCH(qint64, amount);
+        store::declared_query rows(*conn, QStringLiteral("nagad_sanad"));
+        rows.equal(QStringLiteral("company"), 1);
+        const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
+        QCOMPARE(store::keyed_sum(rows, QStringLiteral("money_res"), key, keys).toLongLong(), amount);
+        store::declared_query contracts(*conn, QStringLiteral("gharar_sanad"));
+        contracts.select({QStringLiteral("number"), QStringLiteral("person")}).equal(QStringLiteral("company"), 1);
+        QCOMPARE(store::keyed_sum(rows, QStringLiteral("money_res"), key, contracts).toLongLong(), qint64(412));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_keyed_line_sums)
+#include "tst_keyed_line_sums.moc"
