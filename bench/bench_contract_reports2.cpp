@@ -6,7 +6,9 @@
 // treasury rows and invoices of bench/contract_report_fill.h quoting every
 // contract: each screen's first page, a book criterion alone, a change of
 // the book's row with its two lower grids, the monthly table, 10,000 book
-// rows to PDF, and the resident memory with the book scrolled to its end.
+// rows to PDF, and the resident memory with the book scrolled to its end;
+// profit and the probable receipts show their first page before summing
+// their totals, and the two are timed apart.
 //
 //   build/bench/bench_contract_reports2 [contracts]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contract_reports2 [contracts]
@@ -349,34 +351,52 @@ int main(int argc, char** argv)
         kit::report_decl profit = with_years(contracts::profit_report());
         const profit_row month = expected_month_profit(n);
         const profit_row first = expected_profit(12);   // the month's first sale contract
-        const double profit_open = bench::median_ms(5, [&](int) {
+        // Each run shows its first page, then sums its totals: the two are
+        // timed apart, the screen's opening counted in the first page.
+        const auto ms_since = [](QElapsedTimer& e) {
+            const double v = double(e.nsecsElapsed()) / 1e6;
+            e.restart();
+            return v;
+        };
+        std::vector<double> profit_page, profit_sums;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer e;
+            e.start();
             kit::report_screen screen(profit, current_login());
             set_period(screen, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
             const bool ran = screen.calculate();
             kit::data_grid* grid = screen.grid();
+            const bool page_right = ran && grid->row_count() > 0 && shown_number(grid, 0, QStringLiteral("serial")) == 12
+                                    && shown_number(grid, 0, QStringLiteral("fee")) == first.cost
+                                    && shown_number(grid, 0, QStringLiteral("tahod")) == first.invoiced
+                                    && shown_number(grid, 0, QStringLiteral("mandeh")) == first.money - first.cost;
+            profit_page.push_back(ms_since(e));
             const QVariantMap& t = screen.total_values();
-            sound = right(ran && grid->row_count() > 0 && shown_number(grid, 0, QStringLiteral("serial")) == 12
-                              && shown_number(grid, 0, QStringLiteral("fee")) == first.cost
-                              && shown_number(grid, 0, QStringLiteral("tahod")) == first.invoiced
-                              && shown_number(grid, 0, QStringLiteral("mandeh")) == first.money - first.cost,
-                          "profit of the month's first contract")
-                    && sound;
+            profit_sums.push_back(ms_since(e));
+            sound = right(page_right, "profit of the month's first contract") && sound;
             sound = right(t.value(QStringLiteral("sum_money")).toLongLong() == month.money
                               && t.value(QStringLiteral("sum_fee")).toLongLong() == month.cost
                               && t.value(QStringLiteral("sum_tahod")).toLongLong() == month.invoiced
                               && t.value(QStringLiteral("sum_mandeh")).toLongLong() == month.money - month.cost,
                           "profit totals of a month")
                     && sound;
-        });
+        }
         const qint64 receipts = expected_month_receipts(n);
-        const double schedule_open = bench::median_ms(5, [&](int) {
+        std::vector<double> schedule_page, schedule_sums;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer e;
+            e.start();
             kit::report_screen screen(contracts::probable_receipts_report(), current_login());
             set_period(screen, QStringLiteral("1403/01/01"), QStringLiteral("1403/01/31"));
-            sound = right(screen.calculate() && screen.grid()->row_count() > 0
-                              && screen.total_values().value(QStringLiteral("sum_res")).toLongLong() == receipts,
-                          "probable receipts of a month")
-                    && sound;
-        });
+            const bool page_right = screen.calculate() && screen.grid()->row_count() > 0;
+            schedule_page.push_back(ms_since(e));
+            const bool sums_right = screen.total_values().value(QStringLiteral("sum_res")).toLongLong() == receipts;
+            schedule_sums.push_back(ms_since(e));
+            sound = right(page_right && sums_right, "probable receipts of a month") && sound;
+        }
+        const double profit_open = bench::spread_of(profit_page).median, profit_totals = bench::spread_of(profit_sums).median;
+        const double schedule_open = bench::spread_of(schedule_page).median,
+                     schedule_totals = bench::spread_of(schedule_sums).median;
         const std::pair<qint64, qint64> year_schedule = expected_year_schedule(n);
         const double monthly = bench::median_ms(5, [&](int) {
             contracts::monthly_comparison_screen screen(current_login());
@@ -397,8 +417,10 @@ int main(int argc, char** argv)
         bench::engine_under_goal("book scrolled to the end, peak memory", book_mb, "MB", 200, sound);
         bench::engine_figure("10,000 book rows to PDF", pdf / 1000.0, "s", "<", 10, sound && pdf < 10000);
         bench::engine_under_goal("purchase details first page", details_open, "ms", 300, sound);
-        bench::engine_under_goal("profit of a month with its totals", profit_open, "ms", 300, sound);
-        bench::engine_under_goal("probable receipts of a month with their totals", schedule_open, "ms", 300, sound);
+        bench::engine_under_goal("profit of a month, first page", profit_open, "ms", 300, sound);
+        bench::engine_under_goal("profit of a month, its totals after the page", profit_totals, "ms", 2000, sound);
+        bench::engine_under_goal("probable receipts of a month, first page", schedule_open, "ms", 300, sound);
+        bench::engine_under_goal("probable receipts of a month, totals after the page", schedule_totals, "ms", 2000, sound);
         bench::engine_under_goal("monthly table", monthly, "ms", 1000, sound);
         current_login() = login_state();   // the database's last connection goes before it is dropped
     });

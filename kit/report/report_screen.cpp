@@ -6,6 +6,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -465,8 +466,40 @@ void report_screen::sum_totals(const store::declared_query& query, const store::
         total_values_.insert(t.box, t.aggregate ? QVariant(t.aggregate(who, request())) : summed.value(t.column));
 }
 
-QString report_screen::total_text(const QString& box) const
+void report_screen::settle_totals()
 {
+    if (!totals_pending_ || !run_query_)
+        return;
+    totals_pending_ = false;
+    busy_guard busy;
+    const QStringList failed_before = years_->failed();
+    try {
+        sum_totals(*run_query_, store_login(state_));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return;
+    }
+    const bool listed = model_ && model_->rowCount() > 0;
+    for (size_t t = 0; t < total_labels_.size(); ++t)
+        total_labels_[t]->setText(listed || decl_.totals[t].none.isEmpty()
+                                      ? report_text(report_shows::signed_amount, total_values_.value(decl_.totals[t].box))
+                                      : decl_.totals[t].none);
+    if (years_->failed() != failed_before) {
+        partial_ = true;
+        show_notice(QStringLiteral("اطلاعات اين سالها خوانده نشد و در گزارش نيامده است: ")
+                    + years_->failed().join(QStringLiteral("، ")));
+    }
+}
+
+const QVariantMap& report_screen::total_values()
+{
+    settle_totals();
+    return total_values_;
+}
+
+QString report_screen::total_text(const QString& box)
+{
+    settle_totals();
     for (QLabel* l : total_labels_)
         if (l->objectName() == box)
             return l->text();
@@ -522,13 +555,14 @@ bool report_screen::calculate()
         else
             model_->set_query(query);
         ran_ = true;
-        sum_totals(query, who);
-        const bool listed = model_->rowCount() > 0;
-        for (size_t t = 0; t < total_labels_.size(); ++t)
-            total_labels_[t]->setText(listed || decl_.totals[t].none.isEmpty()
-                                          ? report_text(report_shows::signed_amount,
-                                                        total_values_.value(decl_.totals[t].box))
-                                          : decl_.totals[t].none);
+        // The totals follow the first page: summed as soon as it is shown,
+        // or when they are first asked for.
+        total_values_.clear();
+        for (QLabel* label : total_labels_)
+            label->clear();
+        totals_pending_ = !decl_.totals.empty();
+        if (totals_pending_)
+            QTimer::singleShot(0, this, [this] { settle_totals(); });
         partial_ = years_->partial();
         if (grid_->row_count() > 0)
             grid_->setCurrentIndex(shown_->index(0, 0));

@@ -302,9 +302,11 @@ public:
     // The text of a declared total's label (of the main grid or of a
     // detail) as the last fill left it; empty for a box the report does not
     // declare.
-    QString total_text(const QString& box) const;
+    QString total_text(const QString& box);
     // The declared totals' values of the last run, by box.
-    const QVariantMap& total_values() const { return total_values_; }
+    // The last run's totals by box, summed first if the run's page is
+    // still all that was read.
+    const QVariantMap& total_values();
     // The detail grids filled for the main grid's current row (emptied
     // without one).
     void fill_details();
@@ -354,6 +356,9 @@ private:
     std::vector<QVariantList> computed_rows(const routines::record_set& page, short company);
     std::vector<QVariantList> compute_rows(const routines::record_set& page, short company);
     void sum_totals(const store::declared_query& query, const store::login& who);
+    // The run's pending totals summed and shown (once a run).
+    void settle_totals();
+    bool totals_pending_ = false;
 
     const report_decl& decl_;
     login_state& state_;

@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -375,6 +376,13 @@ private slots:
         QCOMPARE(column_texts(grid, "person_name").first(), QStringLiteral("احمدي علي"));
         QVERIFY(red(grid, 0));
         QVERIFY(!red(grid, 1));
+        // The totals follow the first page: their labels are written as soon
+        // as the page is shown.
+        auto* sum_label = screen->findChild<QLabel*>(QStringLiteral("sum_money"));
+        QVERIFY(sum_label);
+        QCOMPARE(sum_label->text(), QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(sum_label->text(), QStringLiteral("1,350,000"));
         QCOMPARE(screen->total_text(QStringLiteral("sum_money")), QStringLiteral("1,350,000"));
         QCOMPARE(screen->total_text(QStringLiteral("sum_money_res")), QStringLiteral("1,130,000"));
         QCOMPARE(screen->total_text(QStringLiteral("sum_mandeh")), QStringLiteral("220,000"));
