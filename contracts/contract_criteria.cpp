@@ -1,4 +1,5 @@
 #include "contracts/contract_form.h"
+#include "contracts/field_names.h"
 
 #include "contracts/contract_register.h"
 #include "kit/search/search_panel.h"
@@ -12,7 +13,6 @@ namespace kavon::contracts {
 
 namespace {
 
-QString l(const char* text) { return QString::fromLatin1(text); }
 QString u(const char* text) { return QString::fromUtf8(text); }
 
 } // namespace

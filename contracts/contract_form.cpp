@@ -1,4 +1,5 @@
 #include "contracts/contract_form.h"
+#include "contracts/field_names.h"
 
 #include <QLineEdit>
 #include <QCheckBox>
@@ -63,7 +64,6 @@ enum tab {
     supplement_tab = 8
 };
 
-QString l(const char* text) { return QString::fromLatin1(text); }
 QString u(const char* text) { return QString::fromUtf8(text); }
 
 // The company's items as the goods lines pick them: code and name.

@@ -1,6 +1,7 @@
 // The contract screen's search and list pages: the quick finds by serial
 // and by number, the search and its clearing, and the list's columns.
 #include "contracts/contract_form.h"
+#include "contracts/field_names.h"
 
 #include <QLineEdit>
 #include <QCheckBox>
@@ -51,8 +52,6 @@
 namespace kavon::contracts {
 
 namespace {
-
-QString l(const char* text) { return QString::fromLatin1(text); }
 
 } // namespace
 

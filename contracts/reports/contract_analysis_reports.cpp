@@ -1,4 +1,5 @@
 #include "contracts/reports/contract_analysis_reports.h"
+#include "contracts/field_names.h"
 
 #include <QHash>
 #include <algorithm>
@@ -20,8 +21,6 @@ namespace {
 
 using kit::report_column;
 using kit::report_shows;
-
-QString l(const char* text) { return QString::fromLatin1(text); }
 
 const QString contracts_table = QStringLiteral("gharar_sanad");
 const QString lines_table = QStringLiteral("gharar_sanad_part");

@@ -1,4 +1,5 @@
 #include "contracts/reports/contract_book.h"
+#include "contracts/field_names.h"
 
 #include <QHash>
 #include <limits>
@@ -22,8 +23,6 @@
 namespace kavon::contracts {
 
 namespace {
-
-QString l(const char* text) { return QString::fromLatin1(text); }
 
 const QString contracts_table = QStringLiteral("gharar_sanad");
 

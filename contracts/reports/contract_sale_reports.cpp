@@ -1,4 +1,5 @@
 #include "contracts/reports/contract_sale_reports.h"
+#include "contracts/field_names.h"
 
 #include <QHash>
 #include <algorithm>
@@ -17,8 +18,6 @@ namespace {
 
 using kit::report_column;
 using kit::report_shows;
-
-QString l(const char* text) { return QString::fromLatin1(text); }
 
 // The names of a code table's rows (`stock_part` by `number`, `stock_stock`
 // by `serial`) of the company, by trimmed code.

@@ -1,4 +1,5 @@
 #include "contracts/reports/contract_schedule_reports.h"
+#include "contracts/field_names.h"
 
 #include <QBrush>
 #include <QHBoxLayout>
@@ -36,8 +37,6 @@ namespace {
 
 using kit::report_column;
 using kit::report_shows;
-
-QString l(const char* text) { return QString::fromLatin1(text); }
 
 const QString running = QStringLiteral("در حال اجرا");
 const QString amount_format = QStringLiteral("###,###");
