@@ -320,10 +320,142 @@ int totals_worker_count()
 
 } // namespace
 
+namespace {
+
+// The derived columns summed (or needed by one summed) when each works
+// its total out of others'; nullopt when one of them is summed row by row.
+std::optional<std::vector<const report_derived*>> derived_from_totals(const std::vector<report_derived>& derived,
+                                                                      const QStringList& summed)
+{
+    QStringList needed = summed;
+    std::vector<const report_derived*> out;
+    for (auto d = derived.rbegin(); d != derived.rend(); ++d) {
+        if (!needed.contains(d->name))
+            continue;
+        if (d->sums_of.isEmpty())
+            return std::nullopt;
+        needed << d->sums_of;
+        out.insert(out.begin(), &*d);
+    }
+    return out;
+}
+
+// The totals of a run whose figures each sum many keys in one statement:
+// the query's own columns summed as they are read; each chunk's match
+// values, for every figure, bound in one statement a year, on the workers.
+QVariantMap keyed_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
+                         const std::vector<const report_derived*>& derived, const QStringList& summed,
+                         report_years& years, int chunk)
+{
+    const QStringList own_columns = rows.columns();
+    QStringList needed = summed;
+    for (const report_derived* d : derived)
+        needed << d->sums_of;
+    // The columns read: the own columns summed, then every figure's match.
+    QStringList read;
+    for (const QString& c : needed)
+        if (own_columns.contains(c) && !read.contains(c))
+            read << c;
+    const int own_summed = int(read.size());
+    std::vector<std::vector<int>> match_at;
+    for (const report_figure& f : figures) {
+        std::vector<int> at;
+        for (const QString& c : f.match) {
+            if (!read.contains(c))
+                read << c;
+            at.push_back(int(read.indexOf(c)));
+        }
+        match_at.push_back(std::move(at));
+    }
+    QVariantMap out;
+    for (const QString& c : needed)
+        out.insert(c, qint64(0));
+    if (chunk <= 0)
+        chunk = rows.conn().sql().statements_travel() ? 20000 : 10000;
+
+    // A chunk's keys per figure, each figure summed in every year.
+    const auto add_up = [=](std::vector<QVariantList>& chunk_rows, report_years& on, QVariantMap& into) {
+        for (size_t f = 0; f < figures.size(); ++f) {
+            bound_rows keys;
+            for (const QVariantList& r : chunk_rows) {
+                QStringList key;
+                for (const int c : match_at[f])
+                    key << r.value(c).toString().trimmed();
+                keys.add(key);
+            }
+            const report_figure& figure = figures[f];
+            on.each([&](const QString&, connection& conn) {
+                into[figure.name] = added(into.value(figure.name), figure.total(conn, company, keys));
+            });
+        }
+        chunk_rows.clear();
+    };
+    std::optional<totals_workers> workers;
+    const auto hand_on = [&](std::vector<QVariantList>& chunk_rows) {
+        if (figures.empty()) {
+            chunk_rows.clear();
+            return;
+        }
+        if (totals_worker_count() == 1) {
+            add_up(chunk_rows, years, out);
+            return;
+        }
+        if (!workers) {
+            std::map<QString, connection_params> params;
+            for (const QString& year : years.years())
+                if (connection* c = years.at(year))
+                    params.emplace(year, c->params());
+            workers.emplace(totals_worker_count(), std::move(params), years.years(), add_up);
+        }
+        workers->push(std::move(chunk_rows));
+        chunk_rows = {};
+    };
+    store::declared_query narrowed = rows;
+    narrowed.select(read).unordered();
+    QSqlQuery query = narrowed.conn().exec(narrowed.sql(), narrowed.params());
+    std::vector<QVariantList> chunk_rows;
+    chunk_rows.reserve(size_t(chunk));
+    std::vector<QVariant> own_totals(size_t(own_summed), qint64(0));
+    const int columns = int(read.size());
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c);
+        for (int c = 0; c < own_summed; ++c)
+            own_totals[size_t(c)] = added(own_totals[size_t(c)], row.at(c));
+        chunk_rows.push_back(std::move(row));
+        if (int(chunk_rows.size()) == chunk) {
+            hand_on(chunk_rows);
+            chunk_rows.reserve(size_t(chunk));
+        }
+    }
+    if (!chunk_rows.empty())
+        hand_on(chunk_rows);
+    if (workers)
+        workers->finish(out, years);
+    for (int c = 0; c < own_summed; ++c)
+        out[read.at(c)] = own_totals[size_t(c)];
+    for (const report_derived* d : derived)
+        out[d->name] = d->value(out);
+    QVariantMap wanted;
+    for (const QString& s : summed)
+        wanted.insert(s, out.value(s, qint64(0)));
+    return wanted;
+}
+
+} // namespace
+
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
                           int chunk)
 {
+    const bool figures_keyed =
+        std::all_of(figures.begin(), figures.end(), [](const report_figure& f) { return bool(f.total); });
+    if (figures_keyed)
+        if (const auto from_totals = derived_from_totals(derived, summed))
+            return keyed_totals(rows, company, figures, *from_totals, summed, years, chunk);
+
     QVariantMap out;
     for (const QString& s : summed)
         out.insert(s, qint64(0));
