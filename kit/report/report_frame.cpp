@@ -417,6 +417,9 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
     chunk_rows.reserve(size_t(chunk));
     std::vector<QVariant> own_totals(size_t(own_summed), qint64(0));
     const int columns = int(read.size());
+    // The first chunk waits for a second: a run of one chunk is summed
+    // here, without workers.
+    std::vector<QVariantList> first;
     while (query.next()) {
         QVariantList row;
         row.reserve(columns);
@@ -426,12 +429,27 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
             own_totals[size_t(c)] = added(own_totals[size_t(c)], row.at(c));
         chunk_rows.push_back(std::move(row));
         if (int(chunk_rows.size()) == chunk) {
-            hand_on(chunk_rows);
+            if (first.empty() && !workers) {
+                first = std::move(chunk_rows);
+            } else {
+                if (!first.empty())
+                    hand_on(first);
+                hand_on(chunk_rows);
+            }
+            chunk_rows = {};
             chunk_rows.reserve(size_t(chunk));
         }
     }
-    if (!chunk_rows.empty())
-        hand_on(chunk_rows);
+    if (!first.empty() && chunk_rows.empty())
+        add_up(first, years, out);
+    else if (!first.empty())
+        hand_on(first);
+    if (!chunk_rows.empty()) {
+        if (workers)
+            hand_on(chunk_rows);
+        else
+            add_up(chunk_rows, years, out);
+    }
     if (workers)
         workers->finish(out, years);
     for (int c = 0; c < own_summed; ++c)
