@@ -318,6 +318,26 @@ int totals_worker_count()
     return std::clamp(QThread::idealThreadCount(), 1, 12);
 }
 
+// Hands a chunk to the workers, started at the first, each with its own
+// connections to the years; summed here where the machine has one core.
+void hand_to_workers(std::optional<totals_workers>& workers, report_years& years, const totals_workers::add_fn& add,
+                     std::vector<QVariantList>& rows, QVariantMap& out)
+{
+    if (!workers && totals_worker_count() == 1) {
+        add(rows, years, out);
+        return;
+    }
+    if (!workers) {
+        std::map<QString, connection_params> params;
+        for (const QString& year : years.years())
+            if (connection* c = years.at(year))
+                params.emplace(year, c->params());
+        workers.emplace(totals_worker_count(), std::move(params), years.years(), add);
+    }
+    workers->push(std::move(rows));
+    rows = {};
+}
+
 } // namespace
 
 namespace {
@@ -392,23 +412,10 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
     };
     std::optional<totals_workers> workers;
     const auto hand_on = [&](std::vector<QVariantList>& chunk_rows) {
-        if (figures.empty()) {
+        if (figures.empty())
             chunk_rows.clear();
-            return;
-        }
-        if (totals_worker_count() == 1) {
-            add_up(chunk_rows, years, out);
-            return;
-        }
-        if (!workers) {
-            std::map<QString, connection_params> params;
-            for (const QString& year : years.years())
-                if (connection* c = years.at(year))
-                    params.emplace(year, c->params());
-            workers.emplace(totals_worker_count(), std::move(params), years.years(), add_up);
-        }
-        workers->push(std::move(chunk_rows));
-        chunk_rows = {};
+        else
+            hand_to_workers(workers, years, add_up, chunk_rows, out);
     };
     store::declared_query narrowed = rows;
     narrowed.select(read).unordered();
@@ -511,19 +518,10 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
     // first here, the others by the workers when there are more.
     std::optional<totals_workers> workers;
     const auto hand_on = [&](std::vector<QVariantList>& read) {
-        if (figures.empty() || (!workers && totals_worker_count() == 1)) {
+        if (figures.empty())
             add_up(read, years, out);
-            return;
-        }
-        if (!workers) {
-            std::map<QString, connection_params> params;
-            for (const QString& year : years.years())
-                if (connection* c = years.at(year))
-                    params.emplace(year, c->params());
-            workers.emplace(totals_worker_count(), std::move(params), years.years(), add_up);
-        }
-        workers->push(std::move(read));
-        read = {};
+        else
+            hand_to_workers(workers, years, add_up, read, out);
     };
     QSqlQuery query = rows.conn().exec(rows.sql(), rows.params());
     std::vector<QVariantList> read;
