@@ -6,16 +6,16 @@ namespace kavon {
 
 namespace {
 
-// A text as a JSON string.
-void append_json(QByteArray& out, const QString& text)
+// A text as a JSON string, or as an element of a server array.
+void append_quoted(QByteArray& out, QByteArrayView text, bool json)
 {
     out += '"';
-    for (const char c : text.toUtf8()) {
+    for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (u < 0x20) {
+        } else if (json && u < 0x20) {
             out += "\\u00";
             out += "0123456789abcdef"[u >> 4];
             out += "0123456789abcdef"[u & 0xf];
@@ -26,46 +26,99 @@ void append_json(QByteArray& out, const QString& text)
     out += '"';
 }
 
+// Calls `each` with every text of a column, in order.
+template <typename Each>
+void each_text(const QByteArray& column, Each each)
+{
+    qsizetype from = 0;
+    while (from < column.size()) {
+        const qsizetype end = column.indexOf('\0', from);
+        each(QByteArrayView(column.constData() + from, end - from));
+        from = end + 1;
+    }
+}
+
 } // namespace
 
-// The rows travel as a JSON array of arrays of texts, which both engines
-// read as a table.
+// The embedded engine reads the rows from a JSON array of arrays of texts;
+// the server from one text array a column, whose length its planner sees,
+// so that a million rows are hashed rather than looked up one by one.
 QString bound_rows_sql(const connection& conn, int columns)
 {
     QStringList picked;
     for (int c = 0; c < columns; ++c)
-        picked << (conn.engine() == engine_kind::postgres ? QStringLiteral("r ->> %1 AS c%2")
-                                                          : QStringLiteral("json_extract(value, '$[%1]') AS c%2"))
-                      .arg(c)
-                      .arg(c + 1);
-    if (conn.engine() == engine_kind::postgres)
-        return QStringLiteral("(SELECT %1 FROM json_array_elements(CAST(? AS json)) AS bound(r))").arg(picked.join(u','));
+        picked << (conn.engine() == engine_kind::postgres ? QStringLiteral("CAST(? AS text[])")
+                                                          : QStringLiteral("json_extract(value, '$[%1]') AS c%2").arg(c).arg(c + 1));
+    if (conn.engine() == engine_kind::postgres) {
+        QStringList names;
+        for (int c = 0; c < columns; ++c)
+            names << QStringLiteral("c%1").arg(c + 1);
+        return QStringLiteral("(SELECT %1 FROM unnest(%2) AS bound(%1))").arg(names.join(u','), picked.join(u','));
+    }
     return QStringLiteral("(SELECT %1 FROM json_each(?))").arg(picked.join(u','));
 }
 
 void bound_rows::add(const QStringList& row)
 {
-    text_ += rows_ == 0 ? "[[" : ",[";
+    if (columns_.size() < size_t(row.size()))
+        columns_.resize(size_t(row.size()));
     for (qsizetype c = 0; c < row.size(); ++c) {
-        if (c > 0)
-            text_ += ',';
-        append_json(text_, row.at(c));
+        columns_[size_t(c)] += row.at(c).toUtf8();
+        columns_[size_t(c)] += '\0';
     }
-    text_ += ']';
     ++rows_;
 }
 
-QVariant bound_rows::value() const
+QVariantList bound_rows::values(const connection& conn, int columns) const
 {
-    return QString::fromUtf8(rows_ == 0 ? QByteArray("[]") : text_ + ']');
+    if (conn.engine() == engine_kind::postgres) {
+        QVariantList out;
+        for (int c = 0; c < columns; ++c) {
+            const QByteArray column = size_t(c) < columns_.size() ? columns_[size_t(c)] : QByteArray();
+            QByteArray array = "{";
+            bool first = true;
+            each_text(column, [&](QByteArrayView text) {
+                if (!first)
+                    array += ',';
+                first = false;
+                append_quoted(array, text, false);
+            });
+            array += '}';
+            out << QString::fromUtf8(array);
+        }
+        return out;
+    }
+    if (rows_ == 0)
+        return {QStringLiteral("[]")};
+    // Row by row: each column read forward at once.
+    std::vector<qsizetype> at(columns_.size(), 0);
+    QByteArray json = "[";
+    for (qsizetype r = 0; r < rows_; ++r) {
+        json += r == 0 ? "[" : ",[";
+        for (size_t c = 0; c < size_t(columns); ++c) {
+            if (c > 0)
+                json += ',';
+            if (c >= columns_.size()) {
+                json += "\"\"";
+                continue;
+            }
+            const QByteArray& column = columns_[c];
+            const qsizetype end = column.indexOf('\0', at[c]);
+            append_quoted(json, QByteArrayView(column.constData() + at[c], end - at[c]), true);
+            at[c] = end + 1;
+        }
+        json += ']';
+    }
+    json += ']';
+    return {QString::fromUtf8(json)};
 }
 
-QVariant bound_rows_value(const std::vector<QStringList>& rows)
+bound_rows bound_rows_of(const std::vector<QStringList>& rows)
 {
     bound_rows out;
     for (const QStringList& r : rows)
         out.add(r);
-    return out.value();
+    return out;
 }
 
 } // namespace kavon

@@ -9,29 +9,33 @@ namespace kavon {
 
 class connection;
 
-// Rows of texts sent to the server as one bound value and read there as a
+// Rows of texts sent to the server as bound values and read there as a
 // table: a statement joins many key rows without a parameter per value
 // (the engines bound the number of those) and without a work table.
 
-// The table of `columns` text columns named c1, c2, ... read from one `?`,
-// to stand in a FROM clause (it carries its own parentheses, no alias).
+// The table of `columns` text columns named c1, c2, ... read from the
+// values bound_rows::values gives, to stand in a FROM clause (it carries
+// its own parentheses, no alias).
 QString bound_rows_sql(const connection& conn, int columns);
 
-// The rows bound for it, gathered one at a time into the value sent (a
-// million rows of two short texts hold a few tens of megabytes).
+// The rows bound for it, gathered one at a time (a million rows of two
+// short texts hold a few tens of megabytes). A text holds no NUL.
 class bound_rows {
 public:
     void add(const QStringList& row);
     bool empty() const { return rows_ == 0; }
     qsizetype size() const { return rows_; }
-    QVariant value() const;
+    // The values bound, in order, for bound_rows_sql on that connection:
+    // one for the embedded engine, one a column for the server, which then
+    // knows how many rows it reads when it plans the statement.
+    QVariantList values(const connection& conn, int columns) const;
 
 private:
-    QByteArray text_;
+    std::vector<QByteArray> columns_;   // each column's texts, UTF-8, each ended by a NUL
     qsizetype rows_ = 0;
 };
 
 // The same for rows given at once.
-QVariant bound_rows_value(const std::vector<QStringList>& rows);
+bound_rows bound_rows_of(const std::vector<QStringList>& rows);
 
 } // namespace kavon

@@ -33,9 +33,7 @@ kit::report_decl money_report(bool sale)
     d.lookups = {party_lookup()};
     // Collected of any kind, void rows left out.
     d.figures = {collected_figure(money, money)};
-    d.derived = {{QStringLiteral("mandeh"), [money](const QVariantMap& row) {
-                      return QVariant(row.value(QStringLiteral("money")).toLongLong() - row.value(money).toLongLong());
-                  }}};
+    d.derived = {remainder(money)};
     d.red_when_negative = QStringLiteral("mandeh");
     d.columns = {{QStringLiteral("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
                  {QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
@@ -49,21 +47,6 @@ kit::report_decl money_report(bool sale)
                 {sale ? QStringLiteral("sum_money_res") : QStringLiteral("sum_money_pay"),
                  sale ? QStringLiteral("جمع دريافتها") : QStringLiteral("جمع پرداختها"), money},
                 {QStringLiteral("sum_mandeh"), QStringLiteral("جمع مانده"), QStringLiteral("mandeh")}};
-    // The totals by one aggregate statement and one statement a year over
-    // the run's contracts, not their rows read one by one.
-    const QString collected_box = d.totals[1].box;
-    d.run_totals = [money, collected_box](const store::login& who, const store::declared_query& rows, kit::report_years& years) {
-        listed_contracts run(rows);
-        const short company = who.company;
-        const QVariant collected = sums_over_years(years, run, {[money, company](connection& year, const run_keys& keys) {
-                                                       return collected_total(money, year, company, keys);
-                                                   }})
-                                       .front();
-        const qint64 listed = run.money();
-        return QVariantMap{{QStringLiteral("sum_money"), listed},
-                           {collected_box, collected},
-                           {QStringLiteral("sum_mandeh"), listed - collected.toLongLong()}};
-    };
     kit::report_detail list = treasury_with_accounts(QStringLiteral("SSDBGrid3"),
                                                      sale ? QStringLiteral("ليست دريافتها") : QStringLiteral("ليست پرداختها"),
                                                      money, sale ? QVariantList{1, 3} : QVariantList{2, 4}, !sale,

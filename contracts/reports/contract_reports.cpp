@@ -124,17 +124,19 @@ kit::report_lookup party_lookup()
             }};
 }
 
-namespace {
-
 kit::report_derived remainder(const QString& of)
 {
-    return {QStringLiteral("mandeh"), [of](const QVariantMap& row) {
+    return {QStringLiteral("mandeh"),
+            [of](const QVariantMap& row) {
                 const QVariant money = row.value(QStringLiteral("money")), done = row.value(of);
                 if (done.typeId() == QMetaType::Double || done.typeId() == QMetaType::Float)
                     return QVariant(money.toDouble() - done.toDouble());
                 return QVariant(money.toLongLong() - done.toLongLong());
-            }};
+            },
+            {QStringLiteral("money"), of}};
 }
+
+namespace {
 
 report_column shown_as(const QString& name, const QString& caption, report_shows shows = report_shows::text, int twips = 1200)
 {
@@ -341,8 +343,12 @@ store::declared_query collected_rows(connection& year, short company)
 
 kit::report_figure collected_figure(const QString& name, const QString& column)
 {
-    return kit::summed_figure(name, {QStringLiteral("number"), QStringLiteral("person")},
-                              {QStringLiteral("gharar"), QStringLiteral("person")}, column, collected_rows);
+    kit::report_figure f = kit::summed_figure(name, {QStringLiteral("number"), QStringLiteral("person")},
+                                              {QStringLiteral("gharar"), QStringLiteral("person")}, column, collected_rows);
+    f.total = [column](connection& year, short company, const bound_rows& keys) {
+        return collected_total(column, year, company, keys);
+    };
+    return f;
 }
 
 kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& from)
@@ -396,6 +402,9 @@ kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& f
         }
         return out;
     };
+    f.total = [from](connection& year, short company, const bound_rows& keys) {
+        return quoted_line_total(from, year, company, keys);
+    };
     return f;
 }
 
@@ -412,44 +421,7 @@ kit::report_figure performed_figure(const QString& name, int kind)
     return quoted_line_figure(name, performed_lines(kind));
 }
 
-listed_contracts::listed_contracts(const store::declared_query& run)
-    : keys_query_(std::make_unique<store::declared_query>(run))
-{
-    keys_query_->select({QStringLiteral("number"), QStringLiteral("person")}).unordered();
-}
-
-listed_contracts::~listed_contracts() = default;
-
-qint64 listed_contracts::money() const
-{
-    const routines::record_set sums = store::grouped_counts(
-        *keys_query_, {}, QString(), {}, {{QStringLiteral("summed"), QStringLiteral("money")}}, QStringLiteral("n"));
-    return sums.empty() ? 0 : sums.rows().front().value(0).toLongLong();
-}
-
-const bound_rows& listed_contracts::keys()
-{
-    if (!keys_) {
-        // Read forward, each row added as it comes: the run may list every
-        // contract of the company.
-        bound_rows gathered;
-        QSqlQuery q = keys_query_->conn().exec(keys_query_->sql(), keys_query_->params());
-        while (q.next())
-            gathered.add({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
-        keys_ = std::move(gathered);
-    }
-    return *keys_;
-}
-
-bool listed_contracts::read_in(connection& year) const
-{
-    const connection_params& here = year.params();
-    const connection_params& listed = keys_query_->conn().params();
-    return here.engine == listed.engine && here.database == listed.database && here.host == listed.host
-           && here.port == listed.port;
-}
-
-QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const run_keys& run)
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const bound_rows& keys)
 {
     store::declared_query lines(year, from.line_table);
     lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
@@ -461,85 +433,14 @@ QVariant quoted_line_total(const quoted_lines& from, connection& year, short com
                                        {{QStringLiteral("serial"), QStringLiteral("serial")},
                                         {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
     const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    return run.rows ? store::keyed_line_sum(quoted, from.summed, key, *run.rows)
-                    : store::keyed_line_sum(quoted, from.summed, key, *run.keys);
+    return store::keyed_line_sum(quoted, from.summed, key, keys);
 }
 
-QVariant collected_total(const QString& column, connection& year, short company, const run_keys& run)
+QVariant collected_total(const QString& column, connection& year, short company, const bound_rows& keys)
 {
     const store::declared_query rows = collected_rows(year, company);
     const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    return run.rows ? store::keyed_sum(rows, column, key, *run.rows) : store::keyed_sum(rows, column, key, *run.keys);
-}
-
-std::vector<QVariant> sums_over_years(kit::report_years& years, listed_contracts& run, const std::vector<run_sum>& sums)
-{
-    using side_read = kit::report_side_read<QVariant>;
-    struct pending {
-        QString year;
-        connection* conn;
-        std::vector<std::unique_ptr<side_read>> reads;
-    };
-    std::vector<pending> started;
-    const auto start = [&](const QString& year, connection* conn, const run_keys& keys) {
-        pending p{year, conn, {}};
-        for (const run_sum& sum : sums)
-            p.reads.push_back(std::make_unique<side_read>(*conn, nullptr, [sum, keys](connection& here, connection*) {
-                return sum(here, keys);
-            }));
-        started.push_back(std::move(p));
-    };
-    // The run's own year needs no keys: its statements start first, while
-    // the keys the other years need are read.
-    QStringList others;
-    const store::declared_query own_rows = run.keys_query();
-    for (const QString& year : years.years()) {
-        connection* conn = years.at(year);
-        if (!conn)
-            continue;
-        if (run.read_in(*conn))
-            start(year, conn, {&own_rows, nullptr});
-        else
-            others << year;
-    }
-    bound_rows keys;
-    if (!others.isEmpty()) {
-        try {
-            keys = run.keys();
-        } catch (const db_error&) {
-            for (const QString& year : others)
-                years.fail(year);
-            others.clear();
-        }
-    }
-    for (const QString& year : others)
-        start(year, years.at(year), {nullptr, &keys});
-    std::vector<QVariant> out(sums.size(), qint64(0));
-    for (pending& p : started) {
-        std::vector<QVariant> found;
-        bool failed = false;
-        for (auto& read : p.reads) {
-            try {
-                found.push_back(read->take(*p.conn, nullptr));
-            } catch (const db_error&) {
-                failed = true;
-            }
-        }
-        if (failed) {
-            years.fail(p.year);
-            continue;
-        }
-        for (size_t s = 0; s < sums.size(); ++s)
-            out[s] = added_sums(out[s], found[s]);
-    }
-    return out;
-}
-
-QVariant added_sums(const QVariant& a, const QVariant& b)
-{
-    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
-        return a.toDouble() + b.toDouble();
-    return a.toLongLong() + b.toLongLong();
+    return store::keyed_sum(rows, column, key, keys);
 }
 
 const kit::report_decl& sale_status_report()

@@ -21,6 +21,7 @@ class declared_query;
 namespace kavon::kit {
 struct report_decl;
 struct report_figure;
+struct report_derived;
 struct report_lookup;
 struct report_request;
 struct date_span;
@@ -68,45 +69,16 @@ struct quoted_lines {
 kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& from);
 // The performed lines of performed_figure: kind 1 sale, 2 purchase.
 quoted_lines performed_lines(int kind);
-// The contracts a run lists, as its totals read them: their money by one
-// aggregate statement, and each number with its party, read once when a
-// year beside the run's database asks for them.
-class listed_contracts {
-public:
-    explicit listed_contracts(const store::declared_query& run);
-    ~listed_contracts();
-    qint64 money() const;
-    // The run's rows narrowed to number and party, in no order.
-    const store::declared_query& keys_query() const { return *keys_query_; }
-    // Each number with its party, trimmed, gathered to be bound as one value.
-    const bound_rows& keys();
-    // The year is the run's own database.
-    bool read_in(connection& year) const;
-
-private:
-    std::unique_ptr<store::declared_query> keys_query_;
-    std::optional<bound_rows> keys_;
-};
-// Where a year's statement finds the run's contracts: the run's own rows,
-// in its database, or their keys bound.
-struct run_keys {
-    const store::declared_query* rows = nullptr;
-    const bound_rows* keys = nullptr;
-};
-// The sum of those lines in one year over every contract of a run (the
-// lines quoting a listed number under a document naming its party), in one
-// statement joined to the run's contracts.
-QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const run_keys& run);
+// The sum of those lines in one year over many contracts (the lines
+// quoting a number under a document naming its party): the numbers with
+// their parties, trimmed, bound as one value, in one statement.
+QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const bound_rows& keys);
 // The same for collected_figure: what the final, collected, not void
-// treasury rows quoting a listed number under its party hold in `column`.
-QVariant collected_total(const QString& column, connection& year, short company, const run_keys& run);
-// Each of `sums` over every year of a run, the years' statements run side
-// by side, each on a connection of its own; a year that fails is named in
-// the years' failures and left out of every sum.
-using run_sum = std::function<QVariant(connection& year, const run_keys& run)>;
-std::vector<QVariant> sums_over_years(kit::report_years& years, listed_contracts& run, const std::vector<run_sum>& sums);
-// a + b, whole while both are whole.
-QVariant added_sums(const QVariant& a, const QVariant& b);
+// treasury rows quoting a number under its party hold in `column`.
+QVariant collected_total(const QString& column, connection& year, short company, const bound_rows& keys);
+// The remainder of a contract: its money less the figure `of`, decimals
+// kept; its total the totals' difference.
+kit::report_derived remainder(const QString& of);
 
 // What the contract reports share: the first and last contract dates of
 // the company; its final contracts of `kind` the boxes select, by serial

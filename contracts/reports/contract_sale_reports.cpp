@@ -141,28 +141,6 @@ quoted_lines issue_cost_lines()
     return {l("stock_book_radif"), l("stock_book"), l("O_fee"), 2, [](store::declared_query& q) { q.equal(l("final"), 1); }};
 }
 
-// The four totals of a run: the contracts' money by one aggregate
-// statement; the cost and the invoiced sums by one statement a year each,
-// the lines joined to the run's contracts; the profit their difference.
-QVariantMap profit_totals(const store::login& who, const store::declared_query& rows, kit::report_years& years)
-{
-    listed_contracts run(rows);
-    const quoted_lines issued = issue_cost_lines(), performed = performed_lines(1);
-    const short company = who.company;
-    const std::vector<QVariant> sums = sums_over_years(
-        years, run,
-        {[issued, company](connection& year, const run_keys& keys) { return quoted_line_total(issued, year, company, keys); },
-         [performed, company](connection& year, const run_keys& keys) {
-             return quoted_line_total(performed, year, company, keys);
-         }});
-    const qint64 money = run.money();
-    const QVariant& cost = sums[0];
-    const QVariant& invoiced = sums[1];
-    const QVariant profit = cost.typeId() == QMetaType::Double ? QVariant(double(money) - cost.toDouble())
-                                                               : QVariant(money - cost.toLongLong());
-    return {{l("sum_money"), money}, {l("sum_tahod"), invoiced}, {l("sum_fee"), cost}, {l("sum_mandeh"), profit}};
-}
-
 kit::report_decl make_profit()
 {
     kit::report_decl d;
@@ -178,12 +156,7 @@ kit::report_decl make_profit()
     };
     d.lookups = {party_lookup()};
     d.figures = {quoted_line_figure(l("fee"), issue_cost_lines()), performed_figure(l("tahod"), 1)};
-    d.derived = {{l("mandeh"), [](const QVariantMap& row) {
-                      const QVariant fee = row.value(l("fee"));
-                      if (fee.typeId() == QMetaType::Double)
-                          return QVariant(double(row.value(l("money")).toLongLong()) - fee.toDouble());
-                      return QVariant(row.value(l("money")).toLongLong() - fee.toLongLong());
-                  }}};
+    d.derived = {remainder(l("fee"))};
     d.red_when_negative = l("mandeh");
     d.columns = {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
                  {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
@@ -198,7 +171,6 @@ kit::report_decl make_profit()
                 {l("sum_tahod"), QStringLiteral("جمع فاكتورها"), l("tahod")},
                 {l("sum_fee"), QStringLiteral("جمع قيمت تمام شده"), l("fee")},
                 {l("sum_mandeh"), QStringLiteral("جمع سود و زيان"), l("mandeh")}};
-    d.run_totals = profit_totals;
     d.prints = {{l("SSDBGrid1"), l("gharar_SALE_SOOD_rep"), l("GHARAR_SALE_SOOD"),
                  QStringLiteral("گزارش سود و زيان قراردادهاي فروش"), true, QStringLiteral(":از تاريخ قرارداد "),
                  QStringLiteral(":تا تاريخ قرارداد ")}};

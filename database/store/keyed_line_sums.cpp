@@ -84,7 +84,7 @@ bound_rows trimmed_pairs(const std::vector<std::pair<QString, QString>>& keys)
 // The key table of rows bound as one value, each pair once.
 QString bound_keys(const connection& conn, const bound_rows& keys, QVariantList& params)
 {
-    params << keys.value();
+    params << keys.values(conn, 2);
     return QStringLiteral("(SELECT DISTINCT c1, c2 FROM %1 b)").arg(bound_rows_sql(conn, 2));
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -213,17 +214,17 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 
 namespace {
 
-// The rows of a run past its first chunk are summed by workers, each
-// reading every year on connections of its own (opened once, in its own
-// thread), while the run's statement is read forward here: the figures of
-// a million contracts cost as many index look-ups whichever way they are
-// read, and so are spread over the machine's cores.
+// The parts of a run's totals are summed by workers, each reading every
+// year on connections of its own (opened once, in its own thread), while
+// the run's statement is read forward here: the figures of a million
+// contracts are spread over the machine's cores.
 class totals_workers {
 public:
-    using add_fn = std::function<void(std::vector<QVariantList>& rows, report_years& years, QVariantMap& into)>;
+    // A part: summed into the worker's own totals over its years.
+    using task = std::function<void(report_years& years, QVariantMap& into)>;
 
-    totals_workers(int count, std::map<QString, connection_params> params, QStringList years, add_fn add)
-        : params_(std::move(params)), years_(std::move(years)), add_(std::move(add))
+    totals_workers(int count, std::map<QString, connection_params> params, QStringList years)
+        : params_(std::move(params)), years_(std::move(years))
     {
         sums_.resize(size_t(count));
         failed_.resize(size_t(count));
@@ -232,16 +233,16 @@ public:
     }
     ~totals_workers() { close(); }
 
-    // Hands a chunk on; waits while the workers are behind.
-    void push(std::vector<QVariantList> rows)
+    // Hands a part on; waits while the workers are behind.
+    void push(task part)
     {
         std::unique_lock<std::mutex> hold(mutex_);
         room_.wait(hold, [this] { return queue_.size() < 2 * threads_.size() || error_; });
-        queue_.push_back(std::move(rows));
+        queue_.push_back(std::move(part));
         has_.notify_one();
     }
 
-    // Waits for every chunk; the workers' sums added into `out`, the years
+    // Waits for every part; the workers' sums added into `out`, the years
     // a worker could not read named failed in `years`. A worker's other
     // failure is thrown here.
     void finish(QVariantMap& out, report_years& years)
@@ -277,18 +278,18 @@ private:
             return it == params_.end() ? nullptr : connection::open(it->second);
         });
         for (;;) {
-            std::vector<QVariantList> rows;
+            task part;
             {
                 std::unique_lock<std::mutex> hold(mutex_);
                 has_.wait(hold, [this] { return !queue_.empty() || closed_; });
                 if (queue_.empty())
                     break;
-                rows = std::move(queue_.front());
+                part = std::move(queue_.front());
                 queue_.pop_front();
             }
             room_.notify_one();
             try {
-                add_(rows, own, sums_[me]);
+                part(own, sums_[me]);
             } catch (...) {
                 const std::lock_guard<std::mutex> hold(mutex_);
                 if (!error_)
@@ -302,10 +303,9 @@ private:
 
     const std::map<QString, connection_params> params_;
     const QStringList years_;
-    const add_fn add_;
     std::mutex mutex_;
     std::condition_variable has_, room_;
-    std::deque<std::vector<QVariantList>> queue_;
+    std::deque<task> queue_;
     bool closed_ = false;
     std::exception_ptr error_;
     std::vector<QVariantMap> sums_;
@@ -318,12 +318,158 @@ int totals_worker_count()
     return std::clamp(QThread::idealThreadCount(), 1, 12);
 }
 
+// Hands a part to the workers, started at the first, each with its own
+// connections to the years; summed here where the machine has one core.
+void hand_to_workers(std::optional<totals_workers>& workers, report_years& years, totals_workers::task part,
+                     QVariantMap& out)
+{
+    if (!workers && totals_worker_count() == 1) {
+        part(years, out);
+        return;
+    }
+    if (!workers) {
+        std::map<QString, connection_params> params;
+        for (const QString& year : years.years())
+            if (connection* c = years.at(year))
+                params.emplace(year, c->params());
+        workers.emplace(totals_worker_count(), std::move(params), years.years());
+    }
+    workers->push(std::move(part));
+}
+
+// The derived columns summed (or needed by one summed) when each works
+// its total out of others'; nullopt when one of them is summed row by row.
+std::optional<std::vector<const report_derived*>> derived_from_totals(const std::vector<report_derived>& derived,
+                                                                      const QStringList& summed)
+{
+    QStringList needed = summed;
+    std::vector<const report_derived*> out;
+    for (auto d = derived.rbegin(); d != derived.rend(); ++d) {
+        if (!needed.contains(d->name))
+            continue;
+        if (d->sums_of.isEmpty())
+            return std::nullopt;
+        needed << d->sums_of;
+        out.insert(out.begin(), &*d);
+    }
+    return out;
+}
+
+// The totals of a run whose figures each sum many keys in one statement:
+// the query's own columns summed as they are read; each chunk's match
+// values gathered for every figure, and each figure's statement of each
+// year a part for the workers. Where statements travel to a server the
+// whole run is one chunk, which the server joins by hashing; the embedded
+// engine looks the keys up, a shorter chunk at a time.
+QVariantMap keyed_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
+                         const std::vector<const report_derived*>& derived, const QStringList& summed,
+                         report_years& years, int chunk)
+{
+    const QStringList own_columns = rows.columns();
+    QStringList needed = summed;
+    for (const report_derived* d : derived)
+        needed << d->sums_of;
+    // The columns read: the own columns summed, then every figure's match.
+    QStringList read;
+    for (const QString& c : needed)
+        if (own_columns.contains(c) && !read.contains(c))
+            read << c;
+    const int own_summed = int(read.size());
+    std::vector<std::vector<int>> match_at;
+    for (const report_figure& f : figures) {
+        std::vector<int> at;
+        for (const QString& c : f.match) {
+            if (!read.contains(c))
+                read << c;
+            at.push_back(int(read.indexOf(c)));
+        }
+        match_at.push_back(std::move(at));
+    }
+    QVariantMap out;
+    for (const QString& c : needed)
+        out.insert(c, qint64(0));
+    if (chunk <= 0)
+        chunk = rows.conn().sql().statements_travel() ? std::numeric_limits<int>::max() : 10000;
+    const int short_run = 2000;
+
+    // A chunk's keys per figure; each figure and year a part of its own.
+    std::optional<totals_workers> workers;
+    std::vector<bound_rows> keys(figures.size());
+    int gathered = 0;
+    // A short run is summed here, without workers.
+    const auto hand_on = [&](bool here) {
+        for (size_t f = 0; f < figures.size(); ++f) {
+            auto shared = std::make_shared<const bound_rows>(std::move(keys[f]));
+            keys[f] = bound_rows();
+            const report_figure& figure = figures[f];
+            for (const QString& year : years.years()) {
+                totals_workers::task part = [&figure, shared, year, company](report_years& on, QVariantMap& into) {
+                    connection* conn = on.at(year);
+                    if (!conn)
+                        return;
+                    try {
+                        into[figure.name] = added(into.value(figure.name), figure.total(*conn, company, *shared));
+                    } catch (const db_error&) {
+                        on.fail(year);
+                    }
+                };
+                if (here)
+                    part(years, out);
+                else
+                    hand_to_workers(workers, years, std::move(part), out);
+            }
+        }
+        gathered = 0;
+    };
+    store::declared_query narrowed = rows;
+    narrowed.select(read).unordered();
+    QSqlQuery query = narrowed.conn().exec(narrowed.sql(), narrowed.params());
+    std::vector<QVariant> own_totals(size_t(own_summed), qint64(0));
+    const int columns = int(read.size());
+    QVariantList row;
+    while (query.next()) {
+        row.clear();
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c);
+        for (int c = 0; c < own_summed; ++c)
+            own_totals[size_t(c)] = added(own_totals[size_t(c)], row.at(c));
+        if (figures.empty())
+            continue;
+        for (size_t f = 0; f < figures.size(); ++f) {
+            QStringList key;
+            for (const int c : match_at[f])
+                key << row.at(c).toString().trimmed();
+            keys[f].add(key);
+        }
+        if (++gathered == chunk)
+            hand_on(false);
+    }
+    if (gathered > 0)
+        hand_on(!workers && gathered < short_run);
+    if (workers)
+        workers->finish(out, years);
+    for (int c = 0; c < own_summed; ++c)
+        out[read.at(c)] = own_totals[size_t(c)];
+    for (const report_derived* d : derived)
+        out[d->name] = d->value(out);
+    QVariantMap wanted;
+    for (const QString& s : summed)
+        wanted.insert(s, out.value(s, qint64(0)));
+    return wanted;
+}
+
 } // namespace
 
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
                           int chunk)
 {
+    const bool figures_keyed =
+        std::all_of(figures.begin(), figures.end(), [](const report_figure& f) { return bool(f.total); });
+    if (figures_keyed)
+        if (const auto from_totals = derived_from_totals(derived, summed))
+            return keyed_totals(rows, company, figures, *from_totals, summed, years, chunk);
+
     QVariantMap out;
     for (const QString& s : summed)
         out.insert(s, qint64(0));
@@ -361,19 +507,14 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
     // first here, the others by the workers when there are more.
     std::optional<totals_workers> workers;
     const auto hand_on = [&](std::vector<QVariantList>& read) {
-        if (figures.empty() || (!workers && totals_worker_count() == 1)) {
+        if (figures.empty()) {
             add_up(read, years, out);
             return;
         }
-        if (!workers) {
-            std::map<QString, connection_params> params;
-            for (const QString& year : years.years())
-                if (connection* c = years.at(year))
-                    params.emplace(year, c->params());
-            workers.emplace(totals_worker_count(), std::move(params), years.years(), add_up);
-        }
-        workers->push(std::move(read));
+        auto part = std::make_shared<std::vector<QVariantList>>(std::move(read));
         read = {};
+        hand_to_workers(workers, years, [add_up, part](report_years& on, QVariantMap& into) { add_up(*part, on, into); },
+                        out);
     };
     QSqlQuery query = rows.conn().exec(rows.sql(), rows.params());
     std::vector<QVariantList> read;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/dialect_extra_rows.h"
 #include "database/routines/routine.h"
 #include "database/store/declared_query.h"
 
@@ -68,6 +69,10 @@ struct report_figure {
     // statement that fails throws db_error.
     std::function<std::vector<QVariantList>(connection& year, short company, const std::vector<QVariantList>& match)>
         read;
+    // The figure's sum over the rows of many match values at once, in one
+    // statement of a year: the values trimmed, bound as one value, each
+    // counted once. Left empty, a run's totals sum the figure row by row.
+    std::function<QVariant(connection& year, short company, const bound_rows& match)> total{};
 };
 
 // The common figure: the `summed` column of the rows `rows` selects in a
@@ -82,6 +87,9 @@ report_figure summed_figure(const QString& name, const QStringList& match, const
 struct report_derived {
     QString name;
     std::function<QVariant(const QVariantMap& row)> value;
+    // The columns whose totals give this column's total through `value`
+    // (it is their sum or difference); empty: summed row by row.
+    QStringList sums_of{};
 };
 
 // The key a row is matched by: its values' texts trimmed, joined.
@@ -96,13 +104,16 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 
 // The totals of the `summed` columns (the query's own, figures or derived
 // columns) over every row `rows` selects: the rows read forward by one
-// statement and taken `chunk` at a time, each chunk's figures summed as a
-// page's are; past the first chunk, on as many workers as the machine has
-// cores (up to 12), each reading the years on connections of its own. The
-// figures' reads must then bear running in another thread. A chunk of 0
-// takes the engine's: where each statement travels to a server, fewer and
-// longer lists; else shorter ones, which the embedded engine looks up
-// faster per value.
+// statement and taken `chunk` at a time. When every figure has its
+// `total` and every derived column summed its `sums_of`, a chunk's
+// figures are each one statement a year over the chunk's match values,
+// and a derived total is worked out of the others. Else each chunk's
+// figures are summed as a page's are, past the first chunk. Chunks go to
+// as many workers as the machine has cores (up to 12), each reading the
+// years on connections of its own; the figures' reads must bear running
+// in another thread. A chunk of 0 takes the engine's and the way's: where
+// each statement travels to a server, fewer and longer lists; else
+// shorter ones, which the embedded engine looks up faster per value.
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
                           int chunk = 0);

@@ -452,8 +452,6 @@ void report_screen::sum_totals(const store::declared_query& query, const store::
     total_values_.clear();
     if (decl_.totals.empty())
         return;
-    if (decl_.run_totals)
-        return void(total_values_ = decl_.run_totals(who, query, *years_));
     // Each declared total by its aggregate statement, the others over the
     // listed rows read forward as the frame's totals are.
     QStringList read;

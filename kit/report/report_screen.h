@@ -209,8 +209,6 @@ struct report_decl {
     std::vector<report_print> prints;
     int page_size = 200;
     std::vector<report_total> totals{};   // labels under the main grid, summed by each run
-    // Every declared total of a run at once, by box, over the run's rows and the years; unset: each by its aggregate or the rows.
-    std::function<QVariantMap(const store::login& who, const store::declared_query& rows, report_years& years)> run_totals{};
     // The rows are listed by their first column, a key of one row each;
     // false: rows without such a key (a contract's schedule) are read a
     // page at a time in the query's order.

@@ -153,8 +153,8 @@ private slots:
         QVERIFY(session_.dialogues.shown.first().contains(bare));
         QCOMPARE(shown(screen.grid(), 0, "money_res"), QStringLiteral("1,100,000"));
 
-        // The totals, summed a row at a time on workers of their own, leave
-        // it out as well, and name it once.
+        // The totals, summed on workers of their own a contract at a time,
+        // leave it out as well, and name it once.
         kit::data_grid* grid = screen.grid();
         qint64 listed = 0;
         for (int r = 0; r < grid->row_count(); ++r)

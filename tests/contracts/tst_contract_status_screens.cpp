@@ -322,31 +322,42 @@ private slots:
     }
 
     // The totals of the amount columns over every listed contract, the
-    // rows read a chunk at a time (one row, two, or all at once).
+    // rows read a chunk at a time (one row, two, or all at once), each
+    // figure summed in one statement a year over a chunk's contracts, or
+    // row by row as a page's are: both give the same sums.
     void totals_data()
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("chunk");
+        QTest::addColumn<bool>("keyed");
         QTest::addColumn<QStringList>("sums");   // column=sum
         const QStringList sale{"money=1000100", "money_res=807", "money_tahod=1100000", "mandeh=-99900"};
-        QTest::newRow("sale, by one") << "gharar_sale_situation" << 1 << sale;
-        QTest::newRow("sale, by two") << "gharar_sale_situation" << 2 << sale;
-        QTest::newRow("sale, at once") << "gharar_sale_situation" << 5000 << sale;
-        QTest::newRow("service") << "gharar_sale_warrenty" << 1
-                                 << QStringList{"money=1000500", "money_res=1100500", "mandeh=-100000"};
+        QTest::newRow("sale, by one") << "gharar_sale_situation" << 1 << true << sale;
+        QTest::newRow("sale, by two") << "gharar_sale_situation" << 2 << true << sale;
+        QTest::newRow("sale, at once") << "gharar_sale_situation" << 5000 << true << sale;
+        QTest::newRow("sale, by one, row by row") << "gharar_sale_situation" << 1 << false << sale;
+        QTest::newRow("sale, at once, row by row") << "gharar_sale_situation" << 5000 << false << sale;
+        const QStringList service{"money=1000500", "money_res=1100500", "mandeh=-100000"};
+        QTest::newRow("service") << "gharar_sale_warrenty" << 1 << true << service;
+        QTest::newRow("service, row by row") << "gharar_sale_warrenty" << 1 << false << service;
     }
 
     void totals()
     {
         QFETCH(QString, form);
         QFETCH(int, chunk);
+        QFETCH(bool, keyed);
         QFETCH(QStringList, sums);
         auto screen = open(form);
         QStringList summed;
         for (const QString& s : sums)
             summed << s.section(u'=', 0, 0);
-        const QVariantMap found = kit::report_totals(screen->rows()->query(), 1, decl_->figures, decl_->derived, summed,
-                                                     screen->years(), chunk);
+        std::vector<kit::report_figure> figures = decl_->figures;
+        if (!keyed)
+            for (kit::report_figure& f : figures)
+                f.total = nullptr;
+        const QVariantMap found =
+            kit::report_totals(screen->rows()->query(), 1, figures, decl_->derived, summed, screen->years(), chunk);
         QStringList got;
         for (const QString& s : summed)
             got << s + u'=' + QString::number(found.value(s).toLongLong());

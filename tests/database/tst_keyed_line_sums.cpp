@@ -63,6 +63,8 @@ private slots:
         sale(7, QStringLiteral("10"), QStringLiteral("A"), 1, 90000, {}, 2);
         // A number holding a quote and a backslash travels bound as it stands.
         sale(8, QStringLiteral("10"), QStringLiteral("Q\"\\1"), 1, 33);
+        // So does one holding what a list of texts is written with.
+        sale(9, QStringLiteral("10"), QStringLiteral("{x,'y'} NULL"), 1, 44);
         // Treasury rows naming contract and party on the row itself: A of
         // party 10 400 and 5 (the party with a blank), 50 under party 11; B
         // of party 11 7; another company's row.
@@ -89,6 +91,7 @@ private slots:
         QTest::newRow("another party's lines") << key_list{{"A", "11"}} << qint64(1000) << 1.0;
         QTest::newRow("keys given with blanks") << key_list{{" A ", "10 "}} << qint64(400) << 3.5;
         QTest::newRow("a number with a quote and a backslash") << key_list{{"Q\"\\1", "10"}} << qint64(33) << 1.0;
+        QTest::newRow("a number with braces, a comma and apostrophes") << key_list{{"{x,'y'} NULL", "10"}} << qint64(44) << 1.0;
         QTest::newRow("a key no line quotes") << key_list{{"C", "10"}} << qint64(0) << 0.0;
         QTest::newRow("no key") << key_list{} << qint64(0) << 0.0;
     }
