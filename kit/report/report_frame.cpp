@@ -546,8 +546,11 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
             q.blank(key);
             parts.push_back(std::move(q));
         }
+        // Read by every worker at once, never changed: no list of it may
+        // detach.
+        const keyed_reading& shared = how;
         for (const store::declared_query& q : parts)
-            hand_on([&how, run_params, sql = q.sql(), params = q.params()](report_years& on, QVariantMap& into) {
+            hand_on([&how = shared, run_params, sql = q.sql(), params = q.params()](report_years& on, QVariantMap& into) {
                 // The run's database is mostly one of the years, whose
                 // connection the worker holds already.
                 connection* conn = nullptr;
