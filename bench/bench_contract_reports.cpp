@@ -1,4 +1,3 @@
-#include <cstdlib>
 // The sale contract status screen over N final contracts (default
 // 1,000,000) with 3N treasury rows and 3N invoice lines in each of two
 // fiscal years: the screen opened at its first page, the memory it holds
@@ -79,12 +78,6 @@ int main(int argc, char** argv)
         const double filled = bench::fill_two_years(fiscal, tables, s);
         const QString older_year = fiscal.older_year, current_year = fiscal.current_year;
         std::shared_ptr<connection> current = fiscal.current;
-        if (qEnvironmentVariableIsSet("KAVON_KEEP_FILL")) {
-            for (const QString& y : fiscal.years()) std::printf("KEEP year %s\n", qPrintable(y));
-            std::printf("KEEP current %s %s\n", qPrintable(current->params().database), qPrintable(current->params().host));
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
         std::printf("engine %s: %d contracts, %d treasury rows and %d invoice lines in each of two years filled in %.1f s\n",
                     qPrintable(test::engine_label()), s.contracts, s.treasury(), s.lines(), filled);
 

@@ -433,14 +433,14 @@ QVariant quoted_line_total(const quoted_lines& from, connection& year, short com
                                        {{QStringLiteral("serial"), QStringLiteral("serial")},
                                         {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
     const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    return store::keyed_line_sum(quoted, from.summed, key, keys);
+    return store::keyed_line_sum(quoted, from.summed, key, keys, store::key_counting::as_listed);
 }
 
 QVariant collected_total(const QString& column, connection& year, short company, const bound_rows& keys)
 {
     const store::declared_query rows = collected_rows(year, company);
     const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    return store::keyed_sum(rows, column, key, keys);
+    return store::keyed_sum(rows, column, key, keys, store::key_counting::as_listed);
 }
 
 const kit::report_decl& sale_status_report()

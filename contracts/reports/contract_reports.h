@@ -71,7 +71,8 @@ kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& f
 quoted_lines performed_lines(int kind);
 // The sum of those lines in one year over many contracts (the lines
 // quoting a number under a document naming its party): the numbers with
-// their parties, trimmed, bound as one value, in one statement.
+// their parties, trimmed, bound, in one statement; a contract listed
+// twice counts twice, as its rows do.
 QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const bound_rows& keys);
 // The same for collected_figure: what the final, collected, not void
 // treasury rows quoting a number under its party hold in `column`.

@@ -81,11 +81,12 @@ bound_rows trimmed_pairs(const std::vector<std::pair<QString, QString>>& keys)
     return rows;
 }
 
-// The key table of rows bound as one value, each pair once.
-QString bound_keys(const connection& conn, const bound_rows& keys, QVariantList& params)
+// The key table of rows bound, each pair once or as often as listed.
+QString bound_keys(const connection& conn, const bound_rows& keys, key_counting counting, QVariantList& params)
 {
     params << keys.values(conn, 2);
-    return QStringLiteral("(SELECT DISTINCT c1, c2 FROM %1 b)").arg(bound_rows_sql(conn, 2));
+    return QStringLiteral("(SELECT %1c1, c2 FROM %2 b)")
+        .arg(counting == key_counting::once ? QStringLiteral("DISTINCT ") : QString(), bound_rows_sql(conn, 2));
 }
 
 QVariant none_summed(const declared_query& rows, const QString& summed)
@@ -109,12 +110,13 @@ QVariant keyed_line_sum(const document_lines& from, const QString& summed, const
     return keyed_line_sum(from, summed, key, trimmed_pairs(keys));
 }
 
-QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key, const bound_rows& keys)
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key, const bound_rows& keys,
+                        key_counting counting)
 {
     if (keys.empty())
         return none_summed(from.lines, summed);
     QVariantList params;
-    const QString table = bound_keys(from.lines.conn(), keys, params);
+    const QString table = bound_keys(from.lines.conn(), keys, counting, params);
     return summed_over(from.lines, &from.documents, from.link, summed, key, table, params);
 }
 
@@ -131,12 +133,13 @@ QVariant keyed_sum(const declared_query& rows, const QString& summed, const line
     return keyed_sum(rows, summed, key, trimmed_pairs(keys));
 }
 
-QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys)
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys,
+                   key_counting counting)
 {
     if (keys.empty())
         return none_summed(rows, summed);
     QVariantList params;
-    const QString table = bound_keys(rows.conn(), keys, params);
+    const QString table = bound_keys(rows.conn(), keys, counting, params);
     return summed_over(rows, nullptr, {}, summed, key, table, params);
 }
 

@@ -28,6 +28,10 @@ struct line_key {
     QString document_column;
 };
 
+// How keys bound as rows count: each once however often it is listed, or
+// as often as it is listed (the sum of the listed rows' own sums).
+enum class key_counting { once, as_listed };
+
 // The sum of the lines' `summed` column over the lines whose document
 // counts and whose key is one of `keys`: the rows `keys` selects, its two
 // first columns read in the lines' database (a query of that database, in
@@ -41,7 +45,8 @@ QVariant keyed_line_sum(const document_lines& from, const QString& summed, const
 // gathered already, each row a pair compared as it stands.
 QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
                         const std::vector<std::pair<QString, QString>>& keys);
-QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key, const bound_rows& keys);
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key, const bound_rows& keys,
+                        key_counting counting = key_counting::once);
 
 // The same over the rows of one table whose two `key` columns hold the
 // key (the contract and party a treasury row names): the rows `rows`
@@ -49,6 +54,7 @@ QVariant keyed_line_sum(const document_lines& from, const QString& summed, const
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const declared_query& keys);
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key,
                    const std::vector<std::pair<QString, QString>>& keys);
-QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys);
+QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys,
+                   key_counting counting = key_counting::once);
 
 } // namespace kavon::store

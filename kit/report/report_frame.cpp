@@ -11,11 +11,11 @@
 #include <thread>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
+#include "database/schema.h"
 #include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
@@ -355,12 +355,126 @@ std::optional<std::vector<const report_derived*>> derived_from_totals(const std:
     return out;
 }
 
+// How the totals of a run whose figures each sum many keys in one
+// statement are read: the columns read (the own columns summed, then
+// every figure's match), and a chunk's size.
+struct keyed_reading {
+    QStringList read;
+    int own_summed = 0;
+    std::vector<std::vector<int>> match_at;
+    int chunk = 0;
+    short company = 0;
+    const std::vector<report_figure>* figures = nullptr;
+    QStringList years;
+
+    // The parts summing each figure in each year over `keys`, handed to `run`.
+    void parts(std::vector<bound_rows>& keys, const std::function<void(totals_workers::task)>& run) const
+    {
+        for (size_t f = 0; f < figures->size(); ++f) {
+            auto shared = std::make_shared<const bound_rows>(std::move(keys[f]));
+            keys[f] = bound_rows();
+            const report_figure& figure = (*figures)[f];
+            const short c = company;
+            for (const QString& year : years)
+                run([&figure, shared, year, c](report_years& on, QVariantMap& into) {
+                    connection* conn = on.at(year);
+                    if (!conn)
+                        return;
+                    try {
+                        into[figure.name] = added(into.value(figure.name), figure.total(*conn, c, *shared));
+                    } catch (const db_error&) {
+                        on.fail(year);
+                    }
+                });
+        }
+    }
+
+    // Reads the rows `sql` selects on `conn` forward, counted in `listed`:
+    // the own columns summed into `into`, each full chunk's parts handed to
+    // `run`, and the last chunk's to `last`.
+    void read_rows(connection& conn, const QString& sql, const QVariantList& params, QVariantMap& into,
+                   const std::function<void(totals_workers::task)>& run,
+                   const std::function<void(totals_workers::task)>& last, int& listed) const
+    {
+        QSqlQuery query = conn.exec(sql, params);
+        std::vector<QVariant> own(size_t(own_summed), qint64(0));
+        std::vector<bound_rows> keys(figures->size());
+        const int columns = int(read.size());
+        int gathered = 0;
+        QVariantList row;
+        while (query.next()) {
+            ++listed;
+            row.clear();
+            for (int c = 0; c < columns; ++c)
+                row << query.value(c);
+            for (int c = 0; c < own_summed; ++c)
+                own[size_t(c)] = added(own[size_t(c)], row.at(c));
+            if (figures->empty())
+                continue;
+            for (size_t f = 0; f < figures->size(); ++f) {
+                QStringList key;
+                for (const int c : match_at[f])
+                    key << row.at(c).toString().trimmed();
+                keys[f].add(key);
+            }
+            if (++gathered == chunk) {
+                parts(keys, run);
+                gathered = 0;
+            }
+        }
+        if (gathered > 0)
+            parts(keys, last);
+        for (int c = 0; c < own_summed; ++c)
+            into[read.at(c)] = added(into.value(read.at(c)), own[size_t(c)]);
+    }
+};
+
+// The run's integer key from its first to its last value, in as many
+// slices as there are parts for the workers; none when the run has no
+// such key, or too few rows to be worth it. A slice holding the rows
+// without a key closes the list when the key may be empty.
+std::vector<std::pair<qint64, qint64>> key_slices(const store::declared_query& rows, int chunk, bool& empty_keys)
+{
+    empty_keys = false;
+    const QStringList columns = rows.columns();
+    if (columns.isEmpty() || totals_worker_count() == 1)
+        return {};
+    const column_def& key = rows.column(columns.first());
+    if (!key.type.is_integer())
+        return {};
+    const auto end = [&](bool first) -> std::optional<qint64> {
+        store::declared_query q = rows;
+        q.select({columns.first()});
+        if (first)
+            q.first(columns.first());
+        else
+            q.last(columns.first());
+        const routines::record_set found = q.rows();
+        if (found.empty() || found.rows().front().value(0).isNull())
+            return std::nullopt;
+        return found.rows().front().value(0).toLongLong();
+    };
+    const std::optional<qint64> from = end(true), to = end(false);
+    if (!from || !to || *to - *from < qint64(4) * chunk)
+        return {};
+    const qint64 count = qint64(totals_worker_count()) * 4;
+    const qint64 width = (*to - *from) / count + 1;
+    std::vector<std::pair<qint64, qint64>> out;
+    for (qint64 at = *from; at <= *to; at += width)
+        out.emplace_back(at, std::min(*to, at + width - 1));
+    empty_keys = !key.not_null;
+    return out;
+}
+
 // The totals of a run whose figures each sum many keys in one statement:
-// the query's own columns summed as they are read; each chunk's match
-// values gathered for every figure, and each figure's statement of each
-// year a part for the workers. Where statements travel to a server the
-// whole run is one chunk, which the server joins by hashing; the embedded
-// engine looks the keys up, a shorter chunk at a time.
+// each chunk's match values gathered for every figure, and each figure's
+// statement of each year a part for the workers. A run of many rows with
+// an integer first column is read in slices of it, each a part: the rows
+// are read on as many connections as there are workers. Each statement
+// looks its keys up through the lines' index: where statements travel to
+// a server, 2,000 keys a chunk (a longer list is planned as a hashed join
+// over every line of the year, for each chunk again); the embedded engine
+// reads longer lists faster per key.
 QVariantMap keyed_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                          const std::vector<const report_derived*>& derived, const QStringList& summed,
                          report_years& years, int chunk)
@@ -369,87 +483,71 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
     QStringList needed = summed;
     for (const report_derived* d : derived)
         needed << d->sums_of;
-    // The columns read: the own columns summed, then every figure's match.
-    QStringList read;
+    keyed_reading how;
     for (const QString& c : needed)
-        if (own_columns.contains(c) && !read.contains(c))
-            read << c;
-    const int own_summed = int(read.size());
-    std::vector<std::vector<int>> match_at;
+        if (own_columns.contains(c) && !how.read.contains(c))
+            how.read << c;
+    how.own_summed = int(how.read.size());
     for (const report_figure& f : figures) {
         std::vector<int> at;
         for (const QString& c : f.match) {
-            if (!read.contains(c))
-                read << c;
-            at.push_back(int(read.indexOf(c)));
+            if (!how.read.contains(c))
+                how.read << c;
+            at.push_back(int(how.read.indexOf(c)));
         }
-        match_at.push_back(std::move(at));
+        how.match_at.push_back(std::move(at));
     }
+    how.chunk = chunk > 0 ? chunk : rows.conn().sql().statements_travel() ? 2000 : 10000;
+    how.company = company;
+    how.figures = &figures;
+    how.years = years.years();
     QVariantMap out;
     for (const QString& c : needed)
         out.insert(c, qint64(0));
-    if (chunk <= 0)
-        chunk = rows.conn().sql().statements_travel() ? std::numeric_limits<int>::max() : 10000;
-    const int short_run = 2000;
 
-    // A chunk's keys per figure; each figure and year a part of its own.
     std::optional<totals_workers> workers;
-    std::vector<bound_rows> keys(figures.size());
-    int gathered = 0;
-    // A short run is summed here, without workers.
-    const auto hand_on = [&](bool here) {
-        for (size_t f = 0; f < figures.size(); ++f) {
-            auto shared = std::make_shared<const bound_rows>(std::move(keys[f]));
-            keys[f] = bound_rows();
-            const report_figure& figure = figures[f];
-            for (const QString& year : years.years()) {
-                totals_workers::task part = [&figure, shared, year, company](report_years& on, QVariantMap& into) {
-                    connection* conn = on.at(year);
-                    if (!conn)
-                        return;
-                    try {
-                        into[figure.name] = added(into.value(figure.name), figure.total(*conn, company, *shared));
-                    } catch (const db_error&) {
-                        on.fail(year);
-                    }
-                };
-                if (here)
-                    part(years, out);
-                else
-                    hand_to_workers(workers, years, std::move(part), out);
-            }
-        }
-        gathered = 0;
-    };
+    const auto hand_on = [&](totals_workers::task part) { hand_to_workers(workers, years, std::move(part), out); };
     store::declared_query narrowed = rows;
-    narrowed.select(read).unordered();
-    QSqlQuery query = narrowed.conn().exec(narrowed.sql(), narrowed.params());
-    std::vector<QVariant> own_totals(size_t(own_summed), qint64(0));
-    const int columns = int(read.size());
-    QVariantList row;
-    while (query.next()) {
-        row.clear();
-        for (int c = 0; c < columns; ++c)
-            row << query.value(c);
-        for (int c = 0; c < own_summed; ++c)
-            own_totals[size_t(c)] = added(own_totals[size_t(c)], row.at(c));
-        if (figures.empty())
-            continue;
-        for (size_t f = 0; f < figures.size(); ++f) {
-            QStringList key;
-            for (const int c : match_at[f])
-                key << row.at(c).toString().trimmed();
-            keys[f].add(key);
+    narrowed.select(how.read).unordered();
+    bool empty_keys = false;
+    const std::vector<std::pair<qint64, qint64>> slices = key_slices(rows, how.chunk, empty_keys);
+    if (slices.empty()) {
+        // Read here; a short run summed here too, without workers.
+        const int short_run = 2000;
+        int listed = 0;
+        how.read_rows(narrowed.conn(), narrowed.sql(), narrowed.params(), out, hand_on,
+                      [&](totals_workers::task part) {
+                          if (!workers && listed < short_run)
+                              part(years, out);
+                          else
+                              hand_on(std::move(part));
+                      },
+                      listed);
+    } else {
+        // Each slice read on a connection of the worker's own.
+        const connection_params run_params = rows.conn().params();
+        const QString key = own_columns.first();
+        std::vector<store::declared_query> parts;
+        for (const auto& [from, to] : slices) {
+            store::declared_query q = narrowed;
+            q.range(key, from, to);
+            parts.push_back(std::move(q));
         }
-        if (++gathered == chunk)
-            hand_on(false);
+        if (empty_keys) {
+            store::declared_query q = narrowed;
+            q.blank(key);
+            parts.push_back(std::move(q));
+        }
+        for (const store::declared_query& q : parts)
+            hand_on([&how, run_params, sql = q.sql(), params = q.params()](report_years& on, QVariantMap& into) {
+                const std::unique_ptr<connection> conn = connection::open(run_params);
+                const std::function<void(totals_workers::task)> here = [&](totals_workers::task part) { part(on, into); };
+                int listed = 0;
+                how.read_rows(*conn, sql, params, into, here, here, listed);
+            });
     }
-    if (gathered > 0)
-        hand_on(!workers && gathered < short_run);
     if (workers)
         workers->finish(out, years);
-    for (int c = 0; c < own_summed; ++c)
-        out[read.at(c)] = own_totals[size_t(c)];
     for (const report_derived* d : derived)
         out[d->name] = d->value(out);
     QVariantMap wanted;

@@ -70,8 +70,9 @@ struct report_figure {
     std::function<std::vector<QVariantList>(connection& year, short company, const std::vector<QVariantList>& match)>
         read;
     // The figure's sum over the rows of many match values at once, in one
-    // statement of a year: the values trimmed, bound as one value, each
-    // counted once. Left empty, a run's totals sum the figure row by row.
+    // statement of a year: the values trimmed, bound, each counted as
+    // often as listed (the rows' sums added). Left empty, a run's totals
+    // sum the figure row by row.
     std::function<QVariant(connection& year, short company, const bound_rows& match)> total{};
 };
 

@@ -214,6 +214,10 @@ private slots:
         // pass-through invoice returns 1 of P1; a void one, another party's
         // and another company's count nowhere.
         invoice(a, 1, 1, 1, QStringLiteral("10"), QStringLiteral("S-1"), QStringLiteral("P1"), 4, 100000, 400000);
+        // Three of the second company's contracts performed, one in both years.
+        for (const int i : {1, 60, 120})
+            invoice(b, 2, 900 + i, 1, QStringLiteral("10"), QStringLiteral("M-%1").arg(i), QStringLiteral("P1"), 1, 10 * i, 10 * i);
+        invoice(a, 2, 960, 1, QStringLiteral("10"), QStringLiteral("M-60"), QStringLiteral("P1"), 1, 5, 5);
         invoice(b, 1, 2, 1, QStringLiteral("10"), QStringLiteral("S-1"), QStringLiteral("P2"), 2.5, 280000, 700000);
         invoice(b, 1, 3, 1, QStringLiteral("10"), QStringLiteral("S-1"), QStringLiteral("P1"), 1, 5, 5, {{"by_pass", 1}});
         invoice(b, 1, 4, 1, QStringLiteral("10"), QStringLiteral("S-1"), QStringLiteral("P1"), 9, 1, 9, {{"batel", 1}});
@@ -366,6 +370,31 @@ private slots:
         const QVariantMap shown = screen->totals();
         for (const QString& s : summed)
             QCOMPARE(shown.value(s).toLongLong(), found.value(s).toLongLong());
+    }
+
+    // A run of many contracts is read in slices of their serials, each on
+    // a connection of its own: its totals are those read at once and
+    // those summed row by row.
+    void sliced_totals_match_rows()
+    {
+        current_login() = test::admin_session(years_.current, 1, 2);
+        auto screen = open(QStringLiteral("gharar_sale_situation"));
+        QCOMPARE(screen->grid()->row_count(), 120);
+        const QStringList summed{"money", "money_res", "money_tahod", "mandeh"};
+        std::vector<kit::report_figure> by_rows = decl_->figures;
+        for (kit::report_figure& f : by_rows)
+            f.total = nullptr;
+        const QVariantMap rows =
+            kit::report_totals(screen->rows()->query(), 2, by_rows, decl_->derived, summed, screen->years(), 5000);
+        QCOMPARE(rows.value(QStringLiteral("money")).toLongLong(), qint64(120 * 1000 + 120 * 121 / 2));
+        QCOMPARE(rows.value(QStringLiteral("money_tahod")).toLongLong(), qint64(10 + 600 + 1200 + 5));
+        for (const int chunk : {1, 7, 5000}) {
+            const QVariantMap keyed =
+                kit::report_totals(screen->rows()->query(), 2, decl_->figures, decl_->derived, summed, screen->years(), chunk);
+            for (const QString& s : summed)
+                QCOMPARE(keyed.value(s).toLongLong(), rows.value(s).toLongLong());
+        }
+        QVERIFY(!screen->partial());
     }
 
     // A print of several pages ends with the screen's totals in its last

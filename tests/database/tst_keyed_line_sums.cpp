@@ -109,6 +109,35 @@ private slots:
         QCOMPARE(decimals.toDouble(), quantity);
     }
 
+    // Keys counted as often as they are listed: each listing's own sum.
+    void keys_counted_as_listed_data()
+    {
+        QTest::addColumn<key_list>("keys");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<qint64>("collected");
+        QTest::newRow("each once") << key_list{{"A", "10"}, {"B", "11"}} << qint64(420) << qint64(412);
+        QTest::newRow("a key listed twice") << key_list{{"A", "10"}, {"B", "11"}, {"A", "10"}} << qint64(820) << qint64(817);
+        QTest::newRow("no key") << key_list{} << qint64(0) << qint64(0);
+    }
+
+    void keys_counted_as_listed()
+    {
+        QFETCH(key_list, keys);
+        QFETCH(qint64, amount);
+        QFETCH(qint64, collected);
+        bound_rows bound;
+        for (const auto& [number, party] : keys)
+            bound.add({number, party});
+        QCOMPARE(store::keyed_line_sum(sales(), QStringLiteral("amount"), quoted(), bound, store::key_counting::as_listed)
+                     .toLongLong(),
+                 amount);
+        store::declared_query rows(*conn, QStringLiteral("nagad_sanad"));
+        rows.equal(QStringLiteral("company"), 1);
+        const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
+        QCOMPARE(store::keyed_sum(rows, QStringLiteral("money_res"), key, bound, store::key_counting::as_listed).toLongLong(),
+                 collected);
+    }
+
     // The keys a query of the same database selects: the contracts of a
     // party, or all of them.
     void query_keys_data()
