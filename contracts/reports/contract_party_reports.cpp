@@ -417,7 +417,7 @@ kit::report_detail treasury_with_accounts(const QString& grid, const QString& ta
             for (const QVariantList& r : docs.rows()) {
                 const auto account = accounts.constFind(trimmed(r.value(4)));
                 if (account == accounts.constEnd())
-                    return;
+                    continue;
                 const QVariant babat = trimmed(r.value(6));
                 out.push_back({r.value(0), trimmed(r.value(1)), trimmed(r.value(2)), trimmed(r.value(3)), *account,
                                state_first ? babat : r.value(5), state_first ? r.value(5) : babat, r.value(7), party});
