@@ -10,6 +10,7 @@
 #include "contracts/reports/contract_status_details.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/store/declared_query.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
@@ -72,9 +73,10 @@ std::map<QString, collected_performed> contract_sums(kit::report_years& years, s
         return out;
     const kit::report_figure collected = collected_figure(t.money, t.money);
     const kit::report_figure performed = performed_figure(QStringLiteral("money_tahod"), t.invoice);
-    // A few hundred numbers a statement: long value lists bind slowly.
-    const size_t step = 400;
     years.each([&](const QString&, connection& conn) {
+        // The embedded engine looks a short list up faster per value; where
+        // each statement travels to a server, a page's numbers go in one.
+        const size_t step = conn.sql().statements_travel() ? 2000 : 400;
         for (size_t from = 0; from < matched.size(); from += step) {
             const std::vector<QVariantList> some(matched.begin() + long(from),
                                                  matched.begin() + long(std::min(matched.size(), from + step)));
