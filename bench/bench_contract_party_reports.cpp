@@ -4,14 +4,15 @@
 // each of two fiscal years 3N treasury rows and 3N invoice lines quoting
 // them. The party screen opened (its first page of parties with their
 // sums, the first party's contracts and the first contract's documents),
-// a letter chosen, a change of party, the money screen's run with its
-// three totals, and the memory held.
+// a letter chosen, a change of party, the party grid scrolled page by page
+// to its last party, the money screen's run with its three totals, and the
+// memory each screen held at its most.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_contract_party_reports [contracts]                  (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='...' build/bench/bench_contract_party_reports [contracts]
 //
 // Goals: first page and a letter < 300 ms; a party change < 100 ms; the
-// money run with its totals < 2 s; memory < 200 MB.
+// money run with its totals < 2 s; each screen's memory < 200 MB.
 #include <QApplication>
 #include <cstdio>
 
@@ -147,6 +148,31 @@ int main(int argc, char** argv)
             sound = sound && party_row_sound(screen.grid(), row, expected) && contracts_sound(screen, s);
         });
 
+        // The party grid scrolled down to its last party, 40 pages on the
+        // way shown in turn: their figures are kept for the screen's life,
+        // the pages read are not.
+        QElapsedTimer scrolling;
+        scrolling.start();
+        kit::data_grid* parties = screen.grid();
+        const int stride = std::max(party.page_size, s.parties / 40 / party.page_size * party.page_size);
+        int pages = 0;
+        for (int row = 0;; row = std::min(row + stride, s.parties - 1), ++pages) {
+            // More parties listed as the grid nears the end of those read.
+            while (row >= parties->row_count() && parties->model()->canFetchMore({}))
+                parties->model()->fetchMore({});
+            if (row >= parties->row_count())
+                break;
+            parties->scrollTo(parties->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+            QCoreApplication::processEvents();
+            sound = sound && party_row_sound(parties, row, expected);
+            if (row == s.parties - 1)
+                break;
+        }
+        sound = sound && parties->row_count() == s.parties;
+        std::printf("%d pages of parties shown scrolling to the last in %lld ms\n", pages + 1, scrolling.elapsed());
+        const double party_peak = bench::peak_mb();
+
+        bench::reset_peak();
         qint64 money = 0, received = 0;
         for (int c = 1; c <= s.contracts; ++c) {
             money += bench::contract_money(c);
@@ -166,7 +192,7 @@ int main(int argc, char** argv)
                     && t.value(QStringLiteral("sum_mandeh")).toLongLong() == money - received
                     && money_screen.grid()->row_count() > 0;
         });
-        const double peak = bench::peak_mb();
+        const double money_peak = bench::peak_mb();
 
         if (!sound)
             std::printf("the screens gave a wrong answer\n");
@@ -175,7 +201,8 @@ int main(int argc, char** argv)
         engine_under_goal("party letter chosen", letter, "ms", 300, sound);
         engine_under_goal("party change", change, "ms", 100, sound);
         engine_under_goal("money run with totals", totals, "ms", 2000, sound);
-        engine_under_goal("memory peak", peak, "MB", 200, sound);
+        engine_under_goal("party screen memory peak", party_peak, "MB", 200, sound);
+        engine_under_goal("money screen memory peak", money_peak, "MB", 200, sound);
         if (!sound)
             throw std::runtime_error("wrong answer");
     });

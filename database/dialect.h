@@ -248,8 +248,8 @@ public:
     // of it: for the first rows of a statement ordered by another key
     // (ORDER BY ... LIMIT) when the condition keeps most rows, so that the
     // key's index is walked and stops at the first rows, instead of the
-    // condition's index walked and every row it keeps sorted. An engine
-    // that weighs the condition by its statistics takes the column itself.
+    // condition's index walked and every row it keeps sorted; likewise a
+    // statement narrowed by another column's index.
     virtual QString row_tested_sql(const QString& column) const { return column; }
     // An UPDATE of `table` setting `sets` on the rows `where` picks, for a
     // large share of the table: an engine that would otherwise visit the

@@ -525,6 +525,16 @@ public:
     // A subquery with an OFFSET is never pulled up into a semi-join.
     QString kept_per_row_sql() const override { return QStringLiteral(" OFFSET 0"); }
 
+    // The column inside an expression no index holds. The column itself is
+    // weighed by its statistics only while a statement is planned for its
+    // values; the plan the server keeps for a statement run again takes a
+    // range of parameters for a narrow one, and would walk the column's
+    // index over every row the range keeps.
+    QString row_tested_sql(const QString& column) const override
+    {
+        return QStringLiteral("COALESCE(%1, %1)").arg(column);
+    }
+
     // The planner takes the rows a range picks as spread evenly along the
     // key: a range of late dates would walk most of the key's index.
     QString narrowed_key_order_sql(const QString& key) const override { return key + QStringLiteral(" + 0"); }

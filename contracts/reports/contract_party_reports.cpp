@@ -4,15 +4,18 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 
 #include "contracts/reports/contract_reports.h"
 #include "contracts/reports/contract_status_details.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/store/declared_query.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
+#include "kit/report/report_side_read.h"
 
 namespace kavon::contracts {
 
@@ -72,18 +75,36 @@ std::map<QString, collected_performed> contract_sums(kit::report_years& years, s
         return out;
     const kit::report_figure collected = collected_figure(t.money, t.money);
     const kit::report_figure performed = performed_figure(QStringLiteral("money_tahod"), t.invoice);
-    // A few hundred numbers a statement: long value lists bind slowly.
-    const size_t step = 400;
-    years.each([&](const QString&, connection& conn) {
+    using year_sums = std::map<QString, collected_performed>;
+    const std::function<year_sums(connection&)> read = [&](connection& conn) {
+        year_sums sums;
+        // The embedded engine looks a short list up faster per value; where
+        // each statement travels to a server, a page's numbers go in one.
+        const size_t step = conn.sql().statements_travel() ? 2000 : 400;
         for (size_t from = 0; from < matched.size(); from += step) {
             const std::vector<QVariantList> some(matched.begin() + long(from),
                                                  matched.begin() + long(std::min(matched.size(), from + step)));
             for (const QVariantList& r : collected.read(conn, company, some))
-                out[kit::match_key({r.value(0), r.value(1)})].collected += r.value(2).toLongLong();
+                sums[kit::match_key({r.value(0), r.value(1)})].collected += r.value(2).toLongLong();
             for (const QVariantList& r : performed.read(conn, company, some))
-                out[kit::match_key({r.value(0), r.value(1)})].performed += r.value(2).toLongLong();
+                sums[kit::match_key({r.value(0), r.value(1)})].performed += r.value(2).toLongLong();
         }
-    });
+        return sums;
+    };
+    // A page's hundreds of contracts: each year on a server read beside
+    // the others. A party's few contracts are read one year after another.
+    const bool beside = matched.size() > 400;
+    std::vector<std::pair<QString, year_sums>> found;
+    if (beside) {
+        found = kit::read_years_side_by_side(years, read);
+    } else {
+        years.each([&](const QString& year, connection& conn) { found.emplace_back(year, read(conn)); });
+    }
+    for (const auto& [year, sums] : found)
+        for (const auto& [key, s] : sums) {
+            out[key].collected += s.collected;
+            out[key].performed += s.performed;
+        }
     return out;
 }
 
@@ -417,7 +438,7 @@ kit::report_detail treasury_with_accounts(const QString& grid, const QString& ta
             for (const QVariantList& r : docs.rows()) {
                 const auto account = accounts.constFind(trimmed(r.value(4)));
                 if (account == accounts.constEnd())
-                    return;
+                    continue;
                 const QVariant babat = trimmed(r.value(6));
                 out.push_back({r.value(0), trimmed(r.value(1)), trimmed(r.value(2)), trimmed(r.value(3)), *account,
                                state_first ? babat : r.value(5), state_first ? r.value(5) : babat, r.value(7), party});

@@ -315,7 +315,12 @@ private:
 
 int totals_worker_count()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 12);
+    return std::clamp(QThread::idealThreadCount(), 1, 16);
+}
+
+bool same_database(const connection_params& a, const connection_params& b)
+{
+    return a.engine == b.engine && a.database == b.database && a.host == b.host && a.port == b.port;
 }
 
 // Hands a part to the workers, started at the first, each with its own
@@ -396,30 +401,33 @@ struct keyed_reading {
                    const std::function<void(totals_workers::task)>& run,
                    const std::function<void(totals_workers::task)>& last, int& listed) const
     {
-        QSqlQuery query = conn.exec(sql, params);
         std::vector<QVariant> own(size_t(own_summed), qint64(0));
         std::vector<bound_rows> keys(figures->size());
         const int columns = int(read.size());
         int gathered = 0;
         QVariantList row;
-        while (query.next()) {
-            ++listed;
-            row.clear();
-            for (int c = 0; c < columns; ++c)
-                row << query.value(c);
-            for (int c = 0; c < own_summed; ++c)
-                own[size_t(c)] = added(own[size_t(c)], row.at(c));
-            if (figures->empty())
-                continue;
-            for (size_t f = 0; f < figures->size(); ++f) {
-                QStringList key;
-                for (const int c : match_at[f])
-                    key << row.at(c).toString().trimmed();
-                keys[f].add(key);
-            }
-            if (++gathered == chunk) {
-                parts(keys, run);
-                gathered = 0;
+        {
+            // The statement is done with before the last parts run.
+            QSqlQuery query = conn.exec(sql, params);
+            while (query.next()) {
+                ++listed;
+                row.clear();
+                for (int c = 0; c < columns; ++c)
+                    row << query.value(c);
+                for (int c = 0; c < own_summed; ++c)
+                    own[size_t(c)] = added(own[size_t(c)], row.at(c));
+                if (figures->empty())
+                    continue;
+                for (size_t f = 0; f < figures->size(); ++f) {
+                    QStringList key;
+                    for (const int c : match_at[f])
+                        key << row.at(c).toString().trimmed();
+                    keys[f].add(key);
+                }
+                if (++gathered == chunk) {
+                    parts(keys, run);
+                    gathered = 0;
+                }
             }
         }
         if (gathered > 0)
@@ -538,12 +546,36 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
             q.blank(key);
             parts.push_back(std::move(q));
         }
+        // Read by every worker at once, never changed: no list of it may
+        // detach.
+        const keyed_reading& shared = how;
         for (const store::declared_query& q : parts)
-            hand_on([&how, run_params, sql = q.sql(), params = q.params()](report_years& on, QVariantMap& into) {
-                const std::unique_ptr<connection> conn = connection::open(run_params);
-                const std::function<void(totals_workers::task)> here = [&](totals_workers::task part) { part(on, into); };
+            hand_on([&how = shared, run_params, sql = q.sql(), params = q.params()](report_years& on, QVariantMap& into) {
+                // The run's database is mostly one of the years, whose
+                // connection the worker holds already.
+                connection* conn = nullptr;
+                for (const QString& year : how.years) {
+                    connection* c = on.at(year);
+                    if (c && same_database(c->params(), run_params)) {
+                        conn = c;
+                        break;
+                    }
+                }
+                std::unique_ptr<connection> own;
+                if (!conn) {
+                    own = connection::open(run_params);
+                    conn = own.get();
+                }
+                // Its parts follow once its rows are read: a connection runs
+                // one statement at a time.
+                std::vector<totals_workers::task> after;
+                const std::function<void(totals_workers::task)> later = [&](totals_workers::task part) {
+                    after.push_back(std::move(part));
+                };
                 int listed = 0;
-                how.read_rows(*conn, sql, params, into, here, here, listed);
+                how.read_rows(*conn, sql, params, into, later, later, listed);
+                for (const totals_workers::task& part : after)
+                    part(on, into);
             });
     }
     if (workers)

@@ -110,7 +110,7 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 // figures are each one statement a year over the chunk's match values,
 // and a derived total is worked out of the others. Else each chunk's
 // figures are summed as a page's are, past the first chunk. Chunks go to
-// as many workers as the machine has cores (up to 12), each reading the
+// as many workers as the machine has cores (up to 16), each reading the
 // years on connections of its own; the figures' reads must bear running
 // in another thread. A chunk of 0 takes the engine's and the way's: where
 // each statement travels to a server, fewer and longer lists; else

@@ -37,6 +37,19 @@ namespace {
 const QStringList situation_entries = {QStringLiteral("در حال اجرا"), QStringLiteral("پايان يافته"),
                                        QStringLiteral("معوق شده")};
 
+// Moves of a grid's position made while `flag` holds fill nothing; the
+// flag falls back at end() or when the scope is left.
+class quiet_moves {
+public:
+    explicit quiet_moves(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~quiet_moves() { end(); }
+    void end() { flag_ = before_; }
+
+private:
+    bool& flag_;
+    bool before_;
+};
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
     QPushButton* b = named_button(parent, name, caption);
@@ -522,6 +535,9 @@ bool report_screen::calculate()
         letter_grid_->setCurrentIndex(letter_grid_->model()->index(0, 0));
         filling_ = false;
     }
+    // The rows listed afresh move the main grid's position more than once;
+    // the details are filled once, below.
+    quiet_moves quiet(filling_);
     try {
         const store::login who = store_login(state_);
         const store::declared_query query = decl_.rows(who, run_request_);
@@ -541,7 +557,7 @@ bool report_screen::calculate()
             shown_->setSourceModel(model_);
             grid_->set_source(shown_);
             lay_out_report_columns(grid_, decl_.columns);
-            connect(grid_, &data_grid::position_changed, this, [this](int, int) { main_row_changed(); });
+            connect(grid_, &data_grid::position_changed, this, [this](int row, int) { main_row_changed(row); });
             connect(grid_, &QAbstractItemView::clicked, this, [this] {
                 // A click on the only row fills the details as a change of row would.
                 if (grid_->row_count() == 1)
@@ -568,6 +584,7 @@ bool report_screen::calculate()
         report_db_error(e);
         return false;
     }
+    quiet.end();
     fill_details();
     if (partial_)
         show_notice(QStringLiteral("اطلاعات اين سالها خوانده نشد و در گزارش نيامده است: ")
@@ -597,9 +614,10 @@ QVariantMap report_screen::totals()
     }
 }
 
-void report_screen::main_row_changed()
+void report_screen::main_row_changed(int row)
 {
-    if (!filling_)
+    // The grid also reports its count arriving: the same row is not read again.
+    if (!filling_ && row != details_row_)
         fill_details();
 }
 
@@ -608,6 +626,7 @@ bool report_screen::choose_letter(const QString& letter)
     if (!run_query_ || !model_ || decl_.letter_column.isEmpty())
         return false;
     busy_guard busy;
+    quiet_moves quiet(filling_);
     try {
         store::declared_query query = *run_query_;
         if (letter != report_letters().first())
@@ -619,6 +638,7 @@ bool report_screen::choose_letter(const QString& letter)
         report_db_error(e);
         return false;
     }
+    quiet.end();
     fill_details();
     return true;
 }
@@ -727,6 +747,7 @@ QVariantMap report_screen::current_row() const
 
 void report_screen::fill_details()
 {
+    details_row_ = model_ && grid_->row_count() > 0 ? grid_->current_row() : -1;
     fill_following(QString());
 }
 

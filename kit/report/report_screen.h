@@ -345,7 +345,7 @@ private:
     void build();
     void build_sheets(QVBoxLayout* column);
     void open_period();
-    void main_row_changed();
+    void main_row_changed(int row);
     void fill_following(const QString& grid);
     void fill_detail(size_t d, const QVariantMap& row);
     void tab_entered(int tab);
@@ -385,6 +385,7 @@ private:
     report_request run_request_;
     std::map<QString, QVariantList> kept_;   // computed columns by main key
     bool filling_ = false;
+    int details_row_ = -1;   // the main grid's row the details were filled for
     int detail_tab_offset_ = 0;
     struct sheet_view {
         data_grid* grid = nullptr;

@@ -7,13 +7,18 @@
 // it is needed; when no connection of its own can be opened, take() runs
 // the read on the caller's connections instead. A read never taken is
 // waited for when it goes.
+#include <QString>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
+#include "kit/report/report_frame.h"
 
 namespace kavon::kit {
 
@@ -49,5 +54,36 @@ private:
     work_type work_;
     std::future<std::optional<Result>> future_;
 };
+
+// What `read` gives for each year of `years` that opens, in the years'
+// order; a year whose statements fail (db_error) is named in failed() and
+// left out. Where statements travel to a server, every year after the first
+// is read beside it, each on a connection of its own in a thread of its own
+// (`read` must then bear running in another thread, touching nothing but
+// its connection); elsewhere one year after another.
+template <typename Result>
+std::vector<std::pair<QString, Result>> read_years_side_by_side(report_years& years,
+                                                                const std::function<Result(connection& year)>& read)
+{
+    std::vector<std::pair<QString, connection*>> open;
+    for (const QString& year : years.years())
+        if (connection* conn = years.at(year))
+            open.emplace_back(year, conn);
+    const bool beside = open.size() > 1 && open.front().second->sql().statements_travel();
+    std::vector<std::unique_ptr<report_side_read<Result>>> side(open.size());
+    if (beside)
+        for (size_t y = 1; y < open.size(); ++y)
+            side[y] = std::make_unique<report_side_read<Result>>(
+                *open[y].second, nullptr, [read](connection& here, connection*) { return read(here); });
+    std::vector<std::pair<QString, Result>> out;
+    for (size_t y = 0; y < open.size(); ++y) {
+        try {
+            out.emplace_back(open[y].first, side[y] ? side[y]->take(*open[y].second, nullptr) : read(*open[y].second));
+        } catch (const db_error&) {
+            years.fail(open[y].first);
+        }
+    }
+    return out;
+}
 
 } // namespace kavon::kit

@@ -137,6 +137,9 @@ private slots:
         document(b, 1, 1, 5, {{"gharar", "C-1"}, {"person", "99"}, {"money_res", 3}, {"vosol", 1}, {"final", "1"}, {"bank", 1}});
         document(b, 1, 1, 6, {{"gharar", "C-2"}, {"person", "11"}, {"money_res", 30000}, {"vosol", 1}, {"final", "1"},
                               {"bank", 1}, {"date", "1403/02/05"}});
+        // Dated before the one above, its account gone: left out alone.
+        document(b, 1, 1, 9, {{"gharar", "C-2"}, {"person", "11"}, {"money_res", 6}, {"vosol", 0}, {"final", "1"},
+                              {"bank", 98}, {"date", "1403/02/04"}});
         document(b, 1, 2, 7, {{"gharar", "P-1"}, {"person", "13"}, {"money_pay", 120000}, {"vosol", 1}, {"final", "1"},
                               {"bank", 1}, {"date", "1403/02/01"}});
         document(a, 1, 4, 8, {{"gharar", "P-1"}, {"person", "13"}, {"money_pay", 80000}, {"vosol", 1}, {"final", "1"},
@@ -235,6 +238,45 @@ private slots:
         screen->open_party();
         QCOMPARE(opened_.party_form, QStringLiteral("FILE_unreal"));
         QCOMPARE(opened_.party.toString(), QStringLiteral("11"));
+    }
+
+    // Each step reads what it shows once: the run, a letter and a move in
+    // the party grid fill the contract list and its first contract's
+    // documents once, and the count of the parties arriving reads nothing.
+    void each_step_reads_once()
+    {
+        kit::report_decl decl = contracts::sale_party_report();
+        int contract_lists = 0, documents = 0;
+        kit::report_detail& contracts = decl.details[3];
+        QCOMPARE(contracts.grid, QStringLiteral("SSDBGrid2"));
+        contracts.run_rows = [&contract_lists, read = contracts.run_rows](
+                                 connection& c, kit::report_years& y, short company, const QVariantMap& row,
+                                 const kit::report_request& run) {
+            ++contract_lists;
+            return read(c, y, company, row, run);
+        };
+        kit::report_detail& treasury = decl.details[0];
+        treasury.rows = [&documents, read = treasury.rows](connection& c, kit::report_years& y, short company,
+                                                           const QVariantMap& row) {
+            ++documents;
+            return read(c, y, company, row);
+        };
+        auto screen = open(decl);
+        screen->resize(1200, 800);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        QTest::qWait(50);
+        QCOMPARE((QList<int>{contract_lists, documents}), (QList<int>{1, 1}));
+        QVERIFY(screen->calculate());
+        QTest::qWait(50);
+        QCOMPARE((QList<int>{contract_lists, documents}), (QList<int>{2, 2}));
+        QVERIFY(screen->choose_letter(QStringLiteral("ب")));
+        QTest::qWait(50);
+        QCOMPARE((QList<int>{contract_lists, documents}), (QList<int>{3, 3}));
+        pick(screen->grid(), 1);
+        QTest::qWait(50);
+        QCOMPARE((QList<int>{contract_lists, documents}), (QList<int>{4, 4}));
+        QCOMPARE(column_texts(screen->detail_grid(QStringLiteral("SSDBGrid2")), "number"), (QStringList{"C-2", "C-3"}));
     }
 
     // The letter list narrows the parties without computing them again;

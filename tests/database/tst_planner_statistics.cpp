@@ -1,10 +1,14 @@
 // The planner's statistics after a refresh are true enough on a table whose
 // leading index columns hold one value in every row (one company, one
-// kind): the numbering look-up walks the number's own index.
+// kind): the numbering look-up walks the number's own index. A range tested
+// on each row never sends a statement through its column's index, also in
+// the plan the server keeps for a statement run again.
+#include <QRegularExpression>
 #include <QTest>
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/store/declared_query.h"
 #include "tests/support/test_database.h"
 #include "tests/support/test_main.h"
 
@@ -30,12 +34,18 @@ private slots:
     void initTestCase()
     {
         conn = test::fresh_database();
-        test::create_tables(*conn, {QStringLiteral("kavon_auto_arja")});
+        test::create_tables(*conn, {QStringLiteral("kavon_auto_arja"), QStringLiteral("gharar_sanad")});
         transaction tx(*conn);
         conn->exec(QStringLiteral(
             "INSERT INTO kavon_auto_arja (daftar_num, mahal, company, radif, no, faras) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
             "SELECT i, 'دبيرخانه', 1, 1, 1, '0' FROM n"));
+        // 100,000 contracts of one year, 50 to each of 2,000 parties.
+        conn->exec(QStringLiteral(
+            "INSERT INTO gharar_sanad (serial, number, date, person, no, final, company) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "SELECT i, 'G' || i, CASE WHEN i % 2 = 0 THEN '1403/02/01' ELSE '1403/09/01' END, 'p' || (i % 2000), "
+            "'فروش', '1', 1 FROM n"));
         tx.commit();
         conn->sql().refresh_statistics(*conn);
     }
@@ -54,6 +64,51 @@ private slots:
         QFETCH(QString, select);
         const QString plan = plan_of(select);
         QVERIFY2(plan.contains(QLatin1String("kavon_auto_arja__daftar_num"), Qt::CaseInsensitive), qPrintable(plan));
+    }
+
+    // A party's contracts of a period that holds every contract are found
+    // along the party, the dates tested on each row, whatever the values:
+    // as planned for these values and, on a server, as the plan it keeps
+    // for the statement run again with any values.
+    void a_row_tested_range_keeps_out_of_its_index()
+    {
+        store::declared_query q(*conn, QStringLiteral("gharar_sanad"));
+        q.select({QStringLiteral("serial")})
+            .equal(QStringLiteral("company"), 1)
+            .range_row_tested(QStringLiteral("date"), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"))
+            .equal(QStringLiteral("person"), QStringLiteral("p7"))
+            .order_by(QStringLiteral("serial"));
+        QStringList plans;
+        if (conn->engine() == engine_kind::sqlite) {
+            QStringList lines;
+            for (const QVariantList& row : conn->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql(), q.params()))
+                lines << row.last().toString();
+            plans << lines.join(QLatin1Char('\n'));
+        } else {
+            QString sql = q.sql();
+            QStringList values;
+            for (int n = 1; sql.contains(QLatin1Char('?')); ++n)
+                sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(n));
+            for (const QVariant& v : q.params())
+                values << QStringLiteral("'%1'").arg(v.toString());
+            conn->exec(QStringLiteral("PREPARE tested AS ") + sql);
+            for (const QString& mode : {QStringLiteral("force_custom_plan"), QStringLiteral("force_generic_plan")}) {
+                conn->exec(QStringLiteral("SET plan_cache_mode = ") + mode);
+                QStringList lines;
+                for (const QVariantList& row :
+                     conn->rows(QStringLiteral("EXPLAIN EXECUTE tested (%1)").arg(values.join(QStringLiteral(", ")))))
+                    lines << row.last().toString();
+                plans << lines.join(QLatin1Char('\n'));
+            }
+            conn->exec(QStringLiteral("DEALLOCATE tested"));
+            conn->exec(QStringLiteral("RESET plan_cache_mode"));
+        }
+        for (const QString& plan : plans) {
+            QVERIFY2(plan.contains(QLatin1String("gharar_sanad__company_person"), Qt::CaseInsensitive), qPrintable(plan));
+            QVERIFY2(!plan.contains(QRegularExpression(QStringLiteral("gharar_sanad__(company_)?date\\b"),
+                                                       QRegularExpression::CaseInsensitiveOption)),
+                     qPrintable(plan));
+        }
     }
 
     // A connection that read the table while it had no statistics

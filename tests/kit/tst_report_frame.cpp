@@ -173,6 +173,29 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db_error, read.take(*bare, nullptr));
     }
 
+    // Years read side by side: each year's answer in the years' order,
+    // each read on a connection to that year; the year without the table
+    // named and left out, and one that cannot open named as well.
+    void years_side_by_side()
+    {
+        kit::report_years y({y1, y2, y3, QStringLiteral("0001")}, [this](const QString& year) -> std::unique_ptr<connection> {
+            if (year == QStringLiteral("0001"))
+                throw db_error(-1, QStringLiteral("test"), QStringLiteral("no such year"));
+            return year_store::open_other_year(*current, year);
+        });
+        const std::function<qint64(connection&)> read = [](connection& year) {
+            return year.rows(QStringLiteral("SELECT SUM(money_res) FROM nagad_sanad WHERE company = 1 AND batel = 0"))
+                .front()
+                .value(0)
+                .toLongLong();
+        };
+        const auto found = kit::read_years_side_by_side(y, read);
+        QCOMPARE(found.size(), size_t(2));
+        QCOMPARE(found[0], std::make_pair(y1, qint64(600000)));
+        QCOMPARE(found[1], std::make_pair(y2, qint64(700031)));
+        QCOMPARE(y.failed(), (QStringList{QStringLiteral("0001"), y3}));
+    }
+
     void opening_period_data()
     {
         QTest::addColumn<bool>("any");
