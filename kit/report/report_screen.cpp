@@ -1,4 +1,5 @@
 #include "kit/report/report_screen.h"
+#include "kit/report/report_memory_rows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,14 +69,10 @@ void lay_out_report_columns(data_grid* grid, const std::vector<report_column>& c
     }
 }
 
-QStandardItemModel* show_report_rows(data_grid* grid, const std::vector<report_column>& columns,
+report_memory_rows* show_report_rows(data_grid* grid, const std::vector<report_column>& columns,
                                      const QString& red_when_negative, report_shown_rows*& shown)
 {
-    auto* rows = new QStandardItemModel(0, int(columns.size()), grid);
-    for (int c = 0; c < int(columns.size()); ++c) {
-        rows->setHeaderData(c, Qt::Horizontal, columns[size_t(c)].caption);
-        rows->setHeaderData(c, Qt::Horizontal, columns[size_t(c)].name, Qt::UserRole);
-    }
+    auto* rows = new report_memory_rows(columns, grid);
     shown = new report_shown_rows(columns, red_when_negative, grid);
     shown->setSourceModel(rows);
     grid->set_source(shown);
@@ -132,7 +129,7 @@ store::key_stream keys_of(const store::declared_query& rows)
 
 
 // The values of a detail grid's row by the names its columns are declared by.
-QVariantMap named_values(const QStandardItemModel& rows, int row)
+QVariantMap named_values(const report_memory_rows& rows, int row)
 {
     QVariantMap out;
     for (int c = 0; c < rows.columnCount(); ++c)
@@ -684,29 +681,22 @@ void report_screen::fill_following(const QString& grid)
 void report_screen::fill_detail(size_t d, const QVariantMap& row)
 {
     const report_detail& decl = decl_.details[d];
-    QStandardItemModel* rows = details_[d].rows;
+    report_memory_rows* rows = details_[d].rows;
     filling_ = true;
-    details_[d].shown->setSourceModel(nullptr);   // the grid lets go of the rows while they are written
-    rows->setRowCount(0);
+    rows->set_rows({});
     if (!row.isEmpty() && (decl.rows || decl.run_rows)) {
         busy_guard busy;
         try {
             const store::login who = store_login(state_);
-            const std::vector<QVariantList> found =
-                decl.run_rows ? decl.run_rows(*state_.shared_connection, *years_, who.company, row,
-                                              decl.boxes_now ? request() : run_request_)
-                              : decl.rows(*state_.shared_connection, *years_, who.company, row);
-            rows->setRowCount(int(found.size()));
-            for (int r = 0; r < int(found.size()); ++r)
-                for (int c = 0; c < rows->columnCount(); ++c)
-                    rows->setData(rows->index(r, c), found[size_t(r)].value(c), Qt::EditRole);
+            rows->set_rows(decl.run_rows ? decl.run_rows(*state_.shared_connection, *years_, who.company, row,
+                                                         decl.boxes_now ? request() : run_request_)
+                                         : decl.rows(*state_.shared_connection, *years_, who.company, row));
         } catch (const db_error& e) {
             report_db_error(e);
         }
         if (years_->partial())
             partial_ = true;
     }
-    details_[d].shown->setSourceModel(rows);
     if (rows->rowCount() > 0)
         details_[d].grid->setCurrentIndex(details_[d].grid->model()->index(0, 0));
     if (QLabel* sum = details_[d].sum) {

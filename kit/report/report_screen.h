@@ -31,6 +31,7 @@ class query_model;
 namespace kavon::kit {
 
 class data_grid;
+class report_memory_rows;
 
 // One column of a report grid: the row's value of `name` (a column of the
 // query, of a look-up, a figure or a derived column) shown as `shows`.
@@ -370,7 +371,7 @@ private:
     report_shown_rows* shown_ = nullptr;
     struct detail_view {
         data_grid* grid = nullptr;
-        QStandardItemModel* rows = nullptr;
+        report_memory_rows* rows = nullptr;
         report_shown_rows* shown = nullptr;
         int tab = -1;
         QLabel* sum = nullptr;   // the declared total's label
@@ -391,7 +392,7 @@ private:
         data_grid* grid = nullptr;
         QWidget* panel = nullptr;
         QLabel* caption = nullptr;
-        QStandardItemModel* rows = nullptr;
+        report_memory_rows* rows = nullptr;
         report_shown_rows* shown = nullptr;
     };
     std::map<QString, sheet_view> sheets_;
@@ -402,7 +403,7 @@ void lay_out_report_columns(data_grid* grid, const std::vector<report_column>& c
 // A grid of rows filled in memory: the rows' model, its columns captioned
 // and named as declared, shown through report_shown_rows (`shown`), the
 // columns laid out.
-QStandardItemModel* show_report_rows(data_grid* grid, const std::vector<report_column>& columns,
+report_memory_rows* show_report_rows(data_grid* grid, const std::vector<report_column>& columns,
                                      const QString& red_when_negative, report_shown_rows*& shown);
 
 // Registers the report with the opener under its form name, as a child

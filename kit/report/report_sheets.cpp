@@ -2,7 +2,6 @@
 // `SSTab1` and the grids each run fills.
 #include <QHeaderView>
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 
 #include "kit/grid/data_grid.h"
 #include "kit/report/report_screen.h"
+#include "kit/report/report_memory_rows.h"
 
 namespace kavon::kit {
 
@@ -86,17 +86,7 @@ void report_screen::set_sheet_rows(const QString& name, const std::vector<QVaria
     const auto it = sheets_.find(name);
     if (it == sheets_.end())
         return;
-    QStandardItemModel* model = it->second.rows;
-    // Filled quietly, then shown afresh at once: a cell at a time through
-    // the grid's models would cost a notice each.
-    model->blockSignals(true);
-    model->setRowCount(0);
-    model->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(rows[size_t(r)].size()) && c < model->columnCount(); ++c)
-            model->setData(model->index(r, c), rows[size_t(r)][c], Qt::EditRole);
-    model->blockSignals(false);
-    it->second.shown->setSourceModel(model);
+    it->second.rows->set_rows(rows);
     it->second.grid->fit_columns_unless_saved(360);
 }
 

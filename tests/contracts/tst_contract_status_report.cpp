@@ -4,7 +4,6 @@
 // treasury documents of the current contract, and the drill buttons under
 // their rights.
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +15,7 @@
 #include "database/year_store.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "kit/report/report_memory_rows.h"
 #include "kit/report/report_print.h"
 #include "kit/report/report_screen.h"
 #include "services/reports/print_form.h"
@@ -175,10 +175,10 @@ private slots:
         screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/01/05"));
         QVERIFY(screen->calculate());
         QCOMPARE(screen->grid()->row_count(), 1);
-        auto* docs = qobject_cast<QStandardItemModel*>(
+        auto* docs = qobject_cast<kit::report_memory_rows*>(
             static_cast<kit::report_shown_rows*>(screen->detail_grid(QStringLiteral("SSDBGrid5"))->source())->sourceModel());
         QVERIFY(docs);
-        docs->setRowCount(0);
+        docs->set_rows({});
         emit screen->grid()->clicked(screen->grid()->model()->index(0, 0));
         QCOMPARE(screen->detail_grid(QStringLiteral("SSDBGrid5"))->row_count(), 3);
     }
