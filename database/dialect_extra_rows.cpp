@@ -113,6 +113,31 @@ QVariantList bound_rows::values(const connection& conn, int columns) const
     return {QString::fromUtf8(json)};
 }
 
+QString bound_list_sql(const connection& conn, bool numbers)
+{
+    if (conn.engine() == engine_kind::postgres)
+        return numbers ? QStringLiteral("(SELECT CAST(v AS bigint) FROM json_array_elements_text(CAST(? AS json)) AS bound(v))")
+                       : QStringLiteral("(SELECT v FROM json_array_elements_text(CAST(? AS json)) AS bound(v))");
+    return QStringLiteral("(SELECT value FROM json_each(?))");
+}
+
+QVariant bound_list_value(const QVariantList& values, bool numbers)
+{
+    QByteArray out = "[";
+    for (const QVariant& v : values) {
+        if (out.size() > 1)
+            out += ',';
+        if (v.isNull() || !v.isValid())
+            out += "null";
+        else if (numbers)
+            out += QByteArray::number(v.toLongLong());
+        else
+            append_quoted(out, v.toString().toUtf8(), true);
+    }
+    out += ']';
+    return QString::fromUtf8(out);
+}
+
 bound_rows bound_rows_of(const std::vector<QStringList>& rows)
 {
     bound_rows out;

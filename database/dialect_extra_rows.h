@@ -38,4 +38,11 @@ private:
 // The same for rows given at once.
 bound_rows bound_rows_of(const std::vector<QStringList>& rows);
 
+// A list of values sent as one bound value and read there as one column:
+// `(SELECT ...)` to stand after IN, its values whole numbers (`numbers`)
+// or texts, compared as the column on the left compares them. The list's
+// value: whole numbers (or NULL) when `numbers`, else texts.
+QString bound_list_sql(const connection& conn, bool numbers);
+QVariant bound_list_value(const QVariantList& values, bool numbers);
+
 } // namespace kavon

@@ -4,6 +4,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/dialect_extra_rows.h"
 #include "database/schema.h"
 
 namespace kavon::store {
@@ -16,6 +17,9 @@ namespace {
 }
 
 const QString and_word = QStringLiteral(" AND ");
+
+// The most values in_list binds one by one (a page of keys).
+constexpr qsizetype longest_marked_list = 256;
 
 // The longest pattern, in bytes, every engine matches (SQLite stops at
 // 50,000), also where a column has no width.
@@ -384,6 +388,19 @@ declared_query& declared_query::in_list(const QString& name, const QVariantList&
     const column_def& c = column(name);
     if (values.isEmpty()) {
         conditions_ << QStringLiteral("1 = 0");
+        return *this;
+    }
+    // A long list travels as one value: a mark per value would make the
+    // statement's text and its parsing grow with the list (on SQLite with
+    // the square of its length), and a statement of a new length each time
+    // is never kept.
+    if (values.size() > longest_marked_list && (c.type.is_integer() || c.type.is_text())) {
+        QVariantList list;
+        list.reserve(values.size());
+        for (const QVariant& v : values)
+            list << bound(c, v);
+        conditions_ << QStringLiteral("%1 IN %2").arg(c.name, bound_list_sql(*conn_, c.type.is_integer()));
+        values_ << bound_list_value(list, c.type.is_integer());
         return *this;
     }
     QStringList marks;

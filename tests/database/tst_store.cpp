@@ -2,6 +2,7 @@
 // the paged query model on the engine under test.
 #include <QApplication>
 #include <QtTest>
+#include <functional>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -156,6 +157,23 @@ void tst_store::conditions_data()
                              << QStringList{"2", "9"};
     QTest::newRow("empty in list matches nothing") << "in_list" << "serial" << QVariant(QVariantList{}) << QVariant()
                                                    << QStringList{};
+    // Lists longer than a page of keys, among values no row holds.
+    const auto long_list = [](QVariantList wanted, const std::function<QVariant(int)>& other) {
+        for (int i = 0; i < 600; ++i)
+            wanted.insert(wanted.size() / 2, other(i));
+        return QVariant(wanted);
+    };
+    QTest::newRow("long in list of numbers")
+        << "in_list" << "serial" << long_list({9, QStringLiteral("5"), QStringLiteral("x")}, [](int i) { return 1000 + i; })
+        << QVariant() << QStringList{"5", "9"};
+    QTest::newRow("long in list of texts")
+        << "in_list" << "name"
+        << long_list({QStringLiteral("Ali_Reza"), QStringLiteral("100% sure"), QStringLiteral("x' OR '1'='1")},
+                     [](int i) { return i % 2 ? QStringLiteral("\\\"%1\\").arg(i) : QStringLiteral("ali %1").arg(i); })
+        << QVariant() << QStringList{"5", "7"};
+    QTest::newRow("long in list of texts, an empty one")
+        << "in_list" << "name" << long_list({QString()}, [](int i) { return QStringLiteral("نام %1").arg(i); })
+        << QVariant() << QStringList{"9"};
     QTest::newRow("begins with ignores case") << "begins_with" << "name" << QVariant("AL") << QVariant()
                                               << QStringList{"2", "5"};
     QTest::newRow("begins with is not contains") << "begins_with" << "name" << QVariant("sure") << QVariant()
