@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "contracts/reports/contract_reports.h"
 #include "contracts/reports/contract_status_details.h"
@@ -13,6 +14,7 @@
 #include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
+#include "kit/report/report_side_read.h"
 #include "masterdata/lists/base_list_field.h"
 
 namespace kavon::contracts {
@@ -94,7 +96,7 @@ bool same_database(connection& a, connection& b)
 }
 
 // The lines of item `part` in a year, under the final contracts the boxes
-// select: one row per line.
+// select: one row per line, in the order of the lines.
 std::vector<QVariantList> item_lines(connection& conn, short company, const QString& part, const kit::report_request& run,
                                      const QString& year, bool this_year)
 {
@@ -104,9 +106,13 @@ std::vector<QVariantList> item_lines(connection& conn, short company, const QStr
     std::vector<QVariantList> out;
     if (found.empty())
         return out;
-    const QVariantList serials = distinct_texts(found.rows(), 0);
+    QVariantList serials;
+    for (const QVariantList& line : found.rows())
+        if (serials.isEmpty() || serials.constLast() != line.value(0))
+            serials << line.value(0);
     const QHash<qint64, QVariantList> contracts =
         final_contracts(conn, company, run, [&](store::declared_query& q) { q.in_list(l("serial"), serials); });
+    out.reserve(found.rows().size());
     for (const QVariantList& line : found.rows()) {
         const qint64 serial = line.value(0).toLongLong();
         const auto c = contracts.constFind(serial);
@@ -120,30 +126,69 @@ std::vector<QVariantList> subject_rows(connection& conn, short company, const QS
                                        const QString& year, bool this_year)
 {
     const QHash<qint64, QVariantList> contracts =
-        final_contracts(conn, company, run, [&](store::declared_query& q) { q.equal(l("mozoh"), mozoh).order_by(l("serial")); });
-    std::vector<QVariantList> out;
+        final_contracts(conn, company, run, [&](store::declared_query& q) { q.equal(l("mozoh"), mozoh); });
+    std::vector<qint64> serials;
+    serials.reserve(size_t(contracts.size()));
     for (auto c = contracts.constBegin(); c != contracts.constEnd(); ++c)
-        out.push_back(listed(*c, c.key(), c->value(3), year, this_year));
-    std::sort(out.begin(), out.end(),
-              [](const QVariantList& a, const QVariantList& b) { return a.value(7).toLongLong() < b.value(7).toLongLong(); });
+        serials.push_back(c.key());
+    std::sort(serials.begin(), serials.end());
+    std::vector<QVariantList> out;
+    out.reserve(serials.size());
+    for (const qint64 serial : serials) {
+        const QVariantList& c = *contracts.constFind(serial);
+        out.push_back(listed(c, serial, c.value(3), year, this_year));
+    }
     return out;
 }
 
-// The rows of one year, or of every listed year by contract date.
+// The rows of one year, or of every listed year by contract date (within
+// a date, the years in order). Every year but the last is read on
+// connections of its own beside it, each in a thread of its own; a year
+// that fails is named in `years` and left out.
 using year_rows = std::function<std::vector<QVariantList>(connection& conn, const QString& year, bool this_year)>;
 std::vector<QVariantList> over_years(connection& current, kit::report_years& years, const kit::report_request& run,
                                      const year_rows& read)
 {
     if (current_year_only(run))
         return read(current, QString(), true);
+    struct year_read {
+        QString year;
+        connection* conn;
+        std::optional<kit::report_side_read<std::vector<QVariantList>>> beside;
+        std::vector<QVariantList> rows;
+    };
+    std::vector<year_read> reads;
+    for (const QString& year : years.years())
+        if (connection* conn = years.at(year))
+            reads.push_back({year, conn, std::nullopt, {}});
+    for (size_t y = 0; y + 1 < reads.size(); ++y) {
+        const bool this_year = same_database(*reads[y].conn, current);
+        reads[y].beside.emplace(*reads[y].conn, nullptr, [read, year = reads[y].year, this_year](connection& here, connection*) {
+            return read(here, year, this_year);
+        });
+    }
+    // The last year here while the others are read beside it, then theirs.
+    size_t count = 0;
+    for (size_t n = 0; n < reads.size(); ++n) {
+        year_read& r = reads[(n + reads.size() - 1) % reads.size()];
+        try {
+            r.rows = r.beside ? r.beside->take(*r.conn, nullptr) : read(*r.conn, r.year, same_database(*r.conn, current));
+        } catch (const db_error&) {
+            years.fail(r.year);
+        }
+        count += r.rows.size();
+    }
+    // Ordered by date through their keys: the rows themselves moved once.
+    std::vector<std::pair<QString, QVariantList*>> dated;
+    dated.reserve(count);
+    for (year_read& r : reads)
+        for (QVariantList& row : r.rows)
+            dated.emplace_back(row.value(1).toString(), &row);
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<QVariantList> out;
-    years.each([&](const QString& year, connection& conn) {
-        for (QVariantList& r : read(conn, year, same_database(conn, current)))
-            out.push_back(std::move(r));
-    });
-    std::stable_sort(out.begin(), out.end(), [](const QVariantList& a, const QVariantList& b) {
-        return a.value(1).toString() < b.value(1).toString();
-    });
+    out.reserve(count);
+    for (auto& [date, row] : dated)
+        out.push_back(std::move(*row));
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "kit/report/report_print.h"
 #include "kit/report/report_screen.h"
 #include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
@@ -268,6 +269,35 @@ private slots:
         QCOMPARE(column(contracts, QStringLiteral("number")), numbers);
         QCOMPARE(column(contracts, QStringLiteral("fee")), fees);
         QCOMPARE(screen->total_text(QStringLiteral("sum_fee")), sum);
+    }
+
+    // A listed year that cannot be read, whether read beside the others or
+    // last, is named and left out; the other years' contracts still come,
+    // by date.
+    void item_analysis_skips_an_unread_year_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::newRow("read beside the others") << 0;
+        QTest::newRow("read last") << 2;
+    }
+
+    void item_analysis_skips_an_unread_year()
+    {
+        QFETCH(int, at);
+        const QString bare = test::private_year(years_.server, true);
+        QStringList listed = years_.years();
+        listed.insert(at, bare);
+        kit::report_decl decl = contracts::goods_analysis_report();
+        decl.year_list = [listed](login_state&) { return listed; };
+        kit::report_screen screen(decl, current_login());
+        period(screen);
+        set_box(screen, QStringLiteral("last_year"), {});
+        QVERIFY(screen.calculate());
+        go_to(screen.grid(), QStringLiteral("number"), QStringLiteral("P1"));
+        QCOMPARE(column(screen.detail_grid(QStringLiteral("SSDBGrid2")), QStringLiteral("number")),
+                 (QStringList{"O-2", "C-0", "C-0", "C-2", "C-1", "C-1"}));
+        QCOMPARE(screen.years().failed(), QStringList{bare});
+        QVERIFY(screen.partial());
     }
 
     // The boxes as they stand when the item changes, not as the last run
