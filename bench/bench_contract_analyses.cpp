@@ -2,8 +2,8 @@
 // comparison of subjects on N contracts in each of two fiscal years
 // (default 100,000; the full size is 1,000,000) with three goods lines
 // each over 1,000 items and 1,000 subjects: each screen's first page, a
-// change of item in the current year and over both years, and the
-// resident memory with the lists scrolled to their ends.
+// change of item and of subject in the current year and over both years,
+// and the resident memory with the lists scrolled to their ends.
 //
 //   build/bench/bench_contract_analyses [contracts]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contract_analyses [contracts]
@@ -44,19 +44,19 @@ std::vector<int> item_lines(const bench::contract_report_sizes& s)
     return n;
 }
 
-// The contracts of subject k and their amounts.
+// The contracts of each subject k (1 .. subjects) and their amounts.
 struct subject_sums {
     int count = 0;
     qint64 money = 0;
 };
-subject_sums subject_of(const bench::contract_report_sizes& s, int k)
+std::vector<subject_sums> subject_totals(const bench::contract_report_sizes& s)
 {
-    subject_sums out;
-    for (int i = 1; i <= s.contracts; ++i)
-        if (i % subjects + 1 == k) {
-            ++out.count;
-            out.money += bench::contract_money(i);
-        }
+    std::vector<subject_sums> out(size_t(subjects) + 1);
+    for (int i = 1; i <= s.contracts; ++i) {
+        subject_sums& k = out[size_t(i % subjects + 1)];
+        ++k.count;
+        k.money += bench::contract_money(i);
+    }
     return out;
 }
 
@@ -155,7 +155,8 @@ int main(int argc, char** argv)
         // The subject analysis: the subjects listed and the first one's
         // contracts ("موضوع 1" first by its text).
         const kit::report_decl by_subject = with_years(contracts::subject_analysis_report());
-        const subject_sums first_subject = subject_of(s, 1);
+        const std::vector<subject_sums> subject_of = subject_totals(s);
+        const subject_sums first_subject = subject_of[1];
         const double subject_open = bench::median_ms(5, [&](int) {
             kit::report_screen screen(by_subject, current_login());
             sound = right(screen.grid()->row_count() > 0
@@ -164,6 +165,31 @@ int main(int argc, char** argv)
                           "subject analysis opens on its first subject")
                     && sound;
         });
+
+        kit::report_screen subject_screen(by_subject, current_login());
+        whole_year(subject_screen);
+        kit::data_grid* subject_list = subject_screen.grid();
+        kit::data_grid* subject_contracts = subject_screen.detail_grid(QStringLiteral("SSDBGrid2"));
+        // A subject of the first page, its number read off the grid.
+        const auto subject_change = [&](int round, int years_read) {
+            const int r = 3 + round * 19;
+            if (!right(r < subject_list->row_count(), "subject listed"))
+                return false;
+            const QString text =
+                subject_list->model()->index(r, subject_list->column_of_field(QStringLiteral("explain"))).data().toString();
+            subject_list->setCurrentIndex(subject_list->model()->index(r, 0));
+            const int k = text.section(QLatin1Char(' '), -1).toInt();
+            if (!right(k >= 1 && k <= subjects, "a listed subject"))
+                return false;
+            const subject_sums& of = subject_of[size_t(k)];
+            return right(subject_contracts->row_count() == years_read * of.count
+                             && subject_screen.total_text(sum_fee)
+                                    == kit::report_text(kit::report_shows::amount, years_read * of.money),
+                         "a subject's contracts");
+        };
+        const double subject_this_year = bench::median_ms(9, [&](int round) { sound = subject_change(round, 1) && sound; });
+        subject_screen.panel()->box_as<QCheckBox>(QStringLiteral("last_year"))->click();
+        const double subject_both_years = bench::median_ms(9, [&](int round) { sound = subject_change(round, 2) && sound; });
 
         // The comparison over the whole year: every subject counted and summed.
         const kit::report_decl comparison = contracts::subject_comparison_report();
@@ -206,6 +232,8 @@ int main(int argc, char** argv)
         bench::engine_under_goal("item change, current year", item_this_year, "ms", 50, sound);
         bench::engine_under_goal("item change, both years by date", item_both_years, "ms", 50, sound);
         bench::engine_under_goal("subject analysis first page", subject_open, "ms", 300, sound);
+        bench::engine_under_goal("subject change, current year", subject_this_year, "ms", 50, sound);
+        bench::engine_under_goal("subject change, both years by date", subject_both_years, "ms", 50, sound);
         bench::engine_under_goal("subject comparison first page", comparison_open, "ms", 300, sound);
         bench::engine_under_goal("lists scrolled to the end, peak memory", peak, "MB", 200, sound);
         current_login() = login_state();   // the database's last connection goes before it is dropped
