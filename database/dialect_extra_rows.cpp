@@ -113,12 +113,12 @@ QVariantList bound_rows::values(const connection& conn, int columns) const
     return {QString::fromUtf8(json)};
 }
 
-QString bound_list_sql(const connection& conn, bool numbers)
+QString bound_list_condition(const connection& conn, const QString& column, bool numbers)
 {
     if (conn.engine() == engine_kind::postgres)
-        return numbers ? QStringLiteral("(SELECT CAST(v AS bigint) FROM json_array_elements_text(CAST(? AS json)) AS bound(v))")
-                       : QStringLiteral("(SELECT v FROM json_array_elements_text(CAST(? AS json)) AS bound(v))");
-    return QStringLiteral("(SELECT value FROM json_each(?))");
+        return QStringLiteral("%1 = ANY(ARRAY(SELECT %2 FROM json_array_elements_text(CAST(? AS json)) AS bound(v)))")
+            .arg(column, numbers ? QStringLiteral("CAST(v AS bigint)") : QStringLiteral("v"));
+    return QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column);
 }
 
 QVariant bound_list_value(const QVariantList& values, bool numbers)

@@ -38,11 +38,13 @@ private:
 // The same for rows given at once.
 bound_rows bound_rows_of(const std::vector<QStringList>& rows);
 
-// A list of values sent as one bound value and read there as one column:
-// `(SELECT ...)` to stand after IN, its values whole numbers (`numbers`)
-// or texts, compared as the column on the left compares them. The list's
-// value: whole numbers (or NULL) when `numbers`, else texts.
-QString bound_list_sql(const connection& conn, bool numbers);
+// A list of values sent as one bound value: the condition that `column`
+// holds one of them (one `?`), its values whole numbers (`numbers`) or
+// texts, compared as the column compares them. It stays an index look-up
+// per value also in a plan made once for any list, which would otherwise
+// guess the list long and walk another index. The list's value: whole
+// numbers (or NULL) when `numbers`, else texts.
+QString bound_list_condition(const connection& conn, const QString& column, bool numbers);
 QVariant bound_list_value(const QVariantList& values, bool numbers);
 
 } // namespace kavon

@@ -399,7 +399,7 @@ declared_query& declared_query::in_list(const QString& name, const QVariantList&
         list.reserve(values.size());
         for (const QVariant& v : values)
             list << bound(c, v);
-        conditions_ << QStringLiteral("%1 IN %2").arg(c.name, bound_list_sql(*conn_, c.type.is_integer()));
+        conditions_ << bound_list_condition(*conn_, c.name, c.type.is_integer());
         values_ << bound_list_value(list, c.type.is_integer());
         return *this;
     }
