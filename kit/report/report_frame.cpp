@@ -1,4 +1,5 @@
 #include "kit/report/report_frame.h"
+#include "kit/report/report_side_worker.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -120,6 +121,14 @@ void report_years::each(const std::function<void(const QString& year, connection
             fail(year);
         }
     }
+}
+
+report_side_worker& report_years::side_worker(const QString& year)
+{
+    std::shared_ptr<report_side_worker>& worker = workers_[year];
+    if (!worker)
+        worker = std::make_shared<report_side_worker>();
+    return *worker;
 }
 
 report_figure summed_figure(const QString& name, const QStringList& match, const QStringList& keys,

@@ -28,6 +28,8 @@ struct login;
 
 namespace kavon::kit {
 
+class report_side_worker;
+
 // The fiscal years a report reads. Each year is opened once, on a
 // connection of its own, when a run first needs it, and kept; a year that
 // cannot be opened or read is named in failed() and left out of the sums
@@ -51,12 +53,17 @@ public:
     // Calls `read` with each year that opens, in order; a year whose
     // statement fails (db_error) is named in failed() and left.
     void each(const std::function<void(const QString& year, connection& conn)>& read);
+    // The worker that reads `year` beside the caller, keeping its own
+    // connection to it from one read to the next; made at the first call,
+    // gone with these years.
+    report_side_worker& side_worker(const QString& year);
 
 private:
     QStringList years_;
     opener open_;
     std::map<QString, std::unique_ptr<connection>> open_years_;
     QStringList failed_;
+    std::map<QString, std::shared_ptr<report_side_worker>> workers_;
 };
 
 // One figure of a report row summed over every year: the documents of a

@@ -9,6 +9,7 @@
 #include "database/year_store.h"
 #include "kit/report/report_frame.h"
 #include "kit/report/report_side_read.h"
+#include "kit/report/report_side_worker.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
 
@@ -194,6 +195,55 @@ private slots:
         QCOMPARE(found[0], std::make_pair(y1, qint64(600000)));
         QCOMPARE(found[1], std::make_pair(y2, qint64(700031)));
         QCOMPARE(y.failed(), (QStringList{QStringLiteral("0001"), y3}));
+    }
+
+    // The years' workers read beside the caller on a session of their own
+    // kept from one read to the next; a read that fails gives its db_error
+    // to the one who takes it, and the next read opens the year anew; a
+    // year that cannot be opened gives nothing.
+    void side_worker_keeps_its_session()
+    {
+        kit::report_years listed = years();
+        kit::report_side_worker& worker = listed.side_worker(y1);
+        QCOMPARE(&listed.side_worker(y1), &worker);
+        QVERIFY(&listed.side_worker(y2) != &worker);
+        const connection_params params = listed.at(y1)->params();
+        const auto marked = [&] {
+            return worker
+                .read<bool>(params,
+                            [](connection& here) {
+                                try {
+                                    here.rows(QStringLiteral("SELECT COUNT(*) FROM work_mark"));
+                                    return true;
+                                } catch (const db_error&) {
+                                    return false;
+                                }
+                            })
+                .get()
+                .value_or(false);
+        };
+        const connection* used = nullptr;
+        const std::optional<qint64> summed = worker
+            .read<qint64>(params, [&](connection& here) {
+                used = &here;
+                here.exec(QStringLiteral("CREATE TEMP TABLE work_mark (n int)"));
+                return here.rows(QStringLiteral("SELECT SUM(money_res) FROM nagad_sanad WHERE company = 1 AND batel = 0"))
+                    .front()
+                    .value(0)
+                    .toLongLong();
+            })
+            .get();
+        QCOMPARE(summed, std::optional<qint64>(600000));
+        QVERIFY(used && used != listed.at(y1));
+        QVERIFY(marked());   // the same session
+        auto failed = worker.read<int>(params, [](connection& here) {
+            return here.rows(QStringLiteral("SELECT n FROM work_missing")).size() > 0 ? 1 : 0;
+        });
+        QVERIFY_THROWS_EXCEPTION(db_error, failed.get());
+        QVERIFY(!marked());   // opened anew
+        connection_params nowhere = params;
+        nowhere.database += QStringLiteral("_gone/x");
+        QVERIFY(!worker.read<int>(nowhere, [](connection&) { return 1; }).get());
     }
 
     void opening_period_data()
