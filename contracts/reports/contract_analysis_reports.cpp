@@ -2,6 +2,7 @@
 #include "contracts/field_names.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -14,7 +15,7 @@
 #include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
-#include "kit/report/report_side_read.h"
+#include "kit/report/report_side_worker.h"
 #include "masterdata/lists/base_list_field.h"
 
 namespace kavon::contracts {
@@ -142,37 +143,51 @@ std::vector<QVariantList> subject_rows(connection& conn, short company, const QS
 }
 
 // The rows of one year, or of every listed year by contract date (within
-// a date, the years in order). Every year but the last is read on
-// connections of its own beside it, each in a thread of its own; a year
-// that fails is named in `years` and left out.
+// a date, the years in order). Every year but the last is read beside it
+// by the year's worker, on a connection of its own kept from one change
+// to the next; a year that fails is named in `years` and left out.
 using year_rows = std::function<std::vector<QVariantList>(connection& conn, const QString& year, bool this_year)>;
 std::vector<QVariantList> over_years(connection& current, kit::report_years& years, const kit::report_request& run,
                                      const year_rows& read)
 {
     if (current_year_only(run))
         return read(current, QString(), true);
+    using found_rows = std::vector<QVariantList>;
     struct year_read {
         QString year;
         connection* conn;
-        std::optional<kit::report_side_read<std::vector<QVariantList>>> beside;
-        std::vector<QVariantList> rows;
+        bool this_year;
+        std::future<std::optional<found_rows>> beside;
+        found_rows rows;
     };
     std::vector<year_read> reads;
     for (const QString& year : years.years())
         if (connection* conn = years.at(year))
-            reads.push_back({year, conn, std::nullopt, {}});
+            reads.push_back({year, conn, same_database(*conn, current), {}, {}});
+    // The reads beside are over before `read` and what it names go.
+    const auto waited = qScopeGuard([&] {
+        for (year_read& r : reads)
+            if (r.beside.valid())
+                r.beside.wait();
+    });
     for (size_t y = 0; y + 1 < reads.size(); ++y) {
-        const bool this_year = same_database(*reads[y].conn, current);
-        reads[y].beside.emplace(*reads[y].conn, nullptr, [read, year = reads[y].year, this_year](connection& here, connection*) {
-            return read(here, year, this_year);
-        });
+        year_read& r = reads[y];
+        r.beside = years.side_worker(r.year).read<found_rows>(
+            r.conn->params(), [&read, year = r.year, this_year = r.this_year](connection& here) {
+                return read(here, year, this_year);
+            });
     }
     // The last year here while the others are read beside it, then theirs.
     size_t count = 0;
     for (size_t n = 0; n < reads.size(); ++n) {
         year_read& r = reads[(n + reads.size() - 1) % reads.size()];
         try {
-            r.rows = r.beside ? r.beside->take(*r.conn, nullptr) : read(*r.conn, r.year, same_database(*r.conn, current));
+            if (r.beside.valid()) {
+                std::optional<found_rows> got = r.beside.get();
+                r.rows = got ? std::move(*got) : read(*r.conn, r.year, r.this_year);
+            } else {
+                r.rows = read(*r.conn, r.year, r.this_year);
+            }
         } catch (const db_error&) {
             years.fail(r.year);
         }
