@@ -98,6 +98,15 @@ int main(int argc, char** argv)
         filled.start();
         fill_year(*fiscal.current, s);
         fill_year(*fiscal.older, s);   // the same contracts carried into the next year
+        // Each year's contracts and lines read through once, as a server
+        // working in a year holds it in memory: the changes time the
+        // screens' reads, not a disk whose cache the machine's other work
+        // keeps taking back.
+        for (connection* year : {fiscal.current.get(), fiscal.older.get()})
+            for (const char* warm : {"SELECT SUM(LENGTH(situation)) FROM gharar_sanad",
+                                     "SELECT COUNT(*) FROM gharar_sanad WHERE company = 1 AND serial > 0",
+                                     "SELECT SUM(fee) FROM gharar_sanad_part WHERE company = 1 AND part > ''"})
+                year->scalar(QString::fromLatin1(warm));
         fiscal.older.reset();
         std::printf("engine %s: %d contracts and %d goods lines in each of two years, %d items, %d subjects, filled in %.1f s\n",
                     qPrintable(test::engine_label()), n, lines_per_contract * n, s.items, subjects,
