@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "contracts/reports/contract_reports.h"
 #include "contracts/reports/contract_status_details.h"
@@ -189,6 +191,32 @@ const kit::report_decl& probable_receipts_report()
     return d;
 }
 
+namespace {
+
+// The company's contracts' serials cut into ranges of about `per_slice`
+// serials each, at most `most` of them: each range of a year's schedule is
+// summed on a connection of its own, side by side with the others.
+std::vector<std::pair<qint64, qint64>> serial_slices(connection& conn, short company, qint64 per_slice, int most)
+{
+    const auto end = [&](bool last) {
+        store::declared_query q(conn, l("gharar_sanad"));
+        q.select({l("serial")}).equal(l("company"), company).order_by(l("serial"), last).limit(1);
+        return q.scalar();
+    };
+    const QVariant first = end(false);
+    if (!first.isValid() || first.isNull())
+        return {};
+    const qint64 low = first.toLongLong(), high = end(true).toLongLong();
+    const qint64 span = high - low + 1;
+    const qint64 count = std::clamp<qint64>(span / per_slice, 1, most);
+    std::vector<std::pair<qint64, qint64>> out;
+    for (qint64 k = 0; k < count; ++k)
+        out.emplace_back(low + span * k / count, k + 1 == count ? high : low + span * (k + 1) / count - 1);
+    return out;
+}
+
+} // namespace
+
 std::vector<month_figures> monthly_comparison(connection& conn, short company, const QString& year)
 {
     const QString y = year.trimmed();
@@ -196,22 +224,39 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     for (int m = 0; m < 12; ++m)
         months[size_t(m)].month = month_names.at(m);
     bool any = false;
-    // The year's sums of one side by date.
-    const auto side_sums = [company, y](connection& on, bool receiving) {
-        store::declared_query rows =
-            schedule_of(on, company, running_contracts(on, company, receiving ? received_kinds() : paid_kinds()), true);
-        rows.range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
+    // The year's sums of one side by date over the contracts of a range of
+    // serials, each condition met in the indexes alone.
+    const auto side_sums = [company, y](connection& on, bool receiving, qint64 from, qint64 to) {
+        store::declared_query contracts = running_contracts(on, company, receiving ? received_kinds() : paid_kinds());
+        contracts.range(l("serial"), from, to);
+        store::declared_query rows = schedule_of(on, company, contracts, true);
+        rows.range(l("serial"), from, to).range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
         return store::grouped_counts(rows, {l("date")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
     };
-    // The payments read beside the receipts, on a connection of their own.
-    kit::report_side_read<routines::record_set> paying(conn, nullptr, [side_sums](connection& here, connection*) {
-        return side_sums(here, false);
-    });
-    const routines::record_set received = side_sums(conn, true);
-    const routines::record_set paid = paying.take(conn, nullptr);
-    for (const bool receiving : {true, false}) {
-        const routines::record_set& sums = receiving ? received : paid;
-        for (const QVariantList& r : sums.rows()) {
+    // Each side of each range read on a connection of its own; the first
+    // on the caller's meanwhile.
+    struct part {
+        bool receiving;
+        std::pair<qint64, qint64> serials;
+    };
+    std::vector<part> parts;
+    for (const auto& range : serial_slices(conn, company, 60000, 8))
+        for (const bool receiving : {true, false})
+            parts.push_back({receiving, range});
+    using side_read = kit::report_side_read<routines::record_set>;
+    std::vector<std::unique_ptr<side_read>> beside;
+    for (size_t k = 1; k < parts.size(); ++k)
+        beside.push_back(std::make_unique<side_read>(conn, nullptr, [side_sums, p = parts[k]](connection& here, connection*) {
+            return side_sums(here, p.receiving, p.serials.first, p.serials.second);
+        }));
+    std::vector<routines::record_set> sums;
+    if (!parts.empty())
+        sums.push_back(side_sums(conn, parts.front().receiving, parts.front().serials.first, parts.front().serials.second));
+    for (auto& read : beside)
+        sums.push_back(read->take(conn, nullptr));
+    for (size_t k = 0; k < sums.size(); ++k) {
+        const bool receiving = parts[k].receiving;
+        for (const QVariantList& r : sums[k].rows()) {
             const int month = r.value(0).toString().trimmed().mid(5, 2).toInt();
             if (month < 1 || month > 12)
                 continue;
