@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 #include "contracts/reports/contract_reports.h"
 #include "contracts/reports/contract_status_details.h"
@@ -141,6 +142,34 @@ quoted_lines issue_cost_lines()
     return {l("stock_book_radif"), l("stock_book"), l("O_fee"), 2, [](store::declared_query& q) { q.equal(l("final"), 1); }};
 }
 
+// The sale contracts a profit run lists. A period holding many of them is
+// tested on each contract along the serials, as the first page then comes
+// within a few pages' worth of contracts; a narrow one is found through
+// the dates. Walking reads about page * sales / in_period contracts for a
+// page and the dates in_period: the walk is taken when in_period exceeds
+// the square root of page * sales, counted no further than that.
+store::declared_query profit_contracts(const store::login& who, const kit::report_request& r, int page)
+{
+    const QString kind = QStringLiteral("فروش");
+    const auto period = std::find_if(r.extra.begin(), r.extra.end(), [](const kit::search_condition& c) {
+        return c.what == kit::search_condition::kind::range && c.column == l("date");
+    });
+    if (period == r.extra.end())
+        return contracts_of(who, kind, r);
+    store::declared_query sales(who.db(), l("gharar_sanad"));
+    sales.select({l("date")}).equal(l("company"), who.company).equal(l("no"), kind);
+    const qint64 enough = qint64(std::ceil(std::sqrt(double(page) * double(sales.count())))) + 1;
+    store::declared_query in_period = sales;
+    in_period.range(l("date"), period->value, period->to).limit(int(std::min<qint64>(enough, 1 << 30)));
+    if (qint64(in_period.rows().size()) < enough)
+        return contracts_of(who, kind, r);
+    kit::report_request rest = r;
+    rest.extra.erase(rest.extra.begin() + (period - r.extra.begin()));
+    store::declared_query q = contracts_of(who, kind, rest);
+    q.range_row_tested(l("date"), period->value, period->to);
+    return q;
+}
+
 kit::report_decl make_profit()
 {
     kit::report_decl d;
@@ -151,8 +180,8 @@ kit::report_decl make_profit()
     d.period_rule = 1;   // from the first contract date to the last
     d.run_at_opening = false;
     d.party_button = false;
-    d.rows = [](const store::login& who, const kit::report_request& r) {
-        return contracts_of(who, QStringLiteral("فروش"), r);
+    d.rows = [page = d.page_size](const store::login& who, const kit::report_request& r) {
+        return profit_contracts(who, r, page);
     };
     d.lookups = {party_lookup()};
     d.figures = {quoted_line_figure(l("fee"), issue_cost_lines()), performed_figure(l("tahod"), 1)};
