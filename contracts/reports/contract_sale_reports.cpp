@@ -3,7 +3,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cmath>
 
 #include "contracts/reports/contract_reports.h"
 #include "contracts/reports/contract_status_details.h"
@@ -145,9 +144,9 @@ quoted_lines issue_cost_lines()
 // The sale contracts a profit run lists. A period holding many of them is
 // tested on each contract along the serials, as the first page then comes
 // within a few pages' worth of contracts; a narrow one is found through
-// the dates. Walking reads about page * sales / in_period contracts for a
-// page and the dates in_period: the walk is taken when in_period exceeds
-// the square root of page * sales, counted no further than that.
+// the dates. Which one is told by the first contracts along the serials:
+// when eight pages' worth of them hold a page of the period, walking finds
+// the page sooner than reading every contract of the period by date.
 store::declared_query profit_contracts(const store::login& who, const kit::report_request& r, int page)
 {
     const QString kind = QStringLiteral("فروش");
@@ -156,18 +155,23 @@ store::declared_query profit_contracts(const store::login& who, const kit::repor
     });
     if (period == r.extra.end())
         return contracts_of(who, kind, r);
-    store::declared_query sales(who.db(), l("gharar_sanad"));
-    sales.select({l("date")}).equal(l("company"), who.company).equal(l("no"), kind);
-    const qint64 enough = qint64(std::ceil(std::sqrt(double(page) * double(sales.count())))) + 1;
-    store::declared_query in_period = sales;
-    in_period.range(l("date"), period->value, period->to).limit(int(std::min<qint64>(enough, 1 << 30)));
-    if (qint64(in_period.rows().size()) < enough)
-        return contracts_of(who, kind, r);
     kit::report_request rest = r;
     rest.extra.erase(rest.extra.begin() + (period - r.extra.begin()));
-    store::declared_query q = contracts_of(who, kind, rest);
-    q.range_row_tested(l("date"), period->value, period->to);
-    return q;
+    store::declared_query walked = contracts_of(who, kind, rest);
+    store::declared_query first = walked;
+    first.select({l("date")}).limit(page * 8);
+    const QString from = period->value.toString(), to = period->to.toString();
+    int held = 0;
+    const routines::record_set read = first.rows();
+    for (const QVariantList& row : read.rows()) {
+        const QString date = row.value(0).toString();
+        if ((period->value.isNull() || date >= from) && (period->to.isNull() || date <= to))
+            ++held;
+    }
+    if (held < page)
+        return contracts_of(who, kind, r);
+    walked.range_row_tested(l("date"), period->value, period->to);
+    return walked;
 }
 
 kit::report_decl make_profit()
