@@ -84,7 +84,8 @@ private slots:
         scheduled(c, 5, "1403/02/18", 70);
         scheduled(c, 6, "1403/03/05", 400);
         // Company 3: contracts whose serials 1 .. 480,000 spread over the
-        // ranges the monthly comparison cuts at every 60,000th.
+        // ranges the year's sums are cut into at every 60,000th.
+        test::party_rows::person(c, 3, QStringLiteral("10"), QStringLiteral("احمدي"));
         struct spread_contract {
             int serial;
             const char* kind;
@@ -263,6 +264,33 @@ private slots:
         QCOMPARE(int(months.size()), 13);
         QCOMPARE(months[size_t(row)].received, received);
         QCOMPARE(months[size_t(row)].paid, paid);
+    }
+
+    // The probable receipts' totals of company 3, whose contracts spread
+    // over many ranges of serials: each contract counted once, on its side.
+    void totals_over_serial_ranges_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("sum_res");
+        QTest::addColumn<QString>("sum_pay");
+        QTest::newRow("the year, the ended contract out") << "1403/01/01" << "1403/12/29" << "171" << "140";
+        QTest::newRow("both sides of a range's edge") << "1403/02/05" << "1403/02/06" << "10" << "20";
+        QTest::newRow("the next edge and the last") << "1403/03/05" << "1403/05/05" << "160" << "120";
+    }
+
+    void totals_over_serial_ranges()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, sum_res);
+        QFETCH(QString, sum_pay);
+        current_login() = test::admin_session(years_.current, 1, 3);
+        current_login().current_fiscal_year = QStringLiteral("1403");
+        auto screen = run(from, to);
+        QVERIFY(screen);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_res")), sum_res);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_pay")), sum_pay);
     }
 
     // The fixed form: its 39 fields filled from the grid, the loss signed,
