@@ -74,7 +74,6 @@ std::vector<std::pair<qint64, qint64>> serial_slices(connection& conn, short com
     return out;
 }
 
-
 // Reads side by side, each on a connection of its own to the database of
 // `conn` and the first on `conn` meanwhile; their results in order.
 using range_read = std::function<routines::record_set(connection& on)>;
