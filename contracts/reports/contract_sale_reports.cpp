@@ -141,6 +141,39 @@ quoted_lines issue_cost_lines()
     return {l("stock_book_radif"), l("stock_book"), l("O_fee"), 2, [](store::declared_query& q) { q.equal(l("final"), 1); }};
 }
 
+// The sale contracts a profit run lists. A period holding many of them is
+// tested on each contract along the serials, as the first page then comes
+// within a few pages' worth of contracts; a narrow one is found through
+// the dates. Which one is told by the first contracts along the serials:
+// when eight pages' worth of them hold a page of the period, walking finds
+// the page sooner than reading every contract of the period by date.
+store::declared_query profit_contracts(const store::login& who, const kit::report_request& r, int page)
+{
+    const QString kind = QStringLiteral("فروش");
+    const auto period = std::find_if(r.extra.begin(), r.extra.end(), [](const kit::search_condition& c) {
+        return c.what == kit::search_condition::kind::range && c.column == l("date");
+    });
+    if (period == r.extra.end())
+        return contracts_of(who, kind, r);
+    kit::report_request rest = r;
+    rest.extra.erase(rest.extra.begin() + (period - r.extra.begin()));
+    store::declared_query walked = contracts_of(who, kind, rest);
+    store::declared_query first = walked;
+    first.select({l("date")}).limit(page * 8);
+    const QString from = period->value.toString(), to = period->to.toString();
+    int held = 0;
+    const routines::record_set read = first.rows();
+    for (const QVariantList& row : read.rows()) {
+        const QString date = row.value(0).toString();
+        if ((period->value.isNull() || date >= from) && (period->to.isNull() || date <= to))
+            ++held;
+    }
+    if (held < page)
+        return contracts_of(who, kind, r);
+    walked.range_row_tested(l("date"), period->value, period->to);
+    return walked;
+}
+
 kit::report_decl make_profit()
 {
     kit::report_decl d;
@@ -151,8 +184,8 @@ kit::report_decl make_profit()
     d.period_rule = 1;   // from the first contract date to the last
     d.run_at_opening = false;
     d.party_button = false;
-    d.rows = [](const store::login& who, const kit::report_request& r) {
-        return contracts_of(who, QStringLiteral("فروش"), r);
+    d.rows = [page = d.page_size](const store::login& who, const kit::report_request& r) {
+        return profit_contracts(who, r, page);
     };
     d.lookups = {party_lookup()};
     d.figures = {quoted_line_figure(l("fee"), issue_cost_lines()), performed_figure(l("tahod"), 1)};

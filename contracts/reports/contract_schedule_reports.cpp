@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "contracts/reports/contract_reports.h"
 #include "contracts/reports/contract_status_details.h"
@@ -40,9 +44,54 @@ using kit::report_shows;
 
 const QString running = QStringLiteral("در حال اجرا");
 const QString amount_format = QStringLiteral("###,###");
+// A year's schedule is summed over ranges of about this many contract
+// serials, at most this many of them side by side.
+constexpr qint64 slice_serials = 60000;
+constexpr int most_slices = 8;
 
 QStringList paid_kinds() { return {QStringLiteral("خريد"), QStringLiteral("خريد خدمات")}; }
 QStringList received_kinds() { return {QStringLiteral("فروش"), QStringLiteral("فروش خدمات"), QStringLiteral("ساخت و توليد")}; }
+
+// The company's contracts' serials cut into ranges of about `per_slice`
+// serials each, at most `most` of them: each range of a year's schedule is
+// summed on a connection of its own, side by side with the others.
+std::vector<std::pair<qint64, qint64>> serial_slices(connection& conn, short company, qint64 per_slice, int most)
+{
+    const auto end = [&](bool last) {
+        store::declared_query q(conn, l("gharar_sanad"));
+        q.select({l("serial")}).equal(l("company"), company).order_by(l("serial"), last).limit(1);
+        return q.scalar();
+    };
+    const QVariant first = end(false);
+    if (!first.isValid() || first.isNull())
+        return {};
+    const qint64 low = first.toLongLong(), high = end(true).toLongLong();
+    const qint64 span = high - low + 1;
+    const qint64 count = std::clamp<qint64>(span / per_slice, 1, most);
+    std::vector<std::pair<qint64, qint64>> out;
+    for (qint64 k = 0; k < count; ++k)
+        out.emplace_back(low + span * k / count, k + 1 == count ? high : low + span * (k + 1) / count - 1);
+    return out;
+}
+
+// Reads side by side, each on a connection of its own to the database of
+// `conn` and the first on `conn` meanwhile; their results in order.
+using range_read = std::function<routines::record_set(connection& on)>;
+std::vector<routines::record_set> side_by_side(connection& conn, const std::vector<range_read>& reads)
+{
+    using side_read = kit::report_side_read<routines::record_set>;
+    std::vector<std::unique_ptr<side_read>> beside;
+    for (size_t k = 1; k < reads.size(); ++k)
+        beside.push_back(std::make_unique<side_read>(conn, nullptr, [read = reads[k]](connection& here, connection*) {
+            return read(here);
+        }));
+    std::vector<routines::record_set> out;
+    if (!reads.empty())
+        out.push_back(reads.front()(conn));
+    for (auto& read : beside)
+        out.push_back(read->take(conn, nullptr));
+    return out;
+}
 
 // The company's running contracts (any final state), of `kinds` when given.
 store::declared_query running_contracts(connection& conn, short company, const QStringList& kinds = {})
@@ -75,13 +124,19 @@ store::declared_query schedule_of(connection& conn, short company, const store::
 }
 
 // The schedule rows a run lists: of the period, of running contracts (of
-// `kinds` when given) whose party is in the register.
-store::declared_query listed_schedule(const store::login& who, const kit::report_request& r, const QStringList& kinds = {})
+// `kinds` when given) whose party is in the register; of the contracts
+// whose serials lie in `serials` when given.
+store::declared_query listed_schedule(connection& conn, short company, const kit::report_request& r,
+                                      const QStringList& kinds = {},
+                                      std::optional<std::pair<qint64, qint64>> serials = std::nullopt)
 {
-    store::declared_query contracts = running_contracts(who.db(), who.company, kinds);
-    contracts.has_line(store::declared_query(who.db(), l("file_person")),
-                       {{l("person"), l("serial")}, {l("company"), l("company")}});
-    store::declared_query q = schedule_of(who.db(), who.company, contracts);
+    store::declared_query contracts = running_contracts(conn, company, kinds);
+    contracts.has_line(store::declared_query(conn, l("file_person")), {{l("person"), l("serial")}, {l("company"), l("company")}});
+    if (serials)
+        contracts.range(l("serial"), serials->first, serials->second);
+    store::declared_query q = schedule_of(conn, company, contracts);
+    if (serials)
+        q.range(l("serial"), serials->first, serials->second);
     kit::apply_conditions(q, r.extra);
     return q;
 }
@@ -135,7 +190,7 @@ kit::report_decl make_probable()
     d.party_button = false;
     d.listed_by_key = false;   // a schedule row has no key of its own
     d.rows = [](const store::login& who, const kit::report_request& r) {
-        store::declared_query q = listed_schedule(who, r);
+        store::declared_query q = listed_schedule(who.db(), who.company, r);
         q.select({l("serial"), l("date"), l("money")});
         q.order_by(l("serial")).order_by(l("date"));
         return q;
@@ -150,12 +205,21 @@ kit::report_decl make_probable()
                  {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200, true},
                  {l("serial"), l("serial"), report_shows::text, 0, true},
                  {l("person"), l("person"), report_shows::text, 0, true}};
-    // Each total one grouped statement over the same rows.
+    // Each total one grouped statement over the same rows for each range of
+    // the contracts' serials, the ranges summed side by side.
     const auto summed = [](QStringList kinds) {
         return [kinds = std::move(kinds)](const store::login& who, const kit::report_request& r) {
-            const routines::record_set sums = store::grouped_counts(
-                listed_schedule(who, r, kinds), {l("company")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
-            return sums.empty() ? qint64(0) : sums.rows().front().value(1).toLongLong();
+            std::vector<range_read> reads;
+            for (const auto& range : serial_slices(who.db(), who.company, slice_serials, most_slices))
+                reads.push_back([kinds, r, range, company = who.company](connection& on) {
+                    return store::grouped_counts(listed_schedule(on, company, r, kinds, range), {l("company")}, QString(), {},
+                                                 {{l("summed"), l("money")}}, l("n"));
+                });
+            qint64 sum = 0;
+            for (const routines::record_set& part : side_by_side(who.db(), reads))
+                if (!part.empty())
+                    sum += part.rows().front().value(1).toLongLong();
+            return sum;
         };
     };
     d.totals = {{l("sum_res"), QStringLiteral("جمع دريافت"), l("money_res"), l("0"), summed(received_kinds())},
@@ -196,22 +260,33 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     for (int m = 0; m < 12; ++m)
         months[size_t(m)].month = month_names.at(m);
     bool any = false;
-    // The year's sums of one side by date.
-    const auto side_sums = [company, y](connection& on, bool receiving) {
-        store::declared_query rows =
-            schedule_of(on, company, running_contracts(on, company, receiving ? received_kinds() : paid_kinds()), true);
-        rows.range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
+    // The year's sums of one side by date over the contracts of a range of
+    // serials, each condition met in the indexes alone.
+    const auto side_sums = [company, y](connection& on, bool receiving, qint64 from, qint64 to) {
+        store::declared_query contracts = running_contracts(on, company, receiving ? received_kinds() : paid_kinds());
+        contracts.range(l("serial"), from, to);
+        store::declared_query rows = schedule_of(on, company, contracts, true);
+        rows.range(l("serial"), from, to).range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
         return store::grouped_counts(rows, {l("date")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
     };
-    // The payments read beside the receipts, on a connection of their own.
-    kit::report_side_read<routines::record_set> paying(conn, nullptr, [side_sums](connection& here, connection*) {
-        return side_sums(here, false);
-    });
-    const routines::record_set received = side_sums(conn, true);
-    const routines::record_set paid = paying.take(conn, nullptr);
-    for (const bool receiving : {true, false}) {
-        const routines::record_set& sums = receiving ? received : paid;
-        for (const QVariantList& r : sums.rows()) {
+    // Each side of each range read on a connection of its own.
+    struct part {
+        bool receiving;
+        std::pair<qint64, qint64> serials;
+    };
+    std::vector<part> parts;
+    std::vector<range_read> reads;
+    for (const auto& range : serial_slices(conn, company, slice_serials, most_slices))
+        for (const bool receiving : {true, false}) {
+            parts.push_back({receiving, range});
+            reads.push_back([side_sums, receiving, range](connection& on) {
+                return side_sums(on, receiving, range.first, range.second);
+            });
+        }
+    const std::vector<routines::record_set> sums = side_by_side(conn, reads);
+    for (size_t k = 0; k < sums.size(); ++k) {
+        const bool receiving = parts[k].receiving;
+        for (const QVariantList& r : sums[k].rows()) {
             const int month = r.value(0).toString().trimmed().mid(5, 2).toInt();
             if (month < 1 || month > 12)
                 continue;

@@ -36,7 +36,8 @@ struct month_figures {
 // The schedule rows of the company's running contracts dated in fiscal
 // year `year`, by the month of their date (characters 6-7), with the final
 // total as a thirteenth row; empty when there is no such row. Two grouped
-// statements, one per side.
+// statements, one per side, for each range of the contracts' serials, the
+// ranges and sides read side by side on connections of their own.
 std::vector<month_figures> monthly_comparison(connection& conn, short company, const QString& year);
 
 // The monthly comparison `gharar_scale_final`: thirteen rows computed at

@@ -288,6 +288,62 @@ private slots:
         QCOMPARE(screen->total_text(QStringLiteral("sum_mandeh")), mandeh);
     }
 
+    // Company 4 holds 500 contracts, 1001 .. 1500 of amount = serial: every
+    // fourth a service sale, every tenth from the third not final; 1001 ..
+    // 1450 dated in the first month (day by serial), the rest 1403/05/10. A
+    // period holding most of the sales and one holding few list the same
+    // contracts as their dates say, in serial order, the bounds included.
+    static bool listed_sale(int serial) { return serial % 4 != 0 && serial % 10 != 3; }
+    static QString spread_date(int serial)
+    {
+        return serial <= 1450 ? QStringLiteral("1403/01/%1").arg(serial % 28 + 1, 2, 10, QChar('0')) : QStringLiteral("1403/05/10");
+    }
+
+    void profit_lists_the_period_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("a month holding most sales") << "1403/01/01" << "1403/01/31";
+        QTest::newRow("a month holding few") << "1403/05/01" << "1403/05/31";
+        QTest::newRow("one day, both bounds") << "1403/01/06" << "1403/01/06";
+        QTest::newRow("the bounds of the dense month") << "1403/01/02" << "1403/01/27";
+        QTest::newRow("every date") << "1403/01/01" << "1403/12/29";
+    }
+
+    void profit_lists_the_period()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        connection& c = *years_.current;
+        if (!c.scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_sanad WHERE company = 4")).toInt()) {
+            for (int serial = 1001; serial <= 1500; ++serial)
+                test::contract_row(c, serial, QStringLiteral("S-%1").arg(serial),
+                                   serial % 4 == 0 ? QStringLiteral("فروش خدمات") : QStringLiteral("فروش"), "10", serial,
+                                   spread_date(serial),
+                                   {{"company", 4}, {"final", serial % 10 == 3 ? QStringLiteral("0") : QStringLiteral("1")}});
+        }
+        std::vector<int> expected;
+        qint64 money = 0;
+        for (int serial = 1001; serial <= 1500; ++serial)
+            if (listed_sale(serial) && spread_date(serial) >= from && spread_date(serial) <= to) {
+                expected.push_back(serial);
+                money += serial;
+            }
+        QVERIFY(!expected.empty());
+        current_login() = test::admin_session(years_.current, 1, 4);
+        kit::report_decl decl = contracts::profit_report();
+        auto screen = open(decl);
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->set_date_text(from);
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(to);
+        QVERIFY(screen->calculate());
+        kit::data_grid* grid = screen->grid();
+        QVERIFY(grid->row_count() > 0);
+        const int shown_rows = std::min<int>(grid->row_count(), int(expected.size()));
+        for (int r = 0; r < shown_rows; ++r)
+            QCOMPARE(shown(grid, r, "number"), QStringLiteral("S-%1").arg(expected[size_t(r)]));
+        QCOMPARE(screen->total_values().value(QStringLiteral("sum_money")).toLongLong(), money);
+    }
+
     // A year whose database lacks the documents' tables is named and left
     // out of the totals; the others still sum.
     void profit_totals_without_a_year()

@@ -83,6 +83,29 @@ private slots:
         scheduled(c, 4, "1403/02/17", 50);
         scheduled(c, 5, "1403/02/18", 70);
         scheduled(c, 6, "1403/03/05", 400);
+        // Company 3: contracts whose serials 1 .. 480,000 spread over the
+        // ranges the year's sums are cut into at every 60,000th.
+        test::party_rows::person(c, 3, QStringLiteral("10"), QStringLiteral("احمدي"));
+        struct spread_contract {
+            int serial;
+            const char* kind;
+            const char* situation;
+            const char* date;
+            qint64 money;
+        };
+        const spread_contract spread[] = {{1, "فروش", "در حال اجرا", "1403/01/05", 1},
+                                          {60000, "فروش خدمات", "در حال اجرا", "1403/02/05", 10},
+                                          {60001, "خريد", "در حال اجرا", "1403/02/06", 20},
+                                          {120000, "خريد خدمات", "در حال اجرا", "1403/03/05", 40},
+                                          {120001, "خريد", "در حال اجرا", "1403/03/06", 80},
+                                          {240000, "فروش", "پايان يافته", "1403/04/05", 320},
+                                          {480000, "ساخت و توليد", "در حال اجرا", "1403/05/05", 160}};
+        for (const spread_contract& r : spread) {
+            test::contract_row(c, r.serial, QStringLiteral("R-%1").arg(r.serial), QString::fromUtf8(r.kind), "10", 1,
+                               QStringLiteral("1403/01/01"), {{"company", 3}, {"situation", QString::fromUtf8(r.situation)}});
+            test::put_row(c, QStringLiteral("gharar_sanad_money"),
+                          {{"serial", r.serial}, {"date", QString::fromLatin1(r.date)}, {"money", r.money}, {"company", 3}});
+        }
     }
 
     void init()
@@ -214,6 +237,60 @@ private slots:
         contracts::monthly_comparison_screen screen(current_login());
         screen.calculate();
         QCOMPARE(screen.grid()->row_count(), 13);
+    }
+
+    // A company whose contracts' serials spread far apart is summed range
+    // by range, side by side: a contract on either side of a range's edge
+    // and the first and the last are each counted once, on its own side.
+    void monthly_over_serial_ranges_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("paid");
+        QTest::newRow("the first contract") << 0 << qint64(1) << qint64(0);
+        QTest::newRow("both sides of a range's edge") << 1 << qint64(10) << qint64(20);
+        QTest::newRow("the next edge, one side") << 2 << qint64(0) << qint64(40 + 80);
+        QTest::newRow("an ended contract left out") << 3 << qint64(0) << qint64(0);
+        QTest::newRow("the last contract") << 4 << qint64(160) << qint64(0);
+        QTest::newRow("the total") << 12 << qint64(1 + 10 + 160) << qint64(20 + 40 + 80);
+    }
+
+    void monthly_over_serial_ranges()
+    {
+        QFETCH(int, row);
+        QFETCH(qint64, received);
+        QFETCH(qint64, paid);
+        const std::vector<contracts::month_figures> months = contracts::monthly_comparison(*years_.current, 3, QStringLiteral("1403"));
+        QCOMPARE(int(months.size()), 13);
+        QCOMPARE(months[size_t(row)].received, received);
+        QCOMPARE(months[size_t(row)].paid, paid);
+    }
+
+    // The probable receipts' totals of company 3, whose contracts spread
+    // over many ranges of serials: each contract counted once, on its side.
+    void totals_over_serial_ranges_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("sum_res");
+        QTest::addColumn<QString>("sum_pay");
+        QTest::newRow("the year, the ended contract out") << "1403/01/01" << "1403/12/29" << "171" << "140";
+        QTest::newRow("both sides of a range's edge") << "1403/02/05" << "1403/02/06" << "10" << "20";
+        QTest::newRow("the next edge and the last") << "1403/03/05" << "1403/05/05" << "160" << "120";
+    }
+
+    void totals_over_serial_ranges()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, sum_res);
+        QFETCH(QString, sum_pay);
+        current_login() = test::admin_session(years_.current, 1, 3);
+        current_login().current_fiscal_year = QStringLiteral("1403");
+        auto screen = run(from, to);
+        QVERIFY(screen);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_res")), sum_res);
+        QCOMPARE(screen->total_text(QStringLiteral("sum_pay")), sum_pay);
     }
 
     // The fixed form: its 39 fields filled from the grid, the loss signed,
