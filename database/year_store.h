@@ -52,6 +52,13 @@ public:
     // Whether `year` has a database beside the current one (false for a
     // text that is no year).
     static bool other_year_exists(const connection& current, const QString& year);
+    // Whether two connections' settings name one database: the same
+    // engine, server and database (a year read beside the current one may
+    // be the current one).
+    static bool same_database(const connection_params& a, const connection_params& b)
+    {
+        return a.engine == b.engine && a.database == b.database && a.host == b.host && a.port == b.port;
+    }
 };
 
 } // namespace kavon

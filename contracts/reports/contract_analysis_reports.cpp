@@ -14,6 +14,7 @@
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
+#include "database/year_store.h"
 #include "kit/report/report_screen.h"
 #include "kit/report/report_side_worker.h"
 #include "masterdata/lists/base_list_field.h"
@@ -90,12 +91,6 @@ QVariantList listed(const QVariantList& c, qint64 serial, const QVariant& fee, c
             c.value(7), c.value(8), year, this_year ? QVariant(serial) : QVariant()};
 }
 
-bool same_database(connection& a, connection& b)
-{
-    const connection_params &x = a.params(), &y = b.params();
-    return x.engine == y.engine && x.host == y.host && x.port == y.port && x.database == y.database;
-}
-
 // The lines of item `part` in a year, under the final contracts the boxes
 // select: one row per line, in the order of the lines.
 std::vector<QVariantList> item_lines(connection& conn, short company, const QString& part, const kit::report_request& run,
@@ -163,7 +158,7 @@ std::vector<QVariantList> over_years(connection& current, kit::report_years& yea
     std::vector<year_read> reads;
     for (const QString& year : years.years())
         if (connection* conn = years.at(year))
-            reads.push_back({year, conn, same_database(*conn, current), {}, {}});
+            reads.push_back({year, conn, year_store::same_database(conn->params(), current.params()), {}, {}});
     // The reads beside are over before `read` and what it names go.
     const auto waited = qScopeGuard([&] {
         for (year_read& r : reads)

@@ -327,10 +327,6 @@ int totals_worker_count()
     return std::clamp(QThread::idealThreadCount(), 1, 16);
 }
 
-bool same_database(const connection_params& a, const connection_params& b)
-{
-    return a.engine == b.engine && a.database == b.database && a.host == b.host && a.port == b.port;
-}
 
 // Hands a part to the workers, started at the first, each with its own
 // connections to the years; summed here where the machine has one core.
@@ -565,7 +561,7 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
                 connection* conn = nullptr;
                 for (const QString& year : how.years) {
                     connection* c = on.at(year);
-                    if (c && same_database(c->params(), run_params)) {
+                    if (c && year_store::same_database(c->params(), run_params)) {
                         conn = c;
                         break;
                     }
