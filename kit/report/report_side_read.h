@@ -7,6 +7,7 @@
 // it is needed; when no connection of its own can be opened, take() runs
 // the read on the caller's connections instead. A read never taken is
 // waited for when it goes.
+#include <QScopeGuard>
 #include <QString>
 #include <functional>
 #include <future>
@@ -19,6 +20,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "kit/report/report_frame.h"
+#include "kit/report/report_side_worker.h"
 
 namespace kavon::kit {
 
@@ -58,7 +60,7 @@ private:
 // What `read` gives for each year of `years` that opens, in the years'
 // order; a year whose statements fail (db_error) is named in failed() and
 // left out. Where statements travel to a server, every year after the first
-// is read beside it, each on a connection of its own in a thread of its own
+// is read beside it by the year's side worker, on the session it keeps
 // (`read` must then bear running in another thread, touching nothing but
 // its connection); elsewhere one year after another.
 template <typename Result>
@@ -70,15 +72,21 @@ std::vector<std::pair<QString, Result>> read_years_side_by_side(report_years& ye
         if (connection* conn = years.at(year))
             open.emplace_back(year, conn);
     const bool beside = open.size() > 1 && open.front().second->sql().statements_travel();
-    std::vector<std::unique_ptr<report_side_read<Result>>> side(open.size());
+    std::vector<std::future<std::optional<Result>>> side(open.size());
+    // The reads beside are over before `read` goes.
+    const auto waited = qScopeGuard([&] {
+        for (auto& f : side)
+            if (f.valid())
+                f.wait();
+    });
     if (beside)
         for (size_t y = 1; y < open.size(); ++y)
-            side[y] = std::make_unique<report_side_read<Result>>(
-                *open[y].second, nullptr, [read](connection& here, connection*) { return read(here); });
+            side[y] = years.side_worker(open[y].first).read<Result>(open[y].second->params(), read);
     std::vector<std::pair<QString, Result>> out;
     for (size_t y = 0; y < open.size(); ++y) {
         try {
-            out.emplace_back(open[y].first, side[y] ? side[y]->take(*open[y].second, nullptr) : read(*open[y].second));
+            std::optional<Result> got = side[y].valid() ? side[y].get() : std::nullopt;
+            out.emplace_back(open[y].first, got ? std::move(*got) : read(*open[y].second));
         } catch (const db_error&) {
             years.fail(open[y].first);
         }
