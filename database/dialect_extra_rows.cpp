@@ -138,12 +138,4 @@ QVariant bound_list_value(const QVariantList& values, bool numbers)
     return QString::fromUtf8(out);
 }
 
-bound_rows bound_rows_of(const std::vector<QStringList>& rows)
-{
-    bound_rows out;
-    for (const QStringList& r : rows)
-        out.add(r);
-    return out;
-}
-
 } // namespace kavon

@@ -35,8 +35,6 @@ private:
     qsizetype rows_ = 0;
 };
 
-// The same for rows given at once.
-bound_rows bound_rows_of(const std::vector<QStringList>& rows);
 
 // A list of values sent as one bound value: the condition that `column`
 // holds one of them (one `?`), its values whole numbers (`numbers`) or
