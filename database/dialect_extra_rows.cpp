@@ -2,6 +2,9 @@
 
 #include "database/connection.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kavon {
 
 namespace {
@@ -136,6 +139,69 @@ QVariant bound_list_value(const QVariantList& values, bool numbers)
     }
     out += ']';
     return QString::fromUtf8(out);
+}
+
+// The embedded engine cuts along its row numbers, the server along its
+// pages (read as a range of row addresses, without an index).
+std::vector<stored_slice> stored_slices(connection& conn, const QString& table, int count)
+{
+    qint64 first = 0, end = 0;
+    if (conn.engine() == engine_kind::postgres) {
+        end = conn.scalar(QStringLiteral("SELECT pg_relation_size(CAST(? AS regclass)) / current_setting('block_size')::bigint"),
+                          {table})
+                  .toLongLong();
+    } else {
+        const std::vector<QVariantList> bounds =
+            conn.rows(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(table));
+        if (bounds.empty() || bounds.front().value(0).isNull())
+            return {};
+        first = bounds.front().value(0).toLongLong();
+        end = bounds.front().value(1).toLongLong() + 1;
+    }
+    if (end <= first)
+        return {};
+    const qint64 parts = std::clamp<qint64>(count, 1, end - first);
+    const qint64 width = (end - first + parts - 1) / parts;
+    std::vector<stored_slice> out;
+    for (qint64 at = first; at < end; at += width)
+        out.push_back({at, at + width});
+    out.back().to = std::numeric_limits<qint64>::max();
+    return out;
+}
+
+QString stored_slice_condition(const connection& conn, const QString& table)
+{
+    if (conn.engine() == engine_kind::postgres)
+        return QStringLiteral("%1.ctid >= CAST(? AS tid) AND %1.ctid < CAST(? AS tid)").arg(table);
+    return QStringLiteral("%1.rowid >= ? AND %1.rowid < ?").arg(table);
+}
+
+QVariantList stored_slice_values(const connection& conn, const stored_slice& part)
+{
+    if (conn.engine() == engine_kind::postgres) {
+        // Page numbers of a tid end at 2^32 - 1.
+        const qint64 last_page = 4294967295LL;
+        const auto page = [&](qint64 p) {
+            return p > last_page ? QStringLiteral("(%1,65535)").arg(last_page) : QStringLiteral("(%1,0)").arg(p);
+        };
+        return {page(part.from), page(part.to)};
+    }
+    return {part.from, part.to};
+}
+
+qint64 stored_rows_estimate(connection& conn, const QString& table)
+{
+    if (conn.engine() == engine_kind::postgres) {
+        const qint64 known =
+            conn.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = CAST(? AS regclass)"), {table}).toLongLong();
+        if (known >= 0)
+            return known;
+        return conn.scalar(QStringLiteral("SELECT pg_relation_size(CAST(? AS regclass)) / 100"), {table}).toLongLong();
+    }
+    const std::vector<QVariantList> bounds = conn.rows(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(table));
+    if (bounds.empty() || bounds.front().value(0).isNull())
+        return 0;
+    return bounds.front().value(1).toLongLong() - bounds.front().value(0).toLongLong() + 1;
 }
 
 } // namespace kavon

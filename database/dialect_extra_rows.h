@@ -45,4 +45,24 @@ private:
 QString bound_list_condition(const connection& conn, const QString& column, bool numbers);
 QVariant bound_list_value(const QVariantList& values, bool numbers);
 
+// A part of a table as it is stored, for reading a whole table on many
+// connections at once without an index: the rows from `from` up to, not
+// including, `to` in the engine's own order of its rows (the embedded
+// engine's row numbers, the server's pages).
+struct stored_slice {
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+// The table `table` of `conn` cut into about `count` parts, every row in
+// exactly one (the last part open to the end); none when it is empty.
+std::vector<stored_slice> stored_slices(connection& conn, const QString& table, int count);
+// The condition that a row of the table (named or aliased `table`) lies in
+// a part: two `?`, bound with stored_slice_values.
+QString stored_slice_condition(const connection& conn, const QString& table);
+QVariantList stored_slice_values(const connection& conn, const stored_slice& part);
+// About how many rows the table holds, as the engine knows it without
+// counting them.
+qint64 stored_rows_estimate(connection& conn, const QString& table);
+
 } // namespace kavon

@@ -339,6 +339,26 @@ store::declared_query collected_rows(connection& year, short company)
     return q;
 }
 
+// A treasury row or a document's line is summed under the contract it
+// quotes and the party of its document.
+store::line_key collected_key()
+{
+    return {QStringLiteral("gharar"), QStringLiteral("person")};
+}
+
+// The lines of `from` under the documents that count.
+store::document_lines quoted_document_lines(const quoted_lines& from, connection& year, short company)
+{
+    store::declared_query lines(year, from.line_table);
+    lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
+    store::declared_query documents(year, from.header_table);
+    documents.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
+    if (from.counted)
+        from.counted(documents);
+    return {lines, documents,
+            {{QStringLiteral("serial"), QStringLiteral("serial")}, {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
+}
+
 } // namespace
 
 kit::report_figure collected_figure(const QString& name, const QString& column)
@@ -347,6 +367,10 @@ kit::report_figure collected_figure(const QString& name, const QString& column)
                                               {QStringLiteral("gharar"), QStringLiteral("person")}, column, collected_rows);
     f.total = [column](connection& year, short company, const bound_rows& keys) {
         return collected_total(column, year, company, keys);
+    };
+    f.swept_table = QStringLiteral("nagad_sanad");
+    f.swept = [column](connection& year, short company, const store::listed_keys& keys, const stored_slice& part) {
+        return store::swept_sum(collected_rows(year, company), column, collected_key(), keys, part);
     };
     return f;
 }
@@ -405,6 +429,10 @@ kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& f
     f.total = [from](connection& year, short company, const bound_rows& keys) {
         return quoted_line_total(from, year, company, keys);
     };
+    f.swept_table = from.line_table;
+    f.swept = [from](connection& year, short company, const store::listed_keys& keys, const stored_slice& part) {
+        return store::swept_line_sum(quoted_document_lines(from, year, company), from.summed, collected_key(), keys, part);
+    };
     return f;
 }
 
@@ -423,24 +451,13 @@ kit::report_figure performed_figure(const QString& name, int kind)
 
 QVariant quoted_line_total(const quoted_lines& from, connection& year, short company, const bound_rows& keys)
 {
-    store::declared_query lines(year, from.line_table);
-    lines.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
-    store::declared_query documents(year, from.header_table);
-    documents.equal(QStringLiteral("company"), company).equal(QStringLiteral("no_sanad"), from.kind);
-    if (from.counted)
-        from.counted(documents);
-    const store::document_lines quoted{lines, documents,
-                                       {{QStringLiteral("serial"), QStringLiteral("serial")},
-                                        {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")}}};
-    const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    return store::keyed_line_sum(quoted, from.summed, key, keys, store::key_counting::as_listed);
+    return store::keyed_line_sum(quoted_document_lines(from, year, company), from.summed, collected_key(), keys,
+                                 store::key_counting::as_listed);
 }
 
 QVariant collected_total(const QString& column, connection& year, short company, const bound_rows& keys)
 {
-    const store::declared_query rows = collected_rows(year, company);
-    const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
-    return store::keyed_sum(rows, column, key, keys, store::key_counting::as_listed);
+    return store::keyed_sum(collected_rows(year, company), column, collected_key(), keys, store::key_counting::as_listed);
 }
 
 const kit::report_decl& sale_status_report()

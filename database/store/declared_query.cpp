@@ -515,6 +515,13 @@ QString declared_query::from_where(QVariantList& params) const
     return QStringLiteral(" FROM ") + from_table() + where_sql(params, true);
 }
 
+declared_query& declared_query::stored_part(const stored_slice& part)
+{
+    conditions_ << stored_slice_condition(*conn_, table_->name);
+    values_ << stored_slice_values(*conn_, part);
+    return *this;
+}
+
 declared_query& declared_query::distinct()
 {
     distinct_ = true;

@@ -9,6 +9,7 @@
 
 namespace kavon {
 class connection;
+struct stored_slice;
 struct table_def;
 struct column_def;
 }
@@ -112,6 +113,10 @@ public:
     declared_query& contains_text(const QString& column, const QString& text);
     // The column holds one of the values; an empty list matches no row.
     declared_query& in_list(const QString& column, const QVariantList& values);
+
+    // The rows stored in one part of the table (stored_slices of the
+    // dialect): a whole table read in parts on many connections.
+    declared_query& stored_part(const stored_slice& part);
 
     // Each selected row once (a table holding several rows per record).
     declared_query& distinct();

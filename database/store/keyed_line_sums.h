@@ -1,4 +1,7 @@
 #pragma once
+#include <QHash>
+#include <array>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -56,5 +59,44 @@ QVariant keyed_sum(const declared_query& rows, const QString& summed, const line
                    const std::vector<std::pair<QString, QString>>& keys);
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys,
                    key_counting counting = key_counting::once);
+
+// The keys a run lists, each with how often it is listed, held to be
+// compared with every row of a table read part by part: where a run names
+// most of a year's documents, reading them all costs less than looking
+// each key up. Both texts are compared as given (trimmed by the caller).
+// The keys are held in `parts` parts by a hash of the key, so that lists
+// gathered on many threads are added together part by part, each part on a
+// thread of its own.
+class listed_keys {
+public:
+    static constexpr int parts = 16;
+
+    listed_keys();
+    void add(const QString& first, const QString& second);
+    // The keys of part `part` of `other` added, as often as it lists them.
+    // Calls for different parts may run at once; settle() after them.
+    void add_part(const listed_keys& other, int part);
+    void settle();
+    // How often the key is listed; 0 when it is not.
+    int count(const QString& first, const QString& second) const;
+    qsizetype distinct() const;
+    qsizetype listed() const { return listed_; }
+    // Every key with how often it is listed, in no order.
+    void each(const std::function<void(const QString& first, const QString& second, int listed)>& visit) const;
+
+private:
+    std::vector<QHash<QString, int>> counts_;
+    std::array<qsizetype, parts> listed_of_parts_{};
+    qsizetype listed_ = 0;
+};
+
+// The sums of keyed_sum and keyed_line_sum over the rows stored in `part`
+// of the table summed (stored_slices): each row whose key is listed counts
+// as often as its key is listed, as key_counting::as_listed does. Summed
+// over every part, they are the sums over all the rows.
+QVariant swept_sum(const declared_query& rows, const QString& summed, const line_key& key, const listed_keys& keys,
+                   const stored_slice& part);
+QVariant swept_line_sum(const document_lines& from, const QString& summed, const line_key& key,
+                        const listed_keys& keys, const stored_slice& part);
 
 } // namespace kavon::store

@@ -18,6 +18,7 @@
 #include "database/dialect.h"
 #include "database/schema.h"
 #include "database/store/grouped_counts.h"
+#include "database/store/keyed_line_sums.h"
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
 #include "database/year_store.h"
@@ -251,6 +252,14 @@ public:
         has_.notify_one();
     }
 
+    // Waits until every part handed on is done (the workers then wait for
+    // more): what the next parts need is ready.
+    void wait_idle()
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        idle_.wait(hold, [this] { return (queue_.empty() && busy_ == 0) || error_; });
+    }
+
     // Waits for every part; the workers' sums added into `out`, the years
     // a worker could not read named failed in `years`. A worker's other
     // failure is thrown here.
@@ -295,6 +304,7 @@ private:
                     break;
                 part = std::move(queue_.front());
                 queue_.pop_front();
+                ++busy_;
             }
             room_.notify_one();
             try {
@@ -306,6 +316,12 @@ private:
                 queue_.clear();
                 room_.notify_all();
             }
+            part = nullptr;
+            {
+                const std::lock_guard<std::mutex> hold(mutex_);
+                --busy_;
+            }
+            idle_.notify_all();
         }
         failed_[me] = own.failed();
     }
@@ -313,8 +329,9 @@ private:
     const std::map<QString, connection_params> params_;
     const QStringList years_;
     std::mutex mutex_;
-    std::condition_variable has_, room_;
+    std::condition_variable has_, room_, idle_;
     std::deque<task> queue_;
+    int busy_ = 0;
     bool closed_ = false;
     std::exception_ptr error_;
     std::vector<QVariantMap> sums_;
@@ -399,6 +416,37 @@ struct keyed_reading {
         }
     }
 
+    // Whether every figure sums the keys a run lists also part by part.
+    bool sweepable() const
+    {
+        return !figures->empty() && std::all_of(figures->begin(), figures->end(), [](const report_figure& f) {
+            return f.swept && !f.swept_table.isEmpty() && f.match.size() == 2;
+        });
+    }
+
+    // Reads the rows `sql` selects on `conn` forward: the own columns
+    // summed into `into`, the values of each list of `key_columns` added to
+    // the keys of the same place in `keys`.
+    void read_keys(connection& conn, const QString& sql, const QVariantList& params, QVariantMap& into,
+                   const std::vector<std::vector<int>>& key_columns, std::vector<store::listed_keys>& keys) const
+    {
+        std::vector<QVariant> own(size_t(own_summed), qint64(0));
+        const int columns = int(read.size());
+        std::vector<QVariant> row(static_cast<size_t>(columns));
+        QSqlQuery query = conn.exec(sql, params);
+        while (query.next()) {
+            for (int c = 0; c < columns; ++c)
+                row[size_t(c)] = query.value(c);
+            for (int c = 0; c < own_summed; ++c)
+                own[size_t(c)] = added(own[size_t(c)], row[size_t(c)]);
+            for (size_t g = 0; g < key_columns.size(); ++g)
+                keys[g].add(row[size_t(key_columns[g][0])].toString().trimmed(),
+                            row[size_t(key_columns[g][1])].toString().trimmed());
+        }
+        for (int c = 0; c < own_summed; ++c)
+            into[read.at(c)] = added(into.value(read.at(c)), own[size_t(c)]);
+    }
+
     // Reads the rows `sql` selects on `conn` forward, counted in `listed`:
     // the own columns summed into `into`, each full chunk's parts handed to
     // `run`, and the last chunk's to `last`.
@@ -479,6 +527,131 @@ std::vector<std::pair<qint64, qint64>> key_slices(const store::declared_query& r
     return out;
 }
 
+// The run's connection on a worker: mostly one of the years, whose
+// connection the worker holds already; else one of its own, in `own`.
+connection* run_connection(report_years& on, const QStringList& years, const connection_params& run_params,
+                           std::unique_ptr<connection>& own)
+{
+    for (const QString& year : years) {
+        connection* c = on.at(year);
+        if (c && year_store::same_database(c->params(), run_params))
+            return c;
+    }
+    own = connection::open(run_params);
+    return own.get();
+}
+
+// A run listing at least a key for every `swept_share` rows of a year's
+// table reads the whole table, part by part, rather than looking each key
+// up: a key looked up costs about as much as reading ten rows.
+constexpr qint64 swept_share = 10;
+
+// The totals of a run read in `parts`, its figures summed over the keys
+// it lists once every part is read: the keys gathered on each worker are
+// added together part by part, and each figure of each year is summed by
+// reading its table part by part, or, when the run lists few keys for the
+// rows of that table, by looking the keys up a chunk at a time.
+void swept_totals(const keyed_reading& how, const std::vector<store::declared_query>& parts,
+                  const connection_params& run_params, report_years& years, std::optional<totals_workers>& workers,
+                  const std::function<void(totals_workers::task)>& hand_on, totals_reading reading)
+{
+    // The figures matching the same columns share their keys.
+    std::vector<std::vector<int>> groups;
+    std::vector<size_t> group_of;
+    for (const std::vector<int>& at : how.match_at) {
+        auto found = std::find(groups.begin(), groups.end(), at);
+        if (found == groups.end())
+            found = groups.insert(groups.end(), at);
+        group_of.push_back(size_t(found - groups.begin()));
+    }
+    // Each part's keys, written by the worker reading it only.
+    std::vector<std::vector<store::listed_keys>> gathered(parts.size(), std::vector<store::listed_keys>(groups.size()));
+    const std::vector<std::vector<int>>& key_columns = groups;
+    for (size_t i = 0; i < parts.size(); ++i)
+        hand_on([&how, &key_columns, keys = &gathered[i], run_params, sql = parts[i].sql(),
+                 params = parts[i].params()](report_years& on, QVariantMap& into) {
+            std::unique_ptr<connection> own;
+            connection* conn = run_connection(on, how.years, run_params, own);
+            how.read_keys(*conn, sql, params, into, key_columns, *keys);
+        });
+    if (workers)
+        workers->wait_idle();
+    std::vector<store::listed_keys> listed(groups.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (int p = 0; p < store::listed_keys::parts; ++p)
+            hand_on([&gathered, &listed, g, p](report_years&, QVariantMap&) {
+                for (const std::vector<store::listed_keys>& part : gathered)
+                    listed[g].add_part(part[g], p);
+            });
+    if (workers)
+        workers->wait_idle();
+    gathered.clear();
+    for (store::listed_keys& keys : listed)
+        keys.settle();
+
+    const short company = how.company;
+    for (size_t f = 0; f < how.figures->size(); ++f) {
+        const report_figure& figure = (*how.figures)[f];
+        auto keys = std::make_shared<const store::listed_keys>(listed[group_of[f]]);
+        if (keys->listed() == 0)
+            continue;
+        for (const QString& year : how.years) {
+            connection* conn = years.at(year);
+            if (!conn)
+                continue;
+            std::vector<stored_slice> slices;
+            try {
+                const bool swept = reading == totals_reading::swept
+                                   || (reading == totals_reading::chosen
+                                       && keys->listed() * swept_share >= stored_rows_estimate(*conn, figure.swept_table));
+                if (swept)
+                    slices = stored_slices(*conn, figure.swept_table, totals_worker_count() * 4);
+            } catch (const db_error&) {
+                years.fail(year);
+                continue;
+            }
+            if (!slices.empty()) {
+                for (const stored_slice& part : slices)
+                    hand_on([&figure, keys, year, company, part](report_years& on, QVariantMap& into) {
+                        connection* c = on.at(year);
+                        if (!c)
+                            return;
+                        try {
+                            into[figure.name] = added(into.value(figure.name), figure.swept(*c, company, *keys, part));
+                        } catch (const db_error&) {
+                            on.fail(year);
+                        }
+                    });
+                continue;
+            }
+            // Few keys for the year's rows: looked up a chunk at a time.
+            bound_rows chunk;
+            const auto hand_chunk = [&] {
+                auto shared = std::make_shared<const bound_rows>(std::move(chunk));
+                chunk = bound_rows();
+                hand_on([&figure, shared, year, company](report_years& on, QVariantMap& into) {
+                    connection* c = on.at(year);
+                    if (!c)
+                        return;
+                    try {
+                        into[figure.name] = added(into.value(figure.name), figure.total(*c, company, *shared));
+                    } catch (const db_error&) {
+                        on.fail(year);
+                    }
+                });
+            };
+            keys->each([&](const QString& first, const QString& second, int n) {
+                for (int i = 0; i < n; ++i)
+                    chunk.add({first, second});
+                if (chunk.size() >= how.chunk)
+                    hand_chunk();
+            });
+            if (!chunk.empty())
+                hand_chunk();
+        }
+    }
+}
+
 // The totals of a run whose figures each sum many keys in one statement:
 // each chunk's match values gathered for every figure, and each figure's
 // statement of each year a part for the workers. A run of many rows with
@@ -490,7 +663,7 @@ std::vector<std::pair<qint64, qint64>> key_slices(const store::declared_query& r
 // reads longer lists faster per key.
 QVariantMap keyed_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                          const std::vector<const report_derived*>& derived, const QStringList& summed,
-                         report_years& years, int chunk)
+                         report_years& years, int chunk, totals_reading reading)
 {
     const QStringList own_columns = rows.columns();
     QStringList needed = summed;
@@ -554,23 +727,13 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
         // Read by every worker at once, never changed: no list of it may
         // detach.
         const keyed_reading& shared = how;
-        for (const store::declared_query& q : parts)
+        if (how.sweepable()) {
+            swept_totals(how, parts, run_params, years, workers, hand_on, reading);
+        } else {
+            for (const store::declared_query& q : parts)
             hand_on([&how = shared, run_params, sql = q.sql(), params = q.params()](report_years& on, QVariantMap& into) {
-                // The run's database is mostly one of the years, whose
-                // connection the worker holds already.
-                connection* conn = nullptr;
-                for (const QString& year : how.years) {
-                    connection* c = on.at(year);
-                    if (c && year_store::same_database(c->params(), run_params)) {
-                        conn = c;
-                        break;
-                    }
-                }
                 std::unique_ptr<connection> own;
-                if (!conn) {
-                    own = connection::open(run_params);
-                    conn = own.get();
-                }
+                connection* conn = run_connection(on, how.years, run_params, own);
                 // Its parts follow once its rows are read: a connection runs
                 // one statement at a time.
                 std::vector<totals_workers::task> after;
@@ -582,6 +745,7 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
                 for (const totals_workers::task& part : after)
                     part(on, into);
             });
+        }
     }
     if (workers)
         workers->finish(out, years);
@@ -597,13 +761,13 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
 
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
-                          int chunk)
+                          int chunk, totals_reading reading)
 {
     const bool figures_keyed =
         std::all_of(figures.begin(), figures.end(), [](const report_figure& f) { return bool(f.total); });
     if (figures_keyed)
         if (const auto from_totals = derived_from_totals(derived, summed))
-            return keyed_totals(rows, company, figures, *from_totals, summed, years, chunk);
+            return keyed_totals(rows, company, figures, *from_totals, summed, years, chunk, reading);
 
     QVariantMap out;
     for (const QString& s : summed)

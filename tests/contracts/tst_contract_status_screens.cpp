@@ -388,12 +388,20 @@ private slots:
             kit::report_totals(screen->rows()->query(), 2, by_rows, decl_->derived, summed, screen->years(), 5000);
         QCOMPARE(rows.value(QStringLiteral("money")).toLongLong(), qint64(120 * 1000 + 120 * 121 / 2));
         QCOMPARE(rows.value(QStringLiteral("money_tahod")).toLongLong(), qint64(10 + 600 + 1200 + 5));
-        for (const int chunk : {1, 7, 5000}) {
-            const QVariantMap keyed =
-                kit::report_totals(screen->rows()->query(), 2, decl_->figures, decl_->derived, summed, screen->years(), chunk);
-            for (const QString& s : summed)
-                QCOMPARE(keyed.value(s).toLongLong(), rows.value(s).toLongLong());
-        }
+        // Keys looked up, or each year's tables read part by part (the
+        // empty table too), or chosen; and figures that can only look up.
+        std::vector<kit::report_figure> looked_up = decl_->figures;
+        for (kit::report_figure& f : looked_up)
+            f.swept = nullptr;
+        using kit::totals_reading;
+        for (const int chunk : {1, 7, 5000})
+            for (const totals_reading reading : {totals_reading::chosen, totals_reading::looked_up, totals_reading::swept})
+                for (const std::vector<kit::report_figure>* figures : {&decl_->figures, &looked_up}) {
+                    const QVariantMap keyed = kit::report_totals(screen->rows()->query(), 2, *figures, decl_->derived,
+                                                                 summed, screen->years(), chunk, reading);
+                    for (const QString& s : summed)
+                        QCOMPARE(keyed.value(s).toLongLong(), rows.value(s).toLongLong());
+                }
         QVERIFY(!screen->partial());
     }
 

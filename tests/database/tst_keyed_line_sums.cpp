@@ -65,6 +65,8 @@ private slots:
         sale(8, QStringLiteral("10"), QStringLiteral("Q\"\\1"), 1, 33);
         // So does one holding what a list of texts is written with.
         sale(9, QStringLiteral("10"), QStringLiteral("{x,'y'} NULL"), 1, 44);
+        // Contract D's one line, under a document numbered far from the others.
+        sale(1000, QStringLiteral("10"), QStringLiteral("D"), 1, 1);
         // Treasury rows naming contract and party on the row itself: A of
         // party 10 400 and 5 (the party with a blank), 50 under party 11; B
         // of party 11 7; another company's row.
@@ -117,6 +119,7 @@ private slots:
         QTest::addColumn<qint64>("collected");
         QTest::newRow("each once") << key_list{{"A", "10"}, {"B", "11"}} << qint64(420) << qint64(412);
         QTest::newRow("a key listed twice") << key_list{{"A", "10"}, {"B", "11"}, {"A", "10"}} << qint64(820) << qint64(817);
+        QTest::newRow("a document far from the others") << key_list{{"A", "10"}, {"D", "10"}} << qint64(401) << qint64(405);
         QTest::newRow("no key") << key_list{} << qint64(0) << qint64(0);
     }
 
@@ -136,6 +139,28 @@ private slots:
         const store::line_key key{QStringLiteral("gharar"), QStringLiteral("person")};
         QCOMPARE(store::keyed_sum(rows, QStringLiteral("money_res"), key, bound, store::key_counting::as_listed).toLongLong(),
                  collected);
+
+        // The same sums with every row of the table read part by part and
+        // compared with the keys held here, however the table is cut.
+        store::listed_keys listed;
+        for (const auto& [number, party] : keys)
+            listed.add(number, party);
+        const double quantity =
+            store::keyed_line_sum(sales(), QStringLiteral("quantity"), quoted(), bound, store::key_counting::as_listed)
+                .toDouble();
+        for (const int count : {1, 3, 50}) {
+            qint64 swept_amount = 0, swept_collected = 0;
+            double swept_quantity = 0;
+            for (const stored_slice& part : stored_slices(*conn, QStringLiteral("sale_book_radif"), count)) {
+                swept_amount += store::swept_line_sum(sales(), QStringLiteral("amount"), quoted(), listed, part).toLongLong();
+                swept_quantity += store::swept_line_sum(sales(), QStringLiteral("quantity"), quoted(), listed, part).toDouble();
+            }
+            for (const stored_slice& part : stored_slices(*conn, QStringLiteral("nagad_sanad"), count))
+                swept_collected += store::swept_sum(rows, QStringLiteral("money_res"), key, listed, part).toLongLong();
+            QCOMPARE(swept_amount, amount);
+            QCOMPARE(swept_quantity, quantity);
+            QCOMPARE(swept_collected, collected);
+        }
     }
 
     // The keys a query of the same database selects: the contracts of a
