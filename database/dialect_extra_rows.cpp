@@ -3,7 +3,10 @@
 #include "database/connection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 namespace kavon {
 
@@ -141,6 +144,17 @@ QVariant bound_list_value(const QVariantList& values, bool numbers)
     return QString::fromUtf8(out);
 }
 
+namespace {
+
+// The first and last row numbers, each found at an end of the table (both
+// in one aggregate would read every row).
+QString rowid_ends_sql(const QString& table)
+{
+    return QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)").arg(table);
+}
+
+} // namespace
+
 // The embedded engine cuts along its row numbers, the server along its
 // pages (read as a range of row addresses, without an index).
 std::vector<stored_slice> stored_slices(connection& conn, const QString& table, int count)
@@ -152,7 +166,7 @@ std::vector<stored_slice> stored_slices(connection& conn, const QString& table, 
                   .toLongLong();
     } else {
         const std::vector<QVariantList> bounds =
-            conn.rows(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(table));
+            conn.rows(rowid_ends_sql(table));
         if (bounds.empty() || bounds.front().value(0).isNull())
             return {};
         first = bounds.front().value(0).toLongLong();
@@ -198,10 +212,59 @@ qint64 stored_rows_estimate(connection& conn, const QString& table)
             return known;
         return conn.scalar(QStringLiteral("SELECT pg_relation_size(CAST(? AS regclass)) / 100"), {table}).toLongLong();
     }
-    const std::vector<QVariantList> bounds = conn.rows(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(table));
+    const std::vector<QVariantList> bounds = conn.rows(rowid_ends_sql(table));
     if (bounds.empty() || bounds.front().value(0).isNull())
         return 0;
     return bounds.front().value(1).toLongLong() - bounds.front().value(0).toLongLong() + 1;
+}
+
+namespace {
+
+struct leases {
+    std::mutex mutex;
+    std::unordered_map<qint64, const held_keys*> lent;
+    qint64 next = 1;
+};
+
+leases& all_leases()
+{
+    static leases l;
+    return l;
+}
+
+} // namespace
+
+bool statements_ask_held_keys(const connection& conn)
+{
+    return conn.engine() == engine_kind::sqlite;
+}
+
+held_keys_lease::held_keys_lease(const held_keys& keys)
+{
+    leases& l = all_leases();
+    const std::lock_guard<std::mutex> hold(l.mutex);
+    id_ = l.next++;
+    l.lent.emplace(id_, &keys);
+}
+
+held_keys_lease::~held_keys_lease()
+{
+    leases& l = all_leases();
+    const std::lock_guard<std::mutex> hold(l.mutex);
+    l.lent.erase(id_);
+}
+
+QString held_keys_count_sql(const QString& first, const QString& second)
+{
+    return QStringLiteral("kavon_listed(?, %1, %2)").arg(first, second);
+}
+
+const held_keys* leased_keys(qint64 id)
+{
+    leases& l = all_leases();
+    const std::lock_guard<std::mutex> hold(l.mutex);
+    const auto it = l.lent.find(id);
+    return it == l.lent.end() ? nullptr : it->second;
 }
 
 } // namespace kavon

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string_view>
 #include <vector>
 
 namespace kavon {
@@ -64,5 +65,40 @@ QVariantList stored_slice_values(const connection& conn, const stored_slice& par
 // About how many rows the table holds, as the engine knows it without
 // counting them.
 qint64 stored_rows_estimate(connection& conn, const QString& table);
+
+// Pairs of texts the program holds, each with how often it holds it, asked
+// by the statements of an engine that runs inside the program, row by row,
+// without the rows leaving the engine: a sum over every row of a table
+// whose key the program lists. Texts are UTF-8.
+class held_keys {
+public:
+    virtual ~held_keys() = default;
+    // How often the pair is held; 0 when it is not. Called from the
+    // engine's threads at once: it changes nothing.
+    virtual int count(std::string_view first, std::string_view second) const = 0;
+};
+
+// Whether statements on `conn` may ask held keys (the embedded engine).
+bool statements_ask_held_keys(const connection& conn);
+
+// Lends `keys` to statements while it lives: held_keys_count_sql(first,
+// second) is how often the pair of text expressions is held, one `?` bound
+// with value(). A value no lease gives, or a lease that has ended, holds
+// nothing.
+class held_keys_lease {
+public:
+    explicit held_keys_lease(const held_keys& keys);
+    ~held_keys_lease();
+    held_keys_lease(const held_keys_lease&) = delete;
+    held_keys_lease& operator=(const held_keys_lease&) = delete;
+    QVariant value() const { return id_; }
+
+private:
+    qint64 id_;
+};
+QString held_keys_count_sql(const QString& first, const QString& second);
+// The keys a lease's value lends now; nullptr when none (for the engine's
+// function behind held_keys_count_sql, which asks once a statement).
+const held_keys* leased_keys(qint64 id);
 
 } // namespace kavon

@@ -1,4 +1,5 @@
 #include "database/sqlite_extras.h"
+#include "database/dialect_extra_rows.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -82,6 +83,37 @@ void fold_letters(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_text(context, reinterpret_cast<const char*>(out), length, sqlite3_free);
 }
 
+// kavon_listed(lease, first, second): how often the program holds the
+// pair (held_keys_lease); 0 for a lease that lends nothing. The keys are
+// looked for once a statement.
+struct asked_keys {
+    qint64 id;
+    const held_keys* keys;
+};
+
+void listed_count(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const qint64 id = sqlite3_value_int64(argv[0]);
+    auto* asked = static_cast<asked_keys*>(sqlite3_get_auxdata(context, 0));
+    if (!asked || asked->id != id) {
+        asked = new asked_keys{id, leased_keys(id)};
+        sqlite3_set_auxdata(context, 0, asked, [](void* p) { delete static_cast<asked_keys*>(p); });
+        // SQLite may have let it go at once.
+        asked = static_cast<asked_keys*>(sqlite3_get_auxdata(context, 0));
+    }
+    const held_keys* keys = asked ? asked->keys : leased_keys(id);
+    if (!keys || sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const auto* first = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int first_length = sqlite3_value_bytes(argv[1]);
+    const auto* second = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    const int second_length = sqlite3_value_bytes(argv[2]);
+    sqlite3_result_int(context, keys->count(std::string_view(first, size_t(first_length)),
+                                            std::string_view(second, size_t(second_length))));
+}
+
 } // namespace
 
 QCollator persian_collator()
@@ -107,6 +139,10 @@ void install_sqlite_extras(QSqlDatabase& db)
                                                    fold_letters, nullptr, nullptr, nullptr);
     if (fold_rc != SQLITE_OK)
         throw db_error(fold_rc, QStringLiteral("connection"), QStringLiteral("cannot register the letter folding"));
+    const int listed_rc = sqlite3_create_function_v2(raw, "kavon_listed", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                                     listed_count, nullptr, nullptr, nullptr);
+    if (listed_rc != SQLITE_OK)
+        throw db_error(listed_rc, QStringLiteral("connection"), QStringLiteral("cannot register the held keys"));
 }
 
 sqlite3* sqlite_handle(QSqlDatabase& db, const QString& what)

@@ -1,10 +1,7 @@
 #include "database/store/keyed_line_sums.h"
 
-#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -96,19 +93,8 @@ QString bound_keys(const connection& conn, const bound_rows& keys, key_counting 
         .arg(counting == key_counting::once ? QStringLiteral("DISTINCT ") : QString(), bound_rows_sql(conn, 2));
 }
 
-// The key as one text.
-QString joined_key(const QString& first, const QString& second)
-{
-    QString key;
-    key.reserve(first.size() + second.size() + 1);
-    key += first;
-    key += QChar(0x1f);
-    key += second;
-    return key;
-}
-
-// The rows of a part with their keys and the summed column, each row's
-// value added as often as its key is listed.
+// The sum over the rows of a part, each row's value added as often as
+// its key is listed.
 QVariant swept_over(const declared_query& rows, const declared_query* documents,
                     const std::vector<std::pair<QString, QString>>& link, const QString& summed, const line_key& key,
                     const listed_keys& keys)
@@ -136,6 +122,22 @@ QVariant swept_over(const declared_query& rows, const declared_query* documents,
         second = QStringLiteral("TRIM(l.%1)").arg(rows.column(key.document_column).name);
     }
     const QString first = QStringLiteral("l.") + rows.column(key.line_column).name;
+    if (statements_ask_held_keys(rows.conn())) {
+        // The engine sums each row as often as its key is listed, asking
+        // the keys here: no row leaves it.
+        const held_keys_lease lease(keys);
+        params.prepend(lease.value());
+        const QVariant found =
+            rows.conn().scalar(QStringLiteral("SELECT SUM(l.%1 * %2) FROM %3")
+                                   .arg(sum_column.name, held_keys_count_sql(first, second), from),
+                               params);
+        if (!whole)
+            return found.isNull() ? 0.0 : found.toDouble();
+        if (found.isNull())
+            return qint64(0);
+        return found.typeId() == QMetaType::Double ? qRound64(found.toDouble()) : found.toLongLong();
+    }
+    // Else each row is read here.
     const QString sql = QStringLiteral("SELECT %1, %2, l.%3 FROM %4").arg(first, second, sum_column.name, from);
     qint64 whole_sum = 0;
     double sum = 0;
@@ -145,91 +147,6 @@ QVariant swept_over(const declared_query& rows, const declared_query* documents,
         if (n == 0)
             continue;
         const QVariant v = query.value(2);
-        if (whole)
-            whole_sum += (v.typeId() == QMetaType::Double ? qRound64(v.toDouble()) : v.toLongLong()) * n;
-        else
-            sum += v.toDouble() * n;
-    }
-    return whole ? QVariant(whole_sum) : QVariant(sum);
-}
-
-// A server joins a part of the lines with the documents by reading every
-// document of the year for each part: the part's lines are read here, then
-// the documents they belong to, along the documents' key (from the first
-// to the last the part names when they lie close, as the lines of one
-// document are stored together; else those it names, listed), and the two
-// are joined here.
-QVariant swept_with_documents(const declared_query& lines, const document_lines& from, const QString& summed,
-                              const line_key& key, const listed_keys& keys)
-{
-    const column_def& sum_column = lines.column(summed);
-    const bool whole = sum_column.type.is_integer();
-    if (keys.listed() == 0)
-        return whole ? QVariant(qint64(0)) : QVariant(0.0);
-    QStringList line_columns, document_columns;
-    for (const auto& [line, document] : from.link) {
-        line_columns << line;
-        document_columns << document;
-    }
-    const int linked = int(from.link.size());
-    line_columns << key.line_column << summed;
-    document_columns << key.document_column;
-    declared_query read_lines = lines;
-    read_lines.select(line_columns).unordered();
-    const routines::record_set found = read_lines.rows();
-    if (found.empty())
-        return whole ? QVariant(qint64(0)) : QVariant(0.0);
-    // A whole number compares as one, whichever type each table stores.
-    const auto link_key = [linked](const QVariantList& row) {
-        QString k;
-        for (int c = 0; c < linked; ++c) {
-            if (c > 0)
-                k += QChar(0x1f);
-            const QVariant& v = row.at(c);
-            bool whole_number = false;
-            const double d = v.toDouble(&whole_number);
-            if (whole_number && d == std::floor(d) && std::abs(d) < 9e15)
-                k += QString::number(qint64(d));
-            else
-                k += v.toString();
-        }
-        return k;
-    };
-    QSet<qint64> named;
-    qint64 lowest = std::numeric_limits<qint64>::max(), highest = std::numeric_limits<qint64>::min();
-    for (const QVariantList& r : found.rows()) {
-        const qint64 d = r.value(0).toLongLong();
-        named.insert(d);
-        lowest = std::min(lowest, d);
-        highest = std::max(highest, d);
-    }
-    declared_query documents = from.documents;
-    documents.select(document_columns).unordered();
-    const QString along = from.link.front().second;
-    if (highest - lowest < qint64(named.size()) * 4) {
-        documents.range(along, lowest, highest);
-    } else {
-        QVariantList values;
-        values.reserve(named.size());
-        for (const qint64 d : named)
-            values << d;
-        documents.in_list(along, values);
-    }
-    QHash<QString, QString> party;
-    const routines::record_set counted = documents.rows();
-    party.reserve(qsizetype(counted.rows().size()));
-    for (const QVariantList& r : counted.rows())
-        party.insert(link_key(r), r.value(linked).toString().trimmed());
-    qint64 whole_sum = 0;
-    double sum = 0;
-    for (const QVariantList& r : found.rows()) {
-        const auto p = party.constFind(link_key(r));
-        if (p == party.constEnd())
-            continue;
-        const int n = keys.count(r.value(linked).toString(), *p);
-        if (n == 0)
-            continue;
-        const QVariant v = r.value(linked + 1);
         if (whole)
             whole_sum += (v.typeId() == QMetaType::Double ? qRound64(v.toDouble()) : v.toLongLong()) * n;
         else
@@ -294,30 +211,105 @@ QVariant keyed_sum(const declared_query& rows, const QString& summed, const line
 
 namespace {
 
-size_t part_of(const QString& key)
+// The key as one UTF-8 text, in `into`.
+void joined_key(std::string& into, std::string_view first, std::string_view second)
 {
-    return qHash(key, 0x9e3779b9U) % listed_keys::parts;
+    into.clear();
+    into.reserve(first.size() + second.size() + 1);
+    into.append(first);
+    into += '\x1f';
+    into.append(second);
+}
+
+std::string joined_key(const QString& first, const QString& second)
+{
+    const QByteArray a = first.toUtf8(), b = second.toUtf8();
+    std::string key;
+    joined_key(key, std::string_view(a.constData(), size_t(a.size())), std::string_view(b.constData(), size_t(b.size())));
+    return key;
+}
+
+size_t hash_of(std::string_view key)
+{
+    return std::hash<std::string_view>{}(key);
+}
+
+// A key's part, from the hash's high bits; its slot from the low ones.
+size_t part_of(size_t hash)
+{
+    return (hash >> 59) % listed_keys::parts;
 }
 
 } // namespace
+
+int& listed_keys::part_keys::at(std::string_view key, size_t hash)
+{
+    if ((used_ + 1) * 2 > slots_.size())
+        grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        slot& s = slots_[i];
+        if (s.count == 0) {
+            s.hash = hash;
+            s.offset = quint32(texts_.size());
+            s.length = quint32(key.size());
+            texts_.append(key);
+            ++used_;
+            return s.count;
+        }
+        if (s.hash == hash && std::string_view(texts_.data() + s.offset, s.length) == key)
+            return s.count;
+    }
+}
+
+int listed_keys::part_keys::find(std::string_view key, size_t hash) const
+{
+    if (slots_.empty())
+        return 0;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const slot& s = slots_[i];
+        if (s.count == 0)
+            return 0;
+        if (s.hash == hash && std::string_view(texts_.data() + s.offset, s.length) == key)
+            return s.count;
+    }
+}
+
+void listed_keys::part_keys::grow()
+{
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const slot& s : old) {
+        if (s.count == 0)
+            continue;
+        size_t i = s.hash & mask;
+        while (slots_[i].count != 0)
+            i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
 
 listed_keys::listed_keys() : counts_(parts) {}
 
 void listed_keys::add(const QString& first, const QString& second)
 {
-    QString key = joined_key(first, second);
-    ++counts_[part_of(key)][std::move(key)];
+    const std::string key = joined_key(first, second);
+    const size_t hash = hash_of(key);
+    // A key is listed at least once: its count is never 0.
+    ++counts_[part_of(hash)].at(key, hash);
     ++listed_;
 }
 
 void listed_keys::add_part(const listed_keys& other, int part)
 {
-    QHash<QString, int>& into = counts_[size_t(part)];
-    const QHash<QString, int>& from = other.counts_[size_t(part)];
-    for (auto it = from.cbegin(); it != from.cend(); ++it) {
-        into[it.key()] += it.value();
-        listed_of_parts_[size_t(part)] += it.value();
-    }
+    part_keys& into = counts_[size_t(part)];
+    qsizetype& listed = listed_of_parts_[size_t(part)];
+    other.counts_[size_t(part)].each([&](std::string_view key, size_t hash, int n) {
+        into.at(key, hash) += n;
+        listed += n;
+    });
 }
 
 void listed_keys::settle()
@@ -329,25 +321,35 @@ void listed_keys::settle()
 
 int listed_keys::count(const QString& first, const QString& second) const
 {
-    const QString key = joined_key(first, second);
-    return counts_[part_of(key)].value(key, 0);
+    const std::string key = joined_key(first, second);
+    const size_t hash = hash_of(key);
+    return counts_[part_of(hash)].find(key, hash);
+}
+
+int listed_keys::count(std::string_view first, std::string_view second) const
+{
+    thread_local std::string key;
+    joined_key(key, first, second);
+    const size_t hash = hash_of(key);
+    return counts_[part_of(hash)].find(key, hash);
 }
 
 qsizetype listed_keys::distinct() const
 {
     qsizetype n = 0;
-    for (const QHash<QString, int>& part : counts_)
-        n += part.size();
+    for (const part_keys& part : counts_)
+        n += qsizetype(part.size());
     return n;
 }
 
 void listed_keys::each(const std::function<void(const QString& first, const QString& second, int listed)>& visit) const
 {
-    for (const QHash<QString, int>& part : counts_)
-        for (auto it = part.cbegin(); it != part.cend(); ++it) {
-            const qsizetype cut = it.key().indexOf(QChar(0x1f));
-            visit(it.key().left(cut), it.key().mid(cut + 1), it.value());
-        }
+    for (const part_keys& part : counts_)
+        part.each([&](std::string_view key, size_t, int n) {
+            const size_t cut = key.find('\x1f');
+            visit(QString::fromUtf8(key.data(), qsizetype(cut)),
+                  QString::fromUtf8(key.data() + cut + 1, qsizetype(key.size() - cut - 1)), n);
+        });
 }
 
 QVariant swept_sum(const declared_query& rows, const QString& summed, const line_key& key, const listed_keys& keys,
@@ -363,10 +365,7 @@ QVariant swept_line_sum(const document_lines& from, const QString& summed, const
 {
     declared_query in_part = from.lines;
     in_part.stored_part(part);
-    if (!from.lines.conn().sql().statements_travel() || from.link.empty()
-        || !from.lines.column(from.link.front().first).type.is_integer())
-        return swept_over(in_part, &from.documents, from.link, summed, key, keys);
-    return swept_with_documents(in_part, from, summed, key, keys);
+    return swept_over(in_part, &from.documents, from.link, summed, key, keys);
 }
 
 } // namespace kavon::store

@@ -2,6 +2,8 @@
 #include <QHash>
 #include <array>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,7 +69,7 @@ QVariant keyed_sum(const declared_query& rows, const QString& summed, const line
 // The keys are held in `parts` parts by a hash of the key, so that lists
 // gathered on many threads are added together part by part, each part on a
 // thread of its own.
-class listed_keys {
+class listed_keys : public held_keys {
 public:
     static constexpr int parts = 16;
 
@@ -79,13 +81,41 @@ public:
     void settle();
     // How often the key is listed; 0 when it is not.
     int count(const QString& first, const QString& second) const;
+    int count(std::string_view first, std::string_view second) const override;
     qsizetype distinct() const;
     qsizetype listed() const { return listed_; }
     // Every key with how often it is listed, in no order.
     void each(const std::function<void(const QString& first, const QString& second, int listed)>& visit) const;
 
 private:
-    std::vector<QHash<QString, int>> counts_;
+    // One part: an open table of the keys' hashes, each slot naming its
+    // key's text in `texts` and how often the key is listed.
+    class part_keys {
+    public:
+        int& at(std::string_view key, size_t hash);
+        int find(std::string_view key, size_t hash) const;
+        size_t size() const { return used_; }
+        template <typename Each>
+        void each(Each each) const
+        {
+            for (const slot& s : slots_)
+                if (s.count > 0)
+                    each(std::string_view(texts_.data() + s.offset, s.length), s.hash, s.count);
+        }
+
+    private:
+        struct slot {
+            size_t hash = 0;
+            quint32 offset = 0;
+            quint32 length = 0;
+            int count = 0;   // 0: empty
+        };
+        void grow();
+        std::vector<slot> slots_;
+        std::string texts_;
+        size_t used_ = 0;
+    };
+    std::vector<part_keys> counts_;
     std::array<qsizetype, parts> listed_of_parts_{};
     qsizetype listed_ = 0;
 };

@@ -543,8 +543,9 @@ connection* run_connection(report_years& on, const QStringList& years, const con
 
 // A run listing at least a key for every `swept_share` rows of a year's
 // table reads the whole table, part by part, rather than looking each key
-// up: a key looked up costs about as much as reading ten rows.
-constexpr qint64 swept_share = 10;
+// up: on the embedded engine a key looked up costs about as much as
+// reading eight rows.
+constexpr qint64 swept_share = 8;
 
 // The totals of a run read in `parts`, its figures summed over the keys
 // it lists once every part is read: the keys gathered on each worker are
@@ -601,11 +602,12 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
                 continue;
             std::vector<stored_slice> slices;
             try {
-                const bool swept = reading == totals_reading::swept
-                                   || (reading == totals_reading::chosen
-                                       && keys->listed() * swept_share >= stored_rows_estimate(*conn, figure.swept_table));
+                const bool swept =
+                    reading == totals_reading::swept
+                    || (reading == totals_reading::chosen
+                        && keys->listed() * swept_share >= stored_rows_estimate(*conn, figure.swept_table));
                 if (swept)
-                    slices = stored_slices(*conn, figure.swept_table, totals_worker_count() * 4);
+                    slices = stored_slices(*conn, figure.swept_table, totals_worker_count() * 8);
             } catch (const db_error&) {
                 years.fail(year);
                 continue;
@@ -727,24 +729,27 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
         // Read by every worker at once, never changed: no list of it may
         // detach.
         const keyed_reading& shared = how;
-        if (how.sweepable()) {
+        // Reading every row pays where the engine asks the keys held here
+        // row by row; a server's rows would each travel here.
+        if (how.sweepable() && (reading != totals_reading::chosen || statements_ask_held_keys(rows.conn()))) {
             swept_totals(how, parts, run_params, years, workers, hand_on, reading);
         } else {
             for (const store::declared_query& q : parts)
-            hand_on([&how = shared, run_params, sql = q.sql(), params = q.params()](report_years& on, QVariantMap& into) {
-                std::unique_ptr<connection> own;
-                connection* conn = run_connection(on, how.years, run_params, own);
-                // Its parts follow once its rows are read: a connection runs
-                // one statement at a time.
-                std::vector<totals_workers::task> after;
-                const std::function<void(totals_workers::task)> later = [&](totals_workers::task part) {
-                    after.push_back(std::move(part));
-                };
-                int listed = 0;
-                how.read_rows(*conn, sql, params, into, later, later, listed);
-                for (const totals_workers::task& part : after)
-                    part(on, into);
-            });
+                hand_on([&how = shared, run_params, sql = q.sql(), params = q.params()](report_years& on,
+                                                                                        QVariantMap& into) {
+                    std::unique_ptr<connection> own;
+                    connection* conn = run_connection(on, how.years, run_params, own);
+                    // Its parts follow once its rows are read: a connection
+                    // runs one statement at a time.
+                    std::vector<totals_workers::task> after;
+                    const std::function<void(totals_workers::task)> later = [&](totals_workers::task part) {
+                        after.push_back(std::move(part));
+                    };
+                    int listed = 0;
+                    how.read_rows(*conn, sql, params, into, later, later, listed);
+                    for (const totals_workers::task& part : after)
+                        part(on, into);
+                });
         }
     }
     if (workers)
