@@ -242,23 +242,28 @@ size_t part_of(size_t hash)
 
 } // namespace
 
-int& listed_keys::part_keys::at(std::string_view key, size_t hash)
+void listed_keys::part_keys::add(std::string_view key, size_t hash, int n)
 {
-    if ((used_ + 1) * 2 > slots_.size())
+    // Grown at three quarters full.
+    if ((used_ + 1) * 4 > slots_.size() * 3)
         grow();
     const size_t mask = slots_.size() - 1;
+    const auto check = quint32(hash >> 32);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         slot& s = slots_[i];
         if (s.count == 0) {
-            s.hash = hash;
+            s.check = check;
             s.offset = quint32(texts_.size());
             s.length = quint32(key.size());
+            s.count = n;
             texts_.append(key);
             ++used_;
-            return s.count;
+            return;
         }
-        if (s.hash == hash && std::string_view(texts_.data() + s.offset, s.length) == key)
-            return s.count;
+        if (s.check == check && std::string_view(texts_.data() + s.offset, s.length) == key) {
+            s.count += n;
+            return;
+        }
     }
 }
 
@@ -267,11 +272,12 @@ int listed_keys::part_keys::find(std::string_view key, size_t hash) const
     if (slots_.empty())
         return 0;
     const size_t mask = slots_.size() - 1;
+    const auto check = quint32(hash >> 32);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const slot& s = slots_[i];
         if (s.count == 0)
             return 0;
-        if (s.hash == hash && std::string_view(texts_.data() + s.offset, s.length) == key)
+        if (s.check == check && std::string_view(texts_.data() + s.offset, s.length) == key)
             return s.count;
     }
 }
@@ -284,7 +290,8 @@ void listed_keys::part_keys::grow()
     for (const slot& s : old) {
         if (s.count == 0)
             continue;
-        size_t i = s.hash & mask;
+        const size_t hash = hash_of(std::string_view(texts_.data() + s.offset, s.length));
+        size_t i = hash & mask;
         while (slots_[i].count != 0)
             i = (i + 1) & mask;
         slots_[i] = s;
@@ -297,26 +304,38 @@ void listed_keys::add(const QString& first, const QString& second)
 {
     const std::string key = joined_key(first, second);
     const size_t hash = hash_of(key);
-    // A key is listed at least once: its count is never 0.
-    ++counts_[part_of(hash)].at(key, hash);
+    const size_t part = part_of(hash);
+    const std::lock_guard<std::mutex> hold(locks_[part]);
+    counts_[part].add(key, hash, 1);
     ++listed_;
 }
 
-void listed_keys::add_part(const listed_keys& other, int part)
+void listed_keys::add_batch(int part, std::vector<std::pair<std::string, size_t>>& keys)
 {
-    part_keys& into = counts_[size_t(part)];
-    qsizetype& listed = listed_of_parts_[size_t(part)];
-    other.counts_[size_t(part)].each([&](std::string_view key, size_t hash, int n) {
-        into.at(key, hash) += n;
-        listed += n;
-    });
+    {
+        const std::lock_guard<std::mutex> hold(locks_[size_t(part)]);
+        for (const auto& [key, hash] : keys)
+            counts_[size_t(part)].add(key, hash, 1);
+    }
+    listed_ += qsizetype(keys.size());
+    keys.clear();
 }
 
-void listed_keys::settle()
+void listed_keys::gatherer::add(const QString& first, const QString& second)
 {
-    for (qsizetype n : listed_of_parts_)
-        listed_ += n;
-    listed_of_parts_.fill(0);
+    std::string key = joined_key(first, second);
+    const size_t hash = hash_of(key);
+    const size_t part = part_of(hash);
+    held_[part].emplace_back(std::move(key), hash);
+    if (held_[part].size() >= batch)
+        into_.add_batch(int(part), held_[part]);
+}
+
+void listed_keys::gatherer::flush()
+{
+    for (size_t p = 0; p < held_.size(); ++p)
+        if (!held_[p].empty())
+            into_.add_batch(int(p), held_[p]);
 }
 
 int listed_keys::count(const QString& first, const QString& second) const
@@ -345,7 +364,7 @@ qsizetype listed_keys::distinct() const
 void listed_keys::each(const std::function<void(const QString& first, const QString& second, int listed)>& visit) const
 {
     for (const part_keys& part : counts_)
-        part.each([&](std::string_view key, size_t, int n) {
+        part.each([&](std::string_view key, int n) {
             const size_t cut = key.find('\x1f');
             visit(QString::fromUtf8(key.data(), qsizetype(cut)),
                   QString::fromUtf8(key.data() + cut + 1, qsizetype(key.size() - cut - 1)), n);

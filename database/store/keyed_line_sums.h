@@ -1,6 +1,8 @@
 #pragma once
 #include <QHash>
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -66,24 +68,41 @@ QVariant keyed_sum(const declared_query& rows, const QString& summed, const line
 // compared with every row of a table read part by part: where a run names
 // most of a year's documents, reading them all costs less than looking
 // each key up. Both texts are compared as given (trimmed by the caller).
-// The keys are held in `parts` parts by a hash of the key, so that lists
-// gathered on many threads are added together part by part, each part on a
-// thread of its own.
+// The keys are held in `parts` parts by a hash of the key, each with a
+// lock of its own, so that many threads gather one list at once, each
+// through a gatherer of its own.
 class listed_keys : public held_keys {
 public:
     static constexpr int parts = 16;
 
     listed_keys();
+    listed_keys(const listed_keys&) = delete;
+    listed_keys& operator=(const listed_keys&) = delete;
+
+    // Adds keys from one thread, a batch of each part at a time; what it
+    // holds is added when it is flushed or destroyed.
+    class gatherer {
+    public:
+        explicit gatherer(listed_keys& into) : into_(into) {}
+        ~gatherer() { flush(); }
+        gatherer(const gatherer&) = delete;
+        gatherer& operator=(const gatherer&) = delete;
+        void add(const QString& first, const QString& second);
+        void flush();
+
+    private:
+        static constexpr size_t batch = 256;
+        listed_keys& into_;
+        std::array<std::vector<std::pair<std::string, size_t>>, parts> held_;
+    };
+
     void add(const QString& first, const QString& second);
-    // The keys of part `part` of `other` added, as often as it lists them.
-    // Calls for different parts may run at once; settle() after them.
-    void add_part(const listed_keys& other, int part);
-    void settle();
-    // How often the key is listed; 0 when it is not.
+    // How often the key is listed; 0 when it is not. Once gathered, asked
+    // from many threads at once.
     int count(const QString& first, const QString& second) const;
     int count(std::string_view first, std::string_view second) const override;
     qsizetype distinct() const;
-    qsizetype listed() const { return listed_; }
+    qsizetype listed() const { return listed_.load(); }
     // Every key with how often it is listed, in no order.
     void each(const std::function<void(const QString& first, const QString& second, int listed)>& visit) const;
 
@@ -92,7 +111,7 @@ private:
     // key's text in `texts` and how often the key is listed.
     class part_keys {
     public:
-        int& at(std::string_view key, size_t hash);
+        void add(std::string_view key, size_t hash, int n);
         int find(std::string_view key, size_t hash) const;
         size_t size() const { return used_; }
         template <typename Each>
@@ -100,24 +119,25 @@ private:
         {
             for (const slot& s : slots_)
                 if (s.count > 0)
-                    each(std::string_view(texts_.data() + s.offset, s.length), s.hash, s.count);
+                    each(std::string_view(texts_.data() + s.offset, s.length), s.count);
         }
 
     private:
         struct slot {
-            size_t hash = 0;
+            quint32 check = 0;    // the hash's high half
             quint32 offset = 0;
             quint32 length = 0;
-            int count = 0;   // 0: empty
+            qint32 count = 0;     // 0: empty
         };
         void grow();
         std::vector<slot> slots_;
         std::string texts_;
         size_t used_ = 0;
     };
+    void add_batch(int part, std::vector<std::pair<std::string, size_t>>& keys);
     std::vector<part_keys> counts_;
-    std::array<qsizetype, parts> listed_of_parts_{};
-    qsizetype listed_ = 0;
+    std::array<std::mutex, parts> locks_;
+    std::atomic<qsizetype> listed_{0};
 };
 
 // The sums of keyed_sum and keyed_line_sum over the rows stored in `part`

@@ -252,12 +252,12 @@ public:
         has_.notify_one();
     }
 
-    // Waits until every part handed on is done (the workers then wait for
-    // more): what the next parts need is ready.
+    // Waits until every part handed on is done or, after a failure, let go
+    // (the workers then wait for more): what the next parts need is ready.
     void wait_idle()
     {
         std::unique_lock<std::mutex> hold(mutex_);
-        idle_.wait(hold, [this] { return (queue_.empty() && busy_ == 0) || error_; });
+        idle_.wait(hold, [this] { return queue_.empty() && busy_ == 0; });
     }
 
     // Waits for every part; the workers' sums added into `out`, the years
@@ -426,10 +426,14 @@ struct keyed_reading {
 
     // Reads the rows `sql` selects on `conn` forward: the own columns
     // summed into `into`, the values of each list of `key_columns` added to
-    // the keys of the same place in `keys`.
+    // the keys of the same place in `listed`.
     void read_keys(connection& conn, const QString& sql, const QVariantList& params, QVariantMap& into,
-                   const std::vector<std::vector<int>>& key_columns, std::vector<store::listed_keys>& keys) const
+                   const std::vector<std::vector<int>>& key_columns,
+                   const std::vector<std::shared_ptr<store::listed_keys>>& listed) const
     {
+        std::vector<std::unique_ptr<store::listed_keys::gatherer>> keys;
+        for (const std::shared_ptr<store::listed_keys>& l : listed)
+            keys.push_back(std::make_unique<store::listed_keys::gatherer>(*l));
         std::vector<QVariant> own(size_t(own_summed), qint64(0));
         const int columns = int(read.size());
         std::vector<QVariant> row(static_cast<size_t>(columns));
@@ -440,8 +444,8 @@ struct keyed_reading {
             for (int c = 0; c < own_summed; ++c)
                 own[size_t(c)] = added(own[size_t(c)], row[size_t(c)]);
             for (size_t g = 0; g < key_columns.size(); ++g)
-                keys[g].add(row[size_t(key_columns[g][0])].toString().trimmed(),
-                            row[size_t(key_columns[g][1])].toString().trimmed());
+                keys[g]->add(row[size_t(key_columns[g][0])].toString().trimmed(),
+                             row[size_t(key_columns[g][1])].toString().trimmed());
         }
         for (int c = 0; c < own_summed; ++c)
             into[read.at(c)] = added(into.value(read.at(c)), own[size_t(c)]);
@@ -548,8 +552,8 @@ connection* run_connection(report_years& on, const QStringList& years, const con
 constexpr qint64 swept_share = 8;
 
 // The totals of a run read in `parts`, its figures summed over the keys
-// it lists once every part is read: the keys gathered on each worker are
-// added together part by part, and each figure of each year is summed by
+// it lists once every part is read: the workers gather the keys into one
+// list, and each figure of each year is summed by
 // reading its table part by part, or, when the run lists few keys for the
 // rows of that table, by looking the keys up a chunk at a time.
 void swept_totals(const keyed_reading& how, const std::vector<store::declared_query>& parts,
@@ -565,35 +569,25 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
             found = groups.insert(groups.end(), at);
         group_of.push_back(size_t(found - groups.begin()));
     }
-    // Each part's keys, written by the worker reading it only.
-    std::vector<std::vector<store::listed_keys>> gathered(parts.size(), std::vector<store::listed_keys>(groups.size()));
+    // Every part's keys gathered into one list of each group at once.
+    std::vector<std::shared_ptr<store::listed_keys>> listed;
+    for (size_t g = 0; g < groups.size(); ++g)
+        listed.push_back(std::make_shared<store::listed_keys>());
     const std::vector<std::vector<int>>& key_columns = groups;
-    for (size_t i = 0; i < parts.size(); ++i)
-        hand_on([&how, &key_columns, keys = &gathered[i], run_params, sql = parts[i].sql(),
-                 params = parts[i].params()](report_years& on, QVariantMap& into) {
+    for (const store::declared_query& part : parts)
+        hand_on([&how, &key_columns, listed, run_params, sql = part.sql(),
+                 params = part.params()](report_years& on, QVariantMap& into) {
             std::unique_ptr<connection> own;
             connection* conn = run_connection(on, how.years, run_params, own);
-            how.read_keys(*conn, sql, params, into, key_columns, *keys);
+            how.read_keys(*conn, sql, params, into, key_columns, listed);
         });
     if (workers)
         workers->wait_idle();
-    std::vector<store::listed_keys> listed(groups.size());
-    for (size_t g = 0; g < groups.size(); ++g)
-        for (int p = 0; p < store::listed_keys::parts; ++p)
-            hand_on([&gathered, &listed, g, p](report_years&, QVariantMap&) {
-                for (const std::vector<store::listed_keys>& part : gathered)
-                    listed[g].add_part(part[g], p);
-            });
-    if (workers)
-        workers->wait_idle();
-    gathered.clear();
-    for (store::listed_keys& keys : listed)
-        keys.settle();
 
     const short company = how.company;
     for (size_t f = 0; f < how.figures->size(); ++f) {
         const report_figure& figure = (*how.figures)[f];
-        auto keys = std::make_shared<const store::listed_keys>(listed[group_of[f]]);
+        std::shared_ptr<const store::listed_keys> keys = listed[group_of[f]];
         if (keys->listed() == 0)
             continue;
         for (const QString& year : how.years) {

@@ -84,10 +84,11 @@ struct report_figure {
     std::function<QVariant(connection& year, short company, const bound_rows& match)> total{};
     // The same sum over every row stored in one part of `swept_table`
     // (stored_slices) for the match values a run lists, each counted as
-    // often as listed: the parts together give `total`'s sum. A run listing
-    // about as many values as a year's table holds rows is read so, every
-    // part on its own connection, rather than looking each value up. Left
-    // empty, the values are always looked up. Two match columns only.
+    // often as listed: the parts together give `total`'s sum. On the
+    // embedded engine a run listing a value for every few rows of a year's
+    // table is read so, every part on its own connection, rather than
+    // looking each value up. Left empty, the values are always looked up.
+    // Two match columns only.
     QString swept_table{};
     std::function<QVariant(connection& year, short company, const store::listed_keys& match, const stored_slice& part)>
         swept{};
@@ -131,16 +132,18 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 // years on connections of its own; the figures' reads must bear running
 // in another thread. A chunk of 0 takes the engine's and the way's: where
 // each statement travels to a server, fewer and longer lists; else
-// shorter ones, which the embedded engine looks up faster per value. A
-// run read in slices of its integer first column, whose figures can all be
-// read part by part (`swept`), first gathers the keys it lists; then each
-// figure of a year whose table holds not many more rows than the run lists
-// keys is summed by reading the table part by part, the others by looking
-// the keys up.
+// shorter ones, which the embedded engine looks up faster per value. On
+// the embedded engine a run read in slices of its integer first column,
+// whose figures can all be read part by part (`swept`), first gathers the
+// keys it lists; then each figure of a year whose table holds not many
+// more rows than the run lists keys is summed by reading the table part by
+// part inside the engine, which asks the keys held here row by row; the
+// others by looking the keys up. A server's rows would each have to travel
+// here: its figures are looked up.
 // How a run of many rows with an integer first column has its figures
 // summed, when every figure may be read part by part as well: chosen by
-// how many keys the run lists for the rows of each year's table, or always
-// one way.
+// the engine and by how many keys the run lists for the rows of each
+// year's table, or always one way (on a server, swept rows are read here).
 enum class totals_reading { chosen, looked_up, swept };
 
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
