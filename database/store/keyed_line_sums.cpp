@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <cstring>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -242,6 +243,16 @@ size_t part_of(size_t hash)
 
 } // namespace
 
+std::string_view listed_keys::part_keys::text_at(quint32 offset) const
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(texts_.data()) + offset;
+    if (*at < 255)
+        return std::string_view(reinterpret_cast<const char*>(at + 1), *at);
+    quint32 length = 0;
+    std::memcpy(&length, at + 1, sizeof length);
+    return std::string_view(reinterpret_cast<const char*>(at + 5), length);
+}
+
 void listed_keys::part_keys::add(std::string_view key, size_t hash, int n)
 {
     // Grown at three quarters full.
@@ -254,13 +265,24 @@ void listed_keys::part_keys::add(std::string_view key, size_t hash, int n)
         if (s.count == 0) {
             s.check = check;
             s.offset = quint32(texts_.size());
-            s.length = quint32(key.size());
             s.count = n;
+            // The texts grow by steps, not doubled: a million keys' texts
+            // are held with little to spare.
+            const size_t needed = texts_.size() + key.size() + 5;
+            if (needed > texts_.capacity())
+                texts_.reserve(needed + 65536);
+            if (key.size() < 255) {
+                texts_ += char(key.size());
+            } else {
+                const auto length = quint32(key.size());
+                texts_ += char(255);
+                texts_.append(reinterpret_cast<const char*>(&length), sizeof length);
+            }
             texts_.append(key);
             ++used_;
             return;
         }
-        if (s.check == check && std::string_view(texts_.data() + s.offset, s.length) == key) {
+        if (s.check == check && text_at(s.offset) == key) {
             s.count += n;
             return;
         }
@@ -277,7 +299,7 @@ int listed_keys::part_keys::find(std::string_view key, size_t hash) const
         const slot& s = slots_[i];
         if (s.count == 0)
             return 0;
-        if (s.check == check && std::string_view(texts_.data() + s.offset, s.length) == key)
+        if (s.check == check && text_at(s.offset) == key)
             return s.count;
     }
 }
@@ -290,8 +312,7 @@ void listed_keys::part_keys::grow()
     for (const slot& s : old) {
         if (s.count == 0)
             continue;
-        const size_t hash = hash_of(std::string_view(texts_.data() + s.offset, s.length));
-        size_t i = hash & mask;
+        size_t i = hash_of(text_at(s.offset)) & mask;
         while (slots_[i].count != 0)
             i = (i + 1) & mask;
         slots_[i] = s;

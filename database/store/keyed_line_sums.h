@@ -119,16 +119,18 @@ private:
         {
             for (const slot& s : slots_)
                 if (s.count > 0)
-                    each(std::string_view(texts_.data() + s.offset, s.length), s.count);
+                    each(text_at(s.offset), s.count);
         }
 
     private:
+        // A key's text is kept after its length: a byte below 255, else
+        // 255 and four bytes.
         struct slot {
             quint32 check = 0;    // the hash's high half
-            quint32 offset = 0;
-            quint32 length = 0;
+            quint32 offset = 0;   // of the key's length in `texts_`
             qint32 count = 0;     // 0: empty
         };
+        std::string_view text_at(quint32 offset) const;
         void grow();
         std::vector<slot> slots_;
         std::string texts_;

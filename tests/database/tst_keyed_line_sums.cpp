@@ -3,6 +3,7 @@
 // keys from a query of the same database or bound as one value, each
 // counted once, compared trimmed.
 #include <QTest>
+#include <thread>
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
@@ -161,6 +162,42 @@ private slots:
             QCOMPARE(swept_quantity, quantity);
             QCOMPARE(swept_collected, collected);
         }
+    }
+
+    // Keys gathered on several threads at once, the table growing under
+    // them, a long key among short ones: each is counted as often as
+    // listed, a key not listed never.
+    void listed_keys_gathered_at_once()
+    {
+        store::listed_keys keys;
+        const QString long_number = QString(300, QChar(0x06A9));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&keys, &long_number, t] {
+                store::listed_keys::gatherer g(keys);
+                for (int i = 0; i < 5000; ++i)
+                    g.add(QStringLiteral("N%1").arg(i), QString::number(i % 7));
+                g.add(long_number, QString::number(t));
+            });
+        for (std::thread& t : threads)
+            t.join();
+        QCOMPARE(keys.listed(), qsizetype(4 * 5001));
+        QCOMPARE(keys.distinct(), qsizetype(5004));
+        QCOMPARE(keys.count(QStringLiteral("N4999"), QStringLiteral("1")), 4);
+        QCOMPARE(keys.count(QStringLiteral("N4999"), QStringLiteral("2")), 0);
+        QCOMPARE(keys.count(QStringLiteral("N5000"), QStringLiteral("2")), 0);
+        QCOMPARE(keys.count(long_number, QStringLiteral("3")), 1);
+        const QByteArray number = long_number.toUtf8();
+        QCOMPARE(keys.count(std::string_view(number.constData(), size_t(number.size())), std::string_view("2")), 1);
+        qsizetype seen = 0;
+        keys.each([&](const QString& first, const QString& second, int n) {
+            if (first == long_number)
+                QCOMPARE(n, 1);
+            else
+                QCOMPARE(second, QString::number(first.mid(1).toInt() % 7));
+            seen += n;
+        });
+        QCOMPARE(seen, keys.listed());
     }
 
     // The keys a query of the same database selects: the contracts of a
