@@ -372,9 +372,13 @@ kit::report_decl make_comparison()
     d.party_button = false;
     d.span = contract_span;
     d.period_rule = 1;   // from the first contract date to the last
+    // A few subjects among many contracts: stepped to one after another
+    // along the subject index and read a page at a time in their order,
+    // the page's sums then read in one grouped statement.
+    d.listed_by_key = false;
     d.rows = [](const store::login& who, const kit::report_request& r) {
         store::declared_query q = subject_contracts_of(who.db(), who.company, r);
-        q.select({l("mozoh")}).distinct().order_by(l("mozoh"));
+        q.select({l("mozoh")}).distinct_stepped();
         return q;
     };
     // A page's subjects counted and summed in one grouped statement.

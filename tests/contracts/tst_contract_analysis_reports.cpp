@@ -450,6 +450,8 @@ private slots:
         QTest::newRow("bounds included") << "1403/01/15" << "1403/03/01"
                                          << QStringList{QStringLiteral("تاسيسات 1 500,000"), QStringLiteral("ساختمان 2 1,000,009")};
         QTest::newRow("no subject in the period") << "1403/04/01" << "1403/04/01" << QStringList{};
+        QTest::newRow("the subjects before the last out of the period")
+            << "1403/05/01" << "1403/05/01" << QStringList{QStringLiteral("قديمي 1 11")};
     }
 
     void comparison()
