@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -91,29 +92,46 @@ QVariantList listed(const QVariantList& c, qint64 serial, const QVariant& fee, c
             c.value(7), c.value(8), year, this_year ? QVariant(serial) : QVariant()};
 }
 
-// The lines of item `part` in a year, under the final contracts the boxes
-// select: one row per line, in the order of the lines.
+// The lines of item `part` in a year under the final contracts the boxes
+// select, each with its contract and the contract's party, read in one
+// statement: one row per line, in the order of the lines.
 std::vector<QVariantList> item_lines(connection& conn, short company, const QString& part, const kit::report_request& run,
                                      const QString& year, bool this_year)
 {
-    store::declared_query lines(conn, lines_table);
-    lines.select({l("serial"), l("fee")}).equal(l("company"), company).equal(l("part"), part).order_by(l("serial")).order_by(l("fee"));
-    const routines::record_set found = lines.rows();
+    store::declared_query contracts(conn, contracts_table);
+    contracts.select({l("serial"), l("number"), l("date"), l("no"), l("money"), l("situation"), l("mozoh"), l("person")})
+        .equal(l("company"), company)
+        .equal(l("final"), QStringLiteral("1"));
+    // The contracts are found along the lines, one by one: the period is
+    // tested on each, never read through the dates, also in a plan made
+    // once for any period.
+    kit::report_request tested = run;
+    tested.extra.clear();
+    for (const kit::search_condition& c : run.extra) {
+        if (c.what == kit::search_condition::kind::range && c.column == QLatin1String("date"))
+            contracts.range_row_tested(c.column, c.value, c.to);
+        else
+            tested.extra.push_back(c);
+    }
+    contract_conditions(contracts, tested);
+    QVariantList params = contracts.params();
+    params << company << company << part;
+    QSqlQuery found = conn.exec(
+        QStringLiteral("SELECT g.serial, g.number, g.date, g.no, g.money, g.situation, g.mozoh, g.person, p.fee, "
+                       "f.family, f.name, f.laghab, f.no_person FROM gharar_sanad_part p INNER JOIN (%1) g ON g.serial = p.serial "
+                       "LEFT JOIN file_person f ON f.company = ? AND f.serial = TRIM(g.person) "
+                       "WHERE p.company = ? AND p.part = ? ORDER BY p.serial, p.fee")
+            .arg(contracts.sql()),
+        params);
     std::vector<QVariantList> out;
-    if (found.empty())
-        return out;
-    QVariantList serials;
-    for (const QVariantList& line : found.rows())
-        if (serials.isEmpty() || serials.constLast() != line.value(0))
-            serials << line.value(0);
-    const QHash<qint64, QVariantList> contracts =
-        final_contracts(conn, company, run, [&](store::declared_query& q) { q.in_list(l("serial"), serials); });
-    out.reserve(found.rows().size());
-    for (const QVariantList& line : found.rows()) {
-        const qint64 serial = line.value(0).toLongLong();
-        const auto c = contracts.constFind(serial);
-        if (c != contracts.constEnd())
-            out.push_back(listed(*c, serial, line.value(1).toLongLong(), year, this_year));
+    while (found.next()) {
+        const qint64 serial = found.value(0).toLongLong();
+        const QVariant kind = found.value(12);
+        out.push_back({found.value(1).toString().trimmed(), found.value(2), found.value(3).toString().trimmed(),
+                       found.value(8).toLongLong(), party_name_of(found.value(9), found.value(10), found.value(11)),
+                       found.value(5).toString().trimmed(), found.value(6).toString().trimmed(), serial,
+                       found.value(4).toLongLong(), found.value(7).toString().trimmed(), kind.isNull() ? 0 : kind.toInt(), year,
+                       this_year ? QVariant(serial) : QVariant()});
     }
     return out;
 }
@@ -372,9 +390,13 @@ kit::report_decl make_comparison()
     d.party_button = false;
     d.span = contract_span;
     d.period_rule = 1;   // from the first contract date to the last
+    // A few subjects among many contracts: stepped to one after another
+    // along the subject index and read a page at a time in their order,
+    // the page's sums then read in one grouped statement.
+    d.listed_by_key = false;
     d.rows = [](const store::login& who, const kit::report_request& r) {
         store::declared_query q = subject_contracts_of(who.db(), who.company, r);
-        q.select({l("mozoh")}).distinct().order_by(l("mozoh"));
+        q.select({l("mozoh")}).distinct_stepped();
         return q;
     };
     // A page's subjects counted and summed in one grouped statement.

@@ -97,15 +97,21 @@ QHash<QString, party_name> party_names(connection& conn, short company, const QV
         .equal(QStringLiteral("company"), company)
         .in_list(QStringLiteral("serial"), codes);
     const routines::record_set people = q.rows();
-    for (const QVariantList& p : people.rows()) {
-        QStringList parts;
-        for (int c = 1; c <= 3; ++c)
-            if (!p.value(c).toString().trimmed().isEmpty())
-                parts << p.value(c).toString().trimmed();
+    for (const QVariantList& p : people.rows())
         found.insert(p.value(0).toString().trimmed(),
-                     {parts.join(QLatin1Char(' ')), p.value(4).isNull() ? 0 : p.value(4).toInt()});
-    }
+                     {party_name_of(p.value(1), p.value(2), p.value(3)), p.value(4).isNull() ? 0 : p.value(4).toInt()});
     return found;
+}
+
+QString party_name_of(const QVariant& family, const QVariant& name, const QVariant& title)
+{
+    QStringList parts;
+    for (const QVariant* v : {&family, &name, &title}) {
+        const QString t = v->toString().trimmed();
+        if (!t.isEmpty())
+            parts << t;
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 // The party's name (family, name and title joined by blanks) and kind.

@@ -528,9 +528,39 @@ declared_query& declared_query::distinct()
     return *this;
 }
 
+declared_query& declared_query::distinct_stepped()
+{
+    stepped_ = true;
+    return *this;
+}
+
+// The values one after another: the least, then each time the least
+// greater than the last, until none is left.
+QString declared_query::stepped_sql(QVariantList& params) const
+{
+    const QString c = columns().value(0);
+    const QString where = where_sql(params, true);
+    const QString first = QStringLiteral("SELECT MIN(%1) FROM %2%3").arg(c, from_table(), where);
+    where_sql(params, true);
+    const QString next = QStringLiteral("SELECT MIN(%1) FROM %2%3%4 %1 > stepped.v")
+                             .arg(c, from_table(), where, where.isEmpty() ? QStringLiteral(" WHERE") : and_word);
+    return QStringLiteral("WITH RECURSIVE stepped(v) AS (%1 UNION ALL SELECT (%2) FROM stepped WHERE stepped.v IS NOT NULL) "
+                          "SELECT v AS %3 FROM stepped WHERE v IS NOT NULL")
+        .arg(first, next, c);
+}
+
 QString declared_query::sql() const
 {
     QVariantList ignored;
+    if (stepped_) {
+        QString sql = stepped_sql(ignored);
+        if (limit_ >= 0)
+            sql += QStringLiteral(" LIMIT %1").arg(limit_);
+        if (offset_ > 0)
+            sql += (limit_ >= 0 ? QString() : QStringLiteral(" LIMIT 9223372036854775807"))
+                + QStringLiteral(" OFFSET %1").arg(offset_);
+        return sql;
+    }
     QString sql = (distinct_ ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
         + columns().join(QStringLiteral(", ")) + (also_.isEmpty() ? QString() : QStringLiteral(", ") + also_)
         + from_where(ignored);
@@ -549,7 +579,10 @@ QString declared_query::sql() const
 QVariantList declared_query::params() const
 {
     QVariantList out = also_values_;
-    where_sql(out, true);
+    if (stepped_)
+        stepped_sql(out);
+    else
+        where_sql(out, true);
     return out;
 }
 
@@ -569,6 +602,8 @@ routines::record_set declared_query::rows() const
 
 QString declared_query::count_sql(QVariantList& params) const
 {
+    if (stepped_)
+        return QStringLiteral("SELECT COUNT(*) FROM (") + stepped_sql(params) + QStringLiteral(") counted");
     if (distinct_) {
         const QString rows = QStringLiteral("SELECT DISTINCT ") + columns().join(QStringLiteral(", ")) + from_where(params);
         return QStringLiteral("SELECT COUNT(*) FROM (") + rows + QStringLiteral(") counted");

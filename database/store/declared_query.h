@@ -120,6 +120,12 @@ public:
 
     // Each selected row once (a table holding several rows per record).
     declared_query& distinct();
+    // Each value of the one selected column once, in the column's order,
+    // found by stepping from one value to the next through an index led by
+    // the equal columns and this column: one look-up per value, not a walk
+    // over every row (the subjects of a million contracts). NULL is left
+    // out; an order given is the column's own and not needed.
+    declared_query& distinct_stepped();
 
     // Sort order; several calls sort by each in turn.
     declared_query& order_by(const QString& column, bool descending = false);
@@ -181,6 +187,7 @@ private:
     QString from_where(QVariantList& params) const;
     QString from_table() const;
     QString line_exists_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link) const;
+    QString stepped_sql(QVariantList& params) const;
     QString line_set_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link) const;
 
     connection* conn_;
@@ -192,6 +199,7 @@ private:
     QString also_;
     QVariantList also_values_;
     bool distinct_ = false;
+    bool stepped_ = false;
     bool lead_ = false;   // a contains-search index finds the rows first
     int limit_ = -1;
     int offset_ = 0;

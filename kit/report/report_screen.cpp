@@ -683,20 +683,26 @@ void report_screen::fill_detail(size_t d, const QVariantMap& row)
     const report_detail& decl = decl_.details[d];
     report_memory_rows* rows = details_[d].rows;
     filling_ = true;
-    rows->set_rows({});
+    // The rows replaced at once when read: the grid is reset once a fill,
+    // not emptied first; without a row, or when the read fails, it is
+    // emptied.
+    std::vector<QVariantList> found;
     if (!row.isEmpty() && (decl.rows || decl.run_rows)) {
         busy_guard busy;
         try {
             const store::login who = store_login(state_);
-            rows->set_rows(decl.run_rows ? decl.run_rows(*state_.shared_connection, *years_, who.company, row,
-                                                         decl.boxes_now ? request() : run_request_)
-                                         : decl.rows(*state_.shared_connection, *years_, who.company, row));
+            found = decl.run_rows ? decl.run_rows(*state_.shared_connection, *years_, who.company, row,
+                                                  decl.boxes_now ? request() : run_request_)
+                                  : decl.rows(*state_.shared_connection, *years_, who.company, row);
         } catch (const db_error& e) {
+            found.clear();
+            rows->set_rows({});
             report_db_error(e);
         }
         if (years_->partial())
             partial_ = true;
     }
+    rows->set_rows(std::move(found));
     if (rows->rowCount() > 0)
         details_[d].grid->setCurrentIndex(details_[d].grid->model()->index(0, 0));
     if (QLabel* sum = details_[d].sum) {

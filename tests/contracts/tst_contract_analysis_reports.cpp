@@ -155,7 +155,9 @@ private slots:
                  {{"situation", QStringLiteral("پايان يافته")}});
         contract(c, 3, QStringLiteral("C-3"), QStringLiteral("فروش"), 9, QStringLiteral("1403/03/01"), building, {{"final", "0"}});
         contract(c, 4, QStringLiteral("C-4"), QStringLiteral("متفرقه"), 70, QStringLiteral("1403/03/05"), building);
-        contract(c, 5, QStringLiteral("C-5"), QStringLiteral("فروش"), 40, QStringLiteral("1403/04/01"), QString());
+        // C-5's party is not registered.
+        test::contract_row(c, 5, QStringLiteral("C-5"), QStringLiteral("فروش"), QStringLiteral("77"), 40,
+                           QStringLiteral("1403/04/01"), {{"mozoh", QString()}});
         contract(c, 6, QStringLiteral("C-0"), QStringLiteral("فروش"), 800000, QStringLiteral("1402/11/01"), building);
         contract(c, 7, QStringLiteral("C-7"), QStringLiteral("خريد"), 11, QStringLiteral("1403/05/01"), QStringLiteral("قديمي"));
         line(c, 1, QStringLiteral("P1"), 300);
@@ -269,6 +271,20 @@ private slots:
         QCOMPARE(column(contracts, QStringLiteral("number")), numbers);
         QCOMPARE(column(contracts, QStringLiteral("fee")), fees);
         QCOMPARE(screen->total_text(QStringLiteral("sum_fee")), sum);
+    }
+
+    // Each line names its contract's party; a contract whose party is not
+    // registered is still listed, its party blank.
+    void item_analysis_names_the_party()
+    {
+        kit::report_decl decl = contracts::goods_analysis_report();
+        auto screen = open(decl);
+        period(*screen);
+        QVERIFY(screen->calculate());
+        go_to(screen->grid(), QStringLiteral("number"), QStringLiteral("P2"));
+        kit::data_grid* contracts = screen->detail_grid(QStringLiteral("SSDBGrid2"));
+        QCOMPARE(column(contracts, QStringLiteral("number")), (QStringList{"C-1", "C-5"}));
+        QCOMPARE(column(contracts, QStringLiteral("person_name")), (QStringList{QStringLiteral("احمدي علي"), QString()}));
     }
 
     // A listed year that cannot be read, whether read beside the others or
@@ -450,6 +466,8 @@ private slots:
         QTest::newRow("bounds included") << "1403/01/15" << "1403/03/01"
                                          << QStringList{QStringLiteral("تاسيسات 1 500,000"), QStringLiteral("ساختمان 2 1,000,009")};
         QTest::newRow("no subject in the period") << "1403/04/01" << "1403/04/01" << QStringList{};
+        QTest::newRow("the subjects before the last out of the period")
+            << "1403/05/01" << "1403/05/01" << QStringList{QStringLiteral("قديمي 1 11")};
     }
 
     void comparison()

@@ -51,6 +51,8 @@ private slots:
     void navigation_data();
     void navigation();
     void limit_and_count();
+    void stepped_distinct_data();
+    void stepped_distinct();
 
     void insert_takes_the_next_number_in_scope();
     void insert_refused_past_the_largest_number();
@@ -322,6 +324,48 @@ void tst_store::limit_and_count()
     QCOMPARE(q.scalar().toString(), QStringLiteral("100% sure"));
     declared_query skip(*conn_, positions);
     QCOMPARE(column_of(skip.order_by(serial).limit(-1, 3).rows(), serial), (QStringList{"7", "9"}));
+}
+
+void tst_store::stepped_distinct_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("every value") << -1 << 0;
+    QTest::newRow("the first page") << 2 << 0;
+    QTest::newRow("a later page") << 2 << 2;
+    QTest::newRow("the rest after a page") << -1 << 1;
+    QTest::newRow("past the end") << 2 << 9;
+}
+
+// The values stepped to are those of a distinct read in the column's
+// order, page by page, whatever rows of another company and blanks lie
+// between; and as many are counted.
+void tst_store::stepped_distinct()
+{
+    QFETCH(int, limit);
+    QFETCH(int, offset);
+    const QString insert = QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, ?, ?)");
+    int n = 20;
+    for (const auto& [name, company] : std::initializer_list<std::pair<QVariant, int>>{
+             {QStringLiteral("b"), 1}, {QStringLiteral("aa"), 2}, {QStringLiteral("ali"), 1}, {QStringLiteral(""), 1},
+             {QStringLiteral("b"), 1}, {QStringLiteral("  "), 1}, {QStringLiteral("c"), 2}, {QStringLiteral("cd"), 1},
+             {QStringLiteral("ali"), 1}})
+        conn_->exec(insert, {++n, name, company});
+    const QString name = QStringLiteral("name");
+    const auto narrowed = [&] {
+        declared_query q(*conn_, positions);
+        q.select({name}).equal(QStringLiteral("company"), 1).filled(name);
+        return q;
+    };
+    declared_query plain = narrowed();
+    plain.distinct().order_by(name).limit(limit, offset);
+    declared_query stepped = narrowed();
+    stepped.distinct_stepped().limit(limit, offset);
+    const QStringList expected = column_of(plain.rows(), name);
+    QVERIFY(offset > 5 || !expected.isEmpty());
+    QCOMPARE(column_of(stepped.rows(), name), expected);
+    declared_query all = narrowed();
+    QCOMPARE(all.distinct_stepped().count(), qint64(column_of(narrowed().distinct().rows(), name).size()));
 }
 
 void tst_store::insert_takes_the_next_number_in_scope()
