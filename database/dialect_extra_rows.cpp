@@ -218,6 +218,12 @@ qint64 stored_rows_estimate(connection& conn, const QString& table)
     return bounds.front().value(1).toLongLong() - bounds.front().value(0).toLongLong() + 1;
 }
 
+void keep_few_pages(connection& conn)
+{
+    if (conn.engine() == engine_kind::sqlite)
+        conn.exec(QStringLiteral("PRAGMA cache_size = -512"));
+}
+
 namespace {
 
 struct leases {

@@ -65,6 +65,10 @@ QVariantList stored_slice_values(const connection& conn, const stored_slice& par
 // About how many rows the table holds, as the engine knows it without
 // counting them.
 qint64 stored_rows_estimate(connection& conn, const QString& table);
+// A connection of many opened at once to read most of a database, each
+// page mostly once: the embedded engine keeps fewer of its pages in memory
+// (a quarter of its own cache). Nothing on a server.
+void keep_few_pages(connection& conn);
 
 // Pairs of texts the program holds, each with how often it holds it, asked
 // by the statements of an engine that runs inside the program, row by row,

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <algorithm>
 #include <cmath>
 
@@ -293,7 +294,11 @@ private:
     {
         report_years own(years_, [this](const QString& year) -> std::unique_ptr<connection> {
             const auto it = params_.find(year);
-            return it == params_.end() ? nullptr : connection::open(it->second);
+            if (it == params_.end())
+                return nullptr;
+            std::unique_ptr<connection> opened = connection::open(it->second);
+            keep_few_pages(*opened);
+            return opened;
         });
         for (;;) {
             task part;
@@ -590,6 +595,7 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
         std::shared_ptr<const store::listed_keys> keys = listed[group_of[f]];
         if (keys->listed() == 0)
             continue;
+        std::vector<std::tuple<QString, QString, int>> ordered;
         for (const QString& year : how.years) {
             connection* conn = years.at(year);
             if (!conn)
@@ -636,12 +642,20 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
                     }
                 });
             };
-            keys->each([&](const QString& first, const QString& second, int n) {
+            // In the keys' order: a chunk's look-ups walk near parts of the
+            // index.
+            if (ordered.empty()) {
+                keys->each([&](const QString& first, const QString& second, int n) {
+                    ordered.push_back({first, second, n});
+                });
+                std::sort(ordered.begin(), ordered.end());
+            }
+            for (const auto& [first, second, n] : ordered) {
                 for (int i = 0; i < n; ++i)
                     chunk.add({first, second});
                 if (chunk.size() >= how.chunk)
                     hand_chunk();
-            });
+            }
             if (!chunk.empty())
                 hand_chunk();
         }
