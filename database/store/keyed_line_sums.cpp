@@ -27,12 +27,12 @@ QString derived(const declared_query& q, const QStringList& columns, QVariantLis
     return u'(' + narrowed.sql() + u')';
 }
 
-// The sum over the lines joined to their documents (none: the key is the
-// lines' own) and to the key table `keys` (columns c1, c2), its values
-// after the others'.
-QVariant summed_over(const declared_query& rows, const declared_query* documents,
+// The lines (alias l) joined to their documents (alias d; none: the key
+// is the lines' own), as a FROM clause, their values appended to `params`;
+// the key's second column, qualified, in `second`.
+QString joined_lines(const declared_query& rows, const declared_query* documents,
                      const std::vector<std::pair<QString, QString>>& link, const QString& summed, const line_key& key,
-                     const QString& keys, const QVariantList& key_params)
+                     QVariantList& params, QString& second)
 {
     QStringList line_columns{summed, key.line_column}, document_columns{key.document_column};
     QStringList on;
@@ -43,15 +43,26 @@ QVariant summed_over(const declared_query& rows, const declared_query* documents
     }
     if (!documents)
         line_columns << key.document_column;
-    QVariantList params;
     QString from = derived(rows, line_columns, params) + QStringLiteral(" l");
-    QString second;
     if (documents) {
         from += QStringLiteral(" JOIN %1 d ON %2").arg(derived(*documents, document_columns, params), on.join(QStringLiteral(" AND ")));
         second = QStringLiteral("d.") + documents->column(key.document_column).name;
     } else {
         second = QStringLiteral("l.") + rows.column(key.document_column).name;
     }
+    return from;
+}
+
+// The sum over the lines joined to their documents (none: the key is the
+// lines' own) and to the key table `keys` (columns c1, c2), its values
+// after the others'.
+QVariant summed_over(const declared_query& rows, const declared_query* documents,
+                     const std::vector<std::pair<QString, QString>>& link, const QString& summed, const line_key& key,
+                     const QString& keys, const QVariantList& key_params)
+{
+    QVariantList params;
+    QString second;
+    const QString from = joined_lines(rows, documents, link, summed, key, params, second);
     params << key_params;
     const column_def& sum_column = rows.column(summed);
     const QString sql = QStringLiteral("SELECT SUM(l.%1) FROM %2 JOIN %3 k ON l.%4 = k.c1 AND TRIM(%5) = k.c2")
@@ -104,24 +115,10 @@ QVariant swept_over(const declared_query& rows, const declared_query* documents,
     const bool whole = sum_column.type.is_integer();
     if (keys.listed() == 0)
         return whole ? QVariant(qint64(0)) : QVariant(0.0);
-    QStringList line_columns{summed, key.line_column}, document_columns{key.document_column};
-    QStringList on;
-    for (const auto& [line, document] : link) {
-        line_columns << line;
-        document_columns << document;
-        on << QStringLiteral("l.%1 = d.%2").arg(rows.column(line).name, documents->column(document).name);
-    }
-    if (!documents)
-        line_columns << key.document_column;
     QVariantList params;
-    QString from = derived(rows, line_columns, params) + QStringLiteral(" l");
     QString second;
-    if (documents) {
-        from += QStringLiteral(" JOIN %1 d ON %2").arg(derived(*documents, document_columns, params), on.join(QStringLiteral(" AND ")));
-        second = QStringLiteral("TRIM(d.%1)").arg(documents->column(key.document_column).name);
-    } else {
-        second = QStringLiteral("TRIM(l.%1)").arg(rows.column(key.document_column).name);
-    }
+    const QString from = joined_lines(rows, documents, link, summed, key, params, second);
+    second = QStringLiteral("TRIM(%1)").arg(second);
     const QString first = QStringLiteral("l.") + rows.column(key.line_column).name;
     if (statements_ask_held_keys(rows.conn())) {
         // The engine sums each row as often as its key is listed, asking

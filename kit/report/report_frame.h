@@ -111,6 +111,9 @@ struct report_derived {
     QStringList sums_of{};
 };
 
+// a + b, whole while both are whole (an invalid a is none).
+QVariant added(const QVariant& a, const QVariant& b);
+
 // The key a row is matched by: its values' texts trimmed, joined.
 QString match_key(const QVariantList& values);
 
