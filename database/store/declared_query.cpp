@@ -552,20 +552,16 @@ QString declared_query::stepped_sql(QVariantList& params) const
 QString declared_query::sql() const
 {
     QVariantList ignored;
+    QString sql;
     if (stepped_) {
-        QString sql = stepped_sql(ignored);
-        if (limit_ >= 0)
-            sql += QStringLiteral(" LIMIT %1").arg(limit_);
-        if (offset_ > 0)
-            sql += (limit_ >= 0 ? QString() : QStringLiteral(" LIMIT 9223372036854775807"))
-                + QStringLiteral(" OFFSET %1").arg(offset_);
-        return sql;
+        sql = stepped_sql(ignored);
+    } else {
+        sql = (distinct_ ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
+            + columns().join(QStringLiteral(", ")) + (also_.isEmpty() ? QString() : QStringLiteral(", ") + also_)
+            + from_where(ignored);
+        if (!order_.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", "));
     }
-    QString sql = (distinct_ ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
-        + columns().join(QStringLiteral(", ")) + (also_.isEmpty() ? QString() : QStringLiteral(", ") + also_)
-        + from_where(ignored);
-    if (!order_.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", "));
     if (limit_ >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit_);
     if (offset_ > 0)

@@ -141,6 +141,23 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// A part adding a figure's sum of one year, which `sum` reads on the
+// worker's connection to that year; a year that fails is marked failed.
+totals_workers::task figure_part(const report_figure& figure, const QString& year,
+                                 std::function<QVariant(connection& year)> sum)
+{
+    return [&figure, year, sum = std::move(sum)](report_years& on, QVariantMap& into) {
+        connection* conn = on.at(year);
+        if (!conn)
+            return;
+        try {
+            into[figure.name] = added(into.value(figure.name), sum(*conn));
+        } catch (const db_error&) {
+            on.fail(year);
+        }
+    };
+}
+
 int totals_worker_count()
 {
     return std::clamp(QThread::idealThreadCount(), 1, 16);
@@ -205,16 +222,9 @@ struct keyed_reading {
             const report_figure& figure = (*figures)[f];
             const short c = company;
             for (const QString& year : years)
-                run([&figure, shared, year, c](report_years& on, QVariantMap& into) {
-                    connection* conn = on.at(year);
-                    if (!conn)
-                        return;
-                    try {
-                        into[figure.name] = added(into.value(figure.name), figure.total(*conn, c, *shared));
-                    } catch (const db_error&) {
-                        on.fail(year);
-                    }
-                });
+                run(figure_part(figure, year, [&figure, shared, c](connection& conn) {
+                    return figure.total(conn, c, *shared);
+                }));
         }
     }
 
@@ -411,16 +421,9 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
             }
             if (!slices.empty()) {
                 for (const stored_slice& part : slices)
-                    hand_on([&figure, keys, year, company, part](report_years& on, QVariantMap& into) {
-                        connection* c = on.at(year);
-                        if (!c)
-                            return;
-                        try {
-                            into[figure.name] = added(into.value(figure.name), figure.swept(*c, company, *keys, part));
-                        } catch (const db_error&) {
-                            on.fail(year);
-                        }
-                    });
+                    hand_on(figure_part(figure, year, [&figure, keys, company, part](connection& conn) {
+                        return figure.swept(conn, company, *keys, part);
+                    }));
                 continue;
             }
             // Few keys for the year's rows: looked up a chunk at a time.
@@ -428,16 +431,9 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
             const auto hand_chunk = [&] {
                 auto shared = std::make_shared<const bound_rows>(std::move(chunk));
                 chunk = bound_rows();
-                hand_on([&figure, shared, year, company](report_years& on, QVariantMap& into) {
-                    connection* c = on.at(year);
-                    if (!c)
-                        return;
-                    try {
-                        into[figure.name] = added(into.value(figure.name), figure.total(*c, company, *shared));
-                    } catch (const db_error&) {
-                        on.fail(year);
-                    }
-                });
+                hand_on(figure_part(figure, year, [&figure, shared, company](connection& conn) {
+                    return figure.total(conn, company, *shared);
+                }));
             };
             // In the keys' order: a chunk's look-ups walk near parts of the
             // index.
