@@ -12,6 +12,7 @@
 #include "contracts/reports/contract_status_details.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
@@ -30,6 +31,9 @@ using kit::report_shows;
 const QString contracts_table = QStringLiteral("gharar_sanad");
 const QString lines_table = QStringLiteral("gharar_sanad_part");
 const QString one_year_box = QStringLiteral("only_year");
+// The parts an item's contracts of a year are read in at once, on a
+// server: each a session of the screen's, kept while it is open.
+constexpr int item_parts = 3;
 
 QStringList goods_kinds()
 {
@@ -92,11 +96,20 @@ QVariantList listed(const QVariantList& c, qint64 serial, const QVariant& fee, c
             c.value(7), c.value(8), year, this_year ? QVariant(serial) : QVariant()};
 }
 
+// A part of a year's rows, `index` of `count` parts: the contracts of one
+// of `count` equal spans of serials, the spans in order (all of them when
+// `count` is 1).
+struct serial_part {
+    int index = 0;
+    int count = 1;
+};
+
 // The lines of item `part` in a year under the final contracts the boxes
 // select, each with its contract and the contract's party, read in one
-// statement: one row per line, in the order of the lines.
+// statement: one row per line, in the order of the lines; only the lines
+// of the contracts of `in_part`.
 std::vector<QVariantList> item_lines(connection& conn, short company, const QString& part, const kit::report_request& run,
-                                     const QString& year, bool this_year)
+                                     const QString& year, bool this_year, serial_part in_part)
 {
     store::declared_query contracts(conn, contracts_table);
     contracts.select({l("serial"), l("number"), l("date"), l("no"), l("money"), l("situation"), l("mozoh"), l("person")})
@@ -116,12 +129,29 @@ std::vector<QVariantList> item_lines(connection& conn, short company, const QStr
     contract_conditions(contracts, tested);
     QVariantList params = contracts.params();
     params << company << company << part;
+    QString of_part;
+    if (in_part.count > 1) {
+        // The spans cut the serials of the item's lines: neighbouring
+        // contracts, which share their pages, are read by one part.
+        const std::vector<QVariantList> ends =
+            conn.rows(QStringLiteral("SELECT MIN(serial), MAX(serial) FROM gharar_sanad_part WHERE company = ? AND part = ?"),
+                      {company, part});
+        if (ends.empty() || ends.front().value(0).isNull())
+            return {};
+        const qint64 first = ends.front().value(0).toLongLong(), last = ends.front().value(1).toLongLong();
+        const qint64 width = (last - first) / in_part.count + 1;
+        const qint64 from = first + width * in_part.index;
+        if (from > last)
+            return {};
+        of_part = QStringLiteral(" AND p.serial >= ? AND p.serial <= ?");
+        params << from << (in_part.index + 1 == in_part.count ? last : std::min(last, from + width - 1));
+    }
     QSqlQuery found = conn.exec(
         QStringLiteral("SELECT g.serial, g.number, g.date, g.no, g.money, g.situation, g.mozoh, g.person, p.fee, "
                        "f.family, f.name, f.laghab, f.no_person FROM gharar_sanad_part p INNER JOIN (%1) g ON g.serial = p.serial "
                        "LEFT JOIN file_person f ON f.company = ? AND f.serial = TRIM(g.person) "
-                       "WHERE p.company = ? AND p.part = ? ORDER BY p.serial, p.fee")
-            .arg(contracts.sql()),
+                       "WHERE p.company = ? AND p.part = ?%2 ORDER BY p.serial, p.fee")
+            .arg(contracts.sql(), of_part),
         params);
     std::vector<QVariantList> out;
     while (found.next()) {
@@ -155,28 +185,45 @@ std::vector<QVariantList> subject_rows(connection& conn, short company, const QS
     return out;
 }
 
-// The rows of one year, or of every listed year by contract date (within
-// a date, the years in order). Every year but the last is read beside it
-// by the year's worker, on a connection of its own kept from one change
-// to the next; a year that fails is named in `years` and left out.
-using year_rows = std::function<std::vector<QVariantList>(connection& conn, const QString& year, bool this_year)>;
+// The rows of this year, or of every listed year by contract date (within
+// a date, the years in order, and within a year by serial as `read` gives
+// them). Where statements travel to a server, a year's contracts are read
+// in `parts` parts at once, each on a session of its own (a change waits
+// on the contracts' pages more than on the server). Every part is read
+// beside the caller by a worker of its year, on a connection kept from one
+// change to the next, but the last part of the last year, read here. A
+// listed year that fails is named in `years` and left out; this year's
+// failure is thrown.
+using year_rows =
+    std::function<std::vector<QVariantList>(connection& conn, const QString& year, bool this_year, serial_part part)>;
 std::vector<QVariantList> over_years(connection& current, kit::report_years& years, const kit::report_request& run,
-                                     const year_rows& read)
+                                     int parts, const year_rows& read)
 {
-    if (current_year_only(run))
-        return read(current, QString(), true);
     using found_rows = std::vector<QVariantList>;
     struct year_read {
         QString year;
         connection* conn;
         bool this_year;
+        serial_part part;
         std::future<std::optional<found_rows>> beside;
         found_rows rows;
+        bool failed = false;
     };
+    if (!current.sql().statements_travel())
+        parts = 1;
+    parts = std::max(1, parts);
     std::vector<year_read> reads;
-    for (const QString& year : years.years())
-        if (connection* conn = years.at(year))
-            reads.push_back({year, conn, year_store::same_database(conn->params(), current.params()), {}, {}});
+    const bool this_year_only = current_year_only(run);
+    if (this_year_only) {
+        for (int p = 0; p < parts; ++p)
+            reads.push_back({QString(), &current, true, {p, parts}, {}, {}});
+    } else {
+        for (const QString& year : years.years())
+            if (connection* conn = years.at(year))
+                for (int p = 0; p < parts; ++p)
+                    reads.push_back(
+                        {year, conn, year_store::same_database(conn->params(), current.params()), {p, parts}, {}, {}});
+    }
     // The reads beside are over before `read` and what it names go.
     const auto waited = qScopeGuard([&] {
         for (year_read& r : reads)
@@ -185,36 +232,51 @@ std::vector<QVariantList> over_years(connection& current, kit::report_years& yea
     });
     for (size_t y = 0; y + 1 < reads.size(); ++y) {
         year_read& r = reads[y];
-        r.beside = years.side_worker(r.year).read<found_rows>(
-            r.conn->params(), [&read, year = r.year, this_year = r.this_year](connection& here) {
-                return read(here, year, this_year);
-            });
+        r.beside = years.side_worker(r.year, r.part.index)
+                       .read<found_rows>(r.conn->params(), [&read, year = r.year, this_year = r.this_year,
+                                                            part = r.part](connection& here) {
+                           return read(here, year, this_year, part);
+                       });
     }
-    // The last year here while the others are read beside it, then theirs.
-    size_t count = 0;
+    // The last part here while the others are read beside it, then theirs.
     for (size_t n = 0; n < reads.size(); ++n) {
         year_read& r = reads[(n + reads.size() - 1) % reads.size()];
         try {
             if (r.beside.valid()) {
                 std::optional<found_rows> got = r.beside.get();
-                r.rows = got ? std::move(*got) : read(*r.conn, r.year, r.this_year);
+                r.rows = got ? std::move(*got) : read(*r.conn, r.year, r.this_year, r.part);
             } else {
-                r.rows = read(*r.conn, r.year, r.this_year);
+                r.rows = read(*r.conn, r.year, r.this_year, r.part);
             }
         } catch (const db_error&) {
+            if (this_year_only)
+                throw;
+            r.failed = true;
             years.fail(r.year);
         }
-        count += r.rows.size();
     }
-    // Ordered by date through their keys: the rows themselves moved once.
+    // A year's parts back in its order by serial (a contract lies in one
+    // part only), then every year by date through their keys: the rows
+    // themselves moved once. This year alone keeps its order.
     std::vector<std::pair<QString, QVariantList*>> dated;
-    dated.reserve(count);
-    for (year_read& r : reads)
-        for (QVariantList& row : r.rows)
-            dated.emplace_back(row.value(1).toString(), &row);
-    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t first = 0; first < reads.size(); first += size_t(parts)) {
+        const bool failed = std::any_of(reads.begin() + qsizetype(first), reads.begin() + qsizetype(first) + parts,
+                                        [](const year_read& r) { return r.failed; });
+        if (failed)
+            continue;
+        const size_t from = dated.size();
+        for (int p = 0; p < parts; ++p)
+            for (QVariantList& row : reads[first + size_t(p)].rows)
+                dated.emplace_back(row.value(1).toString(), &row);
+        if (parts > 1)
+            std::stable_sort(dated.begin() + qsizetype(from), dated.end(), [](const auto& a, const auto& b) {
+                return a.second->value(7).toLongLong() < b.second->value(7).toLongLong();
+            });
+    }
+    if (!this_year_only)
+        std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<QVariantList> out;
-    out.reserve(count);
+    out.reserve(dated.size());
     for (auto& [date, row] : dated)
         out.push_back(std::move(*row));
     return out;
@@ -435,15 +497,16 @@ kit::report_decl make_comparison()
 std::vector<QVariantList> item_contracts(connection& current, kit::report_years& years, short company, const QString& part,
                                          const kit::report_request& run)
 {
-    return over_years(current, years, run, [&](connection& conn, const QString& year, bool this_year) {
-        return item_lines(conn, company, part, run, year, this_year);
-    });
+    return over_years(current, years, run, item_parts,
+                      [&](connection& conn, const QString& year, bool this_year, serial_part lines) {
+                          return item_lines(conn, company, part, run, year, this_year, lines);
+                      });
 }
 
 std::vector<QVariantList> subject_contracts(connection& current, kit::report_years& years, short company,
                                             const QString& mozoh, const kit::report_request& run)
 {
-    return over_years(current, years, run, [&](connection& conn, const QString& year, bool this_year) {
+    return over_years(current, years, run, 1, [&](connection& conn, const QString& year, bool this_year, serial_part) {
         return subject_rows(conn, company, mozoh, run, year, this_year);
     });
 }

@@ -120,9 +120,9 @@ void report_years::each(const std::function<void(const QString& year, connection
     }
 }
 
-report_side_worker& report_years::side_worker(const QString& year)
+report_side_worker& report_years::side_worker(const QString& year, int lane)
 {
-    std::shared_ptr<report_side_worker>& worker = workers_[year];
+    std::shared_ptr<report_side_worker>& worker = workers_[{year, lane}];
     if (!worker)
         worker = std::make_shared<report_side_worker>();
     return *worker;

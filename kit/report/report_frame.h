@@ -56,15 +56,16 @@ public:
     void each(const std::function<void(const QString& year, connection& conn)>& read);
     // The worker that reads `year` beside the caller, keeping its own
     // connection to it from one read to the next; made at the first call,
-    // gone with these years.
-    report_side_worker& side_worker(const QString& year);
+    // gone with these years. A read cut into parts read at once gives each
+    // part a `lane` of its own: a worker, with its connection, per lane.
+    report_side_worker& side_worker(const QString& year, int lane = 0);
 
 private:
     QStringList years_;
     opener open_;
     std::map<QString, std::unique_ptr<connection>> open_years_;
     QStringList failed_;
-    std::map<QString, std::shared_ptr<report_side_worker>> workers_;
+    std::map<std::pair<QString, int>, std::shared_ptr<report_side_worker>> workers_;
 };
 
 // One figure of a report row summed over every year: the documents of a

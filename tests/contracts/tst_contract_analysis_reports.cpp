@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -314,6 +315,44 @@ private slots:
                  (QStringList{"O-2", "C-0", "C-0", "C-2", "C-1", "C-1"}));
         QCOMPARE(screen.years().failed(), QStringList{bare});
         QVERIFY(screen.partial());
+    }
+
+    // Contracts of one year and date come by serial, however the year's
+    // contracts are read (on a server, spans of its serials at once); a
+    // contract's lines by price.
+    void same_date_by_serial_data()
+    {
+        QTest::addColumn<bool>("all_years");
+        QTest::newRow("this year") << false;
+        QTest::newRow("every year") << true;
+    }
+
+    void same_date_by_serial()
+    {
+        QFETCH(bool, all_years);
+        connection& c = *years_.current;
+        const auto removed = qScopeGuard([&] {
+            c.exec(QStringLiteral("DELETE FROM gharar_sanad_part WHERE company = 1 AND part = 'P4'"));
+            c.exec(QStringLiteral("DELETE FROM gharar_sanad WHERE company = 1 AND serial IN (21, 22, 24)"));
+        });
+        // Stored out of their order.
+        contract(c, 24, QStringLiteral("D-24"), QStringLiteral("فروش"), 1, QStringLiteral("1403/06/01"), building);
+        contract(c, 22, QStringLiteral("D-22"), QStringLiteral("فروش"), 1, QStringLiteral("1403/06/01"), building);
+        contract(c, 21, QStringLiteral("D-21"), QStringLiteral("فروش"), 1, QStringLiteral("1403/06/01"), building);
+        line(c, 24, QStringLiteral("P4"), 3);
+        line(c, 22, QStringLiteral("P4"), 2);
+        line(c, 21, QStringLiteral("P4"), 9);
+        line(c, 21, QStringLiteral("P4"), 1);
+        kit::report_decl decl = contracts::goods_analysis_report();
+        auto screen = open(decl);
+        period(*screen);
+        if (all_years)
+            set_box(*screen, QStringLiteral("last_year"), {});
+        QVERIFY(screen->calculate());
+        go_to(screen->grid(), QStringLiteral("number"), QStringLiteral("P4"));
+        kit::data_grid* contracts = screen->detail_grid(QStringLiteral("SSDBGrid2"));
+        QCOMPARE(column(contracts, QStringLiteral("number")), (QStringList{"D-21", "D-21", "D-22", "D-24"}));
+        QCOMPARE(column(contracts, QStringLiteral("fee")), (QStringList{"1", "9", "2", "3"}));
     }
 
     // The boxes as they stand when the item changes, not as the last run

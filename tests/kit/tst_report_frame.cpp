@@ -207,6 +207,8 @@ private slots:
         kit::report_side_worker& worker = listed.side_worker(y1);
         QCOMPARE(&listed.side_worker(y1), &worker);
         QVERIFY(&listed.side_worker(y2) != &worker);
+        QVERIFY(&listed.side_worker(y1, 1) != &worker);
+        QCOMPARE(&listed.side_worker(y1, 0), &worker);
         const connection_params params = listed.at(y1)->params();
         const auto marked = [&] {
             return worker
