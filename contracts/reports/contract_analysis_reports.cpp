@@ -34,6 +34,9 @@ const QString one_year_box = QStringLiteral("only_year");
 // The parts an item's contracts of a year are read in at once, on a
 // server: each a session of the screen's, kept while it is open.
 constexpr int item_parts = 3;
+// About how many sessions of its own a change of row opens beside the
+// screen's, whatever the number of years.
+constexpr int side_sessions = 6;
 
 QStringList goods_kinds()
 {
@@ -189,7 +192,9 @@ std::vector<QVariantList> subject_rows(connection& conn, short company, const QS
 // a date, the years in order, and within a year by serial as `read` gives
 // them). Where statements travel to a server, a year's contracts are read
 // in `parts` parts at once, each on a session of its own (a change waits
-// on the contracts' pages more than on the server). Every part is read
+// on the contracts' pages more than on the server); fewer when many years
+// are listed, so that a change keeps to about `side_sessions` sessions
+// beside the screen's. Every part is read
 // beside the caller by a worker of its year, on a connection kept from one
 // change to the next, but the last part of the last year, read here. A
 // listed year that fails is named in `years` and left out; this year's
@@ -209,21 +214,24 @@ std::vector<QVariantList> over_years(connection& current, kit::report_years& yea
         found_rows rows;
         bool failed = false;
     };
-    if (!current.sql().statements_travel())
-        parts = 1;
-    parts = std::max(1, parts);
-    std::vector<year_read> reads;
     const bool this_year_only = current_year_only(run);
-    if (this_year_only) {
-        for (int p = 0; p < parts; ++p)
-            reads.push_back({QString(), &current, true, {p, parts}, {}, {}});
-    } else {
+    std::vector<std::pair<QString, connection*>> listed;
+    if (this_year_only)
+        listed.emplace_back(QString(), &current);
+    else
         for (const QString& year : years.years())
             if (connection* conn = years.at(year))
-                for (int p = 0; p < parts; ++p)
-                    reads.push_back(
-                        {year, conn, year_store::same_database(conn->params(), current.params()), {p, parts}, {}, {}});
-    }
+                listed.emplace_back(year, conn);
+    // Parts only where statements travel, and no more sessions beside the
+    // screen's than a few years' worth: a server serves many users.
+    parts = current.sql().statements_travel()
+                ? std::clamp(side_sessions / std::max(1, int(listed.size())), 1, std::max(1, parts))
+                : 1;
+    std::vector<year_read> reads;
+    for (const auto& [year, conn] : listed)
+        for (int p = 0; p < parts; ++p)
+            reads.push_back({year, conn, this_year_only || year_store::same_database(conn->params(), current.params()),
+                             {p, parts}, {}, {}});
     // The reads beside are over before `read` and what it names go.
     const auto waited = qScopeGuard([&] {
         for (year_read& r : reads)
@@ -244,7 +252,17 @@ std::vector<QVariantList> over_years(connection& current, kit::report_years& yea
         try {
             if (r.beside.valid()) {
                 std::optional<found_rows> got = r.beside.get();
-                r.rows = got ? std::move(*got) : read(*r.conn, r.year, r.this_year, r.part);
+                if (got) {
+                    r.rows = std::move(*got);
+                } else if (years.failed().contains(r.year)) {
+                    // Another part of the year failed: its connection is
+                    // gone, and the year is left out.
+                    r.failed = true;
+                } else {
+                    // No session of its own (the server may have none
+                    // left): read here.
+                    r.rows = read(*r.conn, r.year, r.this_year, r.part);
+                }
             } else {
                 r.rows = read(*r.conn, r.year, r.this_year, r.part);
             }

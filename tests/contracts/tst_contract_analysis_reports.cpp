@@ -12,6 +12,7 @@
 #include "access/user_rights.h"
 #include "contracts/reports/contract_analysis_reports.h"
 #include "database/connection.h"
+#include "database/year_store.h"
 #include "kit/grid/data_grid.h"
 #include "kit/report/report_print.h"
 #include "kit/report/report_screen.h"
@@ -353,6 +354,29 @@ private slots:
         kit::data_grid* contracts = screen->detail_grid(QStringLiteral("SSDBGrid2"));
         QCOMPARE(column(contracts, QStringLiteral("number")), (QStringList{"D-21", "D-21", "D-22", "D-24"}));
         QCOMPARE(column(contracts, QStringLiteral("fee")), (QStringList{"1", "9", "2", "3"}));
+    }
+
+    // A listed year whose database goes once the screen has opened it: the
+    // parts read beside it cannot reach it and the part read in its place
+    // fails, so the year is named and left out, and the other years'
+    // contracts still come.
+    void item_analysis_skips_a_year_gone()
+    {
+        const QString gone = test::private_year(years_.server, true);
+        QStringList listed = years_.years();
+        listed.prepend(gone);
+        kit::report_decl decl = contracts::goods_analysis_report();
+        decl.year_list = [listed](login_state&) { return listed; };
+        kit::report_screen screen(decl, current_login());
+        period(screen);
+        set_box(screen, QStringLiteral("last_year"), {});
+        QVERIFY(screen.years().at(gone));
+        year_store::drop(years_.server, gone);
+        QVERIFY(screen.calculate());
+        go_to(screen.grid(), QStringLiteral("number"), QStringLiteral("P1"));
+        QCOMPARE(column(screen.detail_grid(QStringLiteral("SSDBGrid2")), QStringLiteral("number")),
+                 (QStringList{"O-2", "C-0", "C-0", "C-2", "C-1", "C-1"}));
+        QCOMPARE(screen.years().failed(), QStringList{gone});
     }
 
     // The boxes as they stand when the item changes, not as the last run
