@@ -12,7 +12,6 @@
 #include "contracts/reports/contract_status_details.h"
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "database/dialect.h"
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
 #include "database/store/register_store.h"
@@ -31,8 +30,8 @@ using kit::report_shows;
 const QString contracts_table = QStringLiteral("gharar_sanad");
 const QString lines_table = QStringLiteral("gharar_sanad_part");
 const QString one_year_box = QStringLiteral("only_year");
-// The parts an item's contracts of a year are read in at once, on a
-// server: each a session of the screen's, kept while it is open.
+// The parts an item's contracts of a year are read in at once: each on a
+// connection of the screen's, kept while it is open.
 constexpr int item_parts = 3;
 // About how many sessions of its own a change of row opens beside the
 // screen's, whatever the number of years.
@@ -190,11 +189,11 @@ std::vector<QVariantList> subject_rows(connection& conn, short company, const QS
 
 // The rows of this year, or of every listed year by contract date (within
 // a date, the years in order, and within a year by serial as `read` gives
-// them). Where statements travel to a server, a year's contracts are read
-// in `parts` parts at once, each on a session of its own (a change waits
-// on the contracts' pages more than on the server); fewer when many years
-// are listed, so that a change keeps to about `side_sessions` sessions
-// beside the screen's. Every part is read
+// them). A year's contracts are read in `parts` parts at once, each on a
+// connection of its own (a change waits on the contracts' pages, each
+// found on its own); fewer when many years are listed, so that a change
+// keeps to about `side_sessions` sessions beside the screen's on a
+// server. Every part is read
 // beside the caller by a worker of its year, on a connection kept from one
 // change to the next, but the last part of the last year, read here. A
 // listed year that fails is named in `years` and left out; this year's
@@ -222,11 +221,9 @@ std::vector<QVariantList> over_years(connection& current, kit::report_years& yea
         for (const QString& year : years.years())
             if (connection* conn = years.at(year))
                 listed.emplace_back(year, conn);
-    // Parts only where statements travel, and no more sessions beside the
-    // screen's than a few years' worth: a server serves many users.
-    parts = current.sql().statements_travel()
-                ? std::clamp(side_sessions / std::max(1, int(listed.size())), 1, std::max(1, parts))
-                : 1;
+    // No more sessions beside the screen's than a few years' worth: a
+    // server serves many users.
+    parts = std::clamp(side_sessions / std::max(1, int(listed.size())), 1, std::max(1, parts));
     std::vector<year_read> reads;
     for (const auto& [year, conn] : listed)
         for (int p = 0; p < parts; ++p)
