@@ -54,8 +54,12 @@ QString joined_lines(const declared_query& rows, const declared_query* documents
 }
 
 // The sum over the lines joined to their documents (none: the key is the
-// lines' own) and to the key table `keys` (columns c1, c2), its values
-// after the others'.
+// lines' own) of each key of the key table `keys` (columns c1, c2), its
+// values after the others'. Each key's lines are summed by a statement of
+// their own, so that they are looked up through the lines' index whatever
+// the size of their table: a server joining a chunk of keys to a table of
+// a few hundred thousand lines reads the whole table, for each chunk
+// again.
 QVariant summed_over(const declared_query& rows, const declared_query* documents,
                      const std::vector<std::pair<QString, QString>>& link, const QString& summed, const line_key& key,
                      const QString& keys, const QVariantList& key_params)
@@ -65,7 +69,7 @@ QVariant summed_over(const declared_query& rows, const declared_query* documents
     const QString from = joined_lines(rows, documents, link, summed, key, params, second);
     params << key_params;
     const column_def& sum_column = rows.column(summed);
-    const QString sql = QStringLiteral("SELECT SUM(l.%1) FROM %2 JOIN %3 k ON l.%4 = k.c1 AND TRIM(%5) = k.c2")
+    const QString sql = QStringLiteral("SELECT SUM((SELECT SUM(l.%1) FROM %2 WHERE l.%4 = k.c1 AND TRIM(%5) = k.c2)) FROM %3 k")
                             .arg(sum_column.name, from, keys, rows.column(key.line_column).name, second);
     const std::vector<QVariantList> found = rows.conn().rows(sql, params);
     const QVariant sum = found.empty() ? QVariant() : found.front().value(0);
