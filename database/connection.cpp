@@ -408,6 +408,33 @@ int connection::exec_binary(const QString& sql, const QVariantList& params)
     return exec(sql, bound).numRowsAffected();
 }
 
+void connection::read_texts(const QString& sql, const QVariantList& params,
+                            const std::function<void(const std::string_view* values, int columns)>& row)
+{
+    ensure_link();
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& p : params)
+        bound << bindable(p);
+    QSqlError error;
+    switch (dialect_->read_texts(db_, sql, bound, row, error)) {
+    case dialect::text_read::done: sending(sql); return;
+    case dialect::text_read::failed: sending(sql); fail_statement(error, sql);
+    case dialect::text_read::not_handled: break;
+    }
+    QSqlQuery query = exec(sql, bound);
+    const int columns = query.record().count();
+    std::vector<QByteArray> texts(static_cast<size_t>(columns));
+    std::vector<std::string_view> values(size_t(std::max(columns, 1)));
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c) {
+            texts[size_t(c)] = query.value(c).toString().toUtf8();
+            values[size_t(c)] = std::string_view(texts[size_t(c)].constData(), size_t(texts[size_t(c)].size()));
+        }
+        row(values.data(), columns);
+    }
+}
+
 QVariant connection::scalar(const QString& sql, const QVariantList& params)
 {
     QSqlQuery query = exec(sql, params);

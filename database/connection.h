@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "database/db_error.h"
@@ -102,6 +103,12 @@ public:
     // binary values (files, pages, recordings) as the engine takes bytes
     // quickest; the rows it changed. Fails as exec does.
     int exec_binary(const QString& sql, const QVariantList& params);
+    // Reads the rows `sql` selects as UTF-8 texts, each row's values handed
+    // to `row` (a NULL as an empty text), the quickest way the engine gives
+    // them: for a few columns of the many rows of a part of a table, whose
+    // every row may be held while it is read. Fails as exec does.
+    void read_texts(const QString& sql, const QVariantList& params,
+                    const std::function<void(const std::string_view* values, int columns)>& row);
     // A prepared statement kept for repeated use.
     statement prepare(const QString& sql);
 

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "database/connection.h"
@@ -305,6 +307,21 @@ public:
     {
         (void)db, (void)sql, (void)params, (void)rows, (void)error;
         return binary_write::not_handled;
+    }
+
+    // The rows of one statement read as texts, each row's values handed to
+    // `row` (a NULL as an empty text), the quickest way the engine gives
+    // many rows of a few columns: `done`, `failed` with the engine's error,
+    // or `not_handled` when the common forward read serves as well (the
+    // default). The whole result may be held while it is read: for the
+    // rows of a part of a table.
+    enum class text_read { not_handled, done, failed };
+    virtual text_read read_texts(QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                                 const std::function<void(const std::string_view* values, int columns)>& row,
+                                 QSqlError& error) const
+    {
+        (void)db, (void)sql, (void)params, (void)row, (void)error;
+        return text_read::not_handled;
     }
 
     // Deletes the rows of `table` that `where` (a condition over its

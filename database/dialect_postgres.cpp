@@ -3,7 +3,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QScopeGuard>
+#include <algorithm>
+#include <functional>
 #include <libpq-fe.h>
+#include <string_view>
 #include <vector>
 
 #include "database/connection.h"
@@ -558,19 +562,67 @@ public:
     binary_write write_binary(QSqlDatabase& db, const QString& sql, const QVariantList& params, int& rows,
                               QSqlError& error) const override
     {
-        if (!db.isOpen() || !db.driver())
+        PGconn* link = free_link(db);
+        if (!link)
             return binary_write::not_handled;
+        PGresult* result = run_bound(link, sql, params);
+        if (succeeded(result)) {
+            rows = QByteArray(PQcmdTuples(result)).toInt();
+            PQclear(result);
+            return binary_write::done;
+        }
+        error = failure(link, result, QStringLiteral("binary write"));
+        return binary_write::failed;
+    }
+
+    // The whole result comes in one block of the library's, its values
+    // read in place: the driver would make a value of each.
+    text_read read_texts(QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                         const std::function<void(const std::string_view* values, int columns)>& row,
+                         QSqlError& error) const override
+    {
+        PGconn* link = free_link(db);
+        if (!link)
+            return text_read::not_handled;
+        PGresult* result = run_bound(link, sql, params);
+        if (!succeeded(result)) {
+            error = failure(link, result, QStringLiteral("text read"));
+            return text_read::failed;
+        }
+        const auto cleared = qScopeGuard([result] { PQclear(result); });
+        const int rows = PQntuples(result), columns = PQnfields(result);
+        std::vector<std::string_view> values(size_t(std::max(columns, 1)));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                values[size_t(c)] = std::string_view(PQgetvalue(result, r, c), size_t(PQgetlength(result, r, c)));
+            row(values.data(), columns);
+        }
+        return text_read::done;
+    }
+
+    // The driver's link to the server when it is open, free for a
+    // statement of ours; nullptr when there is none.
+    static PGconn* free_link(QSqlDatabase& db)
+    {
+        if (!db.isOpen() || !db.driver())
+            return nullptr;
         const QVariant handle = db.driver()->handle();
         if (!handle.isValid()
             || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-            return binary_write::not_handled;
+            return nullptr;
         PGconn* link = *static_cast<PGconn* const*>(handle.constData());
         if (!link || PQstatus(link) != CONNECTION_OK)
-            return binary_write::not_handled;
+            return nullptr;
         // The driver finishes a statement of its own still under way (a
         // forward-only read not yet read to its end) before the link takes
         // another one.
         db.exec(QStringLiteral("SELECT 1"));
+        return link;
+    }
+
+    // Runs `sql` with its `?` values bound as texts (bytes as binary).
+    static PGresult* run_bound(PGconn* link, const QString& sql, const QVariantList& params)
+    {
         constexpr Oid bytea_type = 17;
         const int n = int(params.size());
         std::vector<QByteArray> held;
@@ -595,21 +647,25 @@ public:
             values[size_t(i)] = held[size_t(i)].constData();
             lengths[size_t(i)] = int(held[size_t(i)].size());
         }
-        PGresult* result = PQexecParams(link, numbered_parameters(sql).toUtf8().constData(), n, types.data(),
-                                        values.data(), lengths.data(), formats.data(), 0);
+        return PQexecParams(link, numbered_parameters(sql).toUtf8().constData(), n, types.data(), values.data(),
+                            lengths.data(), formats.data(), 0);
+    }
+
+    static bool succeeded(PGresult* result)
+    {
         const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-            rows = QByteArray(PQcmdTuples(result)).toInt();
-            PQclear(result);
-            return binary_write::done;
-        }
+        return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    }
+
+    // The server's error of a statement that failed; the result cleared.
+    static QSqlError failure(PGconn* link, PGresult* result, const QString& what)
+    {
         const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(link)).trimmed();
         const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-        error = QSqlError(QStringLiteral("binary write"), message, QSqlError::StatementError,
-                          state ? QString::fromLatin1(state) : QString());
+        QSqlError error(what, message, QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
         if (result)
             PQclear(result);
-        return binary_write::failed;
+        return error;
     }
 
     // The statement's `?` marks as $1, $2 ...; marks inside quotes stay.

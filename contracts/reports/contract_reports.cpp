@@ -375,7 +375,8 @@ kit::report_figure collected_figure(const QString& name, const QString& column)
         return collected_total(column, year, company, keys);
     };
     f.swept_table = QStringLiteral("nagad_sanad");
-    f.swept = [column](connection& year, short company, const store::listed_keys& keys, const stored_slice& part) {
+    f.swept = [column](connection& year, short company, const store::listed_keys& keys, const stored_slice& part,
+                       const store::held_documents*) {
         return store::swept_sum(collected_rows(year, company), column, collected_key(), keys, part);
     };
     return f;
@@ -436,8 +437,14 @@ kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& f
         return quoted_line_total(from, year, company, keys);
     };
     f.swept_table = from.line_table;
-    f.swept = [from](connection& year, short company, const store::listed_keys& keys, const stored_slice& part) {
-        return store::swept_line_sum(quoted_document_lines(from, year, company), from.summed, collected_key(), keys, part);
+    f.swept = [from](connection& year, short company, const store::listed_keys& keys, const stored_slice& part,
+                     const store::held_documents* documents) {
+        return store::swept_line_sum(quoted_document_lines(from, year, company), from.summed, collected_key(), keys, part,
+                                     documents);
+    };
+    f.swept_documents_table = from.header_table;
+    f.hold_documents = [from](connection& year, short company, store::held_documents& into, const stored_slice& part) {
+        into.read(quoted_document_lines(from, year, company), collected_key(), part);
     };
     return f;
 }

@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "database/connection.h"
@@ -109,6 +111,33 @@ QString bound_keys(const connection& conn, const bound_rows& keys, key_counting 
         .arg(counting == key_counting::once ? QStringLiteral("DISTINCT ") : QString(), bound_rows_sql(conn, 2));
 }
 
+// A sum of values read as texts, each added a number of times: whole
+// numbers exactly, else as decimals.
+class summed_rows {
+public:
+    explicit summed_rows(bool whole) : whole_(whole) {}
+    void add(std::string_view text, int times)
+    {
+        if (text.empty())
+            return;
+        if (whole_) {
+            qint64 v = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (error != std::errc() || end != text.data() + text.size())
+                v = qRound64(std::strtod(std::string(text).c_str(), nullptr));
+            whole_sum_ += v * times;
+        } else {
+            sum_ += std::strtod(std::string(text).c_str(), nullptr) * times;
+        }
+    }
+    QVariant value() const { return whole_ ? QVariant(whole_sum_) : QVariant(sum_); }
+
+private:
+    bool whole_;
+    qint64 whole_sum_ = 0;
+    double sum_ = 0;
+};
+
 // The sum over the rows of a part, each row's value added as often as
 // its key is listed.
 QVariant swept_over(const declared_query& rows, const declared_query* documents,
@@ -141,20 +170,12 @@ QVariant swept_over(const declared_query& rows, const declared_query* documents,
     }
     // Else each row is read here.
     const QString sql = QStringLiteral("SELECT %1, %2, l.%3 FROM %4").arg(first, second, sum_column.name, from);
-    qint64 whole_sum = 0;
-    double sum = 0;
-    QSqlQuery query = rows.conn().exec(sql, params);
-    while (query.next()) {
-        const int n = keys.count(query.value(0).toString(), query.value(1).toString());
-        if (n == 0)
-            continue;
-        const QVariant v = query.value(2);
-        if (whole)
-            whole_sum += (v.typeId() == QMetaType::Double ? qRound64(v.toDouble()) : v.toLongLong()) * n;
-        else
-            sum += v.toDouble() * n;
-    }
-    return whole ? QVariant(whole_sum) : QVariant(sum);
+    summed_rows sums(whole);
+    rows.conn().read_texts(sql, params, [&](const std::string_view* values, int) {
+        if (const int n = keys.count(values[0], values[1]))
+            sums.add(values[2], n);
+    });
+    return sums.value();
 }
 
 QVariant none_summed(const declared_query& rows, const QString& summed)
@@ -244,7 +265,7 @@ size_t part_of(size_t hash)
 
 } // namespace
 
-std::string_view listed_keys::part_keys::text_at(quint32 offset) const
+std::string_view text_counts::text_at(quint32 offset) const
 {
     const auto* at = reinterpret_cast<const unsigned char*>(texts_.data()) + offset;
     if (*at < 255)
@@ -254,7 +275,7 @@ std::string_view listed_keys::part_keys::text_at(quint32 offset) const
     return std::string_view(reinterpret_cast<const char*>(at + 5), length);
 }
 
-void listed_keys::part_keys::add(std::string_view key, size_t hash, int n)
+text_counts::slot& text_counts::slot_of(std::string_view key, size_t hash)
 {
     // Grown at three quarters full.
     if ((used_ + 1) * 4 > slots_.size() * 3)
@@ -263,34 +284,43 @@ void listed_keys::part_keys::add(std::string_view key, size_t hash, int n)
     const auto check = quint32(hash >> 32);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         slot& s = slots_[i];
-        if (s.count == 0) {
-            s.check = check;
-            s.offset = quint32(texts_.size());
-            s.count = n;
-            // The texts grow by steps, not doubled: a million keys' texts
-            // are held with little to spare.
-            const size_t needed = texts_.size() + key.size() + 5;
-            if (needed > texts_.capacity())
-                texts_.reserve(needed + 65536);
-            if (key.size() < 255) {
-                texts_ += char(key.size());
-            } else {
-                const auto length = quint32(key.size());
-                texts_ += char(255);
-                texts_.append(reinterpret_cast<const char*>(&length), sizeof length);
-            }
-            texts_.append(key);
-            ++used_;
-            return;
-        }
-        if (s.check == check && text_at(s.offset) == key) {
-            s.count += n;
-            return;
-        }
+        if (s.count == 0 || (s.check == check && text_at(s.offset) == key))
+            return s;
     }
 }
 
-int listed_keys::part_keys::find(std::string_view key, size_t hash) const
+int text_counts::add_new(std::string_view key, size_t hash, int n)
+{
+    slot& s = slot_of(key, hash);
+    if (s.count != 0)
+        return s.count;
+    s.check = quint32(hash >> 32);
+    s.offset = quint32(texts_.size());
+    s.count = n;
+    // The texts grow by steps, not doubled: a million keys' texts are
+    // held with little to spare.
+    const size_t needed = texts_.size() + key.size() + 5;
+    if (needed > texts_.capacity())
+        texts_.reserve(needed + 65536);
+    if (key.size() < 255) {
+        texts_ += char(key.size());
+    } else {
+        const auto length = quint32(key.size());
+        texts_ += char(255);
+        texts_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    }
+    texts_.append(key);
+    ++used_;
+    return 0;
+}
+
+void text_counts::add(std::string_view key, size_t hash, int n)
+{
+    if (const int held = add_new(key, hash, n))
+        slot_of(key, hash).count = held + n;
+}
+
+int text_counts::find(std::string_view key, size_t hash) const
 {
     if (slots_.empty())
         return 0;
@@ -305,7 +335,7 @@ int listed_keys::part_keys::find(std::string_view key, size_t hash) const
     }
 }
 
-void listed_keys::part_keys::grow()
+void text_counts::grow()
 {
     std::vector<slot> old = std::move(slots_);
     slots_.assign(std::max<size_t>(64, old.size() * 2), slot{});
@@ -378,14 +408,14 @@ int listed_keys::count(std::string_view first, std::string_view second) const
 qsizetype listed_keys::distinct() const
 {
     qsizetype n = 0;
-    for (const part_keys& part : counts_)
+    for (const text_counts& part : counts_)
         n += qsizetype(part.size());
     return n;
 }
 
 void listed_keys::each(const std::function<void(const QString& first, const QString& second, int listed)>& visit) const
 {
-    for (const part_keys& part : counts_)
+    for (const text_counts& part : counts_)
         part.each([&](std::string_view key, int n) {
             const size_t cut = key.find('\x1f');
             visit(QString::fromUtf8(key.data(), qsizetype(cut)),
@@ -402,11 +432,129 @@ QVariant swept_sum(const declared_query& rows, const QString& summed, const line
 }
 
 QVariant swept_line_sum(const document_lines& from, const QString& summed, const line_key& key,
-                        const listed_keys& keys, const stored_slice& part)
+                        const listed_keys& keys, const stored_slice& part, const held_documents* documents)
 {
     declared_query in_part = from.lines;
     in_part.stored_part(part);
-    return swept_over(in_part, &from.documents, from.link, summed, key, keys);
+    if (!documents)
+        return swept_over(in_part, &from.documents, from.link, summed, key, keys);
+    // Each line read with its link, summed under the key of each document
+    // held for it.
+    const column_def& sum_column = from.lines.column(summed);
+    summed_rows sums(sum_column.type.is_integer());
+    if (keys.listed() == 0 || documents->size() == 0)
+        return sums.value();
+    QStringList read;
+    std::vector<bool> numbers;
+    for (const auto& [line, document] : from.link) {
+        read << line;
+        numbers.push_back(!from.lines.column(line).type.is_text());
+    }
+    const int link_columns = int(read.size());
+    read << key.line_column << summed;
+    in_part.select(read).unordered();
+    std::string link;
+    in_part.conn().read_texts(in_part.sql(), in_part.params(), [&](const std::string_view* values, int) {
+        held_documents::link_text(link, values, numbers);
+        const std::string_view first = values[link_columns], value = values[link_columns + 1];
+        documents->each_key(link, [&](std::string_view second) {
+            if (const int n = keys.count(first, second))
+                sums.add(value, n);
+        });
+    });
+    return sums.value();
+}
+
+namespace {
+
+// Blanks off both ends, as the statements' TRIM takes them.
+std::string_view trimmed_text(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+void held_documents::link_text(std::string& into, const std::string_view* values, const std::vector<bool>& numbers)
+{
+    into.clear();
+    for (size_t c = 0; c < numbers.size(); ++c) {
+        if (c > 0)
+            into += '\x1f';
+        std::string_view v = values[c];
+        if (numbers[c] && v.find('.') != std::string_view::npos) {
+            while (!v.empty() && v.back() == '0')
+                v.remove_suffix(1);
+            if (!v.empty() && v.back() == '.')
+                v.remove_suffix(1);
+            if (v == "-0")
+                v = "0";
+        }
+        into.append(v);
+    }
+}
+
+void held_documents::read(const document_lines& from, const line_key& key, const stored_slice& part)
+{
+    declared_query documents = from.documents;
+    QStringList read;
+    std::vector<bool> numbers;
+    for (const auto& [line, document] : from.link) {
+        read << document;
+        numbers.push_back(!from.documents.column(document).type.is_text());
+    }
+    const int link_columns = int(read.size());
+    read << key.document_column;
+    documents.select(read).unordered().stored_part(part);
+    // Gathered here a part of the list at a time, each added under its lock.
+    std::array<std::vector<std::pair<std::string, std::string>>, parts> gathered;
+    std::string link;
+    documents.conn().read_texts(documents.sql(), documents.params(), [&](const std::string_view* values, int) {
+        link_text(link, values, numbers);
+        gathered[part_of(hash_of(link))].emplace_back(link, std::string(trimmed_text(values[link_columns])));
+    });
+    for (size_t p = 0; p < gathered.size(); ++p) {
+        if (gathered[p].empty())
+            continue;
+        part_documents& into = parts_[p];
+        const std::lock_guard<std::mutex> hold(into.lock);
+        for (auto& [l, k] : gathered[p]) {
+            auto at = into.key_at.find(k);
+            if (at == into.key_at.end()) {
+                at = into.key_at.emplace(k, quint32(into.keys.size())).first;
+                into.keys.push_back(std::move(k));
+            }
+            if (into.first.add_new(l, hash_of(l), int(at->second) + 1) != 0)
+                into.more.emplace(std::move(l), at->second);
+        }
+    }
+}
+
+void held_documents::each_key(std::string_view link, const std::function<void(std::string_view key)>& each) const
+{
+    const size_t hash = hash_of(link);
+    const part_documents& part = parts_[part_of(hash)];
+    const int found = part.first.find(link, hash);
+    if (found == 0)
+        return;
+    each(part.keys[size_t(found - 1)]);
+    if (part.more.empty())
+        return;
+    const auto [from, to] = part.more.equal_range(std::string(link));
+    for (auto it = from; it != to; ++it)
+        each(part.keys[it->second]);
+}
+
+qsizetype held_documents::size() const
+{
+    qsizetype n = 0;
+    for (const part_documents& p : parts_)
+        n += qsizetype(p.first.size() + p.more.size());
+    return n;
 }
 
 } // namespace kavon::store

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,6 +65,42 @@ QVariant keyed_sum(const declared_query& rows, const QString& summed, const line
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys,
                    key_counting counting = key_counting::once);
 
+// Texts each with a whole number above 0 (how often a key is listed):
+// an open table of the texts' hashes, each slot naming its text in one
+// block of texts and its number.
+class text_counts {
+public:
+    void add(std::string_view key, size_t hash, int n);
+    // Adds the text with `n` where it is not held yet and gives 0; else
+    // gives its number, unchanged.
+    int add_new(std::string_view key, size_t hash, int n);
+    int find(std::string_view key, size_t hash) const;
+    size_t size() const { return used_; }
+    template <typename Each>
+    void each(Each each) const
+    {
+        for (const slot& s : slots_)
+            if (s.count > 0)
+                each(text_at(s.offset), s.count);
+    }
+
+private:
+    // A key's text is kept after its length: a byte below 255, else
+    // 255 and four bytes.
+    struct slot {
+        quint32 check = 0;    // the hash's high half
+        quint32 offset = 0;   // of the key's length in `texts_`
+        qint32 count = 0;     // 0: empty
+    };
+    std::string_view text_at(quint32 offset) const;
+    // The slot of `key`, or the empty slot where it would go.
+    slot& slot_of(std::string_view key, size_t hash);
+    void grow();
+    std::vector<slot> slots_;
+    std::string texts_;
+    size_t used_ = 0;
+};
+
 // The keys a run lists, each with how often it is listed, held to be
 // compared with every row of a table read part by part: where a run names
 // most of a year's documents, reading them all costs less than looking
@@ -107,48 +144,59 @@ public:
     void each(const std::function<void(const QString& first, const QString& second, int listed)>& visit) const;
 
 private:
-    // One part: an open table of the keys' hashes, each slot naming its
-    // key's text in `texts` and how often the key is listed.
-    class part_keys {
-    public:
-        void add(std::string_view key, size_t hash, int n);
-        int find(std::string_view key, size_t hash) const;
-        size_t size() const { return used_; }
-        template <typename Each>
-        void each(Each each) const
-        {
-            for (const slot& s : slots_)
-                if (s.count > 0)
-                    each(text_at(s.offset), s.count);
-        }
-
-    private:
-        // A key's text is kept after its length: a byte below 255, else
-        // 255 and four bytes.
-        struct slot {
-            quint32 check = 0;    // the hash's high half
-            quint32 offset = 0;   // of the key's length in `texts_`
-            qint32 count = 0;     // 0: empty
-        };
-        std::string_view text_at(quint32 offset) const;
-        void grow();
-        std::vector<slot> slots_;
-        std::string texts_;
-        size_t used_ = 0;
-    };
     void add_batch(int part, std::vector<std::pair<std::string, size_t>>& keys);
-    std::vector<part_keys> counts_;
+    std::vector<text_counts> counts_;
     std::array<std::mutex, parts> locks_;
     std::atomic<qsizetype> listed_{0};
+};
+
+// The documents that count of lines summed part by part on an engine
+// whose statements cannot ask the keys held here (a server): each document
+// held under its link values with its key's column, trimmed, read a part
+// of the documents' table at a time by many threads at once. A part of the
+// lines is then summed here against them, without the server joining it to
+// every document of the year again.
+class held_documents {
+public:
+    static constexpr int parts = listed_keys::parts;
+
+    held_documents() = default;
+    held_documents(const held_documents&) = delete;
+    held_documents& operator=(const held_documents&) = delete;
+
+    // Adds the documents of `from` stored in `part` of their table.
+    void read(const document_lines& from, const line_key& key, const stored_slice& part);
+    // Calls `each` with the key text of every document held under the link
+    // values (their texts as link_text joins them): one, unless documents
+    // share their link. Once read, asked from many threads at once.
+    void each_key(std::string_view link, const std::function<void(std::string_view key)>& each) const;
+    qsizetype size() const;
+
+    // The link values of a row as one text: whole numbers and decimals
+    // alike as their shortest text, so that a link of a number column
+    // meets the same number of another type.
+    static void link_text(std::string& into, const std::string_view* values, const std::vector<bool>& numbers);
+
+private:
+    struct part_documents {
+        mutable std::mutex lock;
+        text_counts first;                                     // link: its key's place in `keys`, from 1
+        std::unordered_multimap<std::string, quint32> more;    // a link held again
+        std::vector<std::string> keys;
+        std::unordered_map<std::string, quint32> key_at;
+    };
+    std::array<part_documents, parts> parts_;
 };
 
 // The sums of keyed_sum and keyed_line_sum over the rows stored in `part`
 // of the table summed (stored_slices): each row whose key is listed counts
 // as often as its key is listed, as key_counting::as_listed does. Summed
-// over every part, they are the sums over all the rows.
+// over every part, they are the sums over all the rows. The lines' sum may
+// take the documents held already (every part of them read), else each
+// part's lines are joined to their documents by the statement.
 QVariant swept_sum(const declared_query& rows, const QString& summed, const line_key& key, const listed_keys& keys,
                    const stored_slice& part);
 QVariant swept_line_sum(const document_lines& from, const QString& summed, const line_key& key,
-                        const listed_keys& keys, const stored_slice& part);
+                        const listed_keys& keys, const stored_slice& part, const held_documents* documents = nullptr);
 
 } // namespace kavon::store

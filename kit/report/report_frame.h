@@ -24,6 +24,7 @@ class connection;
 namespace store {
 struct login;
 class listed_keys;
+class held_documents;
 }
 }
 
@@ -90,9 +91,18 @@ struct report_figure {
     // table is read so, every part on its own connection, rather than
     // looking each value up. Left empty, the values are always looked up.
     // Two match columns only.
+    // On an engine whose statements cannot ask the values held here (a
+    // server), a figure of documents' lines has its documents read first,
+    // every part of `swept_documents_table` into one list by
+    // `hold_documents`, and each part of the lines summed against them
+    // (`documents`; nullptr where the statement joins them itself).
     QString swept_table{};
-    std::function<QVariant(connection& year, short company, const store::listed_keys& match, const stored_slice& part)>
+    std::function<QVariant(connection& year, short company, const store::listed_keys& match, const stored_slice& part,
+                           const store::held_documents* documents)>
         swept{};
+    QString swept_documents_table{};
+    std::function<void(connection& year, short company, store::held_documents& into, const stored_slice& part)>
+        hold_documents{};
 };
 
 // The common figure: the `summed` column of the rows `rows` selects in a

@@ -359,9 +359,32 @@ connection* run_connection(report_years& on, const QStringList& years, const con
 
 // A run listing at least a key for every `swept_share` rows of a year's
 // table reads the whole table, part by part, rather than looking each key
-// up: on the embedded engine a key looked up costs about as much as
-// reading eight rows.
+// up: a key looked up costs about as much as reading eight rows on the
+// embedded engine, and six to eight on a server (its documents read once
+// as well).
 constexpr qint64 swept_share = 8;
+
+// Whether a run of at most `keys` keys may list a key for every
+// `swept_share` rows of some year's table. On a server the run's keys are
+// gathered before the first is summed only then: otherwise its rows are
+// read while their keys are looked up.
+bool may_sweep(const keyed_reading& how, report_years& years, qint64 keys)
+{
+    for (const QString& year : how.years) {
+        connection* conn = years.at(year);
+        if (!conn)
+            continue;
+        for (const report_figure& f : *how.figures) {
+            try {
+                if (keys * swept_share >= stored_rows_estimate(*conn, f.swept_table))
+                    return true;
+            } catch (const db_error&) {
+                // Reported where the year is summed.
+            }
+        }
+    }
+    return false;
+}
 
 // The totals of a run read in `parts`, its figures summed over the keys
 // it lists once every part is read: the workers gather the keys into one
@@ -397,6 +420,8 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
         workers->wait_idle();
 
     const short company = how.company;
+    // The line parts that wait for their documents, all read first.
+    std::vector<totals_workers::task> after_documents;
     for (size_t f = 0; f < how.figures->size(); ++f) {
         const report_figure& figure = (*how.figures)[f];
         std::shared_ptr<const store::listed_keys> keys = listed[group_of[f]];
@@ -420,10 +445,38 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
                 continue;
             }
             if (!slices.empty()) {
-                for (const stored_slice& part : slices)
-                    hand_on(figure_part(figure, year, [&figure, keys, company, part](connection& conn) {
-                        return figure.swept(conn, company, *keys, part);
-                    }));
+                std::shared_ptr<store::held_documents> documents;
+                if (figure.hold_documents && !statements_ask_held_keys(*conn)) {
+                    std::vector<stored_slice> parts;
+                    try {
+                        parts = stored_slices(*conn, figure.swept_documents_table, totals_worker_count() * 4);
+                    } catch (const db_error&) {
+                        years.fail(year);
+                        continue;
+                    }
+                    documents = std::make_shared<store::held_documents>();
+                    for (const stored_slice& part : parts)
+                        hand_on([&figure, year, documents, company, part](report_years& on, QVariantMap&) {
+                            connection* c = on.at(year);
+                            if (!c)
+                                return;
+                            try {
+                                figure.hold_documents(*c, company, *documents, part);
+                            } catch (const db_error&) {
+                                on.fail(year);
+                            }
+                        });
+                }
+                for (const stored_slice& part : slices) {
+                    totals_workers::task summing =
+                        figure_part(figure, year, [&figure, keys, company, part, documents](connection& conn) {
+                            return figure.swept(conn, company, *keys, part, documents.get());
+                        });
+                    if (documents)
+                        after_documents.push_back(std::move(summing));
+                    else
+                        hand_on(std::move(summing));
+                }
                 continue;
             }
             // Few keys for the year's rows: looked up a chunk at a time.
@@ -453,6 +506,12 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
                 hand_chunk();
         }
     }
+    if (after_documents.empty())
+        return;
+    if (workers)
+        workers->wait_idle();
+    for (totals_workers::task& part : after_documents)
+        hand_on(std::move(part));
 }
 
 // The totals of a run whose figures each sum many keys in one statement:
@@ -530,9 +589,14 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
         // Read by every worker at once, never changed: no list of it may
         // detach.
         const keyed_reading& shared = how;
-        // Reading every row pays where the engine asks the keys held here
-        // row by row; a server's rows would each travel here.
-        if (how.sweepable() && (reading != totals_reading::chosen || statements_ask_held_keys(rows.conn()))) {
+        // Reading every row of a year's table pays where the run lists a
+        // key for most of them: on a server only then (its rows travel
+        // here, and its documents are read first). The run lists at most
+        // a key for each value its first column spans.
+        const qint64 most_keys = slices.back().second - slices.front().first + 1;
+        if (how.sweepable()
+            && (reading != totals_reading::chosen || statements_ask_held_keys(rows.conn())
+                || may_sweep(how, years, most_keys))) {
             swept_totals(how, parts, run_params, years, workers, hand_on, reading);
         } else {
             for (const store::declared_query& q : parts)

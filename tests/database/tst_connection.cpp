@@ -51,6 +51,31 @@ private slots:
         QCOMPARE(conn->scalar(QStringLiteral("SELECT amount FROM sample_log WHERE serial = 1")).toLongLong(), -1LL);
     }
 
+    // Rows read as texts: Persian text as UTF-8, a NULL as an empty text,
+    // numbers as the engine writes them, the values bound; a statement
+    // that fails throws and leaves the connection usable.
+    void rows_read_as_texts()
+    {
+        conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name, amount) VALUES (?, ?, ?)"),
+                   {40, QStringLiteral("نامه"), -12});
+        conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name, amount) VALUES (?, ?, ?)"),
+                   {41, QStringLiteral("x"), 9000000000LL});
+        QStringList read;
+        conn->read_texts(QStringLiteral("SELECT serial, NULLIF(name, ?), amount FROM sample_log WHERE serial >= ? AND "
+                                        "serial <= ? ORDER BY serial"),
+                         {QStringLiteral("x"), 40, 41}, [&](const std::string_view* values, int columns) {
+                             QStringList row;
+                             for (int c = 0; c < columns; ++c)
+                                 row << QString::fromUtf8(values[c].data(), qsizetype(values[c].size()));
+                             read << row.join(u'|');
+                         });
+        QCOMPARE(read, (QStringList{QStringLiteral("40|نامه|-12"), QStringLiteral("41||9000000000")}));
+        QVERIFY_THROWS_EXCEPTION(db_error, conn->read_texts(QStringLiteral("SELECT no_such_column FROM sample_log"), {},
+                                                            [](const std::string_view*, int) {}));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT amount FROM sample_log WHERE serial = ?"), {40}).toLongLong(), -12LL);
+        conn->exec(QStringLiteral("DELETE FROM sample_log WHERE serial >= 40 AND serial <= 41"));
+    }
+
     void over_long_text_is_refused()
     {
         QVERIFY_THROWS_EXCEPTION(db_error,

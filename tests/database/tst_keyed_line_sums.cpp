@@ -68,6 +68,10 @@ private slots:
         sale(9, QStringLiteral("10"), QStringLiteral("{x,'y'} NULL"), 1, 44);
         // Contract D's one line, under a document numbered far from the others.
         sale(1000, QStringLiteral("10"), QStringLiteral("D"), 1, 1);
+        // Contract E's one line of 9, under a document stored twice, once
+        // for party 10 and once for party 12: the line counts under each.
+        sale(20, QStringLiteral("10"), QStringLiteral("E"), 1, 9);
+        test::trade_rows::document(*conn, 1, 1, 20, {{"person", "12"}, {"final", 1}});
         // Treasury rows naming contract and party on the row itself: A of
         // party 10 400 and 5 (the party with a blank), 50 under party 11; B
         // of party 11 7; another company's row.
@@ -121,6 +125,8 @@ private slots:
         QTest::newRow("each once") << key_list{{"A", "10"}, {"B", "11"}} << qint64(420) << qint64(412);
         QTest::newRow("a key listed twice") << key_list{{"A", "10"}, {"B", "11"}, {"A", "10"}} << qint64(820) << qint64(817);
         QTest::newRow("a document far from the others") << key_list{{"A", "10"}, {"D", "10"}} << qint64(401) << qint64(405);
+        QTest::newRow("a document stored twice") << key_list{{"E", "10"}, {"E", "12"}} << qint64(18) << qint64(0);
+        QTest::newRow("one of a document stored twice") << key_list{{"E", "12"}} << qint64(9) << qint64(0);
         QTest::newRow("no key") << key_list{} << qint64(0) << qint64(0);
     }
 
@@ -142,7 +148,9 @@ private slots:
                  collected);
 
         // The same sums with every row of the table read part by part and
-        // compared with the keys held here, however the table is cut.
+        // compared with the keys held here, however the table is cut; the
+        // lines also against their documents held here, however those are
+        // cut.
         store::listed_keys listed;
         for (const auto& [number, party] : keys)
             listed.add(number, party);
@@ -161,6 +169,21 @@ private slots:
             QCOMPARE(swept_amount, amount);
             QCOMPARE(swept_quantity, quantity);
             QCOMPARE(swept_collected, collected);
+
+            store::held_documents held;
+            for (const stored_slice& part : stored_slices(*conn, QStringLiteral("sale_book"), 4 - count % 3))
+                held.read(sales(), quoted(), part);
+            qint64 held_amount = 0;
+            double held_quantity = 0;
+            for (const stored_slice& part : stored_slices(*conn, QStringLiteral("sale_book_radif"), count)) {
+                const QVariant a = store::swept_line_sum(sales(), QStringLiteral("amount"), quoted(), listed, part, &held);
+                QCOMPARE(a.typeId(), QMetaType::LongLong);
+                held_amount += a.toLongLong();
+                held_quantity +=
+                    store::swept_line_sum(sales(), QStringLiteral("quantity"), quoted(), listed, part, &held).toDouble();
+            }
+            QCOMPARE(held_amount, amount);
+            QCOMPARE(held_quantity, quantity);
         }
     }
 
