@@ -364,6 +364,14 @@ connection* run_connection(report_years& on, const QStringList& years, const con
 // as well).
 constexpr qint64 swept_share = 8;
 
+// How many parts a table of about `rows` rows is read in: `per_worker`
+// for each worker, and more for a large table, so that a part read at once
+// (a server's rows come a part at a time) holds at most about 100,000.
+int swept_parts(qint64 rows, int per_worker)
+{
+    return int(std::clamp<qint64>(rows / 100000 + 1, qint64(totals_worker_count()) * per_worker, 100000));
+}
+
 // Whether a run of at most `keys` keys may list a key for every
 // `swept_share` rows of some year's table. On a server the run's keys are
 // gathered before the first is summed only then: otherwise its rows are
@@ -434,12 +442,11 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
                 continue;
             std::vector<stored_slice> slices;
             try {
-                const bool swept =
-                    reading == totals_reading::swept
-                    || (reading == totals_reading::chosen
-                        && keys->listed() * swept_share >= stored_rows_estimate(*conn, figure.swept_table));
+                const qint64 stored = stored_rows_estimate(*conn, figure.swept_table);
+                const bool swept = reading == totals_reading::swept
+                                   || (reading == totals_reading::chosen && keys->listed() * swept_share >= stored);
                 if (swept)
-                    slices = stored_slices(*conn, figure.swept_table, totals_worker_count() * 8);
+                    slices = stored_slices(*conn, figure.swept_table, swept_parts(stored, 8));
             } catch (const db_error&) {
                 years.fail(year);
                 continue;
@@ -449,7 +456,8 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
                 if (figure.hold_documents && !statements_ask_held_keys(*conn)) {
                     std::vector<stored_slice> parts;
                     try {
-                        parts = stored_slices(*conn, figure.swept_documents_table, totals_worker_count() * 4);
+                        parts = stored_slices(*conn, figure.swept_documents_table,
+                                              swept_parts(stored_rows_estimate(*conn, figure.swept_documents_table), 4));
                     } catch (const db_error&) {
                         years.fail(year);
                         continue;
