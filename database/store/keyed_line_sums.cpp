@@ -431,6 +431,23 @@ QVariant swept_sum(const declared_query& rows, const QString& summed, const line
     return swept_over(in_part, nullptr, {}, summed, key, keys);
 }
 
+namespace {
+
+// The link's columns of the lines or of the documents, and whether each
+// holds numbers.
+QStringList link_columns_of(const document_lines& from, bool lines, std::vector<bool>& numbers)
+{
+    QStringList columns;
+    for (const auto& [line, document] : from.link) {
+        const declared_query& q = lines ? from.lines : from.documents;
+        columns << (lines ? line : document);
+        numbers.push_back(!q.column(columns.back()).type.is_text());
+    }
+    return columns;
+}
+
+} // namespace
+
 QVariant swept_line_sum(const document_lines& from, const QString& summed, const line_key& key,
                         const listed_keys& keys, const stored_slice& part, const held_documents* documents)
 {
@@ -444,12 +461,8 @@ QVariant swept_line_sum(const document_lines& from, const QString& summed, const
     summed_rows sums(sum_column.type.is_integer());
     if (keys.listed() == 0 || documents->size() == 0)
         return sums.value();
-    QStringList read;
     std::vector<bool> numbers;
-    for (const auto& [line, document] : from.link) {
-        read << line;
-        numbers.push_back(!from.lines.column(line).type.is_text());
-    }
+    QStringList read = link_columns_of(from, true, numbers);
     const int link_columns = int(read.size());
     read << key.line_column << summed;
     in_part.select(read).unordered();
@@ -501,12 +514,8 @@ void held_documents::link_text(std::string& into, const std::string_view* values
 void held_documents::read(const document_lines& from, const line_key& key, const stored_slice& part)
 {
     declared_query documents = from.documents;
-    QStringList read;
     std::vector<bool> numbers;
-    for (const auto& [line, document] : from.link) {
-        read << document;
-        numbers.push_back(!from.documents.column(document).type.is_text());
-    }
+    QStringList read = link_columns_of(from, false, numbers);
     const int link_columns = int(read.size());
     read << key.document_column;
     documents.select(read).unordered().stored_part(part);
