@@ -519,27 +519,43 @@ void held_documents::read(const document_lines& from, const line_key& key, const
     const int link_columns = int(read.size());
     read << key.document_column;
     documents.select(read).unordered().stored_part(part);
-    // Gathered here a part of the list at a time, each added under its lock.
-    std::array<std::vector<std::pair<std::string, std::string>>, parts> gathered;
-    std::string link;
+    // Gathered here, each key once, then added a part of the list at a
+    // time under its lock.
+    std::array<std::vector<std::pair<std::string, quint32>>, parts> gathered;
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, quint32> key_at;
+    std::string link, document_key;
     documents.conn().read_texts(documents.sql(), documents.params(), [&](const std::string_view* values, int) {
         link_text(link, values, numbers);
-        gathered[part_of(hash_of(link))].emplace_back(link, std::string(trimmed_text(values[link_columns])));
+        document_key.assign(trimmed_text(values[link_columns]));
+        auto at = key_at.find(document_key);
+        if (at == key_at.end()) {
+            at = key_at.emplace(document_key, quint32(keys.size())).first;
+            keys.push_back(document_key);
+        }
+        gathered[part_of(hash_of(link))].emplace_back(link, at->second);
     });
+    // This part's keys where the list holds them.
+    std::vector<quint32> held(keys.size());
+    {
+        const std::lock_guard<std::mutex> hold(keys_lock_);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            auto at = key_at_.find(keys[k]);
+            if (at == key_at_.end()) {
+                at = key_at_.emplace(keys[k], quint32(keys_.size())).first;
+                keys_.push_back(keys[k]);
+            }
+            held[k] = at->second;
+        }
+    }
     for (size_t p = 0; p < gathered.size(); ++p) {
         if (gathered[p].empty())
             continue;
         part_documents& into = parts_[p];
         const std::lock_guard<std::mutex> hold(into.lock);
-        for (auto& [l, k] : gathered[p]) {
-            auto at = into.key_at.find(k);
-            if (at == into.key_at.end()) {
-                at = into.key_at.emplace(k, quint32(into.keys.size())).first;
-                into.keys.push_back(std::move(k));
-            }
-            if (into.first.add_new(l, hash_of(l), int(at->second) + 1) != 0)
-                into.more.emplace(std::move(l), at->second);
-        }
+        for (auto& [l, k] : gathered[p])
+            if (into.first.add_new(l, hash_of(l), int(held[k]) + 1) != 0)
+                into.more.emplace(std::move(l), held[k]);
     }
 }
 
@@ -550,12 +566,12 @@ void held_documents::each_key(std::string_view link, const std::function<void(st
     const int found = part.first.find(link, hash);
     if (found == 0)
         return;
-    each(part.keys[size_t(found - 1)]);
+    each(keys_[size_t(found - 1)]);
     if (part.more.empty())
         return;
     const auto [from, to] = part.more.equal_range(std::string(link));
     for (auto it = from; it != to; ++it)
-        each(part.keys[it->second]);
+        each(keys_[it->second]);
 }
 
 qsizetype held_documents::size() const

@@ -180,12 +180,14 @@ public:
 private:
     struct part_documents {
         mutable std::mutex lock;
-        text_counts first;                                     // link: its key's place in `keys`, from 1
+        text_counts first;                                     // link: its key's place in `keys_`, from 1
         std::unordered_multimap<std::string, quint32> more;    // a link held again
-        std::vector<std::string> keys;
-        std::unordered_map<std::string, quint32> key_at;
     };
     std::array<part_documents, parts> parts_;
+    // Each key once (a party names many documents).
+    std::mutex keys_lock_;
+    std::vector<std::string> keys_;
+    std::unordered_map<std::string, quint32> key_at_;
 };
 
 // The sums of keyed_sum and keyed_line_sum over the rows stored in `part`
