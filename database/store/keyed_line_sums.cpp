@@ -275,26 +275,25 @@ std::string_view text_counts::text_at(quint32 offset) const
     return std::string_view(reinterpret_cast<const char*>(at + 5), length);
 }
 
-text_counts::slot& text_counts::slot_of(std::string_view key, size_t hash)
+text_counts::slot& text_counts::placed(std::string_view key, size_t hash, int n, bool& added)
 {
     // Grown at three quarters full.
     if ((used_ + 1) * 4 > slots_.size() * 3)
         grow();
     const size_t mask = slots_.size() - 1;
     const auto check = quint32(hash >> 32);
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
         slot& s = slots_[i];
-        if (s.count == 0 || (s.check == check && text_at(s.offset) == key))
+        if (s.check == check && s.count != 0 && text_at(s.offset) == key) {
+            added = false;
             return s;
+        }
+        if (s.count == 0)
+            break;
     }
-}
-
-int text_counts::add_new(std::string_view key, size_t hash, int n)
-{
-    slot& s = slot_of(key, hash);
-    if (s.count != 0)
-        return s.count;
-    s.check = quint32(hash >> 32);
+    slot& s = slots_[i];
+    s.check = check;
     s.offset = quint32(texts_.size());
     s.count = n;
     // The texts grow by steps, not doubled: a million keys' texts are
@@ -311,13 +310,23 @@ int text_counts::add_new(std::string_view key, size_t hash, int n)
     }
     texts_.append(key);
     ++used_;
-    return 0;
+    added = true;
+    return s;
+}
+
+int text_counts::add_new(std::string_view key, size_t hash, int n)
+{
+    bool added = false;
+    const slot& s = placed(key, hash, n, added);
+    return added ? 0 : s.count;
 }
 
 void text_counts::add(std::string_view key, size_t hash, int n)
 {
-    if (const int held = add_new(key, hash, n))
-        slot_of(key, hash).count = held + n;
+    bool added = false;
+    slot& s = placed(key, hash, n, added);
+    if (!added)
+        s.count += n;
 }
 
 int text_counts::find(std::string_view key, size_t hash) const

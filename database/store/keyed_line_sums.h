@@ -93,8 +93,9 @@ private:
         qint32 count = 0;     // 0: empty
     };
     std::string_view text_at(quint32 offset) const;
-    // The slot of `key`, or the empty slot where it would go.
-    slot& slot_of(std::string_view key, size_t hash);
+    // The slot of `key`; where it is not held yet, the slot it is added
+    // in with `n` (`added`).
+    slot& placed(std::string_view key, size_t hash, int n, bool& added);
     void grow();
     std::vector<slot> slots_;
     std::string texts_;
