@@ -14,6 +14,7 @@
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
+#include "kit/work/long_task.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/ui/beep.h"
@@ -97,14 +98,17 @@ kit::settings_page_decl declaration()
     };
     d.run = [](kit::settings_page& page, const kit::field_row&) {
         auto& form = static_cast<backup_form&>(page);
-        backup_outcome out;
-        {
-            busy_guard busy;
-            out = back_up_year(*page.state().shared_connection,
-                               {raw_text(page, "Text1"), raw_text(page, "Text2"), form.parts_box()->currentText().toInt(),
-                                form.compress_box()->isChecked()},
-                               kit::actor_of(page.state()));
-        }
+        const backup_request request{raw_text(page, "Text1"), raw_text(page, "Text2"),
+                                     form.parts_box()->currentText().toInt(), form.compress_box()->isChecked()};
+        const companies::log_actor actor = kit::actor_of(page.state());
+        // The copy runs on a connection of its own while the window stays
+        // live; a stop leaves the earlier files and the log as they were.
+        const std::optional<backup_outcome> run = kit::run_long_on<backup_outcome>(
+            &page, caption, page.state().shared_connection->params(),
+            [&](connection& conn, work_progress& progress) { return back_up_year(conn, request, actor, progress); });
+        if (!run)
+            return store::save_outcome::refused({});
+        const backup_outcome& out = *run;
         if (!out.ok) {
             msg_box_big(backup_texts::failed + QStringLiteral("\n") + out.error, &page);
             return store::save_outcome::refused({});

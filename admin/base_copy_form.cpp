@@ -12,7 +12,7 @@
 #include "database/db_error.h"
 #include "services/login_state.h"
 #include "services/ui/beep.h"
-#include "services/ui/busy.h"
+#include "kit/work/long_task.h"
 #include "services/ui/messages.h"
 #include "services/ui/refilling_combo.h"
 
@@ -224,11 +224,14 @@ std::optional<store::save_outcome> base_copy_form::check()
 
 store::save_outcome base_copy_form::copy()
 {
-    copy_report report;
-    {
-        busy_guard busy;
-        report = run_copy(state(), input());
-    }
+    const copy_input in = input();
+    login_state& s = state();
+    const std::optional<copy_report> run = kit::run_long_on<copy_report>(
+        this, copy_form_caption(kind_), s.shared_connection->params(),
+        [&](connection& source, work_progress& progress) { return run_copy(s, in, source, progress); });
+    if (!run)
+        return store::save_outcome::refused({});
+    const copy_report& report = *run;
     if (!report.failed.isEmpty()) {
         msg_box_big(copy_texts::some_failed + QStringLiteral("\n\n") + failure_text(report.failed), this);
         return store::save_outcome::refused({});

@@ -150,7 +150,11 @@ std::optional<copy_refusal> check_chosen(const copy_input& input)
 
 copy_report run_copy(login_state& state, const copy_input& input)
 {
-    connection& source = *state.shared_connection;
+    return run_copy(state, input, *state.shared_connection, unwatched_progress());
+}
+
+copy_report run_copy(login_state& state, const copy_input& input, connection& source, work_progress& progress)
+{
     copy_request request;
     request.kind = input.kind;
     request.keys = input.keys;
@@ -165,14 +169,15 @@ copy_report run_copy(login_state& state, const copy_input& input)
         // The copy and its log row commit together.
         const store::login who{.conn = &source, .company = state.current_company, .actor = actor};
         return store::logged_write<copy_report>(
-            who, QString(), [&](connection& conn) { return copy_base_data(conn, conn, request); },
+            who, QString(), [&](connection& conn) { return copy_base_data(conn, conn, request, progress); },
             store::write_log{QStringLiteral("انتقال اطلاعات پايه"),
                              QStringLiteral(" انتقال اطلاعات پايه كد شركت و سال فعال از ") + company + QStringLiteral(" - ")
                                  + year + QStringLiteral(" به شركت ") + input.company_text.trimmed(),
                              {}});
     }
     auto target = open_target(state, input);
-    const copy_report report = copy_base_data(source, *target, request);
+    const copy_report report = copy_base_data(source, *target, request, progress);
+    progress.check_stop();
     // The copy went into another database; the log row of the source is a
     // write of its own.
     const store::login who{.conn = &source, .company = state.current_company, .actor = actor};

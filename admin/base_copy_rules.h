@@ -1,4 +1,5 @@
 #pragma once
+#include "database/work_progress.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -55,6 +56,10 @@ std::optional<copy_refusal> check_chosen(const copy_input& input);
 // Runs the copy and writes its system-log row (in the current year
 // database, whatever failed); the groups that were not copied.
 copy_report run_copy(login_state& state, const copy_input& input);
+// The same on `source`, a connection to the current year of the copy's own
+// (the screen's copy runs beside the window), telling `progress` how far it
+// is; a stop rolls the copy back and writes no log row.
+copy_report run_copy(login_state& state, const copy_input& input, connection& source, work_progress& progress);
 
 // The companies of the target (name, code) for the company box: the current
 // year database for the company copy, the target year for the server copy.

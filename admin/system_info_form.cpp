@@ -24,6 +24,7 @@
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
+#include "kit/work/long_task.h"
 #include "database/maintenance/report_views.h"
 #include "database/maintenance/year_maintenance.h"
 #include "database/schema_builder.h"
@@ -326,33 +327,34 @@ void system_info_form::delete_layouts()
                                                                                  : system_info::texts::no_layouts);
 }
 
-void system_info_form::run_service_step(const QString& question, const std::function<QString()>& work)
+void system_info_form::run_service_step(const QString& question, const std::function<QString(connection&)>& work)
 {
-    if (!service_mode_ || !confirmed(question))
+    if (!service_mode_ || !confirmed(question) || !state_.shared_connection)
         return;
-    QString notice;
+    std::optional<QString> notice;
     try {
-        busy_guard busy;
-        notice = work();
+        notice = kit::run_long_on<QString>(this, windowTitle(), state_.shared_connection->params(),
+                                           [&](connection& conn, work_progress&) { return work(conn); });
     } catch (const db_error& e) {
         report_db_error(e);
         return;
     }
-    show_notice(notice);
+    if (notice)
+        show_notice(*notice);
 }
 
 void system_info_form::convert_letters(bool to_persian)
 {
-    run_service_step(warning + gap + system_info::texts::sure, [this, to_persian] {
-        maintenance::convert_letters(*state_.shared_connection, to_persian, state_.current_company);
+    run_service_step(warning + gap + system_info::texts::sure, [this, to_persian](connection& conn) {
+        maintenance::convert_letters(conn, to_persian, state_.current_company);
         return system_info::texts::converted;
     });
 }
 
 void system_info_form::remove_tabs()
 {
-    run_service_step(warning + gap + system_info::texts::sure, [this] {
-        maintenance::remove_tabs(*state_.shared_connection);
+    run_service_step(warning + gap + system_info::texts::sure, [](connection& conn) {
+        maintenance::remove_tabs(conn);
         return system_info::texts::converted;
     });
 }
@@ -362,8 +364,8 @@ void system_info_form::build_rowguid()
     run_service_step(QStringLiteral(" فقط براي آنهايي که ستون روگايد را ندارند و پريمري کي هم ندارند رو گايد با پريمري کي "
                                     "ايجاد ميگردد ")
                          + gap + QStringLiteral(" ايا شما مطمئن هستيد ..... ادامه "),
-                     [this] {
-                         return maintenance::build_rowguids(*state_.shared_connection).supported
+                     [](connection& conn) {
+                         return maintenance::build_rowguids(conn).supported
                                     ? QStringLiteral(" ايجاد گرديد ")
                                     : system_info::texts::no_row_identifiers;
                      });
@@ -371,8 +373,8 @@ void system_info_form::build_rowguid()
 
 void system_info_form::delete_rowguid()
 {
-    run_service_step(QStringLiteral("\r ايا شما مطمئن هستيد ..... ادامه "), [this] {
-        return maintenance::delete_rowguids(*state_.shared_connection).supported ? QStringLiteral(" حذف گرديد ")
+    run_service_step(QStringLiteral("\r ايا شما مطمئن هستيد ..... ادامه "), [](connection& conn) {
+        return maintenance::delete_rowguids(conn).supported ? QStringLiteral(" حذف گرديد ")
                                                                                  : system_info::texts::no_row_identifiers;
     });
 }
@@ -461,9 +463,15 @@ void system_info_form::update_year()
     options.company = state_.current_company;
     options.user_serial = state_.current_user_serial;
     options.user_name = state_.current_user_name;
+    if (!state_.shared_connection)
+        return;
     try {
-        busy_guard busy;
-        upgrade_schema(*state_.shared_connection, options);
+        // Each table's change is a transaction of its own: a stop takes
+        // effect after the table under way, and the next run goes on from
+        // there.
+        if (!kit::run_long_task_on(this, windowTitle(), state_.shared_connection->params(),
+                                   [&](connection& conn, work_progress&) { upgrade_schema(conn, options); }))
+            return;
     } catch (const db_error& e) {
         report_db_error(e);
         return;

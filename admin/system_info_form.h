@@ -62,7 +62,9 @@ private:
     bool confirmed(const QString& question);
     // A maintenance command of the service mode: the question, then the
     // work under the busy cursor; its notice, or the error report.
-    void run_service_step(const QString& question, const std::function<QString()>& work);
+    // Runs one step of the support staff's maintenance after its question,
+    // beside the window on a connection of its own to the current year.
+    void run_service_step(const QString& question, const std::function<QString(connection&)>& work);
 
     login_state& state_;
     bool service_mode_ = false;

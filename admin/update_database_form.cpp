@@ -9,8 +9,8 @@
 
 #include "database/db_error.h"
 #include "database/year_upgrade_run.h"
+#include "kit/work/long_task.h"
 #include "services/login_state.h"
-#include "services/ui/busy.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 
@@ -104,17 +104,34 @@ store::save_outcome update_database_form::upgrade()
     options.company = state_.current_company;
     options.user_serial = state_.current_user_serial;
     options.user_name = state_.current_user_name;
+    // The databases go one after another beside the window; a stop is
+    // heard between two of them (each one's upgrade is whole), so the
+    // databases already brought current stay so and are named.
     std::vector<year_upgrade_outcome> outcomes;
-    {
-        busy_guard busy;
-        outcomes = upgrade_year_databases(server_entry::parse(state_.server_name), names,
-                                          state_.connect_timeout_text.toInt(), options, [this](const QString& name) {
-                                              Text1->setText(QStringLiteral(" Update ") + name);
-                                              Text1->show();
-                                              QApplication::processEvents();
-                                          });
+    int started = 0;   // databases whose upgrade began; all but a stopped one's ended
+    kit::long_task_options quiet;
+    quiet.tell_stopped = false;
+    const bool ended = kit::run_long_task(
+        this, windowTitle(),
+        [&](work_progress& progress) {
+            progress.begin_step(QString(), names.size());
+            outcomes = upgrade_year_databases(server_entry::parse(state_.server_name), names,
+                                              state_.connect_timeout_text.toInt(), options,
+                                              [&](const QString& name) {
+                                                  progress.set_done(started);
+                                                  progress.check_stop();
+                                                  ++started;
+                                                  progress.set_step_text(QStringLiteral(" Update ") + name);
+                                              });
+        },
+        quiet);
+    if (!ended) {
+        const QStringList begun = names.mid(0, started);
+        msg_box(QStringLiteral(" بروز آوري متوقف شد ")
+                    + (begun.isEmpty() ? QString() : QStringLiteral("\nاين بانکها بروز شدند:\n") + begun.join(u'\n')),
+                this);
+        return store::save_outcome::done();
     }
-    Text1->hide();
     QStringList failed;
     for (const year_upgrade_outcome& o : outcomes)
         if (!o.ok)

@@ -23,7 +23,11 @@
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "access/outside_secret.h"
 #include "access/password_hash.h"
@@ -32,6 +36,7 @@
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/schema_builder.h"
+#include "database/work_progress.h"
 #include "database/year_store.h"
 
 namespace {
@@ -128,9 +133,13 @@ int create_year(const kavon::server_entry& server, const QString& year, int time
 {
     using kavon::year_store;
     const QString database = year_store::database_name(year);
-    if (year_store::exists(server, year, timeout)) {
+    const bool made = !year_store::exists(server, year, timeout);
+    if (!made) {
         out() << database << " exists\n";
     } else {
+        // A year made by this run and interrupted before its layout is whole
+        // is dropped again: the next run starts it afresh.
+        kavon::on_interrupt([server, year, timeout] { year_store::drop(server, year, timeout); });
         year_store::create(server, year, timeout);
         out() << database << " created\n";
     }
@@ -139,6 +148,7 @@ int create_year(const kavon::server_entry& server, const QString& year, int time
     out() << created << " tables created\n";
     for (const kavon::layout_step& step : kavon::upgrade_table_layouts(*conn))
         out() << step.text() << '\n';
+    kavon::on_interrupt({});
     return print_check(*conn, database);
 }
 
@@ -159,6 +169,69 @@ int check(const kavon::server_entry& server, const QString& year, int timeout)
 {
     auto conn = open_existing(server, year, timeout);
     return conn ? print_check(*conn, kavon::year_store::database_name(year)) : 2;
+}
+
+// Long work on the terminal: each step as it begins and its count about
+// once a second on standard error; Ctrl-C asks the work to stop, and the
+// work then leaves nothing behind (a second Ctrl-C ends the tool at once).
+class terminal_progress {
+public:
+    terminal_progress()
+    {
+        kavon::stop_on_interrupt(&progress_);
+        watcher_ = std::thread([this] { watch(); });
+    }
+    ~terminal_progress()
+    {
+        kavon::stop_on_interrupt(nullptr);
+        {
+            const std::lock_guard<std::mutex> held(mutex_);
+            ended_ = true;
+        }
+        wake_.notify_all();
+        watcher_.join();
+    }
+    terminal_progress(const terminal_progress&) = delete;
+    terminal_progress& operator=(const terminal_progress&) = delete;
+    kavon::work_progress& progress() { return progress_; }
+
+private:
+    void watch()
+    {
+        int shown_steps = 0;
+        qint64 shown_done = -1;
+        std::unique_lock<std::mutex> held(mutex_);
+        while (!ended_) {
+            wake_.wait_for(held, std::chrono::seconds(1));
+            const kavon::work_progress::snapshot now = progress_.now();
+            if (now.steps == 0 || (now.steps == shown_steps && now.done == shown_done))
+                continue;
+            QTextStream line(stderr);
+            line << now.step.trimmed();
+            if (now.units > 0)
+                line << ": " << now.done << " / " << now.units;
+            else if (now.done > 0)
+                line << ": " << now.done;
+            line << '\n';
+            line.flush();
+            shown_steps = now.steps;
+            shown_done = now.done;
+        }
+    }
+    kavon::work_progress progress_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool ended_ = false;
+    std::thread watcher_;
+};
+
+int stopped()
+{
+    out().flush();
+    err() << "stopped: nothing was changed\n";
+    err().flush();
+    const int signal_number = kavon::stopping_signal();
+    return 128 + (signal_number > 0 ? signal_number : SIGINT);
 }
 
 int report(const kavon::backup_outcome& r, const QString& what)
@@ -186,7 +259,13 @@ int backup(const kavon::server_entry& server, const QString& year, int timeout, 
     auto conn = kavon::year_store::open(server, year, timeout);
     // The administrator's tool acts for no user of any company.
     const kavon::companies::log_actor actor{0, QStringLiteral("kavon-admin"), 0};
-    return report(kavon::back_up_year(*conn, {rest.at(0), rest.at(1), parts, compress}, actor), QStringLiteral("backup"));
+    terminal_progress shown;
+    try {
+        return report(kavon::back_up_year(*conn, {rest.at(0), rest.at(1), parts, compress}, actor, shown.progress()),
+                      QStringLiteral("backup"));
+    } catch (const kavon::work_stopped&) {
+        return stopped();
+    }
 }
 
 int restore(const kavon::server_entry& server, const QString& year, int timeout, const QStringList& files)
@@ -212,10 +291,16 @@ int restore(const kavon::server_entry& server, const QString& year, int timeout,
         kavon::on_interrupt([on_the_way] { QFile::remove(on_the_way); });
     }
     kavon::backup_outcome r;
+    terminal_progress shown;
     try {
         if (created)
             year_store::create(server, year, timeout);
-        r = kavon::restore_backup(files, year_store::params(server, year, timeout));
+        r = kavon::restore_backup(files, year_store::params(server, year, timeout), shown.progress());
+    } catch (const kavon::work_stopped&) {
+        kavon::on_interrupt({});
+        if (created)
+            year_store::drop(server, year, timeout);
+        return stopped();
     } catch (...) {
         kavon::on_interrupt({});
         if (created) {
@@ -295,8 +380,14 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args.first() == QLatin1String("secret-key")
         && (args.at(1) == QLatin1String("export") || args.at(1) == QLatin1String("import")))
         return secret_key(home, args.at(1), args.at(2));
-    if (args.size() >= 2 && args.first() == QLatin1String("verify"))
-        return report(kavon::verify_backup(args.mid(1)), QStringLiteral("verified"));
+    if (args.size() >= 2 && args.first() == QLatin1String("verify")) {
+        terminal_progress shown;
+        try {
+            return report(kavon::verify_backup(args.mid(1), shown.progress()), QStringLiteral("verified"));
+        } catch (const kavon::work_stopped&) {
+            return stopped();
+        }
+    }
     const QString command = args.value(0);
     const bool long_form = command == QLatin1String("backup") || command == QLatin1String("restore");
     if (long_form ? args.size() < 4 : args.size() != 3)

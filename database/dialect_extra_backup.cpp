@@ -16,6 +16,7 @@
 #include "database/connection.h"
 #include "database/sqlite_extras.h"
 #include "database/db_error.h"
+#include "database/work_progress.h"
 
 namespace kavon {
 
@@ -85,8 +86,12 @@ QString pass_field(QString s)
 
 // Runs one of the server's tools: arguments as a vector, the password
 // through a private password file that is gone when the run ends.
+// A stop asked meanwhile ends the tool and throws work_stopped; while it
+// runs the size of `written` (its output file, when it has one) is its
+// progress.
 QByteArray run_pg_tool(const QString& tool, QStringList args, const connection_params& p,
-                       const QString& positional = {})
+                       const QString& positional = {}, work_progress* progress = nullptr,
+                       const QString& written = {})
 {
     QTemporaryDir secret(work_folder() + QStringLiteral("/pass-XXXXXX"));
     if (!secret.isValid())
@@ -118,8 +123,28 @@ QByteArray run_pg_tool(const QString& tool, QStringList args, const connection_p
     const qint64 pid = proc.processId();
     helper_started(pid);
     proc.closeWriteChannel();
-    proc.waitForFinished(-1);   // a backup has no time limit
+    // A backup has no time limit; it is looked at now and then to hear a stop.
+    while (!proc.waitForFinished(progress ? 100 : -1)) {
+        if (proc.state() == QProcess::NotRunning)
+            break;
+        if (!progress)
+            continue;
+        if (!written.isEmpty())
+            progress->set_done(QFileInfo(written).size());
+        if (progress->stop_asked()) {
+            proc.terminate();
+            if (!proc.waitForFinished(3000)) {
+                proc.kill();
+                proc.waitForFinished(-1);
+            }
+            helper_ended(pid);
+            throw work_stopped();
+        }
+    }
     helper_ended(pid);
+    // A tool ended by a stop (an interrupt stops the helpers) is the stop.
+    if (progress && progress->stop_asked())
+        throw work_stopped();
     const QByteArray output = proc.readAllStandardOutput();
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
         fail(QStringLiteral("%1: %2").arg(tool, QString::fromLocal8Bit(proc.readAllStandardError()).trimmed()));
@@ -133,7 +158,7 @@ bool engine_compresses_backup(engine_kind engine)
     return engine == engine_kind::postgres;
 }
 
-void write_engine_backup(connection& conn, const QString& path, bool compress)
+void write_engine_backup(connection& conn, const QString& path, bool compress, work_progress& progress)
 {
     if (conn.engine() == engine_kind::sqlite) {
         QFile::remove(path);
@@ -141,12 +166,43 @@ void write_engine_backup(connection& conn, const QString& path, bool compress)
         // The copy is a private temporary file: no journal, no syncing.
         first_text(dest.get(), "PRAGMA journal_mode=OFF");
         first_text(dest.get(), "PRAGMA synchronous=OFF");
-        sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", raw_handle(conn), "main");
+        sqlite3* source = raw_handle(conn);
+        // The copy goes in steps; a read transaction held across them keeps
+        // one snapshot of the year, so a write of another connection
+        // meanwhile neither restarts the copy nor lands half in it.
+        const bool own_read = sqlite3_get_autocommit(source) != 0;
+        if (own_read) {
+            first_text(source, "BEGIN");
+            first_text(source, "SELECT count(*) FROM sqlite_schema");
+        }
+        struct read_end {
+            sqlite3* db;
+            bool own;
+            ~read_end()
+            {
+                if (own)
+                    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            }
+        } end_read{source, own_read};
+        sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", source, "main");
         if (!b)
             fail(dest.error());
+        // A few megabytes a step, so that a stop is heard at once and the
+        // bar moves; the copy of each step is consistent with the others
+        // (a page changed meanwhile by another connection restarts it).
+        constexpr int pages_a_step = 2048;
         int rc;
         do {
-            rc = sqlite3_backup_step(b, -1);
+            if (progress.stop_asked()) {
+                sqlite3_backup_finish(b);
+                throw work_stopped();
+            }
+            rc = sqlite3_backup_step(b, pages_a_step);
+            const int pages = sqlite3_backup_pagecount(b);
+            if (pages > 0) {
+                progress.set_units(pages);
+                progress.set_done(qint64(pages - sqlite3_backup_remaining(b)));
+            }
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                 sqlite3_sleep(20);
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
@@ -159,7 +215,7 @@ void write_engine_backup(connection& conn, const QString& path, bool compress)
     run_pg_tool(QStringLiteral("pg_dump"),
                 {QStringLiteral("--format=custom"), compress ? QStringLiteral("--compress=6") : QStringLiteral("--compress=0"), QStringLiteral("--no-owner"),
                  QStringLiteral("--file=") + path, QStringLiteral("--dbname=") + p.database},
-                p);
+                p, {}, &progress, path);
 }
 
 int verify_engine_backup(engine_kind engine, const QString& path)
@@ -182,7 +238,8 @@ int verify_engine_backup(engine_kind engine, const QString& path)
     return tables;
 }
 
-void restore_engine_backup(engine_kind engine, const QString& path, const connection_params& target)
+void restore_engine_backup(engine_kind engine, const QString& path, const connection_params& target,
+                           work_progress& progress)
 {
     if (engine == engine_kind::sqlite) {
         const QString temp = target.database + QStringLiteral(".restore");
@@ -192,6 +249,10 @@ void restore_engine_backup(engine_kind engine, const QString& path, const connec
             fail(QStringLiteral("%1: cannot be written").arg(temp));
         }
         QFile(temp).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (progress.stop_asked()) {
+            QFile::remove(temp);
+            throw work_stopped();
+        }
         QFile::remove(target.database + QStringLiteral("-wal"));
         QFile::remove(target.database + QStringLiteral("-shm"));
         if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.database).constData()) != 0) {
@@ -205,7 +266,7 @@ void restore_engine_backup(engine_kind engine, const QString& path, const connec
                 {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
                  QStringLiteral("--clean"), QStringLiteral("--if-exists"),
                  QStringLiteral("--dbname=") + target.database},
-                target, path);
+                target, path, &progress);
 }
 
 } // namespace kavon

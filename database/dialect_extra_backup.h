@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "database/work_progress.h"
+
 namespace kavon {
 
 class connection;
@@ -16,7 +18,11 @@ enum class engine_kind;
 // Writes a consistent copy of the connection's database into `path`,
 // compressed when `compress` is set and the engine compresses its own
 // copies. Throws db_error with the engine's reason.
-void write_engine_backup(connection& conn, const QString& path, bool compress);
+// The copy reports its pages (SQLite) or the bytes written so far
+// (PostgreSQL) to `progress` and stops at its next step when asked
+// (work_stopped; the partial copy is the caller's temporary file).
+void write_engine_backup(connection& conn, const QString& path, bool compress,
+                         work_progress& progress = unwatched_progress());
 
 // Whether write_engine_backup compresses the copy itself (PostgreSQL's dump
 // does; SQLite's page copy does not).
@@ -28,6 +34,9 @@ int verify_engine_backup(engine_kind engine, const QString& path);
 
 // Reads a copy into the empty database `target` names (SQLite: the file is
 // put in place whole; PostgreSQL: the existing empty database is filled).
-void restore_engine_backup(engine_kind engine, const QString& path, const connection_params& target);
+// A stop asked meanwhile ends the restore tool (its single transaction
+// rolls back) or drops the file not yet put in place.
+void restore_engine_backup(engine_kind engine, const QString& path, const connection_params& target,
+                           work_progress& progress = unwatched_progress());
 
 } // namespace kavon

@@ -34,6 +34,8 @@ QString g_folder;   // this process's folder, once made
 std::set<qint64> g_helpers;
 std::function<void()> g_undo;
 std::atomic<bool> g_ending{false};   // a signal is ending the process
+std::atomic<work_progress*> g_stoppable{nullptr};
+std::atomic<int> g_stopping_signal{0};
 
 [[noreturn]] void fail(const QString& text)
 {
@@ -155,6 +157,16 @@ void on_interrupt(std::function<void()> undo)
     g_undo = std::move(undo);
 }
 
+void stop_on_interrupt(work_progress* progress)
+{
+    g_stoppable.store(progress);
+}
+
+int stopping_signal()
+{
+    return g_stopping_signal.load();
+}
+
 void end_cleanly_on_signals()
 {
     static sigset_t wanted;
@@ -167,6 +179,14 @@ void end_cleanly_on_signals()
         int signal_number = 0;
         if (sigwait(&wanted, &signal_number) != 0)
             return;
+        // Work that can stop is asked to, once: it leaves nothing behind.
+        if (work_progress* stoppable = g_stoppable.load()) {
+            g_stopping_signal.store(signal_number);
+            stoppable->ask_stop();
+            stop_helpers();
+            if (sigwait(&wanted, &signal_number) != 0)
+                return;
+        }
         g_ending.store(true);
         stop_helpers();
         std::function<void()> undo;

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/work_progress.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -42,5 +43,14 @@ void end_cleanly_on_signals();
 // The undo step of the work under way (empty: none). It runs on the signal
 // thread, so it must open what it needs itself.
 void on_interrupt(std::function<void()> undo);
+// Work that hears a stop (null: none): while it is set, the first signal
+// asks it to stop instead of ending the process, so the work unwinds on its
+// own thread (its transaction rolled back, its partial files removed) and
+// the caller ends as it chooses; a second signal ends the process at once
+// as above.
+void stop_on_interrupt(work_progress* progress);
+// The signal that asked the work to stop (0: none): a tool ends with 128 +
+// it, as a process the signal ended.
+int stopping_signal();
 
 } // namespace kavon

@@ -181,7 +181,7 @@ private:
 
 // Makes the stream from the engine's copy into `out`.
 void write_stream(const QString& copy, engine_kind engine, bool compress,
-                  const std::function<void(const char*, qint64)>& out)
+                  const std::function<void(const char*, qint64)>& out, work_progress& progress)
 {
     QCryptographicHash hash(digest_kind);
     auto put = [&](const char* data, qint64 size) {
@@ -194,10 +194,14 @@ void write_stream(const QString& copy, engine_kind engine, bool compress,
     QFile in(copy);
     if (!in.open(QIODevice::ReadOnly))
         fail(QStringLiteral("%1: %2").arg(copy, in.errorString()));
+    progress.begin_step(backup_texts::step_write, in.size());
     QByteArray buf(chunk, Qt::Uninitialized);
     if (!compress) {
-        for (qint64 n; (n = in.read(buf.data(), chunk)) > 0;)
+        for (qint64 n; (n = in.read(buf.data(), chunk)) > 0;) {
+            progress.check_stop();
             put(buf.constData(), n);
+            progress.advance(n);
+        }
     } else {
         z_stream z{};
         if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -205,11 +209,16 @@ void write_stream(const QString& copy, engine_kind engine, bool compress,
         QByteArray zout(chunk, Qt::Uninitialized);
         int flush = Z_NO_FLUSH;
         do {
+            if (progress.stop_asked()) {
+                deflateEnd(&z);
+                throw work_stopped();
+            }
             const qint64 n = in.read(buf.data(), chunk);
             if (n < 0) {
                 deflateEnd(&z);
                 fail(QStringLiteral("%1: %2").arg(copy, in.errorString()));
             }
+            progress.advance(n);
             flush = n < chunk ? Z_FINISH : Z_NO_FLUSH;
             z.next_in = reinterpret_cast<Bytef*>(buf.data());
             z.avail_in = uInt(n);
@@ -229,7 +238,7 @@ void write_stream(const QString& copy, engine_kind engine, bool compress,
 // Joins the parts, checks the stream and writes the engine's copy to
 // `copy` (nothing is written when `copy` is empty: the checksum alone is
 // checked); returns the engine the backup was made on.
-engine_kind read_stream(const QStringList& parts, const QString& copy)
+engine_kind read_stream(const QStringList& parts, const QString& copy, work_progress& progress)
 {
     qint64 total = 0;
     for (const QString& p : parts) {
@@ -240,6 +249,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
     }
     if (total < qint64(magic.size()) + trailer_size)
         fail(QStringLiteral("پشتيبان ناقص است"));
+    progress.begin_step(backup_texts::step_read, total);
 
     // The first line names the version, and with it the digest.
     QCryptographicHash::Algorithm digest = digest_kind;
@@ -293,6 +303,8 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
             if (!in.open(QIODevice::ReadOnly))
                 fail(QStringLiteral("%1: %2").arg(p, in.errorString()));
             for (qint64 n; (n = in.read(buf.data(), chunk)) > 0;) {
+                progress.check_stop();
+                progress.advance(n);
                 const char* data = buf.constData();
                 // Bytes past the payload belong to the trailer.
                 const qint64 body = std::min(n, std::max<qint64>(payload_left, 0));
@@ -364,12 +376,13 @@ QString engine_message(const db_error& e)
 // when the stream's size is known (or there is one part); a compressed
 // stream to be cut into several parts is measured first.
 std::vector<std::unique_ptr<part_file>> stream_into_parts(const QString& copy, engine_kind engine, bool gzip,
-                                                          const QStringList& targets, const QTemporaryDir& work)
+                                                          const QStringList& targets, const QTemporaryDir& work,
+                                                          work_progress& progress)
 {
     if (!gzip || targets.size() == 1) {
         const qint64 total = stream_head(engine, gzip).size() + QFileInfo(copy).size() + trailer_size;
         part_sink sink(targets, (total + targets.size() - 1) / targets.size());
-        write_stream(copy, engine, gzip, [&](const char* d, qint64 n) { sink.write(d, n); });
+        write_stream(copy, engine, gzip, [&](const char* d, qint64 n) { sink.write(d, n); }, progress);
         sink.close();
         return std::move(sink.parts());
     }
@@ -380,13 +393,15 @@ std::vector<std::unique_ptr<part_file>> stream_into_parts(const QString& copy, e
     write_stream(copy, engine, true, [&](const char* d, qint64 n) {
         if (stream.write(d, n) != n)
             write_failed(stream_path, stream);
-    });
+    }, progress);
     const qint64 total = stream.size();
     stream.seek(0);
     part_sink sink(targets, (total + targets.size() - 1) / targets.size());
     QByteArray buf(chunk, Qt::Uninitialized);
-    for (qint64 n; (n = stream.read(buf.data(), chunk)) > 0;)
+    for (qint64 n; (n = stream.read(buf.data(), chunk)) > 0;) {
+        progress.check_stop();
         sink.write(buf.constData(), n);
+    }
     sink.close();
     return std::move(sink.parts());
 }
@@ -413,7 +428,8 @@ QString default_backup_name(const QString& instance, const QString& year, const 
            + QLatin1Char('_') + QString::number(clock.minute());
 }
 
-backup_outcome back_up_year(connection& conn, const backup_request& request, const companies::log_actor& actor)
+backup_outcome back_up_year(connection& conn, const backup_request& request, const companies::log_actor& actor,
+                            work_progress& progress)
 {
     backup_outcome result;
     if (request.folder.trimmed().isEmpty()) {
@@ -435,7 +451,9 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
         const engine_kind engine = conn.engine();
-        write_engine_backup(conn, copy, request.compress);
+        progress.begin_step(backup_texts::step_copy);
+        write_engine_backup(conn, copy, request.compress, progress);
+        progress.check_stop();
         // An engine that compresses its own copy is not compressed again.
         const bool gzip = request.compress && !engine_compresses_backup(engine);
 
@@ -452,7 +470,7 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
             }
         });
         try {
-            written = stream_into_parts(copy, engine, gzip, targets, work);
+            written = stream_into_parts(copy, engine, gzip, targets, work, progress);
         } catch (...) {
             checker.join();
             throw;
@@ -461,6 +479,9 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
         if (check_error)
             std::rethrow_exception(check_error);
         QFile::remove(copy);
+        // The last point a stop is heard: from here the parts replace the
+        // earlier files and the log row is written.
+        progress.check_stop();
 
         // Verified: the parts replace the files of the same names.
         for (const auto& w : written)
@@ -491,14 +512,14 @@ namespace {
 // Joins and checks a backup's parts into a private copy, hands the copy and
 // its engine to `use`, and turns any failure into the outcome's reason.
 template <typename Use>
-backup_outcome with_checked_copy(const QStringList& files, Use&& use)
+backup_outcome with_checked_copy(const QStringList& files, work_progress& progress, Use&& use)
 {
     backup_outcome result;
     try {
         QTemporaryDir work(work_folder() + QStringLiteral("/copy-XXXXXX"));
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
-        const engine_kind engine = read_stream(files, copy);
+        const engine_kind engine = read_stream(files, copy, progress);
         result.tables = verify_engine_backup(engine, copy);
         use(engine, copy);
         result.files = files;
@@ -513,17 +534,19 @@ backup_outcome with_checked_copy(const QStringList& files, Use&& use)
 
 } // namespace
 
-backup_outcome verify_backup(const QStringList& files)
+backup_outcome verify_backup(const QStringList& files, work_progress& progress)
 {
-    return with_checked_copy(files, [](engine_kind, const QString&) {});
+    return with_checked_copy(files, progress, [](engine_kind, const QString&) {});
 }
 
-backup_outcome restore_backup(const QStringList& files, const connection_params& target)
+backup_outcome restore_backup(const QStringList& files, const connection_params& target, work_progress& progress)
 {
-    return with_checked_copy(files, [&target](engine_kind engine, const QString& copy) {
+    return with_checked_copy(files, progress, [&target, &progress](engine_kind engine, const QString& copy) {
         if (engine != target.engine)
             fail(QStringLiteral("پشتيبان براي موتور پايگاه داده ديگري تهيه شده است"));
-        restore_engine_backup(engine, copy, target);
+        progress.check_stop();
+        progress.begin_step(backup_texts::step_restore);
+        restore_engine_backup(engine, copy, target, progress);
         // A restored database starts without the planner's statistics.
         const std::unique_ptr<connection> restored = connection::open(target);
         restored->sql().refresh_statistics(*restored);

@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include "database/system_log.h"
+#include "database/work_progress.h"
 
 namespace kavon {
 
@@ -41,6 +42,11 @@ inline const QString log_word = QStringLiteral("پشتيباني");
 // A disk that filled up while the backup was written (its folder, or the
 // temporary folder of the copy); the place follows the text.
 inline const QString no_space = QStringLiteral(" فضاي خالي در ديسک باقي نمانده است ؛ فايل پشتيبان نوشته نشد . محل : ");
+// The steps a long backup or restore shows.
+inline const QString step_copy = QStringLiteral(" تهيه نسخه از اطلاعات سال ");
+inline const QString step_write = QStringLiteral(" نوشتن فايلهاي پشتيبان ");
+inline const QString step_read = QStringLiteral(" خواندن و بررسي فايلهاي پشتيبان ");
+inline const QString step_restore = QStringLiteral(" بازگرداني اطلاعات ");
 } // namespace backup_texts
 
 struct backup_outcome {
@@ -55,16 +61,19 @@ struct backup_outcome {
 // verifies them before they replace any file of the same names; then writes
 // the system-log row. Every part is written beside its target and renamed
 // over it only when the whole backup has been verified, so a failure leaves
-// earlier files as they were and writes no log row.
-backup_outcome back_up_year(connection& conn, const backup_request& request, const companies::log_actor& actor);
+// earlier files as they were and writes no log row. A stop asked through
+// `progress` does the same (work_stopped is thrown).
+backup_outcome back_up_year(connection& conn, const backup_request& request, const companies::log_actor& actor,
+                            work_progress& progress = unwatched_progress());
 
 // Checks the files of a backup (every part present, the checksum, the
 // engine's own check of the copy); the number of tables, or the reason.
-backup_outcome verify_backup(const QStringList& files);
+backup_outcome verify_backup(const QStringList& files, work_progress& progress = unwatched_progress());
 
 // Restores a backup into the empty database `target` names: the parts are
 // joined and checked first, so a damaged backup changes nothing.
-backup_outcome restore_backup(const QStringList& files, const connection_params& target);
+backup_outcome restore_backup(const QStringList& files, const connection_params& target,
+                              work_progress& progress = unwatched_progress());
 
 // The reminder hour kept in `main_setup.clock_backup`: an empty or zero
 // text is stored as "0". Returns the stored text.

@@ -86,13 +86,15 @@ public:
     {
     }
 
-    qint64 copy(const base_group& group)
+    qint64 copy(const base_group& group, const work_progress& progress)
     {
         qint64 rows = 0;
         if (group.prepare_items[size_t(request_.kind)])
             source_.exec(QStringLiteral("UPDATE stock_part SET name1 = '' WHERE name1 IS NULL"));
-        for (const copy_entry& e : group.tables(request_.kind))
+        for (const copy_entry& e : group.tables(request_.kind)) {
+            progress.check_stop();
             rows += copy_entry_rows(e);
+        }
         return rows;
     }
 
@@ -251,9 +253,14 @@ std::vector<const base_group*> offered_groups(copy_kind kind)
     return out;
 }
 
-copy_report copy_base_data(connection& source, connection& target, const copy_request& request)
+namespace {
+
+copy_report copy_groups(connection& source, connection& target, const copy_request& request, work_progress& progress)
 {
     copy_report report;
+    progress.begin_step(QString(), request.keys.size());
+    // A table copied in one statement stops with it.
+    progress.cancel_with(target.canceller());
     // A database that is written to is first brought to the current layout.
     if (&source != &target && request.bring_target_current)
         upgrade_schema(target);
@@ -263,23 +270,46 @@ copy_report copy_base_data(connection& source, connection& target, const copy_re
     transaction tx(target);
     for (const QString& key : request.keys) {
         const base_group* group = find_base_group(key);
-        if (!group || group->positions[size_t(request.kind)] == 0)
+        progress.check_stop();
+        if (!group || group->positions[size_t(request.kind)] == 0) {
+            progress.advance();
             continue;   // nothing to copy, nothing to report
+        }
+        progress.set_step_text(group->caption(request.kind).trimmed());
         target.exec(QStringLiteral("SAVEPOINT copy_group"));
         try {
-            report.rows += copier.copy(*group);
+            report.rows += copier.copy(*group, progress);
             target.exec(QStringLiteral("RELEASE SAVEPOINT copy_group"));
         } catch (const db_error& e) {
+            // A statement cut by a stop fails too: that is the stop, and the
+            // whole copy goes back.
+            progress.check_stop();
             // The group goes whole or not at all.
             target.exec(QStringLiteral("ROLLBACK TO SAVEPOINT copy_group"));
             target.exec(QStringLiteral("RELEASE SAVEPOINT copy_group"));
             report.failed << group->caption(request.kind);
             report.reasons << e.description();
         }
+        progress.advance();
     }
+    progress.check_stop();
     tx.commit();
     target.sql().refresh_statistics(target);
     return report;
+}
+
+} // namespace
+
+copy_report copy_base_data(connection& source, connection& target, const copy_request& request,
+                           work_progress& progress)
+{
+    try {
+        return copy_groups(source, target, request, progress);
+    } catch (const db_error&) {
+        // A statement cut by a stop is the stop.
+        progress.check_stop();
+        throw;
+    }
 }
 
 QString failure_text(const QStringList& failed)

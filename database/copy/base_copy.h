@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "database/work_progress.h"
+
 namespace kavon {
 
 class connection;
@@ -72,7 +74,10 @@ inline const QString some_failed = QStringLiteral(" بدليل بروز پاره
 // back and listed, the others are committed. A key that names no group the
 // copy offers copies nothing and is not listed. Table and column names come
 // from the two databases' catalogues; every value is bound or streamed.
-copy_report copy_base_data(connection& source, connection& target, const copy_request& request);
+// Each group is one unit of `progress`; a stop asked meanwhile is heard
+// between two tables and rolls the whole copy back (work_stopped).
+copy_report copy_base_data(connection& source, connection& target, const copy_request& request,
+                           work_progress& progress = unwatched_progress());
 
 // The failure list as the screens show it: " / " before each caption.
 QString failure_text(const QStringList& failed);

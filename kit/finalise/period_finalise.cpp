@@ -223,6 +223,11 @@ QString period_finalise::refusal(const QString& from, const QString& to) const
 
 store::save_outcome period_finalise::run(const QString& from, const QString& to)
 {
+    return run_on(who_.db(), from, to);
+}
+
+store::save_outcome period_finalise::run_on(connection& conn, const QString& from, const QString& to)
+{
     if (const QString why = refusal(from, to); !why.isEmpty())
         return store::save_outcome::refused(why);
     const bool finalising = action_ == period_action::finalise;
@@ -263,7 +268,9 @@ store::save_outcome period_finalise::run(const QString& from, const QString& to)
     run.log.amal = finalising ? finalise_texts::amal : ultimate ? finalise_texts::ultimate_amal : finalise_texts::reopen_amal;
     run.log.text = (finalising ? member_.log_prefix : ultimate ? member_.ultimate_log_prefix : member_.unfinalise_log_prefix)
                  + from + finalise_texts::range_between + to;
-    return store::save_outcome::done(store::run_period(who_, run));
+    store::login on = who_;
+    on.conn = &conn;
+    return store::save_outcome::done(store::run_period(on, run));
 }
 
 } // namespace kavon::kit

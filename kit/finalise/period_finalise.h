@@ -159,6 +159,10 @@ public:
     // Checks and runs the action; done with the number of records touched,
     // or refused with its message (nothing changed).
     store::save_outcome run(const QString& from, const QString& to);
+    // The same on another connection to the login's database (a long run on
+    // a thread of its own).
+    store::save_outcome run_on(connection& conn, const QString& from, const QString& to);
+    const store::login& who() const { return who_; }
     // The same, as the finalise dialogs call it.
     store::save_outcome finalise(const QString& from, const QString& to) { return run(from, to); }
 

@@ -7,8 +7,8 @@
 #include <QStyle>
 
 #include "database/db_error.h"
+#include "kit/work/long_task.h"
 #include "services/data/persian_date_edit.h"
-#include "services/ui/busy.h"
 #include "services/ui/messages.h"
 #include "services/ui/key_filters.h"
 
@@ -91,11 +91,14 @@ bool period_range_panel::ask_and_run(period_finalise& rules)
         }
         if (rules.member().ask && !ask_question(finalise_texts::question))
             return false;
-        store::save_outcome outcome;
-        {
-            busy_guard busy;
-            outcome = rules.run(from, to);
-        }
+        // A year's documents are a long run: beside the window, on a
+        // connection of its own; a stop leaves every record as it was.
+        const std::optional<store::save_outcome> ran = run_long_on<store::save_outcome>(
+            this, window()->windowTitle(), rules.who().db().params(),
+            [&](connection& conn, work_progress&) { return rules.run_on(conn, from, to); });
+        if (!ran)
+            return false;
+        const store::save_outcome& outcome = *ran;
         if (!outcome.ok()) {
             show_message(outcome.message);
             return false;

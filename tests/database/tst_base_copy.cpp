@@ -3,6 +3,7 @@
 #include "database/connection.h"
 #include "database/copy/base_copy.h"
 #include "database/dialect_extra_maintenance.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -111,6 +112,55 @@ private slots:
         QCOMPARE(count(*conn_, "pictures", "where company = 2 and person = 'b'"), 9);
         QCOMPARE(count(*conn_, "stock_part", "where company = 2 and number = 'a1' and quantity = 0 and last_sale = 0"), 1);
         QCOMPARE(count(*conn_, "stock_part", "where company = 1 and quantity = 40"), 1);
+    }
+
+    // A copy stopped before its first group, midway or after its last
+    // leaves the target as it was, into the same year or another.
+    void stopped_copy_leaves_the_target_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("fraction");
+        for (const auto& [kind, name] : {std::pair{copy_kind::company, "company"}, std::pair{copy_kind::year, "year"}})
+            for (const auto& [fraction, point] : {std::pair{0.0, "before the first group"}, std::pair{0.5, "midway"},
+                                                  std::pair{1.0, "after the last group"}})
+                QTest::addRow("%s, %s", name, point) << int(kind) << fraction;
+    }
+
+    void stopped_copy_leaves_the_target()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, fraction);
+        fill(*conn_, 1, "a");
+        fill(*conn_, 2, "b");
+        std::unique_ptr<connection> other;
+        if (copy_kind(kind) == copy_kind::year) {
+            other = test::fresh_database();
+            test::create_tables(*other, tables);
+            fill(*other, 1, "old");
+        }
+        connection& target = other ? *other : *conn_;
+        const auto rows = [&] {
+            std::vector<QVariantList> out =
+                target.rows(QStringLiteral("select company, number, debit from hasab_hasab order by company, number"));
+            for (QVariantList& r : target.rows(QStringLiteral("select company, center_code, center_debit from center "
+                                                              "order by company, center_code")))
+                out.push_back(std::move(r));
+            return out;
+        };
+        const std::vector<QVariantList> before = rows();
+        copy_request r;
+        r.kind = copy_kind(kind);
+        r.keys = QStringList{"hasab_hasab", "center", "stock_part"};
+        r.source_company = 1;
+        r.target_company = 2;
+        r.bring_target_current = false;
+        // The copy runs on connections of its own, as beside a window: a stop
+        // cancels what they run.
+        auto source = connection::open(conn_->params());
+        auto into = other ? connection::open(other->params()) : nullptr;
+        test::stopping_progress stop(1, fraction);
+        QVERIFY_THROWS_EXCEPTION(work_stopped, copy_base_data(*source, into ? *into : *source, r, stop));
+        QCOMPARE(rows(), before);
     }
 
     // Into another year: the current company's rows (or every company's),

@@ -10,7 +10,9 @@
 #include "database/backup/work_folder.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/whole_file.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -27,6 +29,12 @@ int count(connection& conn, const QString& table, const QString& where = {})
 }
 
 const companies::log_actor actor{3, QStringLiteral("مدير"), 1};
+
+QByteArray bytes_of(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -128,6 +136,60 @@ private slots:
         auto back = connection::open(target);
         for (const QString& t : tables_)
             QCOMPARE(count(*back, t), count(*conn_, t) - (t == QLatin1String("carbar_control") ? 1 : 0));
+    }
+
+    // A backup stopped at its first unit, midway or at its last leaves the
+    // earlier backup of that name byte for byte, no part behind and no log
+    // row; a restore stopped leaves no database.
+    void stopped_backup_leaves_nothing_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("the engine's copy begun") << 1 << 0.0 << 0;
+        QTest::newRow("the parts begun") << 2 << 0.0 << 2;
+        QTest::newRow("the parts half written") << 2 << 0.5 << 0;
+        QTest::newRow("the last unit written") << 2 << 1.0 << 3;
+    }
+
+    void stopped_backup_leaves_nothing()
+    {
+        QFETCH(int, step);
+        QFETCH(double, fraction);
+        QFETCH(int, parts);
+        const backup_request request{folder_.path(), QStringLiteral("stopped_%1").arg(parts), parts, true};
+        const backup_outcome earlier = back_up_year(*conn_, request, actor);
+        QVERIFY2(earlier.ok, qPrintable(earlier.error));
+        QList<QByteArray> earlier_bytes;
+        for (const QString& f : earlier.files)
+            earlier_bytes << bytes_of(f);
+        conn_->exec(QStringLiteral("insert into company (serial, name) values (900, 'پس از پشتيبان')"));
+        const int logs = log_rows();
+        const QStringList files_before = QDir(folder_.path()).entryList(QDir::Files);
+
+        test::stopping_progress stop(step, fraction);
+        QVERIFY_THROWS_EXCEPTION(work_stopped, back_up_year(*conn_, request, actor, stop));
+        QCOMPARE(log_rows(), logs);
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), files_before);
+        for (qsizetype i = 0; i < earlier.files.size(); ++i)
+            QCOMPARE(bytes_of(earlier.files[i]), earlier_bytes[i]);
+
+        // A finished run after the stop is a whole backup of the year now.
+        const backup_outcome again = back_up_year(*conn_, request, actor);
+        QVERIFY2(again.ok, qPrintable(again.error));
+        const connection_params target = test::fresh_database_params();
+        test::stopping_progress stop_restore(1, fraction);
+        QVERIFY_THROWS_EXCEPTION(work_stopped, restore_backup(again.files, target, stop_restore));
+        bool restored_tables = false;
+        try {
+            auto back = connection::open(target);
+            restored_tables = count(*back, QStringLiteral("company")) > 0;
+        } catch (const db_error&) {
+            // No database at all is as good as an empty one.
+        }
+        QVERIFY(!restored_tables);
+        const backup_outcome restored = restore_backup(again.files, test::fresh_database_params());
+        QVERIFY2(restored.ok, qPrintable(restored.error));
     }
 
     // A damaged or missing part is found; a backup that cannot be made writes

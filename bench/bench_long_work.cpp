@@ -1,0 +1,219 @@
+// Long work beside a live window: the backup of a year holding many letters
+// and the base-data copy of many centres into another year, each run as a
+// person starts it (through the long-work piece, offscreen), with a timer on
+// the interface thread measuring how long its event loop stays busy at a
+// time. Each operation is timed three ways:
+//   - as it ran before, on the interface thread (the reference time);
+//   - through the long-work piece to its end: the longest stall of the
+//     event loop (goal < 100 ms), when the progress window showed (goal
+//     < 500 ms) and the whole time (goal <= 1.1x the reference);
+//   - stopped by its button once the progress window shows a third of the
+//     work done (or a second has passed): how long the stop took to be
+//     honoured (goal < 1 s), and the year (or the backup folder) left as
+//     it was.
+//
+//   QT_QPA_PLATFORM=offscreen bench_long_work [letters=1000000] [centres=1000000]
+// KAVON_TEST_ENGINE=pg (with KAVON_TEST_PG) measures PostgreSQL.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "bench/bench_figures.h"
+#include "bench/stall_meter.h"
+#include "database/backup/year_backup.h"
+#include "database/connection.h"
+#include "database/copy/base_copy.h"
+#include "database/schema_builder.h"
+#include "kit/work/long_task.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using kavon::bench::stall_meter;
+
+namespace {
+
+QWidget* progress_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("long_task_window") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+struct watched_run {
+    double total_ms = 0;
+    double stall_ms = 0;
+    double shown_ms = -1;    // the progress window first seen; -1: never
+    double stop_ms = -1;     // from the press of the stop to the end
+    bool ended = false;      // the work ended (false: it was stopped)
+};
+
+// Runs `work` through the long-work piece with the stall meter running;
+// with `stop`, presses the window's stop button once a third of the work is
+// done, or a second after the start.
+watched_run watch(const connection_params& params, bool stop,
+                  const std::function<void(connection&, work_progress&)>& work)
+{
+    watched_run out;
+    stall_meter meter;
+    QElapsedTimer clock;
+    QElapsedTimer since_stop;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QWidget* w = progress_window();
+        if (!w)
+            return;
+        if (out.shown_ms < 0)
+            out.shown_ms = double(clock.nsecsElapsed()) / 1e6;
+        if (!stop || since_stop.isValid())
+            return;
+        const QString count = w->findChild<QLabel*>(QStringLiteral("long_task_count"))->text();
+        const QStringList parts = count.split(QStringLiteral(" از "));
+        const bool third = parts.size() == 2
+                           && QString(parts[0]).remove(QLatin1Char(',')).toDouble() * 3
+                                  >= QString(parts[1]).remove(QLatin1Char(',')).toDouble();
+        if (third || clock.elapsed() > 1000) {
+            since_stop.start();
+            w->findChild<QPushButton*>(QStringLiteral("long_task_stop"))->click();
+        }
+    });
+    test::dialogue_recorder said;
+    said.start();
+    probe.start(1);
+    meter.start();
+    clock.start();
+    out.ended = kit::run_long_task_on(nullptr, QStringLiteral("آزمايش"), params, work);
+    out.total_ms = double(clock.nsecsElapsed()) / 1e6;
+    meter.stop();
+    probe.stop();
+    out.stall_ms = meter.longest_ms();
+    if (since_stop.isValid())
+        out.stop_ms = double(since_stop.nsecsElapsed()) / 1e6;
+    return out;
+}
+
+void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
+{
+    std::printf("%s: %.1f %s, goal %s %.1f: %s\n", name, value, unit, op, goal, met ? "met" : "missed");
+}
+
+void figures(const char* what, double reference_ms, const watched_run& whole, const watched_run& stopped,
+             bool sound_whole, bool sound_stopped)
+{
+    std::printf("%s: reference %.1f ms, through the long-work piece %.1f ms, stopped after %.1f ms\n", what,
+                reference_ms, whole.total_ms, stopped.total_ms);
+    const QByteArray stall = QByteArray(what) + " longest stall of the event loop";
+    figure(stall.constData(), std::max(whole.stall_ms, stopped.stall_ms), "ms", "<", 100,
+           std::max(whole.stall_ms, stopped.stall_ms) < 100);
+    const QByteArray shown = QByteArray(what) + " progress window shown";
+    figure(shown.constData(), whole.shown_ms, "ms", "<", 500, whole.shown_ms >= 0 && whole.shown_ms < 500);
+    const QByteArray stop = QByteArray(what) + " stop honoured";
+    figure(stop.constData(), stopped.stop_ms, "ms", "<", 1000,
+           !stopped.ended && stopped.stop_ms >= 0 && stopped.stop_ms < 1000 && sound_stopped);
+    const QByteArray ratio = QByteArray(what) + " time against the reference";
+    const double r = whole.total_ms / reference_ms;
+    std::printf("%s: %.2f x, goal <= 1.1: %s\n", ratio.constData(), r, r <= 1.1 && whole.ended && sound_whole ? "met" : "missed");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int letters = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
+    const int centres = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
+    const bool sqlite = test::engine_under_test() == engine_kind::sqlite;
+    std::printf("%s: %d letters, %d centres\n", sqlite ? "sqlite" : "pg", letters, centres);
+    const companies::log_actor actor{1, QStringLiteral("bench"), 1};
+
+    // The backup of a year of letters.
+    {
+        const connection_params params = test::fresh_database_params();
+        auto conn = connection::open(params);
+        create_year_tables(*conn);
+        {
+            transaction tx(*conn);
+            conn->exec(QStringLiteral(
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO kavon_sanad (daftar_num, daftar_date, nameh_num, mozoh, gir, faras, company, "
+                           "no_sanad, attach, name_gir, name_faras) "
+                           "SELECT i, '1404/01/01', 'A/' || i, 'موضوع نامه شماره ' || i, 'گيرنده', 'فرستنده', 1, 1, "
+                           "'شرح نامه براي آزمايش پشتيباني از اطلاعات سال مالي', 'نام گيرنده', 'نام فرستنده' FROM n"),
+                       {letters});
+            tx.commit();
+        }
+        QTemporaryDir dir;
+        const backup_request request{dir.path(), QStringLiteral("year"), 0, !sqlite};
+        QElapsedTimer t;
+        t.start();
+        const backup_outcome direct = back_up_year(*conn, request, actor);
+        const double reference = double(t.nsecsElapsed()) / 1e6;
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        backup_outcome kept;
+        const watched_run whole = watch(params, false, [&](connection& c, work_progress& p) {
+            kept = back_up_year(c, request, actor, p);
+        });
+        const bool sound_whole = direct.ok && kept.ok && kept.files.size() == 1 && QFileInfo::exists(kept.files.value(0));
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const watched_run stopped = watch(params, true, [&](connection& c, work_progress& p) {
+            back_up_year(c, request, actor, p);
+        });
+        // Nothing is left of a stopped backup: no part, no file.
+        const bool sound_stopped = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+        figures("backup", reference, whole, stopped, sound_whole, sound_stopped);
+    }
+
+    // The base-data copy of centres into another year.
+    {
+        const connection_params sp = test::fresh_database_params(), tp = test::fresh_database_params();
+        auto source = connection::open(sp);
+        auto target = connection::open(tp);
+        for (connection* c : {source.get(), target.get()})
+            test::create_tables(*c, {QStringLiteral("center")});
+        {
+            transaction tx(*source);
+            source->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO center (center_code, center_name, center_debit, center_attach, "
+                                        "company) SELECT 'c' || (i % 9999), 'مرکز هزينه شماره ' || i, i, 'شرح مرکز', 1 "
+                                        "FROM n"),
+                         {centres});
+            tx.commit();
+        }
+        copy_request r;
+        r.kind = copy_kind::year;
+        r.keys = QStringList{QStringLiteral("center")};
+        r.source_company = 1;
+        r.bring_target_current = false;
+        const auto copied = [&] {
+            return target->scalar(QStringLiteral("SELECT COUNT(*) FROM center")).toLongLong();
+        };
+        QElapsedTimer t;
+        t.start();
+        const copy_report direct = copy_base_data(*source, *target, r);
+        const double reference = double(t.nsecsElapsed()) / 1e6;
+        target->exec(QStringLiteral("DELETE FROM center"));
+        copy_report kept;
+        const watched_run whole = watch(sp, false, [&](connection& s, work_progress& p) {
+            auto other = connection::open(tp);
+            kept = copy_base_data(s, *other, r, p);
+        });
+        const bool sound_whole = direct.failed.isEmpty() && kept.failed.isEmpty() && copied() == centres;
+        target->exec(QStringLiteral("DELETE FROM center"));
+        const watched_run stopped = watch(sp, true, [&](connection& s, work_progress& p) {
+            auto other = connection::open(tp);
+            copy_base_data(s, *other, r, p);
+        });
+        const bool sound_stopped = copied() == 0;
+        figures("base-data copy", reference, whole, stopped, sound_whole, sound_stopped);
+    }
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "database/work_progress.h"
+
+#include "database/connection.h"
+
+namespace kavon {
+
+void work_progress::begin_step(const QString& what, qint64 units)
+{
+    std::lock_guard<std::mutex> held(mutex_);
+    step_ = what;
+    units_ = units;
+    ++steps_;
+    done_.store(0, std::memory_order_relaxed);
+}
+
+void work_progress::advance(qint64 units)
+{
+    done_.fetch_add(units, std::memory_order_relaxed);
+}
+
+void work_progress::set_done(qint64 units)
+{
+    done_.store(units, std::memory_order_relaxed);
+}
+
+void work_progress::set_units(qint64 units)
+{
+    std::lock_guard<std::mutex> held(mutex_);
+    units_ = units;
+}
+
+void work_progress::set_step_text(const QString& what)
+{
+    std::lock_guard<std::mutex> held(mutex_);
+    step_ = what;
+}
+
+void work_progress::check_stop() const
+{
+    if (stop_asked())
+        throw work_stopped();
+}
+
+void work_progress::ask_stop()
+{
+    std::vector<std::shared_ptr<statement_cancel>> cancels;
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        stop_.store(true);
+        cancels = cancels_;
+    }
+    for (const auto& cancel : cancels)
+        cancel->cancel();
+}
+
+void work_progress::cancel_with(std::shared_ptr<statement_cancel> cancel)
+{
+    if (!heeded_ || !cancel)
+        return;
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        cancels_.push_back(cancel);
+        if (!stop_.load())
+            return;
+    }
+    cancel->cancel();
+}
+
+void work_progress::forget_cancels()
+{
+    std::lock_guard<std::mutex> held(mutex_);
+    cancels_.clear();
+}
+
+work_progress::snapshot work_progress::now() const
+{
+    std::lock_guard<std::mutex> held(mutex_);
+    return {step_, done_.load(std::memory_order_relaxed), units_, steps_};
+}
+
+work_progress& unwatched_progress()
+{
+    thread_local work_progress none;
+    none.heeded_ = false;
+    return none;
+}
+
+} // namespace kavon

@@ -1,0 +1,218 @@
+#include "kit/work/long_task.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <thread>
+
+#include "services/ui/messages.h"
+
+namespace kavon::kit {
+
+QString long_task_texts::count(qint64 done, qint64 units)
+{
+    const QLocale numbers(QLocale::English);
+    if (units <= 0)
+        return done > 0 ? numbers.toString(done) : QString();
+    return numbers.toString(std::min(done, units)) + QStringLiteral(" از ") + numbers.toString(units);
+}
+
+namespace {
+
+// What a person sees while the work runs: what it does, the step, a bar and
+// a count, and the stop button. Closing it (its box or Esc) stops too.
+class progress_window : public QDialog {
+public:
+    progress_window(QWidget* parent, const QString& caption, work_progress& progress)
+        : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::WindowTitleHint), progress_(progress)
+    {
+        setObjectName(QStringLiteral("long_task_window"));
+        setLayoutDirection(Qt::RightToLeft);
+        setWindowTitle(caption);
+        auto* lines = new QVBoxLayout(this);
+        what_ = new QLabel(caption, this);
+        what_->setObjectName(QStringLiteral("long_task_caption"));
+        step_ = new QLabel(this);
+        step_->setObjectName(QStringLiteral("long_task_step"));
+        bar_ = new QProgressBar(this);
+        bar_->setObjectName(QStringLiteral("long_task_bar"));
+        bar_->setTextVisible(false);
+        count_ = new QLabel(this);
+        count_->setObjectName(QStringLiteral("long_task_count"));
+        stop_ = new QPushButton(long_task_texts::stop, this);
+        stop_->setObjectName(QStringLiteral("long_task_stop"));
+        lines->addWidget(what_);
+        lines->addWidget(step_);
+        lines->addWidget(bar_);
+        lines->addWidget(count_);
+        lines->addWidget(stop_, 0, Qt::AlignLeft);
+        setMinimumWidth(420);
+        connect(stop_, &QPushButton::clicked, this, [this] { ask_stop(); });
+        refresh();
+    }
+
+    void refresh()
+    {
+        const work_progress::snapshot now = progress_.now();
+        if (!progress_.stop_asked())
+            step_->setText(now.step);
+        if (now.units > 0) {
+            bar_->setRange(0, 1000);
+            bar_->setValue(int(std::min<qint64>(1000, now.done * 1000 / now.units)));
+        } else {
+            bar_->setRange(0, 0);   // moving: how far is not known
+        }
+        count_->setText(long_task_texts::count(now.done, now.units));
+    }
+
+    void reject() override { ask_stop(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        ask_stop();
+    }
+
+private:
+    void ask_stop()
+    {
+        if (progress_.stop_asked())
+            return;
+        progress_.ask_stop();
+        stop_->setEnabled(false);
+        step_->setText(long_task_texts::stopping);
+    }
+
+    work_progress& progress_;
+    QLabel* what_ = nullptr;
+    QLabel* step_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QLabel* count_ = nullptr;
+    QPushButton* stop_ = nullptr;
+};
+
+// While the work runs, input reaches only the progress window; a window
+// asked to close stays open. Painting, moving and timers go on.
+class input_hold : public QObject {
+public:
+    explicit input_hold(QPointer<QWidget>& window) : window_(window) { qApp->installEventFilter(this); }
+    ~input_hold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            return !inside_window(target);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool inside_window(QObject* target) const
+    {
+        if (!window_)
+            return false;
+        for (QObject* o = target; o; o = o->parent())
+            if (o == window_.data())
+                return true;
+        return false;
+    }
+    QPointer<QWidget>& window_;
+};
+
+} // namespace
+
+bool run_long_task(QWidget* parent, const QString& caption, const std::function<void(work_progress&)>& work,
+                   const long_task_options& options)
+{
+    work_progress progress;
+    std::exception_ptr thrown;
+    bool stopped = false;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            work(progress);
+        } catch (const work_stopped&) {
+            stopped = true;
+        } catch (...) {
+            // A stop that cancelled the running statement fails it: that
+            // too is the stop, not a fault.
+            if (progress.stop_asked())
+                stopped = true;
+            else
+                thrown = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+
+    const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    QPointer<QWidget> shown;
+    std::unique_ptr<input_hold> hold;
+    QTimer show_timer;
+    QTimer refresh_timer;
+    if (windows) {
+        hold = std::make_unique<input_hold>(shown);
+        show_timer.setSingleShot(true);
+        QObject::connect(&show_timer, &QTimer::timeout, &loop, [&] {
+            auto* window = new progress_window(parent, caption, progress);
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            shown = window;
+            window->show();
+            window->raise();
+            refresh_timer.start(100);
+        });
+        QObject::connect(&refresh_timer, &QTimer::timeout, &loop, [&] {
+            if (auto* window = static_cast<progress_window*>(shown.data()))
+                window->refresh();
+        });
+        show_timer.start(std::max(0, options.show_after_ms));
+    }
+    loop.exec();
+    worker.join();
+    show_timer.stop();
+    refresh_timer.stop();
+    hold.reset();
+    delete shown.data();
+
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (stopped && options.tell_stopped)
+        show_message(long_task_texts::stopped);
+    return !stopped;
+}
+
+bool run_long_task_on(QWidget* parent, const QString& caption, const connection_params& params,
+                      const std::function<void(connection&, work_progress&)>& work,
+                      const long_task_options& options)
+{
+    return run_long_task(
+        parent, caption,
+        [&](work_progress& progress) {
+            const std::unique_ptr<connection> conn = connection::open(params);
+            progress.cancel_with(conn->canceller());
+            work(*conn, progress);
+            progress.forget_cancels();
+        },
+        options);
+}
+
+} // namespace kavon::kit

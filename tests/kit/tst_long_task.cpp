@@ -1,0 +1,201 @@
+// Long work on a thread of its own: quick work shows no window, longer work
+// shows the progress window with its count and stop; a stop at the first,
+// a middle or the last unit leaves the table as it was, a finished run
+// keeps every row, and a failure reaches the caller with nothing written.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <QThread>
+#include <atomic>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/work/long_task.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+namespace {
+
+QWidget* progress_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("long_task_window") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_long_task : public QObject {
+    Q_OBJECT
+
+    connection_params params_;
+    std::unique_ptr<connection> conn_;
+
+    qint64 rows()
+    {
+        return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM work_probe")).toLongLong();
+    }
+
+    // Writes `units` rows, one a unit, inside one transaction on the work's
+    // own connection, asking for a stop once `stop_at` units are written
+    // (0: never) as a person pressing the button would.
+    static void write_rows(connection& conn, work_progress& progress, int units, int stop_at)
+    {
+        transaction tx(conn);
+        progress.begin_step(QStringLiteral("نوشتن"), units);
+        for (int i = 1; i <= units; ++i) {
+            progress.check_stop();
+            conn.exec(QStringLiteral("INSERT INTO work_probe (n) VALUES (?)"), {i});
+            progress.advance();
+            if (i == stop_at)
+                progress.ask_stop();
+        }
+        progress.check_stop();
+        tx.commit();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        params_ = test::fresh_database_params();
+        conn_ = connection::open(params_);
+        conn_->exec(QStringLiteral("CREATE TABLE work_probe (n integer NOT NULL)"));
+    }
+
+    void init() { conn_->exec(QStringLiteral("DELETE FROM work_probe")); }
+
+    void quick_work_shows_nothing()
+    {
+        bool seen = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] { seen = seen || progress_window(); });
+        probe.start(5);
+        const bool ended = kit::run_long_task_on(nullptr, QStringLiteral("آزمايش"), params_,
+                                                 [](connection& conn, work_progress& p) { write_rows(conn, p, 3, 0); });
+        QVERIFY(ended);
+        QVERIFY(!seen);
+        QCOMPARE(rows(), 3);
+    }
+
+    void longer_work_shows_its_count_and_stops()
+    {
+        // The work waits until the window has shown its count, then the
+        // test presses the stop button as a person would.
+        std::atomic<bool> pressed{false};
+        QString count;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            QWidget* w = progress_window();
+            if (!w || pressed)
+                return;
+            auto* shown = w->findChild<QLabel*>(QStringLiteral("long_task_count"));
+            if (!shown || shown->text().isEmpty())
+                return;
+            count = shown->text();
+            w->findChild<QPushButton*>(QStringLiteral("long_task_stop"))->click();
+            pressed = true;
+        });
+        probe.start(10);
+        test::dialogue_recorder said;
+        said.start();
+        kit::long_task_options quick;
+        quick.show_after_ms = 50;
+        const bool ended = kit::run_long_task_on(
+            nullptr, QStringLiteral("آزمايش"), params_,
+            [&](connection& conn, work_progress& progress) {
+                transaction tx(conn);
+                progress.begin_step(QStringLiteral("نوشتن"), 10);
+                conn.exec(QStringLiteral("INSERT INTO work_probe (n) VALUES (1)"));
+                progress.advance(4);
+                while (!progress.stop_asked())
+                    QThread::msleep(5);
+                progress.check_stop();
+                tx.commit();
+            },
+            quick);
+        QVERIFY(!ended);
+        QCOMPARE(count, QStringLiteral("4 از 10"));
+        QCOMPARE(rows(), 0);
+        QVERIFY(said.shown.contains(kit::long_task_texts::stopped));
+        QVERIFY(!progress_window());
+    }
+
+    void stop_leaves_nothing_data()
+    {
+        QTest::addColumn<int>("stop_at");
+        QTest::newRow("after the first unit") << 1;
+        QTest::newRow("midway") << 50;
+        QTest::newRow("at the last unit") << 100;
+    }
+
+    void stop_leaves_nothing()
+    {
+        QFETCH(int, stop_at);
+        test::dialogue_recorder said;
+        said.start();
+        const bool ended = kit::run_long_task_on(
+            nullptr, QStringLiteral("آزمايش"), params_,
+            [&](connection& conn, work_progress& p) { write_rows(conn, p, 100, stop_at); });
+        QVERIFY(!ended);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(said.shown, QStringList{kit::long_task_texts::stopped});
+    }
+
+    // A stop cuts the statement under way on the work's own connection, and
+    // the statements after it: the transaction rolls back whole.
+    void stop_cuts_the_statement_under_way()
+    {
+        test::dialogue_recorder said;
+        said.start();
+        const bool ended = kit::run_long_task_on(nullptr, QStringLiteral("آزمايش"), params_,
+                                                 [](connection& conn, work_progress& progress) {
+                                                     transaction tx(conn);
+                                                     conn.exec(QStringLiteral("INSERT INTO work_probe (n) VALUES (1)"));
+                                                     progress.ask_stop();
+                                                     conn.exec(QStringLiteral("INSERT INTO work_probe (n) VALUES (2)"));
+                                                     tx.commit();
+                                                 });
+        QVERIFY(!ended);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(said.shown, QStringList{kit::long_task_texts::stopped});
+    }
+
+    void finished_run_keeps_every_row()
+    {
+        const std::optional<int> written = kit::run_long_on<int>(
+            nullptr, QStringLiteral("آزمايش"), params_, [](connection& conn, work_progress& p) {
+                write_rows(conn, p, 100, 0);
+                return 100;
+            });
+        QCOMPARE(written.value_or(-1), 100);
+        QCOMPARE(rows(), 100);
+    }
+
+    void failure_reaches_the_caller()
+    {
+        test::dialogue_recorder said;
+        said.start();
+        bool caught = false;
+        try {
+            kit::run_long_task_on(nullptr, QStringLiteral("آزمايش"), params_, [](connection& conn, work_progress&) {
+                transaction tx(conn);
+                conn.exec(QStringLiteral("INSERT INTO work_probe (n) VALUES (1)"));
+                conn.exec(QStringLiteral("INSERT INTO no_such_table (n) VALUES (1)"));
+                tx.commit();
+            });
+        } catch (const db_error&) {
+            caught = true;
+        }
+        QVERIFY(caught);
+        QCOMPARE(rows(), 0);
+        QVERIFY(said.shown.isEmpty());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_long_task)
+#include "tst_long_task.moc"
