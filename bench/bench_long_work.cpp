@@ -4,20 +4,20 @@
 // the interface thread measuring how long its event loop stays busy at a
 // time. Each operation is timed three ways:
 //   - as it ran before, on the interface thread (the reference time);
+//     the reference and the whole run through the piece take turns, three
+//     rounds each, and their medians are compared;
 //   - through the long-work piece to its end: the longest stall of the
 //     event loop (goal < 100 ms), when the progress window showed (goal
 //     < 500 ms) and the whole time (goal <= 1.1x the reference);
-//   - stopped by its button once the progress window shows a third of the
-//     work done (or a second has passed): how long the stop took to be
-//     honoured (goal < 1 s), and the year (or the backup folder) left as
-//     it was.
+//   - stopped by its button as soon as the progress window shows: how long
+//     the stop took to be honoured (goal < 1 s), and the year (or the
+//     backup folder) left as it was.
 //
 //   QT_QPA_PLATFORM=offscreen bench_long_work [letters=1000000] [centres=1000000]
 // KAVON_TEST_ENGINE=pg (with KAVON_TEST_PG) measures PostgreSQL.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -55,8 +55,7 @@ struct watched_run {
 };
 
 // Runs `work` through the long-work piece with the stall meter running;
-// with `stop`, presses the window's stop button once a third of the work is
-// done, or a second after the start.
+// with `stop`, presses the window's stop button as soon as it shows.
 watched_run watch(const connection_params& params, bool stop,
                   const std::function<void(connection&, work_progress&)>& work)
 {
@@ -74,15 +73,8 @@ watched_run watch(const connection_params& params, bool stop,
             out.shown_ms = double(clock.nsecsElapsed()) / 1e6;
         if (!stop || since_stop.isValid())
             return;
-        const QString count = w->findChild<QLabel*>(QStringLiteral("long_task_count"))->text();
-        const QStringList parts = count.split(QStringLiteral(" از "));
-        const bool third = parts.size() == 2
-                           && QString(parts[0]).remove(QLatin1Char(',')).toDouble() * 3
-                                  >= QString(parts[1]).remove(QLatin1Char(',')).toDouble();
-        if (third || clock.elapsed() > 1000) {
-            since_stop.start();
-            w->findChild<QPushButton*>(QStringLiteral("long_task_stop"))->click();
-        }
+        since_stop.start();
+        w->findChild<QPushButton*>(QStringLiteral("long_task_stop"))->click();
     });
     test::dialogue_recorder said;
     said.start();
@@ -97,6 +89,40 @@ watched_run watch(const connection_params& params, bool stop,
     if (since_stop.isValid())
         out.stop_ms = double(since_stop.nsecsElapsed()) / 1e6;
     return out;
+}
+
+// Times `work` alone (ms).
+template <typename Work>
+double timed(Work&& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Three rounds of the reference (which times itself) and of the watched
+// run, taking turns: the
+// median reference time, and the watched run of the median time with the
+// worst stall and the latest window of all three.
+template <typename Reference, typename Watched>
+std::pair<double, watched_run> rounds(Reference&& reference, Watched&& watched)
+{
+    std::vector<double> times;
+    std::vector<watched_run> runs;
+    for (int i = 0; i < 3; ++i) {
+        times.push_back(reference());
+        runs.push_back(watched());
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(runs.begin(), runs.end(), [](const watched_run& a, const watched_run& b) { return a.total_ms < b.total_ms; });
+    watched_run middle = runs[1];
+    for (const watched_run& r : runs) {
+        middle.stall_ms = std::max(middle.stall_ms, r.stall_ms);
+        middle.shown_ms = std::max(middle.shown_ms, r.shown_ms);
+        middle.ended = middle.ended && r.ended;
+    }
+    return {times[1], middle};
 }
 
 void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
@@ -151,19 +177,26 @@ int main(int argc, char** argv)
         }
         QTemporaryDir dir;
         const backup_request request{dir.path(), QStringLiteral("year"), 0, !sqlite};
-        QElapsedTimer t;
-        t.start();
-        const backup_outcome direct = back_up_year(*conn, request, actor);
-        const double reference = double(t.nsecsElapsed()) / 1e6;
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-        backup_outcome kept;
-        const watched_run whole = watch(params, false, [&](connection& c, work_progress& p) {
-            kept = back_up_year(c, request, actor, p);
-        });
-        const bool sound_whole = direct.ok && kept.ok && kept.files.size() == 1 && QFileInfo::exists(kept.files.value(0));
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
+        const auto empty_folder = [&] {
+            QDir(dir.path()).removeRecursively();
+            QDir().mkpath(dir.path());
+        };
+        bool sound_whole = true;
+        const auto [reference, whole] = rounds(
+            [&] {
+                empty_folder();
+                return timed([&] { sound_whole = back_up_year(*conn, request, actor).ok && sound_whole; });
+            },
+            [&] {
+                empty_folder();
+                backup_outcome kept;
+                const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
+                    kept = back_up_year(c, request, actor, p);
+                });
+                sound_whole = kept.ok && kept.files.size() == 1 && QFileInfo::exists(kept.files.value(0)) && sound_whole;
+                return run;
+            });
+        empty_folder();
         const watched_run stopped = watch(params, true, [&](connection& c, work_progress& p) {
             back_up_year(c, request, actor, p);
         });
@@ -196,17 +229,25 @@ int main(int argc, char** argv)
         const auto copied = [&] {
             return target->scalar(QStringLiteral("SELECT COUNT(*) FROM center")).toLongLong();
         };
-        QElapsedTimer t;
-        t.start();
-        const copy_report direct = copy_base_data(*source, *target, r);
-        const double reference = double(t.nsecsElapsed()) / 1e6;
-        target->exec(QStringLiteral("DELETE FROM center"));
-        copy_report kept;
-        const watched_run whole = watch(sp, false, [&](connection& s, work_progress& p) {
-            auto other = connection::open(tp);
-            kept = copy_base_data(s, *other, r, p);
-        });
-        const bool sound_whole = direct.failed.isEmpty() && kept.failed.isEmpty() && copied() == centres;
+        bool sound_whole = true;
+        const auto [reference, whole] = rounds(
+            [&] {
+                target->exec(QStringLiteral("DELETE FROM center"));
+                bool copied_all = false;
+                const double ms = timed([&] { copied_all = copy_base_data(*source, *target, r).failed.isEmpty(); });
+                sound_whole = copied_all && copied() == centres && sound_whole;
+                return ms;
+            },
+            [&] {
+                target->exec(QStringLiteral("DELETE FROM center"));
+                copy_report kept;
+                const watched_run run = watch(sp, false, [&](connection& s, work_progress& p) {
+                    auto other = connection::open(tp);
+                    kept = copy_base_data(s, *other, r, p);
+                });
+                sound_whole = kept.failed.isEmpty() && copied() == centres && sound_whole;
+                return run;
+            });
         target->exec(QStringLiteral("DELETE FROM center"));
         const watched_run stopped = watch(sp, true, [&](connection& s, work_progress& p) {
             auto other = connection::open(tp);

@@ -218,11 +218,16 @@ void write_engine_backup(connection& conn, const QString& path, bool compress, w
                 p, {}, &progress, path);
 }
 
-int verify_engine_backup(engine_kind engine, const QString& path)
+int verify_engine_backup(engine_kind engine, const QString& path, work_progress& progress)
 {
     if (engine == engine_kind::sqlite) {
         sqlite_file f(path, SQLITE_OPEN_READONLY);
+        // The check reads the whole copy: a stop cuts it short.
+        sqlite3_progress_handler(
+            f.get(), 1000, [](void* p) { return static_cast<const work_progress*>(p)->stop_asked() ? 1 : 0; },
+            &progress);
         const QString check = first_text(f.get(), "PRAGMA integrity_check");
+        progress.check_stop();
         if (check != QLatin1String("ok"))
             fail(check.isEmpty() ? f.error() : check);
         // The tables of a contains-search index are no tables of the year.
@@ -230,7 +235,7 @@ int verify_engine_backup(engine_kind engine, const QString& path)
                                    "AND name NOT IN ('sqlite_schema', 'sqlite_temp_schema')").toInt();
     }
     connection_params none;
-    const QByteArray list = run_pg_tool(QStringLiteral("pg_restore"), {QStringLiteral("--list")}, none, path);
+    const QByteArray list = run_pg_tool(QStringLiteral("pg_restore"), {QStringLiteral("--list")}, none, path, &progress);
     int tables = 0;
     for (const QByteArray& line : list.split('\n'))
         if (!line.startsWith(';') && line.contains(" TABLE DATA "))

@@ -30,7 +30,8 @@ bool engine_compresses_backup(engine_kind engine);
 
 // Checks a copy written by write_engine_backup and returns the number of
 // tables it holds; throws db_error with the reason when it is unusable.
-int verify_engine_backup(engine_kind engine, const QString& path);
+// A stop asked through `progress` cuts the check short (work_stopped).
+int verify_engine_backup(engine_kind engine, const QString& path, work_progress& progress = unwatched_progress());
 
 // Reads a copy into the empty database `target` names (SQLite: the file is
 // put in place whole; PostgreSQL: the existing empty database is filled).

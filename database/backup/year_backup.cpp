@@ -464,7 +464,7 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
         std::exception_ptr check_error;
         std::thread checker([&] {
             try {
-                result.tables = verify_engine_backup(engine, copy);
+                result.tables = verify_engine_backup(engine, copy, progress);
             } catch (...) {
                 check_error = std::current_exception();
             }
@@ -520,7 +520,7 @@ backup_outcome with_checked_copy(const QStringList& files, work_progress& progre
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
         const engine_kind engine = read_stream(files, copy, progress);
-        result.tables = verify_engine_backup(engine, copy);
+        result.tables = verify_engine_backup(engine, copy, progress);
         use(engine, copy);
         result.files = files;
         result.ok = true;
