@@ -1,6 +1,7 @@
 #include "secretariat/exchange/exchange_forms.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/session.h"
+#include "kit/work/long_task.h"
 #include "secretariat/exchange/letter_exchange.h"
 #include "services/data/persian_date_edit.h"
 #include "services/files/file_dialogs.h"
@@ -52,39 +54,73 @@ const std::vector<grid_column>& grid_columns()
     return c;
 }
 
+// An empty model of the grid's columns, owned by no object, so that the
+// long work may make it on its own thread and hand it over.
+QStandardItemModel* grid_model()
+{
+    auto* model = new QStandardItemModel(0, int(grid_columns().size()));
+    for (int i = 0; i < int(grid_columns().size()); ++i) {
+        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].caption);
+        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].field, Qt::UserRole);
+    }
+    return model;
+}
+
+void hide_columns(QTableView* grid)
+{
+    for (int i = 0; i < int(grid_columns().size()); ++i)
+        grid->setColumnHidden(i, !grid_columns()[size_t(i)].shown);
+}
+
 QTableView* make_grid(QWidget* owner, QStandardItemModel*& model)
 {
     // The kit's grid: its layout file, and the row boxes of the main window
     // following the current row.
-    model = new QStandardItemModel(0, int(grid_columns().size()), owner);
+    model = grid_model();
+    model->setParent(owner);
     auto* grid = new kit::data_grid(QStringLiteral("SSDBGrid1"), owner);
     grid->set_source(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (int i = 0; i < int(grid_columns().size()); ++i) {
-        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].caption);
-        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].field, Qt::UserRole);
-        grid->setColumnHidden(i, !grid_columns()[size_t(i)].shown);
-    }
+    hide_columns(grid);
     return grid;
 }
 
-// Fills the grid from rows whose columns are named by `columns`.
-void fill_grid(QStandardItemModel* model, const std::vector<QString>& columns, const std::vector<QVariantList>& rows)
+// The grid's model of rows whose columns are named by `columns`, made on
+// the long work's thread and handed to the interface thread; each row is a
+// unit of `progress`.
+QStandardItemModel* filled_model(const std::vector<QString>& columns, const std::vector<QVariantList>& rows,
+                                 work_progress& progress)
 {
-    model->removeRows(0, model->rowCount());
+    std::unique_ptr<QStandardItemModel> model(grid_model());
     std::vector<int> at;
     for (const grid_column& g : grid_columns())
         at.push_back(int(std::find(columns.begin(), columns.end(), g.field) - columns.begin()));
-    for (const QVariantList& row : rows) {
-        QList<QStandardItem*> items;
-        for (size_t i = 0; i < at.size(); ++i) {
-            auto* item = new QStandardItem(row.value(at[i]).toString());
-            item->setTextAlignment(grid_columns()[i].align | Qt::AlignVCenter);
-            items << item;
+    model->setRowCount(int(rows.size()));
+    progress.set_units(qint64(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        if (r % 1024 == 0) {
+            progress.set_done(r);
+            progress.check_stop();
         }
-        model->appendRow(items);
+        for (size_t i = 0; i < at.size(); ++i) {
+            auto* item = new QStandardItem(rows[size_t(r)].value(at[i]).toString());
+            item->setTextAlignment(grid_columns()[i].align | Qt::AlignVCenter);
+            model->setItem(r, int(i), item);
+        }
     }
+    model->moveToThread(QCoreApplication::instance()->thread());
+    return model.release();
+}
+
+// Shows `model` in the grid in place of `old`, which goes.
+void show_model(QTableView* grid, QStandardItemModel*& old, QStandardItemModel* model, QWidget* owner)
+{
+    model->setParent(owner);
+    static_cast<kit::data_grid*>(grid)->set_source(model);
+    hide_columns(grid);
+    delete old;
+    old = model;
 }
 
 QPushButton* command(QWidget* owner, const char* name, const QString& text)
@@ -186,7 +222,16 @@ bool letter_export_form::compute()
         const store::login who = kit::store_login(state_);
         const selection s = export_selection(who, c);
         const QStringList names = letter_columns();
-        fill_grid(model_, std::vector<QString>(names.begin(), names.end()), who.db().rows(s.sql, s.params));
+        // A year's letters are listed beside the window.
+        QStandardItemModel* listed = nullptr;
+        if (!kit::run_long_task_on(this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
+                p.begin_step(texts::step_read);
+                const std::vector<QVariantList> rows = conn.rows(s.sql, s.params);
+                p.check_stop();
+                listed = filled_model(std::vector<QString>(names.begin(), names.end()), rows, p);
+            }))
+            return false;
+        show_model(grid_, model_, listed, this);
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -216,9 +261,17 @@ bool letter_export_form::save()
     c.from = computed_from_;
     c.to = computed_to_;
     try {
-        const export_result r = export_letters(kit::store_login(state_), c, folder);
-        show_notice_text(r.message);
-        return r.done;
+        const store::login who = kit::store_login(state_);
+        const std::optional<export_result> r = kit::run_long_on<export_result>(
+            this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
+                store::login on = who;
+                on.conn = &conn;
+                return export_letters(on, c, folder, p);
+            });
+        if (!r)
+            return false;
+        show_notice_text(r->message);
+        return r->done;
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -260,13 +313,23 @@ letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QW
 
 bool letter_import_form::compute()
 {
-    const letter_file file = read_letter_file(path_->text());
-    if (!file.refusal.isEmpty()) {
-        show_message(file.refusal);
+    // The file is read beside the window; the grid's model is made there.
+    const QString folder = path_->text();
+    QString refusal;
+    QStandardItemModel* read = nullptr;
+    if (!kit::run_long_task(this, windowTitle(), [&](work_progress& p) {
+            const letter_file file = read_letter_file(folder, p);
+            refusal = file.refusal;
+            if (refusal.isEmpty())
+                read = filled_model(file.columns, file.rows, p);
+        }))
+        return false;
+    if (!refusal.isEmpty()) {
+        show_message(refusal);
         path_->setFocus();
         return false;
     }
-    fill_grid(model_, file.columns, file.rows);
+    show_model(grid_, model_, read, this);
     return true;
 }
 
@@ -277,11 +340,25 @@ bool letter_import_form::save()
         return false;
     }
     try {
-        import_result r;
         const store::login who = kit::store_login(state_);
+        const QString folder = path_->text();
+        // Both the check and the import run beside the window, each on a
+        // connection of its own.
+        const auto beside = [&](auto&& work) {
+            return kit::run_long_on<import_result>(this, windowTitle(), who.db().params(),
+                                                   [&](connection& conn, work_progress& p) {
+                                                       store::login on = who;
+                                                       on.conn = &conn;
+                                                       return work(on, p);
+                                                   });
+        };
         // The codes are checked before the question; the import checks
         // them again inside.
-        r = check_letters(who, path_->text());
+        const std::optional<import_result> checked =
+            beside([&](const store::login& on, work_progress& p) { return check_letters(on, folder, p); });
+        if (!checked)
+            return false;
+        import_result r = *checked;
         if (!r.message.isEmpty()) {
             show_message(r.message);
             if (r.failing_letter >= 0)
@@ -291,7 +368,11 @@ bool letter_import_form::save()
         }
         if (!ask_question(texts::confirm))
             return false;
-        r = import_letters(who, path_->text());
+        const std::optional<import_result> imported =
+            beside([&](const store::login& on, work_progress& p) { return import_letters(on, folder, p); });
+        if (!imported)
+            return false;
+        r = *imported;
         if (!r.done) {
             show_message(r.message);
             if (r.failing_letter >= 0)

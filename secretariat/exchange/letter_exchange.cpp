@@ -183,7 +183,8 @@ bool may_exchange(const store::login& who)
     return who.allowed(secretariat_setup_right) || who.allowed(automation_setup_right);
 }
 
-export_result export_letters(const store::login& who, const export_choice& choice, const QString& folder)
+export_result export_letters(const store::login& who, const export_choice& choice, const QString& folder,
+                             work_progress& progress)
 {
     export_result out;
     if (!may_exchange(who)) {
@@ -224,6 +225,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
             params << who.company;
             params += inner;
         }
+        progress.begin_step(texts::step_write + file_names[i]);
         auto file = std::make_unique<whole_file>(folder_path(folder, file_names[i]));
         if (!file->open())
             return failed(not_written(*file));
@@ -239,7 +241,10 @@ export_result export_letters(const store::login& who, const export_choice& choic
                     values << rows.value(c);
                 if (!writer.write_row(values))
                     break;
-                ++count;
+                if (++count % 1024 == 0) {
+                    progress.set_done(count);
+                    progress.check_stop();
+                }
             }
             if (!writer.finish())
                 return failed(not_written(*file));
@@ -253,6 +258,8 @@ export_result export_letters(const store::login& who, const export_choice& choic
             return failed(not_written(*file));
         files.push_back(std::move(file));
     }
+    // The last point a stop is heard: from here the set replaces the old one.
+    progress.check_stop();
     for (const auto& file : files)
         if (!file->commit())
             return failed(not_written(*file));
@@ -264,7 +271,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
     return out;
 }
 
-letter_file read_letter_file(const QString& folder)
+letter_file read_letter_file(const QString& folder, work_progress& progress)
 {
     letter_file out;
     if (folder.trimmed().isEmpty()) {
@@ -276,7 +283,16 @@ letter_file read_letter_file(const QString& folder)
         out.refusal = texts::no_file_head + texts::no_file_name + texts::no_file_tail;
         return out;
     }
-    recordset_read_result read = read_recordset(in, column_names(letters_table));
+    progress.begin_step(texts::step_read, in.size());
+    std::vector<QVariantList> rows;
+    recordset_read_result read = read_recordset(in, column_names(letters_table), [&](const QVariantList& row) {
+        rows.push_back(row);
+        if (rows.size() % 1024 == 0) {
+            progress.set_done(in.pos());
+            progress.check_stop();
+        }
+        return true;
+    });
     if (!read.ok()) {
         out.refusal = texts::unreadable + read.error;
         return out;
@@ -289,7 +305,7 @@ letter_file read_letter_file(const QString& folder)
             out.columns.clear();
             return out;
         }
-    out.rows = std::move(read.rows);
+    out.rows = std::move(rows);
     return out;
 }
 
@@ -444,18 +460,21 @@ QStringList letter_columns()
     return column_names(letters_table);
 }
 
-import_result check_letters(const store::login& who, const QString& folder)
+import_result check_letters(const store::login& who, const QString& folder, work_progress& progress)
 {
     if (!may_exchange(who))
         return refused_import();
-    return check_rows(who, read_letter_file(folder));
+    const letter_file letters = read_letter_file(folder, progress);
+    progress.begin_step(texts::step_check);
+    return check_rows(who, letters);
 }
 
-import_result import_letters(const store::login& who, const QString& folder)
+import_result import_letters(const store::login& who, const QString& folder, work_progress& progress)
 {
     if (!may_exchange(who))
         return refused_import();
-    letter_file letters = read_letter_file(folder);
+    letter_file letters = read_letter_file(folder, progress);
+    progress.begin_step(texts::step_check);
     import_result out = check_rows(who, letters);
     if (!out.message.isEmpty())
         return out;
@@ -486,7 +505,12 @@ import_result import_letters(const store::login& who, const QString& folder)
                             : name == QLatin1String("attach")                                        ? role::attach
                                                                                                      : role::kept);
         }
+        progress.begin_step(texts::step_letters, qint64(letters.rows.size()));
         for (const QVariantList& row : letters.rows) {
+            if (done.letters % 1024 == 0) {
+                progress.set_done(done.letters);
+                progress.check_stop();
+            }
             QVariantList values;
             const qint64 old_number = row.value(number_at).toLongLong();
             const int kind = row.value(kind_at).toInt();
@@ -515,6 +539,8 @@ import_result import_letters(const store::login& who, const QString& folder)
         }
         insert.finish();
         // The lines, each file read once, straight into its table.
+        progress.begin_step(texts::step_lines);
+        qint64 lines_read = 0;
         for (const kind_files& k : kinds_of_files())
             for (int f : k.files) {
                 const QString table = file_tables[f];
@@ -555,6 +581,10 @@ import_result import_letters(const store::login& who, const QString& folder)
                 lines = std::make_unique<bulk_inserter>(db, table, QStringList(columns.begin(), columns.end()));
                 in.seek(0);
                 const recordset_read_result whole = read_recordset(in, column_names(table), [&](const QVariantList& v) {
+                    if (++lines_read % 1024 == 0) {
+                        progress.set_done(lines_read);
+                        progress.check_stop();
+                    }
                     const auto target = map.find(v.value(number_col).toLongLong());
                     if (target == map.end())
                         return true;   // a line of no letter in the set
@@ -577,6 +607,8 @@ import_result import_letters(const store::login& who, const QString& folder)
                     throw refusal{texts::unreadable + file_names[f] + u' ' + whole.error};
                 lines->finish();
             }
+        // The last point a stop is heard: the transaction commits next.
+        progress.check_stop();
         done.done = true;
         return done;
     };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "database/store/register_store.h"
+#include "database/work_progress.h"
 
 namespace kavon::secretariat::exchange {
 
@@ -82,7 +83,10 @@ struct export_result {
 // Writes the five files into `folder`. Each is written and synced under a
 // temporary name first; only when all five are whole does any replace its
 // namesake, so a failure leaves the folder's earlier set as it was.
-export_result export_letters(const store::login& who, const export_choice& choice, const QString& folder);
+// Each file is a step of `progress`; a stop leaves the folder's earlier set
+// as it was (work_stopped).
+export_result export_letters(const store::login& who, const export_choice& choice, const QString& folder,
+                             work_progress& progress = unwatched_progress());
 
 struct import_result {
     bool done = false;
@@ -98,7 +102,7 @@ struct letter_file {
     std::vector<QVariantList> rows;
     QString refusal;
 };
-letter_file read_letter_file(const QString& folder);
+letter_file read_letter_file(const QString& folder, work_progress& progress = unwatched_progress());
 
 // The letter table's declared columns in the order the files carry them.
 QStringList letter_columns();
@@ -106,12 +110,24 @@ QStringList letter_columns();
 // The checks an import makes before writing, on their own: the refusal of
 // the first letter whose code is not the company's or whose description
 // grows too long; an empty message when every letter passes.
-import_result check_letters(const store::login& who, const QString& folder);
+import_result check_letters(const store::login& who, const QString& folder,
+                            work_progress& progress = unwatched_progress());
 
 // Adds the folder's letters to the login's company: every code a letter
 // quotes checked first, then one transaction numbering each kind on from
 // its largest number under the kind's lock, the lines following their
 // letters, and the log row.
-import_result import_letters(const store::login& who, const QString& folder);
+// A stop rolls the whole import back (work_stopped).
+import_result import_letters(const store::login& who, const QString& folder,
+                             work_progress& progress = unwatched_progress());
+
+namespace texts {
+// The steps a long export or import shows.
+inline const QString step_read = QStringLiteral(" خواندن فايل نامه ها ");
+inline const QString step_check = QStringLiteral(" بررسي كدهاي نامه ها ");
+inline const QString step_letters = QStringLiteral(" ذخيره نامه ها ");
+inline const QString step_lines = QStringLiteral(" ذخيره ارجاعات و رونوشتها ");
+inline const QString step_write = QStringLiteral(" نوشتن فايل ");
+} // namespace texts
 
 } // namespace kavon::secretariat::exchange

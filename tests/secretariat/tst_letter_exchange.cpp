@@ -32,6 +32,7 @@
 #include "secretariat/exchange/letter_exchange.h"
 #include "services/files/recordset_xml.h"
 #include "tests/secretariat/letter_fixture.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -315,6 +316,45 @@ private slots:
         for (int i = 0; i < ex::file_names.size(); ++i)
             QCOMPARE(bytes_of(dir.filePath(ex::file_names[i])), old[i]);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), ex::file_names.size());
+    }
+
+    // A stop at the export's first file, midway or at its last leaves the
+    // folder's earlier set byte for byte; a stop of the import at its
+    // reading, its letters or its last lines adds no letter and no log row.
+    void stopped_exchange_changes_nothing_data()
+    {
+        QTest::addColumn<bool>("importing");
+        QTest::addColumn<int>("step");
+        QTest::newRow("export, first file") << false << 1;
+        QTest::newRow("export, midway") << false << 3;
+        QTest::newRow("export, last file") << false << 5;
+        QTest::newRow("import, reading") << true << 1;
+        QTest::newRow("import, letters") << true << 3;
+        QTest::newRow("import, last lines") << true << 4;
+    }
+    void stopped_exchange_changes_nothing()
+    {
+        QFETCH(bool, importing);
+        QFETCH(int, step);
+        QTemporaryDir dir;
+        ex::export_choice only_in;
+        only_in.outgoing = only_in.internal = false;
+        QVERIFY(ex::export_letters(who(1), only_in, dir.path()).done);
+        QList<QByteArray> old;
+        for (const QString& f : ex::file_names)
+            old << bytes_of(dir.filePath(f));
+        const QStringList letters_before = letters_of(*conn_, 2);
+        const int logs = log_rows();
+        test::stopping_progress stop(step, 0);
+        if (importing)
+            QVERIFY_THROWS_EXCEPTION(work_stopped, ex::import_letters(who(2), dir.path(), stop));
+        else
+            QVERIFY_THROWS_EXCEPTION(work_stopped, ex::export_letters(who(1), {}, dir.path(), stop));
+        for (int i = 0; i < ex::file_names.size(); ++i)
+            QCOMPARE(bytes_of(dir.filePath(ex::file_names[i])), old[i]);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), ex::file_names.size());
+        QCOMPARE(letters_of(*conn_, 2), letters_before);
+        QCOMPARE(log_rows(), logs);
     }
 
     // A hand-written letter file: a value left out is stored as the empty
