@@ -25,6 +25,7 @@
 #include <sqlite3.h>
 
 #include "bench/bench_figures.h"
+#include "bench/exchange_fill.h"
 #include "database/connection.h"
 #include "secretariat/exchange/letter_exchange.h"
 #include "services/files/recordset_xml.h"
@@ -40,32 +41,9 @@ constexpr int letters = 100000;
 const QStringList tables{"kavon_sanad", "kavon_arja", "kavon_copy", "kavon_arja_int", "kavon_copy_int",
                          "kavon_carbar_control", "file_person", "center", "projeh", "gharar_sanad"};
 
-QString series(const QString& select)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(letters)
-        + select;
-}
-
-// Letters 1..100,000 spread over the three kinds by number, final, each
-// with three lines in its kind's line tables.
 void fill(connection& conn)
 {
-    transaction tx(conn);
-    conn.exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, daftar_date, nameh_num, mozoh, attach, company, no_sanad, final) ")
-              + series(QStringLiteral("SELECT i, '1403/01/01', 'ن/' || i, 'موضوع نامه', 'توضيحات نامه', 1, (i %% 3) + 1, 1 FROM n")
-                           .replace(QStringLiteral("%%"), QStringLiteral("%"))));
-    const struct {
-        const char* table;
-        int kind;
-    } lines[] = {{"kavon_arja", 1}, {"kavon_copy", 2}, {"kavon_arja_int", 3}, {"kavon_copy_int", 3}};
-    for (const auto& l : lines)
-        for (int radif = 1; radif <= (l.kind == 3 ? 2 : 3); ++radif)
-            conn.exec(QStringLiteral("INSERT INTO %1 (daftar_num, radif, mahal, pasokh, company, inbox) ").arg(QLatin1String(l.table))
-                      + series(QStringLiteral("SELECT i, %1, 'دبيرخانه', 'پاسخ', 1, i FROM n WHERE (i %% 3) + 1 = %2")
-                                   .arg(radif)
-                                   .arg(l.kind)
-                                   .replace(QStringLiteral("%%"), QStringLiteral("%"))));
-    tx.commit();
+    bench::fill_exchanged_letters(conn, letters);
 }
 
 // One parsed file: its table, the columns written, the rows.

@@ -1,5 +1,7 @@
-// Long work beside a live window: the backup of a year holding many letters
-// and the base-data copy of many centres into another year, each run as a
+// Long work beside a live window: the export of many letters with their
+// lines and their import into another company, the backup of a year holding
+// many letters and the base-data copy of many centres into another year,
+// each run as a
 // person starts it (through the long-work piece, offscreen), with a timer on
 // the interface thread measuring how long its event loop stays busy at a
 // time. Each operation is timed three ways:
@@ -14,6 +16,7 @@
 //     backup folder) left as it was.
 //
 //   QT_QPA_PLATFORM=offscreen bench_long_work [letters=1000000] [centres=1000000]
+// KAVON_BENCH_RUNS sets the rounds of each (3 when unset).
 // KAVON_TEST_ENGINE=pg (with KAVON_TEST_PG) measures PostgreSQL.
 #include <QApplication>
 #include <QDir>
@@ -24,12 +27,14 @@
 #include <functional>
 
 #include "bench/bench_figures.h"
+#include "bench/exchange_fill.h"
 #include "bench/stall_meter.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
 #include "database/copy/base_copy.h"
 #include "database/schema_builder.h"
 #include "kit/work/long_task.h"
+#include "secretariat/exchange/letter_exchange.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -110,19 +115,20 @@ std::pair<double, watched_run> rounds(Reference&& reference, Watched&& watched)
 {
     std::vector<double> times;
     std::vector<watched_run> runs;
-    for (int i = 0; i < 3; ++i) {
+    const int count = std::max(1, qEnvironmentVariableIntValue("KAVON_BENCH_RUNS"));
+    for (int i = 0; i < (qEnvironmentVariableIsSet("KAVON_BENCH_RUNS") ? count : 3); ++i) {
         times.push_back(reference());
         runs.push_back(watched());
     }
     std::sort(times.begin(), times.end());
     std::sort(runs.begin(), runs.end(), [](const watched_run& a, const watched_run& b) { return a.total_ms < b.total_ms; });
-    watched_run middle = runs[1];
+    watched_run middle = runs[runs.size() / 2];
     for (const watched_run& r : runs) {
         middle.stall_ms = std::max(middle.stall_ms, r.stall_ms);
         middle.shown_ms = std::max(middle.shown_ms, r.shown_ms);
         middle.ended = middle.ended && r.ended;
     }
-    return {times[1], middle};
+    return {times[times.size() / 2], middle};
 }
 
 void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
@@ -158,6 +164,88 @@ int main(int argc, char** argv)
     const bool sqlite = test::engine_under_test() == engine_kind::sqlite;
     std::printf("%s: %d letters, %d centres\n", sqlite ? "sqlite" : "pg", letters, centres);
     const companies::log_actor actor{1, QStringLiteral("bench"), 1};
+
+    // The export of a year's letters with their lines, and their import
+    // into another company.
+    {
+        const connection_params params = test::fresh_database_params();
+        auto conn = connection::open(params);
+        test::create_tables(*conn, {"kavon_sanad", "kavon_arja", "kavon_copy", "kavon_arja_int", "kavon_copy_int",
+                                    "kavon_carbar_control", "file_person", "center", "projeh", "gharar_sanad"});
+        bench::fill_exchanged_letters(*conn, letters);
+        store::login who;
+        who.conn = conn.get();
+        who.company = 1;
+        who.actor = actor;
+        const auto on = [](store::login w, connection& c) {
+            w.conn = &c;
+            return w;
+        };
+        namespace ex = secretariat::exchange;
+        ex::export_choice all;
+        all.from = all.to = QStringLiteral("    /  /  ");
+        QTemporaryDir dir;
+        const QString sent = dir.filePath(QStringLiteral("sent")), spare = dir.filePath(QStringLiteral("spare"));
+        QDir().mkpath(sent);
+        QDir().mkpath(spare);
+        const auto file_bytes = [](const QString& folder) {
+            QList<QByteArray> out;
+            for (const QString& f : ex::file_names) {
+                QFile in(QDir(folder).filePath(f));
+                out << (in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray());
+            }
+            return out;
+        };
+        bool sound_whole = true;
+        const auto [export_reference, export_whole] = rounds(
+            [&] { return timed([&] { sound_whole = ex::export_letters(who, all, sent).letters == letters && sound_whole; }); },
+            [&] {
+                ex::export_result r;
+                const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
+                    r = ex::export_letters(on(who, c), all, spare, p);
+                });
+                sound_whole = r.done && r.letters == letters && sound_whole;
+                return run;
+            });
+        sound_whole = sound_whole && file_bytes(sent) == file_bytes(spare);
+        const QList<QByteArray> before_stop = file_bytes(spare);
+        const watched_run export_stopped = watch(params, true, [&](connection& c, work_progress& p) {
+            ex::export_letters(on(who, c), all, spare, p);
+        });
+        figures("letter export", export_reference, export_whole, export_stopped, sound_whole,
+                file_bytes(spare) == before_stop);
+
+        store::login into = who;
+        into.company = 2;
+        into.actor.company = 2;
+        const auto imported = [&] {
+            return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE company = 2")).toLongLong();
+        };
+        const auto clear_imported = [&] {
+            for (const QString& t : ex::file_tables)
+                conn->exec(QStringLiteral("DELETE FROM %1 WHERE company = 2").arg(t));
+        };
+        sound_whole = true;
+        const auto [import_reference, import_whole] = rounds(
+            [&] {
+                clear_imported();
+                return timed([&] { sound_whole = ex::import_letters(into, sent).done && imported() == letters && sound_whole; });
+            },
+            [&] {
+                clear_imported();
+                ex::import_result r;
+                const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
+                    r = ex::import_letters(on(into, c), sent, p);
+                });
+                sound_whole = r.done && imported() == letters && sound_whole;
+                return run;
+            });
+        clear_imported();
+        const watched_run import_stopped = watch(params, true, [&](connection& c, work_progress& p) {
+            ex::import_letters(on(into, c), sent, p);
+        });
+        figures("letter import", import_reference, import_whole, import_stopped, sound_whole, imported() == 0);
+    }
 
     // The backup of a year of letters.
     {
