@@ -466,7 +466,7 @@ void system_info_form::update_year()
     if (!state_.shared_connection)
         return;
     try {
-        // Each table's change is a transaction of its own: a stop takes
+        // Each table is brought current whole on its own: a stop takes
         // effect after the table under way, and the next run goes on from
         // there.
         if (!kit::run_long_task_on(this, windowTitle(), state_.shared_connection->params(),

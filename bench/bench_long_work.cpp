@@ -43,13 +43,6 @@ using kavon::bench::stall_meter;
 
 namespace {
 
-QWidget* progress_window()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("long_task_window") && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 struct watched_run {
     double total_ms = 0;
@@ -71,7 +64,7 @@ watched_run watch(const connection_params& params, bool stop,
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        QWidget* w = progress_window();
+        QWidget* w = kit::shown_long_task_window();
         if (!w)
             return;
         if (out.shown_ms < 0)
@@ -252,17 +245,7 @@ int main(int argc, char** argv)
         const connection_params params = test::fresh_database_params();
         auto conn = connection::open(params);
         create_year_tables(*conn);
-        {
-            transaction tx(*conn);
-            conn->exec(QStringLiteral(
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "INSERT INTO kavon_sanad (daftar_num, daftar_date, nameh_num, mozoh, gir, faras, company, "
-                           "no_sanad, attach, name_gir, name_faras) "
-                           "SELECT i, '1404/01/01', 'A/' || i, 'موضوع نامه شماره ' || i, 'گيرنده', 'فرستنده', 1, 1, "
-                           "'شرح نامه براي آزمايش پشتيباني از اطلاعات سال مالي', 'نام گيرنده', 'نام فرستنده' FROM n"),
-                       {letters});
-            tx.commit();
-        }
+        bench::fill_year_letters(*conn, letters);
         QTemporaryDir dir;
         const backup_request request{dir.path(), QStringLiteral("year"), 0, !sqlite};
         const auto empty_folder = [&] {

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "database/backup/year_backup.h"
+#include "bench/exchange_fill.h"
 #include "database/connection.h"
 #include "database/schema_builder.h"
 #include "tests/support/test_database.h"
@@ -42,17 +43,7 @@ int main(int argc, char** argv)
     const connection_params params = test::fresh_database_params();
     auto conn = connection::open(params);
     create_year_tables(*conn);
-    {
-        transaction tx(*conn);
-        conn->exec(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                       "INSERT INTO kavon_sanad (daftar_num, daftar_date, nameh_num, mozoh, gir, faras, company, "
-                       "no_sanad, attach, name_gir, name_faras) "
-                       "SELECT i, '1404/01/01', 'A/' || i, 'موضوع نامه شماره ' || i, 'گيرنده', 'فرستنده', 1, 1, "
-                       "'شرح نامه براي آزمايش پشتيباني از اطلاعات سال مالي', 'نام گيرنده', 'نام فرستنده' FROM n"),
-                   {letters});
-        tx.commit();
-    }
+    bench::fill_year_letters(*conn, letters);
     std::printf("%s: %d letters\n", sqlite ? "sqlite" : "pg", letters);
     QTemporaryDir dir;
     const companies::log_actor actor{1, QStringLiteral("bench"), 1};

@@ -35,4 +35,18 @@ inline void fill_exchanged_letters(connection& conn, int letters)
     tx.commit();
 }
 
+// Letters 1..n of one kind with their parties and a description, the
+// year a backup copies.
+inline void fill_year_letters(connection& conn, int letters)
+{
+    transaction tx(conn);
+    conn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                             "INSERT INTO kavon_sanad (daftar_num, daftar_date, nameh_num, mozoh, gir, faras, company, "
+                             "no_sanad, attach, name_gir, name_faras) "
+                             "SELECT i, '1404/01/01', 'A/' || i, 'موضوع نامه شماره ' || i, 'گيرنده', 'فرستنده', 1, 1, "
+                             "'شرح نامه براي آزمايش پشتيباني از اطلاعات سال مالي', 'نام گيرنده', 'نام فرستنده' FROM n"),
+              {letters});
+    tx.commit();
+}
+
 } // namespace kavon::bench

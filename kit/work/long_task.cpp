@@ -141,6 +141,14 @@ private:
 
 } // namespace
 
+QWidget* shown_long_task_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("long_task_window") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 bool run_long_task(QWidget* parent, const QString& caption, const std::function<void(work_progress&)>& work,
                    const long_task_options& options)
 {

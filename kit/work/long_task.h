@@ -33,6 +33,10 @@ inline const QString stopped = QStringLiteral(" عمليات متوقف شد ...
 QString count(qint64 done, qint64 units);
 } // namespace long_task_texts
 
+// The progress window on the screen now, if any (for tests and the
+// benchmarks that press its stop as a person would).
+QWidget* shown_long_task_window();
+
 struct long_task_options {
     // How long the work runs before the progress window shows (ms).
     int show_after_ms = 400;

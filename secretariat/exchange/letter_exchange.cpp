@@ -607,7 +607,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     throw refusal{texts::unreadable + file_names[f] + u' ' + whole.error};
                 lines->finish();
             }
-        // The last point a stop is heard: the transaction commits next.
+        // The last point a stop is heard: what was written is committed next.
         progress.check_stop();
         done.done = true;
         return done;

@@ -18,18 +18,6 @@
 
 using namespace kavon;
 
-namespace {
-
-QWidget* progress_window()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("long_task_window") && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-} // namespace
-
 class tst_long_task : public QObject {
     Q_OBJECT
 
@@ -73,7 +61,7 @@ private slots:
     {
         bool seen = false;
         QTimer probe;
-        connect(&probe, &QTimer::timeout, this, [&] { seen = seen || progress_window(); });
+        connect(&probe, &QTimer::timeout, this, [&] { seen = seen || kit::shown_long_task_window(); });
         probe.start(5);
         const bool ended = kit::run_long_task_on(nullptr, QStringLiteral("آزمايش"), params_,
                                                  [](connection& conn, work_progress& p) { write_rows(conn, p, 3, 0); });
@@ -90,7 +78,7 @@ private slots:
         QString count;
         QTimer probe;
         connect(&probe, &QTimer::timeout, this, [&] {
-            QWidget* w = progress_window();
+            QWidget* w = kit::shown_long_task_window();
             if (!w || pressed)
                 return;
             auto* shown = w->findChild<QLabel*>(QStringLiteral("long_task_count"));
@@ -122,7 +110,7 @@ private slots:
         QCOMPARE(count, QStringLiteral("4 از 10"));
         QCOMPARE(rows(), 0);
         QVERIFY(said.shown.contains(kit::long_task_texts::stopped));
-        QVERIFY(!progress_window());
+        QVERIFY(!kit::shown_long_task_window());
     }
 
     void stop_leaves_nothing_data()

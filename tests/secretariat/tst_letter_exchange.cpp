@@ -155,6 +155,19 @@ class tst_letter_exchange : public QObject {
             r.held.insert(k.toUpper());
         current_rights().set(r);
     }
+    // Company 1's incoming letters exported into `folder`: the five files'
+    // bytes, none when the export failed.
+    QList<QByteArray> incoming_set(const QString& folder)
+    {
+        ex::export_choice only_in;
+        only_in.outgoing = only_in.internal = false;
+        if (!ex::export_letters(who(1), only_in, folder).done)
+            return {};
+        QList<QByteArray> out;
+        for (const QString& f : ex::file_names)
+            out << bytes_of(QDir(folder).filePath(f));
+        return out;
+    }
     int log_rows()
     {
         return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = ?"),
@@ -299,12 +312,8 @@ private slots:
         QFETCH(int, step);
         QFETCH(int, error);
         QTemporaryDir dir;
-        ex::export_choice only_in;
-        only_in.outgoing = only_in.internal = false;
-        QVERIFY(ex::export_letters(who(1), only_in, dir.path()).done);
-        QList<QByteArray> old;
-        for (const QString& f : ex::file_names)
-            old << bytes_of(dir.filePath(f));
+        const QList<QByteArray> old = incoming_set(dir.path());
+        QCOMPARE(old.size(), ex::file_names.size());
         set_file_fault([step, error](file_step s, const QString& path) {
             return int(s) == step && path.endsWith(QLatin1String("kavon_arja_int.xml")) ? error : 0;
         });
@@ -337,12 +346,8 @@ private slots:
         QFETCH(bool, importing);
         QFETCH(int, step);
         QTemporaryDir dir;
-        ex::export_choice only_in;
-        only_in.outgoing = only_in.internal = false;
-        QVERIFY(ex::export_letters(who(1), only_in, dir.path()).done);
-        QList<QByteArray> old;
-        for (const QString& f : ex::file_names)
-            old << bytes_of(dir.filePath(f));
+        const QList<QByteArray> old = incoming_set(dir.path());
+        QCOMPARE(old.size(), ex::file_names.size());
         const QStringList letters_before = letters_of(*conn_, 2);
         const int logs = log_rows();
         test::stopping_progress stop(step, 0);
