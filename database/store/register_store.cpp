@@ -94,25 +94,43 @@ QVariant register_store::key_of(const declared_row& row) const
 
 namespace {
 
-// Every text of the row fits its column as it will be written (trimmed when
-// the register trims; cut to the width where the lines are cut) and holds
-// no control character but line breaks and tabs.
-bool storable(const table_def& table, const declared_row& row, bool cut, bool trim)
+// The value as it will be written: trimmed when the register trims, cut
+// to the width where the lines are cut.
+QVariant as_written(const column_def& c, const QVariant& v, bool cut, bool trim)
+{
+    if (!c.type.is_text() || !v.isValid() || v.isNull())
+        return v;
+    QString text = v.toString();
+    if (trim)
+        text = text.trimmed();
+    if (cut && c.type.width > 0)
+        text.truncate(c.type.width);
+    return text;
+}
+
+// The first column of the row holding a value its column cannot hold;
+// with `loaded`, a value unchanged from it is checked only for a text
+// fault (a row stored before the checks may still be saved).
+const column_def* refused_column(const table_def& table, const declared_row& row, const declared_row* loaded,
+                                 bool cut, bool trim, const QStringList& untrimmed, QVariant& refused)
 {
     for (int i = 0; i < row.size(); ++i) {
         const column_def* c = table.column(row.columns().at(i));
-        const QVariant& v = row.values().at(i);
-        if (!c || !c->type.is_text() || !v.isValid() || v.isNull())
+        if (!c)
             continue;
-        QString text = v.toString();
-        if (trim)
-            text = text.trimmed();
-        if (cut && c->type.width > 0)
-            text.truncate(c->type.width);
-        if (fault_of(*c, text, true) != text_fault::none)
-            return false;
+        const bool trimming = trim && !untrimmed.contains(c->name, Qt::CaseInsensitive);
+        const QVariant v = as_written(*c, row.values().at(i), cut, trimming);
+        const value_fault fault = value_fault_of(*c, v);
+        if (fault == value_fault::none)
+            continue;
+        const bool text_fault = fault == value_fault::control_character || fault == value_fault::too_long;
+        if (!text_fault && loaded && loaded->contains(c->name)
+            && as_written(*c, loaded->value(c->name), cut, trimming).toString() == v.toString())
+            continue;
+        refused = row.values().at(i);
+        return c;
     }
-    return true;
+    return nullptr;
 }
 
 QVariantList key_list(const QVariant& key, qsizetype count)
@@ -357,6 +375,32 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
     }
 }
 
+std::optional<save_outcome> register_store::value_refusal(const declared_record& record,
+                                                          const declared_record* loaded) const
+{
+    const auto refusal = [&](const table_def& table, const column_def& c, const QVariant& value, const QString& focus) {
+        QString text = decl_.value_text ? decl_.value_text(table.name, c.name, value) : QString();
+        if (text.isEmpty())
+            text = texts::invalid_value;
+        return save_outcome::refused(text, focus);
+    };
+    QVariant value;
+    const table_def& table = rows_->table();
+    if (const column_def* c = refused_column(table, record.row, loaded ? &loaded->row : nullptr, false, decl_.trim,
+                                             decl_.untrimmed, value))
+        return refusal(table, *c, value, c->name);
+    for (const child_decl& child : decl_.children) {
+        const auto it = record.lines.constFind(child.travel_name());
+        if (it == record.lines.cend())
+            continue;
+        const table_def& lines = schema::year().table(child.table);
+        for (const declared_row& line : *it)
+            if (const column_def* c = refused_column(lines, line, nullptr, child.fit_widths, decl_.trim, {}, value))
+                return refusal(lines, *c, value, child.travel_name());
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> register_store::use_of(const QVariant& code)
 {
     if (!decl_.usage)
@@ -474,18 +518,9 @@ save_outcome register_store::save(declared_record record, const declared_record*
 {
     if (decl_.hooks.prepare)
         decl_.hooks.prepare(*this, record, loaded);
-    // A text the columns cannot hold as typed never reaches the engine.
-    if (!storable(rows_->table(), record.row, false, decl_.trim))
-        return save_outcome::refused(texts::invalid_value);
-    for (const child_decl& child : decl_.children) {
-        const auto it = record.lines.constFind(child.travel_name());
-        if (it == record.lines.cend())
-            continue;
-        const table_def& lines = schema::year().table(child.table);
-        for (const declared_row& line : *it)
-            if (!storable(lines, line, child.fit_widths, decl_.trim))
-                return save_outcome::refused(texts::invalid_value);
-    }
+    // A value the columns cannot hold as typed never reaches the engine.
+    if (std::optional<save_outcome> refused = value_refusal(record, loaded))
+        return *refused;
     std::optional<declared_row> before;
     const qsizetype key_count = decl_.key_columns.size();
     const QVariantList old_keys = loaded ? key_list(key_of(loaded->row), key_count) : QVariantList{};

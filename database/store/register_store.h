@@ -263,6 +263,13 @@ struct register_decl {
     // stations read them again (routines::status_table values).
     std::vector<int> stamps;
     record_hooks hooks;
+    // A value its declared column cannot hold (a date that is no day of the
+    // calendar, a number beyond the column, an over-long text, a control
+    // character) is refused before any statement, whichever caller writes;
+    // the refusal's focus names the column (a line's value: the lines'
+    // travel name), and it is said with `value_text` (table, column, value
+    // as given) when that gives a text, else with the invalid-value text.
+    std::function<QString(const QString& table, const QString& column, const QVariant& value)> value_text{};
 };
 
 // The store of one declared register for one login: every write one
@@ -321,6 +328,10 @@ private:
     void write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
                      const std::vector<declared_row>* lines, bool saving);
     bool same_lines(const declared_record& a, const declared_record& b) const;
+    // The refusal of the first value of the record (its row, then its
+    // lines) that its declared column cannot hold; `loaded`: a value the
+    // row holds as loaded is only checked for what a text column takes.
+    std::optional<save_outcome> value_refusal(const declared_record& record, const declared_record* loaded) const;
     std::optional<save_outcome> unique_refusal(const declared_row& row, const declared_row* stored,
                                                const QVariantList& own_keys) const;
     void stamp();
