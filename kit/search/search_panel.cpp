@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <algorithm>
+#include <optional>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QFocusEvent>
@@ -50,6 +51,15 @@ QLineEdit* filter_box(QWidget* parent, const QString& name, const filter_decl& f
     return box;
 }
 
+// A number box's whole number: digit grouping dropped, digits of any
+// script; none when the text is no whole number or one beyond 64 bits.
+std::optional<qint64> whole_number(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = plain_number_text(text).toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
 QVariant typed(const QLineEdit* box, const filter_decl& f, bool date)
 {
     if (date) {
@@ -59,14 +69,20 @@ QVariant typed(const QLineEdit* box, const filter_decl& f, bool date)
     const QString text = box->text().trimmed();
     if (text.isEmpty())
         return {};
-    // A number typed with its digit grouping is that number.
-    return f.number ? QVariant(QString(text).remove(QLatin1Char(',')).remove(QChar(0x066C)).toLongLong()) : QVariant(text);
+    // A number typed with its digit grouping is that number; a text that is
+    // no number stays text, which matches no row of a number column (never
+    // 0, which a range may read as no bound).
+    if (!f.number)
+        return text;
+    const std::optional<qint64> n = whole_number(text);
+    return n ? QVariant(*n) : QVariant(text);
 }
 
 // A number range's bound of 0 is no bound when the filter says so.
 QVariant bound_of(const QVariant& typed_bound, const filter_decl& f)
 {
-    return f.zero_open && f.number && typed_bound.isValid() && typed_bound.toLongLong() == 0 ? QVariant() : typed_bound;
+    const bool zero = typed_bound.typeId() == QMetaType::LongLong && typed_bound.toLongLong() == 0;
+    return f.zero_open && f.number && zero ? QVariant() : typed_bound;
 }
 
 // The condition a single ticked check box adds.
@@ -732,10 +748,16 @@ bool search_panel::check_boxes()
                     date->setFocus(Qt::OtherFocusReason);
                     return false;
                 }
-            } else if (auto* line = qobject_cast<QLineEdit*>(w); line && f.number && f.digits_only) {
-                for (const QChar ch : line->text().trimmed())
-                    if (ch < u'0' || ch > u'9')
-                        return refuse(line);
+            } else if (auto* line = qobject_cast<QLineEdit*>(w); line && f.number) {
+                const QString typed = line->text().trimmed();
+                if (f.digits_only)
+                    for (const QChar ch : typed)
+                        if (ch < u'0' || ch > u'9')
+                            return refuse(line);
+                // A number that is none, or too large for 64 bits, bounds
+                // nothing: refused rather than read as 0.
+                if (!typed.isEmpty() && !whole_number(typed))
+                    return refuse(line);
             }
         }
         if (f.what == k::choice && !check_listed(f.box))
@@ -754,11 +776,11 @@ void search_panel::show_open_bounds()
                 if (auto* line = box_as<QLineEdit>(n)) {
                     // Empty shows 0; a grouped number shows as the number it is.
                     const QString text = line->text().trimmed();
-                    const QString plain = QString(text).remove(QLatin1Char(',')).remove(QChar(0x066C));
+                    const std::optional<qint64> number = whole_number(text);
                     if (text.isEmpty())
                         line->setText(QStringLiteral("0"));
-                    else if (plain != text)
-                        line->setText(QString::number(plain.toLongLong()));
+                    else if (number && QString::number(*number) != text)
+                        line->setText(QString::number(*number));
                 }
 }
 
