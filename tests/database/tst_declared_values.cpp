@@ -66,6 +66,8 @@ declared_record typed()
 
 // "column=value" on the header, "lines.column=value" on the first line;
 // a value "#n" is the whole number n, "~x" the decimal x.
+const QString nul(QChar(u'\0'));
+
 void put(declared_record& r, const QString& entry)
 {
     const qsizetype sign = entry.indexOf(u'=');
@@ -82,8 +84,6 @@ void put(declared_record& r, const QString& entry)
     else
         r.lines[where.left(dot)].front().set(where.mid(dot + 1), value);
 }
-
-const QString nul(QChar(u'\0'));
 
 } // namespace
 
