@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <algorithm>
-#include <optional>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QFocusEvent>
@@ -51,8 +50,8 @@ QLineEdit* filter_box(QWidget* parent, const QString& name, const filter_decl& f
     return box;
 }
 
-// A number box's whole number: digit grouping dropped, digits of any
-// script; none when the text is no whole number or one beyond 64 bits.
+// A number box's whole number; none for a text that is no whole number or
+// one beyond 64 bits.
 std::optional<qint64> whole_number(const QString& text)
 {
     bool ok = false;
@@ -69,9 +68,8 @@ QVariant typed(const QLineEdit* box, const filter_decl& f, bool date)
     const QString text = box->text().trimmed();
     if (text.isEmpty())
         return {};
-    // A number typed with its digit grouping is that number; a text that is
-    // no number stays text, which matches no row of a number column (never
-    // 0, which a range may read as no bound).
+    // A number typed grouped is that number; no number stays text, which a
+    // number column matches with no row (never 0, which may be no bound).
     if (!f.number)
         return text;
     const std::optional<qint64> n = whole_number(text);
@@ -749,14 +747,10 @@ bool search_panel::check_boxes()
                     return false;
                 }
             } else if (auto* line = qobject_cast<QLineEdit*>(w); line && f.number) {
+                // A number that is none, or beyond 64 bits, is refused, never read as 0.
                 const QString typed = line->text().trimmed();
-                if (f.digits_only)
-                    for (const QChar ch : typed)
-                        if (ch < u'0' || ch > u'9')
-                            return refuse(line);
-                // A number that is none, or too large for 64 bits, bounds
-                // nothing: refused rather than read as 0.
-                if (!typed.isEmpty() && !whole_number(typed))
+                const bool digits = std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+                if ((f.digits_only && !digits) || (!typed.isEmpty() && !whole_number(typed)))
                     return refuse(line);
             }
         }
