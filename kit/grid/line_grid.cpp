@@ -33,9 +33,8 @@ QString cell_text(const line_grid::column& c, const QString& text)
     return c.date && (is_empty_date_text(text) || text.trimmed().isEmpty()) ? QString() : text;
 }
 
-// A number typed into a formatted column as the cell keeps it: grouping
-// dropped, digits of any script as ASCII, the Persian decimal point as a
-// point; a text that is no number stays as typed.
+// A number typed into a formatted column as the cell keeps it (see
+// plain_number_text); a text that is no number stays as typed.
 QString plain_number(const QString& typed)
 {
     const QString plain = plain_number_text(typed);
