@@ -180,19 +180,15 @@ record::record_screen_declaration contract_form::declaration()
     name.looked_up = true;
     // Typing places either list on the first item beginning with the text.
     code.list->positions = name.list->positions = true;
-    column quantity{l("quantity"), u("تعداد"), 15};
-    quantity.number_keys = true;
-    column fee{l("fee"), u("في"), 15};
-    fee.number_keys = true;
-    column amount{l("amount"), u("مبلغ"), 15};
-    amount.number_keys = true;
+    const column quantity = kit::line_grid::quantity_column(l("quantity"), u("تعداد"), 15);
+    const column fee = kit::line_grid::amount_column(l("fee"), u("في"), 15);
+    const column amount = kit::line_grid::amount_column(l("amount"), u("مبلغ"), 15);
     d.fields.push_back(kit::lines_field(l("SSDBGRID1"), QString(), contract_lines::goods,
                                         {code, name, quantity, fee, amount, column{l("explain"), u("توضيحات"), 50}})
                            .on_tab(goods_tab));
     column due{l("date"), u("تاريخ"), 10};
     due.date = true;
-    column money{l("money"), u("مبلغ"), 15};
-    money.number_keys = true;
+    const column money = kit::line_grid::amount_column(l("money"), u("مبلغ"), 15);
     d.fields.push_back(kit::lines_field(l("SSDBGrid2"), QString(), contract_lines::schedule,
                                         {due, money, column{l("attach"), u("توضيحات"), 100}})
                            .on_tab(schedule_tab));
@@ -203,8 +199,7 @@ record::record_screen_declaration contract_form::declaration()
             names << r.value(0);
         return names;
     };
-    column deducted{l("money"), u("مبلغ"), 15};
-    deducted.number_keys = true;
+    const column deducted = kit::line_grid::amount_column(l("money"), u("مبلغ"), 15);
     // Beside the deductions, the editor of their kinds (base list 107).
     d.fields.push_back(kit::lines_field(l("SSDBGrid7"), QString(), contract_lines::deductions,
                                         {deducted, deduction, column{l("attach"), u("توضيحات"), 100}})

@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "database/connection.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
 #include "database/store/store_texts.h"
 #include "kit/finalise/period_finalise.h"
 #include "services/data/document_history.h"
+#include "services/data/persian_date.h"
 #include "services/login_state.h"
 
 namespace kavon::contracts {
@@ -162,6 +164,14 @@ std::optional<QString> date_order_refusal(connection& conn, short company, const
     return std::nullopt;
 }
 
+// A whole amount of a number box; a number beyond 64 bits stays as typed,
+// for the store to refuse.
+QVariant whole_amount(const QVariant& value)
+{
+    const double v = number_of(value);
+    return std::fabs(v) < 9.2e18 ? QVariant(qlonglong(std::llround(v))) : QVariant(value.toString());
+}
+
 // The header as it is stored: texts trimmed by the store, amounts whole,
 // the currency amount with two decimals, the flag of a new contract "0";
 // schedule rows without a date or an amount and deductions without a name
@@ -169,10 +179,9 @@ std::optional<QString> date_order_refusal(connection& conn, short company, const
 void prepare(store::register_store&, store::declared_record& record, const store::declared_record*)
 {
     declared_row& row = record.row;
-    for (const char* c : {"money", "kavon", "dollar_change"})
-        row.set(s(c), qlonglong(std::llround(number_of(row.value(s(c))))));
+    for (const char* c : {"money", "kavon", "dollar_change", "rasmi"})
+        row.set(s(c), whole_amount(row.value(s(c))));
     row.set(s("dollar"), std::nearbyint(number_of(row.value(s("dollar"))) * 100) / 100);
-    row.set(s("rasmi"), qlonglong(number_of(row.value(s("rasmi")))));
     for (const char* c : {"date", "date_begin", "date_end"})
         if (blank_date(row.text(s(c))))
             row.set(s(c), contract_texts::blank_date);
@@ -184,13 +193,13 @@ void prepare(store::register_store&, store::declared_record& record, const store
         return blank_date(l.text(s("date"))) || number_of(l.value(s("money"))) == 0;
     });
     for (declared_row& l : schedule)
-        l.set(s("money"), qlonglong(std::llround(number_of(l.value(s("money"))))));
+        l.set(s("money"), whole_amount(l.value(s("money"))));
     std::vector<declared_row>& deductions = record.lines[contract_lines::deductions];
     std::erase_if(deductions, [](const declared_row& l) {
         return l.text(s("name")).trimmed().isEmpty() || number_of(l.value(s("money"))) == 0;
     });
     for (declared_row& l : deductions)
-        l.set(s("money"), qlonglong(std::llround(number_of(l.value(s("money"))))));
+        l.set(s("money"), whole_amount(l.value(s("money"))));
     std::vector<declared_row>& goods = record.lines[contract_lines::goods];
     // A line without an item code is not stored (the child's needed
     // column); it still counts in the lines' positions the check names.
@@ -372,6 +381,12 @@ std::shared_ptr<const store::register_decl> contract_register()
         d->log_detail = [](const declared_row& row) { return row.text(number).trimmed(); };
 
         d->hooks.prepare = prepare;
+        // A date that is no day of the calendar: the date box's own reason.
+        d->value_text = [](const QString& table, const QString& column, const QVariant& value) {
+            const column_def* c = schema::year().table(table).column(column);
+            const QString problem = c && c->date ? date_text_problem(value.toString()) : QString();
+            return problem.isEmpty() ? QString() : contract_texts::refusal(problem);
+        };
         d->hooks.check = [](store::register_store& rs, const declared_row* stored, declared_row& row,
                             const store::answers&) -> std::optional<save_outcome> {
             if (!rs.who().allowed(contract_rights::update))

@@ -122,6 +122,11 @@ schema schema::parse(const QString& text)
             if (c.has_default)
                 c.default_sql = f.at(3);
             c.not_null = f.at(4) == QLatin1String("yes");
+            if (f.size() > 5) {
+                if (f.at(5) != QLatin1String("date") || !c.type.is_text())
+                    fail(n, QStringLiteral("unknown kind %1 of column %2").arg(f.at(5), c.name));
+                c.date = true;
+            }
             table_def& t = out.tables_.back();
             if (t.column_index(c.name) >= 0)
                 fail(n, QStringLiteral("column %1 declared twice").arg(c.name));

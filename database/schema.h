@@ -30,6 +30,9 @@ struct column_def {
     bool has_default = false;
     QString default_sql;   // an SQL literal: '' , 0, '    /  /  ', 1.5
     bool not_null = false;
+    // A Persian date "yyyy/mm/dd" kept as text (the empty date the mask
+    // "    /  /  "): a written value must be a day of the calendar.
+    bool date = false;
 };
 
 struct index_def {

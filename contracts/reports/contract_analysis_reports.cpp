@@ -368,7 +368,7 @@ kit::report_decl analysis(const QString& form, const QString& caption, QStringLi
                      {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
                      {l("situation"), QStringLiteral("وضعيت قرارداد"), report_shows::text, 1100},
                      {l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500},
-                     {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::signed_amount, 1500}};
+                     {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500}};
     d.prints = {print};
     return d;
 }
@@ -502,7 +502,7 @@ kit::report_decl make_comparison()
     // The amounts totalled, never the counts.
     print.columns = {{l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500},
                      {l("QUANTITY"), QStringLiteral("تعداد"), report_shows::quantity, 1000, false, false},
-                     {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::signed_amount, 1800}};
+                     {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1800}};
     d.prints = {print};
     return d;
 }

@@ -212,7 +212,7 @@ const std::vector<kit::report_column>& print_columns()
         {l("situation"), QStringLiteral("وضعيت قرارداد"), report_shows::text, 1100},
         {l("projeh"), QStringLiteral("پروژه"), report_shows::text, 800},
         {l("center"), QStringLiteral("مرکز"), report_shows::text, 800},
-        {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::signed_amount, 1500}};
+        {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500}};
     return columns;
 }
 

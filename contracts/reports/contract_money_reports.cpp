@@ -35,12 +35,13 @@ kit::report_decl money_report(bool sale)
     d.figures = {collected_figure(money, money)};
     d.derived = {remainder(money)};
     d.red_when_negative = QStringLiteral("mandeh");
+    // A negative remainder shows in red without its sign.
     d.columns = {{QStringLiteral("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
                  {QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
                  {QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2800},
                  {QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1600},
                  {money, money_caption, report_shows::amount, 1600},
-                 {QStringLiteral("mandeh"), QStringLiteral("مانده"), report_shows::amount, 1600},
+                 {QStringLiteral("mandeh"), QStringLiteral("مانده"), report_shows::absolute_amount, 1600},
                  {QStringLiteral("serial"), QStringLiteral("serial"), report_shows::text, 0, true},
                  {QStringLiteral("person"), QStringLiteral("person"), report_shows::text, 0, true}};
     d.totals = {{QStringLiteral("sum_money"), QStringLiteral("جمع مبلغ قراردادها"), QStringLiteral("money")},
@@ -64,9 +65,9 @@ kit::report_decl money_report(bool sale)
     p.columns = {{QStringLiteral("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
                  {QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
                  {QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2800},
-                 {QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::signed_amount, 1600},
-                 {money, money_caption, report_shows::signed_amount, 1600},
-                 {QStringLiteral("mandeh"), QStringLiteral("مانده "), report_shows::signed_amount, 1600}};
+                 {QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1600},
+                 {money, money_caption, report_shows::amount, 1600},
+                 {QStringLiteral("mandeh"), QStringLiteral("مانده "), report_shows::amount, 1600}};
     d.prints = {p};
     return d;
 }

@@ -197,7 +197,8 @@ kit::report_decl make_profit()
                  {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
                  {l("tahod"), QStringLiteral("جمع فاكتورها"), report_shows::amount, 1500},
                  {l("fee"), QStringLiteral("قيمت تمام شده"), report_shows::amount, 1500},
-                 {l("mandeh"), QStringLiteral("سود و زيان"), report_shows::amount, 1500},
+                 // A loss shows in red without its sign.
+                 {l("mandeh"), QStringLiteral("سود و زيان"), report_shows::absolute_amount, 1500},
                  {l("serial"), l("serial"), report_shows::text, 0, true},
                  {l("person"), l("person"), report_shows::text, 0, true}};
     d.totals = {{l("sum_money"), QStringLiteral("جمع مبلغ قرارداد"), l("money")},

@@ -231,8 +231,8 @@ kit::report_decl make_probable()
                      {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
                      {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2800},
                      {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
-                     {l("money_res"), QStringLiteral("مبلغ دريافتي"), report_shows::signed_amount, 1500},
-                     {l("money_pay"), QStringLiteral("مبلغ پرداختي"), report_shows::signed_amount, 1500}};
+                     {l("money_res"), QStringLiteral("مبلغ دريافتي"), report_shows::amount, 1500},
+                     {l("money_pay"), QStringLiteral("مبلغ پرداختي"), report_shows::amount, 1500}};
     d.prints = {print};
     return d;
 }

@@ -94,25 +94,52 @@ QVariant register_store::key_of(const declared_row& row) const
 
 namespace {
 
-// Every text of the row fits its column as it will be written (trimmed when
-// the register trims; cut to the width where the lines are cut) and holds
-// no control character but line breaks and tabs.
-bool storable(const table_def& table, const declared_row& row, bool cut, bool trim)
+// The value as it will be written: trimmed when the register trims, cut
+// to the width where the lines are cut.
+QVariant as_written(const column_def& c, const QVariant& v, bool cut, bool trim)
+{
+    if (!c.type.is_text() || !v.isValid() || v.isNull())
+        return v;
+    QString text = v.toString();
+    if (trim)
+        text = text.trimmed();
+    if (cut && c.type.width > 0)
+        text.truncate(c.type.width);
+    return text;
+}
+
+// Which faults a pass over the values looks for: a text its column cannot
+// hold (before any statement: a look-up would refuse it too), or a date or
+// a number its column cannot hold (after the register's own checks, whose
+// words come first).
+enum class value_pass { texts, kinds };
+
+// The first column of the row holding a value its column cannot hold, as
+// `pass` looks; with `loaded`, a date or number unchanged from it passes
+// (a row stored before the checks may still be saved).
+const column_def* refused_column(const table_def& table, const declared_row& row, const declared_row* loaded,
+                                 bool cut, bool trim, const QStringList& untrimmed, value_pass pass,
+                                 QVariant& refused)
 {
     for (int i = 0; i < row.size(); ++i) {
         const column_def* c = table.column(row.columns().at(i));
-        const QVariant& v = row.values().at(i);
-        if (!c || !c->type.is_text() || !v.isValid() || v.isNull())
+        if (!c)
             continue;
-        QString text = v.toString();
-        if (trim)
-            text = text.trimmed();
-        if (cut && c->type.width > 0)
-            text.truncate(c->type.width);
-        if (fault_of(*c, text, true) != text_fault::none)
-            return false;
+        const bool trimming = trim && !untrimmed.contains(c->name, Qt::CaseInsensitive);
+        const QVariant v = as_written(*c, row.values().at(i), cut, trimming);
+        const value_fault fault = value_fault_of(*c, v);
+        if (fault == value_fault::none)
+            continue;
+        const bool text_fault = fault == value_fault::control_character || fault == value_fault::too_long;
+        if (text_fault != (pass == value_pass::texts))
+            continue;
+        if (!text_fault && loaded && loaded->contains(c->name)
+            && as_written(*c, loaded->value(c->name), cut, trimming).toString() == v.toString())
+            continue;
+        refused = row.values().at(i);
+        return c;
     }
-    return true;
+    return nullptr;
 }
 
 QVariantList key_list(const QVariant& key, qsizetype count)
@@ -357,6 +384,35 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
     }
 }
 
+std::optional<save_outcome> register_store::value_refusal(const declared_row& row,
+                                                          const QMap<QString, std::vector<declared_row>>& lines,
+                                                          const declared_record* loaded, bool texts) const
+{
+    const value_pass pass = texts ? value_pass::texts : value_pass::kinds;
+    const auto refusal = [&](const table_def& table, const column_def& c, const QVariant& value, const QString& focus) {
+        QString text = decl_.value_text ? decl_.value_text(table.name, c.name, value) : QString();
+        if (text.isEmpty())
+            text = texts::invalid_value;
+        return save_outcome::refused(text, focus);
+    };
+    QVariant value;
+    const table_def& table = rows_->table();
+    if (const column_def* c = refused_column(table, row, loaded ? &loaded->row : nullptr, false, decl_.trim,
+                                             decl_.untrimmed, pass, value))
+        return refusal(table, *c, value, c->name);
+    for (const child_decl& child : decl_.children) {
+        const auto it = lines.constFind(child.travel_name());
+        if (it == lines.cend())
+            continue;
+        const table_def& line_table = schema::year().table(child.table);
+        for (const declared_row& line : *it)
+            if (const column_def* c =
+                    refused_column(line_table, line, nullptr, child.fit_widths, decl_.trim, {}, pass, value))
+                return refusal(line_table, *c, value, child.travel_name());
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> register_store::use_of(const QVariant& code)
 {
     if (!decl_.usage)
@@ -475,17 +531,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
     if (decl_.hooks.prepare)
         decl_.hooks.prepare(*this, record, loaded);
     // A text the columns cannot hold as typed never reaches the engine.
-    if (!storable(rows_->table(), record.row, false, decl_.trim))
-        return save_outcome::refused(texts::invalid_value);
-    for (const child_decl& child : decl_.children) {
-        const auto it = record.lines.constFind(child.travel_name());
-        if (it == record.lines.cend())
-            continue;
-        const table_def& lines = schema::year().table(child.table);
-        for (const declared_row& line : *it)
-            if (!storable(lines, line, child.fit_widths, decl_.trim))
-                return save_outcome::refused(texts::invalid_value);
-    }
+    if (std::optional<save_outcome> refused = value_refusal(record.row, record.lines, loaded, true))
+        return *refused;
     std::optional<declared_row> before;
     const qsizetype key_count = decl_.key_columns.size();
     const QVariantList old_keys = loaded ? key_list(key_of(loaded->row), key_count) : QVariantList{};
@@ -512,6 +559,10 @@ save_outcome register_store::save(declared_record record, const declared_record*
         if (decl_.hooks.check_lines)
             if (std::optional<save_outcome> stop = decl_.hooks.check_lines(*this, stored, row, record.lines))
                 return stop;
+        // A date or a number its column cannot hold, once the register's
+        // own checks have had their say.
+        if (std::optional<save_outcome> refused = value_refusal(row, record.lines, loaded, false))
+            return refused;
         if (stored && decl_.usage && !decl_.usage->keep.isEmpty()) {
             const QString column = decl_.usage->column.isEmpty() ? decl_.key_columns.last() : decl_.usage->column;
             bool changing = false;

@@ -263,6 +263,15 @@ struct register_decl {
     // stations read them again (routines::status_table values).
     std::vector<int> stamps;
     record_hooks hooks;
+    // A value its declared column cannot hold (a date that is no day of the
+    // calendar, a number beyond the column, an over-long text, a control
+    // character) is refused before it is written, whichever caller writes
+    // (a text before any statement, a date or number right after the
+    // register's own checks);
+    // the refusal's focus names the column (a line's value: the lines'
+    // travel name), and it is said with `value_text` (table, column, value
+    // as given) when that gives a text, else with the invalid-value text.
+    std::function<QString(const QString& table, const QString& column, const QVariant& value)> value_text{};
 };
 
 // The store of one declared register for one login: every write one
@@ -321,6 +330,13 @@ private:
     void write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
                      const std::vector<declared_row>* lines, bool saving);
     bool same_lines(const declared_record& a, const declared_record& b) const;
+    // The refusal of the first value of the row, then of its lines, that
+    // its declared column cannot hold: with `texts` a text over its width
+    // or holding a control character, else a date or a number (one the row
+    // holds as loaded passes).
+    std::optional<save_outcome> value_refusal(const declared_row& row,
+                                              const QMap<QString, std::vector<declared_row>>& lines,
+                                              const declared_record* loaded, bool texts) const;
     std::optional<save_outcome> unique_refusal(const declared_row& row, const declared_row* stored,
                                                const QVariantList& own_keys) const;
     void stamp();

@@ -1,5 +1,10 @@
 #include "database/store/typed_value.h"
 
+#include <QCalendar>
+#include <QVariant>
+#include <cmath>
+#include <limits>
+
 #include "database/db_error.h"
 #include "database/schema.h"
 
@@ -32,6 +37,140 @@ void check_searched_text(const QString& table, const column_def& column, QString
 {
     if (fault_of(column, text) != text_fault::none)
         throw db_error(refused_value_error, QStringLiteral("declared_query"), QStringLiteral("%1.%2").arg(table, column.name));
+}
+
+bool is_blank_date(QStringView text)
+{
+    for (const QChar ch : text)
+        if (ch != u' ' && ch != u'/')
+            return false;
+    return true;
+}
+
+bool is_calendar_date(QStringView text)
+{
+    if (text.size() != 10 || text.at(4) != u'/' || text.at(7) != u'/')
+        return false;
+    const auto number = [&](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t u = text.at(i).unicode();
+            if (u < u'0' || u > u'9')
+                return -1;
+            n = n * 10 + (u - u'0');
+        }
+        return n;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    static const QCalendar jalali(QCalendar::System::Jalali);
+    return day <= jalali.daysInMonth(month, year);
+}
+
+namespace {
+
+struct whole_range {
+    qint64 low;
+    qint64 high;
+};
+
+whole_range range_of(column_type::base kind)
+{
+    using b = column_type::base;
+    switch (kind) {
+    case b::bit: return {0, 1};
+    case b::tinyint: return {0, 255};
+    case b::smallint: return {-32768, 32767};
+    case b::int_: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    default: return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    }
+}
+
+// The whole digits a numeric column holds (precision less scale); money
+// is numeric(19,4).
+int whole_digits(const column_type& type)
+{
+    if (type.kind == column_type::base::money)
+        return 15;
+    return type.width > 0 ? type.width - type.scale : 0;
+}
+
+bool is_number_kind(column_type::base kind)
+{
+    using b = column_type::base;
+    return kind == b::numeric || kind == b::money || kind == b::real || kind == b::float_;
+}
+
+value_fault number_fault(const column_def& column, const QVariant& value)
+{
+    const column_type& type = column.type;
+    const bool text = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
+    const QString typed = text ? value.toString().trimmed() : QString();
+    if (text && typed.isEmpty())
+        return value_fault::none;
+    if (type.is_integer()) {
+        const whole_range range = range_of(type.kind);
+        bool ok = false;
+        qint64 n = 0;
+        if (text) {
+            n = typed.toLongLong(&ok);
+        } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            const double d = value.toDouble();
+            if (!std::isfinite(d))
+                return value_fault::no_number;
+            if (d < double(range.low) || d > double(range.high))
+                return value_fault::out_of_range;
+            return value_fault::none;
+        } else if (value.typeId() == QMetaType::ULongLong) {
+            const quint64 u = value.toULongLong(&ok);
+            if (ok && u > quint64(std::numeric_limits<qint64>::max()))
+                return value_fault::out_of_range;
+            n = qint64(u);
+        } else {
+            n = value.toLongLong(&ok);
+        }
+        if (!ok) {
+            // Digits only, beyond 64 bits: too large, not "no number".
+            bool digits = !typed.isEmpty();
+            for (qsizetype i = typed.startsWith(u'-') ? 1 : 0; i < typed.size(); ++i)
+                digits = digits && typed.at(i) >= u'0' && typed.at(i) <= u'9';
+            return digits ? value_fault::out_of_range : value_fault::no_number;
+        }
+        return n < range.low || n > range.high ? value_fault::out_of_range : value_fault::none;
+    }
+    if (!is_number_kind(type.kind))
+        return value_fault::none;
+    bool ok = false;
+    const double d = text ? typed.toDouble(&ok) : value.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return value_fault::no_number;
+    const int digits = whole_digits(type);
+    if (digits > 0 && std::fabs(d) >= std::pow(10.0, digits))
+        return value_fault::out_of_range;
+    return value_fault::none;
+}
+
+} // namespace
+
+value_fault value_fault_of(const column_def& column, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return value_fault::none;
+    if (column.type.is_text()) {
+        const QString text = value.toString();
+        switch (fault_of(column, text, true)) {
+        case text_fault::control_character: return value_fault::control_character;
+        case text_fault::too_long: return value_fault::too_long;
+        case text_fault::none: break;
+        }
+        if (column.date && !is_blank_date(text) && !is_calendar_date(text))
+            return value_fault::no_date;
+        return value_fault::none;
+    }
+    return number_fault(column, value);
 }
 
 } // namespace kavon::store

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringView>
 
+class QVariant;
+
 namespace kavon {
 struct column_def;
 }
@@ -35,5 +37,21 @@ text_fault fault_of(const column_def& column, QStringView text, bool line_breaks
 // looked for in a text column of `table` that it cannot hold as it stands;
 // a statement built by hand from a search's values checks each with it.
 void check_searched_text(const QString& table, const column_def& column, QStringView text);
+
+// Why a value cannot be written into its declared column as it stands:
+// a text fault (above); a date column's text that is neither the empty date
+// nor a day of the Persian calendar written "yyyy/mm/dd" (Esfand 30 only in
+// a leap year); a number column's value that is no number, or one beyond
+// what the column holds (a tinyint 0..255, an int 32 bits, a numeric's
+// whole digits). NULL and a blank text are left to the column's own rules.
+enum class value_fault { none, control_character, too_long, no_date, no_number, out_of_range };
+
+// The fault of `value` for the column; texts may hold line breaks and tabs.
+value_fault value_fault_of(const column_def& column, const QVariant& value);
+
+// A day of the Persian calendar written "yyyy/mm/dd" with ASCII digits.
+bool is_calendar_date(QStringView text);
+// A date text with no digit typed: empty, blanks, the mask "    /  /  ".
+bool is_blank_date(QStringView text);
 
 } // namespace kavon::store

@@ -107,6 +107,16 @@ QWidget* declared_fields::box(const QString& name) const
     return at < 0 ? nullptr : boxes_[size_t(at)];
 }
 
+QWidget* declared_fields::box_or_column(const QString& name) const
+{
+    if (QWidget* named = box(name))
+        return named;
+    for (size_t i = 0; i < decls_.size(); ++i)
+        if (!decls_[i].column.isEmpty() && decls_[i].column.compare(name, Qt::CaseInsensitive) == 0)
+            return boxes_[i];
+    return nullptr;
+}
+
 QWidget* declared_fields::holder(const QString& name) const
 {
     const int at = index_of(name);

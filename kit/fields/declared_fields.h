@@ -42,6 +42,9 @@ public:
     void build(QWidget* page, int tab);
     // The page `tab`'s boxes were built on (null before).
     QWidget* page(int tab) const { return pages_.value(tab); }
+    // The box of that name, else the box of the field stored in the column
+    // of that name (a store's refusal names the column it refused).
+    QWidget* box_or_column(const QString& name) const;
     QWidget* box(const QString& name) const;
     // What stands in the box's place on its page: the box, or the row
     // holding it with its companion or name; and its caption (null: none).

@@ -11,6 +11,7 @@
 #include "kit/grid/grid_positions.h"
 #include "kit/widgets/table_combo.h"
 #include "services/data/persian_date.h"
+#include "services/reports/number_format.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
@@ -30,6 +31,21 @@ void refuse_value(QWidget* parent)
 QString cell_text(const line_grid::column& c, const QString& text)
 {
     return c.date && (is_empty_date_text(text) || text.trimmed().isEmpty()) ? QString() : text;
+}
+
+// A number typed into a formatted column as the cell keeps it (see
+// plain_number_text); a text that is no number stays as typed.
+QString plain_number(const QString& typed)
+{
+    const QString plain = plain_number_text(typed);
+    bool number = false;
+    plain.toDouble(&number);
+    return number ? plain : typed;
+}
+
+QString shown_text(const line_grid::column& c, const QString& text)
+{
+    return c.format.isEmpty() ? text : format_value(text, c.format);
 }
 
 // The editor of a column: a list of several columns read each time it
@@ -117,7 +133,7 @@ public:
         else if (auto* box = qobject_cast<QComboBox*>(editor))
             text = box->currentText();
         else if (auto* line = qobject_cast<QLineEdit*>(editor))
-            text = line->text();
+            text = columns_[size_t(index.column())].format.isEmpty() ? line->text() : plain_number(line->text());
         else
             return QStyledItemDelegate::setModelData(editor, model, index);
         if (grid_->accept_cell && !grid_->accept_cell(index.row(), index.column(), text))
@@ -126,6 +142,14 @@ public:
     }
 
 protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        code_direction_delegate::initStyleOption(option, index);
+        const line_grid::column& c = columns_[size_t(index.column())];
+        if (!c.format.isEmpty() && (option->features & QStyleOptionViewItem::HasDisplay))
+            option->text = shown_text(c, option->text);
+    }
+
     // Leaving a list cell (Tab, Enter, the focus moving on) with a text its
     // list does not hold shows the invalid-value message and keeps the
     // focus in the cell.
@@ -270,6 +294,23 @@ QString line_grid::cell(int row, int col) const
 {
     const QTableWidgetItem* i = item(row, col);
     return i ? i->text() : QString();
+}
+
+QString line_grid::shown(int row, int col) const { return shown_text(columns_[size_t(col)], cell(row, col)); }
+
+line_grid::column line_grid::amount_column(QString field, QString caption, int longest)
+{
+    column c{std::move(field), std::move(caption), longest};
+    c.number_keys = true;
+    c.format = QStringLiteral("###,###");
+    return c;
+}
+
+line_grid::column line_grid::quantity_column(QString field, QString caption, int longest)
+{
+    column c = amount_column(std::move(field), std::move(caption), longest);
+    c.format = QStringLiteral("###,###.##");
+    return c;
 }
 
 void line_grid::set_cell(int row, int col, const QString& text)

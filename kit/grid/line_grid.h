@@ -68,7 +68,17 @@ public:
         // a filled cell is checked against the calendar when the lines are
         // saved; an empty date (the blank mask) leaves the cell empty.
         bool date = false;
+        // Shown in this display format ("###,###": thousands grouped, 0
+        // shown empty; "###,###.##": decimals kept); empty: as it stands.
+        // The cell keeps the plain number: a number typed with its grouping
+        // or in Persian digits is kept as plain ASCII digits.
+        QString format{};
     };
+
+    // A column shown in the format of a whole amount, or of a quantity
+    // with up to two decimals.
+    static column amount_column(QString field, QString caption, int longest);
+    static column quantity_column(QString field, QString caption, int longest);
 
     line_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);
 
@@ -80,6 +90,8 @@ public:
     const std::vector<column>& columns() const { return columns_; }
     void clear_lines() { set_lines({}); }
     QString cell(int row, int column) const;
+    // The cell as the grid shows it (in its column's format).
+    QString shown(int row, int column) const;
     void set_cell(int row, int column, const QString& text);
     int column_of(const QString& field) const;
     // Puts `text` into a list column's cell as typing it and leaving the

@@ -536,7 +536,7 @@ bool record_screen::save()
             if (!outcome.message.isEmpty())
                 show_message(outcome.message);
             if (!outcome.focus.isEmpty())
-                if (QWidget* box = fields_->box(outcome.focus))
+                if (QWidget* box = fields_->box_or_column(outcome.focus))
                     box->setFocus();
             return false;
         case store::save_outcome::kind::confirm:

@@ -292,14 +292,14 @@ QString report_text(report_shows shows, const QVariant& value, bool print)
         return value.toString().trimmed();
     case report_shows::stored:
         return value.toString();
-    case report_shows::amount: {
+    case report_shows::absolute_amount: {
         if (print)
             return format_value(value, amount_format);
         if (is_whole(value))
             return format_value(qAbs(value.toLongLong()), amount_format);
         return format_value(std::fabs(value.toDouble()), amount_format);
     }
-    case report_shows::signed_amount:
+    case report_shows::amount:
         return format_value(value, amount_format);
     case report_shows::quantity:
         return format_value(value, quantity_format(value));

@@ -182,8 +182,8 @@ int period_rule(const store::login& who, const QString& setup_table);
 enum class report_shows {
     text,           // as stored, trimmed
     stored,         // as stored, its blanks kept
-    amount,         // "###,###", zero empty; on screen without its sign
-    signed_amount,  // "###,###", zero empty, the sign kept on screen too
+    amount,         // "###,###", zero empty, a negative with its minus sign
+    absolute_amount, // the same, but on screen without its sign (a print keeps it)
     quantity,       // "###,###" when whole, else "###,###.##"
     cheque_state,   // the state code's text
 };

@@ -76,7 +76,7 @@ std::vector<register_column> report_print_columns(const std::vector<report_colum
         p.width = c.twips > 0 ? c.twips : 1500;
         switch (c.shows) {
         case report_shows::amount:
-        case report_shows::signed_amount:
+        case report_shows::absolute_amount:
             p.format = amount_format;
             p.total = true;
             break;

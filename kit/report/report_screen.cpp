@@ -490,7 +490,7 @@ void report_screen::settle_totals()
     const bool listed = model_ && model_->rowCount() > 0;
     for (size_t t = 0; t < total_labels_.size(); ++t)
         total_labels_[t]->setText(listed || decl_.totals[t].none.isEmpty()
-                                      ? report_text(report_shows::signed_amount, total_values_.value(decl_.totals[t].box))
+                                      ? report_text(report_shows::amount, total_values_.value(decl_.totals[t].box))
                                       : decl_.totals[t].none);
     if (years_->failed() != failed_before) {
         partial_ = true;
@@ -595,7 +595,7 @@ QVariantMap report_screen::totals()
         return {};
     QStringList summed;
     for (const report_column& c : decl_.columns)
-        if (c.shows == report_shows::amount || c.shows == report_shows::signed_amount)
+        if (c.shows == report_shows::amount || c.shows == report_shows::absolute_amount)
             summed << c.name;
     busy_guard busy;
     try {
@@ -709,7 +709,7 @@ void report_screen::fill_detail(size_t d, const QVariantMap& row)
         const auto c = std::find_if(decl.columns.begin(), decl.columns.end(),
                                     [&](const report_column& k) { return k.name == decl.total->column; });
         const qint64 total = column_total(*rows, int(c - decl.columns.begin()));
-        sum->setText(total != 0 ? report_text(report_shows::signed_amount, total) : decl.total->none);
+        sum->setText(total != 0 ? report_text(report_shows::amount, total) : decl.total->none);
     }
     filling_ = false;
 }

@@ -50,6 +50,15 @@ QLineEdit* filter_box(QWidget* parent, const QString& name, const filter_decl& f
     return box;
 }
 
+// A number box's whole number; none for a text that is no whole number or
+// one beyond 64 bits.
+std::optional<qint64> whole_number(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = plain_number_text(text).toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
 QVariant typed(const QLineEdit* box, const filter_decl& f, bool date)
 {
     if (date) {
@@ -59,14 +68,19 @@ QVariant typed(const QLineEdit* box, const filter_decl& f, bool date)
     const QString text = box->text().trimmed();
     if (text.isEmpty())
         return {};
-    // A number typed with its digit grouping is that number.
-    return f.number ? QVariant(QString(text).remove(QLatin1Char(',')).remove(QChar(0x066C)).toLongLong()) : QVariant(text);
+    // A number typed grouped is that number; no number stays text, which a
+    // number column matches with no row (never 0, which may be no bound).
+    if (!f.number)
+        return text;
+    const std::optional<qint64> n = whole_number(text);
+    return n ? QVariant(*n) : QVariant(text);
 }
 
 // A number range's bound of 0 is no bound when the filter says so.
 QVariant bound_of(const QVariant& typed_bound, const filter_decl& f)
 {
-    return f.zero_open && f.number && typed_bound.isValid() && typed_bound.toLongLong() == 0 ? QVariant() : typed_bound;
+    const bool zero = typed_bound.typeId() == QMetaType::LongLong && typed_bound.toLongLong() == 0;
+    return f.zero_open && f.number && zero ? QVariant() : typed_bound;
 }
 
 // The condition a single ticked check box adds.
@@ -732,10 +746,12 @@ bool search_panel::check_boxes()
                     date->setFocus(Qt::OtherFocusReason);
                     return false;
                 }
-            } else if (auto* line = qobject_cast<QLineEdit*>(w); line && f.number && f.digits_only) {
-                for (const QChar ch : line->text().trimmed())
-                    if (ch < u'0' || ch > u'9')
-                        return refuse(line);
+            } else if (auto* line = qobject_cast<QLineEdit*>(w); line && f.number) {
+                // A number that is none, or beyond 64 bits, is refused, never read as 0.
+                const QString typed = line->text().trimmed();
+                const bool digits = std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+                if ((f.digits_only && !digits) || (!typed.isEmpty() && !whole_number(typed)))
+                    return refuse(line);
             }
         }
         if (f.what == k::choice && !check_listed(f.box))
@@ -754,11 +770,11 @@ void search_panel::show_open_bounds()
                 if (auto* line = box_as<QLineEdit>(n)) {
                     // Empty shows 0; a grouped number shows as the number it is.
                     const QString text = line->text().trimmed();
-                    const QString plain = QString(text).remove(QLatin1Char(',')).remove(QChar(0x066C));
+                    const std::optional<qint64> number = whole_number(text);
                     if (text.isEmpty())
                         line->setText(QStringLiteral("0"));
-                    else if (plain != text)
-                        line->setText(QString::number(plain.toLongLong()));
+                    else if (number && QString::number(*number) != text)
+                        line->setText(QString::number(*number));
                 }
 }
 

@@ -28,6 +28,17 @@ public:
 
 } // namespace
 
+QString plain_number_text(const QString& typed)
+{
+    QString out;
+    for (const QChar c : typed.trimmed()) {
+        if (c == u',' || c == QChar(0x066C))
+            continue;
+        out += c == QChar(0x066B) ? QChar(u'.') : to_ascii_digit(c);
+    }
+    return out;
+}
+
 QChar to_ascii_digit(QChar c)
 {
     const char16_t u = c.unicode();

@@ -14,6 +14,11 @@ bool is_percent_key(char16_t code);
 bool is_number_char(QChar c, bool allow_percent);
 // Persian and Arabic-Indic digits as ASCII digits; other characters as given.
 QChar to_ascii_digit(QChar c);
+// A number as typed into a number box, as plain ASCII text: the digit
+// grouping (',' and the Arabic thousands separator) and surrounding blanks
+// dropped, Persian and Arabic-Indic digits as ASCII, the Arabic decimal
+// separator as '.'; other characters as given.
+QString plain_number_text(const QString& typed);
 
 // Guards a numeric box against every way text comes in (typing, paste,
 // drop): Persian digits become ASCII digits, and an input holding any other

@@ -16,6 +16,7 @@
 #include "kit/book/book_screen.h"
 #include "kit/grid/data_grid.h"
 #include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
@@ -137,6 +138,33 @@ private slots:
         QVERIFY(screen->calculate());
         QCOMPARE(test::listed(*screen), listed);
         QVERIFY2(session_.dialogues.shown.isEmpty(), qPrintable(session_.dialogues.shown.join('\n')));
+    }
+
+    // An amount bound too large for 64 bits is no number: refused with the
+    // invalid-value text, the list left as it was, never every contract.
+    void amount_beyond_64_bits_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("lower amount") << "mmoney1" << "99999999999999999999999";
+        QTest::newRow("upper amount") << "mmoney2" << "99999999999999999999999";
+        QTest::newRow("lower amount grouped") << "mmoney1" << "99,999,999,999,999,999,999,999";
+    }
+    void amount_beyond_64_bits()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        auto screen = open();
+        QVERIFY(test::fill(*screen, QStringLiteral("mnumber1"), QStringLiteral("10")));
+        QVERIFY(test::fill(*screen, QStringLiteral("mnumber2"), QStringLiteral("10")));
+        QVERIFY(screen->calculate());
+        QCOMPARE(test::listed(*screen), QList<qint64>{2});
+        session_.dialogues.shown.clear();
+        QVERIFY(test::fill(*screen, QStringLiteral("mnumber2"), QString()));
+        QVERIFY(test::fill(*screen, box, typed));
+        QVERIFY(!screen->calculate());
+        QCOMPARE(session_.dialogues.shown, QStringList{current_login().invalid_value_message});
+        QCOMPARE(test::listed(*screen), QList<qint64>{2});
     }
 
     // Amount boxes left empty show 0 after the search.

@@ -229,6 +229,51 @@ private slots:
                  QStringLiteral("1405/03/01"));
     }
 
+    // The goods, schedule and deduction grids show their amounts grouped
+    // (a quantity with its decimals, 0 empty); an amount typed grouped is
+    // kept and stored as the plain number.
+    void grids_show_grouped_amounts()
+    {
+        contract_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        type_contract(form, QStringLiteral("ق-1"));
+        kit::line_grid* goods = form.goods();
+        goods->set_lines({{QStringLiteral("101"), u("پيچ"), QStringLiteral("1250.5"), QStringLiteral("20000"),
+                           QStringLiteral("25010000"), u("شرح")}});
+        QCOMPARE(goods->shown(0, 2), QStringLiteral("1,250.5"));
+        QCOMPARE(goods->shown(0, 3), QStringLiteral("20,000"));
+        QCOMPARE(goods->shown(0, 4), QStringLiteral("25,010,000"));
+        kit::line_grid* schedule = form.schedule();
+        schedule->set_lines({{QStringLiteral("1403/03/01"), QStringLiteral("25000000"), u("قسط اول")}});
+        QCOMPARE(schedule->shown(0, 1), QStringLiteral("25,000,000"));
+        kit::line_grid* deductions = form.deductions();
+        deductions->set_lines({{QStringLiteral("50000"), u("بيمه"), QString()}, {QStringLiteral("0"), u("ماليات"), QString()}});
+        QCOMPARE(deductions->shown(0, 0), QStringLiteral("50,000"));
+        QCOMPARE(deductions->shown(1, 0), QString());
+        // Typed grouped into the schedule's amount: kept plain, stored plain.
+        bring_forward(form, schedule);
+        schedule->setFocus();
+        schedule->setCurrentCell(0, 1);
+        schedule->editItem(schedule->item(0, 1));
+        QLineEdit* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+        QCOMPARE(box->text(), QStringLiteral("25000000"));
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("30,000,000"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!schedule->indexWidget(schedule->model()->index(0, 1)));
+        QCOMPARE(schedule->cell(0, 1), QStringLiteral("30000000"));
+        QCOMPARE(schedule->shown(0, 1), QStringLiteral("30,000,000"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT money FROM gharar_sanad_money WHERE serial = 1")).toLongLong(),
+                 qlonglong(30000000));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT money FROM gharar_sanad_kasr WHERE serial = 1")).toLongLong(),
+                 qlonglong(50000));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT fee FROM gharar_sanad_part WHERE serial = 1")).toLongLong(),
+                 qlonglong(20000));
+    }
+
     // Zoomed as the window opens it, the screen keeps the schedule's date
     // box masked (the zoom centres date columns of plain grids only).
     void zoomed_schedule_keeps_its_date_box()

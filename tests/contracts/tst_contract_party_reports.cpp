@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(column_texts(grid, "money"), (QStringList{"1,000,000", "200,000", "150,000"}));
         QCOMPARE(column_texts(grid, "money_res"), (QStringList{"1,100,000", "", "30,000"}));
         QCOMPARE(column_texts(grid, "money_tahod"), (QStringList{"300,000", "50,000", "250,000"}));
-        QCOMPARE(column_texts(grid, "mandeh"), (QStringList{"700,000", "150,000", "100,000"}));
+        QCOMPARE(column_texts(grid, "mandeh"), (QStringList{"700,000", "150,000", "-100,000"}));
         QCOMPARE((QList<bool>{red(grid, 0), red(grid, 1), red(grid, 2)}), (QList<bool>{false, false, true}));
         QVERIFY(!screen->partial());
         QCOMPARE(screen->letter_list()->row_count(), 34);
@@ -217,7 +217,7 @@ private slots:
         pick(screen->grid(), 2);
         kit::data_grid* contracts = screen->detail_grid(QStringLiteral("SSDBGrid2"));
         QCOMPARE(column_texts(contracts, "number"), (QStringList{"C-2", "C-3"}));
-        QCOMPARE(column_texts(contracts, "mandeh"), (QStringList{"150,000", "50,000"}));
+        QCOMPARE(column_texts(contracts, "mandeh"), (QStringList{"-150,000", "50,000"}));
         QVERIFY(red(contracts, 0));
         QCOMPARE(column_texts(screen->detail_grid(QStringLiteral("SSDBGrid5")), "money_res"), QStringList{"30,000"});
         QCOMPARE(shown(screen->detail_grid(QStringLiteral("SSDBGrid4")), 0, "quantity_res"), QStringLiteral("2.5"));

@@ -246,6 +246,79 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT sanad FROM gharar_sanad_save")).size(), history);
     }
 
+    // Values the store refuses, whichever caller writes: a header date or
+    // a schedule date that is no day of the calendar (said in the date
+    // box's words), a number beyond its column, a text over its width or
+    // holding a NUL (the invalid-value text). The refusal names the column
+    // or the lines; nothing is written, a new contract or a saved one.
+    void stored_values_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString month = cr2(" خطا ماه صحيح وارد نشده است ");
+        const QString day = cr2(" خطا روز صحيح وارد نشده است ");
+        const QString invalid = store::texts::invalid_value;
+        const QString schedule = contract_lines::schedule;
+        const auto row = [](const char* name, const char* column, const QVariant& value, const QString& message,
+                            const QString& focus) {
+            QTest::newRow(name) << QString::fromLatin1(column) << value << message << focus;
+        };
+        row("date month 14", "date", QStringLiteral("1405/14/05"), month, QStringLiteral("date"));
+        row("start Esfand 30 of 1404", "date_begin", QStringLiteral("1404/12/30"), day, QStringLiteral("date_begin"));
+        row("end Mehr 31", "date_end", QStringLiteral("1403/07/31"), day, QStringLiteral("date_end"));
+        row("date unpadded", "date", QStringLiteral("1403/1/1"), day, QStringLiteral("date"));
+        row("schedule month 14", "schedule", QStringLiteral("1405/14/05"), month, schedule);
+        row("schedule Esfand 30 of 1404", "schedule", QStringLiteral("1404/12/30"), day, schedule);
+        row("schedule Mehr 31", "schedule", QStringLiteral("1403/07/31"), day, schedule);
+        row("schedule unpadded", "schedule", QStringLiteral("1403/1/1"), day, schedule);
+        row("number over its width", "number", QString(21, u'ق'), invalid, QStringLiteral("number"));
+        row("NUL in the subject", "mozoh", QStringLiteral("تامين") + QChar(u'\0'), invalid, QStringLiteral("mozoh"));
+        row("amount beyond 64 bits", "money", QStringLiteral("99999999999999999999999"), invalid,
+            QStringLiteral("money"));
+        row("official mark beyond its column", "rasmi", QStringLiteral("99999999999"), invalid, QStringLiteral("rasmi"));
+        row("a line's amount beyond 64 bits", "schedule money", QStringLiteral("99999999999999999999999"), invalid,
+            schedule);
+        row("Esfand 30 of 1403, leap", "date_end", QStringLiteral("1403/12/30"), QString(), QString());
+        row("a schedule date of a leap Esfand 30", "schedule", QStringLiteral("1403/12/30"), QString(), QString());
+    }
+    void stored_values()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        const qint64 mine = save_new(QStringLiteral("ق-1"));
+        store::register_store s = contracts();
+        const std::optional<declared_record> loaded = s.load(mine);
+        QVERIFY(loaded);
+        const auto change = [&](declared_record& r) {
+            if (column == QLatin1String("schedule"))
+                r.lines[contract_lines::schedule].front().set(QStringLiteral("date"), value);
+            else if (column == QLatin1String("schedule money"))
+                r.lines[contract_lines::schedule].front().set(QStringLiteral("money"), value);
+            else
+                r.row.set(column, value);
+        };
+        for (const bool adding : {false, true}) {
+            declared_record r = adding ? typed(QStringLiteral("ق-2")) : *loaded;
+            change(r);
+            const QStringList before = rows(QStringLiteral("SELECT * FROM gharar_sanad ORDER BY serial"));
+            const QStringList lines = rows(QStringLiteral("SELECT * FROM gharar_sanad_money ORDER BY serial"));
+            const save_outcome out = s.save(r, adding ? nullptr : &*loaded);
+            if (message.isEmpty()) {
+                QVERIFY2(out.ok(), qPrintable(out.message));
+                return;
+            }
+            QCOMPARE(int(out.what), int(save_outcome::kind::refused));
+            QCOMPARE(out.message, message);
+            QCOMPARE(out.focus, focus);
+            QCOMPARE(rows(QStringLiteral("SELECT * FROM gharar_sanad ORDER BY serial")), before);
+            QCOMPARE(rows(QStringLiteral("SELECT * FROM gharar_sanad_money ORDER BY serial")), lines);
+        }
+    }
+
     // The currency triple: all given or all empty.
     void currency_data()
     {

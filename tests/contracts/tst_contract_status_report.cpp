@@ -122,7 +122,7 @@ private slots:
         QVERIFY(!grid->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
         QCOMPARE(shown(grid, 1, "number"), QStringLiteral("C-2"));
         QCOMPARE(shown(grid, 1, "money_res"), QString());
-        QCOMPARE(shown(grid, 1, "mandeh"), QStringLiteral("150,000"));
+        QCOMPARE(shown(grid, 1, "mandeh"), QStringLiteral("-150,000"));
         QCOMPARE(grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
         QVERIFY(!screen->partial());
 

@@ -263,6 +263,12 @@ private slots:
         invoice(b, 3, 60, 1, QStringLiteral("10"), QStringLiteral("C-1"), QStringLiteral("P1"), 1.5, 2000, 3000);
         invoice(b, 3, 61, 1, QStringLiteral("10"), QStringLiteral("C-1"), QStringLiteral("P1"), 2, 1.5, 3);
 
+        // Company 4: a sale contract of 300,000,000 invoiced 350,000,000.
+        test::party_rows::person(b, 4, QStringLiteral("10"), QStringLiteral("كريمي"), {{"no_person", 1}});
+        contract(b, 4, 70, QStringLiteral("N-1"), QStringLiteral("فروش"), QStringLiteral("10"), 300000000,
+                 QStringLiteral("1403/02/01"));
+        invoice(b, 4, 80, 1, QStringLiteral("10"), QStringLiteral("N-1"), QStringLiteral("P1"), 1, 350000000, 350000000);
+
         // The company's general page settings leave the print time off.
         b.exec(QStringLiteral("insert into printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
                               "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
@@ -284,7 +290,7 @@ private slots:
         QTest::addColumn<QStringList>("cells");   // field=text pairs
         QTest::addColumn<bool>("red");
         QTest::newRow("sale over two years") << "gharar_sale_situation" << QStringList{"S-1", "S-2"} << "S-1"
-                                             << QStringList{"money_res=807", "money_tahod=1,100,000", "mandeh=100,000"}
+                                             << QStringList{"money_res=807", "money_tahod=1,100,000", "mandeh=-100,000"}
                                              << true;
         QTest::newRow("sale with nothing done") << "gharar_sale_situation" << QStringList{"S-1", "S-2"} << "S-2"
                                                 << QStringList{"money_res=", "money_tahod=", "mandeh=100"} << false;
@@ -292,10 +298,10 @@ private slots:
                                   << QStringList{"money_pay=250", "money_tahod=600", "mandeh=400"} << false;
         QTest::newRow("production from cards of any party")
             << "gharar_tolid_situation" << QStringList{"T-1"} << "T-1"
-            << QStringList{"money_res=200", "money_tahod=1,100,000", "mandeh=100,000"} << true;
+            << QStringList{"money_res=200", "money_tahod=1,100,000", "mandeh=-100,000"} << true;
         QTest::newRow("service over two years")
             << "gharar_sale_warrenty" << QStringList{"W-1", "W-2"} << "W-1"
-            << QStringList{"money_res=1,100,000", "mandeh=100,000", "date_begin=1403/01/01", "date_end=1403/12/29"} << true;
+            << QStringList{"money_res=1,100,000", "mandeh=-100,000", "date_begin=1403/01/01", "date_end=1403/12/29"} << true;
         QTest::newRow("service paid in full") << "gharar_sale_warrenty" << QStringList{"W-1", "W-2"} << "W-2"
                                               << QStringList{"money_res=500", "mandeh="} << false;
         QTest::newRow("service purchase") << "gharar_kharid_warrenty" << QStringList{"WK-1"} << "WK-1"
@@ -323,6 +329,24 @@ private slots:
         const QVariant colour = grid->model()->index(row, 1).data(Qt::ForegroundRole);
         QCOMPARE(colour.isValid() && colour.value<QBrush>().color() == QColor(Qt::red), red);
         QVERIFY(!screen->partial());
+    }
+
+    // A contract invoiced beyond its amount shows its remainder with its
+    // minus sign, in red, on the screen as in the print.
+    void negative_remainder_keeps_its_sign()
+    {
+        current_login() = test::admin_session(years_.current, 1, 4);
+        auto screen = open(QStringLiteral("gharar_sale_situation"));
+        kit::data_grid* grid = screen->grid();
+        QCOMPARE(grid->row_count(), 1);
+        QCOMPARE(shown(grid, 0, QStringLiteral("mandeh")), QStringLiteral("-50,000,000"));
+        QCOMPARE(shown(grid, 0, QStringLiteral("money_tahod")), QStringLiteral("350,000,000"));
+        QCOMPARE(grid->model()->index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+        auto preview = printed(QStringLiteral("gharar_sale_situation"), QStringLiteral("N-1"),
+                               QStringLiteral("gharar_SALE_situation_rep"));
+        QVERIFY(preview);
+        const QStringList row = printed_row(*preview->document(), QStringLiteral("N-1"));
+        QVERIFY2(row.contains(QStringLiteral("-50,000,000")), qPrintable(row.join(u'|')));
     }
 
     // The totals of the amount columns over every listed contract, the

@@ -295,10 +295,15 @@ private slots:
         QTest::addColumn<QString>("text");
         const int amount = int(report_shows::amount), quantity = int(report_shows::quantity),
                   state = int(report_shows::cheque_state);
-        QTest::newRow("negative on screen") << amount << QVariant(qint64(-100000)) << false << "100,000";
+        const int absolute = int(report_shows::absolute_amount);
+        QTest::newRow("negative on screen") << amount << QVariant(qint64(-100000)) << false << "-100,000";
         QTest::newRow("negative in print") << amount << QVariant(qint64(-100000)) << true << "-100,000";
         QTest::newRow("zero empty") << amount << QVariant(qint64(0)) << false << "";
-        QTest::newRow("signed on screen") << int(report_shows::signed_amount) << QVariant(qint64(-5)) << false << "-5";
+        QTest::newRow("small negative") << amount << QVariant(qint64(-5)) << false << "-5";
+        QTest::newRow("absolute on screen") << absolute << QVariant(qint64(-100000)) << false << "100,000";
+        QTest::newRow("absolute, printed with its sign") << absolute << QVariant(qint64(-100000)) << true
+                                                         << "-100,000";
+        QTest::newRow("absolute, zero empty") << absolute << QVariant(qint64(0)) << false << "";
         QTest::newRow("whole quantity") << quantity << QVariant(2.0) << false << "2";
         QTest::newRow("decimal quantity") << quantity << QVariant(1.5) << false << "1.5";
         QTest::newRow("large quantity") << quantity << QVariant(1234567.25) << true << "1,234,567.25";

@@ -30,7 +30,7 @@ kit::report_decl sheets_decl(bool run_at_opening)
                {QString(), QStringLiteral("برگه دوم"), int(QStyle::SP_DirHomeIcon), true}};
     d.sheets = {{QStringLiteral("SSDBGrid1"), 0, QStringLiteral("مانده ها"),
                  {{QStringLiteral("name"), QStringLiteral("نام")},
-                  {QStringLiteral("amount"), QStringLiteral("مبلغ"), report_shows::signed_amount},
+                  {QStringLiteral("amount"), QStringLiteral("مبلغ"), report_shows::amount},
                   {QStringLiteral("serial"), QStringLiteral("serial"), report_shows::text, 0, true}}},
                 {QStringLiteral("SSDBGrid2"), 1, QStringLiteral("دوم"), {{QStringLiteral("name"), QStringLiteral("نام")}}}};
     return d;

@@ -9,6 +9,7 @@
 #include "database/store/declared_query.h"
 #include "kit/search/search_panel.h"
 #include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -281,6 +282,52 @@ private slots:
         // Read once: the timer finds the rows there.
         QCoreApplication::processEvents();
         QCOMPARE(reads, 1);
+    }
+
+    // A number typed into a range or a number box that is no whole number,
+    // or one too large for 64 bits, is refused with the invalid-value text
+    // before the search (the focus in its box); were it searched, it would
+    // bound to no row, never to "no bound". Grouped numbers and Persian
+    // digits are numbers.
+    void numbers_beyond_64_bits_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("codes");
+        const QString huge = QStringLiteral("99999999999999999999999");
+        const QStringList none;
+        QTest::newRow("lower amount, 0 no bound") << "mdebit1" << huge << true << none;
+        QTest::newRow("upper amount, 0 no bound") << "mdebit2" << huge << true << none;
+        QTest::newRow("lower amount") << "mcredit1" << huge << true << none;
+        QTest::newRow("upper amount") << "mcredit2" << huge << true << none;
+        QTest::newRow("grouped beyond 64 bits") << "mdebit1" << "99,999,999,999,999,999,999,999" << true << none;
+        QTest::newRow("a negative beyond 64 bits") << "mcredit2" << ("-" + huge) << true << none;
+        QTest::newRow("a number box") << "mcount" << huge << true << none;
+        QTest::newRow("letters") << "mcredit1" << "12a" << true << none;
+        QTest::newRow("the largest whole number") << "mcredit2" << "9223372036854775807" << false
+                                                  << QStringList{"P1", "P2", "P3", "P4"};
+        QTest::newRow("grouped") << "mdebit1" << "1,00" << false << QStringList{"P1", "P2"};
+        QTest::newRow("Persian digits") << "mdebit1" << QStringLiteral("۱۰۰") << false << QStringList{"P1", "P2"};
+        QTest::newRow("a number box's value") << "mcount" << "300" << false << QStringList{"P2"};
+    }
+    void numbers_beyond_64_bits()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, codes);
+        std::vector<kit::filter_decl> all = filters();
+        kit::filter_decl count = filter(fk::equal, "mcount", "projeh_debit");
+        count.number = true;
+        all.push_back(count);
+        kit::search_panel panel(all);
+        panel.box_as<QLineEdit>(box)->setText(typed);
+        test::dialogue_recorder said;
+        said.start();
+        QCOMPARE(panel.check_boxes(), !refused);
+        QCOMPARE(said.shown, refused ? QStringList{current_login().invalid_value_message} : QStringList{});
+        QCOMPARE(found(panel), codes);
     }
 
     // An equal filter over a date box adds nothing for the empty mask and

@@ -563,6 +563,55 @@ private slots:
         QCOMPARE(grid.cell(0, 0), QStringLiteral("1,2.5"));
     }
 
+    // A column declared with a display format shows its numbers grouped
+    // (0 empty, decimals kept where the format keeps them) while the cell
+    // keeps the plain number; a number typed grouped or in Persian digits
+    // is kept plain, and the editor opens on the plain number.
+    void grid_formatted_column_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("amount") << 0 << "25000000" << "25,000,000" << "50,000" << "50000";
+        QTest::newRow("amount in Persian digits") << 0 << "50000" << "50,000" << QStringLiteral("۲۵۰۰۰۰۰۰")
+                                                  << "25000000";
+        QTest::newRow("amount 0 empty") << 0 << "0" << "" << "1,000,000" << "1000000";
+        QTest::newRow("quantity with decimals") << 1 << "1234.5" << "1,234.5" << "2,500.25" << "2500.25";
+        QTest::newRow("whole quantity") << 1 << "3" << "3" << QStringLiteral("۱.۵") << "1.5";
+        QTest::newRow("plain column as it stands") << 2 << "25000000" << "25000000" << "1,000" << "1,000";
+    }
+    void grid_formatted_column()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        line_grid grid(QStringLiteral("SSDBGrid1"),
+                       {line_grid::amount_column(QStringLiteral("money"), QStringLiteral("مبلغ"), 15),
+                        line_grid::quantity_column(QStringLiteral("quantity"), QStringLiteral("تعداد"), 15),
+                        line_grid::column{QStringLiteral("note"), QStringLiteral("شرح"), 15}});
+        QStringList line{QString(), QString(), QString()};
+        line[column] = stored;
+        grid.set_lines({line});
+        QCOMPARE(grid.cell(0, column), stored);
+        QCOMPARE(grid.shown(0, column), shown);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentCell(0, column);
+        grid.editItem(grid.item(0, column));
+        QLineEdit* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+        QCOMPARE(box->text(), stored);
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!grid.indexWidget(grid.model()->index(0, column)));
+        QCOMPARE(grid.cell(0, column), kept);
+        QCOMPARE(grid.lines().front().value(column), kept);
+    }
+
     // A date column is typed into the masked box of a date, the date
     // boxes' "0000/00/00"; Persian digits come in as ASCII digits. Left
     // blank, or given the blank mask, the cell stays empty and makes no

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/store/store_texts.h"
 #include "database/store/usage_registry.h"
 #include "parties/person_search.h"
 #include "parties/phone_tools.h"
@@ -214,17 +215,17 @@ private slots:
         QCOMPARE(rows_of("tables_status", "table_name = 'file_person'", {}), 1);
     }
 
+    // A member's line number beyond its column (a tinyint) is refused by
+    // the store as a value the column cannot hold, the members' grid named;
+    // nothing is written.
     void members_beyond_256_roll_the_save_back()
     {
         declared_record c = legal("5", "شركت");
         c.lines[person_lines::members].resize(257);
-        bool threw = false;
-        try {
-            reg(person_kind::legal).save(c, nullptr);
-        } catch (const db_error&) {
-            threw = true;
-        }
-        QVERIFY(threw);
+        const store::save_outcome out = reg(person_kind::legal).save(c, nullptr);
+        QCOMPARE(out.what, store::save_outcome::kind::refused);
+        QCOMPARE(out.message, store::texts::invalid_value);
+        QCOMPARE(out.focus, person_lines::members);
         QCOMPARE(rows_of("file_person", "1 = 1", {}), 0);
         QCOMPARE(rows_of("file_person_member", "1 = 1", {}), 0);
         QCOMPARE(rows_of("carbar_control", "1 = 1", {}), 0);

@@ -35,7 +35,7 @@ const QString no_access = QStringLiteral(" امکان دسترسي نداريد 
 using kit::report_column;
 using kit::report_shows;
 
-QString shown(qint64 value) { return kit::report_text(report_shows::signed_amount, QVariant(value)); }
+QString shown(qint64 value) { return kit::report_text(report_shows::amount, QVariant(value)); }
 
 // The least height of the strip above the grids, the same on every tab, so
 // that the frame grid's place is the enlarged place on the first two tabs.
@@ -50,7 +50,7 @@ report_column text(const QString& name, const QString& caption, bool hidden = fa
 
 report_column amount(const QString& name, const QString& caption)
 {
-    return {name, caption, report_shows::signed_amount};
+    return {name, caption, report_shows::amount};
 }
 
 kit::report_decl declare_dashboard()
