@@ -74,17 +74,24 @@ bool run_carry_over(kit::settings_page& page)
         report_db_error(e);
         return false;
     }
-    if (r.refused) {
+    switch (r.outcome) {
+    case carry_outcome::no_situation:
+    case carry_outcome::no_year:
+    case carry_outcome::none_of_situation:
         show_notice_text(r.notice);
         return false;
-    }
-    if (r.stopped)
+    case carry_outcome::stopped:
         show_message(r.notice);
+        break;
+    case carry_outcome::carried:
+    case carry_outcome::nothing_carried:
+        break;
+    }
     if (!r.skipped.isEmpty())
         show_message(contract_carry_texts::skipped + r.skipped.join(QStringLiteral(" ، ")));
-    if (!r.stopped)
+    if (r.outcome != carry_outcome::stopped)
         show_notice_text(r.notice);
-    return !r.stopped;
+    return r.outcome != carry_outcome::stopped;
 }
 
 bool run_wipe(kit::settings_page& page)
