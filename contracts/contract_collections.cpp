@@ -3,6 +3,7 @@
 #include "contracts/contract_register.h"
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/dialect_extra_plan.h"
 #include "database/schema.h"
 #include "services/login_state.h"
 
@@ -92,11 +93,21 @@ std::vector<store::collection_member> listed_contracts_near(connection& conn, sh
         QVariantList params{company};
         bool lead = false;
         QString probe;
-        if (text.toUcs4().size() < shortest_indexed_text) {
+        if (text.toUcs4().size() < shortest_indexed_text && keeps_subquery_order(conn)) {
             // Too short for the contains-search index to narrow anything:
-            // the company's numbers are walked in their order (its numbers'
-            // index, the contracts leading the join), up to the
-            // short_text_walk-th of them.
+            // the company's first short_text_walk numbers are walked in
+            // their order (its numbers' index), up to the first that holds
+            // the text.
+            probe = QStringLiteral("SELECT g.number FROM (SELECT number, person, company, final FROM %1 WHERE company = ? "
+                                   "ORDER BY number LIMIT %2) g CROSS JOIN file_person p WHERE p.company = g.company "
+                                   "AND p.serial = g.person AND g.final = '1' AND %3 ORDER BY g.number LIMIT 1")
+                        .arg(contracts.name)
+                        .arg(short_text_walk)
+                        .arg(conn.sql().plain_like_sql(QStringLiteral("g.number")));
+        } else if (text.toUcs4().size() < shortest_indexed_text) {
+            // The same walk as a range of the numbers' index, bounded by
+            // the short_text_walk-th number, where a planner would sort
+            // what the walk above finds.
             const QString nth = QStringLiteral("coalesce((SELECT number FROM %1 WHERE company = ? ORDER BY number LIMIT 1 "
                                                "OFFSET %2), (SELECT max(number) FROM %1 WHERE company = ?))")
                                     .arg(contracts.name)
