@@ -382,11 +382,11 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
     return r;
 }
 
-QString wipe_next_year(const store::login& who, const QString& next_year)
+wipe_result wipe_next_year(const store::login& who, const QString& next_year)
 {
     connection& here = who.db();
     if (!year_store::other_year_exists(here, next_year))
-        return contract_carry_texts::no_year(next_year);
+        return {false, contract_carry_texts::no_year(next_year)};
     const std::vector<numbered_rows> sets =
         documents::document_kinds::registry().dependent_rows(contract_kind(), who.company);
     write_other_year(here, next_year, [&](connection& there) {
@@ -416,7 +416,7 @@ QString wipe_next_year(const store::login& who, const QString& next_year)
                                     rows.every ? QVariantList{} : rows.params);
     });
     write_log(who, contract_carry_texts::wipe_amal, contract_carry_texts::wipe_log_text);
-    return contract_carry_texts::wiped;
+    return {true, contract_carry_texts::wiped};
 }
 
 } // namespace kavon::contracts

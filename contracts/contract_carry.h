@@ -89,10 +89,16 @@ constexpr int carry_chunk = 100;
 carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
                              const std::function<void(const QString& number)>& each = {}, int chunk = carry_chunk);
 
+// What a wipe did: done, or refused because the next year has no database;
+// the notice says which.
+struct wipe_result {
+    bool done = false;
+    QString notice;
+};
+
 // Empties the next year of the login's company's contracts with every row
 // the contract kind declares hanging on them (lines, pages, files, film
-// rows, history, referral rows), in one transaction there; the notice said
-// when done, or the missing year's.
-QString wipe_next_year(const store::login& who, const QString& next_year);
+// rows, history, referral rows), in one transaction there.
+wipe_result wipe_next_year(const store::login& who, const QString& next_year);
 
 } // namespace kavon::contracts

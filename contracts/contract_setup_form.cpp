@@ -100,16 +100,16 @@ bool run_wipe(kit::settings_page& page)
         return false;
     if (!ask_question(contract_carry_texts::wipe_question) || !ask_question(contract_carry_texts::wipe_again))
         return false;
-    QString notice;
+    wipe_result r;
     try {
         busy_guard busy;
-        notice = wipe_next_year(kit::store_login(page.state()), next_fiscal_year(page.state().current_fiscal_year));
+        r = wipe_next_year(kit::store_login(page.state()), next_fiscal_year(page.state().current_fiscal_year));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
-    show_notice_text(notice);
-    return notice == contract_carry_texts::wiped;
+    show_notice_text(r.notice);
+    return r.done;
 }
 
 } // namespace kavon::contracts

@@ -402,7 +402,9 @@ private slots:
         for (const auto& [company, kind] : {std::pair{1, 5}, std::pair{2, 28}})
             next->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif) VALUES (?, ?, 1, 1)"),
                        {company, kind});
-        QCOMPARE(wipe_next_year(test::store_login(*here_), next_), QStringLiteral(" حذف اطلاعات صورت گرفت "));
+        const wipe_result wiped = wipe_next_year(test::store_login(*here_), next_);
+        QVERIFY(wiped.done);
+        QCOMPARE(wiped.notice, QStringLiteral(" حذف اطلاعات صورت گرفت "));
         QCOMPARE(rows(*next, QStringLiteral("SELECT company, no_sanad FROM pictures ORDER BY company")),
                  (QStringList{"1|5", "2|28"}));
         QCOMPARE(rows(*next, QStringLiteral("SELECT number, company FROM gharar_sanad")), QStringList{"O-1|2"});
@@ -411,7 +413,8 @@ private slots:
                                  "gharar_sanad_mot"})
             QCOMPARE(rows(*next, QStringLiteral("SELECT company FROM %1").arg(QLatin1String(gone))), QStringList{});
         const QString missing = test::private_year(server_, false);
-        QCOMPARE(wipe_next_year(test::store_login(*here_), missing),
+        QVERIFY(!wipe_next_year(test::store_login(*here_), missing).done);
+        QCOMPARE(wipe_next_year(test::store_login(*here_), missing).notice,
                  QStringLiteral(" سال مالي ") + missing + QStringLiteral(" وجود ندارد "));
     }
 
