@@ -1,7 +1,6 @@
 #include "contracts/contract_carry.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -22,7 +21,6 @@ namespace {
 
 const QString contract_table = QStringLiteral("gharar_sanad");
 const QString serial = QStringLiteral("serial");
-constexpr int page_size = 500;
 constexpr size_t batch = 20;   // rows of one table an insert
 
 // One table of the carried set: the rows of a contract are those of its
@@ -207,9 +205,9 @@ std::vector<fate> carry_step(const carry_run& run, const QStringList& numbers)
         for (const QString& n : numbers)
             params << n;
         // Each contract found, by its number: the probe's row.
-        const int number_at = int(tables.size())
-                            + int(tables.front().columns.indexOf(QRegularExpression(QStringLiteral("^number$"),
-                                                                                     QRegularExpression::CaseInsensitiveOption)));
+        const int number_at =
+            int(tables.size())
+            + int(tables.front().columns.indexOf(schema::year().table(contract_table).column(QStringLiteral("number"))->name));
         QHash<QString, QVariantList> found;
         for (QVariantList& r : here.rows(probe_sql(tables, numbers.size()), params))
             found.insert(r.at(number_at).toString(), std::move(r));
@@ -328,6 +326,10 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                 r.last_carried = number.trimmed();
             }
         };
+        const auto stop = [&r](const db_error& e) {
+            r.stopped = true;
+            r.failure = e.source() + QStringLiteral(": ") + e.description();
+        };
         while (!page.empty() && !r.stopped) {
             QStringList numbers;
             for (const QVariantList& contract : page)
@@ -337,19 +339,15 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                 for (qsizetype i = 0; i < numbers.size(); ++i)
                     tell(numbers.at(i), fates[size_t(i)]);
             } catch (const db_error& e) {
-                if (numbers.size() == 1) {
-                    r.stopped = true;
-                    r.failure = e.source() + QStringLiteral(": ") + e.description();
-                }
                 // Again a contract at a time: those before the failing one
                 // are carried, the run stops at it.
-                for (qsizetype i = 0; i < numbers.size() && numbers.size() > 1; ++i) {
+                if (numbers.size() == 1)
+                    stop(e);
+                for (qsizetype i = 0; i < numbers.size() && !r.stopped; ++i) {
                     try {
                         tell(numbers.at(i), carry_step(run, {numbers.at(i)}).front());
                     } catch (const db_error& again) {
-                        r.stopped = true;
-                        r.failure = again.source() + QStringLiteral(": ") + again.description();
-                        break;
+                        stop(again);
                     }
                 }
             }
