@@ -89,9 +89,9 @@ int run(int argc, char** argv)
     const double carry_s = double(t.nsecsElapsed()) / 1e9;
     const double after_mb = bench::status_mb("VmRSS");
     t.restart();
-    const QString wiped = contracts::wipe_next_year(test::store_login(*here), next_year);
+    const contracts::wipe_result wiped = contracts::wipe_next_year(test::store_login(*here), next_year);
     const double wipe_s = double(t.nsecsElapsed()) / 1e9;
-    bool sound = !r.stopped && r.carried == n && wiped == contracts::contract_carry_texts::wiped;
+    bool sound = r.outcome == contracts::carry_outcome::carried && r.carried == n && r.skipped.isEmpty() && wiped.done;
     // The wipe of a next year of `full` contracts, each with 3 lines and 2
     // small pages, beside another company's 1,000 contracts, which stay.
     double full_wipe_s = 0;
@@ -110,12 +110,12 @@ int run(int argc, char** argv)
         next->sql().refresh_statistics(*next);
     }
     t.restart();
-    const QString full_wiped = contracts::wipe_next_year(test::store_login(*here), next_year);
+    const contracts::wipe_result full_wiped = contracts::wipe_next_year(test::store_login(*here), next_year);
     full_wipe_s = double(t.nsecsElapsed()) / 1e9;
     {
         auto next = year_store::open(server, next_year);
         const auto count = [&](const char* sql) { return next->scalar(QString::fromLatin1(sql)).toLongLong(); };
-        sound = sound && full_wiped == contracts::contract_carry_texts::wiped
+        sound = sound && full_wiped.done
                 && count("SELECT COUNT(*) FROM gharar_sanad WHERE company = 1") == 0
                 && count("SELECT COUNT(*) FROM gharar_sanad WHERE company = 2") == 1000
                 && count("SELECT COUNT(*) FROM gharar_sanad_part") == 0

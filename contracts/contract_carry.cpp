@@ -1,5 +1,7 @@
 #include "contracts/contract_carry.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "contracts/contract_register.h"
@@ -19,7 +21,6 @@ namespace {
 
 const QString contract_table = QStringLiteral("gharar_sanad");
 const QString serial = QStringLiteral("serial");
-constexpr int page_size = 500;
 constexpr size_t batch = 20;   // rows of one table an insert
 
 // One table of the carried set: the rows of a contract are those of its
@@ -57,7 +58,7 @@ struct table_copy {
     const carried_table* of = nullptr;
     QStringList columns;
     int key_at = -1;
-    QString select;
+    QString select;   // the rows of several contracts: their serials' marks follow, then ")"
     QString insert;   // up to `batch` rows a statement: the rows' marks follow "VALUES "
     QString marks;    // one row's "(?, ?, ...)"
     bool binary = false;   // holds files or pages: written as bytes
@@ -75,21 +76,30 @@ QString of_kinds(const carried_table& t, const QString& alias)
     return QStringLiteral(" AND %1%2 IN (%3)").arg(alias, t.kind_column, kinds.join(u','));
 }
 
-// Finds a contract of the situation by its number: its serial, for each
-// carried table after the contract's own whether the contract has rows
-// there (a table it has none in is not read), then its own row.
-QString probe_sql(const std::vector<table_copy>& tables)
+QString marks_of(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// Finds the contracts of the situation among `numbers`: each one's serial,
+// for each carried table after the contract's own how many rows it has
+// there (a table none of a step's contracts has rows in is not read), then
+// its own row.
+QString probe_sql(const std::vector<table_copy>& tables, qsizetype numbers)
 {
     QString sql = QStringLiteral("SELECT g.serial");
     for (size_t i = 1; i < tables.size(); ++i) {
         const carried_table& t = *tables[i].of;
         const QString where = QStringLiteral("x.company = g.company AND x.%1 = g.serial").arg(t.key) + of_kinds(t, QStringLiteral("x."));
-        sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM %1 x WHERE %2) THEN 1 ELSE 0 END")
-                   .arg(schema::year().table(t.table).name, where);
+        sql += QStringLiteral(", (SELECT COUNT(*) FROM %1 x WHERE %2)").arg(schema::year().table(t.table).name, where);
     }
     for (const QString& column : tables.front().columns)
         sql += QStringLiteral(", g.") + column;
-    return sql + QStringLiteral(" FROM gharar_sanad g WHERE g.company = ? AND g.number = ? AND g.situation = ?");
+    return sql + QStringLiteral(" FROM gharar_sanad g WHERE g.company = ? AND g.situation = ? AND g.number IN (%1)")
+                     .arg(marks_of(numbers));
 }
 
 std::vector<table_copy> copies()
@@ -105,13 +115,10 @@ std::vector<table_copy> copies()
         c.key_at = int(c.columns.indexOf(def.column(t.key)->name));
         for (const column_def& col : def.columns)
             c.binary = c.binary || col.type.kind == column_type::base::image;
-        const QString where = QStringLiteral("company = ? AND %1 = ?").arg(t.key) + of_kinds(t, QString());
+        const QString where = QStringLiteral("company = ?") + of_kinds(t, QString()) + QStringLiteral(" AND %1 IN (").arg(t.key);
         c.select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.columns.join(QStringLiteral(", ")), def.name, where);
-        QStringList marks;
-        for (qsizetype i = 0; i < c.columns.size(); ++i)
-            marks << QStringLiteral("?");
         c.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(def.name, c.columns.join(QStringLiteral(", ")));
-        c.marks = u'(' + marks.join(QStringLiteral(", ")) + u')';
+        c.marks = u'(' + marks_of(c.columns.size()) + u')';
         out.push_back(std::move(c));
     }
     return out;
@@ -149,126 +156,235 @@ QString next_fiscal_year(const QString& year)
     return QStringLiteral("%1").arg(year.trimmed().toInt() + 1, 4, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// What became of a contract of a step.
+enum class fate { gone, skipped, carried };
+
+struct carry_run {
+    const store::login& who;
+    QString situation;
+    other_year_writer& next;
+    const std::vector<table_copy>& tables;
+    const std::function<void(const QString&)>& each;
+};
+
+// Writes `rows` (each with the contract serial here at `key_at`) of one
+// table there under the serials they take, `batch` rows a statement.
+void insert_rows(connection& there, const table_copy& t, std::vector<QVariantList>& rows,
+                 const QHash<qint64, qint64>& serial_there)
+{
+    for (size_t at = 0; at < rows.size(); at += batch) {
+        QVariantList values;
+        QStringList marks;
+        for (size_t k = at; k < std::min(rows.size(), at + batch); ++k) {
+            rows[k][t.key_at] = serial_there.value(rows[k].at(t.key_at).toLongLong());
+            values += rows[k];
+            marks << t.marks;
+        }
+        const QString sql = t.insert + marks.join(QStringLiteral(", "));
+        if (t.binary)
+            there.exec_binary(sql, values);
+        else
+            there.exec(sql, values);
+    }
+}
+
+// One step: the contracts of `numbers` (in their order) read here under
+// the contract lock, so a save, a delete (which moves the later serials
+// down) or a finalising at another station is seen whole or not at all,
+// each found again by its number; then written there in one transaction.
+std::vector<fate> carry_step(const carry_run& run, const QStringList& numbers)
+{
+    connection& here = run.who.db();
+    const number_scope company{{QStringLiteral("company"), run.who.company}};
+    const std::vector<table_copy>& tables = run.tables;
+    std::vector<fate> fates(size_t(numbers.size()), fate::gone);
+    store::under_scopes(here, {{contract_table, serial, company}}, [&](connection&) {
+        QVariantList params{run.who.company, run.situation};
+        for (const QString& n : numbers)
+            params << n;
+        // Each contract found, by its number: the probe's row.
+        const int number_at =
+            int(tables.size())
+            + int(tables.front().columns.indexOf(schema::year().table(contract_table).column(QStringLiteral("number"))->name));
+        QHash<QString, QVariantList> found;
+        for (QVariantList& r : here.rows(probe_sql(tables, numbers.size()), params))
+            found.insert(r.at(number_at).toString(), std::move(r));
+        if (found.isEmpty())
+            return;
+        run.next.write_numbered(contract_table, serial, company, [&](connection& there, qint64 next) {
+            QVariantList asked{run.who.company};
+            for (const QString& n : found.keys())
+                asked << n;
+            QSet<QString> there_already;
+            for (const QVariantList& r : there.rows(QStringLiteral("SELECT number FROM gharar_sanad WHERE company = ? "
+                                                                   "AND number IN (%1)")
+                                                        .arg(marks_of(found.size())),
+                                                    asked))
+                there_already.insert(r.at(0).toString());
+            // The carried ones in their order, numbered on from `next`.
+            std::vector<const QVariantList*> carried;
+            QHash<qint64, qint64> serial_there;
+            for (qsizetype i = 0; i < numbers.size(); ++i) {
+                const auto it = found.constFind(numbers.at(i));
+                if (it == found.constEnd())
+                    continue;
+                if (there_already.contains(numbers.at(i))) {
+                    fates[size_t(i)] = fate::skipped;
+                    continue;
+                }
+                fates[size_t(i)] = fate::carried;
+                serial_there.insert(it->at(0).toLongLong(), next + qint64(carried.size()));
+                carried.push_back(&*it);
+            }
+            if (carried.empty())
+                return;
+            std::vector<QVariantList> heads;
+            for (const QVariantList* c : carried)
+                heads.push_back(c->mid(qsizetype(tables.size())));
+            insert_rows(there, tables.front(), heads, serial_there);
+            for (size_t i = 1; i < tables.size(); ++i) {
+                const table_copy& t = tables[i];
+                // The contracts with rows here, read a few together: all of
+                // them at once, or, for pages and files, as many as make a
+                // statement's rows (a contract with more alone).
+                std::vector<std::vector<qint64>> reads(1);
+                int rows_read = 0;
+                for (const QVariantList* c : carried) {
+                    const int count = c->at(int(i)).toInt();
+                    if (count == 0)
+                        continue;
+                    if (t.binary && !reads.back().empty() && rows_read + count > int(batch)) {
+                        reads.emplace_back();
+                        rows_read = 0;
+                    }
+                    reads.back().push_back(c->at(0).toLongLong());
+                    rows_read += count;
+                }
+                for (const std::vector<qint64>& serials : reads) {
+                    if (serials.empty())
+                        continue;
+                    QVariantList keys{run.who.company};
+                    for (qint64 k : serials)
+                        keys << k;
+                    std::vector<QVariantList> rows =
+                        here.rows(t.select + marks_of(qsizetype(serials.size())) + u')', keys);
+                    // In the contracts' order, as each was carried alone.
+                    std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& x, const QVariantList& y) {
+                        return serial_there.value(x.at(t.key_at).toLongLong()) < serial_there.value(y.at(t.key_at).toLongLong());
+                    });
+                    insert_rows(there, t, rows, serial_there);
+                }
+            }
+            if (run.each)
+                for (size_t i = 0; i < fates.size(); ++i)
+                    if (fates[i] == fate::carried)
+                        run.each(numbers.at(qsizetype(i)));
+        });
+    });
+    return fates;
+}
+
+QString count_line(const QString& label, int count) { return label + u' ' + QString::number(count); }
+
+} // namespace
+
 carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
-                             const std::function<void(const QString& number)>& each)
+                             const std::function<void(const QString& number)>& each, int chunk)
 {
     carry_result r;
     const QString wanted = situation.trimmed();
     connection& here = who.db();
-    if (wanted.isEmpty()) {
+    const auto refuse = [&r](carry_outcome why, const QString& notice) {
+        r.outcome = why;
         r.refused = true;
-        r.notice = contract_carry_texts::no_situation;
+        r.notice = notice;
         return r;
-    }
-    if (!year_store::other_year_exists(here, next_year)) {
-        r.refused = true;
-        r.notice = contract_carry_texts::no_year(next_year);
-        return r;
-    }
+    };
+    if (wanted.isEmpty())
+        return refuse(carry_outcome::no_situation, contract_carry_texts::no_situation);
+    if (!year_store::other_year_exists(here, next_year))
+        return refuse(carry_outcome::no_year, contract_carry_texts::no_year(next_year));
+    chunk = std::max(1, chunk);
     const QString first_sql = QStringLiteral("SELECT serial, number FROM gharar_sanad WHERE company = ? AND situation = ? "
                                              "AND serial > ? ORDER BY serial LIMIT %1")
-                                  .arg(page_size);
+                                  .arg(chunk);
     std::vector<QVariantList> page = here.rows(first_sql, {who.company, wanted, 0});
-    if (page.empty()) {
-        r.refused = true;
-        r.notice = contract_carry_texts::none_head + wanted + contract_carry_texts::none_tail;
-        return r;
-    }
+    if (page.empty())
+        return refuse(carry_outcome::none_of_situation,
+                      contract_carry_texts::none_head + wanted + contract_carry_texts::none_tail);
     const std::vector<table_copy> tables = copies();
-    const QString probe = probe_sql(tables);
-    const number_scope company{{QStringLiteral("company"), who.company}};
     try {
         other_year_writer next(here, next_year);
-        while (!page.empty()) {
-            for (const QVariantList& contract : page) {
-                const QString number = contract.at(1).toString();
-                bool skipped = false, gone = false;
-                try {
-                    // The contract is read under its lock here, so a save,
-                    // a delete (which moves the later serials down) or a
-                    // finalising at another station is seen whole or not
-                    // at all; it is found again by its number.
-                    store::under_scopes(here, {{contract_table, serial, company}}, [&](connection&) {
-                        const std::vector<QVariantList> found = here.rows(probe, {who.company, number, wanted});
-                        gone = found.empty();
-                        const QVariant now = gone ? QVariant() : found.front().at(0);
-                        if (!gone)
-                            next.write([&](connection& there) {
-                                // A save there numbers under this lock too.
-                                lock_number_scope(there, contract_table, serial, company);
-                                if (there.scalar(QStringLiteral("SELECT 1 FROM gharar_sanad WHERE company = ? AND number = ?"),
-                                                 {who.company, number})
-                                        .isValid()) {
-                                    skipped = true;
-                                    return;
-                                }
-                                const qint64 to = next_number(there, contract_table, serial, company);
-                                for (size_t i = 0; i < tables.size(); ++i) {
-                                    const table_copy& t = tables[i];
-                                    const QVariantList& probed = found.front();
-                                    std::vector<QVariantList> rows;
-                                    if (i == 0)
-                                        rows.push_back(probed.mid(qsizetype(tables.size())));
-                                    else if (probed.at(int(i)).toInt() != 0)
-                                        rows = here.rows(t.select, {who.company, now});
-                                    // A contract's rows of a table a few statements in all.
-                                    for (size_t at = 0; at < rows.size(); at += batch) {
-                                        QVariantList values;
-                                        QStringList marks;
-                                        for (size_t k = at; k < std::min(rows.size(), at + batch); ++k) {
-                                            rows[k][t.key_at] = to;
-                                            values += rows[k];
-                                            marks << t.marks;
-                                        }
-                                        const QString sql = t.insert + marks.join(QStringLiteral(", "));
-                                        if (t.binary)
-                                            there.exec_binary(sql, values);
-                                        else
-                                            there.exec(sql, values);
-                                    }
-                                }
-                                if (each)
-                                    each(number);
-                            });
-                    });
-                } catch (const db_error& e) {
-                    r.stopped = true;
-                    r.failure = e.source() + QStringLiteral(": ") + e.description();
-                    break;
-                }
-                if (gone)
-                    continue;
-                if (skipped) {
-                    r.skipped << number.trimmed();
-                } else {
-                    ++r.carried;
-                    r.last_carried = number.trimmed();
+        const carry_run run{who, wanted, next, tables, each};
+        const auto tell = [&r](const QString& number, fate f) {
+            if (f == fate::skipped) {
+                r.skipped << number.trimmed();
+            } else if (f == fate::carried) {
+                ++r.carried;
+                r.last_carried = number.trimmed();
+            }
+        };
+        const auto stop = [&r](const db_error& e) {
+            r.stopped = true;
+            r.failure = e.source() + QStringLiteral(": ") + e.description();
+        };
+        while (!page.empty() && !r.stopped) {
+            QStringList numbers;
+            for (const QVariantList& contract : page)
+                numbers << contract.at(1).toString();
+            try {
+                const std::vector<fate> fates = carry_step(run, numbers);
+                for (qsizetype i = 0; i < numbers.size(); ++i)
+                    tell(numbers.at(i), fates[size_t(i)]);
+            } catch (const db_error& e) {
+                // Again a contract at a time: those before the failing one
+                // are carried, the run stops at it.
+                if (numbers.size() == 1)
+                    stop(e);
+                for (qsizetype i = 0; i < numbers.size() && !r.stopped; ++i) {
+                    try {
+                        tell(numbers.at(i), carry_step(run, {numbers.at(i)}).front());
+                    } catch (const db_error& again) {
+                        stop(again);
+                    }
                 }
             }
-            if (r.stopped)
-                break;
-            page = here.rows(first_sql, {who.company, wanted, page.back().at(0)});
+            if (!r.stopped)
+                page = here.rows(first_sql, {who.company, wanted, page.back().at(0)});
         }
     } catch (const db_error& e) {
         // The next year could not be opened or brought to the layout.
         r.stopped = true;
         r.failure = QStringLiteral("opening: ") + e.source() + QStringLiteral(": ") + e.description();
     }
-    if (r.stopped)
+    const QString counts = QStringLiteral("\r\r") + count_line(contract_carry_texts::carried_count, r.carried) + u'\r'
+                         + count_line(contract_carry_texts::skipped_count, int(r.skipped.size()));
+    if (r.stopped) {
+        r.outcome = carry_outcome::stopped;
         r.notice = contract_carry_texts::stopped + QStringLiteral("\r\r")
                  + (r.last_carried.isEmpty() ? contract_carry_texts::none_carried
                                               : contract_carry_texts::last_carried + r.last_carried);
-    else
-        r.notice = contract_carry_texts::carried;
-    write_log(who, contract_carry_texts::log_amal, contract_carry_texts::log_text);
+    } else if (r.carried == 0) {
+        r.outcome = carry_outcome::nothing_carried;
+        r.notice = contract_carry_texts::none_carried + counts;
+    } else {
+        r.outcome = carry_outcome::carried;
+        // Everything carried: the notice alone; some in the next year
+        // already: how many of each.
+        r.notice = contract_carry_texts::carried + (r.skipped.isEmpty() ? QString() : counts);
+    }
+    if (r.carried > 0)
+        write_log(who, contract_carry_texts::log_amal, contract_carry_texts::log_text);
     return r;
 }
 
-QString wipe_next_year(const store::login& who, const QString& next_year)
+wipe_result wipe_next_year(const store::login& who, const QString& next_year)
 {
     connection& here = who.db();
     if (!year_store::other_year_exists(here, next_year))
-        return contract_carry_texts::no_year(next_year);
+        return {false, contract_carry_texts::no_year(next_year)};
     const std::vector<numbered_rows> sets =
         documents::document_kinds::registry().dependent_rows(contract_kind(), who.company);
     write_other_year(here, next_year, [&](connection& there) {
@@ -298,7 +414,7 @@ QString wipe_next_year(const store::login& who, const QString& next_year)
                                     rows.every ? QVariantList{} : rows.params);
     });
     write_log(who, contract_carry_texts::wipe_amal, contract_carry_texts::wipe_log_text);
-    return contract_carry_texts::wiped;
+    return {true, contract_carry_texts::wiped};
 }
 
 } // namespace kavon::contracts

@@ -21,6 +21,8 @@ inline const QString stopped = QStringLiteral(" انتقال اطلاعات مت
 inline const QString last_carried = QStringLiteral(" آخرين قرارداد منتقل شده شماره ");
 inline const QString none_carried = QStringLiteral(" هيچ قراردادي منتقل نگرديد ");
 inline const QString skipped = QStringLiteral(" قراردادهاي زير در سال بعد وجود داشت و منتقل نگرديد : ");
+inline const QString carried_count = QStringLiteral(" تعداد قراردادهاي منتقل شده :");
+inline const QString skipped_count = QStringLiteral(" تعداد قراردادهاي موجود در سال بعد كه منتقل نگرديد :");
 inline const QString log_amal = QStringLiteral("انتقال");
 inline const QString log_text = QStringLiteral(" اطلاعات قراردادها به سال بعد");
 inline const QString wipe_question = QStringLiteral(" حذف اطلاعات بدون بازگشت ميباشد ... آيا شما مطمئن هستيد ..... ادامه ");
@@ -42,12 +44,22 @@ const store::settings_decl& contract_setup_page_row();
 // a text that is no year.
 QString next_fiscal_year(const QString& year);
 
-// What a carry-over did: refused before anything was copied (the notice
-// says why), or run: the contracts carried, the numbers the next year
-// already held (skipped), and, when a contract's copy failed, where the
-// run stopped (what was carried before stays).
+// How a carry-over ended.
+enum class carry_outcome {
+    no_situation,      // refused: no situation chosen
+    no_year,           // refused: the next year has no database
+    none_of_situation, // refused: no contract of the situation
+    carried,           // something was carried (the rest, if any, was in the next year already)
+    nothing_carried,   // every contract of the situation was in the next year already
+    stopped,           // a contract's copy failed: what was carried before stays
+};
+
+// What a carry-over did: the outcome, the notice saying it, the contracts
+// carried, the numbers the next year already held (skipped), and, when a
+// contract's copy failed, where the run stopped.
 struct carry_result {
-    bool refused = false;
+    carry_outcome outcome = carry_outcome::carried;
+    bool refused = false;   // one of the three refusals: nothing was tried
     QString notice;
     int carried = 0;
     QString last_carried;
@@ -56,24 +68,37 @@ struct carry_result {
     QString failure;   // the engine's words of the failure, for the error report only
 };
 
+// How many contracts one step of the carry-over carries: one transaction
+// here and one in the next year a step.
+constexpr int carry_chunk = 100;
+
 // Carries the login's company's contracts of `situation` (all of them,
 // final or not, in serial order) into the year `next_year` of the same
-// server: each contract in one transaction of its own there under the
-// contract lock, taking that year's largest serial + 1, with its goods
-// lines, schedule, pages (28, 29, 30), files (15) and film rows, every
-// column but the serial kept; its deductions, episodes and history stay.
-// A number the next year holds already is skipped. The contracts are read
-// a page at a time. `each` runs inside a contract's transaction once its
-// rows are written (a progress display; what it throws rolls that
-// contract back and stops the run). The log row goes into the current
-// year once something was tried.
+// server, `chunk` contracts a step: each step reads its contracts here
+// under the contract lock and writes them there in one transaction under
+// the contract lock, numbered after that year's largest serial, with their
+// goods lines, schedule, pages (28, 29, 30), files (15) and film rows,
+// every column but the serial kept; their deductions, episodes and history
+// stay. A number the next year holds already is skipped. `each` runs for
+// every contract carried, in order, inside its step's transaction once the
+// step's rows are written (a progress display); what it throws rolls the
+// step back. A step that fails is tried again a contract at a time, so
+// every contract before the failing one stays carried and the run stops
+// there. The log row goes into the current year when something was
+// carried.
 carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
-                             const std::function<void(const QString& number)>& each = {});
+                             const std::function<void(const QString& number)>& each = {}, int chunk = carry_chunk);
+
+// What a wipe did: done, or refused because the next year has no database;
+// the notice says which.
+struct wipe_result {
+    bool done = false;
+    QString notice;
+};
 
 // Empties the next year of the login's company's contracts with every row
 // the contract kind declares hanging on them (lines, pages, files, film
-// rows, history, referral rows), in one transaction there; the notice said
-// when done, or the missing year's.
-QString wipe_next_year(const store::login& who, const QString& next_year);
+// rows, history, referral rows), in one transaction there.
+wipe_result wipe_next_year(const store::login& who, const QString& next_year);
 
 } // namespace kavon::contracts

@@ -3,6 +3,7 @@
 #include "contracts/contract_register.h"
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/dialect_extra_plan.h"
 #include "database/schema.h"
 #include "services/login_state.h"
 
@@ -17,9 +18,12 @@ constexpr qsizetype shortest_indexed_text = 3;
 constexpr int short_text_walk = 50000;
 
 // The listed contracts: final, of the company, their party registered.
+// The contracts lead the join (a cross join keeps its tables in the order
+// written where a planner would rather start from the parties and sort),
+// so a page is read along the numbers' index and ends with its last row.
 const QString listed_from = QStringLiteral(
-    "FROM gharar_sanad g INNER JOIN file_person p ON p.company = g.company AND p.serial = g.person "
-    "WHERE g.company = ? AND g.final = '1'");
+    "FROM gharar_sanad g CROSS JOIN file_person p "
+    "WHERE p.company = g.company AND p.serial = g.person AND g.company = ? AND g.final = '1'");
 const QString listed_columns = QStringLiteral("SELECT g.number, g.date, g.mozoh, p.family, p.name, p.laghab ");
 
 QString party_of(const QVariantList& r, int first)
@@ -88,30 +92,44 @@ std::vector<store::collection_member> listed_contracts_near(connection& conn, sh
                 search = &i;
         QVariantList params{company};
         bool lead = false;
-        QString source;
-        if (text.toUcs4().size() < shortest_indexed_text) {
+        QString probe;
+        if (text.toUcs4().size() < shortest_indexed_text && keeps_subquery_order(conn)) {
             // Too short for the contains-search index to narrow anything:
-            // the company's numbers are walked in their order (its numbers'
-            // index), the first short_text_walk of them.
-            source = QStringLiteral("(SELECT number, person, company, final FROM %1 WHERE company = ? "
-                                    "ORDER BY number LIMIT %2) w WHERE final = '1' AND %3")
-                         .arg(contracts.name)
-                         .arg(short_text_walk)
-                         .arg(conn.sql().plain_like_sql(QStringLiteral("number")));
+            // the company's first short_text_walk numbers are walked in
+            // their order (its numbers' index), up to the first that holds
+            // the text.
+            probe = QStringLiteral("SELECT g.number FROM (SELECT number, person, company, final FROM %1 WHERE company = ? "
+                                   "ORDER BY number LIMIT %2) g CROSS JOIN file_person p WHERE p.company = g.company "
+                                   "AND p.serial = g.person AND g.final = '1' AND %3 ORDER BY g.number LIMIT 1")
+                        .arg(contracts.name)
+                        .arg(short_text_walk)
+                        .arg(conn.sql().plain_like_sql(QStringLiteral("g.number")));
+        } else if (text.toUcs4().size() < shortest_indexed_text) {
+            // The same walk as a range of the numbers' index, bounded by
+            // the short_text_walk-th number, where a planner would sort
+            // what the walk above finds.
+            const QString nth = QStringLiteral("coalesce((SELECT number FROM %1 WHERE company = ? ORDER BY number LIMIT 1 "
+                                               "OFFSET %2), (SELECT max(number) FROM %1 WHERE company = ?))")
+                                    .arg(contracts.name)
+                                    .arg(short_text_walk - 1);
+            probe = QStringLiteral("SELECT g.number FROM %1 g CROSS JOIN file_person p WHERE p.company = g.company "
+                                   "AND p.serial = g.person AND g.company = ? AND g.final = '1' AND g.number <= %2 AND %3 "
+                                   "ORDER BY g.number LIMIT 1")
+                        .arg(contracts.name, nth, conn.sql().plain_like_sql(QStringLiteral("g.number")));
+            params << company << company;
         } else {
             const QString proposed = search ? conn.sql().indexed_like_sql(contracts.name, *search, QStringLiteral("number"),
                                                                           u'%' + text + u'%', params, lead)
                                             : QStringLiteral("1 = 1");
-            source = QStringLiteral("%1 WHERE company = ? AND final = '1' AND %2 AND %3")
-                         .arg(lead ? conn.sql().lead_table_sql(contracts.name) : contracts.name, proposed,
-                              conn.sql().plain_like_sql(QStringLiteral("number")));
+            // The few contracts the index proposes, sorted.
+            probe = QStringLiteral("SELECT g.number FROM (SELECT number, person, company FROM %1 WHERE company = ? "
+                                   "AND final = '1' AND %2 AND %3) g CROSS JOIN file_person p WHERE p.company = g.company "
+                                   "AND p.serial = g.person ORDER BY g.number LIMIT 1")
+                        .arg(lead ? conn.sql().lead_table_sql(contracts.name) : contracts.name, proposed,
+                             conn.sql().plain_like_sql(QStringLiteral("number")));
         }
         params << QStringLiteral("%") + escaped_like(text) + u'%';
-        const QVariant first = conn.scalar(
-            QStringLiteral("SELECT g.number FROM (SELECT number, person, company FROM %1) g INNER JOIN file_person p "
-                           "ON p.company = g.company AND p.serial = g.person ORDER BY g.number LIMIT 1")
-                .arg(source),
-            params);
+        const QVariant first = conn.scalar(probe, params);
         if (first.isValid() && !first.isNull())
             from = first.toString();
     }

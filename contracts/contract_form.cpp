@@ -120,36 +120,29 @@ record::record_screen_declaration contract_form::declaration()
     };
 
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
-    const auto head = [](kit::field_decl f, const char* g) {
-        f.group = QString::fromLatin1(g);
-        return f;
-    };
     kit::field_decl rasmi = kit::field(l("mrasmi"), QString(), l("rasmi"), 0, field_kind::checks);
     rasmi.choices = {u("قرارداد رسمي"), u("قرارداد غير رسمي")};
     d.fields = {
-        head(kit::field(d.key_box, u("شماره سريال"), l("serial"), 10, field_kind::code), "g_contract"),
-        head(kit::line_field(l("mnumber"), u("شماره قرارداد"), l("number"), 20), "g_contract"),
-        head(kit::date_field(l("MDATE"), u("تاريخ قرارداد"), l("date")), "g_contract"),
-        head(kit::date_field(l("mdate_begin"), u("تاريخ شروع"), l("date_begin")), "g_contract"),
-        head(kit::date_field(l("mdate_end"), u("تاريخ خاتمه"), l("date_end")), "g_contract"),
-        head(kit::text_choice_field(l("mno"), u("نوع قرارداد"), l("no"), contract_kinds()), "g_contract"),
-        head(kit::text_choice_field(l("msituation"), u("وضعيت"), l("situation"), contract_situations()), "g_contract"),
+        kit::field(d.key_box, u("شماره سريال"), l("serial"), 10, field_kind::code),
+        kit::line_field(l("mnumber"), u("شماره قرارداد"), l("number"), 20),
+        kit::date_field(l("MDATE"), u("تاريخ قرارداد"), l("date")),
+        kit::date_field(l("mdate_begin"), u("تاريخ شروع"), l("date_begin")),
+        kit::date_field(l("mdate_end"), u("تاريخ خاتمه"), l("date_end")),
+        kit::text_choice_field(l("mno"), u("نوع قرارداد"), l("no"), contract_kinds()),
+        kit::text_choice_field(l("msituation"), u("وضعيت"), l("situation"), contract_situations()),
         // Its button opens the party's card (connected once the screen stands).
-        head(kit::account_field(l("person_list"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
-                                {l("serial"), l("name")})
-                 .with_button(l("SSCommand3"), {}),
-             "g_party"),
-        head(kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount), "g_party"),
-        head(kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50), "g_party"),
+        kit::account_field(l("person_list"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
+                           {l("serial"), l("name")})
+            .with_headings({u("كد"), u("نام")})
+            .narrowed_on_f9()
+            .with_button(l("SSCommand3"), {}),
+        kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount),
+        kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50),
         // Its button opens the editor of the subjects (base list 6).
-        head(masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6)
-                 .with_button(l("SSCommand4"),
-                              [] {
-                                  masterdata::open_list_from(l("gharar_sanad"), l("SSCommand4"),
-                                                             l("list_mozoh_gharar"));
-                              }),
-             "g_party"),
-        head(kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30), "g_party"),
+        masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6)
+            .with_button(l("SSCommand4"),
+                         [] { masterdata::open_list_from(l("gharar_sanad"), l("SSCommand4"), l("list_mozoh_gharar")); }),
+        kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30),
         on(kit::field(l("mattach"), u("ملاحظات"), l("attach"), 500, field_kind::notes), remarks_tab),
         on(kit::line_field(l("mnumber_main"), u("شماره قرارداد اصلي"), l("number_main"), 50), centre_tab),
         on(kit::account_field(l("center_list"), u("مركز"), l("center"), 5, lookup_list::center,
@@ -227,6 +220,9 @@ record::record_screen_declaration contract_form::declaration()
     criteria.insert(criteria.begin() + 13, letter_row);
     d.search_filters = std::move(criteria);
     d.search_before_list = true;
+    // "محاسبه" fills the list and stays on its tab, saying nothing when
+    // nothing matches.
+    d.search_stays_on_tab = true;
     d.list_shows_result = true;
     d.search_button_caption = u("محاسبه");
     d.search_tab_caption = u(" جستجو ");
@@ -397,6 +393,7 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         label->setObjectName(l("SSDBGrid10_caption"));
         column->insertWidget(0, label);
     }
+    arrange_entry_tab(own_tab_index(goods_tab));
     add_finalise_button();
     apply_screen_look();
 }

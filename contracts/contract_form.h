@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLabel;
+class QTabWidget;
 class QLineEdit;
 class QStandardItemModel;
 
@@ -58,6 +59,9 @@ public:
     QAbstractItemModel* statements() const;
     QAbstractItemModel* statement_lines() const;
     void choose_statement(int row);
+    // The header's detail tabs, in a row of their own below its boxes; the
+    // tabs of the lines stand below them.
+    QTabWidget* header_tabs() const;
     // The scanned pages of the three series: the contract, its annexes,
     // the minutes of its meetings.
     kit::page_set_panel* pages(int series) const { return pages_[size_t(series)]; }
@@ -105,6 +109,9 @@ private:
     QStandardItemModel* goods_preview_ = nullptr;
     QStandardItemModel* schedule_preview_ = nullptr;
     void add_finalise_button();
+    // The header's boxes in their columns and its first `header_tabs`
+    // inner tabs moved into their own tab row above the lines' tabs.
+    void arrange_entry_tab(int header_tabs);
     // The number boxes' alignment by focus, and what each activation sets
     // again: the history and referral grids' row height for the zoom, the
     // detail tabs in the button face's colour.

@@ -99,7 +99,7 @@ void contract_form::look_on_activation()
             grid->verticalHeader()->setMinimumSectionSize(height);
             grid->verticalHeader()->setDefaultSectionSize(height);
         }
-    if (QTabWidget* tabs = inner_tabs())
+    if (QTabWidget* tabs = header_tabs())
         for (int i = 0; i < tabs->count(); ++i)
             if (QWidget* page = tabs->widget(i)) {
                 QPalette face = page->palette();

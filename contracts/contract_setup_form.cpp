@@ -74,17 +74,24 @@ bool run_carry_over(kit::settings_page& page)
         report_db_error(e);
         return false;
     }
-    if (r.refused) {
+    switch (r.outcome) {
+    case carry_outcome::no_situation:
+    case carry_outcome::no_year:
+    case carry_outcome::none_of_situation:
         show_notice_text(r.notice);
         return false;
-    }
-    if (r.stopped)
+    case carry_outcome::stopped:
         show_message(r.notice);
+        break;
+    case carry_outcome::carried:
+    case carry_outcome::nothing_carried:
+        break;
+    }
     if (!r.skipped.isEmpty())
         show_message(contract_carry_texts::skipped + r.skipped.join(QStringLiteral(" ، ")));
-    if (!r.stopped)
+    if (r.outcome != carry_outcome::stopped)
         show_notice_text(r.notice);
-    return !r.stopped;
+    return r.outcome != carry_outcome::stopped;
 }
 
 bool run_wipe(kit::settings_page& page)
@@ -93,16 +100,16 @@ bool run_wipe(kit::settings_page& page)
         return false;
     if (!ask_question(contract_carry_texts::wipe_question) || !ask_question(contract_carry_texts::wipe_again))
         return false;
-    QString notice;
+    wipe_result r;
     try {
         busy_guard busy;
-        notice = wipe_next_year(kit::store_login(page.state()), next_fiscal_year(page.state().current_fiscal_year));
+        r = wipe_next_year(kit::store_login(page.state()), next_fiscal_year(page.state().current_fiscal_year));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
-    show_notice_text(notice);
-    return notice == contract_carry_texts::wiped;
+    show_notice_text(r.notice);
+    return r.done;
 }
 
 } // namespace kavon::contracts

@@ -1,6 +1,7 @@
 #include "database/other_year_write.h"
 
 #include "database/connection.h"
+#include "database/next_number.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
 
@@ -27,6 +28,12 @@ void other_year_writer::write(const std::function<void(connection&)>& work)
     transaction tx(*other_);
     work(*other_);
     tx.commit();
+}
+
+void other_year_writer::write_numbered(const QString& table, const QString& column, const number_scope& scope,
+                                       const std::function<void(connection&, qint64 next)>& work)
+{
+    write([&](connection& there) { work(there, next_number(there, table, column, scope)); });
 }
 
 } // namespace kavon

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "database/next_number.h"
+
 namespace kavon {
 
 class connection;
@@ -28,6 +30,12 @@ public:
     other_year_writer& operator=(const other_year_writer&) = delete;
 
     void write(const std::function<void(connection&)>& work);
+    // A write that numbers records of `table` there (a run of them at a
+    // time): one transaction under the numbering lock of `scope`, as a
+    // save there takes it, so nothing else numbers in the scope until it
+    // commits; `work` is given the next free number of `column` there.
+    void write_numbered(const QString& table, const QString& column, const number_scope& scope,
+                        const std::function<void(connection&, qint64 next)>& work);
     // The year's connection, for reads between the writes.
     connection& conn() { return *other_; }
 

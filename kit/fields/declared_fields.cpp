@@ -187,6 +187,7 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         if (d.kind != field_kind::pick) {
             if (!d.headings.isEmpty())
                 pick->set_headings(d.headings);
+            pick->narrow_on_f9(d.f9_narrows);
             if (!d.rows && d.shared && !lookup_lists::kept_whole(*d.shared))
                 pick->finder = [shared = *d.shared, columns = d.shared_columns, more = d.more](const QString& typed) {
                     return page_offered(shared, typed, columns, more);

@@ -90,6 +90,9 @@ struct field_decl {
     // flag shown as "بله" / "خير" ...); none: the row's further columns.
     std::function<QString(const QStringList& row)> more;
     QStringList headings;     // account, list: the list's column headings
+    // account, list: F9 narrows the list to the names holding the typed
+    // text (pick_box::narrow_on_f9).
+    bool f9_narrows = false;
     // lines: the grid's columns, each named by a child column.
     std::vector<line_grid::column> grid;
     // line: digits only, centred, at most this many characters (read when
@@ -166,6 +169,11 @@ struct field_decl {
     field_decl& with_headings(QStringList captions)
     {
         headings = std::move(captions);
+        return *this;
+    }
+    field_decl& narrowed_on_f9()
+    {
+        f9_narrows = true;
         return *this;
     }
     field_decl& masked(QString input_mask)

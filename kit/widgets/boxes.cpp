@@ -388,9 +388,38 @@ void pick_box::show_companion()
         name_label_->setText(name);
 }
 
+void pick_box::narrow_by_name(const QString& text)
+{
+    narrowed_ = false;
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty()) {
+        refill();
+        return;
+    }
+    std::vector<choice> read = finder ? finder(wanted) : source ? source() : choices_;
+    std::vector<choice> kept;
+    for (choice& c : read)
+        if (c.name.contains(wanted, Qt::CaseInsensitive))
+            kept.push_back(std::move(c));
+    set_choices(std::move(kept));
+    narrowed_ = true;
+}
+
+void pick_box::keyPressEvent(QKeyEvent* event)
+{
+    if (narrows_on_f9_ && event->key() == Qt::Key_F9) {
+        narrow_by_name(currentText());
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
 void pick_box::showPopup()
 {
-    refill();
+    // A narrowed list drops down as it stands.
+    if (!narrowed_)
+        refill();
     if (before_popup)
         before_popup();
     QComboBox::showPopup();
@@ -400,6 +429,7 @@ void pick_box::showPopup()
 void pick_box::hidePopup()
 {
     QComboBox::hidePopup();
+    narrowed_ = false;
     // The list closes before the row picked in it is taken: what follows
     // the closing (a list filled afresh) waits until the pick is in the box.
     if (after_popup)

@@ -109,6 +109,13 @@ public:
     // list or the record's stored value (set_code): an entry of the list
     // typed by hand, or a picked one changed, is refused.
     void picked_only(bool on) { picked_only_ = on; }
+    // F9 in the box narrows its list to the choices whose name holds the
+    // typed text as typed (letter case aside); F9 on a blank box takes the
+    // narrowing away. The next drop-down shows the narrowed list; once it
+    // closes, the list is read afresh again.
+    void narrow_on_f9(bool on) { narrows_on_f9_ = on; }
+    void narrow_by_name(const QString& text);
+    bool narrowed() const { return narrowed_; }
     // The text shown when a typed value is not in the list; empty: the
     // session's invalid-value message.
     void set_invalid_message(QString text) { invalid_message_ = std::move(text); }
@@ -135,6 +142,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void show_companion();
@@ -147,6 +155,8 @@ private:
     bool touched_ = false;
     bool keep_stored_ = false;
     bool picked_only_ = false;
+    bool narrows_on_f9_ = false;
+    bool narrowed_ = false;
     QString picked_;   // the entry last picked, else the stored value
     bool checking_ = false;
 };

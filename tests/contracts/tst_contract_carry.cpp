@@ -24,6 +24,8 @@
 using namespace kavon;
 using namespace kavon::contracts;
 
+Q_DECLARE_METATYPE(kavon::contracts::carry_outcome)
+
 namespace {
 
 const QString running = QStringLiteral("در حال اجرا");
@@ -125,10 +127,12 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<bool>("missing_year");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("no situation") << " " << false << contract_carry_texts::no_situation;
-        QTest::newRow("no next year") << running << true << QString();
+        QTest::addColumn<carry_outcome>("outcome");
+        QTest::newRow("no situation") << " " << false << contract_carry_texts::no_situation << carry_outcome::no_situation;
+        QTest::newRow("no next year") << running << true << QString() << carry_outcome::no_year;
         QTest::newRow("none of the situation") << QStringLiteral("معوق شده") << false
-                                               << QStringLiteral(" قرارداد با وضعيت معوق شده وجود ندارد ");
+                                               << QStringLiteral(" قرارداد با وضعيت معوق شده وجود ندارد ")
+                                               << carry_outcome::none_of_situation;
     }
     void refusals()
     {
@@ -137,8 +141,10 @@ private slots:
         QFETCH(QString, notice);
         full_contract(1, running);
         const QString year = missing_year ? test::private_year(server_, false) : next_;
+        QFETCH(carry_outcome, outcome);
         const carry_result r = carry_contracts(test::store_login(*here_), situation, year);
         QVERIFY(r.refused);
+        QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.notice, missing_year ? QStringLiteral(" سال مالي ") + year + QStringLiteral(" وجود ندارد ") : notice);
         auto next = there();
         QCOMPARE(rows(*next, QStringLiteral("SELECT serial FROM gharar_sanad")), QStringList{});
@@ -191,17 +197,132 @@ private slots:
         QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM gharar_sanad WHERE company = 1")), QStringList{"5"});
     }
 
+    // A second run says what it did: with every contract in the next year
+    // already it carries nothing, says so with the counts and writes no
+    // log row; with one contract new since, it carries that one and says
+    // how many were carried and how many were there already.
+    void run_again_says_what_it_did_data()
+    {
+        QTest::addColumn<bool>("one_new");
+        QTest::addColumn<carry_outcome>("outcome");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("log_rows");
+        QTest::newRow("every one there already")
+            << false << carry_outcome::nothing_carried
+            << QStringLiteral(" هيچ قراردادي منتقل نگرديد \r\r تعداد قراردادهاي منتقل شده : 0\r"
+                              " تعداد قراردادهاي موجود در سال بعد كه منتقل نگرديد : 3")
+            << 1;
+        QTest::newRow("one new since")
+            << true << carry_outcome::carried
+            << QStringLiteral(" انتقال اطلاعات صورت گرفت \r\r تعداد قراردادهاي منتقل شده : 1\r"
+                              " تعداد قراردادهاي موجود در سال بعد كه منتقل نگرديد : 3")
+            << 2;
+    }
+    void run_again_says_what_it_did()
+    {
+        QFETCH(bool, one_new);
+        QFETCH(carry_outcome, outcome);
+        QFETCH(QString, notice);
+        QFETCH(int, log_rows);
+        for (int i = 1; i <= 3; ++i)
+            full_contract(i, running);
+        const carry_result first = carry_contracts(test::store_login(*here_), running, next_);
+        QCOMPARE(first.outcome, carry_outcome::carried);
+        QCOMPARE(first.notice, contract_carry_texts::carried);
+        if (one_new)
+            full_contract(4, running);
+        const carry_result again = carry_contracts(test::store_login(*here_), running, next_);
+        QCOMPARE(again.outcome, outcome);
+        QVERIFY(!again.refused && !again.stopped);
+        QCOMPARE(again.notice, notice);
+        QCOMPARE(again.carried, one_new ? 1 : 0);
+        QCOMPARE(again.skipped, (QStringList{"ق-1", "ق-2", "ق-3"}));
+        QCOMPARE(rows(*here_, QStringLiteral("SELECT COUNT(*) FROM gharar_carbar_control")),
+                 QStringList{QString::number(log_rows)});
+        auto next = there();
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial, number FROM gharar_sanad ORDER BY serial")),
+                 one_new ? (QStringList{"1|ق-1", "2|ق-2", "3|ق-3", "4|ق-4"}) : (QStringList{"1|ق-1", "2|ق-2", "3|ق-3"}));
+    }
+
+    // Carried a few at a time, the next year holds row for row what it
+    // holds when each contract is carried alone: the next year's own
+    // contracts first, one number there already skipped in the middle,
+    // contracts of another situation left out, every carried table
+    // compared whole; the progress hook hears every carried number once,
+    // in order.
+    void steps_carry_as_one_at_a_time_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("two a step") << 2;
+        QTest::newRow("three a step") << 3;
+        QTest::newRow("all in one step") << carry_chunk;
+    }
+    void steps_carry_as_one_at_a_time()
+    {
+        QFETCH(int, chunk);
+        for (int i = 1; i <= 8; ++i)
+            full_contract(i, i == 3 || i == 6 ? ended : running, i % 2);
+        const QStringList carried_tables{"gharar_sanad", "gharar_sanad_part", "gharar_sanad_money", "pictures", "data_public",
+                                         "gharar_sanad_aghsat", "gharar_sanad_lavazam", "gharar_sanad_mot",
+                                         "gharar_sanad_sharakat", "gharar_sanad_write", "gharar_sanad_zamanat",
+                                         "gharar_sanad_pardakhat"};
+        auto next = there();
+        const auto next_year_rows = [&] {
+            QStringList out;
+            for (const QString& t : carried_tables) {
+                QStringList table = rows(*next, QStringLiteral("SELECT * FROM %1").arg(t));
+                table.sort();
+                out << t + u':' + table.join(u';');
+            }
+            return out;
+        };
+        const auto fresh_next_year = [&] {
+            for (const QString& t : carried_tables)
+                next->exec(QStringLiteral("DELETE FROM %1").arg(t));
+            contract(*next, 1, QStringLiteral("N-1"), running);
+            contract(*next, 2, QStringLiteral("ق-5"), running);   // there already
+        };
+        QStringList heard;
+        const auto hear = [&heard](const QString& number) { heard << number.trimmed(); };
+        fresh_next_year();
+        const carry_result alone = carry_contracts(test::store_login(*here_), running, next_, hear, 1);
+        const QStringList expected = next_year_rows();
+        const QStringList heard_alone = heard;
+        QCOMPARE(heard_alone, (QStringList{"ق-1", "ق-2", "ق-4", "ق-7", "ق-8"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial, number FROM gharar_sanad ORDER BY serial")),
+                 (QStringList{"1|N-1", "2|ق-5", "3|ق-1", "4|ق-2", "5|ق-4", "6|ق-7", "7|ق-8"}));
+        fresh_next_year();
+        heard.clear();
+        const carry_result stepped = carry_contracts(test::store_login(*here_), running, next_, hear, chunk);
+        QCOMPARE(next_year_rows(), expected);
+        QCOMPARE(heard, heard_alone);
+        QCOMPARE(stepped.carried, alone.carried);
+        QCOMPARE(stepped.skipped, (QStringList{"ق-5"}));
+        QCOMPARE(stepped.notice, alone.notice);
+    }
+
     // A failure in contract 3 of 5 keeps 1 and 2 whole, nothing of 3, and
     // names the last contract carried; the run stops there.
+    // Carried a few at a time, the failing contract's step is undone and
+    // tried again one contract at a time: the same end.
+    void a_failure_keeps_what_was_carried_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("all in one step") << carry_chunk;
+        QTest::newRow("the failing one opens a step") << 2;
+        QTest::newRow("the failing one ends a step") << 3;
+    }
     void a_failure_keeps_what_was_carried()
     {
+        QFETCH(int, chunk);
         for (int i = 1; i <= 5; ++i)
             full_contract(i, running);
         const carry_result r = carry_contracts(test::store_login(*here_), running, next_, [](const QString& number) {
             if (number.trimmed() == QStringLiteral("ق-3"))
                 throw db_error(-1, QStringLiteral("test"), QStringLiteral("the disk is full"));
-        });
+        }, chunk);
         QVERIFY(r.stopped);
+        QCOMPARE(r.outcome, carry_outcome::stopped);
         QCOMPARE(r.carried, 2);
         QCOMPARE(r.notice, QStringLiteral(" انتقال اطلاعات متوقف گرديد \r\r آخرين قرارداد منتقل شده شماره ق-2"));
         auto next = there();
@@ -281,7 +402,9 @@ private slots:
         for (const auto& [company, kind] : {std::pair{1, 5}, std::pair{2, 28}})
             next->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif) VALUES (?, ?, 1, 1)"),
                        {company, kind});
-        QCOMPARE(wipe_next_year(test::store_login(*here_), next_), QStringLiteral(" حذف اطلاعات صورت گرفت "));
+        const wipe_result wiped = wipe_next_year(test::store_login(*here_), next_);
+        QVERIFY(wiped.done);
+        QCOMPARE(wiped.notice, QStringLiteral(" حذف اطلاعات صورت گرفت "));
         QCOMPARE(rows(*next, QStringLiteral("SELECT company, no_sanad FROM pictures ORDER BY company")),
                  (QStringList{"1|5", "2|28"}));
         QCOMPARE(rows(*next, QStringLiteral("SELECT number, company FROM gharar_sanad")), QStringList{"O-1|2"});
@@ -290,7 +413,8 @@ private slots:
                                  "gharar_sanad_mot"})
             QCOMPARE(rows(*next, QStringLiteral("SELECT company FROM %1").arg(QLatin1String(gone))), QStringList{});
         const QString missing = test::private_year(server_, false);
-        QCOMPARE(wipe_next_year(test::store_login(*here_), missing),
+        QVERIFY(!wipe_next_year(test::store_login(*here_), missing).done);
+        QCOMPARE(wipe_next_year(test::store_login(*here_), missing).notice,
                  QStringLiteral(" سال مالي ") + missing + QStringLiteral(" وجود ندارد "));
     }
 

@@ -5,11 +5,13 @@
 // while an account is bound and otherwise moving the later codes and the
 // accounts down, the log rows in the contracts' log, a member un-finalised
 // later, and two stations saving new collections at once.
+#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 
 #include "contracts/contract_collections.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
@@ -84,6 +86,28 @@ class tst_contract_collections : public QObject {
         }
         return out;
     }
+    // The engine's plan of a statement with its values (PostgreSQL plans
+    // a statement with parameters only once it is prepared).
+    QString plan_of(QString sql, const QVariantList& params)
+    {
+        QStringList lines;
+        if (conn_->engine() == engine_kind::sqlite) {
+            for (const QVariantList& row : conn_->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params))
+                lines << row.last().toString();
+            return lines.join(u'\n');
+        }
+        for (int n = 1; sql.contains(u'?'); ++n)
+            sql.replace(sql.indexOf(u'?'), 1, QStringLiteral("$%1").arg(n));
+        QStringList values;
+        for (const QVariant& v : params)
+            values << QStringLiteral("'%1'").arg(v.toString());
+        conn_->exec(QStringLiteral("PREPARE planned AS ") + sql);
+        for (const QVariantList& row :
+             conn_->rows(QStringLiteral("EXPLAIN EXECUTE planned (%1)").arg(values.join(QStringLiteral(", ")))))
+            lines << row.last().toString();
+        conn_->exec(QStringLiteral("DEALLOCATE planned"));
+        return lines.join(u'\n');
+    }
     QStringList codes(const std::vector<collection_member>& members)
     {
         QStringList out;
@@ -144,6 +168,60 @@ private slots:
         QFETCH(int, limit);
         QFETCH(QStringList, page);
         QCOMPARE(codes(listed_contracts_near(*conn_, 1, typed, limit)), page);
+    }
+
+    // The drop-down's page over 200,000 final contracts of 2,000 parties
+    // (another company's, beside the small fixture): every statement it
+    // sends reads along the numbers' index, the contracts before the
+    // parties, with no sort of its own (SQLite: no temporary B-tree;
+    // PostgreSQL: no Sort node, no full scan of the contracts), and the
+    // page is the first 50 numbers.
+    void drop_down_page_reads_along_the_numbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing typed") << "";
+        QTest::newRow("a text no number holds") << "X";
+    }
+    void drop_down_page_reads_along_the_numbers()
+    {
+        QFETCH(QString, typed);
+        const auto generated = [&](const char* table, const char* columns, const char* values, int rows) {
+            transaction tx(*conn_);
+            conn_->exec(QStringLiteral("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                       "FROM n WHERE i < %3) SELECT %4 FROM n")
+                            .arg(QLatin1String(table), QLatin1String(columns), QString::number(rows), QLatin1String(values)));
+            tx.commit();
+        };
+        generated("file_person", "serial, date, name, family, laghab, company", "'' || i, '1403/01/01', 'n', 'f', '', 3", 2000);
+        generated("gharar_sanad", "serial, number, date, person, mozoh, final, company",
+                  "i, 'G' || (100000 + i), '1403/01/01', '' || (i % 2000 + 1), 'm', '1', 3", 200000);
+        conn_->sql().refresh_statistics(*conn_);
+        QStringList sent;
+        conn_->watch_statements([&](const QString& sql) { sent << sql; });
+        const std::vector<collection_member> page = listed_contracts_near(*conn_, 3, typed);
+        conn_->watch_statements({});
+        QCOMPARE(int(page.size()), 50);
+        QCOMPARE(page.front().code, QStringLiteral("G100001"));
+        QCOMPARE(page.back().code, QStringLiteral("G100050"));
+        QVERIFY(!sent.isEmpty());
+        const bool lite = conn_->engine() == engine_kind::sqlite;
+        for (const QString& sql : sent) {
+            // The company, and last the typed text's pattern where it is sought.
+            const bool sought = sql.contains(QLatin1String(" LIKE "));
+            QVariantList params;
+            for (qsizetype i = sought ? 1 : 0; i < sql.count(u'?'); ++i)
+                params << 3;
+            if (sought)
+                params << QStringLiteral("%") + typed + u'%';
+            const QString text = plan_of(sql, params);
+            if (lite) {
+                QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(sql + u'\n' + text));
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("SCAN p\\b"))), qPrintable(sql + u'\n' + text));
+            } else {
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\bSort\\b"))), qPrintable(sql + u'\n' + text));
+                QVERIFY2(!text.contains(QLatin1String("Seq Scan on gharar_sanad")), qPrintable(sql + u'\n' + text));
+            }
+        }
     }
 
     // A typed number must be a listed contract's exactly; a loaded line's

@@ -341,23 +341,87 @@ private slots:
         QCOMPARE(stored, pages);
     }
 
-    // The tabs below the header in their order: the detail tabs, the
-    // referral lines after the register's tab, the guarantees after the
-    // deductions, the statements after the supplement box, the files last;
-    // the first is in front when the screen opens.
+    // The header's detail tabs in a row of their own below the header's
+    // boxes, the referral lines after the register's tab; below them the
+    // tabs of the lines: the guarantees after the deductions, the
+    // statements after the supplement box, the files last; the first of
+    // each is in front when the screen opens.
     void inner_tabs_in_order()
     {
         contract_form form(state_);
+        form.resize(1366, 700);
         form.show();
-        auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
-        QVERIFY(tabs);
-        QStringList captions;
-        for (int i = 0; i < tabs->count(); ++i)
-            captions << tabs->tabText(i);
-        QCOMPARE(captions, (QStringList{u("ملاحظات"), u("مرکز / پروژه"), u("انديکاتور / ارز خارجي"), u("اطلاعات ثبت"),
-                                        u("اطلاعات اتوماسيون"), u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"),
-                                        u("ضمانتنامه ها"), u("متمم ها"), u("صورت وضعيت ها"), u("ضمائم")}));
-        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTabWidget* details = form.header_tabs();
+        auto* lines = form.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+        QVERIFY(details && lines);
+        const auto captions = [](QTabWidget* tabs) {
+            QStringList out;
+            for (int i = 0; i < tabs->count(); ++i)
+                out << tabs->tabText(i);
+            return out;
+        };
+        QCOMPARE(captions(details), (QStringList{u("ملاحظات"), u("مرکز / پروژه"), u("انديکاتور / ارز خارجي"),
+                                                 u("اطلاعات ثبت"), u("اطلاعات اتوماسيون")}));
+        QCOMPARE(captions(lines), (QStringList{u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"), u("ضمانتنامه ها"),
+                                               u("متمم ها"), u("صورت وضعيت ها"), u("ضمائم")}));
+        QCOMPARE(details->currentIndex(), 0);
+        QCOMPARE(lines->currentIndex(), 0);
+        // One under the other: the header's boxes, its tabs, the lines' tabs.
+        const auto top = [&form](QWidget* w) { return w->mapTo(&form, QPoint(0, 0)).y(); };
+        const auto bottom = [&](QWidget* w) { return top(w) + w->height(); };
+        for (const char* box : {"mserial", "mdate_end", "person_list", "mmoney", "mpayman"})
+            QVERIFY2(bottom(form.field(QString::fromLatin1(box))) <= top(details), box);
+        QVERIFY(bottom(details) <= top(lines));
+        // The header's boxes in three columns: the serial beside the kind.
+        QCOMPARE(top(form.field(QStringLiteral("mserial"))), top(form.field(QStringLiteral("mno"))));
+    }
+
+    // The party's drop-down lists each party's name beside its code; F9
+    // narrows it to the names holding the typed text, F9 on a blank box
+    // lists every party again, and the list closing takes the narrowing
+    // away; a party picked by name stores its code and shows its name.
+    void party_picked_by_name()
+    {
+        const std::pair<const char*, const char*> parties[] = {{"12", "رضايي"}, {"13", "رضوي"}, {"14", "كريمي"}};
+        for (const auto& [code, family] : parties)
+            test::put_row(*conn_, QStringLiteral("file_person"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QString::fromLatin1(code)},
+                           {QStringLiteral("family"), u(family)}});
+        contract_form form(state_);
+        form.show();
+        form.append();
+        auto* party = form.field_as<kit::pick_box>(QStringLiteral("person_list"));
+        QVERIFY(party);
+        const auto listed = [party] {
+            QStringList out;
+            for (int r = 0; r < party->model()->rowCount(); ++r)
+                out << party->model()->index(r, 0).data().toString() + u':' + party->model()->index(r, 1).data().toString();
+            out.sort();
+            return out;
+        };
+        party->showPopup();
+        party->hidePopup();
+        QCOMPARE(listed(), (QStringList{"11:" + u("احمدي"), "12:" + u("رضايي"), "13:" + u("رضوي"), "14:" + u("كريمي")}));
+        party->setFocus();
+        party->lineEdit()->setText(u("رض"));
+        QTest::keyClick(party, Qt::Key_F9);
+        QVERIFY(party->narrowed());
+        QCOMPARE(listed(), (QStringList{"12:" + u("رضايي"), "13:" + u("رضوي")}));
+        // The narrowed list drops down as it stands; a pick takes its code.
+        party->showPopup();
+        QCOMPARE(listed(), (QStringList{"12:" + u("رضايي"), "13:" + u("رضوي")}));
+        const QModelIndex picked = party->model()->index(0, 0);
+        party->setCurrentIndex(picked.row());
+        emit party->activated(picked.row());
+        party->hidePopup();
+        QVERIFY(!party->narrowed());
+        QCOMPARE(party->code(), picked.data().toString());
+        QCOMPARE(party->name_label()->text(), party->model()->index(0, 1).data().toString());
+        party->lineEdit()->clear();
+        QTest::keyClick(party, Qt::Key_F9);
+        QVERIFY(!party->narrowed());
+        QCOMPARE(listed().size(), 4);
     }
 
     // Each series' scan button scans through the scanner service into its
@@ -789,6 +853,48 @@ private slots:
                  {QStringLiteral("no"), u("خريد")},            {QStringLiteral("situation"), u("در حال اجرا")},
                  {QStringLiteral("mozoh"), u("ساختمان")}};
         QVERIFY(contracts.save(r, nullptr).ok());
+    }
+
+    // "محاسبه" fills the list and the search tab stays in front with the
+    // shown contract, a match or none, and nothing is said; the list tab
+    // then lists what was found, and the entry tab shows the row chosen.
+    void search_stays_on_its_tab_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("a match") << "ق-1" << QStringList{"1"};
+        QTest::newRow("no match") << "ق-9" << QStringList{};
+    }
+    void search_stays_on_its_tab()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, listed);
+        store_contract(QStringLiteral("ق-1"), QStringLiteral("11"), 100);
+        store_contract(QStringLiteral("ق-2"), QStringLiteral("11"), 200);
+        contract_form form(state_);
+        form.show();
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text(), QStringLiteral("ق-2"));
+        form.tabs()->setCurrentIndex(form.search_tab());
+        kit::search_panel* panel = form.search_panel();
+        panel->findChild<QLineEdit*>(QStringLiteral("mnumber1"))->setText(number);
+        panel->findChild<QLineEdit*>(QStringLiteral("mnumber2"))->setText(number);
+        dialogues_.clear();
+        QVERIFY(form.search());
+        QCOMPARE(form.tabs()->currentIndex(), form.search_tab());
+        QCOMPARE(dialogues_.shown, QStringList{});
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text(), QStringLiteral("ق-2"));
+        form.tabs()->setCurrentIndex(form.list_tab());
+        QStringList found;
+        const QAbstractItemModel* list = form.list_grid()->model();
+        for (int r = 0; r < list->rowCount(); ++r)
+            found << list->index(r, 0).data().toString().trimmed();
+        QCOMPARE(found, listed);
+        if (listed.isEmpty())
+            return;
+        form.list_grid()->selectionModel()->setCurrentIndex(list->index(0, 0), QItemSelectionModel::ClearAndSelect
+                                                                                  | QItemSelectionModel::Rows);
+        form.tabs()->setCurrentIndex(form.entry_tab());
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text(), number);
     }
 
     // The list of the search result names the party of each contract by
