@@ -57,6 +57,11 @@ std::vector<cartable_row> substitute_items(connection& conn, short company, cons
 // opener reads.
 QStringList history_columns(bool sent);
 QStringList history_captions(bool sent);
+// The answer's voice column of both lists, "صوت پاسخ": no column of the
+// row fills it, it stands after the answer's time and is kept hidden.
+inline const QString sound_column = QStringLiteral("sound");
+inline const QString sound_caption = QStringLiteral("صوت پاسخ");
+inline constexpr int sound_position = 8;
 
 // The answered list before its filter: the user's answered or seen items,
 // by date and serial.

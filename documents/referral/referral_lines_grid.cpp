@@ -263,12 +263,12 @@ void referral_lines_grid::set_mode(mode m)
         grid_->setColumnHidden(c, history || fresh);
     for (const column c : {sender, sent_at, answer, answered_at, voice, note})
         grid_->setColumnHidden(c, fresh);
-    // A business document's history names who answered; its answers carry
-    // no voice or note.
+    // A business document's history names who answered; its lines show no
+    // priority or action, its answers carry no voice or note.
     if (approvals_ && history) {
         grid_->setColumnHidden(answered_by, false);
-        grid_->setColumnHidden(voice, true);
-        grid_->setColumnHidden(note, true);
+        for (const column c : {priority, action, voice, note})
+            grid_->setColumnHidden(c, true);
     }
     if (auto* head = grid_->horizontalHeaderItem(recipient))
         head->setText(fresh ? QStringLiteral("ارجاع مجدد - گيرنده") : QStringLiteral("گيرنده"));

@@ -612,8 +612,14 @@ std::vector<search_condition> search_panel::conditions() const
         case k::range:
         case k::date_range: {
             const bool date = f.what == k::date_range;
-            const QVariant from = bound_of(typed(box_as<QLineEdit>(f.box), f, date), f);
-            const QVariant to = bound_of(typed(box_as<QLineEdit>(f.to_box), f, date), f);
+            QVariant from = bound_of(typed(box_as<QLineEdit>(f.box), f, date), f);
+            QVariant to = bound_of(typed(box_as<QLineEdit>(f.to_box), f, date), f);
+            if (date && f.empty_date_bounds) {
+                if (!from.isValid())
+                    from = empty_date_text;
+                if (!to.isValid())
+                    to = empty_date_text;
+            }
             if (from.isValid() || to.isValid())
                 out.push_back({search_condition::kind::range, f.column, from, to});
             break;

@@ -64,6 +64,10 @@ struct filter_decl {
     pair_kind pairing = pair_kind::either;
     QString second_column{};  // independent pair: the second box's column (empty: `column`)
     bool zero_open = false; // number range: a bound of 0 is no bound
+    // date range: an empty box is the empty date "    /  /  " compared as
+    // text, which sorts before every date: an empty to-date admits only
+    // undated rows, an empty from-date every date. Unset: no bound.
+    bool empty_date_bounds = false;
     QString other_column{}; // columns: the column compared against
     store::declared_query::comparison comparison = store::declared_query::comparison::less;
     // custom, and a check pair that tests no column: builds the condition

@@ -111,6 +111,7 @@ std::vector<kit::filter_decl> history_filters(bool sent, const QStringList& post
     dates.copy_button = sent ? QStringLiteral("SSCommand2") : QStringLiteral("SSCommand1");
     dates.caption = QStringLiteral("از تاريخ");
     dates.column = QStringLiteral("date");
+    dates.empty_date_bounds = true;
     return {who, kind, dates};
 }
 
@@ -276,7 +277,14 @@ QWidget* payam_form::build_history_tab(bool sent, const QStringList& posts)
                                          : answered_query(conn, state_.current_company, state_.current_user_name);
     nothing.in_list(QStringLiteral("serial"), {});   // empty until the user asks
     auto* model = new store::query_model(nothing, this);
-    model->set_headers(history_captions(sent));
+    // The voice column holds nothing: a computed column left blank.
+    model->set_computed_columns({sound_column}, [](const routines::record_set& page) {
+        return std::vector<QVariantList>(page.rows().size(), QVariantList{QString()});
+    });
+    QStringList captions = history_captions(sent);
+    while (captions.size() < model->columnCount() - 1)
+        captions << QString();
+    model->set_headers(captions << sound_caption);
     model->set_trimmed(true);
     // A month of items comes in one page.
     model->set_page_size(history_page_rows);
@@ -288,6 +296,8 @@ QWidget* payam_form::build_history_tab(bool sent, const QStringList& posts)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int c = int(history_captions(sent).size()); c < model->columnCount(); ++c)
         grid->setColumnHidden(c, true);
+    const int sound = model->column_of(sound_column);
+    grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(sound), sound_position);
     for (const QString& stamp : {QStringLiteral("zaman_arja"), QStringLiteral("zaman_pasokh")})
         grid->setColumnWidth(int(history_columns(sent).indexOf(stamp)), date_time_width);
     column->addWidget(grid, 1);

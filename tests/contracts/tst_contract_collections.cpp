@@ -291,7 +291,7 @@ private slots:
         QFETCH(QString, message);
         std::vector<collection_member> lines;
         for (const QString& c : codes)
-            lines.push_back({c, c == QLatin1String("ق-2") ? QStringLiteral("احمدي علي دكتر") : QString()});
+            lines.push_back({c, c == QStringLiteral("ق-2") ? QStringLiteral("احمدي علي دكتر") : QString()});
         const save_outcome out = store().create(named(name, lines), actor);
         QVERIFY(!out.ok());
         QCOMPARE(out.message, message);

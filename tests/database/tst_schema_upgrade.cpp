@@ -405,6 +405,13 @@ void tst_schema_upgrade::added_columns_get_their_first_values_data()
         << "INSERT INTO hasab_nameh (serial, company) VALUES (2, 1)"
         << "SELECT no_sanad FROM hasab_nameh ORDER BY serial"
         << "1;0";
+    QTest::newRow("stock settings: delivery captions")
+        << "stock_setup"
+        << QStringList{"takmil1", "takmil2", "takmil3", "takmil4", "takmil5", "takmil6", "takmil7", "takmil8"}
+        << "INSERT INTO stock_setup (company) VALUES (1)"
+        << "INSERT INTO stock_setup (company) VALUES (2)"
+        << "SELECT takmil1, takmil2, takmil3, takmil4, takmil5, takmil6, takmil7, takmil8 FROM stock_setup ORDER BY company"
+        << "شماره پخش |شماره گمركي|تاريخ پخش|شماره خودرو|شماره بارنامه|نام راننده|نوع خودرو|نام باربري;|||||||";
     QTest::newRow("treasury centres: active")
         << "nagad_control_center" << QStringList{"active"}
         << "INSERT INTO nagad_control_center (carbar, center, company) VALUES ('ali', '001', 1)"

@@ -2,6 +2,7 @@
 // under test: its opening, the refresh of tabs 0 and 3, the filters of the
 // answered and sent lists, opening and withdrawing items.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,6 +44,7 @@ const QString mehdi = QStringLiteral("مهدي");
 const QString ali = QStringLiteral("علي");
 const QString quoted = QStringLiteral("o'hara");
 const QString today = QStringLiteral("1404/01/10");
+const QString late = QStringLiteral("1404/12/29");
 
 // Catches what the screen says in the main window's status bar.
 class status_catcher : public QObject {
@@ -189,20 +191,24 @@ private slots:
         QTest::addColumn<QList<qint64>>("listed");
         QTest::newRow("today") << false << today << today << QString() << QString() << QList<qint64>{12, 13};
         QTest::newRow("empty from") << false << QString() << today << QString() << QString() << QList<qint64>{11, 12, 13};
-        QTest::newRow("empty to") << false << today << QString() << QString() << QString() << QList<qint64>{12, 13, 14};
-        QTest::newRow("both empty") << false << QString() << QString() << QString() << QString()
-                                    << QList<qint64>{11, 12, 13, 14};
-        QTest::newRow("sender with an apostrophe") << false << QString() << QString() << quoted << QString()
+        QTest::newRow("empty to") << false << today << QString() << QString() << QString() << QList<qint64>{};
+        QTest::newRow("both empty") << false << QString() << QString() << QString() << QString() << QList<qint64>{};
+        QTest::newRow("open to a late date") << false << today << late << QString() << QString()
+                                             << QList<qint64>{12, 13, 14};
+        QTest::newRow("sender with an apostrophe") << false << QString() << late << quoted << QString()
                                                    << QList<qint64>{13};
-        QTest::newRow("kind") << false << QString() << QString() << QString() << QStringLiteral("گردش كار")
+        QTest::newRow("kind") << false << QString() << late << QString() << QStringLiteral("گردش كار")
                               << QList<qint64>{14};
         QTest::newRow("sent today") << true << today << today << QString() << QString() << QList<qint64>{21, 22};
-        QTest::newRow("recipient") << true << QString() << QString() << quoted << QString() << QList<qint64>{22};
+        QTest::newRow("sent, empty to") << true << today << QString() << QString() << QString() << QList<qint64>{};
+        QTest::newRow("recipient") << true << QString() << late << quoted << QString() << QList<qint64>{22};
         QTest::newRow("recipient, no post: refused, lists nothing") << true << QString() << QString() << QStringLiteral("x' OR 1=1")
                                                      << QString() << QList<qint64>{};
     }
-    // The answered and sent lists by their filters: an empty date is open at
-    // either end; names are bound values; a name of no post is refused.
+    // The answered and sent lists by their filters: the dates compared as
+    // text, an empty date being the empty date "    /  /  ", which sorts
+    // before every date (an empty from-date admits every date, an empty
+    // to-date none); names are bound values; a name of no post is refused.
     void filters()
     {
         QFETCH(bool, sent);
@@ -236,6 +242,56 @@ private slots:
         form.fill_history(sent);
         QCOMPARE(serials(form.history_model(sent)), listed);
         QCOMPARE(dialogues_.shown, refused ? QStringList{QStringLiteral("مقدار نامعتبر")} : QStringList{});
+    }
+
+    // An undated item stands at the empty date: an empty to-date lists it
+    // alone, an empty from-date lists it before the dated ones.
+    void undated_items()
+    {
+        item(11, QStringLiteral("1"), mehdi, ali, QStringLiteral("    /  /  "), QStringLiteral("پاسخ"));
+        item(12, QStringLiteral("1"), mehdi, ali, today, QStringLiteral("پاسخ"));
+        payam_form form(state_);
+        kit::search_panel* panel = form.history_panel(false);
+        panel->box_as<persian_date_edit>(QStringLiteral("mdate1"))->set_date_text(QString());
+        panel->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(QString());
+        form.fill_history(false);
+        QCOMPARE(serials(form.history_model(false)), QList<qint64>{11});
+        panel->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(today);
+        form.fill_history(false);
+        QCOMPARE(serials(form.history_model(false)), (QList<qint64>{11, 12}));
+    }
+
+    // Both lists carry the answer's voice column, "صوت پاسخ", after the
+    // answer's time, hidden.
+    void voice_column_data()
+    {
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("answered") << false;
+        QTest::newRow("sent") << true;
+    }
+
+    void voice_column()
+    {
+        QFETCH(bool, sent);
+        item(12, QStringLiteral("1"), mehdi, ali, today, QStringLiteral("پاسخ"));
+        item(21, QStringLiteral("1"), ali, mehdi, today);
+        payam_form form(state_);
+        form.fill_history(sent);
+        kit::data_grid* grid = form.grid(sent ? cartable_list::sent : cartable_list::answered);
+        QHeaderView* header = grid->horizontalHeader();
+        QStringList shown;
+        for (int v = 0; v < header->count(); ++v)
+            shown << grid->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString();
+        QCOMPARE(shown.mid(0, 10), (QStringList{QStringLiteral("الويت"),
+                                                sent ? QStringLiteral("نام گيرنده") : QStringLiteral("نام فرستنده"),
+                                                QStringLiteral("موضوع"), QStringLiteral("اقدام"), QStringLiteral("نوع پيام"),
+                                                QStringLiteral("تاريخ ارسال"), QStringLiteral("پاسخ"),
+                                                QStringLiteral("تاريخ پاسخ"), QStringLiteral("صوت پاسخ"),
+                                                sent ? QStringLiteral("نام پاسخ دهنده") : QStringLiteral("نام پاسح دهنده")}));
+        QVERIFY(header->isSectionHidden(header->logicalIndex(8)));
+        for (int v = 0; v < 10; ++v)
+            QCOMPARE(header->isSectionHidden(header->logicalIndex(v)), v == 8);
+        QCOMPARE(serials(form.history_model(sent)), QList<qint64>{sent ? 21 : 12});
     }
 
     // Once filled, a list's first row is its current item: "سند" and the

@@ -216,6 +216,33 @@ private slots:
         QCOMPARE(label(*w, "mtakmil6"), captions[3]);
     }
 
+    // The tax system's list boxes carry their own texts, shown while they
+    // hold nothing; a stored value takes their place.
+    void tax_list_boxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("own_text");
+        QTest::newRow("pattern") << "minp" << "inp" << QStringLiteral("الگوي صورتحساب");
+        QTest::newRow("kind") << "minty" << "inty" << QStringLiteral("نوع صورتحساب");
+        QTest::newRow("settlement") << "mtasviyeh" << "tasviyeh" << QStringLiteral("روش تسويه");
+    }
+
+    void tax_list_boxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, column);
+        QFETCH(QString, own_text);
+        for (const QString& stored : {QString(), QStringLiteral("1")}) {
+            g_.conn->exec(QStringLiteral("UPDATE sale_book SET %1 = ? WHERE serial = 125").arg(column), {stored});
+            auto w = open(invoice_, std::nullopt, 125);
+            const QLineEdit* b = sale_panel_of(*w)->box(name);
+            QCOMPARE(b->placeholderText(), own_text);
+            QCOMPARE(b->toolTip(), own_text);
+            QCOMPARE(b->text(), stored);
+        }
+    }
+
     // The stock document's caption: the invoice by `by_pass`, the return always a receipt.
     void stock_caption_data()
     {

@@ -7,6 +7,7 @@
 // the grids' layout files and their look on activation.
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
@@ -25,6 +26,8 @@
 #include "documents/widgets/choice_grid.h"
 #include "kit/attach/image_panel.h"
 #include "kit/attach/page_set_panel.h"
+#include "kit/grid/column_groups.h"
+#include "kit/grid/value_list.h"
 #include "tests/support/second_station.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/viewers/viewer_fixture.h"
@@ -405,6 +408,110 @@ private slots:
         QCOMPARE(history->rowCount(), 0);
         grid->setCurrentCell(0, 0);
         QCOMPARE(history->rowCount(), 2);
+    }
+
+    // The received cheques' grid: its column groups captioned over the
+    // columns they span, right to left as the grid stands and after a
+    // column is hidden; the state and bank columns drop down their value
+    // lists, the other cells take no typing.
+    void cheque_grid_groups_and_lists()
+    {
+        seed_cheques();
+        auto w = open(cheque_received_kind, std::nullopt, 125);
+        w->resize(1300, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTableWidget* grid = panel(*w).cheques();
+        auto* strip = w->findChild<kit::column_group_strip*>(QStringLiteral("SSDBGrid1_groups"));
+        QVERIFY(strip);
+        QCOMPARE(strip->captions(), (QStringList{QStringLiteral("اطلاعات چك"), QStringLiteral("اطلاعات واگذاري"),
+                                                 QStringLiteral("اطلاعات تكميلي چك"),
+                                                 QStringLiteral("اطلاعات واگذاري به شخص"), QStringLiteral("شماره")}));
+        using p = treasury_panel;
+        const std::vector<std::pair<int, int>> column_group = {
+            {p::col_number, 0},  {p::col_money, 0},    {p::col_state, 1},  {p::col_account, 1}, {p::col_bank, 2},
+            {p::col_voucher, 2}, {p::col_person, 3},   {p::col_babat, 3},  {p::col_daftar, 4}};
+        // Each shown column's middle lies under its own group's caption.
+        const auto check_spans = [&] {
+            int checked = 0;
+            for (const auto& [c, g] : column_group) {
+                QHeaderView* header = grid->horizontalHeader();
+                const int mid = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
+                if (header->isSectionHidden(c) || mid < 0 || mid >= header->viewport()->width())
+                    continue;
+                const QPoint at = strip->mapFromGlobal(header->viewport()->mapToGlobal(QPoint(mid, 0)));
+                int under = -1;
+                for (int i = 0; i < int(strip->groups().size()); ++i)
+                    if (strip->group_rect(i).contains(QPoint(at.x(), 1)))
+                        under = i;
+                QCOMPARE(under, g);
+                ++checked;
+            }
+            QVERIFY(checked >= 3);
+        };
+        check_spans();
+        // Right to left: the first group stands right of the second.
+        QVERIFY(strip->group_rect(0).left() > strip->group_rect(1).left());
+        grid->setColumnHidden(p::col_account, true);
+        check_spans();
+        // Scrolled to the last columns, the captions follow them.
+        grid->scrollTo(grid->model()->index(0, p::col_daftar));
+        check_spans();
+        QVERIFY(strip->group_rect(4).isValid());
+
+        const auto* banks = qobject_cast<kit::value_list_delegate*>(grid->itemDelegateForColumn(p::col_bank));
+        const auto* states = qobject_cast<kit::value_list_delegate*>(grid->itemDelegateForColumn(p::col_state));
+        QVERIFY(banks && states);
+        QCOMPARE(banks->values(), (QStringList{QStringLiteral("ملي"), QStringLiteral("ملت"), QStringLiteral("صادرات"),
+                                               QStringLiteral("تجارت"), QStringLiteral("كشاورزي"),
+                                               QStringLiteral("توسعه صادرات"), QStringLiteral("مسكن"),
+                                               QStringLiteral("رفاه"), QStringLiteral("پارسيان"),
+                                               QStringLiteral("سامان"), QStringLiteral("مهر")}));
+        QCOMPARE(states->values(), state_captions());
+        std::unique_ptr<QWidget> editor(
+            banks->createEditor(grid->viewport(), QStyleOptionViewItem(), grid->model()->index(0, p::col_bank)));
+        auto* list = qobject_cast<QComboBox*>(editor.get());
+        QVERIFY(list);
+        QCOMPARE(list->count(), 11);
+        QCOMPARE(list->itemText(10), QStringLiteral("مهر"));
+        for (int c = 0; c < grid->columnCount(); ++c)
+            QCOMPARE(bool(grid->item(0, c)->flags() & Qt::ItemIsEditable), c == p::col_bank || c == p::col_state);
+    }
+
+    // The referral history and the answer share one tab, the last of the
+    // inner tabs, under each kind's caption.
+    void answer_tab_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("received cheques") << int(cheque_received_kind)
+                                          << QStringList{"اطلاعات چك", "*فاکتورهاي خريد و فروش", "سابقه ثبتي چك",
+                                                         "*اتوماسيون / تاييد سند"};
+        QTest::newRow("paid cheques") << int(cheque_paid_kind)
+                                      << QStringList{"اطلاعات پايه", "&صورت وضعيت و تنخواه", "*فاکتورهاي خريد و فروش",
+                                                     "*اتوماسيون / تاييد سند"};
+        QTest::newRow("cash receipts") << int(cash_receipt_kind)
+                                       << QStringList{"اطلاعات پايه ", "فاکتورهاي خريد و فروش", "اتوماسيون / تاييد سند"};
+        QTest::newRow("cash payments") << int(cash_payment_kind)
+                                       << QStringList{"اطلاعات پايه ", "فاکتورهاي خريد و فروش", "اتوماسيون / تاييد سند"};
+    }
+
+    void answer_tab()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, tabs);
+        test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), 1}});
+        auto w = open(kind, test::captured(0, 5, 60, item_kind(kind)), 60);
+        QTabWidget* inner = w->inner_tabs();
+        QStringList shown;
+        for (int i = 0; i < inner->count(); ++i)
+            shown << inner->tabText(i);
+        QCOMPARE(shown, tabs);
+        QWidget* last = inner->widget(inner->count() - 1);
+        QVERIFY(w->referrals());
+        QVERIFY(last->isAncestorOf(w->referrals()));
+        QVERIFY(last->isAncestorOf(w->answer_box()));
+        QVERIFY(last->isAncestorOf(w->save_button()));
     }
 
     // A grid of one cheque reads its history again when clicked; a grid

@@ -164,6 +164,110 @@ private slots:
         }
     }
 
+    // The side of the balance is worded by one rule when the voucher is
+    // shown and again when the lines grid loses the focus: debits over
+    // credits "بد", credits over debits "بس". The recount shows a zero
+    // remainder and zero sums as "0", the load shows them empty.
+    void side_at_load_and_after_focus_loss_data()
+    {
+        QTest::addColumn<qint64>("debit");
+        QTest::addColumn<qint64>("credit");
+        QTest::addColumn<QStringList>("loaded");     // sum_debit, sum_credit, mandeh, con_mandeh
+        QTest::addColumn<QStringList>("recounted");
+        QTest::newRow("debits exceed by 1,500")
+            << qint64(3500) << qint64(2000) << QStringList{"3,500", "2,000", "1,500", "بد"}
+            << QStringList{"3,500", "2,000", "1,500", "بد"};
+        QTest::newRow("credits exceed by 1,000")
+            << qint64(1000) << qint64(2000) << QStringList{"1,000", "2,000", "1,000", "بس"}
+            << QStringList{"1,000", "2,000", "1,000", "بس"};
+        QTest::newRow("balanced") << qint64(2500) << qint64(2500) << QStringList{"2,500", "2,500", "", ""}
+                                  << QStringList{"2,500", "2,500", "0", ""};
+        QTest::newRow("no amounts") << qint64(0) << qint64(0) << QStringList{"", "", "", ""}
+                                    << QStringList{"0", "0", "0", ""};
+    }
+
+    void side_at_load_and_after_focus_loss()
+    {
+        QFETCH(qint64, debit);
+        QFETCH(qint64, credit);
+        QFETCH(QStringList, loaded);
+        QFETCH(QStringList, recounted);
+        test::ledger_rows::voucher(*g_.conn, 1, 71, 13);
+        test::ledger_rows::line(*g_.conn, 1, 71, 1, {{QStringLiteral("debit"), debit}});
+        test::ledger_rows::line(*g_.conn, 1, 71, 2, {{QStringLiteral("credit"), credit}});
+        auto w = open(std::nullopt, 13);
+        const auto totals = [&w] {
+            return QStringList{box(*w, "sum_debit"), box(*w, "sum_credit"), box(*w, "mandeh"), box(*w, "con_mandeh")};
+        };
+        QCOMPARE(totals(), loaded);
+        QTableWidget* grid = panel_of(*w)->grid();
+        grid->setCurrentCell(1, col_explain);
+        QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(grid, &lost);
+        QCOMPARE(totals(), recounted);
+        QCOMPARE(grid->currentRow(), 1);   // the line the user stood on stays current
+    }
+
+    // The inner tabs in their order, the change history second; the
+    // referral history shows sender, times, recipient, answer, who answered
+    // and the two ticks, nothing else.
+    void tabs_and_referral_columns()
+    {
+        auto w = open(test::captured(0, 5, 12), 12);
+        QTabWidget* inner = w->inner_tabs();
+        QStringList tabs;
+        for (int i = 0; i < inner->count(); ++i)
+            tabs << inner->tabText(i);
+        QCOMPARE(tabs, (QStringList{QStringLiteral("نام حساب"), QStringLiteral("ثبت "), QStringLiteral("عطف"),
+                                    QStringLiteral("پيگيري"), QStringLiteral("ملاحظات"), QStringLiteral("اتوماسيون"),
+                                    QStringLiteral("تاييد سند")}));
+        QCOMPARE(inner->widget(1), static_cast<QWidget*>(w->history()));
+        // Shown again for another voucher, the order holds.
+        test::ledger_rows::voucher(*g_.conn, 1, 71, 13);
+        QVERIFY(w->show_opened({{QStringLiteral("key"), 13}}));
+        QCOMPARE(inner->widget(1), static_cast<QWidget*>(w->history()));
+        QCOMPARE(inner->tabText(5), QStringLiteral("اتوماسيون"));
+
+        QVERIFY(w->referrals());
+        const QTableWidget* grid = w->referrals()->grid();
+        QMap<int, QString> shown;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                shown.insert(grid->horizontalHeader()->visualIndex(c), grid->horizontalHeaderItem(c)->text());
+        QCOMPARE(shown.values(), (QStringList{QStringLiteral("فرستنده"), QStringLiteral("تاريخ ارسال"),
+                                              QStringLiteral("گيرنده"), QStringLiteral("پاسخ گيرنده"),
+                                              QStringLiteral("تاريخ پاسخ"), QStringLiteral("نام پاسخ دهنده"),
+                                              QStringLiteral("تاييد"), QStringLiteral("عدم تاييد")}));
+    }
+
+    // A purchase or sale line names a return when its `kavon` is not 0,
+    // whatever else the line holds.
+    void return_mark_data()
+    {
+        QTest::addColumn<int>("kavon");
+        QTest::addColumn<int>("other_mark");   // no_kharid_forosh, which marks nothing here
+        QTest::addColumn<QString>("purchase");
+        QTest::addColumn<QString>("sale");
+        QTest::newRow("plain") << 0 << 0 << voucher_texts::purchase << voucher_texts::sale;
+        QTest::newRow("kavon marks a return") << 7 << 0 << voucher_texts::purchase_return << voucher_texts::sale_return;
+        QTest::newRow("the other column marks nothing") << 0 << 1 << voucher_texts::purchase << voucher_texts::sale;
+    }
+
+    void return_mark()
+    {
+        QFETCH(int, kavon);
+        QFETCH(int, other_mark);
+        QFETCH(QString, purchase);
+        QFETCH(QString, sale);
+        test::ledger_rows::line(*g_.conn, 1, 70, 0, {{QStringLiteral("kavon"), kavon},
+                                                    {QStringLiteral("no_kharid_forosh"), other_mark}});
+        auto w = open(std::nullopt, 12);
+        voucher_panel* p = panel_of(*w);
+        QCOMPARE(p->label(QStringLiteral("Label_kharid"))->text(), purchase);
+        QCOMPARE(p->label(QStringLiteral("Label_forosh"))->text(), sale);
+        QCOMPARE(p->box(QStringLiteral("mno_kharid"))->text(), QString::number(kavon));
+    }
+
     // No voucher under the number: the header cleared, no message, no
     // seen row, the answer closed.
     void missing_voucher()
@@ -236,7 +340,7 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("column");
-        QTest::addColumn<int>("mark");     // no_kharid_forosh, or no_anbar for the stock button
+        QTest::addColumn<int>("mark");     // kavon, or no_anbar for the stock button
         QTest::addColumn<QString>("message");
         QTest::newRow("sale") << "SSCommand3" << "sale" << 0 << voucher_texts::no_sale;
         QTest::newRow("sale return") << "SSCommand3" << "sale" << 1 << voucher_texts::no_sale_return;
@@ -252,7 +356,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(int, mark);
         QFETCH(QString, message);
-        const QString mark_column = column == QLatin1String("anbar") ? QStringLiteral("no_anbar") : QStringLiteral("no_kharid_forosh");
+        const QString mark_column = column == QLatin1String("anbar") ? QStringLiteral("no_anbar") : QStringLiteral("kavon");
         test::ledger_rows::line(*g_.conn, 1, 70, 0, {{column, 44}, {mark_column, mark}});
         // A document under the number, but of the other kind.
         if (column == QLatin1String("anbar"))

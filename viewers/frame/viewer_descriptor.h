@@ -157,6 +157,9 @@ struct viewer_descriptor {
     QString pages_caption;      // the pictures tab's caption; empty: the frame's own
     std::vector<viewer_page_tab> page_tabs;   // further tabs of pages, after the pictures tab
     QString history_store;      // the change-history store (the kind's code in it); empty: none
+    // The referral history above the answer on one tab of this caption;
+    // empty: each on its own tab, "اتوماسيون" and "تاييد سند".
+    QString referrals_with_answer;
     bool referrals_by_time = true;   // the referral history by referral time; false: by line number
     std::vector<viewer_link> links;
     std::vector<viewer_flag> flags;

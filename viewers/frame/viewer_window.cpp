@@ -119,11 +119,13 @@ void viewer_window::build()
     }
     if (decl_.role != viewer_role::display_only) {
         referrals_page_ = new QWidget;
-        new QVBoxLayout(referrals_page_);
-        inner_->addTab(referrals_page_, QStringLiteral("اتوماسيون"));
+        auto* referrals_box = new QVBoxLayout(referrals_page_);
+        const bool one_tab = !decl_.referrals_with_answer.isEmpty();
+        if (!one_tab)
+            inner_->addTab(referrals_page_, QStringLiteral("اتوماسيون"));
 
-        auto* answer_page = new QWidget;
-        auto* box = new QVBoxLayout(answer_page);
+        QWidget* answer_page = one_tab ? referrals_page_ : new QWidget;
+        QVBoxLayout* box = one_tab ? referrals_box : new QVBoxLayout(answer_page);
         answer_ = kit::note_box(answer_page, QStringLiteral("mpasokh"), answer_longest);
         answer_->setMaximumHeight(90);
         box->addWidget(answer_);
@@ -144,8 +146,12 @@ void viewer_window::build()
         choices->addWidget(answerer);
         choices->addWidget(save_);
         box->addLayout(choices);
-        box->addStretch(1);
-        inner_->addTab(answer_page, QStringLiteral("تاييد سند"));
+        if (one_tab) {
+            inner_->addTab(answer_page, decl_.referrals_with_answer);
+        } else {
+            box->addStretch(1);
+            inner_->addTab(answer_page, QStringLiteral("تاييد سند"));
+        }
     }
     if (decl_.pictures) {
         pages_ = documents::reading_pages(QStringLiteral("ImgEdit1"));
@@ -250,7 +256,8 @@ void viewer_window::fill_histories()
                                              document().key,
                                              referrals_page_);
         referrals_->setObjectName(QStringLiteral("SSDBGrid_auto"));
-        referrals_page_->layout()->addWidget(referrals_);
+        // Above the answer where both share a tab.
+        static_cast<QVBoxLayout*>(referrals_page_->layout())->insertWidget(0, referrals_, 1);
     }
 }
 

@@ -77,27 +77,66 @@ QStringList voucher_cells(const kit::field_row& line)
             text(line, "no_kavon")};
 }
 
-voucher_totals totals_of(const std::vector<kit::field_row>& lines)
+namespace {
+
+// The texts of the sums and the side of the balance, in `format`.
+voucher_totals worded(qint64 debit, qint64 credit, const QString& format)
 {
     voucher_totals out;
-    for (const kit::field_row& l : lines) {
-        out.debit += l.value(QStringLiteral("debit")).toLongLong();
-        out.credit += l.value(QStringLiteral("credit")).toLongLong();
-    }
-    out.debit_text = format_value(out.debit, grouped);
-    out.credit_text = format_value(out.credit, grouped);
-    const qint64 remainder = out.debit - out.credit;
-    if (remainder != 0) {
+    out.debit = debit;
+    out.credit = credit;
+    out.debit_text = format_value(debit, format);
+    out.credit_text = format_value(credit, format);
+    const qint64 remainder = debit - credit;
+    if (remainder != 0)
         out.side = remainder > 0 ? voucher_texts::debit_side : voucher_texts::credit_side;
-        out.remainder_text = format_value(remainder > 0 ? remainder : -remainder, grouped);
-    }
+    out.remainder_text = format_value(remainder > 0 ? remainder : -remainder, format);
     return out;
+}
+
+// A grid cell's amount: its grouping dropped; empty or no number 0.
+qint64 cell_amount(const QString& cell)
+{
+    QString digits = cell.trimmed();
+    digits.remove(u',');
+    bool whole = false;
+    const qint64 n = digits.toLongLong(&whole);
+    return whole ? n : qint64(digits.toDouble());
+}
+
+} // namespace
+
+voucher_totals totals_of(const std::vector<kit::field_row>& lines)
+{
+    qint64 debit = 0;
+    qint64 credit = 0;
+    for (const kit::field_row& l : lines) {
+        debit += l.value(QStringLiteral("debit")).toLongLong();
+        credit += l.value(QStringLiteral("credit")).toLongLong();
+    }
+    return worded(debit, credit, grouped);
+}
+
+voucher_totals recount_of(const QStringList& debit_cells, const QStringList& credit_cells)
+{
+    qint64 debit = 0;
+    qint64 credit = 0;
+    for (const QString& c : debit_cells)
+        debit += cell_amount(c);
+    for (const QString& c : credit_cells)
+        credit += cell_amount(c);
+    return worded(debit, credit, QStringLiteral("###,##0"));
+}
+
+bool is_return(const kit::field_row& line)
+{
+    return line.value(QStringLiteral("kavon")).toInt() != 0;
 }
 
 line_labels labels_of(const kit::field_row& line, const QString& previous_treasury)
 {
     line_labels out;
-    const bool returned = line.value(QStringLiteral("no_kharid_forosh")).toInt() != 0;
+    const bool returned = is_return(line);
     out.purchase = returned ? voucher_texts::purchase_return : voucher_texts::purchase;
     out.sale = returned ? voucher_texts::sale_return : voucher_texts::sale;
     out.stock = line.value(QStringLiteral("no_anbar")).toInt() == 1 ? voucher_texts::receipt : voucher_texts::issue;

@@ -44,7 +44,9 @@ QStringList voucher_cells(const kit::field_row& line);
 
 // The totals of the lines and the side of the balance: debits over
 // credits "بد", credits over debits "بس", the difference shown without its
-// sign; balanced (or no lines): both empty. A sum of 0 shows empty.
+// sign; balanced (or no lines): no side. Shown at load (`totals_of`) a sum
+// or remainder of 0 is empty; recounted from the grid's cells when the
+// grid loses the focus (`recount_of`) it shows "0".
 struct voucher_totals {
     qint64 debit = 0;
     qint64 credit = 0;
@@ -54,9 +56,11 @@ struct voucher_totals {
     QString side;
 };
 voucher_totals totals_of(const std::vector<kit::field_row>& lines);
+// From the debit and credit cells as the grid shows them ("3,500", empty).
+voucher_totals recount_of(const QStringList& debit_cells, const QStringList& credit_cells);
 
 // The labels of a line's sources: a purchase or sale line marked as a
-// return (its `no_kharid_forosh` not 0) names the return; a stock line
+// return (its `kavon` not 0) names the return; a stock line
 // of kind 1 a receipt, else an issue; the treasury label by kind (1-4),
 // else `previous`.
 struct line_labels {
@@ -66,6 +70,8 @@ struct line_labels {
     QString treasury;
 };
 line_labels labels_of(const kit::field_row& line, const QString& previous_treasury = {});
+// The purchase or sale a line names is a return when its `kavon` is not 0.
+bool is_return(const kit::field_row& line);
 
 // The grid's columns the settings row shows (the contract, centre and
 // project columns, the second detail), each with its width in pixels.

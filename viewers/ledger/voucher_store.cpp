@@ -23,8 +23,7 @@ const QStringList line_columns = {
     QStringLiteral("no_kavon"),   QStringLiteral("dollar_change"),   QStringLiteral("kharid"),
     QStringLiteral("sale"),       QStringLiteral("check_number"),    QStringLiteral("nagad"),
     QStringLiteral("no_nagad"),   QStringLiteral("gharar"),          QStringLiteral("anbar"),
-    QStringLiteral("no_anbar"),   QStringLiteral("quantity"),        QStringLiteral("no_kharid_forosh"),
-    QStringLiteral("quantity_change")};
+    QStringLiteral("no_anbar"),   QStringLiteral("quantity"),        QStringLiteral("quantity_change")};
 
 // The joined names and flags, as the lines carry them.
 const QStringList joined = {QStringLiteral("hasab_name"),      QStringLiteral("TAF_name"),

@@ -1,12 +1,14 @@
 #include "viewers/ledger/voucher_viewer.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -80,6 +82,7 @@ voucher_panel::voucher_panel(viewer_window& window) : viewer_panel(window, QStri
     grid_->setColumnWidth(col_explain, 220);
     column->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { show_line(row); });
+    grid_->installEventFilter(this);
     window_.set_lines_grid(grid_);
 
     auto* totals = new QHBoxLayout;
@@ -207,11 +210,7 @@ void voucher_panel::show_document()
         for (int c = 0; c < cells.size(); ++c)
             grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
-    const voucher_totals t = totals_of(doc.lines);
-    set("sum_debit", t.debit_text);
-    set("sum_credit", t.credit_text);
-    set("mandeh", t.remainder_text);
-    set("con_mandeh", t.side);
+    show_totals(totals_of(doc.lines));
 
     // Columns: the four code parts always hidden, names shown at load,
     // the settings' columns shown.
@@ -257,7 +256,7 @@ void voucher_panel::show_line(int line)
     };
     set("mkharid", "kharid");
     set("msale", "sale");
-    set("mno_kharid", "no_kharid_forosh");
+    set("mno_kharid", "kavon");
     set("MANBAR", "anbar");
     set("MNO_ANBAR", "no_anbar");
     set("MNAGAD", "nagad");
@@ -284,6 +283,34 @@ void voucher_panel::show_line(int line)
     box(QStringLiteral("tafname"))->setText(l.value(QStringLiteral("TAF_name")).toString().trimmed());
 }
 
+void voucher_panel::show_totals(const voucher_totals& totals)
+{
+    box(QStringLiteral("sum_debit"))->setText(totals.debit_text);
+    box(QStringLiteral("sum_credit"))->setText(totals.credit_text);
+    box(QStringLiteral("mandeh"))->setText(totals.remainder_text);
+    box(QStringLiteral("con_mandeh"))->setText(totals.side);
+}
+
+void voucher_panel::recount()
+{
+    QStringList debits;
+    QStringList credits;
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        const QTableWidgetItem* d = grid_->item(r, col_debit);
+        const QTableWidgetItem* c = grid_->item(r, col_credit);
+        debits << (d ? d->text() : QString());
+        credits << (c ? c->text() : QString());
+    }
+    show_totals(recount_of(debits, credits));
+}
+
+bool voucher_panel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::FocusOut)
+        recount();
+    return viewer_panel::eventFilter(watched, event);
+}
+
 void voucher_panel::toggle_codes()
 {
     codes_ = !codes_;
@@ -306,7 +333,7 @@ namespace {
 // The purchase and sale sources name a return when the line marks one.
 int by_return_mark(const kit::field_row& row)
 {
-    return row.value(QStringLiteral("no_kharid_forosh")).toInt() != 0 ? 1 : 0;
+    return is_return(row) ? 1 : 0;
 }
 
 } // namespace
@@ -346,9 +373,9 @@ viewer_descriptor voucher_viewer()
             p->show_document();
         // The change history second among the inner tabs, after the names.
         QTabWidget* inner = window.inner_tabs();
-        for (int i = 0; i < inner->count(); ++i)
-            if (inner->tabText(i) == QLatin1String("ثبت ") && i != 1)
-                inner->tabBar()->moveTab(i, 1);
+        const int history = window.history() ? inner->indexOf(window.history()) : -1;
+        if (history > 1)
+            inner->tabBar()->moveTab(history, 1);
     };
     return d;
 }

@@ -19,6 +19,8 @@ class viewer_window;
 
 namespace kavon::viewers::ledger {
 
+struct voucher_totals;
+
 // The voucher viewer's own part: header, lines, totals and the line's
 // details, on the frame's first tab.
 class voucher_panel : public viewer_panel {
@@ -32,6 +34,8 @@ public:
     void show_line(int line);
     // Names or codes of the accounts.
     void toggle_codes();
+    // The totals again from the grid's cells (the grid lost the focus).
+    void recount();
     bool showing_codes() const { return codes_; }
 
     QCheckBox* green() const { return green_; }
@@ -41,7 +45,12 @@ public:
     QPushButton* final_button() const { return final_; }
     QPlainTextEdit* remarks() const { return attach_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void show_totals(const voucher_totals& totals);
+
     QCheckBox* green_ = nullptr;
     QCheckBox* red_ = nullptr;
     QTableWidget* grid_ = nullptr;

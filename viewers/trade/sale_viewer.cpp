@@ -102,7 +102,8 @@ trade_layout sales_layout(bool invoice)
                             {"mperson_sale3", "", "mtakmil101"}, {"mperson_sale4", "", "mtakmil102"}}});
         l.pages.push_back({QStringLiteral("سامانه"),
                            {{"mtaxid", "شماره مالياتي"}, {"MPISH_PAR", "مبلغ نقد"}, {"mshoab", "شعبه"},
-                            {"mtasviyeh", "روش تسويه"}, {"minp", "الگو"}, {"minty", "نوع"},
+                            {"mtasviyeh", "روش تسويه", "", "", "روش تسويه"},
+                            {"minp", "الگو", "", "", "الگوي صورتحساب"}, {"minty", "نوع", "", "", "نوع صورتحساب"},
                             {"mperson_atabar", "محل اعتبار خريدار"}, {"mperson_sale_atabar", " محل اعتبار نماينده"}},
                            {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}});

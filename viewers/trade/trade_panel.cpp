@@ -194,7 +194,12 @@ void trade_panel::place(QGridLayout* grid, int at, const header_box& b, QWidget*
         labels_.push_back(l);
     }
     grid->addWidget(l, at / 3, (at % 3) * 3);
-    grid->addWidget(add_box(QString::fromLatin1(b.name), parent), at / 3, (at % 3) * 3 + 1);
+    QLineEdit* box = add_box(QString::fromLatin1(b.name), parent);
+    if (*b.list) {
+        box->setPlaceholderText(QString::fromUtf8(b.list));
+        box->setToolTip(box->placeholderText());
+    }
+    grid->addWidget(box, at / 3, (at % 3) * 3 + 1);
     if (*b.link)
         if (QPushButton* button = window_.link_button(QString::fromLatin1(b.link)))
             grid->addWidget(button, at / 3, (at % 3) * 3 + 2);

@@ -43,6 +43,7 @@ struct header_box {
     const char* caption = "";
     const char* caption_name = "";
     const char* link = "";        // the link button placed beside it
+    const char* list = "";        // a list box's own text, shown while it holds nothing
 };
 
 struct panel_page {

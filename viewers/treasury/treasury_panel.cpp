@@ -13,6 +13,8 @@
 
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/widgets/choice_grid.h"
+#include "kit/grid/column_groups.h"
+#include "kit/grid/value_list.h"
 #include "services/data/persian_date.h"
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_window.h"
@@ -327,7 +329,18 @@ QWidget* treasury_panel::cheque_page()
                                QStringLiteral("سند مالي"), QStringLiteral("شخص"), QStringLiteral("بابت"),
                                QStringLiteral("دفتر")});
     cheques_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The state and the bank drop down their value lists; what is chosen
+    // changes the screen only.
+    cheques_->setItemDelegateForColumn(col_state, new kit::value_list_delegate(state_captions(), cheques_));
+    cheques_->setItemDelegateForColumn(col_bank, new kit::value_list_delegate(bank_names(), cheques_));
+    cheques_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                              | QAbstractItemView::EditKeyPressed);
     p->addWidget(cheques_, 1);
+    kit::column_group_strip::over(cheques_, {{QStringLiteral("اطلاعات چك"), col_number, col_money},
+                                             {QStringLiteral("اطلاعات واگذاري"), col_state, col_account},
+                                             {QStringLiteral("اطلاعات تكميلي چك"), col_bank, col_voucher},
+                                             {QStringLiteral("اطلاعات واگذاري به شخص"), col_person, col_babat},
+                                             {QStringLiteral("شماره"), col_daftar, col_daftar}});
     window_.set_lines_grid(cheques_);
     connect(cheques_, &QTableWidget::currentCellChanged, this, [this](int row) { show_history(row); });
     // A single cheque's history is read again on a click.
@@ -469,8 +482,12 @@ void treasury_panel::show_document()
                                    l.value(QStringLiteral("person_trans_name")).toString(),
                                    trimmed_text(l, "babat_trans"),
                                    as_stored(l.value(QStringLiteral("daftar")))};
-        for (int c = 0; c < cells.size(); ++c)
-            cheques_->setItem(r, c, c == col_city ? tick_cell(ticked(l, "out_of_city")) : new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < cells.size(); ++c) {
+            QTableWidgetItem* item = c == col_city ? tick_cell(ticked(l, "out_of_city")) : new QTableWidgetItem(cells[c]);
+            if (c != col_state && c != col_bank)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            cheques_->setItem(r, c, item);
+        }
     }
     label(QStringLiteral("sum_money"))->setText(total == 0 ? QStringLiteral("0") : amount_text(total));
     if (!lines.empty()) {

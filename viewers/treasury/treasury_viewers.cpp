@@ -17,6 +17,15 @@ const QStringList& state_captions()
     return captions;
 }
 
+const QStringList& bank_names()
+{
+    static const QStringList names = {
+        QStringLiteral("ملي"),   QStringLiteral("ملت"),  QStringLiteral("صادرات"), QStringLiteral("تجارت"),
+        QStringLiteral("كشاورزي"), QStringLiteral("توسعه صادرات"), QStringLiteral("مسكن"), QStringLiteral("رفاه"),
+        QStringLiteral("پارسيان"), QStringLiteral("سامان"), QStringLiteral("مهر")};
+    return names;
+}
+
 QString state_caption(const QVariant& code)
 {
     bool ok = false;
@@ -124,6 +133,9 @@ viewer_descriptor treasury_viewer(const treasury_variant& v)
         d.flags.push_back({QStringLiteral("mtahvil"), treasury_texts::handed_over, QString(), QStringLiteral("nagad_sanad"),
                            QStringLiteral("tahvil"), kinds});
     d.settings = v.settings;
+    d.referrals_with_answer = v.no_sanad == cheque_received_kind || v.no_sanad == cheque_paid_kind
+                                ? treasury_texts::cheque_answer_tab
+                                : treasury_texts::cash_answer_tab;
     d.paged = false;
     d.layout_files = v.layout_files;
     d.parts = [&v](viewer_window& window, QVBoxLayout* area) { area->addWidget(new treasury_panel(window, v)); };

@@ -21,12 +21,17 @@ inline const QString returned = QStringLiteral("برگشتي");
 inline const QString handed_over = QStringLiteral("تحويل شده");
 inline const QString sales_list = QStringLiteral("ليست فاكتورهاي فروش");
 inline const QString purchases_list = QStringLiteral("ليست فاکتورهاي خريد");
+// The tab of the referral history and the answer: the cheques', the cash documents'.
+inline const QString cheque_answer_tab = QStringLiteral("*اتوماسيون / تاييد سند");
+inline const QString cash_answer_tab = QStringLiteral("اتوماسيون / تاييد سند");
 } // namespace treasury_texts
 
 // A cheque's state by its code, 1 to 8; another code: empty.
 QString state_caption(const QVariant& code);
 // The eight states' captions, in code order.
 const QStringList& state_captions();
+// The banks the received cheques' grid offers, in the list's order.
+const QStringList& bank_names();
 
 // An amount as "###,###", empty at 0.
 QString amount_text(const QVariant& value);
