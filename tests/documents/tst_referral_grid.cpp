@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -241,6 +242,53 @@ private slots:
 
     // The action drop-down offers the company's own action list in name
     // order; the recipient drop-down shows each post's substitute beside it.
+    // The grid's shown columns end at its left edge, the last one ("نام
+    // پاسخ دهنده" or a later one) whole: the answer column takes the room
+    // the others leave. A grid too narrow for its columns scrolls to its
+    // last column whole.
+    void columns_end_at_the_edge_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("just wide enough for its columns") << 1040 << true;
+        QTest::newRow("a wide grid") << 1300 << true;
+        QTest::newRow("narrower than its columns") << 700 << false;
+    }
+    void columns_end_at_the_edge()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, fits);
+        referral_lines_grid lines(*conn_, actor_, kind(QStringLiteral("letter_in")));
+        lines.load(7);
+        lines.resize(width, 200);
+        lines.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lines));
+        QCoreApplication::processEvents();
+        QTableView* grid = lines.grid();
+        QHeaderView* header = grid->horizontalHeader();
+        if (!fits) {
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+        }
+        int shown = 0;
+        int last = -1;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c)) {
+                shown += header->sectionSize(c);
+                if (last < 0 || header->visualIndex(c) > header->visualIndex(last))
+                    last = c;
+            }
+        const int at = header->sectionViewportPosition(last);
+        QVERIFY2(at >= 0 && at + header->sectionSize(last) <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 at %2 of %3")
+                                .arg(grid->model()->headerData(last, Qt::Horizontal).toString())
+                                .arg(at)
+                                .arg(header->sectionSize(last))));
+        if (fits)
+            QCOMPARE(shown, grid->viewport()->width());
+        QVERIFY(header->sectionSize(referral_lines_grid::answer) >= header->sectionSizeHint(referral_lines_grid::answer));
+    }
+
     void drop_down_lists()
     {
         add_action(5, 1, QStringLiteral("جهت پيگيري"));

@@ -1,0 +1,24 @@
+#pragma once
+// A grid shaped to its window: one column takes the width the others leave,
+// so the columns fill the grid from edge to edge, and rows grow to show
+// their long texts whole, wrapped, rather than cut short with "...".
+class QTableView;
+
+namespace kavon::kit {
+
+// Column `column` takes, whenever the grid or another column changes
+// width, the room the other shown columns leave: widened on a wide grid,
+// and on a narrow one narrowed down to `least` pixels so that the last
+// column is not cut at the grid's edge; once the user (or a saved layout)
+// sizes that column, it keeps the width given. A negative `least` keeps the
+// column at least as wide as it is now (or as the user makes it) and goes
+// on filling. While the column is hidden the grid's last column fills the
+// room instead.
+void fill_width_with(QTableView* grid, int column, int least = -1);
+
+// Each row is as tall as its tallest text needs, wrapped at its column's
+// width, and no shorter than the grid's usual row; again whenever rows are
+// filled, a text changes or a column's width changes.
+void fit_rows_to_text(QTableView* grid);
+
+} // namespace kavon::kit
