@@ -16,8 +16,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QtTest>
 
 #include "documents/cartable/answered_items.h"
@@ -28,6 +26,7 @@
 #include "kit/attach/image_panel.h"
 #include "services/reports/tiff_file.h"
 #include "services/ui/grid_layout.h"
+#include "tests/support/screen_places.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/frame/viewer_window.h"
@@ -353,34 +352,15 @@ private slots:
     // opened larger than the screen, as the zoom enlarges it on a small
     // laptop, or past its edge, opens wholly inside the screen's available
     // part with its frame, its answer box on the screen.
-    void window_inside_the_screen_data()
-    {
-        QTest::addColumn<double>("width");
-        QTest::addColumn<double>("height");
-        QTest::addColumn<double>("left");
-        QTest::addColumn<double>("top");
-        QTest::newRow("as tall as the screen") << 0.82 << 1.0 << 0.1 << 0.0;
-        QTest::newRow("taller and wider than the screen") << 1.2 << 1.3 << 0.0 << 0.0;
-        QTest::newRow("past the bottom right corner") << 0.6 << 0.7 << 0.7 << 0.6;
-    }
+    void window_inside_the_screen_data() { test::screen_place_rows(); }
 
     void window_inside_the_screen()
     {
-        QFETCH(double, width);
-        QFETCH(double, height);
-        QFETCH(double, left);
-        QFETCH(double, top);
         auto w = open(test::captured(0, 5, 12), 12);
-        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-        w->resize(int(room.width() * width), int(room.height() * height));
-        w->move(room.left() + int(room.width() * left), room.top() + int(room.height() * top));
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCoreApplication::processEvents();
-        const QRect frame = w->frameGeometry();
-        QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
-                                                      .arg(frame.width()).arg(frame.height())));
-        QVERIFY(room.contains(QRect(w->answer_box()->mapToGlobal(QPoint(0, 0)), QSize(1, 1))));
+        test::show_at_row_place(*w);
+        const QString outside = test::frame_outside(*w);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        QVERIFY(test::screen_room().contains(QRect(w->answer_box()->mapToGlobal(QPoint(0, 0)), QSize(1, 1))));
         w->close();
     }
 
