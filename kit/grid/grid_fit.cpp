@@ -20,6 +20,7 @@ public:
     {
         setObjectName(QStringLiteral("width_filler"));
         least_ = fixed_ ? least : grid->horizontalHeader()->sectionSize(column);
+        own_stretch_ = grid->horizontalHeader()->stretchLastSection();
         grid->viewport()->installEventFilter(this);
         // The room changes without a resize of the viewport reaching here
         // too (a scroll bar shown in a later layout pass): the horizontal
@@ -45,12 +46,13 @@ public:
     void fill()
     {
         QHeaderView* header = grid_->horizontalHeader();
-        if (filling_ || stopped_ || column_ >= header->count())
+        if (filling_ || column_ >= header->count())
             return;
-        // Without its column (a mode of the grid hides it) the last column
-        // fills the room.
-        header->setStretchLastSection(header->isSectionHidden(column_));
-        if (header->isSectionHidden(column_))
+        // Without its column (a mode of the grid hides it), or once the user
+        // sized it, the grid's own rule fills the room.
+        const bool filling = !stopped_ && !header->isSectionHidden(column_);
+        header->setStretchLastSection(filling ? false : own_stretch_);
+        if (!filling)
             return;
         filling_ = true;
         // A scroll bar that comes or goes with the new width changes the
@@ -81,6 +83,7 @@ private:
     int column_;
     bool fixed_;
     bool stopped_ = false;
+    bool own_stretch_ = false;   // the grid's last column stretched before
     int least_ = 0;
     bool filling_ = false;
 };

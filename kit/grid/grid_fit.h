@@ -12,8 +12,8 @@ namespace kavon::kit {
 // column is not cut at the grid's edge; once the user (or a saved layout)
 // sizes that column, it keeps the width given. A negative `least` keeps the
 // column at least as wide as it is now (or as the user makes it) and goes
-// on filling. While the column is hidden the grid's last column fills the
-// room instead.
+// on filling. While the column is hidden, and once the user sized it, the
+// grid's last column stretches as it did before.
 void fill_width_with(QTableView* grid, int column, int least = -1);
 
 // Each row is as tall as its tallest text needs, wrapped at its column's

@@ -240,25 +240,28 @@ private slots:
         QCOMPARE(dialogues_.shown, QStringList{notice});
     }
 
-    // The action drop-down offers the company's own action list in name
-    // order; the recipient drop-down shows each post's substitute beside it.
     // The grid's shown columns end at its left edge, the last one ("نام
     // پاسخ دهنده" or a later one) whole: the answer column takes the room
     // the others leave. A grid too narrow for its columns scrolls to its
-    // last column whole.
+    // last column whole. Without the answer column (new lines only) the
+    // last column stretches to the edge.
     void columns_end_at_the_edge_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("fits");
-        QTest::newRow("just wide enough for its columns") << 1040 << true;
-        QTest::newRow("a wide grid") << 1300 << true;
-        QTest::newRow("narrower than its columns") << 700 << false;
+        QTest::addColumn<bool>("new_only");
+        QTest::newRow("just wide enough for its columns") << 1040 << true << false;
+        QTest::newRow("a wide grid") << 1300 << true << false;
+        QTest::newRow("narrower than its columns") << 700 << false << false;
+        QTest::newRow("new lines only, without the answer") << 1040 << true << true;
     }
     void columns_end_at_the_edge()
     {
         QFETCH(int, width);
         QFETCH(bool, fits);
-        referral_lines_grid lines(*conn_, actor_, kind(QStringLiteral("letter_in")));
+        QFETCH(bool, new_only);
+        referral_lines_grid lines(*conn_, actor_, kind(QStringLiteral("letter_in")), QString(), nullptr,
+                                  new_only ? referral_lines_grid::mode::new_only : referral_lines_grid::mode::all);
         lines.load(7);
         lines.resize(width, 200);
         lines.show();
@@ -286,9 +289,13 @@ private slots:
                                 .arg(header->sectionSize(last))));
         if (fits)
             QCOMPARE(shown, grid->viewport()->width());
-        QVERIFY(header->sectionSize(referral_lines_grid::answer) >= header->sectionSizeHint(referral_lines_grid::answer));
+        if (!new_only)
+            QVERIFY(header->sectionSize(referral_lines_grid::answer)
+                    >= header->sectionSizeHint(referral_lines_grid::answer));
     }
 
+    // The action drop-down offers the company's own action list in name
+    // order; the recipient drop-down shows each post's substitute beside it.
     void drop_down_lists()
     {
         add_action(5, 1, QStringLiteral("جهت پيگيري"));
