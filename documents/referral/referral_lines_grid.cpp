@@ -102,6 +102,9 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
     // The answer takes what the other columns leave, down to its caption's
     // width: the grid's columns end at its left edge, the last one whole.
     kit::fill_width_with(grid_, answer, grid_->horizontalHeader()->sectionSizeHint(answer));
+    // It scrolls sideways only by what its columns overrun (its hidden
+    // columns do not count).
+    grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     if (m != mode::history)
         fill_lists();
     // A recipient's or an action's list is read as its cell opens: a post

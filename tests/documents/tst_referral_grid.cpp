@@ -287,8 +287,10 @@ private slots:
                                 .arg(grid->model()->headerData(last, Qt::Horizontal).toString())
                                 .arg(at)
                                 .arg(header->sectionSize(last))));
-        if (fits)
+        if (fits) {
             QCOMPARE(shown, grid->viewport()->width());
+            QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        }
         if (!new_only)
             QVERIFY(header->sectionSize(referral_lines_grid::answer)
                     >= header->sectionSizeHint(referral_lines_grid::answer));
