@@ -13,7 +13,8 @@ namespace kavon::kit {
 
 namespace {
 
-// Widens its column on every change of the grid's or a column's width.
+// Gives its column the room left on every change of the grid's or a
+// column's width.
 class width_filler : public QObject {
 public:
     width_filler(QTableView* grid, int column, int least) : QObject(grid), grid_(grid), column_(column), fixed_(least >= 0)
@@ -27,10 +28,11 @@ public:
         // range then tells.
         connect(grid->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fill(); }, Qt::QueuedConnection);
         connect(grid->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fill(); }, Qt::QueuedConnection);
-        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int old, int size) {
             if (filling_)
                 return;
-            if (logical == column_) {
+            // Hidden or shown again (sized to or from nothing), it is not sized.
+            if (logical == column_ && old > 0 && size > 0) {
                 // The user's own width (or a saved layout's) stays: as the
                 // least, or in place of the filling.
                 if (fixed_)
