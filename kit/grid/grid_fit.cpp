@@ -2,12 +2,15 @@
 
 #include <QAbstractItemModel>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace kavon::kit {
 
@@ -93,12 +96,11 @@ private:
 // Fits the rows' heights to their texts, once the current changes settled.
 class row_fitter : public QObject {
 public:
-    explicit row_fitter(QTableView* grid) : QObject(grid), grid_(grid)
+    row_fitter(QTableView* grid, std::vector<int> columns) : QObject(grid), grid_(grid), columns_(std::move(columns))
     {
         setObjectName(QStringLiteral("row_fitter"));
         grid->setWordWrap(true);
         grid->setTextElideMode(Qt::ElideNone);
-        grid->verticalHeader()->setMinimumSectionSize(grid->verticalHeader()->defaultSectionSize());
         connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { later(); });
         grid->installEventFilter(this);
         watch(grid->model());
@@ -135,13 +137,38 @@ private:
         queued_ = true;
         QTimer::singleShot(0, this, [this] {
             queued_ = false;
-            QHeaderView* rows = grid_->verticalHeader();
-            rows->setMinimumSectionSize(std::max(rows->minimumSectionSize(), grid_->fontMetrics().height() + 8));
-            grid_->resizeRowsToContents();
+            fit();
         });
     }
 
+    void fit()
+    {
+        QHeaderView* rows = grid_->verticalHeader();
+        const QAbstractItemModel* model = grid_->model();
+        if (!model)
+            return;
+        const QFontMetrics metrics = grid_->fontMetrics();
+        const int usual = rows->defaultSectionSize();
+        // A cell's text stands within its margins.
+        const int margins = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            bool wide = false;
+            for (const int c : columns_)
+                if (!grid_->isColumnHidden(c)
+                    && metrics.horizontalAdvance(model->index(r, c).data().toString())
+                           > grid_->columnWidth(c) - margins) {
+                    wide = true;
+                    break;
+                }
+            if (wide)
+                grid_->resizeRowToContents(r);
+            else if (grid_->rowHeight(r) != usual)
+                grid_->setRowHeight(r, usual);
+        }
+    }
+
     QTableView* grid_;
+    std::vector<int> columns_;
     QPointer<QAbstractItemModel> model_;
     bool queued_ = false;
 };
@@ -155,11 +182,11 @@ void fill_width_with(QTableView* grid, int column, int least)
     new width_filler(grid, column, least);
 }
 
-void fit_rows_to_text(QTableView* grid)
+void fit_rows_to_text(QTableView* grid, std::vector<int> columns)
 {
     if (!grid || grid->findChild<row_fitter*>(QStringLiteral("row_fitter"), Qt::FindDirectChildrenOnly))
         return;
-    new row_fitter(grid);
+    new row_fitter(grid, std::move(columns));
 }
 
 } // namespace kavon::kit

@@ -2,6 +2,8 @@
 // A grid shaped to its window: one column takes the width the others leave,
 // so the columns fill the grid from edge to edge, and rows grow to show
 // their long texts whole, wrapped, rather than cut short with "...".
+#include <vector>
+
 class QTableView;
 
 namespace kavon::kit {
@@ -16,9 +18,11 @@ namespace kavon::kit {
 // grid's last column stretches as it did before.
 void fill_width_with(QTableView* grid, int column, int least = -1);
 
-// Each row is as tall as its tallest text needs, wrapped at its column's
-// width, and no shorter than the grid's usual row; again whenever rows are
-// filled, a text changes or a column's width changes.
-void fit_rows_to_text(QTableView* grid);
+// A row whose text in one of `columns` is wider than its column is as tall
+// as its texts need, wrapped at their columns' widths; every other row
+// keeps the grid's usual height. Again whenever rows are filled, a text
+// changes or a column's width changes; only the rows that need it are
+// measured whole, so a long list stays quick.
+void fit_rows_to_text(QTableView* grid, std::vector<int> columns);
 
 } // namespace kavon::kit

@@ -241,7 +241,7 @@ void payam_form::build_item_tab(cartable_list list)
     // The grid fills its window, the action text taking the room left; a
     // long action or subject shows whole, wrapped in a taller row.
     kit::fill_width_with(grid, cartable_list_model::aghdam);
-    kit::fit_rows_to_text(grid);
+    kit::fit_rows_to_text(grid, {cartable_list_model::aghdam, cartable_list_model::mozoh});
     // The row's button opens its item; a click elsewhere only selects the row.
     connect(grid, &QAbstractItemView::clicked, this, [this, grid, list](const QModelIndex& index) {
         grid->add_selected_row(index.row());
