@@ -186,6 +186,12 @@ int run_kavon()
         if (QScreen* screen = window.screen())
             window.setGeometry(screen->availableGeometry());
         window.showMaximized();
+        // The keyboard goes to the main window as the login closes, also
+        // where no window manager hands it on: Esc closes the screen in
+        // front (the dashboard opened next) and the first press of a
+        // toolbar button is the button's.
+        window.raise();
+        window.activateWindow();
         const auto encryption = [&state]() -> QString {
             if (!current_rights().flags().right_certificate)
                 return {};

@@ -48,6 +48,7 @@
 #include "services/scan/scanner.h"
 #include "services/ui/refilling_combo.h"
 #include "services/ui/show_form.h"
+#include "services/data/text_helpers.h"
 namespace kavon::parties {
 
 using namespace person_screen;
@@ -120,7 +121,7 @@ QString person_form::export_fax_list()
         record::show_message(QStringLiteral(" مشكلي وجود دارد ") + u'\n' + error);
         return {};
     }
-    record::show_notice_text(QStringLiteral(" فايل ") + path + QStringLiteral(" ذخيره شد "));
+    record::show_notice_text(QStringLiteral(" فايل ") + path_in_text(path) + QStringLiteral(" ذخيره شد "));
     return path;
 }
 
@@ -146,7 +147,7 @@ QString person_form::export_winfax()
         record::show_message(QStringLiteral(" مشكلي وجود دارد ") + u'\n' + error);
         return {};
     }
-    record::show_notice_text(QStringLiteral(" فايل ") + path + QStringLiteral(" ايجاد گرديد "));
+    record::show_notice_text(QStringLiteral(" فايل ") + path_in_text(path) + QStringLiteral(" ايجاد گرديد "));
     return path;
 }
 

@@ -21,6 +21,7 @@
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::sending {
 
@@ -164,7 +165,7 @@ QString sending_screen::save_list()
             show_notice(save_failed + why);
             return {};
         }
-        show_notice(QStringLiteral(" فايل ") + QDir::toNativeSeparators(path).toUpper() + QStringLiteral(" ذخيره شد "));
+        show_notice(QStringLiteral(" فايل ") + path_in_text(QDir::toNativeSeparators(path).toUpper()) + QStringLiteral(" ذخيره شد "));
         return path;
     } catch (const db_error&) {
         show_notice(save_failed);

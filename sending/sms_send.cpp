@@ -7,6 +7,7 @@
 #include "database/whole_file.h"
 #include "sending/sending_log.h"
 #include "sending/sms_modem.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::sms {
 
@@ -118,7 +119,7 @@ send_outcome send_outside_file(const std::vector<row>& rows, const send_setup& s
     QString why;
     if (!write_whole_file(path, outside_file_bytes(rows), &why))
         return failed(out, why);
-    out.notice = QStringLiteral(" فايل ") + path + QStringLiteral(" براي ارسال از طريق برنامه خارجي مودم ايجاد گرديد ");
+    out.notice = QStringLiteral(" فايل ") + path_in_text(path) + QStringLiteral(" براي ارسال از طريق برنامه خارجي مودم ايجاد گرديد ");
     return out;
 }
 

@@ -182,11 +182,11 @@ void run_contact_list(QMdiArea* area, login_state& state, contact_list which)
         write_list_file(path, which == contact_list::sms ? sms_list_bytes(persons) : mail_list_bytes(persons), &why);
     end_busy();
     if (!written) {
-        msg_box(QStringLiteral(" فايل ") + QDir::toNativeSeparators(path) + QStringLiteral(" ايجاد نشد ") + u'\n' + why);
+        msg_box(QStringLiteral(" فايل ") + path_in_text(QDir::toNativeSeparators(path)) + QStringLiteral(" ايجاد نشد ") + u'\n' + why);
         return;
     }
     if (which == contact_list::mail) {
-        show_notice(QStringLiteral(" فايل ") + folder + u'\\' + name + QStringLiteral(" ايجاد گرديد "));
+        show_notice(QStringLiteral(" فايل ") + path_in_text(folder + u'\\' + name) + QStringLiteral(" ايجاد گرديد "));
         return;
     }
     // The SMS screen receives the persons in memory when it is there, in the

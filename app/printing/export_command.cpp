@@ -44,6 +44,7 @@
 #include "services/ui/busy.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::printing {
 

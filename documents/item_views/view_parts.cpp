@@ -1,15 +1,15 @@
 #include "documents/item_views/view_parts.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QScreen>
 #include <QTableWidget>
-#include <algorithm>
 
 #include "kit/attach/page_set_panel.h"
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/widgets/choice_grid.h"
+#include "services/ui/form_geometry.h"
 #include "services/ui/grid_layout.h"
 
 namespace kavon::documents {
@@ -55,20 +55,57 @@ void apply_layout_file(QTableView* grid, const QString& folder, const QString& f
         load_grid_layout(grid, path);
 }
 
+namespace {
+
+// Keeps a view inside its screen's available part, frame and all: fitted
+// when it shows, and once more when the window manager has framed it (the
+// frame, its title bar above all, is known only then).
+class screen_keeper : public QObject {
+public:
+    explicit screen_keeper(QWidget& view) : QObject(&view), view_(view)
+    {
+        setObjectName(QStringLiteral("screen_keeper"));
+        view.installEventFilter(this);
+    }
+
+    void fit()
+    {
+        if (!view_.isWindow())
+            return;   // a child screen is placed in the main window's area
+        frame_ = frame();
+        const QSize fitted = view_.size().boundedTo(form_geometry::room_for(&view_));
+        if (fitted != view_.size())
+            view_.resize(fitted);
+        form_geometry::keep_on_screen(&view_);
+        frame_ = frame();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &view_ && view_.isVisible()
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+                || event->type() == QEvent::WindowActivate)
+            && frame() != frame_)
+            fit();
+        return false;
+    }
+
+private:
+    QSize frame() const { return view_.frameGeometry().size() - view_.size(); }
+
+    QWidget& view_;
+    QSize frame_;
+};
+
+} // namespace
+
 void keep_on_screen(QWidget& view)
 {
-    const QScreen* where = view.screen();
-    if (!where)
-        return;
-    const QRect room =
-        where->availableGeometry().adjusted(0, 0, 0, -view.frameGeometry().height() + view.height());
-    const QSize fitted = view.size().boundedTo(room.size());
-    if (fitted != view.size())
-        view.resize(fitted);
-    QRect frame = view.frameGeometry();
-    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width() + 1)));
-    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
-    view.move(frame.topLeft());
+    auto* keeper = view.findChild<screen_keeper*>(QStringLiteral("screen_keeper"), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new screen_keeper(view);
+    keeper->fit();
 }
 
 } // namespace kavon::documents

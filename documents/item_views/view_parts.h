@@ -51,7 +51,9 @@ referral_lines_grid* history_grid(connection& conn, const referral_actor& actor,
 void apply_layout_file(QTableView* grid, const QString& folder, const QString& file, bool read = true);
 
 // A view enlarged by the zoom on a small screen is made no larger than the
-// screen and moved wholly onto it, its caption and its buttons in view.
+// screen's available part, its window frame taken off, and moved wholly
+// onto it, its caption and its buttons in view; fitted again once the
+// window manager has framed it. Both view bases call it when they show.
 void keep_on_screen(QWidget& view);
 
 } // namespace kavon::documents

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "database/db_error.h"
+#include "kit/grid/grid_fit.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "documents/posts/recipient_picker.h"
 #include "documents/posts/recipient_rule.h"
@@ -98,6 +99,12 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
                                              {status, 70},  {answered_by, 95}};
     for (const auto& [c, w] : widths)
         grid_->setColumnWidth(c, w);
+    // The answer takes what the other columns leave, down to its caption's
+    // width: the grid's columns end at its left edge, the last one whole.
+    kit::fill_width_with(grid_, answer, grid_->horizontalHeader()->sectionSizeHint(answer));
+    // It scrolls sideways only by what its columns overrun (its hidden
+    // columns do not count).
+    grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     if (m != mode::history)
         fill_lists();
     // A recipient's or an action's list is read as its cell opens: a post

@@ -24,6 +24,7 @@
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
 #include "services/files/safe_open.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::kit {
 
@@ -33,6 +34,8 @@ const QString file_grid::not_a_file = QStringLiteral("  لطفا فايلي را
 const QString file_grid::nothing_stored = QStringLiteral(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ");
 const QString file_grid::copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
 const QString file_grid::copied = QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ");
+const QString file_grid::open_failed =
+    QStringLiteral(" امكان باز كردن فايل وجود ندارد .... برنامه اي براي باز كردن اين نوع فايل تعريف نشده است ");
 const QString file_grid::program_refused =
     QStringLiteral(" اين فايل يک برنامه اجرايي است و براي امنيت سيستم اجرا نميگردد ");
 const QString file_grid::delete_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه");
@@ -683,7 +686,7 @@ QString copy_stored_file(const QByteArray& bytes, const QString& stored_path, co
         show_notice_text(file_grid::copy_failed);
         return {};
     }
-    show_notice_text(file_grid::copied + target);
+    show_notice_text(file_grid::copied + path_in_text(target));
     return target;
 }
 
@@ -697,7 +700,7 @@ bool open_stored_file(const QString& stored_path, const QByteArray& bytes)
     switch (safe_open(stored_path.section(u'\\', -1), bytes)) {
     case open_result::opened: return true;
     case open_result::refused_program: show_message(file_grid::program_refused); return false;
-    case open_result::failed: show_notice_text(file_grid::copy_failed); return false;
+    case open_result::failed: show_message(file_grid::open_failed); return false;
     }
     return false;
 }

@@ -22,7 +22,8 @@ QString copy_stored_file(const QByteArray& bytes, const QString& stored_path, co
                          const QString& fallback);
 // Opens a private copy through the safe opener: a null array (no content)
 // says nothing_stored, an empty one opens as the empty file it is, a program or script is refused with program_refused, a
-// copy that cannot be opened says copy_failed. True when it was opened.
+// copy that no application takes (or that cannot be written) says
+// open_failed. True when it was opened.
 bool open_stored_file(const QString& stored_path, const QByteArray& bytes);
 
 // The attached files of one document as a grid of slots, one per row
@@ -174,6 +175,7 @@ public:
     static const QString copy_failed;
     static const QString copied;
     static const QString program_refused;
+    static const QString open_failed;   // no application takes the opened copy
     static const QString delete_question;
     static const QString replace_question;
 

@@ -10,6 +10,7 @@
 #include "services/files/file_dialogs.h"
 #include "services/reports/tiff_file.h"
 #include "services/ui/messages.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::kit {
 
@@ -50,7 +51,7 @@ QString copy_image_to(const QImage& image, const QString& folder, image_copy_for
         show_notice_text(image_copy_failed);
         return {};
     }
-    show_notice_text(image_copied + target);
+    show_notice_text(image_copied + path_in_text(target));
     return target;
 }
 

@@ -313,6 +313,9 @@ private:
     bool may_drop_input();
     void on_tab_changed(int index);
     void apply_list_widths();
+    // The button row stands below the page in front: the entry tab or a
+    // page of the record's own.
+    void place_buttons();
     void select_in_list(const QVariant& key);
     QVariant list_key(int view_row) const;
     // The list tab over the register's table, read a page at a time.
@@ -337,6 +340,7 @@ private:
     QWidget* entry_fields_ = nullptr;
     QVBoxLayout* entry_layout_ = nullptr;
     std::vector<QWidget*> own_pages_;
+    QWidget* button_bar_ = nullptr;
     kit::data_grid* list_grid_ = nullptr;
     QStandardItemModel* list_model_ = nullptr;       // rows the register lists itself
     store::query_model* list_query_model_ = nullptr; // rows of the register's table

@@ -149,9 +149,14 @@ void record_screen::build()
         inner_tabs_->setObjectName(declaration_.inner_tabs);
         entry_layout_->addWidget(inner_tabs_, 1);
     }
-    auto* row = new QHBoxLayout;
+    // The button row, on the entry tab and on every page of the record's
+    // own: a value typed on any of them is saved from where it is typed.
+    button_bar_ = new QWidget(entry);
+    button_bar_->setObjectName(QStringLiteral("record_buttons"));
+    auto* row = new QHBoxLayout(button_bar_);
+    row->setContentsMargins(0, 0, 0, 0);
     for (const button_def& def : button_defs) {
-        auto* b = new QPushButton(*def.caption, entry);
+        auto* b = new QPushButton(*def.caption, button_bar_);
         b->setObjectName(QLatin1String(def.name));
         b->setAutoDefault(false);
         buttons_[size_t(def.which)] = b;
@@ -171,7 +176,7 @@ void record_screen::build()
         });
     }
     if (declaration_.exit_button) {
-        auto* exit = new QPushButton(texts::exit, entry);
+        auto* exit = new QPushButton(texts::exit, button_bar_);
         exit->setObjectName(QStringLiteral("m_exit"));
         exit->setAutoDefault(false);
         row->addWidget(exit);
@@ -180,7 +185,7 @@ void record_screen::build()
         connect(exit, &QPushButton::clicked, this, [this] { close_form(this); });
     }
     row->addStretch(1);
-    entry_page->addLayout(row);
+    entry_page->addWidget(button_bar_);
     tabs_->addTab(entry, declaration_.entry_tab_caption.isEmpty() ? texts::entry_tab
                                                                    : declaration_.entry_tab_caption);
 
@@ -269,7 +274,23 @@ void record_screen::build()
         }
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &record_screen::on_tab_changed);
+    // After the tab change settled (a new record sends the user back to
+    // the entry tab).
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { place_buttons(); });
     kit::install_enter_as_tab(this);
+}
+
+void record_screen::place_buttons()
+{
+    QWidget* page = tabs_->currentWidget();
+    if (!page || inner_tabs_ || button_bar_->parentWidget() == page)
+        return;
+    const bool own = std::find(own_pages_.begin(), own_pages_.end(), page) != own_pages_.end();
+    auto* column = qobject_cast<QBoxLayout*>(page->layout());
+    if ((!own && tabs_->indexOf(page) != entry_tab()) || !column)
+        return;
+    column->addWidget(button_bar_);
+    button_bar_->show();
 }
 
 void record_screen::apply_list_widths()

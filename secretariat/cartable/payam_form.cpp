@@ -21,6 +21,7 @@
 #include "database/store/query_model.h"
 #include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_fit.h"
 #include "kit/opener.h"
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
@@ -238,6 +239,10 @@ void payam_form::build_item_tab(cartable_list list)
     for (int c = 0; c < model->columnCount(); ++c)
         grid->setColumnHidden(c, cartable_list_model::hidden(c));
     grid->setColumnWidth(cartable_list_model::date, date_time_width);
+    // The grid fills its window, the action text taking the room left; a
+    // long action or subject shows whole, wrapped in a taller row.
+    kit::fill_width_with(grid, cartable_list_model::aghdam);
+    kit::fit_rows_to_text(grid, {cartable_list_model::aghdam, cartable_list_model::mozoh});
     // The row's button opens its item; a click elsewhere only selects the row.
     connect(grid, &QAbstractItemView::clicked, this, [this, grid, list](const QModelIndex& index) {
         grid->add_selected_row(index.row());
@@ -300,6 +305,7 @@ QWidget* payam_form::build_history_tab(bool sent, const QStringList& posts)
     grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(sound), sound_position);
     for (const QString& stamp : {QStringLiteral("zaman_arja"), QStringLiteral("zaman_pasokh")})
         grid->setColumnWidth(int(history_columns(sent).indexOf(stamp)), date_time_width);
+    kit::fill_width_with(grid, int(history_columns(sent).indexOf(QStringLiteral("aghdam"))));
     column->addWidget(grid, 1);
 
     (sent ? sent_ : answered_) = model;

@@ -22,6 +22,7 @@
 #include "secretariat/settings/automation_settings.h"
 #include "services/data/persian_date.h"
 #include "services/files/recordset_xml.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::secretariat::exchange {
 
@@ -559,7 +560,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     return false;
                 });
                 if (!read.ok())
-                    throw refusal{texts::unreadable + file_names[f] + u' ' + read.error};
+                    throw refusal{texts::unreadable + path_in_text(file_names[f]) + u' ' + latin_in_text(read.error)};
                 for (const recordset_field& field : read.fields)
                     columns.push_back(field.name);
                 for (const char* needed : {"company", "inbox"})
@@ -574,7 +575,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                         inbox_col = c;
                 }
                 if (number_col < 0)
-                    throw refusal{texts::unreadable + file_names[f] + QStringLiteral(" daftar_num")};
+                    throw refusal{texts::unreadable + path_in_text(file_names[f]) + u' ' + latin_in_text(QStringLiteral("daftar_num"))};
                 std::vector<const column_def*> line_defs;
                 for (const QString& name : columns)
                     line_defs.push_back(def.column(name));
@@ -604,7 +605,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     return true;
                 });
                 if (!whole.ok())
-                    throw refusal{texts::unreadable + file_names[f] + u' ' + whole.error};
+                    throw refusal{texts::unreadable + path_in_text(file_names[f]) + u' ' + latin_in_text(whole.error)};
                 lines->finish();
             }
         // The last point a stop is heard: what was written is committed next.

@@ -206,7 +206,7 @@ bool workflow_answer_files::open_row(int row)
     switch (safe_open(name, bytes)) {
     case open_result::opened: return true;
     case open_result::refused_program: show_message(kit::file_grid::program_refused); return false;
-    case open_result::failed: show_notice_text(kit::file_grid::copy_failed); return false;
+    case open_result::failed: show_message(kit::file_grid::open_failed); return false;
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "database/connection.h"
 #include "database/whole_file.h"
 #include "services/files/path_utils.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::secretariat::letters {
 
@@ -152,7 +153,7 @@ copy_outcome letter_store::copy_file_out(qint64 number, int radif, const QString
         return out;
     }
     out.what = copy_outcome::kind::copied;
-    out.message = letter_texts::file_copied + out.target;
+    out.message = letter_texts::file_copied + path_in_text(out.target);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "database/data_root.h"
 #include "database/whole_file.h"
 #include "documents/kinds/document_kinds.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::secretariat {
 
@@ -160,7 +161,7 @@ send_outcome report_sender::send(const report_send_form& form)
         f.path = QFileInfo(path).absoluteFilePath();
         f.description = page_description(form.caption, ++n);
         if (!read_bounded_file(path, largest_page, f.bytes)) {
-            out.refusal = report_send_texts::page_unreadable + path;
+            out.refusal = report_send_texts::page_unreadable + path_in_text(path);
             return out;
         }
         pages.push_back(std::move(f));

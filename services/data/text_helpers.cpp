@@ -10,6 +10,16 @@
 
 namespace kavon {
 
+QString path_in_text(const QString& path)
+{
+    return QChar(0x2066) + path + QChar(0x2069);
+}
+
+QString latin_in_text(const QString& text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 bool like_match(QStringView value, QStringView pattern)
 {
     qsizetype v = 0, p = 0, star_p = -1, star_v = 0;

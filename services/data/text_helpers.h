@@ -20,6 +20,15 @@ using catalogue = std::map<QString, catalogue_table>;
 bool like_match(QStringView value, QStringView pattern);
 
 
+// A path, or a Latin text (a file name, the system's reason), within a
+// Persian sentence is isolated for the bidirectional layout, so that its
+// slashes, dots and words keep their order and do not trade places with the
+// words around it ("/tmp/a.txt" never shows as "tmp/a.txt/"). A path runs
+// left to right (LRI ... PDI); other text takes the direction of its first
+// strong letter (FSI ... PDI). Every message that splices one in uses these.
+QString path_in_text(const QString& path);
+QString latin_in_text(const QString& text);
+
 // Removes every blank from a code and puts zeros in front up to `width`; a
 // code already that long or longer is never cut.
 QString zero_pad(const QString& text, int width);

@@ -44,19 +44,23 @@ open_result safe_open(const QString& name, const QByteArray& bytes, QString* fol
 {
     if (is_program_file(name, bytes.left(4)))
         return open_result::refused_program;
+    // The folder goes with the copy unless an application took it, which
+    // reads the copy after we return.
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kavon-open-XXXXXX"));
     if (!dir.isValid())
         return open_result::failed;
-    dir.setAutoRemove(false);   // the application reads the copy after we return
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString path = dir.path() + u'/' + safe_file_name_component(QFileInfo(name.trimmed()).fileName());
     if (!write_whole_file(path, bytes))
         return open_result::failed;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool taken = hook() ? hook()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!taken)
+        return open_result::failed;
+    dir.setAutoRemove(false);
     if (folder_out)
         *folder_out = dir.path();
-    const bool taken = hook() ? hook()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    return taken ? open_result::opened : open_result::failed;
+    return open_result::opened;
 }
 
 bool open_folder(const QString& folder)

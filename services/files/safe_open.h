@@ -17,7 +17,8 @@ bool is_program_file(const QString& name, const QByteArray& head);
 // named by the stored name made safe, and handed to the desktop's default
 // application. A program or a script is never written out nor started:
 // `refused_program`. `failed` when the copy cannot be written or no
-// application takes it. The folder is `folder_out` afterwards (for tests).
+// application takes it; the private folder is then removed with what it
+// holds. The folder of an opened copy is `folder_out` afterwards.
 open_result safe_open(const QString& name, const QByteArray& bytes, QString* folder_out = nullptr);
 
 // Shows a folder of this computer in the desktop's file manager (its URL

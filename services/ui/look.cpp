@@ -123,11 +123,4 @@ void show_as_path(QWidget* box)
     }
 }
 
-QString path_in_text(const QString& path)
-{
-    // Left-to-right embedding ... pop directional formatting (Qt's text
-    // layout here does not honour the isolates).
-    return QChar(0x202A) + path + QChar(0x202C);
-}
-
 } // namespace kavon

@@ -49,10 +49,8 @@ void keep_caption_whole(QLabel* label);
 void keep_title_whole(QWidget* form);
 
 // A path reads left to right also in a right-to-left form: the box that
-// shows it (a line box, a notes box, a label or a list) runs left to right;
-// a path within a Persian sentence is isolated so that its slashes and
-// names keep their order.
+// shows it (a line box, a notes box, a label or a list) runs left to right.
+// A path within a Persian sentence: path_in_text (services/data/text_helpers.h).
 void show_as_path(QWidget* box);
-QString path_in_text(const QString& path);
 
 } // namespace kavon

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "services/data/text_helpers.h"
 #include "app/gridtools/contact_lists.h"
 #include "app/gridtools/grid_tools.h"
 #include "app/mainwindow/main_kavon.h"
@@ -186,7 +187,7 @@ private slots:
         w.toolbar()->trigger(QStringLiteral("email"));
         QCOMPARE(file_bytes(dir.filePath(QStringLiteral("42_mail.CSV"))),
                  to_cp1256(QStringLiteral("\"Name\",\"E-mail\"\r\n\"آقاي علي رضايي\",\"ali@x.ir\"\r\n")));
-        QCOMPARE(shown_.last(), QStringLiteral(" فايل ") + dir.path() + QStringLiteral("\\42_mail.CSV ايجاد گرديد "));
+        QCOMPARE(shown_.last(), QStringLiteral(" فايل ") + path_in_text(dir.path() + QStringLiteral("\\42_mail.CSV")) + QStringLiteral(" ايجاد گرديد "));
 
         // A full disk: the old list stays and the failure is told.
         const QByteArray before = file_bytes(sms);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -237,6 +238,62 @@ private slots:
         QVERIFY(button);
         button->click();
         QCOMPARE(dialogues_.shown, QStringList{notice});
+    }
+
+    // The grid's shown columns end at its left edge, the last one ("نام
+    // پاسخ دهنده" or a later one) whole: the answer column takes the room
+    // the others leave. A grid too narrow for its columns scrolls to its
+    // last column whole. Without the answer column (new lines only) the
+    // last column stretches to the edge.
+    void columns_end_at_the_edge_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<bool>("new_only");
+        QTest::newRow("just wide enough for its columns") << 1040 << true << false;
+        QTest::newRow("a wide grid") << 1300 << true << false;
+        QTest::newRow("narrower than its columns") << 700 << false << false;
+        QTest::newRow("new lines only, without the answer") << 1040 << true << true;
+    }
+    void columns_end_at_the_edge()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, fits);
+        QFETCH(bool, new_only);
+        referral_lines_grid lines(*conn_, actor_, kind(QStringLiteral("letter_in")), QString(), nullptr,
+                                  new_only ? referral_lines_grid::mode::new_only : referral_lines_grid::mode::all);
+        lines.load(7);
+        lines.resize(width, 200);
+        lines.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lines));
+        QCoreApplication::processEvents();
+        QTableView* grid = lines.grid();
+        QHeaderView* header = grid->horizontalHeader();
+        if (!fits) {
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+        }
+        int shown = 0;
+        int last = -1;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c)) {
+                shown += header->sectionSize(c);
+                if (last < 0 || header->visualIndex(c) > header->visualIndex(last))
+                    last = c;
+            }
+        const int at = header->sectionViewportPosition(last);
+        QVERIFY2(at >= 0 && at + header->sectionSize(last) <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 at %2 of %3")
+                                .arg(grid->model()->headerData(last, Qt::Horizontal).toString())
+                                .arg(at)
+                                .arg(header->sectionSize(last))));
+        if (fits) {
+            QCOMPARE(shown, grid->viewport()->width());
+            QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        }
+        if (!new_only)
+            QVERIFY(header->sectionSize(referral_lines_grid::answer)
+                    >= header->sectionSizeHint(referral_lines_grid::answer));
     }
 
     // The action drop-down offers the company's own action list in name

@@ -1,7 +1,8 @@
 // A viewer of a sibling program's document is one declaration with its
 // loader: an accounting voucher (cartable kind 13) opened from a cartable
 // item shows its two fields and its lines, and its link opens the voucher it
-// refers to by that voucher's number.
+// refers to by that voucher's number; opened larger than the screen, it
+// stands inside the screen.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/screen_places.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -82,6 +84,7 @@ class tst_sibling_viewer : public QObject {
     std::unique_ptr<connection> conn_;
     test::tables_fixture fixture_;
     QVariantList opened_keys_;
+    const item_view_decl voucher_view_decl_ = voucher_view();
 
     referral_actor actor() const { return {1, 5, QStringLiteral("مهدي"), QStringLiteral("1404/02/05")}; }
 
@@ -165,6 +168,30 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w != &view)
                 w->close();
+    }
+
+    // Opened larger than the screen, as the zoom enlarges it on a small
+    // laptop, or past the screen's edge, the view stands wholly inside the
+    // screen's available part with its window frame: its caption above and
+    // its answer button below on the screen; one that fits keeps its size.
+    void view_inside_the_screen_data() { test::screen_place_rows(); }
+
+    void view_inside_the_screen()
+    {
+        captured_item item;
+        item.serial = 5;
+        item.sanad = 12;
+        item_view view(voucher_view_decl_, *conn_, actor(), item);
+        bool fits = false;
+        const QSize asked = test::show_at_row_place(view, &fits);
+        const QString outside = test::frame_outside(view);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        if (fits)
+            QCOMPARE(view.size(), asked);
+        QPushButton* update = view.update_button();
+        QVERIFY(update);
+        QVERIFY(test::screen_room().contains(QRect(update->mapToGlobal(QPoint(0, 0)), update->size())));
+        view.close();
     }
 
     // A voucher gone after the cartable listed it: the opener says so and

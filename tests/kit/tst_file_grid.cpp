@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "services/data/text_helpers.h"
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
 #include "kit/grid/grid_positions.h"
@@ -409,7 +410,7 @@ private slots:
             QCOMPARE(opened.readAll(), QByteArray("file ") + QByteArray::number(n));
             const QString copy = grid.copy_row_to(row, out.path());
             QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("f%1.txt").arg(n));
-            QCOMPARE(talk_.shown.last(), kit::file_grid::copied + copy);
+            QCOMPARE(talk_.shown.last(), kit::file_grid::copied + path_in_text(copy));
         }
         QCOMPARE(handed_.size(), grid.rowCount());
         QVERIFY(!grid.open_row(grid.rowCount()));   // no row past the chosen ones
@@ -492,6 +493,36 @@ private slots:
             QCOMPARE(QFileInfo(handed_[0]).size(), qint64(bytes.size()));
             QVERIFY(!(QFileInfo(handed_[0]).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
         }
+    }
+
+    // "اجرا" on a desktop with no application for the file says that the
+    // file could not be opened (not the copy's message) and leaves no
+    // private folder behind, from a grid and from a file listed outside one.
+    void open_without_launcher_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("read-only grid") << "read only";
+        QTest::newRow("grid of the document's own screen") << "editable";
+        QTest::newRow("file outside a grid") << "outside";
+    }
+    void open_without_launcher()
+    {
+        QFETCH(QString, where);
+        opens_.start(false);
+        const QByteArray bytes("%PDF-1.4 ...");
+        store::file_store(*conn_, owner_).put(0, QStringLiteral("d:\\in\\نامه.pdf"), QStringLiteral("پيوست"), bytes);
+        bool opened = true;
+        if (where == QLatin1String("outside")) {
+            opened = kit::open_stored_file(QStringLiteral("d:\\in\\نامه.pdf"), bytes);
+        } else {
+            std::unique_ptr<kit::file_grid> grid = reading_grid();
+            grid->set_read_only(where == QLatin1String("read only"));
+            opened = grid->open_row(0);
+        }
+        QVERIFY(!opened);
+        QCOMPARE(handed_.size(), 1);
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::open_failed});
+        QVERIFY2(!QFileInfo::exists(QFileInfo(handed_[0]).path()), qPrintable(handed_[0]));
     }
 
     // One stored file listed outside a file grid (a fax's carried files)

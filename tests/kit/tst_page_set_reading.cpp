@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "services/data/text_helpers.h"
 #include "database/connection.h"
 #include "kit/attach/image_copy.h"
 #include "kit/attach/image_print.h"
@@ -318,7 +319,7 @@ private slots:
         if (namesake)
             said << kit::image_overwrite_question;
         if (written)
-            said << kit::image_copied + file;
+            said << kit::image_copied + path_in_text(file);
         if (!folder_exists)
             said << kit::image_copy_failed;
         QCOMPARE(talk_.shown, said);
@@ -380,7 +381,7 @@ private slots:
         });
         const QString written = panel.copy_shown_page();
         QCOMPARE(QFileInfo(written).absolutePath(), out);
-        QCOMPARE(talk_.shown, (QStringList{kit::image_copy_question, kit::image_copied + written}));
+        QCOMPARE(talk_.shown, (QStringList{kit::image_copy_question, kit::image_copied + path_in_text(written)}));
         QCOMPARE(file_memory().last_browse_folder, out);
         QVERIFY(near(QImage(written).pixelColor(5, 5), colour_of(1)));
     }
@@ -394,7 +395,7 @@ private slots:
         slip.fill(colour_of(4));
         const QString path = kit::copy_image_to(slip, target.path(), kit::image_copy_format::tiff);
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.tif$")).match(QFileInfo(path).fileName()).hasMatch());
-        QCOMPARE(talk_.shown, QStringList{kit::image_copied + path});
+        QCOMPARE(talk_.shown, QStringList{kit::image_copied + path_in_text(path)});
         const std::vector<QImage> pages = read_tiff_pages(path);
         QCOMPARE(pages.size(), size_t(1));
         QCOMPARE(pages.front().pixelColor(5, 5).rgb(), colour_of(4).rgb());

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "services/data/text_helpers.h"
 #include "kit/attach/file_grid.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/safe_open.h"
@@ -326,7 +327,7 @@ private slots:
         QTemporaryDir out;
         const QString target = QDir(out.path()).filePath(QStringLiteral("0.txt"));
         QCOMPARE(s.grid()->copy_row_to(0, out.path()), target);
-        QCOMPARE(talk_.shown, QStringList{kit::file_grid::copied + target});
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::copied + path_in_text(target)});
         {
             QFile there(target);
             QVERIFY(there.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -172,6 +173,43 @@ private slots:
             if (c->type.is_text())
                 QVERIFY2(f.longest > 0 && f.longest <= c->type.width, qPrintable(f.box));
         }
+    }
+
+    // The record buttons stand below every page of a post, the entry tab's
+    // and the further pages' (where the alert boxes are), so a post is
+    // saved from the page where it is typed.
+    void posts_buttons_on_every_page()
+    {
+        posts_form form(state_);
+        form.resize(1100, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.append();
+        form.field_as<kit::pick_box>(QStringLiteral("mname"))->set_code(ali);
+        form.field_as<kit::pick_box>(QStringLiteral("Mvahead"))->set_code(finance);
+        QTabWidget* tabs = form.tabs();
+        QPushButton* update = form.button(record::record_button::update);
+        int pages = 0;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == form.list_tab())
+                continue;   // not shown while a post is added
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            QCOMPARE(tabs->currentIndex(), i);
+            QVERIFY(tabs->currentWidget()->isAncestorOf(update));
+            ++pages;
+            QVERIFY2(update->isVisible(), qPrintable(tabs->tabText(i)));
+            QCOMPARE(update->visibleRegion().boundingRect(), update->rect());
+        }
+        QCOMPARE(pages, 4);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).startsWith(QStringLiteral("1 ")))
+                tabs->setCurrentIndex(i);
+        auto* all = form.field_as<QCheckBox>(QStringLiteral("malarm_all"));
+        QVERIFY(all->isVisible());
+        all->setChecked(true);
+        update->click();
+        QCOMPARE(count(QStringLiteral("SELECT alarm_all FROM Kavon_adari WHERE name = ?"), {ali}), 1);
     }
 
     void posts_new_save_and_lists()

@@ -151,6 +151,55 @@ private slots:
         QVERIFY(!form.grid(cartable_list::received)->isColumnHidden(cartable_list_model::run));
     }
 
+    // Every list of the cartable fills its window from edge to edge, on a
+    // narrow window and on a wide one; a long action text shows whole in
+    // the received and substitute lists, wrapped in a taller row, while a
+    // row of a short text keeps the usual height.
+    void lists_fill_their_window_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow window") << 900;
+        QTest::newRow("wide window") << 1360;
+    }
+    void lists_fill_their_window()
+    {
+        QFETCH(int, width);
+        test::item_row long_action = test::item_of(1, QStringLiteral("0"), mehdi, ali, today);
+        long_action.aghdam = QStringLiteral("نامه وارده به رديف دفتر 125 و شماره نامه 4/1234 مورخ 1403/05/10 از شركت نمونه"
+                                            " در خصوص تمديد قرارداد پشتيباني سالانه دريافت شد و جهت بررسي و اقدام"
+                                            " لازم ارجاع گرديد");
+        test::add_item(*conn_, long_action);
+        item(2, QStringLiteral("1"), mehdi, ali);
+        item(3, QStringLiteral("1"), ali, mehdi);
+        payam_form form(state_);
+        form.resize(width, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const cartable_list list : {cartable_list::received, cartable_list::answered, cartable_list::sent,
+                                         cartable_list::substitute}) {
+            form.tabs()->setCurrentIndex(int(list));
+            QCoreApplication::processEvents();
+            kit::data_grid* grid = form.grid(list);
+            int columns = 0;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c))
+                    columns += grid->columnWidth(c);
+            QVERIFY2(columns >= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 of %2").arg(columns).arg(grid->viewport()->width())));
+        }
+        form.tabs()->setCurrentIndex(int(cartable_list::received));
+        QCoreApplication::processEvents();
+        kit::data_grid* received = form.grid(cartable_list::received);
+        QCOMPARE(received->model()->rowCount(), 2);
+        const QModelIndex cell = received->model()->index(0, cartable_list_model::aghdam);
+        const QRect needed = received->fontMetrics().boundingRect(
+            QRect(0, 0, received->columnWidth(cartable_list_model::aghdam) - 8, 10000), Qt::TextWordWrap,
+            cell.data().toString());
+        QVERIFY2(received->rowHeight(0) >= needed.height(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(received->rowHeight(0)).arg(needed.height())));
+        QCOMPARE(received->rowHeight(1), received->verticalHeader()->defaultSectionSize());
+    }
+
     // A double click on the tab strip re-reads tab 0 or tab 3 only; the
     // grid reports its row and count for the main window's boxes.
     void refresh_by_tab()

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "services/data/text_helpers.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/attachment_store.h"
@@ -469,7 +470,7 @@ private slots:
         QCOMPARE(folder_dialogs, 1);
         const QStringList written = QDir(target.path()).entryList({QStringLiteral("*.tif")}, QDir::Files);
         QCOMPARE(written.size(), 1);
-        QCOMPARE(talk_.shown, QStringList{kit::image_copied + QDir(target.path()).filePath(written.first())});
+        QCOMPARE(talk_.shown, QStringList{kit::image_copied + path_in_text(QDir(target.path()).filePath(written.first()))});
         const std::vector<QImage> back = read_tiff_pages(QDir(target.path()).filePath(written.first()));
         QCOMPARE(back.size(), size_t(1));
         QVERIFY(same_picture(back.front().convertToFormat(QImage::Format_RGB32), slip_picture()));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "services/data/text_helpers.h"
 #include "database/store/attachment_store.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/letters/letter_texts.h"
@@ -165,7 +166,7 @@ private slots:
         const copy_outcome copied = store.copy_file_out(4, 0, out.path(), false);
         QCOMPARE(copied.what, copy_outcome::kind::copied);
         QCOMPARE(copied.target, QDir(out.path()).filePath(QStringLiteral("نامه اداري.pdf")));
-        QCOMPARE(copied.message, letter_texts::file_copied + copied.target);
+        QCOMPARE(copied.message, letter_texts::file_copied + path_in_text(copied.target));
         QFile written(copied.target);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), body);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "services/data/text_helpers.h"
 #include "access/user_rights.h"
 #include "database/store/attachment_store.h"
 #include "kit/attach/file_grid.h"
@@ -263,7 +264,7 @@ private slots:
         QTemporaryDir out;
         const QString target = QDir(out.path()).filePath(QStringLiteral("گزارش.docx"));
         QCOMPARE(files->copy_row_to(0, out.path()), target);
-        QCOMPARE(dialogues_.shown.last(), kit::file_grid::copied + target);
+        QCOMPARE(dialogues_.shown.last(), kit::file_grid::copied + path_in_text(target));
         QCOMPARE(QFileInfo(files->copy_row_to(1, out.path())).fileName(), QStringLiteral("نامه.pdf"));
         // A namesake: asked, declined, left as it was.
         QFile changed(target);

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <unistd.h>
 
+#include "services/data/text_helpers.h"
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
@@ -356,7 +357,7 @@ private slots:
         // cannot be read is named.
         QCOMPARE(dialogues_.shown.size(), page_gone ? 1 : 0);
         if (page_gone)
-            QCOMPARE(dialogues_.shown[0], report_send_texts::page_unreadable + second_page);
+            QCOMPARE(dialogues_.shown[0], report_send_texts::page_unreadable + path_in_text(second_page));
         QVERIFY(QDir(folder).exists());
         // Mended, the same screen sends.
         screen.sender().fault = {};

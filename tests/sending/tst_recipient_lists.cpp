@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "services/data/text_helpers.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/whole_file.h"
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("fax_file")));
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder_.path()).absoluteFilePath());
-        QCOMPARE(dialogues_.shown.last(), u(" فايل ") + QDir::toNativeSeparators(path).toUpper() + u(" ذخيره شد "));
+        QCOMPARE(dialogues_.shown.last(), u(" فايل ") + path_in_text(QDir::toNativeSeparators(path).toUpper()) + u(" ذخيره شد "));
 
         sending_screen::set_list_file_chooser([&](QWidget*) { return path; });
         QVERIFY(form.load_list());

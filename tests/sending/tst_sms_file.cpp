@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <QtTest>
 
+#include "services/data/text_helpers.h"
 #include "database/whole_file.h"
 #include "sending/sms_send.h"
 #include "tests/support/test_main.h"
@@ -56,7 +57,7 @@ private slots:
         const auto out = sms::send_messages(sms::method::outside_file, list, setup);
         QVERIFY2(!out.failed, qPrintable(out.reason));
         const QString path = dir.filePath(QStringLiteral("12_sms.CSV"));
-        QCOMPARE(out.notice, QStringLiteral(" فايل ") + path + QStringLiteral(" براي ارسال از طريق برنامه خارجي مودم ايجاد گرديد "));
+        QCOMPARE(out.notice, QStringLiteral(" فايل ") + path_in_text(path) + QStringLiteral(" براي ارسال از طريق برنامه خارجي مودم ايجاد گرديد "));
         QCOMPARE(read(path), utf16(content));
         QCOMPARE(out.sent, 0);
     }

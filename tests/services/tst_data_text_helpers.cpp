@@ -1,4 +1,6 @@
+#include <QGlyphRun>
 #include <QStandardItemModel>
+#include <QTextLayout>
 #include <QTest>
 
 #include "services/data/like_filter_proxy.h"
@@ -150,6 +152,48 @@ private slots:
         QStringList shown;
         QCOMPARE(is_safe_text(text, [&](const QString& m) { shown << m; }), safe);
         QCOMPARE(shown, safe ? QStringList() : QStringList{unsafe_text_message});
+    }
+
+    // A path or a Latin text spliced into a Persian sentence keeps its own
+    // order when the sentence is laid out right to left: its characters
+    // stand left to right in the order they are written, the leading "/"
+    // at the left, not carried to the path's end.
+    void spliced_text_keeps_its_order_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("path");
+        QTest::newRow("copied file") << QStringLiteral("/tmp/kavon/letter.pdf") << true;
+        QTest::newRow("folder of the other system") << QStringLiteral("C:\\kavon\\42_mail.CSV") << true;
+        QTest::newRow("path ending in a separator") << QStringLiteral("/home/user/") << true;
+        QTest::newRow("file name with a number first") << QStringLiteral("1404.xml") << true;
+        QTest::newRow("the system's reason") << QStringLiteral("No space left on device (/tmp/a.txt)") << false;
+    }
+    void spliced_text_keeps_its_order()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, path);
+        const QString before = QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ");
+        const QString after = QStringLiteral(" ايجاد گرديد ");
+        const QString sentence = before + (path ? path_in_text(text) : latin_in_text(text)) + after;
+        QTextLayout layout(sentence);
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(4000);
+        layout.endLayout();
+        const int at = int(sentence.indexOf(text));
+        QVERIFY(at > 0);
+        const auto x_of = [&](int position) {
+            const QList<QGlyphRun> runs = layout.glyphRuns(position, 1);
+            return runs.isEmpty() || runs[0].positions().isEmpty() ? -1.0 : runs[0].positions()[0].x();
+        };
+        for (int i = 1; i < text.size(); ++i)
+            if (!text[i].isSpace() && !text[i - 1].isSpace())
+                QVERIFY2(x_of(at + i - 1) < x_of(at + i),
+                         qPrintable(QStringLiteral("%1 before %2").arg(text.left(i), text.mid(i))));
+        // The whole spliced text stands left of the sentence's opening words.
+        QVERIFY(x_of(at + int(text.size()) - 1) < x_of(1));
     }
 
     void refusal_notice_is_the_systems_own()

@@ -1,7 +1,8 @@
 #pragma once
 // Stands in for the desktop while it records: every path the program
 // hands to the desktop to open is kept in `handed`, in order, and nothing
-// is opened.
+// is opened. Started with `taken` false it is a desktop without a
+// launcher: no application takes what it is handed.
 #include <QStringList>
 
 #include "services/files/safe_open.h"
@@ -16,13 +17,13 @@ public:
     ~desktop_opens() { stop(); }
 
     // Starts recording afresh: nothing kept.
-    void start()
+    void start(bool taken = true)
     {
         handed.clear();
         recording_ = true;
-        set_desktop_open_hook([this](const QString& path) {
+        set_desktop_open_hook([this, taken](const QString& path) {
             handed << path;
-            return true;
+            return taken;
         });
     }
     // Gives the opening back to the desktop.

@@ -26,6 +26,7 @@
 #include "kit/attach/image_panel.h"
 #include "services/reports/tiff_file.h"
 #include "services/ui/grid_layout.h"
+#include "tests/support/screen_places.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/frame/viewer_window.h"
@@ -449,6 +450,22 @@ private slots:
             QCOMPARE(told[0][1].toString(), viewer_texts::reject);
             QCOMPARE(g_.count(QStringLiteral("SELECT ok FROM kavon_auto_arja WHERE inbox = 5")), 0);
         }
+    }
+
+    // A viewer standing as a window of its own (above a held modal screen)
+    // opened larger than the screen, as the zoom enlarges it on a small
+    // laptop, or past its edge, opens wholly inside the screen's available
+    // part with its frame, its answer box on the screen.
+    void window_inside_the_screen_data() { test::screen_place_rows(); }
+
+    void window_inside_the_screen()
+    {
+        auto w = open(test::captured(0, 5, 12), 12);
+        test::show_at_row_place(*w);
+        const QString outside = test::frame_outside(*w);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        QVERIFY(test::screen_room().contains(QRect(w->answer_box()->mapToGlobal(QPoint(0, 0)), QSize(1, 1))));
+        w->close();
     }
 
     // Opened from the answered list, the earlier answer stays in view: the
