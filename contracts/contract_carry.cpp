@@ -291,7 +291,8 @@ QString count_line(const QString& label, int count) { return label + u' ' + QStr
 } // namespace
 
 carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
-                             const std::function<void(const QString& number)>& each, int chunk)
+                             const std::function<void(const QString& number)>& each, int chunk,
+                             work_progress& progress)
 {
     carry_result r;
     const QString wanted = situation.trimmed();
@@ -330,7 +331,12 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
             r.stopped = true;
             r.failure = e.source() + QStringLiteral(": ") + e.description();
         };
+        progress.begin_step(contract_carry_texts::carried_count);
+        bool halted = false;
         while (!page.empty() && !r.stopped) {
+            progress.set_done(r.carried + r.skipped.size());
+            if ((halted = progress.stop_asked()))
+                break;
             QStringList numbers;
             for (const QVariantList& contract : page)
                 numbers << contract.at(1).toString();
@@ -339,6 +345,9 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                 for (qsizetype i = 0; i < numbers.size(); ++i)
                     tell(numbers.at(i), fates[size_t(i)]);
             } catch (const db_error& e) {
+                // A step cut by a stop rolled back whole: the run halts.
+                if ((halted = progress.stop_asked()))
+                    break;
                 // Again a contract at a time: those before the failing one
                 // are carried, the run stops at it.
                 if (numbers.size() == 1)
@@ -354,14 +363,21 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
             if (!r.stopped)
                 page = here.rows(first_sql, {who.company, wanted, page.back().at(0)});
         }
+        if (halted) {
+            r.outcome = carry_outcome::halted;
+            r.notice = contract_carry_texts::halted;
+        }
     } catch (const db_error& e) {
         // The next year could not be opened or brought to the layout.
         r.stopped = true;
+        r.outcome = carry_outcome::stopped;
         r.failure = QStringLiteral("opening: ") + e.source() + QStringLiteral(": ") + e.description();
     }
     const QString counts = QStringLiteral("\r\r") + count_line(contract_carry_texts::carried_count, r.carried) + u'\r'
                          + count_line(contract_carry_texts::skipped_count, int(r.skipped.size()));
-    if (r.stopped) {
+    if (r.outcome == carry_outcome::halted && !r.stopped) {
+        r.notice += counts;
+    } else if (r.stopped) {
         r.outcome = carry_outcome::stopped;
         r.notice = contract_carry_texts::stopped + QStringLiteral("\r\r")
                  + (r.last_carried.isEmpty() ? contract_carry_texts::none_carried

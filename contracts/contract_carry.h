@@ -1,4 +1,5 @@
 #pragma once
+#include "database/work_progress.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,8 @@ inline const QString none_carried = QStringLiteral(" هيچ قراردادي م�
 inline const QString skipped = QStringLiteral(" قراردادهاي زير در سال بعد وجود داشت و منتقل نگرديد : ");
 inline const QString carried_count = QStringLiteral(" تعداد قراردادهاي منتقل شده :");
 inline const QString skipped_count = QStringLiteral(" تعداد قراردادهاي موجود در سال بعد كه منتقل نگرديد :");
+// The person stopped the run between two steps: what was carried stays.
+inline const QString halted = QStringLiteral(" انتقال اطلاعات به درخواست كاربر متوقف گرديد ");
 inline const QString log_amal = QStringLiteral("انتقال");
 inline const QString log_text = QStringLiteral(" اطلاعات قراردادها به سال بعد");
 inline const QString wipe_question = QStringLiteral(" حذف اطلاعات بدون بازگشت ميباشد ... آيا شما مطمئن هستيد ..... ادامه ");
@@ -52,6 +55,7 @@ enum class carry_outcome {
     carried,           // something was carried (the rest, if any, was in the next year already)
     nothing_carried,   // every contract of the situation was in the next year already
     stopped,           // a contract's copy failed: what was carried before stays
+    halted,            // the person stopped the run between two steps: what was carried stays
 };
 
 // What a carry-over did: the outcome, the notice saying it, the contracts
@@ -86,8 +90,12 @@ constexpr int carry_chunk = 100;
 // every contract before the failing one stays carried and the run stops
 // there. The log row goes into the current year when something was
 // carried.
+// A stop asked through `progress` is heard between two steps (each step is
+// whole in both years): the run ends there as `halted`, what was carried
+// stays (a later run skips it) and is logged.
 carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
-                             const std::function<void(const QString& number)>& each = {}, int chunk = carry_chunk);
+                             const std::function<void(const QString& number)>& each = {}, int chunk = carry_chunk,
+                             work_progress& progress = unwatched_progress());
 
 // What a wipe did: done, or refused because the next year has no database;
 // the notice says which.

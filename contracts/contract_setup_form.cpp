@@ -6,6 +6,7 @@
 #include "contracts/contract_register.h"
 #include "database/db_error.h"
 #include "kit/finalise/period_finalise.h"
+#include "kit/work/long_task.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
@@ -68,8 +69,24 @@ bool run_carry_over(kit::settings_page& page)
         return false;
     carry_result r;
     try {
-        busy_guard busy;
-        r = carry_contracts(kit::store_login(page.state()), situation, next_fiscal_year(page.state().current_fiscal_year));
+        // The run goes step by step beside the window; a stop is heard
+        // between two steps, and what was carried stays and is said.
+        const store::login who = kit::store_login(page.state());
+        const QString next = next_fiscal_year(page.state().current_fiscal_year);
+        kit::long_task_options at_steps;
+        at_steps.tell_stopped = false;
+        at_steps.cut_statements = false;
+        const std::optional<carry_result> ran = kit::run_long_on<carry_result>(
+            &page, page.windowTitle(), who.db().params(),
+            [&](connection& conn, work_progress& progress) {
+                store::login on = who;
+                on.conn = &conn;
+                return carry_contracts(on, situation, next, {}, carry_chunk, progress);
+            },
+            at_steps);
+        if (!ran)
+            return false;
+        r = *ran;
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -83,6 +100,7 @@ bool run_carry_over(kit::settings_page& page)
     case carry_outcome::stopped:
         show_message(r.notice);
         break;
+    case carry_outcome::halted:
     case carry_outcome::carried:
     case carry_outcome::nothing_carried:
         break;

@@ -216,7 +216,8 @@ bool run_long_task_on(QWidget* parent, const QString& caption, const connection_
         parent, caption,
         [&](work_progress& progress) {
             const std::unique_ptr<connection> conn = connection::open(params);
-            progress.cancel_with(conn->canceller());
+            if (options.cut_statements)
+                progress.cancel_with(conn->canceller());
             work(*conn, progress);
             progress.forget_cancels();
         },

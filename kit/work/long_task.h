@@ -43,6 +43,10 @@ struct long_task_options {
     // Whether the person is told of a stop (a caller that says it itself
     // turns it off).
     bool tell_stopped = true;
+    // Whether a stop also cuts the statement the work runs on its
+    // connection. Work that stops at safe points of its own and then still
+    // writes (what was done so far, its log row) turns it off.
+    bool cut_statements = true;
 };
 
 // Runs `work` on its own thread and waits for it on the caller's thread,

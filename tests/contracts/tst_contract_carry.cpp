@@ -18,6 +18,7 @@
 #include "database/year_store.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/second_station.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
@@ -331,6 +332,42 @@ private slots:
         QCOMPARE(rows(*next, QStringLiteral("SELECT serial FROM gharar_sanad_part ORDER BY serial")),
                  (QStringList{"1", "1", "2", "2"}));
         QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM pictures")), QStringList{"6"});
+    }
+
+    // A stop asked between two steps halts the run there: the steps done
+    // stay carried whole and logged, nothing of the next step is there, and
+    // a run after it carries the rest, skipping what the first carried.
+    void a_stop_halts_between_steps_data()
+    {
+        QTest::addColumn<int>("stop_after");
+        QTest::addColumn<QStringList>("carried");
+        QTest::newRow("before the first step") << 0 << QStringList{};
+        QTest::newRow("after the first step") << 2 << QStringList{"1|ق-1", "2|ق-2"};
+        QTest::newRow("after the last step") << 5 << QStringList{"1|ق-1", "2|ق-2", "3|ق-3", "4|ق-4", "5|ق-5"};
+    }
+    void a_stop_halts_between_steps()
+    {
+        QFETCH(int, stop_after);
+        QFETCH(QStringList, carried);
+        for (int i = 1; i <= 5; ++i)
+            full_contract(i, running);
+        // Asks the stop once `stop_after` contracts are done (0: at once).
+        test::stopping_progress stop(1, 0, stop_after > 0 ? stop_after : -1);
+        const carry_result r = carry_contracts(test::store_login(*here_), running, next_, {}, 2, stop);
+        QCOMPARE(r.carried, int(carried.size()));
+        auto next = there();
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial, number FROM gharar_sanad ORDER BY serial")), carried);
+        QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM gharar_sanad_part")),
+                 QStringList{QString::number(2 * carried.size())});
+        const QString logged = QStringLiteral("SELECT COUNT(*) FROM gharar_carbar_control");
+        if (stop_after < 5) {
+            QCOMPARE(r.outcome, carry_outcome::halted);
+            QVERIFY(r.notice.startsWith(contract_carry_texts::halted));
+        }
+        QCOMPARE(rows(*here_, logged), QStringList{carried.isEmpty() ? "0" : "1"});
+        const carry_result rest = carry_contracts(test::store_login(*here_), running, next_, {}, 2);
+        QCOMPARE(rest.carried, 5 - int(carried.size()));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM gharar_sanad")), QStringList{"5"});
     }
 
     // A contract saved, deleted or finalised here meanwhile at another
