@@ -14,6 +14,7 @@
 #include "kit/attach/page_set_panel.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/opener.h"
+#include "kit/record/declared_rules.h"
 #include "kit/record/written_mark.h"
 #include "kit/session.h"
 #include "services/data/pick_lists.h"
@@ -56,15 +57,17 @@ private:
 
 class files_part final : public document_part {
 public:
-    files_part(login_state& state, kit::file_grid* grid, std::function<store::attachment_owner(qint64)> owner,
-               QWidget* enabled)
-        : state_(state), grid_(grid), owner_(std::move(owner)), enabled_(enabled ? enabled : grid)
+    files_part(document_screen& screen, login_state& state, kit::file_grid* grid,
+               std::function<store::attachment_owner(qint64)> owner, QWidget* enabled)
+        : screen_(screen), state_(state), grid_(grid), owner_(std::move(owner)), enabled_(enabled ? enabled : grid)
     {
     }
     void show_document(qint64 number) override
     {
         try {
-            grid_->set_owner(&kit::session_connection(state_), owner_(number > 0 ? number : 0));
+            store::attachment_owner owner = owner_(number > 0 ? number : 0);
+            owner.document = screen_.loaded_document();
+            grid_->set_owner(&kit::session_connection(state_), owner);
         } catch (const db_error& e) {
             report_db_error(e);
         }
@@ -72,6 +75,7 @@ public:
     void set_stored(bool stored) override { enabled_->setEnabled(stored); }
 
 private:
+    document_screen& screen_;
     login_state& state_;
     kit::file_grid* grid_;
     std::function<store::attachment_owner(qint64)> owner_;
@@ -81,9 +85,9 @@ private:
 // The pages are read as their panel comes into view on another document.
 class pages_part final : public QObject, public document_part {
 public:
-    pages_part(login_state& state, kit::page_set_panel* panel, std::function<store::attachment_owner(qint64)> owner,
-               QWidget* enabled)
-        : state_(state), panel_(panel), owner_(std::move(owner)), enabled_(enabled ? enabled : panel)
+    pages_part(document_screen& screen, login_state& state, kit::page_set_panel* panel,
+               std::function<store::attachment_owner(qint64)> owner, QWidget* enabled)
+        : screen_(screen), state_(state), panel_(panel), owner_(std::move(owner)), enabled_(enabled ? enabled : panel)
     {
         panel_->installEventFilter(this);
     }
@@ -110,13 +114,16 @@ private:
         if (wanted_ == read_)
             return;
         try {
-            panel_->set_owner(&kit::session_connection(state_), owner_(wanted_));
+            store::attachment_owner owner = owner_(wanted_);
+            owner.document = screen_.loaded_document();
+            panel_->set_owner(&kit::session_connection(state_), owner);
         } catch (const db_error& e) {
             report_db_error(e);
         }
         read_ = wanted_;
     }
 
+    document_screen& screen_;
     login_state& state_;
     kit::page_set_panel* panel_;
     std::function<store::attachment_owner(qint64)> owner_;
@@ -141,6 +148,15 @@ document_screen::~document_screen() = default;
 qint64 document_screen::document_number() const
 {
     return number_;
+}
+
+store::loaded_document document_screen::loaded_document()
+{
+    const auto* declared = dynamic_cast<const record::declared_rules*>(&rules());
+    if (!declared || !loaded_row() || number_ <= 0)
+        return {};
+    return {declared->decl_ptr(),
+            std::make_shared<const store::declared_record>(record::to_record(*loaded_row(), declared->decl()))};
 }
 
 // ------------------------------------------------------------ declaring
@@ -173,13 +189,13 @@ void document_screen::add_lines(referral_lines_grid* grid, QPushButton* refer)
 void document_screen::add_files(kit::file_grid* grid, std::function<store::attachment_owner(qint64)> owner,
                                 QWidget* enabled)
 {
-    add_part(std::make_unique<files_part>(state_, grid, std::move(owner), enabled));
+    add_part(std::make_unique<files_part>(*this, state_, grid, std::move(owner), enabled));
 }
 
 void document_screen::add_pages(kit::page_set_panel* panel, std::function<store::attachment_owner(qint64)> owner,
                                 QWidget* enabled)
 {
-    auto part = std::make_unique<pages_part>(state_, panel, std::move(owner), enabled);
+    auto part = std::make_unique<pages_part>(*this, state_, panel, std::move(owner), enabled);
     add_part(std::move(part));
 }
 

@@ -603,7 +603,12 @@ bool file_grid::store_row(int row)
         return false;
     }
     try {
-        store_->put(row, file, row_desc(row), bytes);
+        // Refused when another document stands at the owner's number now.
+        if (const QString refused = store_->put(row, file, row_desc(row), bytes, {}); !refused.isEmpty()) {
+            show_message(refused);
+            setFocus();
+            return false;
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -625,8 +630,9 @@ bool file_grid::delete_row(int row)
                     show_message(outcome.message);
                 return false;
             }
-        } else {
-            store_->remove(row);
+        } else if (const QString refused = store_->remove(row, {}); !refused.isEmpty()) {
+            show_message(refused);
+            return false;
         }
     } catch (const db_error& e) {
         report_db_error(e);

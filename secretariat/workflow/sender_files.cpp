@@ -179,12 +179,19 @@ void sender_files_tab::show_document(qint64 number)
     number_ = number > 0 ? number : 0;
     connection* conn = &host_.documents().who().db();
     try {
-        sent_->set_owner(conn, host_.documents().files(number_).owner());
+        sent_->set_owner(conn, owned(host_.documents().files(number_)).owner());
         if (answers_)
             answers_->set_owner(conn, host_.documents().answer_files(number_).owner());
     } catch (const db_error& e) {
         report_db_error(e);
     }
+}
+
+store::file_store sender_files_tab::owned(const store::file_store& files) const
+{
+    store::attachment_owner owner = files.owner();
+    owner.document = host_.loaded_document();
+    return store::file_store(host_.documents().who().db(), owner);
 }
 
 sender_refusal sender_files_tab::still_changeable(bool removing) const
@@ -199,13 +206,14 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
     QByteArray bytes;
     if (const QString refusal = read_part_file(path, desc, bytes); !refusal.isEmpty())
         return store::save_outcome::refused(refusal);
-    store::file_store files = host_.documents().files(number_);
+    store::file_store files = owned(host_.documents().files(number_));
     // A row past the stored ones is stored as the next number, and the two
     // rows trade places, so a row always stands at its stored number.
     const int stored = std::clamp(row, 0, int(files.files().size()));
     sender_part_guard check([this] { return still_changeable(); });
-    if (!files.put(stored, path.trimmed(), desc.trimmed(), bytes, check.write_check()).isEmpty()) {
-        sender_part_refused(host_, check.last());
+    if (const QString why = files.put(stored, path.trimmed(), desc.trimmed(), bytes, check.write_check());
+        !why.isEmpty()) {
+        sender_part_refused(host_, check.refusal(why));
         return store::save_outcome::refused({});
     }
     if (stored != row) {
@@ -221,9 +229,10 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
 store::save_outcome sender_files_tab::remove_row(int row)
 {
     sender_part_guard check([this] { return still_changeable(true); });
-    if (host_.documents().files(number_).remove(row, check.write_check()).isEmpty())
+    const QString why = owned(host_.documents().files(number_)).remove(row, check.write_check());
+    if (why.isEmpty())
         return store::save_outcome::done(row);
-    sender_part_refused(host_, check.last());
+    sender_part_refused(host_, check.refusal(why));
     return store::save_outcome::refused({});
 }
 
@@ -247,8 +256,9 @@ bool sender_files_tab::store_all()
         return false;
     try {
         sender_part_guard check([this] { return still_changeable(); });
-        if (!host_.documents().files(number_).replace_all(entries, check.write_check()).isEmpty()) {
-            sender_part_refused(host_, check.last());
+        if (const QString why = owned(host_.documents().files(number_)).replace_all(entries, check.write_check());
+            !why.isEmpty()) {
+            sender_part_refused(host_, check.refusal(why));
             return false;
         }
     } catch (const db_error& e) {
