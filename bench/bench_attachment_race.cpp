@@ -24,6 +24,7 @@
 #include "database/db_error.h"
 #include "database/whole_file.h"
 #include "secretariat/letters/letter_store.h"
+#include "tests/secretariat/document_race.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/many_stations.h"
 #include "tests/support/test_database.h"
@@ -44,6 +45,18 @@ struct station_counts {
     QSet<QByteArray> refused_marks;   // what a refused write would have stored
     QString first_error;
     int writes_done() const { return pages_added + pages_replaced + pages_deleted + files_stored + files_removed; }
+    station_counts& operator+=(const station_counts& o)
+    {
+        for (auto [mine, theirs] : {std::pair{&pages_added, o.pages_added}, {&pages_replaced, o.pages_replaced},
+                                    {&pages_deleted, o.pages_deleted}, {&files_stored, o.files_stored},
+                                    {&files_removed, o.files_removed}, {&letters_deleted, o.letters_deleted},
+                                    {&refused, o.refused}, {&engine_errors, o.engine_errors}})
+            *mine += theirs;
+        refused_marks += o.refused_marks;
+        if (first_error.isEmpty())
+            first_error = o.first_error;
+        return *this;
+    }
 };
 
 // The bytes a write stores: the letter number it was loaded for, then the
@@ -56,16 +69,11 @@ void station_work(connection& conn, int station, int rounds, const QString& fold
     letter_store register_(test::letter_login(conn, session), letter_kind::incoming);
     QRandomGenerator random(quint32(station * 7919));
     const QString file = QDir(folder).filePath(QStringLiteral("station%1.txt").arg(station));
-    const auto largest = [&] {
-        return conn.scalar(QStringLiteral("SELECT MAX(daftar_num) FROM kavon_sanad WHERE company = 1 AND no_sanad = 1"))
-            .toLongLong();
-    };
-    const auto looks = [&] { QThread::usleep(200 * random.bounded(4)); };
     for (int round = 0; round < rounds; ++round) {
-        const QString mark = QStringLiteral("S%1-%2").arg(station).arg(round);
+        const QString mark = test::round_mark(station, round);
         const int op = int(random.bounded(10));
         try {
-            const qint64 top = largest();
+            const qint64 top = test::largest_letter(conn);
             if (top < 1)
                 continue;
             const std::optional<secretariat::letters::letter> shown =
@@ -74,7 +82,7 @@ void station_work(connection& conn, int station, int rounds, const QString& fold
                 continue;
             const loaded_letter loaded = register_.loaded(*shown);
             const QByteArray bytes = content(loaded.nameh_num.trimmed(), mark);
-            looks();
+            test::look_a_moment(random);
             store::save_outcome out;
             int* done = nullptr;
             if (op == 0) {
@@ -179,21 +187,9 @@ int main(int argc, char** argv)
                 counts[size_t(s - 1)].first_error = QString::fromUtf8(e.what());
             });
         station_counts total;
-        QSet<QByteArray> refused;
-        for (const station_counts& c : counts) {
-            total.pages_added += c.pages_added;
-            total.pages_replaced += c.pages_replaced;
-            total.pages_deleted += c.pages_deleted;
-            total.files_stored += c.files_stored;
-            total.files_removed += c.files_removed;
-            total.letters_deleted += c.letters_deleted;
-            total.refused += c.refused;
-            total.engine_errors += c.engine_errors;
-            refused += c.refused_marks;
-            if (total.first_error.isEmpty())
-                total.first_error = c.first_error;
-        }
-        const stored_check after = check_stored(*conn, register_, refused);
+        for (const station_counts& c : counts)
+            total += c;
+        const stored_check after = check_stored(*conn, register_, total.refused_marks);
         const QByteArray engine = test::engine_label().toUtf8();
         std::printf("eight stations x %d actions (%s): %d pages added, %d replaced, %d deleted, %d files stored, "
                     "%d removed, %d letters deleted, %d refused; %d pages and files stored after the run\n",

@@ -317,17 +317,6 @@ class tst_attachment_race : public QObject {
         }
     }
 
-    static void rows()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("op");
-        for (const auto& [name, k] : kinds()) {
-            const bool pages = !k.kind->code_in(QStringLiteral("pictures")).isEmpty();
-            for (const QString& op : (pages ? page_ops + file_ops : file_ops))
-                QTest::newRow(qPrintable(name + QStringLiteral(": ") + op)) << name << op;
-        }
-    }
-
 private slots:
     void initTestCase()
     {
@@ -340,13 +329,28 @@ private slots:
         test::grant_both_editions();
     }
 
-    // The write waits for the delete, then finds the neighbour at its
-    // number: refused, the neighbour and A's own document as they were.
-    void write_beside_a_delete_is_refused_data() { rows(); }
-    void write_beside_a_delete_is_refused()
+    // Beside a delete the write waits for it, then finds the neighbour at
+    // its number: refused, the neighbour and A's own document as they were.
+    // Alone the same write lands on A's document and on no other.
+    void write_of_a_shown_document_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<bool>("raced");
+        for (const auto& [name, k] : kinds()) {
+            const bool pages = !k.kind->code_in(QStringLiteral("pictures")).isEmpty();
+            for (const QString& op : (pages ? page_ops + file_ops : file_ops))
+                for (const bool raced : {true, false})
+                    QTest::newRow(qPrintable(name + QStringLiteral(": ") + op
+                                             + (raced ? QStringLiteral(", beside a delete") : QStringLiteral(", alone"))))
+                        << name << op << raced;
+        }
+    }
+    void write_of_a_shown_document()
     {
         QFETCH(QString, kind);
         QFETCH(QString, op);
+        QFETCH(bool, raced);
         const race_kind& k = kinds().at(kind);
         put_documents(k);
         const held own = held_by(k, 5), neighbour = held_by(k, 6);
@@ -355,9 +359,11 @@ private slots:
         QString failure, refusal = QStringLiteral("not run");
         {
             transaction tx(*conn_);
-            const documents::numbering_outcome gone =
-                documents::document_numbering(*conn_).delete_document(*k.kind, 1, 3, {});
-            QVERIFY2(gone.done, qPrintable(gone.refusal));
+            if (raced) {
+                const documents::numbering_outcome gone =
+                    documents::document_numbering(*conn_).delete_document(*k.kind, 1, 3, {});
+                QVERIFY2(gone.done, qPrintable(gone.refusal));
+            }
             QThread* station = test::start_second_station(conn_->params(), failure,
                                                           [&](connection& c) { refusal = write(c); });
             tx.commit();
@@ -365,32 +371,15 @@ private slots:
             delete station;
         }
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(refusal, store::texts::changed_meanwhile);
-        QVERIFY(held_by(k, 5) == neighbour);   // the neighbour now at 5
-        QVERIFY(held_by(k, 4) == own);         // A's document, now 4
-    }
-
-    // Without the delete the same write lands on A's document and on no
-    // other.
-    void write_without_a_delete_lands_data() { rows(); }
-    void write_without_a_delete_lands()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, op);
-        const race_kind& k = kinds().at(kind);
-        put_documents(k);
-        const held own = held_by(k, 5), neighbour = held_by(k, 6);
-        QString failure, refusal = QStringLiteral("not run");
-        QThread* station = test::start_second_station(conn_->params(), failure,
-                                                      [&, write = k.loaded_write(*conn_, 5, op, file_)](connection& c) {
-                                                          refusal = write(c);
-                                                      });
-        QVERIFY(station->wait(60000));
-        delete station;
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(refusal, QString());
-        QVERIFY(held_by(k, 5) != own);
-        QVERIFY(held_by(k, 6) == neighbour);
+        if (raced) {
+            QCOMPARE(refusal, store::texts::changed_meanwhile);
+            QVERIFY(held_by(k, 5) == neighbour);   // the neighbour now at 5
+            QVERIFY(held_by(k, 4) == own);         // A's document, now 4
+        } else {
+            QCOMPARE(refusal, QString());
+            QVERIFY(held_by(k, 5) != own);
+            QVERIFY(held_by(k, 6) == neighbour);
+        }
     }
 };
 
