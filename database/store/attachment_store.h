@@ -115,6 +115,9 @@ public:
     void put(int radif, const QByteArray& image);
 
     const attachment_owner& owner() const { return owner_; }
+    // The document as its screen holds it now (a mark written since the
+    // pages were read): the next changes compare it.
+    void carry(loaded_document document) { owner_.document = std::move(document); }
 
 private:
     void lock();
@@ -245,6 +248,8 @@ public:
     const std::vector<file_companion>& companions() const { return companions_; }
 
     const attachment_owner& owner() const { return owner_; }
+    // As page_store::carry.
+    void carry(loaded_document document) { owner_.document = std::move(document); }
 
 private:
     void lock();

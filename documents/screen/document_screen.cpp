@@ -59,15 +59,14 @@ class files_part final : public document_part {
 public:
     files_part(document_screen& screen, login_state& state, kit::file_grid* grid,
                std::function<store::attachment_owner(qint64)> owner, QWidget* enabled)
-        : screen_(screen), state_(state), grid_(grid), owner_(std::move(owner)), enabled_(enabled ? enabled : grid)
+        : state_(state), grid_(grid), owner_(std::move(owner)), enabled_(enabled ? enabled : grid)
     {
+        grid_->set_document_source([&screen] { return screen.loaded_document(); });
     }
     void show_document(qint64 number) override
     {
         try {
-            store::attachment_owner owner = owner_(number > 0 ? number : 0);
-            owner.document = screen_.loaded_document();
-            grid_->set_owner(&kit::session_connection(state_), owner);
+            grid_->set_owner(&kit::session_connection(state_), owner_(number > 0 ? number : 0));
         } catch (const db_error& e) {
             report_db_error(e);
         }
@@ -75,7 +74,6 @@ public:
     void set_stored(bool stored) override { enabled_->setEnabled(stored); }
 
 private:
-    document_screen& screen_;
     login_state& state_;
     kit::file_grid* grid_;
     std::function<store::attachment_owner(qint64)> owner_;
@@ -87,9 +85,10 @@ class pages_part final : public QObject, public document_part {
 public:
     pages_part(document_screen& screen, login_state& state, kit::page_set_panel* panel,
                std::function<store::attachment_owner(qint64)> owner, QWidget* enabled)
-        : screen_(screen), state_(state), panel_(panel), owner_(std::move(owner)), enabled_(enabled ? enabled : panel)
+        : state_(state), panel_(panel), owner_(std::move(owner)), enabled_(enabled ? enabled : panel)
     {
         panel_->installEventFilter(this);
+        panel_->set_document_source([&screen] { return screen.loaded_document(); });
     }
     void show_document(qint64 number) override
     {
@@ -114,16 +113,13 @@ private:
         if (wanted_ == read_)
             return;
         try {
-            store::attachment_owner owner = owner_(wanted_);
-            owner.document = screen_.loaded_document();
-            panel_->set_owner(&kit::session_connection(state_), owner);
+            panel_->set_owner(&kit::session_connection(state_), owner_(wanted_));
         } catch (const db_error& e) {
             report_db_error(e);
         }
         read_ = wanted_;
     }
 
-    document_screen& screen_;
     login_state& state_;
     kit::page_set_panel* panel_;
     std::function<store::attachment_owner(qint64)> owner_;

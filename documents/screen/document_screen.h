@@ -130,13 +130,13 @@ protected:
     // fields; the refer button and the recipients picker only for a stored
     // document.
     void add_lines(referral_lines_grid* grid, QPushButton* refer);
-    // Attached files of `owner(number)`, carrying the loaded document;
-    // `enabled` (the grid by default) is
-    // enabled only while a stored document is shown.
+    // Attached files of `owner(number)`, each write carrying the loaded
+    // document; `enabled` (the grid by default) is enabled only while a
+    // stored document is shown.
     void add_files(kit::file_grid* grid, std::function<store::attachment_owner(qint64 number)> owner,
                    QWidget* enabled = nullptr);
-    // Scanned pages of `owner(number)`, carrying the loaded document, read when the panel is in view;
-    // `enabled` as for files.
+    // Scanned pages of `owner(number)`, read when the panel is in view, each
+    // change carrying the loaded document; `enabled` as for files.
     void add_pages(kit::page_set_panel* panel, std::function<store::attachment_owner(qint64 number)> owner,
                    QWidget* enabled = nullptr);
     void declare_mark(document_mark mark);

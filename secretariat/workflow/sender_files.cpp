@@ -109,6 +109,9 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     auto* sent_box = new QGroupBox(QStringLiteral("فايلهاي ارسالي"), this);
     auto* sent_column = new QVBoxLayout(sent_box);
     sent_ = new kit::file_grid(QStringLiteral("SSDBGrid10"), sent_box);
+    // The grid's own writes (closing gaps) carry the document as the screen
+    // holds it then.
+    sent_->set_document_source([this] { return host_.loaded_document(); });
     sent_->set_path_button(true);
     sent_->set_blank_rows(1);
     sent_->report_position(true);
@@ -179,7 +182,7 @@ void sender_files_tab::show_document(qint64 number)
     number_ = number > 0 ? number : 0;
     connection* conn = &host_.documents().who().db();
     try {
-        sent_->set_owner(conn, owned(host_.documents().files(number_)).owner());
+        sent_->set_owner(conn, host_.documents().files(number_).owner());
         if (answers_)
             answers_->set_owner(conn, host_.documents().answer_files(number_).owner());
     } catch (const db_error& e) {

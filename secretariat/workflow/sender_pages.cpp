@@ -32,6 +32,8 @@ sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget
         said_ = sender_part_check(host_, panel_->owner().number, true);
         return said_.text;
     });
+    // Each page change carries the request as the screen holds it then.
+    panel_->set_document_source([this] { return host_.loaded_document(); });
     connect(panel_, &kit::page_set_panel::write_refused, this, [this](const QString& refusal) {
         if (said_.code == sender_refusal_code::gone || refusal == sender_texts::changed_meanwhile)
             host_.reload_shown();
@@ -61,11 +63,7 @@ void sender_pages_tab::showEvent(QShowEvent* event)
 void sender_pages_tab::load()
 {
     try {
-        // The pages carry the document as loaded: a page change is refused
-        // when another document stands at its number meanwhile.
-        store::attachment_owner owner = host_.documents().pages(number_).owner();
-        owner.document = host_.loaded_document();
-        panel_->set_owner(&host_.documents().who().db(), owner);
+        panel_->set_owner(&host_.documents().who().db(), host_.documents().pages(number_).owner());
     } catch (const db_error& e) {
         report_db_error(e);
     }
