@@ -553,7 +553,9 @@ store::save_outcome contract_form::store_file(int row, const QString& path, cons
     if (const auto it = refusals.find(read); it != refusals.end())
         return store::save_outcome::refused(it->second);
     const qint64 number = document_number();
-    store::file_store stored(kit::session_connection(state_), contract_files(state_.current_company, number));
+    store::attachment_owner owner = contract_files(state_.current_company, number);
+    owner.document = loaded_document();
+    store::file_store stored(kit::session_connection(state_), owner);
     const store::login who = kit::store_login(state_, access());
     const QString refusal =
         stored.put(row, path.trimmed(), desc.trimmed(), bytes, [who, number] { return contract_change_refusal(who, number, true); });
@@ -563,7 +565,9 @@ store::save_outcome contract_form::store_file(int row, const QString& path, cons
 store::save_outcome contract_form::remove_file(int row)
 {
     const qint64 number = document_number();
-    store::file_store stored(kit::session_connection(state_), contract_files(state_.current_company, number));
+    store::attachment_owner owner = contract_files(state_.current_company, number);
+    owner.document = loaded_document();
+    store::file_store stored(kit::session_connection(state_), owner);
     const store::login who = kit::store_login(state_, access());
     const QString refusal = stored.remove(row, [who, number] { return contract_change_refusal(who, number, true); });
     return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);

@@ -2,6 +2,8 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 
 namespace kavon::store {
 
@@ -65,6 +67,26 @@ QString companion_where(const file_companion& c)
 }
 
 } // namespace
+
+QString loaded_document_refusal(connection& conn, const attachment_owner& owner)
+{
+    if (!owner.document.set())
+        return {};
+    login who;
+    who.conn = &conn;
+    who.company = owner.company;
+    // The row as loaded tells the document apart; its lines may have
+    // changed meanwhile (an answer on a referral line) without another
+    // document standing at the number, and the owner's own check says what
+    // they forbid.
+    register_store documents(*owner.document.reg, who);
+    const save_outcome held = documents.rows().hold(owner.document.record->row, {}, {});
+    if (held.ok())
+        return {};
+    if (held.what == save_outcome::kind::refused && !held.message.isEmpty())
+        return held.message;
+    return texts::changed_meanwhile;
+}
 
 void move_attachments(connection& conn, const QString& table, const attachment_owner& from, qint64 to)
 {
@@ -131,6 +153,8 @@ std::optional<QByteArray> page_store::page(int radif) const
 
 QString page_store::checked(const page_check& check)
 {
+    if (const QString refusal = loaded_document_refusal(conn_, owner_); !refusal.isEmpty())
+        return refusal;
     lock();
     return check ? check(conn_) : QString();
 }
@@ -210,6 +234,8 @@ QString page_store::remove(int radif, const page_check& check)
 void page_store::put(int radif, const QByteArray& image)
 {
     transaction tx(conn_);
+    if (!loaded_document_refusal(conn_, owner_).isEmpty())
+        return;
     QVariantList p = owner_params(owner_);
     p << radif;
     conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
@@ -318,6 +344,10 @@ std::vector<attached_file> file_store::files(bool renumber)
     if (!renumber || !gaps(out))
         return out;
     transaction tx(conn_);
+    // Another document at the number now: its files are not this one's to
+    // renumber.
+    if (!loaded_document_refusal(conn_, owner_).isEmpty())
+        return out;
     lock();
     // Read again under the lock: another station may have closed the gaps
     // or changed the files meanwhile.
@@ -366,6 +396,14 @@ std::optional<attached_file> file_store::file(int radif) const
     return attached_file{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() == 1};
 }
 
+QString file_store::checked(const write_check& check)
+{
+    if (const QString refusal = loaded_document_refusal(conn_, owner_); !refusal.isEmpty())
+        return refusal;
+    lock();
+    return check ? check() : QString();
+}
+
 void file_store::lock()
 {
     lock_scopes(conn_, owner_.scope_locks);
@@ -401,8 +439,7 @@ QString file_store::put(int radif, const QString& path, const QString& attach, c
                         const write_check& check)
 {
     transaction tx(conn_);
-    lock();
-    if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
+    if (const QString refusal = checked(check); !refusal.isEmpty())
         return refusal;
     QVariantList p = owner_params(owner_);
     p << radif;
@@ -417,8 +454,7 @@ void file_store::remove(int radif) { remove(radif, {}); }
 QString file_store::remove(int radif, const write_check& check)
 {
     transaction tx(conn_);
-    lock();
-    if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
+    if (const QString refusal = checked(check); !refusal.isEmpty())
         return refusal;
     QVariantList p = owner_params(owner_);
     p << radif;
@@ -439,8 +475,7 @@ void file_store::replace_all(const std::vector<file_entry>& entries) { replace_a
 QString file_store::replace_all(const std::vector<file_entry>& entries, const write_check& check)
 {
     transaction tx(conn_);
-    lock();
-    if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
+    if (const QString refusal = checked(check); !refusal.isEmpty())
         return refusal;
     remove_attachments(conn_, data_public, owner_);
     for (const file_entry& entry : entries)
@@ -452,8 +487,7 @@ QString file_store::replace_all(const std::vector<file_entry>& entries, const wr
 QString file_store::clear_data(int radif, const write_check& check)
 {
     transaction tx(conn_);
-    lock();
-    if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
+    if (const QString refusal = checked(check); !refusal.isEmpty())
         return refusal;
     // Nothing stored any more (a file of no bytes is an empty content).
     QVariantList p{QVariant()};

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,23 @@ class connection;
 }
 
 namespace kavon::store {
+
+struct register_decl;
+struct declared_record;
+
+// A numbered document as its screen loaded it: the register that writes it
+// and the record loaded. A change of the document's pages, files, voice or
+// note compares its row inside the change's transaction, under the
+// register's locks, as a save of the register compares it (its lines are
+// left to the owner's own check): when the document at the number is gone
+// or is another one (a delete or a move renumbered the documents
+// meanwhile), the change is refused with texts::changed_meanwhile and
+// nothing is written.
+struct loaded_document {
+    std::shared_ptr<const register_decl> reg{};
+    std::shared_ptr<const declared_record> record{};
+    bool set() const { return reg && record; }
+};
 
 // The rows one document (or person) owns in a shared attachment store: the
 // store's table, the company, the kind code (`no_sanad`) and the document's
@@ -35,12 +53,23 @@ struct attachment_owner {
     // a change of its pages or files takes them first, in the order every
     // write against the document takes them.
     std::vector<scope_lock> scope_locks{};
+    // The numbered document owning the rows, as its screen loaded it; every
+    // change of the rows is checked against it first. Unset: no document is
+    // compared (a person, an item, a user's own files, an upgrade's move).
+    loaded_document document{};
     bool keyed_by_code() const { return !code.isEmpty(); }
     bool keyed_by_user() const { return !user.trimmed().isEmpty(); }
     // Whether the owner names rows at all (a new document, number 0 and no
     // code or user, owns none yet).
     bool named() const { return number != 0 || keyed_by_code() || keyed_by_user(); }
 };
+
+// Inside a change's transaction, before anything is written: why the
+// owner's rows may not change because its document is no longer the one
+// loaded (texts::changed_meanwhile, or the register's own refusal); empty
+// when it still is, or when the owner carries no loaded document. Takes the
+// document register's locks, which the change keeps until it ends.
+QString loaded_document_refusal(connection& conn, const attachment_owner& owner);
 
 // Moves every row of `from` to the number `to` (rows already under `to`
 // are removed first, so a number never inherits another owner's rows) and
@@ -86,6 +115,9 @@ public:
     void put(int radif, const QByteArray& image);
 
     const attachment_owner& owner() const { return owner_; }
+    // The document as its screen holds it now (a mark written since the
+    // pages were read): the next changes compare it.
+    void carry(loaded_document document) { owner_.document = std::move(document); }
 
 private:
     void lock();
@@ -216,9 +248,13 @@ public:
     const std::vector<file_companion>& companions() const { return companions_; }
 
     const attachment_owner& owner() const { return owner_; }
+    // As page_store::carry.
+    void carry(loaded_document document) { owner_.document = std::move(document); }
 
 private:
     void lock();
+    // The owner locked and its document compared, then `check`: a refusal.
+    QString checked(const write_check& check);
     void insert(const file_entry& entry);
     // Moves the companions' rows of file `from` to number `to`.
     void move_companions(int from, int to);

@@ -14,6 +14,7 @@
 #include "kit/attach/page_set_panel.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/opener.h"
+#include "kit/record/declared_rules.h"
 #include "kit/record/written_mark.h"
 #include "kit/session.h"
 #include "services/data/pick_lists.h"
@@ -56,10 +57,11 @@ private:
 
 class files_part final : public document_part {
 public:
-    files_part(login_state& state, kit::file_grid* grid, std::function<store::attachment_owner(qint64)> owner,
-               QWidget* enabled)
+    files_part(document_screen& screen, login_state& state, kit::file_grid* grid,
+               std::function<store::attachment_owner(qint64)> owner, QWidget* enabled)
         : state_(state), grid_(grid), owner_(std::move(owner)), enabled_(enabled ? enabled : grid)
     {
+        grid_->set_document_source([&screen] { return screen.loaded_document(); });
     }
     void show_document(qint64 number) override
     {
@@ -81,11 +83,12 @@ private:
 // The pages are read as their panel comes into view on another document.
 class pages_part final : public QObject, public document_part {
 public:
-    pages_part(login_state& state, kit::page_set_panel* panel, std::function<store::attachment_owner(qint64)> owner,
-               QWidget* enabled)
+    pages_part(document_screen& screen, login_state& state, kit::page_set_panel* panel,
+               std::function<store::attachment_owner(qint64)> owner, QWidget* enabled)
         : state_(state), panel_(panel), owner_(std::move(owner)), enabled_(enabled ? enabled : panel)
     {
         panel_->installEventFilter(this);
+        panel_->set_document_source([&screen] { return screen.loaded_document(); });
     }
     void show_document(qint64 number) override
     {
@@ -143,6 +146,15 @@ qint64 document_screen::document_number() const
     return number_;
 }
 
+store::loaded_document document_screen::loaded_document()
+{
+    const auto* declared = dynamic_cast<const record::declared_rules*>(&rules());
+    if (!declared || !loaded_row() || number_ <= 0)
+        return {};
+    return {declared->decl_ptr(),
+            std::make_shared<const store::declared_record>(record::to_record(*loaded_row(), declared->decl()))};
+}
+
 // ------------------------------------------------------------ declaring
 
 void document_screen::declare_number(const QString& box, number_mode mode, std::function<bool()> typed,
@@ -173,13 +185,13 @@ void document_screen::add_lines(referral_lines_grid* grid, QPushButton* refer)
 void document_screen::add_files(kit::file_grid* grid, std::function<store::attachment_owner(qint64)> owner,
                                 QWidget* enabled)
 {
-    add_part(std::make_unique<files_part>(state_, grid, std::move(owner), enabled));
+    add_part(std::make_unique<files_part>(*this, state_, grid, std::move(owner), enabled));
 }
 
 void document_screen::add_pages(kit::page_set_panel* panel, std::function<store::attachment_owner(qint64)> owner,
                                 QWidget* enabled)
 {
-    auto part = std::make_unique<pages_part>(state_, panel, std::move(owner), enabled);
+    auto part = std::make_unique<pages_part>(*this, state_, panel, std::move(owner), enabled);
     add_part(std::move(part));
 }
 

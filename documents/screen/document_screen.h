@@ -98,6 +98,11 @@ public:
     // The number of the document shown; 0 while none is or a new one is
     // typed.
     qint64 document_number() const;
+    // The document shown as it was loaded, with the register that writes it:
+    // its pages and files carry it, so a change of them is refused when
+    // another document stands at the number meanwhile. Unset while none is
+    // shown. By default the loaded record of a declared register's rules.
+    virtual store::loaded_document loaded_document();
     QPushButton* final_button() const { return final_; }
     // The `final` button: the finalise dialog; false when it could not open.
     bool open_finalise();
@@ -125,12 +130,13 @@ protected:
     // fields; the refer button and the recipients picker only for a stored
     // document.
     void add_lines(referral_lines_grid* grid, QPushButton* refer);
-    // Attached files of `owner(number)`; `enabled` (the grid by default) is
-    // enabled only while a stored document is shown.
+    // Attached files of `owner(number)`, each write carrying the loaded
+    // document; `enabled` (the grid by default) is enabled only while a
+    // stored document is shown.
     void add_files(kit::file_grid* grid, std::function<store::attachment_owner(qint64 number)> owner,
                    QWidget* enabled = nullptr);
-    // Scanned pages of `owner(number)`, read when the panel is in view;
-    // `enabled` as for files.
+    // Scanned pages of `owner(number)`, read when the panel is in view, each
+    // change carrying the loaded document; `enabled` as for files.
     void add_pages(kit::page_set_panel* panel, std::function<store::attachment_owner(qint64 number)> owner,
                    QWidget* enabled = nullptr);
     void declare_mark(document_mark mark);

@@ -148,6 +148,13 @@ file_grid::file_grid(const QString& name, QWidget* parent) : QTableWidget(0, col
 
 file_grid::~file_grid() = default;
 
+store::file_store& file_grid::current_store()
+{
+    if (document_source_)
+        store_->carry(document_source_());
+    return *store_;
+}
+
 void file_grid::set_owner(connection* conn, const store::attachment_owner& owner,
                           const std::vector<store::file_companion>& companions)
 {
@@ -167,7 +174,7 @@ void file_grid::reload(bool close_gaps)
     std::vector<store::attached_file> files;
     if (store_) {
         try {
-            files = store_->files(!read_only_ && close_gaps);
+            files = current_store().files(!read_only_ && close_gaps);
         } catch (const db_error& e) {
             report_db_error(e);
         }
@@ -606,7 +613,12 @@ bool file_grid::store_row(int row)
         return false;
     }
     try {
-        store_->put(row, file, row_desc(row), bytes);
+        // Refused when another document stands at the owner's number now.
+        if (const QString refused = current_store().put(row, file, row_desc(row), bytes, {}); !refused.isEmpty()) {
+            show_message(refused);
+            setFocus();
+            return false;
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -628,8 +640,9 @@ bool file_grid::delete_row(int row)
                     show_message(outcome.message);
                 return false;
             }
-        } else {
-            store_->remove(row);
+        } else if (const QString refused = current_store().remove(row, {}); !refused.isEmpty()) {
+            show_message(refused);
+            return false;
         }
     } catch (const db_error& e) {
         report_db_error(e);
@@ -641,7 +654,7 @@ bool file_grid::delete_row(int row)
     }
     std::vector<store::attached_file> files;
     try {
-        files = store_->files(true);
+        files = current_store().files(true);
     } catch (const db_error& e) {
         report_db_error(e);
     }

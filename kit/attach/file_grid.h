@@ -58,6 +58,11 @@ public:
     // its number as stored).
     void reload(bool close_gaps = true);
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
+    // The document shown as its screen holds it, asked before each write
+    // of the grid's own (and before the gaps are closed): refused when
+    // another document stands at the owner's number meanwhile. Unset: the
+    // owner's own, as it was set.
+    void set_document_source(std::function<store::loaded_document()> source) { document_source_ = std::move(source); }
     // Read only: only the description and the copy and open buttons show,
     // a row per stored file in number order, numbers read as they are.
     void set_read_only(bool on);
@@ -184,6 +189,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The store carrying the document as its screen holds it now.
+    store::file_store& current_store();
     void on_clicked(int row, int column);
     void fill(const std::vector<store::attached_file>& files, int least_rows);
     // Fills the grid from rows typed or shown (not read from the store):
@@ -199,6 +206,7 @@ private:
     std::function<bool()> may_change_;
     bool seek_enabled_ = true;
     store_hook store_hook_;
+    std::function<store::loaded_document()> document_source_;
     std::function<bool()> may_delete_;
     std::function<store::save_outcome(int)> delete_hook_;
     bool delete_asks_itself_ = false;

@@ -140,6 +140,13 @@ int page_set_panel::held_pages() const { return cursor_ ? cursor_->held_pages() 
 
 bool page_set_panel::may_change() const { return !may_change_ || may_change_(); }
 
+store::page_store& page_set_panel::current_store()
+{
+    if (document_source_)
+        store_->carry(document_source_());
+    return *store_;
+}
+
 void page_set_panel::next()
 {
     try {
@@ -173,9 +180,9 @@ bool page_set_panel::save_page()
         int stored = 0;
         QString refusal;
         if (ask_question(new_page_question))
-            refusal = store_->add(bytes, add_check_ ? add_check_ : write_check_, &stored);
+            refusal = current_store().add(bytes, add_check_ ? add_check_ : write_check_, &stored);
         else if (ask_question(replace_question))
-            refusal = store_->replace(current_page(), bytes, write_check_, &stored);
+            refusal = current_store().replace(current_page(), bytes, write_check_, &stored);
         else
             return false;
         if (!refusal.isEmpty()) {
@@ -207,7 +214,8 @@ bool page_set_panel::delete_page()
         return false;
     const int gone = current_page();
     try {
-        if (const QString refusal = store_->remove(gone, delete_check_ ? delete_check_ : write_check_); !refusal.isEmpty()) {
+        if (const QString refusal = current_store().remove(gone, delete_check_ ? delete_check_ : write_check_);
+            !refusal.isEmpty()) {
             show_message(refusal);
             emit write_refused(refusal);
             return false;

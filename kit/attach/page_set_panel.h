@@ -80,6 +80,10 @@ public:
     // that takes new pages where it refuses other changes); unset: the
     // write check.
     void set_add_check(store::page_check check) { add_check_ = std::move(check); }
+    // The document shown as its screen holds it, asked before each page
+    // change: the change is refused when another document stands at the
+    // owner's number meanwhile. Unset: the owner's own, as it was set.
+    void set_document_source(std::function<store::loaded_document()> source) { document_source_ = std::move(source); }
 
     void next();
     void previous();
@@ -116,6 +120,8 @@ public:
 private:
     void show_current();
     bool may_change() const;
+    // The store carrying the document as its screen holds it now.
+    store::page_store& current_store();
 
     page_set_use use_ = page_set_use::editing;
     image_copy_format copy_format_ = image_copy_format::bitmap;
@@ -133,6 +139,7 @@ private:
     store::page_check write_check_;
     store::page_check delete_check_;
     store::page_check add_check_;
+    std::function<store::loaded_document()> document_source_;
 };
 
 } // namespace kavon::kit

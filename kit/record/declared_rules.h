@@ -36,6 +36,7 @@ public:
 
     store::register_store store() const;
     const store::register_decl& decl() const { return *decl_; }
+    const std::shared_ptr<const store::register_decl>& decl_ptr() const { return decl_; }
 
 private:
     std::shared_ptr<const store::register_decl> decl_;

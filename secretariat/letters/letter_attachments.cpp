@@ -29,6 +29,27 @@ store::file_store letter_store::files(qint64 number) const
     return store::file_store(conn_, {who_.company, codes().code, number, {}, {}, company_scopes()});
 }
 
+store::loaded_document letter_store::loaded_document(const loaded_letter& loaded) const
+{
+    if (loaded.empty())
+        return {};
+    return {decl_, std::make_shared<const store::declared_record>(record_of(loaded))};
+}
+
+store::page_store letter_store::pages(const loaded_letter& loaded) const
+{
+    store::attachment_owner owner = pages(loaded.number).owner();
+    owner.document = loaded_document(loaded);
+    return store::page_store(conn_, owner);
+}
+
+store::file_store letter_store::files(const loaded_letter& loaded) const
+{
+    store::attachment_owner owner = files(loaded.number).owner();
+    owner.document = loaded_document(loaded);
+    return store::file_store(conn_, owner);
+}
+
 QString letter_store::attachment_refusal(const loaded_letter& loaded, bool deleting) const
 {
     if (!may_update())
@@ -61,7 +82,7 @@ store::save_outcome letter_store::save_page(const loaded_letter& loaded, const Q
     // there is no page to replace.
     if (edition_ == letter_edition::secretariat && !as_new && shown_page <= 0)
         return store::save_outcome::refused({});
-    store::page_store store = pages(loaded.number);
+    store::page_store store = pages(loaded);
     const store::page_check check = still_changeable(loaded, false);
     int page = 0;
     if (const QString why = as_new ? store.add(image, check, &page) : store.replace(shown_page, image, check, &page);
@@ -74,7 +95,7 @@ store::save_outcome letter_store::delete_page(const loaded_letter& loaded, int p
 {
     if (loaded.empty() || page <= 0)
         return store::save_outcome::refused({});
-    if (const QString why = pages(loaded.number).remove(page, still_changeable(loaded, true)); !why.isEmpty())
+    if (const QString why = pages(loaded).remove(page, still_changeable(loaded, true)); !why.isEmpty())
         return store::save_outcome::refused(why);
     return store::save_outcome::done(page);
 }
@@ -102,7 +123,7 @@ store::save_outcome letter_store::save_file(const loaded_letter& loaded, int rad
         return store::save_outcome::refused(letter_texts::file_path_wrong + QStringLiteral("\r\r") + error);
     case attachment_read::read: break;
     }
-    store::file_store store = files(loaded.number);
+    store::file_store store = files(loaded);
     // A row past the blank last row is stored as that row: no gaps.
     const int count = int(store.files().size());
     const int row = std::clamp(radif, 0, count);
@@ -122,7 +143,7 @@ store::save_outcome letter_store::delete_file(const loaded_letter& loaded, int r
     if (!why.isEmpty())
         return store::save_outcome::refused(why);
     const store::write_check inside = [this, &loaded] { return attachment_refusal(loaded, true); };
-    if (const QString refused = files(loaded.number).remove(radif, inside); !refused.isEmpty())
+    if (const QString refused = files(loaded).remove(radif, inside); !refused.isEmpty())
         return store::save_outcome::refused(refused);
     return store::save_outcome::done(radif);
 }

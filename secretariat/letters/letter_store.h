@@ -406,6 +406,12 @@ public:
     // The stores of a letter's pages and files, for reading and paging.
     store::page_store pages(qint64 number) const;
     store::file_store files(qint64 number) const;
+    // The same for a change of the shown letter: each change is refused
+    // when another letter stands at its number meanwhile.
+    store::page_store pages(const loaded_letter& loaded) const;
+    store::file_store files(const loaded_letter& loaded) const;
+    // The shown letter as loaded, with the register writing it.
+    store::loaded_document loaded_document(const loaded_letter& loaded) const;
     // Why the pages or files of the shown letter may not be changed (the
     // update right, an answered line, final); empty when they may.
     QString attachment_refusal(const loaded_letter& loaded, bool deleting) const;

@@ -163,6 +163,8 @@ letter_pick_lists& letter_form::pick_lists()
     return *picks_;
 }
 
+store::loaded_document letter_form::loaded_document() { return store().loaded_document(shown_); }
+
 record::record_rules& letter_form::rules()
 {
     if (!rules_)

@@ -50,6 +50,7 @@ public:
     letters::letter_store& store();
     // The letter as last shown (empty while none is).
     const letters::loaded_letter& shown() const { return shown_; }
+    store::loaded_document loaded_document() override;
 
     // The referral (outgoing: copy) lines, and the internal screen's copies.
     documents::referral_lines_grid* line_grid() const { return lines_; }

@@ -220,7 +220,9 @@ store::save_outcome misc_docs_form::store_file(int row, const QString& path, con
     case attachment_read::unreadable:
         return store::save_outcome::refused(kit::file_grid::path_wrong + QStringLiteral("\r") + error);
     }
-    store::file_store files(kit::session_connection(state_), misc_doc_files(state_.current_company, shown_number()));
+    store::attachment_owner owner = misc_doc_files(state_.current_company, shown_number());
+    owner.document = loaded_document();
+    store::file_store files(kit::session_connection(state_), owner);
     if (const QString refusal = files.put(row, file, desc.trimmed(), bytes, still_changeable()); !refusal.isEmpty())
         return store::save_outcome::refused(refusal);
     return store::save_outcome::done(row);
@@ -228,7 +230,9 @@ store::save_outcome misc_docs_form::store_file(int row, const QString& path, con
 
 store::save_outcome misc_docs_form::remove_file(int row)
 {
-    store::file_store files(kit::session_connection(state_), misc_doc_files(state_.current_company, shown_number()));
+    store::attachment_owner owner = misc_doc_files(state_.current_company, shown_number());
+    owner.document = loaded_document();
+    store::file_store files(kit::session_connection(state_), owner);
     if (const QString refusal = files.remove(row, still_changeable()); !refusal.isEmpty())
         return store::save_outcome::refused(refusal);
     return store::save_outcome::done(row);

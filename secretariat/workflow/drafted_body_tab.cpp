@@ -225,10 +225,13 @@ bool drafted_body_tab::store_body()
     }
     const std::vector<store::file_entry> entries{{0, body_->name(), QString(), body_->bytes()}};
     try {
-        if (const QString why = store::file_store(*conn, {company, drafted_body::body_code(), number})
-                                    .replace_all(entries, refusal.write_check());
+        // The body carries the letter as loaded: refused when another
+        // letter stands at the number meanwhile.
+        store::attachment_owner owner = host_.documents().files(number).owner();
+        owner.document = host_.loaded_document();
+        if (const QString why = store::file_store(*conn, owner).replace_all(entries, refusal.write_check());
             !why.isEmpty()) {
-            sender_part_refused(host_, refusal.last());
+            sender_part_refused(host_, refusal.refusal(why));
             return false;
         }
     } catch (const db_error& e) {

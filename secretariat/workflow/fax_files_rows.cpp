@@ -18,7 +18,9 @@ fax_file_rows::fax_file_rows(connection& conn, short company, const document_kin
 
 store::attachment_owner fax_file_rows::owner() const
 {
-    return {company_, kind_.code_in(QStringLiteral("data_public")).toInt(), number_};
+    store::attachment_owner owner{company_, kind_.code_in(QStringLiteral("data_public")).toInt(), number_};
+    owner.document = document_;
+    return owner;
 }
 
 store::file_companion fax_file_rows::per_file_rows() const

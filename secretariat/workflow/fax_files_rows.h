@@ -22,6 +22,10 @@ class fax_file_rows {
 public:
     fax_file_rows(connection& conn, short company, const documents::document_kind& kind, qint64 number);
 
+    // The document as its screen loaded it: every change of the files is
+    // then refused when another document stands at the number meanwhile.
+    void carry(store::loaded_document document) { document_ = std::move(document); }
+
     // The document's files, the per-file rows as their companions.
     store::file_store files() const;
     store::attachment_owner owner() const;
@@ -43,6 +47,7 @@ private:
     short company_;
     const documents::document_kind& kind_;
     qint64 number_;
+    store::loaded_document document_{};
 };
 
 } // namespace kavon::secretariat

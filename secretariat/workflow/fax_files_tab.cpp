@@ -76,7 +76,9 @@ const document_kind& fax_files_tab::kind() const { return host_.documents().docu
 
 fax_file_rows fax_files_tab::rows() const
 {
-    return fax_file_rows(host_.documents().who().db(), host_.documents().who().company, kind(), number_);
+    fax_file_rows out(host_.documents().who().db(), host_.documents().who().company, kind(), number_);
+    out.carry(host_.loaded_document());
+    return out;
 }
 
 QLineEdit* fax_files_tab::folder_box() const { return folder_->folder_box(); }
@@ -107,9 +109,10 @@ bool fax_files_tab::write_refused(bool removing, bool wiping,
                                   const std::function<QString(const store::write_check&)>& write)
 {
     sender_part_guard check([this, removing, wiping] { return change_refusal(removing, wiping); });
-    if (write(check.write_check()).isEmpty())
+    const QString why = write(check.write_check());
+    if (why.isEmpty())
         return false;
-    return refused(check.last());
+    return refused(check.refusal(why));
 }
 
 bool fax_files_tab::refused(const sender_refusal& refusal)

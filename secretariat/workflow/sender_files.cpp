@@ -109,6 +109,9 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     auto* sent_box = new QGroupBox(QStringLiteral("فايلهاي ارسالي"), this);
     auto* sent_column = new QVBoxLayout(sent_box);
     sent_ = new kit::file_grid(QStringLiteral("SSDBGrid10"), sent_box);
+    // The grid's own writes (closing gaps) carry the document as the screen
+    // holds it then.
+    sent_->set_document_source([this] { return host_.loaded_document(); });
     sent_->set_path_button(true);
     sent_->set_blank_rows(1);
     sent_->report_position(true);
@@ -187,6 +190,13 @@ void sender_files_tab::show_document(qint64 number)
     }
 }
 
+store::file_store sender_files_tab::owned(const store::file_store& files) const
+{
+    store::attachment_owner owner = files.owner();
+    owner.document = host_.loaded_document();
+    return store::file_store(host_.documents().who().db(), owner);
+}
+
 sender_refusal sender_files_tab::still_changeable(bool removing) const
 {
     return sender_part_check(host_, number_, removing);
@@ -199,13 +209,14 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
     QByteArray bytes;
     if (const QString refusal = read_part_file(path, desc, bytes); !refusal.isEmpty())
         return store::save_outcome::refused(refusal);
-    store::file_store files = host_.documents().files(number_);
+    store::file_store files = owned(host_.documents().files(number_));
     // A row past the stored ones is stored as the next number, and the two
     // rows trade places, so a row always stands at its stored number.
     const int stored = std::clamp(row, 0, int(files.files().size()));
     sender_part_guard check([this] { return still_changeable(); });
-    if (!files.put(stored, path.trimmed(), desc.trimmed(), bytes, check.write_check()).isEmpty()) {
-        sender_part_refused(host_, check.last());
+    if (const QString why = files.put(stored, path.trimmed(), desc.trimmed(), bytes, check.write_check());
+        !why.isEmpty()) {
+        sender_part_refused(host_, check.refusal(why));
         return store::save_outcome::refused({});
     }
     if (stored != row) {
@@ -221,9 +232,10 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
 store::save_outcome sender_files_tab::remove_row(int row)
 {
     sender_part_guard check([this] { return still_changeable(true); });
-    if (host_.documents().files(number_).remove(row, check.write_check()).isEmpty())
+    const QString why = owned(host_.documents().files(number_)).remove(row, check.write_check());
+    if (why.isEmpty())
         return store::save_outcome::done(row);
-    sender_part_refused(host_, check.last());
+    sender_part_refused(host_, check.refusal(why));
     return store::save_outcome::refused({});
 }
 
@@ -247,8 +259,9 @@ bool sender_files_tab::store_all()
         return false;
     try {
         sender_part_guard check([this] { return still_changeable(); });
-        if (!host_.documents().files(number_).replace_all(entries, check.write_check()).isEmpty()) {
-            sender_part_refused(host_, check.last());
+        if (const QString why = owned(host_.documents().files(number_)).replace_all(entries, check.write_check());
+            !why.isEmpty()) {
+            sender_part_refused(host_, check.refusal(why));
             return false;
         }
     } catch (const db_error& e) {

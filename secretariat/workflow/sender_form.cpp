@@ -348,6 +348,11 @@ void sender_form::build_parts()
 
 // ------------------------------------------------------------ showing
 
+store::loaded_document sender_form::loaded_document()
+{
+    return documents().loaded_document(shown_);
+}
+
 qint64 sender_form::document_read(const field_row&)
 {
     const std::optional<sender_document>& shown = rules_ ? rules_->last() : std::nullopt;

@@ -100,6 +100,7 @@ public:
     qint64 shown_number() const override;
     bool adding() const override;
     bool shown_final() const override;
+    store::loaded_document loaded_document() override;
     QString subject() const override;
     QWidget* host_widget() override { return this; }
     void reload_shown() override;

@@ -11,6 +11,7 @@ struct login_state;
 }
 namespace kavon::store {
 struct login;
+struct loaded_document;
 }
 
 namespace kavon::secretariat {
@@ -29,6 +30,10 @@ public:
     virtual qint64 shown_number() const = 0;
     virtual bool adding() const = 0;
     virtual bool shown_final() const = 0;
+    // The stored document shown as it was loaded, with its register: its
+    // pages and files carry it, so a change of them is refused when another
+    // document stands at its number meanwhile. Unset while none is shown.
+    virtual store::loaded_document loaded_document() = 0;
     // The subject as it stands in its box.
     virtual QString subject() const = 0;
     // The screen as the parent of messages and dialogs.

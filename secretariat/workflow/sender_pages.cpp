@@ -32,8 +32,10 @@ sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget
         said_ = sender_part_check(host_, panel_->owner().number, true);
         return said_.text;
     });
-    connect(panel_, &kit::page_set_panel::write_refused, this, [this] {
-        if (said_.code == sender_refusal_code::gone)
+    // Each page change carries the request as the screen holds it then.
+    panel_->set_document_source([this] { return host_.loaded_document(); });
+    connect(panel_, &kit::page_set_panel::write_refused, this, [this](const QString& refusal) {
+        if (said_.code == sender_refusal_code::gone || refusal == sender_texts::changed_meanwhile)
             host_.reload_shown();
     });
     column->addWidget(panel_, 1);

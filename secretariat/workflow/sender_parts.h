@@ -84,6 +84,13 @@ public:
     store::write_check write_check() { return [this] { return check().text; }; }
     store::page_check page_check() { return [this](connection&) { return check().text; }; }
     const sender_refusal& last() const { return last_; }
+    // What refused a write that returned `why`: the check's last word, or,
+    // when the store refused before the check was asked (another document
+    // stands at the number now), that refusal, as of a document gone.
+    sender_refusal refusal(const QString& why) const
+    {
+        return last_.refused() ? last_ : sender_refusal{sender_refusal_code::gone, why};
+    }
 
 private:
 
@@ -149,6 +156,8 @@ private:
     store::save_outcome store_row(int row, const QString& path, const QString& desc);
     store::save_outcome remove_row(int row);
     bool open_unstored(int row);
+    // The store of the shown document's own files, carrying it as loaded.
+    store::file_store owned(const store::file_store& files) const;
     sender_refusal still_changeable(bool removing = false) const;
 
     sender_host& host_;

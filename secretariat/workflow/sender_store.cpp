@@ -233,6 +233,13 @@ store::declared_record sender_store::loaded_record(const sender_document& loaded
     return record;
 }
 
+store::loaded_document sender_store::loaded_document(const sender_document& loaded) const
+{
+    if (loaded.number <= 0)
+        return {};
+    return {decl_, std::make_shared<const store::declared_record>(loaded_record(loaded))};
+}
+
 store::save_outcome sender_store::set_void(const sender_document& loaded, bool on)
 {
     if (!who_.allowed(letters::letter_rights::update))

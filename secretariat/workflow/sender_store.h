@@ -187,6 +187,9 @@ public:
     // referral of the shown document hands the referral service as the
     // loaded document (with declaration_ptr() as its register).
     store::declared_record loaded_record(const sender_document& loaded) const;
+    // The same with the register, as the document's pages and files carry
+    // it; unset for a document never stored.
+    store::loaded_document loaded_document(const sender_document& loaded) const;
 
     // --- search -------------------------------------------------------------
     static std::vector<kit::filter_decl> search_filters(sender_kind kind);

@@ -44,6 +44,19 @@ inline void prepare_race(connection& conn, int stations, int letters)
     put_station_letters(conn, stations, letters, 200, race_post);
 }
 
+// The largest number of the company's incoming letters (0 with none).
+inline qint64 largest_letter(connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT MAX(daftar_num) FROM kavon_sanad WHERE company = 1 AND no_sanad = 1"))
+        .toLongLong();
+}
+
+// A station's user looking at what it shows for a moment (0 to 0.6 ms).
+inline void look_a_moment(QRandomGenerator& random) { QThread::usleep(200 * random.bounded(4)); }
+
+// The mark of a station's round: what it writes names it.
+inline QString round_mark(int station, int round) { return QStringLiteral("S%1-%2").arg(station).arg(round); }
+
 namespace detail {
 
 struct race_log {
@@ -63,19 +76,16 @@ inline void race_station(connection& conn, int station, int rounds, race_log& lo
     documents::referral_service service(conn, {1, 200 + station, me, QStringLiteral("1403/05/10")});
     const documents::document_kind& in = documents::document_kinds::registry().kind(QStringLiteral("letter_in"));
     QRandomGenerator random(quint32(station * 104729));
-    const auto largest = [&] {
-        return conn.scalar(QStringLiteral("SELECT MAX(daftar_num) FROM kavon_sanad WHERE company = 1 AND no_sanad = 1"))
-            .toLongLong();
-    };
+    const auto largest = [&] { return largest_letter(conn); };
     const auto nameh_of = [&](qint64 number) {
         return conn.scalar(QStringLiteral("SELECT nameh_num FROM kavon_sanad WHERE company = 1 AND no_sanad = 1 AND daftar_num = ?"),
                            {number})
             .toString()
             .trimmed();
     };
-    const auto looks = [&] { QThread::usleep(200 * random.bounded(4)); };
+    const auto looks = [&] { look_a_moment(random); };
     for (int round = 0; round < rounds; ++round) {
-        const QString mark = QStringLiteral("S%1-%2").arg(station).arg(round);
+        const QString mark = round_mark(station, round);
         const int op = int(random.bounded(20));
         try {
             if (op < 3) {   // a new letter

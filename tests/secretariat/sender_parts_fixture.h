@@ -47,6 +47,17 @@ public:
     QString subject() const override { return {}; }
     QWidget* host_widget() override { return &widget_; }
     void reload_shown() override { ++reloads; }
+    // The document at `number` as it stood when first asked for it (as a
+    // screen keeps the document it loaded).
+    store::loaded_document loaded_document() override
+    {
+        if (loaded_number_ != number) {
+            loaded_number_ = number;
+            const std::optional<secretariat::sender_document> shown = store_.find(number);
+            loaded_ = shown ? store_.loaded_document(*shown) : store::loaded_document{};
+        }
+        return loaded_;
+    }
 
     qint64 number = 0;
     bool new_one = false;
@@ -60,6 +71,8 @@ private:
         return l;
     }
     mutable login_state session_;
+    qint64 loaded_number_ = -1;
+    store::loaded_document loaded_{};
     secretariat::sender_store store_;
     QWidget widget_;
 };

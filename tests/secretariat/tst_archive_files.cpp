@@ -12,9 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "services/data/text_helpers.h"
+#include "documents/numbering/document_numbering.h"
 #include "kit/attach/file_grid.h"
 #include "secretariat/workflow/sender_parts.h"
+#include "services/data/text_helpers.h"
 #include "services/files/safe_open.h"
 #include "tests/secretariat/sender_parts_fixture.h"
 #include "tests/support/dialogue_recorder.h"
@@ -196,6 +197,51 @@ private slots:
         // Copying out stays.
         QTemporaryDir out;
         QVERIFY(!grid->copy_row_to(0, out.path()).isEmpty());
+    }
+
+    // Another station's delete of document 3 renumbered the documents while
+    // document 4's files are shown: its neighbour now stands at 4. A file
+    // stored, removed or all stored then is refused with "changed
+    // meanwhile" (said, and the screen shows anew); the neighbour's file
+    // stays as it was.
+    void a_renumbered_document_takes_no_file_change_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"store row", "remove row", "store all"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void a_renumbered_document_takes_no_file_change()
+    {
+        QFETCH(QString, action);
+        for (qint64 n = 4; n <= 5; ++n)
+            conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (company, no_sanad, daftar_num, daftar_date, mozoh, name_gir, "
+                                       "final, batel) VALUES (1, 4, ?, '1403/01/10', ?, 'سند', 0, 0)"),
+                        {n, QStringLiteral("سند %1").arg(n)});
+        conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (company, no_sanad, daftar_num, daftar_date, mozoh, name_gir, "
+                                   "final, batel) VALUES (1, 4, 3, '1403/01/10', 'سند 3', 'سند', 0, 0)"));
+        put(0, QStringLiteral("خودش"), "own");
+        conn_->exec_binary(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) "
+                                          "VALUES (1, ?, 5, 0, 'همسايه', '/old/n.txt', ?)"),
+                           {archive_files, QByteArray("neighbour")});
+        shown s(*conn_);
+        QVERIFY(documents::document_numbering(*conn_)
+                    .delete_document(sender_document_kind(sender_kind::archive), 1, 3, {})
+                    .done);
+        kit::file_grid* grid = s.grid();
+        grid->set_row_path(0, file(QStringLiteral("a.txt"), "a"));
+        grid->set_row_desc(0, QStringLiteral("الف"));
+        talk_.clear();
+        bool done = false;
+        if (action == QLatin1String("store row"))
+            done = grid->store_row(0);
+        else if (action == QLatin1String("remove row"))
+            done = grid->delete_row(0);
+        else
+            done = s.tab.store_all();
+        QVERIFY(!done);
+        QCOMPARE(talk_.shown.last(), sender_texts::changed_meanwhile);
+        QCOMPARE(s.host.reloads, 1);
+        QCOMPARE(stored(), QStringList{QStringLiteral("0:همسايه:neighbour")});
     }
 
     // A path is a file or it is refused: a folder, with or without a

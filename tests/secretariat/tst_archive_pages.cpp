@@ -25,6 +25,7 @@
 #include "kit/media/voice_recorder.h"
 #include "secretariat/letters/letter_store.h"
 #include "documents/referral/referral_lines_grid.h"
+#include "documents/numbering/document_numbering.h"
 #include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_parts.h"
@@ -254,6 +255,38 @@ private slots:
         s.panel()->next();
         QCOMPARE(s.panel()->current_page(), 2);
         QCOMPARE(page_bytes(s.viewer()->image()), small_page(2));
+    }
+
+    // Another station's delete of document 3 renumbered the documents while
+    // document 4's pages are shown: its neighbour now stands at 4. A page
+    // stored or deleted then is refused with "changed meanwhile" (said, and
+    // the screen shows anew); the neighbour's page stays as it was.
+    void a_renumbered_document_takes_no_page_change_data() { test::lock_state_rows({"renumbered"}); }
+    void a_renumbered_document_takes_no_page_change()
+    {
+        QFETCH(bool, removing);
+        for (qint64 n = 3; n <= 5; ++n)
+            conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (company, no_sanad, daftar_num, daftar_date, mozoh, name_gir, "
+                                       "final, batel) VALUES (1, 4, ?, '1403/01/10', ?, 'سند', 0, 0)"),
+                        {n, QStringLiteral("سند %1").arg(n)});
+        pages().put(1, small_page(1));
+        store::page_store(*conn_, {1, archive_pages, 5}).put(1, small_page(5));
+        shown s(*conn_);
+        s.host.loaded_document();   // the screen holds document 4 as it read it
+        const documents::numbering_outcome gone =
+            documents::document_numbering(*conn_).delete_document(sender_document_kind(sender_kind::archive), 1, 3, {});
+        QVERIFY(gone.done);
+        if (!removing)
+            s.viewer()->set_image(*scanner_->scan());
+        talk_.clear();
+        QVERIFY(!(removing ? s.panel()->delete_page() : s.panel()->save_page()));
+        // The question, then the refusal.
+        QCOMPARE(talk_.shown, (QStringList{removing ? kit::page_set_panel::delete_question
+                                                    : kit::page_set_panel::new_page_question,
+                                           sender_texts::changed_meanwhile}));
+        QCOMPARE(s.host.reloads, 1);
+        QCOMPARE(pages().count(), 1);
+        QCOMPARE(*pages().page(1), small_page(5));   // the neighbour's, untouched
     }
 
     // The lock is told before the viewer is looked at: a final or answered

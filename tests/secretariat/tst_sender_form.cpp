@@ -23,6 +23,7 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "kit/attach/page_set_panel.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
 #include "kit/media/voice_recorder.h"
@@ -608,6 +609,35 @@ private slots:
         QVERIFY(!box->isChecked());
         QCOMPARE(count(QStringLiteral("SELECT batel FROM kavon_auto_car WHERE company = 1 AND serial = 4")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), logs);
+    }
+
+    // A page stored through the screen after it wrote the request's void
+    // mark carries the request as the screen holds it then: the mark is no
+    // change of the request, and the page is stored, not refused as changed
+    // meanwhile.
+    void page_after_the_void_mark()
+    {
+        add(request, 4);
+        auto form = open(request, 4);
+        form->show();
+        activate(*form);
+        auto* tab = form->findChild<sender_pages_tab*>();
+        QVERIFY(tab);
+        for (QTabWidget* tabs : form->findChildren<QTabWidget*>())
+            if (tabs->indexOf(tab) >= 0)
+                tabs->setCurrentWidget(tab);
+        QTRY_COMPARE(tab->loaded_number(), qint64(4));   // the pages read first
+        auto* box = form->field_as<QCheckBox>(QStringLiteral("mbatel"));
+        box->click();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QCOMPARE(count(QStringLiteral("SELECT batel FROM kavon_auto_car WHERE company = 1 AND serial = 4")), 1);
+        QImage page(40, 30, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        tab->panel()->panel()->viewer()->set_image(page);
+        dialogues_.answer = 1;   // as a new page
+        QVERIFY(tab->panel()->save_page());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE company = 1 AND sanad = 4")), 1);
     }
 
     // ----------------------------------------------------------- referral
