@@ -114,7 +114,12 @@ QByteArray read_bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString reason(int error_number) { return QString::fromLocal8Bit(std::strerror(error_number)); }
+// What a failure says: a full disk in plain words, any other reason as the
+// system gives it.
+QString reason(int error_number)
+{
+    return is_disk_full(error_number) ? disk_full_text : QString::fromLocal8Bit(std::strerror(error_number));
+}
 
 struct fault_guard {
     ~fault_guard() { set_file_fault({}); }
