@@ -7,6 +7,7 @@
 #include <QSqlResult>
 
 #include "database/dialect.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -223,8 +224,9 @@ void connection::fail_statement(const QSqlError& error, const QString& sql)
     }
     if (dialect_->deadlock(error))
         throw db_error(deadlock_error, QStringLiteral("deadlock"), error.text());
+    // Said as every writer says it, wherever the failure is shown.
     if (dialect_->disk_full(error))
-        throw db_error(disk_full_error, QStringLiteral("disk"), error.text());
+        throw db_error(disk_full_error, sql.simplified().left(80), disk_full_text);
     fail(error, sql);
 }
 

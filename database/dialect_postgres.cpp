@@ -43,8 +43,13 @@ struct unprepared_rows {
         if (!travelling)
             return;
         travelling = false;
-        while (PGresult* rest = PQgetResult(link))
+        while (PGresult* rest = PQgetResult(link)) {
+            const ExecStatusType status = PQresultStatus(rest);
             PQclear(rest);
+            // A copy under way is no result of this statement's.
+            if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+                break;
+        }
     }
     ~unprepared_rows() { end(); }
 
@@ -63,6 +68,8 @@ struct unprepared_rows {
             row = std::move(r);
             return true;
         }
+        if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+            command_rows = QString::fromLatin1(PQcmdTuples(r.get()));
         if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
             error = QSqlError(QStringLiteral("unprepared read"),
@@ -181,7 +188,7 @@ protected:
         return true;
     }
     int size() override { return -1; }
-    int numRowsAffected() override { return rows_->command_rows.isEmpty() ? -1 : rows_->command_rows.toInt(); }
+    int numRowsAffected() override { return rows_->command_rows.toInt(); }
     QSqlRecord record() const override
     {
         QSqlRecord fields;
@@ -868,8 +875,12 @@ public:
         // its end, as the driver lets it go before it sends another).
         end_unprepared();
         if (PQtransactionStatus(link) == PQTRANS_ACTIVE)
-            while (PGresult* rest = PQgetResult(link))
+            while (PGresult* rest = PQgetResult(link)) {
+                const ExecStatusType status = PQresultStatus(rest);
                 PQclear(rest);
+                if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+                    return nullptr;
+            }
         return link;
     }
 

@@ -64,8 +64,8 @@ void report_error(const db_error& error)
         return;
     }
     if (error.number() == disk_full_error) {
-        // Nothing was stored; the engine's own words go to the error file
-        // (when there is still room for it).
+        // Nothing was stored; the statement goes to the error file (when
+        // there is still room for it).
         end_busy();
         if (!data_root::path().isEmpty())
             write_error_file(data_root::file(QStringLiteral("Error.txt")), error.number(), error.source(),

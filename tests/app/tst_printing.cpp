@@ -16,8 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "app/printing/export_command.h"
 #include "parties/person_lists.h"
@@ -47,6 +45,7 @@
 #include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/small_files.h"
 #include "tests/support/print_desk.h"
 #include "tests/support/test_database.h"
 
@@ -679,15 +678,9 @@ private slots:
             said_.clear();
             export_result none;
             if (draft) {
-                struct rlimit old_limit {};
-                QVERIFY(getrlimit(RLIMIT_FSIZE, &old_limit) == 0);
-                const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-                struct rlimit small = old_limit;
-                small.rlim_cur = 64;
-                QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+                const test::small_files small;
+                QVERIFY(small.set());
                 none = export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts);
-                setrlimit(RLIMIT_FSIZE, &old_limit);
-                std::signal(SIGXFSZ, old_handler);
             } else {
                 set_file_fault([](file_step step, const QString&) { return step == file_step::write || step == file_step::sync ? ENOSPC : 0; });
                 none = export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts);

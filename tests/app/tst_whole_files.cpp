@@ -21,6 +21,7 @@
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 #include "tests/support/one_page.h"
+#include "tests/support/small_files.h"
 #include "tests/support/test_main.h"
 
 using namespace kavon;
@@ -224,16 +225,13 @@ void tst_whole_files::every_writer_keeps_the_old_file_when_the_system_refuses()
     if (which == writer::settings)
         data_root::set(dir.path());
 
-    struct rlimit old_limit {};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &old_limit) == 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 64;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
     QString error;
-    const bool ok = run_writer(which, path, &error);
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    bool ok = false;
+    {
+        const test::small_files small;
+        QVERIFY(small.set());
+        ok = run_writer(which, path, &error);
+    }
 
     QVERIFY(!ok);
     if (which != writer::page_copy && which != writer::settings)
