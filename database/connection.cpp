@@ -236,7 +236,7 @@ void connection::ensure_link()
     dialect_->end_unprepared();
     check_cancel();
     // A file replaced under the link is opened again between transactions.
-    if (!lost_ && !in_transaction_ && depth_ == 0 && dialect_->link_outdated(db_))
+    if (!lost_ && !in_transaction_ && depth_ == 0 && dialect_->link_outdated(db_, false))
         lost_ = true;
     if (!lost_)
         return;
@@ -498,6 +498,8 @@ statement connection::prepare(const QString& sql)
 transaction::transaction(connection& conn) : conn_(conn)
 {
     if (conn_.depth_ == 0) {
+        if (!conn_.lost_ && conn_.dialect_->link_outdated(conn_.db_, true))
+            conn_.lost_ = true;
         conn_.exec(conn_.sql().begin_sql());
         conn_.rollback_only_ = false;
         conn_.in_transaction_ = true;

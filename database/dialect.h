@@ -351,8 +351,14 @@ public:
     // Whether the link no longer reaches the database its parameters name:
     // a file database replaced under it by another process (a restore, a
     // copy). The connection then opens it again before its next statement
-    // outside a transaction, as it does a lost link.
-    virtual bool link_outdated(QSqlDatabase&) const { return false; }
+    // outside a transaction, as it does a lost link. `beginning`: asked as
+    // a transaction begins, when the answer must be the present one; else
+    // an engine may answer from a look taken a moment ago.
+    virtual bool link_outdated(QSqlDatabase&, bool beginning) const
+    {
+        (void)beginning;
+        return false;
+    }
 
     // Ends the rows of an unprepared statement still being read (the rest
     // let go, the row read last kept), so that the link takes the next one.

@@ -91,15 +91,15 @@ public:
     // Another process that replaces the file (a restore writes a copy and
     // renames it over the year) leaves this link on the old one: what it
     // reads is no longer the year, and what it writes is lost. The path is
-    // looked at between transactions, at most every few milliseconds; a
-    // file that is gone is no replacement (opening it again would make an
-    // empty one).
-    bool link_outdated(QSqlDatabase& db) const override
+    // looked at as each transaction begins, and between transactions at
+    // most every few milliseconds; a file that is gone is no replacement
+    // (opening it again would make an empty one).
+    bool link_outdated(QSqlDatabase& db, bool beginning) const override
     {
         if (opened_.inode == 0)
             return false;
         const auto now = std::chrono::steady_clock::now();
-        if (now - looked_ < std::chrono::milliseconds(20))
+        if (!beginning && now - looked_ < std::chrono::milliseconds(20))
             return false;
         looked_ = now;
         const identity at_path = file_identity(db.databaseName());

@@ -4,13 +4,19 @@
 // by the next action as it stands, also when it replaced the whole file as
 // a restore does. A file database alone is shared by processes this way:
 // on PostgreSQL the server keeps every session in step.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/data_root.h"
 #include "database/db_error.h"
 #include "database/store/period_run.h"
+#include "tests/support/admin_tool.h"
 #include "tests/support/store_login.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -127,6 +133,61 @@ private slots:
         count.start(QStringLiteral("sqlite3"), {conn_->params().database, QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1")});
         QVERIFY(count.waitForFinished(60000));
         QCOMPARE(count.readAllStandardOutput().trimmed().toInt(), finals);
+    }
+
+    // The year the program has open is dropped and the administrator's
+    // tool restores it (the file is put in place whole): the program's next
+    // action reads the restored year, and what it writes lands in the
+    // year's file, not in the one removed.
+    void a_year_restored_beside_the_program_is_read()
+    {
+        if (!QFile::exists(test::admin_tool_path()))
+            QSKIP("the administrator's tool is not built");
+        const QString server_text = test::test_server_text();
+        const server_entry server = server_entry::parse(server_text);
+        const QString year = test::private_year(server, false);
+        const QString root = data_root::path();
+        QCOMPARE(test::run_admin_tool(root, {QStringLiteral("create-year"), server_text, year}).code, 0);
+        const auto dropped = qScopeGuard([&] { year_store::drop(server, year); });
+        const auto letters = [](connection& on) {
+            return on.scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1")).toInt();
+        };
+        auto conn = year_store::open(server, year);
+        const auto put = [&](int n) {
+            conn->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final) "
+                                      "VALUES (?, 2, 1, '1403/02/01', 0)"),
+                       {n});
+        };
+        for (int n = 1; n <= 3; ++n)
+            put(n);
+        QCOMPARE(run_period(test::store_login(*conn), finalising()), 3);
+        QTemporaryDir folder;
+        const test::admin_run backed = test::run_admin_tool(root, {QStringLiteral("backup"), server_text, year,
+                                                                   folder.path(), QStringLiteral("before")});
+        QVERIFY2(backed.code == 0, qPrintable(backed.err));
+        put(4);
+        put(5);
+        QCOMPARE(run_period(test::store_login(*conn), finalising()), 5);
+        QStringList files;
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+            files << folder.filePath(f);
+        // The year's files removed, as dropping a year does, and the backup
+        // restored by the tool in its place.
+        year_store::drop(server, year);
+        const test::admin_run restored =
+            test::run_admin_tool(root, QStringList{QStringLiteral("restore"), server_text, year} + files);
+        QVERIFY2(restored.code == 0, qPrintable(restored.err));
+        try {
+            QCOMPARE(run_period(test::store_login(*conn), finalising()), 3);
+            put(6);
+        } catch (const db_error& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(letters(*conn), 3);
+        // What the program wrote after the restore is in the year's file.
+        conn.reset();
+        auto again = year_store::open(server, year);
+        QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")).toInt(), 4);
     }
 };
 
