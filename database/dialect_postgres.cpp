@@ -796,16 +796,19 @@ public:
 
     bool first_sight(const QString& sql) const override
     {
-        // Bounded: past the bound the texts seen are let go, and a text
-        // then sent again is kept from its next run after.
-        if (seen_.size() >= 1600)
+        // The texts seen are held by their hashes (two texts of one hash:
+        // the second is prepared on its first run, as before), and
+        // bounded: past the bound they are let go, and a text then sent
+        // again is kept from its next run after.
+        if (seen_.size() >= 4000)
             seen_.clear();
-        if (seen_.contains(sql))
+        const size_t key = qHash(sql);
+        if (seen_.contains(key))
             return false;
-        seen_.insert(sql);
+        seen_.insert(key);
         return true;
     }
-    mutable QSet<QString> seen_;
+    mutable QSet<size_t> seen_;
 
     QSqlResult* run_unprepared(QSqlDatabase& db, const QString& sql, const QVariantList& params,
                                QSqlError& error) const override
