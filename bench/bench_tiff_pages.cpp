@@ -5,7 +5,9 @@
 //   an A4 page scanned at 300 dpi in black and white, coded for fax, goal < 50 ms;
 //   an A4 page at 150 dpi in colour, LZW with a predictor, goal < 50 ms;
 //   a crafted 64 KB file whose every entry claims a million values past
-//   its end, refused, goal < 50 ms (made here, measured without the tool).
+//   its end, refused, goal < 50 ms (made here, measured without the tool);
+//   a crafted file of eight blank 11000 x 11000 pages, refused, goal
+//   < 50 ms and < 64 MB more memory at the peak.
 // The files are made by the outside image tool (convert); without it the
 // benchmark says so and measures nothing. No database is used.
 #include <QApplication>
@@ -67,6 +69,21 @@ int main(int argc, char** argv)
         const double ms = median_ms(rounds, [&](int) { refused = !view.set_bytes(hostile) && refused; });
         std::printf("a crafted file of %lld bytes\n", qint64(hostile.size()));
         figure("refuse a crafted 64 KB TIFF", ms, "ms", "<", 50, refused && ms < 50);
+    }
+    {
+        // Eight blank pages of 11000 x 11000 pixels in under a megabyte:
+        // refused from the page directories, no page decoded.
+        const QByteArray blank = test::tiff_of_blank_pages(8, 11000, 11000);
+        kit::image_view view(QStringLiteral("ImgEdit1"));
+        kavon::bench::reset_peak();
+        const double before = kavon::bench::peak_mb();
+        bool refused = true;
+        const double ms = median_ms(rounds, [&](int) { refused = !view.set_bytes(blank) && refused; });
+        const double grown = kavon::bench::peak_mb() - before;
+        std::printf("a crafted file of %lld bytes, eight pages of 11000 x 11000\n", qint64(blank.size()));
+        figure("refuse a crafted TIFF of eight 11000 x 11000 pages", ms, "ms", "<", 50, refused && ms < 50);
+        figure("memory to refuse a crafted TIFF of eight 11000 x 11000 pages", grown, "MB", "<", 64,
+               refused && grown < 64);
     }
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("convert"));
     if (tool.isEmpty()) {

@@ -194,6 +194,9 @@ function(kavon_tests folder)
           ENVIRONMENT "KAVON_TEST_ENGINE=${_engine};QT_QPA_PLATFORM=offscreen"
           LABELS "${_labels};db;${_engine}" TIMEOUT 600)
       endforeach()
+      # After the run's last PostgreSQL entry the cluster is looked at for
+      # databases left behind (tests/CMakeLists.txt).
+      set_tests_properties(${_target}_pg PROPERTIES FIXTURES_REQUIRED kavon_pg_cluster)
     else()
       # A test that opens a test database runs on both engines.
       file(STRINGS ${_file} _uses_db REGEX "tests/support/test_database.h")

@@ -7,6 +7,7 @@
 #include <QSqlResult>
 
 #include "database/dialect.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -223,12 +224,20 @@ void connection::fail_statement(const QSqlError& error, const QString& sql)
     }
     if (dialect_->deadlock(error))
         throw db_error(deadlock_error, QStringLiteral("deadlock"), error.text());
+    // Said as every writer says it, wherever the failure is shown.
+    if (dialect_->disk_full(error))
+        throw db_error(disk_full_error, sql.simplified().left(80), disk_full_text);
     fail(error, sql);
 }
 
 void connection::ensure_link()
 {
+    // An unprepared statement's rows still being read are let go first.
+    dialect_->end_unprepared();
     check_cancel();
+    // A file replaced under the link is opened again between transactions.
+    if (!lost_ && !in_transaction_ && depth_ == 0 && dialect_->link_outdated(db_, false))
+        lost_ = true;
     if (!lost_)
         return;
     // The cut transaction is over only when its guard has ended; until then
@@ -256,6 +265,7 @@ connection::~connection()
     const bool cancelled = cancel_ && cancel_->cancelled();
     if (cancel_)
         cancel_->detach();
+    dialect_->end_unprepared();
     if (db_.isOpen()) {
         if (depth_ > 0)
             db_.exec(QStringLiteral("ROLLBACK"));
@@ -307,6 +317,8 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
         dialect_->see_current_layout(db_);
         return exec_once(sql, params);
     }
+    if (dialect_->runs_unprepared() && !kept_.contains(sql) && dialect_->first_sight(sql))
+        return exec_once(sql, params);
     for (int attempt = 0;; ++attempt) {
         std::shared_ptr<kept_statement> kept = kept_for(sql);
         if (!kept)
@@ -335,6 +347,20 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
 
 QSqlQuery connection::exec_once(const QString& sql, const QVariantList& params)
 {
+    if (dialect_->runs_unprepared()) {
+        QVariantList bound;
+        bound.reserve(params.size());
+        for (const QVariant& p : params)
+            bound << bindable(p);
+        sending(sql);
+        QSqlError error;
+        QSqlResult* result = dialect_->run_unprepared(db_, sql, bound, error);
+        if (!result)
+            fail_statement(error, sql);
+        if (changes_layout(sql))
+            forget_statements();
+        return QSqlQuery(result);
+    }
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     ++prepared_;
@@ -472,6 +498,8 @@ statement connection::prepare(const QString& sql)
 transaction::transaction(connection& conn) : conn_(conn)
 {
     if (conn_.depth_ == 0) {
+        if (!conn_.lost_ && conn_.dialect_->link_outdated(conn_.db_, true))
+            conn_.lost_ = true;
         conn_.exec(conn_.sql().begin_sql());
         conn_.rollback_only_ = false;
         conn_.in_transaction_ = true;
@@ -507,8 +535,10 @@ void transaction::commit()
     } catch (const db_error&) {
         // A commit that failed must not leave the engine inside the
         // transaction (SQLite keeps it open on a failed COMMIT).
-        if (conn_.db_.isOpen())
+        if (conn_.db_.isOpen()) {
+            conn_.sql().end_unprepared();
             conn_.db_.exec(QStringLiteral("ROLLBACK"));
+        }
         throw;
     }
 }
@@ -524,8 +554,10 @@ transaction::~transaction()
     }
     conn_.rollback_only_ = false;
     conn_.in_transaction_ = false;
-    if (conn_.db_.isOpen() && !conn_.lost_)
+    if (conn_.db_.isOpen() && !conn_.lost_) {
+        conn_.sql().end_unprepared();
         conn_.db_.exec(QStringLiteral("ROLLBACK"));
+    }
     conn_.retired_.clear();
 }
 

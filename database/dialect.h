@@ -13,7 +13,13 @@
 #include "database/connection.h"
 #include "database/schema.h"
 
+class QSqlResult;
+
 namespace kavon {
+
+// The number of a write the engine refused for want of room on its disk
+// (nothing of it was stored).
+constexpr long disk_full_error = -15;
 
 // One column as the engine's catalogue reports it, mapped back onto the
 // declared type vocabulary so it can be compared with a column_def.
@@ -183,6 +189,9 @@ public:
     virtual bool connection_lost(const QSqlDatabase& db, const QSqlError& error) const = 0;
     // Whether the engine ended the statement to break a deadlock.
     virtual bool deadlock(const QSqlError&) const { return false; }
+    // A write refused because the engine's disk is full (the connection
+    // then fails with disk_full_error).
+    virtual bool disk_full(const QSqlError&) const { return false; }
     // The engine's way to stop the statement `db` runs now from another
     // thread (PostgreSQL: a cancel request to the server; SQLite: an
     // interrupt of the handle). The stop may be called from any thread
@@ -323,6 +332,37 @@ public:
         (void)db, (void)sql, (void)params, (void)row, (void)error;
         return text_read::not_handled;
     }
+
+    // A statement sent once runs with its values bound and is not prepared,
+    // where preparing costs the engine round trips of its own (prepare,
+    // run, let go). runs_unprepared(): whether the engine runs statements
+    // so; first_sight(): whether the connection sends `sql` for the first
+    // time (a text sent again is prepared and kept from then on).
+    virtual bool runs_unprepared() const { return false; }
+    virtual bool first_sight(const QString&) const { return false; }
+    // The result of `sql` run unprepared, its rows read as they come, or
+    // null with the engine's `error`.
+    virtual QSqlResult* run_unprepared(QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                                       QSqlError& error) const
+    {
+        (void)db, (void)sql, (void)params, (void)error;
+        return nullptr;
+    }
+    // Whether the link no longer reaches the database its parameters name:
+    // a file database replaced under it by another process (a restore, a
+    // copy). The connection then opens it again before its next statement
+    // outside a transaction, as it does a lost link. `beginning`: asked as
+    // a transaction begins, when the answer must be the present one; else
+    // an engine may answer from a look taken a moment ago.
+    virtual bool link_outdated(QSqlDatabase&, bool beginning) const
+    {
+        (void)beginning;
+        return false;
+    }
+
+    // Ends the rows of an unprepared statement still being read (the rest
+    // let go, the row read last kept), so that the link takes the next one.
+    virtual void end_unprepared() const {}
 
     // Deletes the rows of `table` that `where` (a condition over its
     // columns, with `params`) picks, inside the caller's transaction: the

@@ -15,6 +15,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/sqlite_extras.h"
 
 namespace kavon {
@@ -35,6 +36,9 @@ namespace {
 
 PGconn* pg_handle(connection& conn, const QString& what)
 {
+    // The rows of a statement of the connection's still being read are let
+    // go before the link takes a copy.
+    conn.sql().end_unprepared();
     const QVariant handle = conn.db().driver()->handle();
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         fail(what, QStringLiteral("unexpected PostgreSQL driver handle"));

@@ -1,7 +1,12 @@
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QSet>
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -16,6 +21,188 @@
 namespace kavon {
 
 namespace {
+
+// libpq's result, cleared when the last holder lets it go.
+using pg_result = std::shared_ptr<PGresult>;
+pg_result held(PGresult* result) { return pg_result(result, [](PGresult* r) { PQclear(r); }); }
+
+// The rows of a statement sent unprepared, as the server sends them one by
+// one: the row read last is held, the rest still travel until read or let
+// go. Once ended nothing of the link is touched again.
+struct unprepared_rows {
+    PGconn* link = nullptr;
+    bool travelling = false;   // results of the statement still on the link
+    pg_result shape;           // a result of the statement: its columns
+    pg_result next_row;        // a row come with the first answer, not read yet
+    pg_result row;             // the row read last
+    QString command_rows;      // rows a command changed
+    QSqlError error;           // a failure that came after the first row
+
+    void end()
+    {
+        if (!travelling)
+            return;
+        travelling = false;
+        while (PGresult* rest = PQgetResult(link)) {
+            const ExecStatusType status = PQresultStatus(rest);
+            PQclear(rest);
+            // A copy under way is no result of this statement's.
+            if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+                break;
+        }
+    }
+    ~unprepared_rows() { end(); }
+
+    // The next row; false at the end or on a failure (in `error`).
+    bool advance()
+    {
+        if (next_row) {
+            row = std::move(next_row);
+            next_row.reset();
+            return true;
+        }
+        if (!travelling)
+            return false;
+        pg_result r = held(PQgetResult(link));
+        if (r && PQresultStatus(r.get()) == PGRES_SINGLE_TUPLE) {
+            row = std::move(r);
+            return true;
+        }
+        if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+            command_rows = QString::fromLatin1(PQcmdTuples(r.get()));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+            error = QSqlError(QStringLiteral("unprepared read"),
+                              QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(link)).trimmed(),
+                              QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
+        }
+        end();
+        return false;
+    }
+};
+
+// How the driver gives the server's types, so that a row reads the same
+// whether its statement was prepared or not.
+QMetaType value_type(Oid type)
+{
+    switch (type) {
+    case 16: return QMetaType(QMetaType::Bool);                                        // bool
+    case 20: return QMetaType(QMetaType::LongLong);                                    // int8
+    case 21: case 23: case 26: case 24: case 28: case 29: return QMetaType(QMetaType::Int);   // int2, int4, oid ...
+    case 700: case 701: case 1700: return QMetaType(QMetaType::Double);                // float4, float8, numeric
+    case 1082: return QMetaType(QMetaType::QDate);
+    case 1083: case 1266: return QMetaType(QMetaType::QTime);
+    case 1114: case 1184: return QMetaType(QMetaType::QDateTime);
+    case 17: return QMetaType(QMetaType::QByteArray);                                  // bytea
+    default: return QMetaType(QMetaType::QString);
+    }
+}
+
+class unprepared_result final : public QSqlResult {
+public:
+    unprepared_result(const QSqlDriver* driver, std::shared_ptr<unprepared_rows> rows, const QString& sql)
+        : QSqlResult(driver), rows_(std::move(rows))
+    {
+        setQuery(sql);
+        setForwardOnly(true);
+        setSelect(PQnfields(rows_->shape.get()) > 0);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+protected:
+    QVariant data(int i) override
+    {
+        PGresult* r = rows_->row.get();
+        if (!r || i < 0 || i >= PQnfields(r))
+            return {};
+        const QMetaType type = value_type(PQftype(r, i));
+        if (PQgetisnull(r, 0, i))
+            return QVariant(type);
+        const char* value = PQgetvalue(r, 0, i);
+        const QByteArray text = QByteArray::fromRawData(value, PQgetlength(r, 0, i));
+        switch (type.id()) {
+        case QMetaType::Bool: return QVariant(value[0] == 't');
+        case QMetaType::LongLong:
+            // As the driver gives them: unsigned when not negative.
+            return text.startsWith('-') ? QVariant(text.toLongLong()) : QVariant(text.toULongLong());
+        case QMetaType::Int: return QVariant(text.toInt());
+        case QMetaType::Double: {
+            if (PQftype(r, i) == 1700 && numericalPrecisionPolicy() == QSql::HighPrecision)
+                return QVariant(QString::fromLatin1(text));
+            bool ok = false;
+            const double number = text.toDouble(&ok);
+            if (!ok) {
+                if (text == "NaN")
+                    return QVariant(qQNaN());
+                if (text == "Infinity" || text == "-Infinity")
+                    return QVariant(text.startsWith('-') ? -qInf() : qInf());
+                return QVariant(QMetaType(QMetaType::Double));
+            }
+            switch (numericalPrecisionPolicy()) {
+            case QSql::LowPrecisionInt32: return QVariant(int(number));
+            case QSql::LowPrecisionInt64: return QVariant(qint64(number));
+            default: return QVariant(number);
+            }
+        }
+        case QMetaType::QDate: return QVariant(QDate::fromString(QString::fromLatin1(text), Qt::ISODate));
+        case QMetaType::QTime: return QVariant(QTime::fromString(QString::fromLatin1(text), Qt::ISODate));
+        case QMetaType::QDateTime: {
+            QString stamp = QString::fromLatin1(text);
+            if (stamp.size() < 10)
+                return QVariant(QDateTime());
+            const QChar sign = stamp.at(stamp.size() - 3);
+            if (sign == u'-' || sign == u'+')
+                stamp += QLatin1String(":00");
+            return QVariant(QDateTime::fromString(stamp, Qt::ISODate).toLocalTime());
+        }
+        case QMetaType::QByteArray: {
+            size_t length = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
+            const QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
+            PQfreemem(bytes);
+            return QVariant(out);
+        }
+        default: return QVariant(QString::fromUtf8(text));
+        }
+    }
+    bool isNull(int i) override
+    {
+        PGresult* r = rows_->row.get();
+        return !r || i < 0 || i >= PQnfields(r) || PQgetisnull(r, 0, i);
+    }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetchLast() override { return false; }
+    bool fetchNext() override
+    {
+        if (at() == QSql::AfterLastRow)
+            return false;
+        if (!rows_->advance()) {
+            if (rows_->error.isValid())
+                setLastError(rows_->error);
+            setAt(QSql::AfterLastRow);
+            return false;
+        }
+        setAt(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
+        return true;
+    }
+    int size() override { return -1; }
+    int numRowsAffected() override { return rows_->command_rows.toInt(); }
+    QSqlRecord record() const override
+    {
+        QSqlRecord fields;
+        PGresult* r = rows_->row ? rows_->row.get() : rows_->shape.get();
+        for (int i = 0; r && i < PQnfields(r); ++i)
+            fields.append(QSqlField(QString::fromUtf8(PQfname(r, i)), value_type(PQftype(r, i))));
+        return fields;
+    }
+    QVariant lastInsertId() const override { return {}; }
+    void detachFromResultSet() override { rows_->end(); }
+
+private:
+    std::shared_ptr<unprepared_rows> rows_;
+};
 
 class postgres_dialect final : public dialect {
 public:
@@ -464,6 +651,11 @@ public:
         return error.nativeErrorCode() == QLatin1String("40P01");
     }
 
+    bool disk_full(const QSqlError& error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("53100");
+    }
+
     bool stale_statement(const QSqlError& error) const override
     {
         // "cached plan must not change result type": a column was added,
@@ -600,9 +792,77 @@ public:
         return text_read::done;
     }
 
+    bool runs_unprepared() const override { return true; }
+
+    bool first_sight(const QString& sql) const override
+    {
+        // The texts seen are held by their hashes (two texts of one hash:
+        // the second is prepared on its first run, as before), and
+        // bounded: past the bound they are let go, and a text then sent
+        // again is kept from its next run after.
+        if (seen_.size() >= 4000)
+            seen_.clear();
+        const size_t key = qHash(sql);
+        if (seen_.contains(key))
+            return false;
+        seen_.insert(key);
+        return true;
+    }
+    mutable QSet<size_t> seen_;
+
+    QSqlResult* run_unprepared(QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                               QSqlError& error) const override
+    {
+        PGconn* link = free_link(db);
+        if (!link) {
+            error = QSqlError(QStringLiteral("unprepared statement"), QStringLiteral("no connection to the server"),
+                              QSqlError::ConnectionError);
+            return nullptr;
+        }
+        auto rows = std::make_shared<unprepared_rows>();
+        rows->link = link;
+        const bound_values bound(params);
+        if (!PQsendQueryParams(link, numbered_parameters(sql).toUtf8().constData(), bound.count(), bound.types.data(),
+                               bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)) {
+            error = failure(link, nullptr, QStringLiteral("unprepared statement"));
+            return nullptr;
+        }
+        rows->travelling = true;
+        PQsetSingleRowMode(link);
+        pg_result first = held(PQgetResult(link));
+        const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE) {
+            rows->shape = first;
+            rows->next_row = first;
+            reading_ = rows;
+        } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+            rows->shape = first;
+            rows->command_rows = QString::fromLatin1(PQcmdTuples(first.get()));
+            rows->end();
+        } else {
+            const char* state = first ? PQresultErrorField(first.get(), PG_DIAG_SQLSTATE) : nullptr;
+            error = QSqlError(QStringLiteral("unprepared statement"),
+                              QString::fromUtf8(first ? PQresultErrorMessage(first.get()) : PQerrorMessage(link)).trimmed(),
+                              QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
+            rows->end();
+            return nullptr;
+        }
+        return new unprepared_result(db.driver(), std::move(rows), sql);
+    }
+
+    void end_unprepared() const override
+    {
+        if (const std::shared_ptr<unprepared_rows> rows = reading_.lock())
+            rows->end();
+        reading_.reset();
+    }
+
+    // The rows of the unprepared statement read now, while they travel.
+    mutable std::weak_ptr<unprepared_rows> reading_;
+
     // The driver's link to the server when it is open, free for a
     // statement of ours; nullptr when there is none.
-    static PGconn* free_link(QSqlDatabase& db)
+    PGconn* free_link(QSqlDatabase& db) const
     {
         if (!db.isOpen() || !db.driver())
             return nullptr;
@@ -613,42 +873,62 @@ public:
         PGconn* link = *static_cast<PGconn* const*>(handle.constData());
         if (!link || PQstatus(link) != CONNECTION_OK)
             return nullptr;
-        // The driver finishes a statement of its own still under way (a
-        // forward-only read not yet read to its end) before the link takes
-        // another one.
-        db.exec(QStringLiteral("SELECT 1"));
+        // A statement of ours still under way is let go, and so is the
+        // rest of one of the driver's (a forward-only read not yet read to
+        // its end, as the driver lets it go before it sends another).
+        end_unprepared();
+        if (PQtransactionStatus(link) == PQTRANS_ACTIVE)
+            while (PGresult* rest = PQgetResult(link)) {
+                const ExecStatusType status = PQresultStatus(rest);
+                PQclear(rest);
+                if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+                    return nullptr;
+            }
         return link;
     }
 
-    // Runs `sql` with its `?` values bound as texts (bytes as binary).
+    // `?` values bound as texts (bytes as binary), their types left to the
+    // server as a prepared statement leaves them.
+    struct bound_values {
+        std::vector<QByteArray> held;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        std::vector<Oid> types;
+        explicit bound_values(const QVariantList& params)
+        {
+            constexpr Oid bytea_type = 17;
+            const size_t n = size_t(params.size());
+            held.resize(n);
+            values.assign(n, nullptr);
+            lengths.assign(n, 0);
+            formats.assign(n, 0);
+            types.assign(n, 0);
+            for (size_t i = 0; i < n; ++i) {
+                const QVariant& v = params.at(qsizetype(i));
+                if (!v.isValid() || v.isNull())
+                    continue;   // NULL
+                if (v.typeId() == QMetaType::QByteArray) {
+                    held[i] = v.toByteArray();
+                    formats[i] = 1;
+                    types[i] = bytea_type;
+                } else if (v.typeId() == QMetaType::Bool) {
+                    held[i] = v.toBool() ? QByteArray("true") : QByteArray("false");
+                } else {
+                    held[i] = v.toString().toUtf8();
+                }
+                values[i] = held[i].constData();
+                lengths[i] = int(held[i].size());
+            }
+        }
+        int count() const { return int(values.size()); }
+    };
+
+    // Runs `sql` with its `?` values bound, the whole result at once.
     static PGresult* run_bound(PGconn* link, const QString& sql, const QVariantList& params)
     {
-        constexpr Oid bytea_type = 17;
-        const int n = int(params.size());
-        std::vector<QByteArray> held;
-        held.resize(size_t(n));
-        std::vector<const char*> values(size_t(n), nullptr);
-        std::vector<int> lengths(size_t(n), 0);
-        std::vector<int> formats(size_t(n), 0);
-        std::vector<Oid> types(size_t(n), 0);
-        for (int i = 0; i < n; ++i) {
-            const QVariant& v = params.at(i);
-            if (!v.isValid() || v.isNull())
-                continue;   // NULL
-            if (v.typeId() == QMetaType::QByteArray) {
-                held[size_t(i)] = v.toByteArray();
-                formats[size_t(i)] = 1;
-                types[size_t(i)] = bytea_type;
-            } else if (v.typeId() == QMetaType::Bool) {
-                held[size_t(i)] = v.toBool() ? QByteArray("true") : QByteArray("false");
-            } else {
-                held[size_t(i)] = v.toString().toUtf8();
-            }
-            values[size_t(i)] = held[size_t(i)].constData();
-            lengths[size_t(i)] = int(held[size_t(i)].size());
-        }
-        return PQexecParams(link, numbered_parameters(sql).toUtf8().constData(), n, types.data(), values.data(),
-                            lengths.data(), formats.data(), 0);
+        const bound_values bound(params);
+        return PQexecParams(link, numbered_parameters(sql).toUtf8().constData(), bound.count(), bound.types.data(),
+                            bound.values.data(), bound.lengths.data(), bound.formats.data(), 0);
     }
 
     static bool succeeded(PGresult* result)

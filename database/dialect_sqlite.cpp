@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <QDir>
+#include <chrono>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -68,7 +70,43 @@ public:
         }
         for (qsizetype i = 1; i < statements.size(); ++i)
             conn.exec(statements.at(i));
+        opened_ = file_identity(conn.params().database);
     }
+
+    // The file at a path as the system knows it: its device and inode (0, 0
+    // when there is none).
+    struct identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const identity&) const = default;
+    };
+    static identity file_identity(const QString& path)
+    {
+        struct stat s {};
+        if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &s) != 0)
+            return {};
+        return {s.st_dev, s.st_ino};
+    }
+
+    // Another process that replaces the file (a restore writes a copy and
+    // renames it over the year) leaves this link on the old one: what it
+    // reads is no longer the year, and what it writes is lost. The path is
+    // looked at as each transaction begins, and between transactions at
+    // most every few milliseconds; a file that is gone is no replacement
+    // (opening it again would make an empty one).
+    bool link_outdated(QSqlDatabase& db, bool beginning) const override
+    {
+        if (opened_.inode == 0)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (!beginning && now - looked_ < std::chrono::milliseconds(20))
+            return false;
+        looked_ = now;
+        const identity at_path = file_identity(db.databaseName());
+        return at_path.inode != 0 && !(at_path == opened_);
+    }
+    mutable identity opened_;
+    mutable std::chrono::steady_clock::time_point looked_{};
 
     // A bounded sample per index keeps a measurement to milliseconds even on
     // a table of millions of rows; the planner needs proportions, not counts.
@@ -540,6 +578,14 @@ public:
 
     QString client_address(connection&) const override { return {}; }
     bool connection_lost(const QSqlDatabase&, const QSqlError&) const override { return false; }
+    // SQLITE_FULL: the file or its journal found no room on the disk (or
+    // the file reached its largest size).
+    bool disk_full(const QSqlError& error) const override
+    {
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok);
+        return ok && (code & 0xff) == 13;
+    }
 
     std::function<void()> cancel_hook(QSqlDatabase& db, const std::atomic<bool>& cancelled) const override
     {

@@ -28,6 +28,15 @@ QString system_reason(int error_number)
 
 constexpr qint64 buffer_limit = 256 * 1024;
 
+// A failure of writing `path` as the user reads it: a full disk in plain
+// words, any other reason as the system gives it, with the file.
+QString failure_text(int error_number, const QString& path)
+{
+    if (is_disk_full(error_number))
+        return disk_full_text;
+    return system_reason(error_number) + QStringLiteral(" (%1)").arg(path);
+}
+
 } // namespace
 
 void set_file_fault(file_fault fault) { g_fault = std::move(fault); }
@@ -155,7 +164,7 @@ private:
     {
         if (errno_ == 0)
             errno_ = error_number;
-        setErrorString(system_reason(error_number));
+        setErrorString(is_disk_full(error_number) ? disk_full_text : system_reason(error_number));
         return false;
     }
 
@@ -177,7 +186,7 @@ bool whole_file::open()
     error_number_ = 0;
     const QFileInfo target(path_);
     auto fail = [&](int error_number) {
-        error_ = system_reason(error_number) + QStringLiteral(" (%1)").arg(path_);
+        error_ = failure_text(error_number, path_);
         error_number_ = error_number;
         return false;
     };
@@ -227,7 +236,7 @@ bool whole_file::commit()
         return false;
     }
     auto fail = [&](int error_number) {
-        error_ = system_reason(error_number) + QStringLiteral(" (%1)").arg(path_);
+        error_ = failure_text(error_number, path_);
         error_number_ = error_number;
         discard();
         return false;
@@ -252,7 +261,7 @@ bool whole_file::commit()
         }
     }
     if (fault != 0) {
-        error_ = system_reason(fault) + QStringLiteral(" (%1)").arg(path_);
+        error_ = failure_text(fault, path_);
         error_number_ = fault;
         return false;
     }
@@ -272,7 +281,7 @@ bool whole_file::sync()
     }
     if (!device_->sync_and_close() || device_->failure() != 0) {
         error_number_ = device_->failure() ? device_->failure() : EIO;
-        error_ = system_reason(error_number_) + QStringLiteral(" (%1)").arg(path_);
+        error_ = failure_text(error_number_, path_);
         discard();
         return false;
     }
@@ -297,15 +306,18 @@ int whole_file::error_number() const
     return device_ ? device_->failure() : 0;
 }
 
+bool is_disk_full(int error_number)
+{
+    return error_number == ENOSPC || error_number == EDQUOT || error_number == EFBIG;
+}
+
 QString file_reason_text(int error_number)
 {
+    if (is_disk_full(error_number))
+        return disk_full_text;
     switch (error_number) {
     case 0:
         return {};
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return QStringLiteral(" فضاي خالي در ديسک باقي نمانده است ");
     case EACCES:
     case EPERM:
         return QStringLiteral(" اجازه نوشتن در اين محل وجود ندارد ");
@@ -328,7 +340,7 @@ QString whole_file::error() const
     if (!error_.isEmpty())
         return error_;
     if (device_ && device_->failure() != 0)
-        return system_reason(device_->failure()) + QStringLiteral(" (%1)").arg(path_);
+        return failure_text(device_->failure(), path_);
     return {};
 }
 

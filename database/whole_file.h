@@ -60,6 +60,10 @@ private:
 // system gave (a full disk, no right to write, a read-only disk ...), in
 // Persian; a reason without its own words is named by its number.
 QString file_reason_text(int error_number);
+// What every writer, of a file or of the database, says when the disk is
+// full; and whether a system error number means it.
+inline const QString disk_full_text = QStringLiteral(" فضاي خالي در ديسک باقي نمانده است ");
+bool is_disk_full(int error_number);
 
 // Writes `bytes` as the whole content of `path` through whole_file.
 // False with the reason in `error` on failure (the old file kept).

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QSortFilterProxyModel>
+#include <QStorageInfo>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 #include "app/gridtools/contact_lists.h"
@@ -163,12 +165,20 @@ bool write_grid_workbook(const QTableView& grid, const QString& path, QString* e
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;   // rows go out as they are written
     options.tmpdir = const_cast<char*>(tmp_name.constData());
-    lxw_workbook* book = workbook_new_opt(draft_name.constData(), &options);
-    if (!book) {
+    // The workbook's library says only that its file could not be made or
+    // packed: the reason is the system's, a full disk said plainly.
+    const auto draft_failed = [&] {
+        const int why = errno;
         if (error)
-            *error = QStringLiteral("workbook");
+            *error = is_disk_full(why) || QStorageInfo(scratch.path()).bytesAvailable() < (qint64(1) << 20)
+                         ? disk_full_text
+                         : file_reason_text(why != 0 ? why : EIO);
         return false;
-    }
+    };
+    errno = 0;
+    lxw_workbook* book = workbook_new_opt(draft_name.constData(), &options);
+    if (!book)
+        return draft_failed();
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     worksheet_right_to_left(sheet);
     lxw_format* text = workbook_add_format(book);
@@ -197,12 +207,9 @@ bool write_grid_workbook(const QTableView& grid, const QString& path, QString* e
                 }
             }
     }
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(closed));
-        return false;
-    }
+    errno = 0;
+    if (workbook_close(book) != LXW_NO_ERROR)
+        return draft_failed();
     return place_file(draft, path, error);
 }
 

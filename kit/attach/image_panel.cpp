@@ -46,33 +46,55 @@ void image_view::set_image(const QImage& image)
     render();
 }
 
-QImage picture_of(const QByteArray& bytes)
+namespace {
+bool is_tiff(const QByteArray& bytes)
+{
+    return bytes.startsWith(QByteArray("MM\0*", 4)) || bytes.startsWith(QByteArray("II*\0", 4));
+}
+} // namespace
+
+QImage picture_of(const QByteArray& bytes, QString* refusal)
 {
     QImage image;
-    // A TIFF (a pay slip, a fax) is read through the TIFF reader.
-    if (!bytes.isEmpty() && !image.loadFromData(bytes)) {
-        const std::vector<QImage> pages = read_tiff_bytes(bytes);
-        if (!pages.empty())
-            image = pages.front();
+    // A TIFF (a pay slip, a fax) is read through the TIFF reader, only its
+    // first page decoded; a file too large as a whole is refused unread.
+    if (is_tiff(bytes)) {
+        const tiff_page first = read_tiff_page(bytes, 0);
+        if (first.outcome == tiff_page::read)
+            return first.image;
+        if (first.outcome == tiff_page::too_large) {
+            if (refusal)
+                *refusal = picture_too_large;
+            return {};
+        }
     }
+    if (!bytes.isEmpty() && !image.loadFromData(bytes) && refusal)
+        *refusal = unreadable_picture;
     return image;
 }
 
-QImage picture_file(const QString& path)
+QImage picture_file(const QString& path, QString* refusal)
 {
     // A scanned page at its largest, as stored files are.
     constexpr qint64 largest_picture = qint64(256) << 20;
     QByteArray bytes;
-    if (path.isEmpty() || !read_bounded_file(path, largest_picture, bytes))
+    if (path.isEmpty() || !read_bounded_file(path, largest_picture, bytes)) {
+        if (refusal)
+            *refusal = unreadable_picture;
         return {};
-    return picture_of(bytes);
+    }
+    return picture_of(bytes, refusal);
 }
 
 bool image_view::set_bytes(const QByteArray& bytes)
 {
-    const QImage image = picture_of(bytes);
+    QString refusal;
+    const QImage image = picture_of(bytes, &refusal);
     if (image.isNull()) {
         clear_image();
+        // A picture too large to show says so in place of the picture.
+        if (refusal == picture_too_large)
+            label_->setText(refusal);
         return false;
     }
     set_image(image);
@@ -119,7 +141,7 @@ void image_view::render()
     as_bits_ = false;
     label_->setAutoFillBackground(false);
     if (image_.isNull()) {
-        label_->setPixmap(QPixmap());
+        label_->clear();
         return;
     }
     // A black-and-white page (a scan coded for fax) that covers the viewer
@@ -197,9 +219,10 @@ void image_panel::choose_file()
         return;
     // A file that is no picture (a damaged TIFF among them) is said so;
     // the viewer keeps what it showed.
-    const QImage image = picture_file(path);
+    QString refusal;
+    const QImage image = picture_file(path, &refusal);
     if (image.isNull()) {
-        show_notice_text(unreadable_picture);
+        show_notice_text(refusal.isEmpty() ? unreadable_picture : refusal);
         return;
     }
     view_->set_image(image);

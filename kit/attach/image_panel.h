@@ -10,14 +10,19 @@ class QHBoxLayout;
 
 namespace kavon::kit {
 
-// A picture held as bytes: any format the program reads, a TIFF's first
-// page; null when the bytes are no picture.
-QImage picture_of(const QByteArray& bytes);
-// The same from a file the user chose (read whole, at most a scan's size);
-// null when it cannot be read or is no picture.
-QImage picture_file(const QString& path);
 // What choosing a file that is no picture (a damaged TIFF) says.
 inline const QString unreadable_picture = QStringLiteral(" تصوير قابل خواندن نيست ");
+// What a picture too large to be shown says (a TIFF whose pages together
+// hold more than the viewer decodes).
+inline const QString picture_too_large = QStringLiteral(" تصوير بزرگتر از حدي است كه نمايش داده شود ");
+
+// A picture held as bytes: any format the program reads, a TIFF's first
+// page (the others not decoded); null when the bytes are no picture or too
+// large, with the reason (one of the texts above) in `refusal`.
+QImage picture_of(const QByteArray& bytes, QString* refusal = nullptr);
+// The same from a file the user chose (read whole, at most a scan's size);
+// null when it cannot be read or is no picture.
+QImage picture_file(const QString& path, QString* refusal = nullptr);
 
 // A viewer of one image: shown at its own size first, "fit" fits it into
 // the viewer; empty until an image is set.

@@ -14,6 +14,10 @@ namespace {
 // no scan or slip: a broken or hostile file).
 constexpr qint64 largest_page = qint64(1) << 29;
 constexpr quint32 widest_page = 30000;
+// The most pixels all pages of one file may hold together: some twenty A4
+// pages scanned at 600 dots an inch in colour, a hundred and thirty fax
+// pages. Beyond it the file is refused before any page is decoded.
+constexpr qint64 largest_file_pixels = qint64(1) << 29;
 
 // libtiff reports through these; the reasons stay with the handle, none
 // goes to the console.
@@ -249,6 +253,49 @@ bool tiff_writer::close()
     return true;
 }
 
+namespace {
+
+// A TIFF held in memory, opened; its pages counted and weighed from their
+// directories alone, nothing decoded.
+struct opened_tiff {
+    explicit opened_tiff(const QByteArray& data) : file{data}
+    {
+        if (!data.startsWith(QByteArray("MM\0*", 4)) && !data.startsWith(QByteArray("II*\0", 4)))
+            return;
+        static const tiff_options options;
+        h.t = TIFFClientOpenExt("page", "r", &file, memory_read, memory_write, memory_seek, memory_close, memory_size,
+                                memory_map, memory_unmap, options.o);
+        if (!h.t)
+            return;
+        // libtiff follows the page list and stops where it would loop.
+        do {
+            quint32 w = 0, l = 0;
+            TIFFGetField(h.t, TIFFTAG_IMAGEWIDTH, &w);
+            TIFFGetField(h.t, TIFFTAG_IMAGELENGTH, &l);
+            pixels += qint64(w) * l;
+            ++pages;
+            if (pixels > largest_file_pixels)
+                return;
+        } while (TIFFReadDirectory(h.t));
+    }
+    bool open() const { return h.t != nullptr; }
+    bool too_large() const { return pixels > largest_file_pixels; }
+    // Page `n` decoded; null when it cannot be read whole.
+    QImage page(int n)
+    {
+        if (n < 0 || n >= pages || !TIFFSetDirectory(h.t, tdir_t(n)))
+            return {};
+        return current_page(h.t);
+    }
+
+    memory_file file;
+    tiff_handle h;
+    int pages = 0;
+    qint64 pixels = 0;
+};
+
+} // namespace
+
 std::vector<QImage> read_tiff_pages(const QString& path)
 {
     QFile f(path);
@@ -259,24 +306,33 @@ std::vector<QImage> read_tiff_pages(const QString& path)
 
 std::vector<QImage> read_tiff_bytes(const QByteArray& data)
 {
-    if (!data.startsWith(QByteArray("MM\0*", 4)) && !data.startsWith(QByteArray("II*\0", 4)))
+    opened_tiff tiff(data);
+    if (!tiff.open() || tiff.too_large())
         return {};
-    static const tiff_options options;
-    memory_file file{data};
-    tiff_handle h;
-    h.t = TIFFClientOpenExt("page", "r", &file, memory_read, memory_write, memory_seek, memory_close, memory_size,
-                            memory_map, memory_unmap, options.o);
-    if (!h.t)
-        return {};
-    // libtiff follows the page list and stops where it would loop.
     std::vector<QImage> pages;
-    do {
-        QImage page = current_page(h.t);
+    for (int n = 0; n < tiff.pages; ++n) {
+        QImage page = tiff.page(n);
         if (page.isNull())
             return {};
         pages.push_back(std::move(page));
-    } while (TIFFReadDirectory(h.t));
+    }
     return pages;
+}
+
+tiff_page read_tiff_page(const QByteArray& data, int n)
+{
+    opened_tiff tiff(data);
+    tiff_page out;
+    if (!tiff.open())
+        return out;
+    if (tiff.too_large()) {
+        out.outcome = tiff_page::too_large;
+        return out;
+    }
+    out.pages = tiff.pages;
+    out.image = tiff.page(n);
+    out.outcome = out.image.isNull() ? tiff_page::unreadable : tiff_page::read;
+    return out;
 }
 
 bool write_tiff_image(const QByteArray& picture, const QString& path, int dpi, QString* error)

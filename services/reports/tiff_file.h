@@ -41,8 +41,21 @@ private:
 // back one bit a pixel, grey as grey, the rest as RGB. Empty when any page
 // cannot be read whole, and on tiles, planes apart or old-style JPEG.
 std::vector<QImage> read_tiff_pages(const QString& path);
-// The same from bytes held in memory.
+// The same from bytes held in memory. Every page is decoded and kept: a
+// file whose pages hold more pixels together than some twenty large scans
+// is refused (empty) before any is decoded.
 std::vector<QImage> read_tiff_bytes(const QByteArray& data);
+
+// One page of a TIFF held in memory, the others left undecoded: the page
+// count and sizes come from the page directories, and the file is refused
+// as too large by the same bound, before any page is decoded.
+struct tiff_page {
+    enum outcome_kind { unreadable, too_large, read };
+    QImage image;                    // page `n`, null unless read
+    int pages = 0;                   // the pages of the file
+    outcome_kind outcome = unreadable;
+};
+tiff_page read_tiff_page(const QByteArray& data, int n = 0);
 
 // Writes a picture held as bytes (any format the program reads) as a
 // one-page TIFF, in colour unless the picture is grey. False, with the

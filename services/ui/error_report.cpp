@@ -1,6 +1,7 @@
 #include "services/ui/error_report.h"
 
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/store/typed_value.h"
 #include "database/whole_file.h"
 #include "services/data_root.h"
@@ -60,6 +61,16 @@ void report_error(const db_error& error)
             write_error_file(data_root::file(QStringLiteral("Error.txt")), error.number(), error.source(),
                              error.description());
         msg_box(connection_lost_message());
+        return;
+    }
+    if (error.number() == disk_full_error) {
+        // Nothing was stored; the statement goes to the error file (when
+        // there is still room for it).
+        end_busy();
+        if (!data_root::path().isEmpty())
+            write_error_file(data_root::file(QStringLiteral("Error.txt")), error.number(), error.source(),
+                             error.description());
+        msg_box(disk_full_text);
         return;
     }
     if (error.number() == refused_value_error) {

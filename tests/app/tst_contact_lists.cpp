@@ -137,7 +137,9 @@ private slots:
         const bool written = write_list_file(path, mail_list_bytes(gather_persons(*conn_, 1, grid_names)), &error);
         set_file_fault({});
         QVERIFY(!written);
-        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(error_number))), qPrintable(error));
+        // A full disk in plain words, any other reason as the system gives it.
+        const QString reason = is_disk_full(error_number) ? disk_full_text : QString::fromLocal8Bit(std::strerror(error_number));
+        QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(file_bytes(path), QByteArray("old list\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("42_mail.CSV")});
     }
@@ -196,7 +198,8 @@ private slots:
         set_file_fault({});
         QCOMPARE(file_bytes(sms), before);
         QVERIFY2(shown_.last().contains(QStringLiteral(" ايجاد نشد ")), qPrintable(shown_.last()));
-        QVERIFY2(shown_.last().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(shown_.last()));
+        QVERIFY2(shown_.last().contains(disk_full_text), qPrintable(shown_.last()));
+        QVERIFY2(!shown_.last().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(shown_.last()));
 
         // Answering no changes nothing.
         QFile::remove(sms);

@@ -45,6 +45,7 @@
 #include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/small_files.h"
 #include "tests/support/print_desk.h"
 #include "tests/support/test_database.h"
 
@@ -667,8 +668,29 @@ private slots:
         QVERIFY(full.file.isEmpty());
         QVERIFY(!QFile::exists(target + QStringLiteral("/company.xml")));
         QCOMPARE(said_.size(), 2);
-        QVERIFY(said_[1].startsWith(export_failed));
-        QVERIFY(said_[1].contains(QString::fromLocal8Bit(strerror(ENOSPC))));
+        QCOMPARE(said_[1], export_failed + u'\n' + disk_full_text);
+
+        // The workbook on a full disk: its draft cannot be packed (the
+        // system refuses every byte past a small size, as a full disk
+        // would), or the packed workbook cannot be written in its place.
+        for (const bool draft : {true, false}) {
+            const QStringList before = QDir(target).entryList(QDir::Files | QDir::Hidden);
+            said_.clear();
+            export_result none;
+            if (draft) {
+                const test::small_files small;
+                QVERIFY(small.set());
+                none = export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts);
+            } else {
+                set_file_fault([](file_step step, const QString&) { return step == file_step::write || step == file_step::sync ? ENOSPC : 0; });
+                none = export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts);
+                set_file_fault({});
+            }
+            QVERIFY(none.file.isEmpty());
+            QVERIFY(!said_.isEmpty());
+            QCOMPARE(said_.last(), export_failed + u'\n' + disk_full_text);
+            QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), before);
+        }
         delete s.widget;
     }
 
@@ -747,8 +769,19 @@ private slots:
         set_file_fault({});
         QVERIFY(none.file.isEmpty());
         QCOMPARE(said_.size(), 2);
-        QVERIFY2(said_[1].startsWith(failed), qPrintable(said_[1]));
-        QVERIFY(said_[1].contains(QString::fromLocal8Bit(strerror(ENOSPC))));
+        QCOMPARE(said_[1], failed + u'\n' + disk_full_text);
+
+        // A file written before stays byte for byte.
+        const export_result first = export_active_form(entry, report, state(), prompts);
+        QVERIFY(!first.file.isEmpty());
+        const QByteArray old_bytes = file_bytes(first.file);
+        said_.clear();
+        set_file_fault([](file_step step, const QString&) { return step == file_step::write || step == file_step::sync ? ENOSPC : 0; });
+        const export_result again = export_active_form(entry, report, state(), prompts);
+        set_file_fault({});
+        QVERIFY(again.file.isEmpty());
+        QCOMPARE(said_.last(), failed + u'\n' + disk_full_text);
+        QCOMPARE(file_bytes(first.file), old_bytes);
         delete s.widget;
     }
 

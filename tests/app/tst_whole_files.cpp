@@ -21,6 +21,7 @@
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 #include "tests/support/one_page.h"
+#include "tests/support/small_files.h"
 #include "tests/support/test_main.h"
 
 using namespace kavon;
@@ -114,7 +115,12 @@ QByteArray read_bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString reason(int error_number) { return QString::fromLocal8Bit(std::strerror(error_number)); }
+// What a failure says: a full disk in plain words, any other reason as the
+// system gives it.
+QString reason(int error_number)
+{
+    return is_disk_full(error_number) ? disk_full_text : QString::fromLocal8Bit(std::strerror(error_number));
+}
 
 struct fault_guard {
     ~fault_guard() { set_file_fault({}); }
@@ -219,16 +225,13 @@ void tst_whole_files::every_writer_keeps_the_old_file_when_the_system_refuses()
     if (which == writer::settings)
         data_root::set(dir.path());
 
-    struct rlimit old_limit {};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &old_limit) == 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 64;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
     QString error;
-    const bool ok = run_writer(which, path, &error);
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    bool ok = false;
+    {
+        const test::small_files small;
+        QVERIFY(small.set());
+        ok = run_writer(which, path, &error);
+    }
 
     QVERIFY(!ok);
     if (which != writer::page_copy && which != writer::settings)

@@ -7,6 +7,9 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QThread>
+#include <QSqlDriver>
+#include <cstdio>
+#include <libpq-fe.h>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -82,6 +85,8 @@ private slots:
     {
         const QString insert = QStringLiteral("INSERT INTO kept_probe (serial, name) VALUES (?, ?)");
         const QString count = QStringLiteral("SELECT COUNT(*) FROM kept_probe WHERE serial >= ?");
+        // Sent twice: a text is kept from its second run on.
+        QCOMPARE(conn->scalar(count, {100}).toInt(), 0);
         QCOMPARE(conn->scalar(count, {100}).toInt(), 0);
         const qint64 before = conn->prepared_count();
         bool refused = false;
@@ -180,10 +185,12 @@ private slots:
     void kept_statements_are_bounded()
     {
         const int texts = connection::kept_statements + 20;
+        // Each text sent twice: a text is kept from its second run on.
         for (int i = 0; i < texts; ++i)
-            QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) + %1 FROM kept_probe WHERE serial > ?").arg(i), {0})
-                         .toInt(),
-                     5 + i);
+            for (int run = 0; run < 2; ++run)
+                QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) + %1 FROM kept_probe WHERE serial > ?").arg(i), {0})
+                             .toInt(),
+                         5 + i);
         QVERIFY(conn->kept_count() <= connection::kept_statements);
         // The latest are the ones kept.
         const qint64 before = conn->prepared_count();
@@ -218,6 +225,122 @@ private slots:
         QCOMPARE(conn->prepared_count() - before, 1);
         QCOMPARE(conn->scalar(read, {4}).toString(), name_of(4));
         QCOMPARE(conn->prepared_count() - before, 1);
+    }
+
+    // Round trips to the server of each run of `sql`, counted from what the
+    // connection's link sends (a simple query or a bound statement's sync
+    // each wait for the server's answer).
+    static QList<int> round_trips(connection& on, const QString& sql, const QVariantList& params, int runs)
+    {
+        PGconn* link = *static_cast<PGconn* const*>(on.db().driver()->handle().constData());
+        QList<int> trips;
+        for (int run = 0; run < runs; ++run) {
+            char* text = nullptr;
+            size_t size = 0;
+            FILE* trace = open_memstream(&text, &size);
+            PQtrace(link, trace);
+            PQsetTraceFlags(link, PQTRACE_SUPPRESS_TIMESTAMPS);
+            on.exec(sql, params);
+            PQuntrace(link);
+            std::fclose(trace);
+            int sent = 0;
+            for (const QByteArray& line : QByteArray(text, qsizetype(size)).split('\n')) {
+                const QList<QByteArray> fields = line.split('\t');
+                if (fields.value(0) == "F" && (fields.value(2) == "Query" || fields.value(2) == "Sync"))
+                    ++sent;
+            }
+            std::free(text);
+            trips << sent;
+        }
+        return trips;
+    }
+
+    // A statement sent once goes unprepared, its values bound: one round
+    // trip, where preparing, running and letting it go took three. A text
+    // sent again is prepared on its second run and then runs in one.
+    void a_statement_sent_once_is_not_prepared_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QList<int>>("trips");
+        QTest::newRow("a delete of a company's rows sent once")
+            << QStringLiteral("DELETE FROM kept_probe WHERE serial = ? AND serial > 1000") << QVariantList{7}
+            << QList<int>{1};
+        QTest::newRow("a read sent once") << QStringLiteral("SELECT name, serial FROM kept_probe WHERE serial = ?")
+                                          << QVariantList{2} << QList<int>{1};
+        QTest::newRow("a write sent three times") << QStringLiteral("UPDATE kept_probe SET name = name WHERE serial = ?")
+                                                  << QVariantList{3} << QList<int>{1, 2, 1};
+    }
+    void a_statement_sent_once_is_not_prepared()
+    {
+        if (conn->engine() != engine_kind::postgres)
+            QSKIP("a file database prepares in the program: no round trips");
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(QList<int>, trips);
+        const qint64 sent = conn->statement_count();
+        QCOMPARE(round_trips(*conn, sql, params, int(trips.size())), trips);
+        QCOMPARE(conn->statement_count() - sent, qint64(trips.size()));
+    }
+
+    // The values a statement reads are the same whether it was sent
+    // unprepared (its first run) or prepared (its second).
+    void a_statement_sent_once_reads_as_a_kept_one_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("integer") << QStringLiteral("CAST(? AS integer)") << QVariant(-42);
+        QTest::newRow("bigint") << QStringLiteral("CAST(? AS bigint)") << QVariant(qint64(9000000000000LL));
+        QTest::newRow("persian text") << QStringLiteral("CAST(? AS varchar(40))") << QVariant(QStringLiteral("نام يك"));
+        QTest::newRow("null text") << QStringLiteral("CAST(? AS varchar(40))") << QVariant();
+        QTest::newRow("amount") << QStringLiteral("CAST(? AS numeric(18,3))") << QVariant(1234.5);
+        QTest::newRow("real") << QStringLiteral("CAST(? AS double precision)") << QVariant(0.25);
+        QTest::newRow("bytes") << QStringLiteral("CAST(? AS bytea)") << QVariant(QByteArray("\x00\x01\xff page", 8));
+    }
+    void a_statement_sent_once_reads_as_a_kept_one()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, value);
+        if (conn->engine() == engine_kind::sqlite && expression.contains(QLatin1String("bytea")))
+            expression = QStringLiteral("?");
+        // A text of its own each row, so that its first run is its first.
+        const QString sql = QStringLiteral("SELECT %1, serial FROM kept_probe WHERE serial = 1 AND '%2' <> ''")
+                                .arg(expression, QLatin1String(QTest::currentDataTag()));
+        std::vector<QVariantList> read;
+        for (int run = 0; run < 2; ++run) {
+            QSqlQuery q = conn->exec(sql, {value});
+            QVERIFY(q.next());
+            read.push_back({q.value(0), q.value(1), q.isNull(0)});
+            QCOMPARE(q.record().fieldName(1), QStringLiteral("serial"));
+            QVERIFY(!q.next());
+        }
+        QCOMPARE(read[0].at(0).metaType(), read[1].at(0).metaType());
+        QCOMPARE(read[0], read[1]);
+        QCOMPARE(read[0].at(2).toBool(), value.isNull());
+        if (!value.isNull() && value.typeId() == QMetaType::QByteArray)
+            QCOMPARE(read[0].at(0).toByteArray(), value.toByteArray());
+        else if (!value.isNull())
+            QCOMPARE(read[0].at(0).toString(), value.toString());
+        QCOMPARE(read[0].at(1).toInt(), 1);
+    }
+
+    // An unprepared read left half read gives the link to the next
+    // statement, and keeps the row it stood on.
+    void a_read_left_half_read_frees_the_link()
+    {
+        QSqlQuery first = conn->exec(QStringLiteral("SELECT serial, name FROM kept_probe WHERE serial >= ? ORDER BY serial"), {1});
+        QVERIFY(first.next());
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT name FROM kept_probe WHERE serial = ? AND 1 = 1"), {4}).toString(),
+                 name_of(4));
+        QCOMPARE(first.value(0).toInt(), 1);
+        QCOMPARE(first.value(1).toString(), name_of(1));
+        {
+            transaction tx(*conn);
+            QSqlQuery inside = conn->exec(QStringLiteral("SELECT serial FROM kept_probe WHERE serial >= ? AND 2 = 2"), {1});
+            QVERIFY(inside.next());
+        }
+        QCOMPARE(conn->transaction_depth(), 0);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kept_probe WHERE serial <= ? AND 3 = 3"), {5}).toInt(), 5);
     }
 };
 

@@ -2,11 +2,15 @@
 // page change's transaction on the store's connection; a refusal is shown
 // and nothing is written, a pass writes as without a check; a deletion
 // runs its own check when one is given.
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/whole_file.h"
 #include "kit/attach/page_set_panel.h"
 #include "services/scan/scanner.h"
+#include "services/ui/error_report.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -122,6 +126,60 @@ private slots:
         QCOMPARE(talk_.shown.contains(refusal), !written);
         const QList<QByteArray> untouched{first, second};
         QCOMPARE(stored(), written ? expected : untouched);
+        QCOMPARE(conn_->transaction_depth(), 0);
+    }
+
+    // The disk of the database is full: the engine refuses the page's
+    // write. The panel says so in plain words (no number, no statement, no
+    // engine text), and the pages stay as they were.
+    void a_full_disk_changes_nothing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a page added") << "add";
+        QTest::newRow("a page replaced") << "replace";
+    }
+    void a_full_disk_changes_nothing()
+    {
+        QFETCH(QString, change);
+        install_error_reporter();
+        const QByteArray first = page_bytes(*scanner_.scan()), second = page_bytes(*scanner_.scan());
+        store::page_store(*conn_, owner).put(1, first);
+        store::page_store(*conn_, owner).put(2, second);
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::editing);
+        panel.set_owner(conn_.get(), owner);
+        // A page of noise: larger than any page stored, so that its bytes
+        // need room the file no longer has.
+        QImage noise(700, 900, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, QRandomGenerator::global()->generate());
+        panel.panel()->viewer()->set_image(noise);
+        if (conn_->engine() == engine_kind::sqlite) {
+            // The file may grow no more: no free page left, none added.
+            conn_->exec(QStringLiteral("VACUUM"));
+            conn_->exec(QStringLiteral("PRAGMA max_page_count = %1")
+                            .arg(conn_->scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+        } else {
+            conn_->exec(QStringLiteral("CREATE OR REPLACE FUNCTION disk_is_full() RETURNS trigger AS $$ BEGIN "
+                                       "RAISE EXCEPTION 'could not extend file: No space left on device' "
+                                       "USING ERRCODE = 'disk_full'; END $$ LANGUAGE plpgsql"));
+            conn_->exec(QStringLiteral("CREATE TRIGGER disk_is_full BEFORE INSERT OR UPDATE ON pictures "
+                                       "FOR EACH ROW EXECUTE FUNCTION disk_is_full()"));
+        }
+        const auto room_again = qScopeGuard([this] {
+            if (conn_->engine() == engine_kind::sqlite)
+                conn_->exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+            else
+                conn_->exec(QStringLiteral("DROP TRIGGER disk_is_full ON pictures"));
+        });
+        if (change == QLatin1String("replace"))
+            talk_.answers = {0, 1};
+        QVERIFY(!panel.save_page());
+        QVERIFY2(talk_.shown.contains(disk_full_text), qPrintable(talk_.shown.join(u'|')));
+        for (const QString& said : std::as_const(talk_.shown))
+            for (const char* word : {"full", "INSERT", "UPDATE", "pictures", "شماره خطا"})
+                QVERIFY2(!said.contains(QString::fromUtf8(word), Qt::CaseInsensitive), qPrintable(said));
+        QCOMPARE(stored(), (QList<QByteArray>{first, second}));
         QCOMPARE(conn_->transaction_depth(), 0);
     }
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -345,6 +346,62 @@ private slots:
         kit::image_view view(QStringLiteral("ImgEdit1"));
         QVERIFY(!view.set_bytes(QByteArray("II*\0garbage", 11)));
         QVERIFY(!view.has_image());
+    }
+
+    // Only the page shown is decoded, the page count and sizes read from
+    // the page directories; a file whose pages hold more pixels together
+    // than the reader decodes is refused before any page is, however small
+    // the file (eight blank 11000 x 11000 pages fit in under a megabyte).
+    void one_page_of_a_file_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QSize>("size");
+        const QString path = dir_.filePath(QStringLiteral("three.tif"));
+        tiff_writer w(path);
+        QVERIFY(w.open());
+        QVERIFY(w.add_page(quarters(colour), 96, tiff_colour::rgb));
+        QVERIFY(w.add_page(quarters(grey).scaled(180, 140), 96, tiff_colour::grey));
+        QVERIFY(w.add_page(quarters(colour).scaled(45, 35), 96, tiff_colour::rgb));
+        QVERIFY(w.close());
+        QFile three(path);
+        QVERIFY(three.open(QIODevice::ReadOnly));
+        const QByteArray scanned = three.readAll();
+        QTest::newRow("three scanned pages, the second shown") << scanned << 1 << false << 3 << QSize(180, 140);
+        QTest::newRow("three scanned pages, the last shown") << scanned << 2 << false << 3 << QSize(45, 35);
+        QTest::newRow("two blank pages of 2000 x 3000") << test::tiff_of_blank_pages(2, 2000, 3000) << 0 << false << 2
+                                                        << QSize(2000, 3000);
+        QTest::newRow("eight blank pages of 11000 x 11000") << test::tiff_of_blank_pages(8, 11000, 11000) << 0 << true
+                                                            << 0 << QSize(0, 0);
+        QTest::newRow("two pages just past the bound together") << test::tiff_of_blank_pages(2, 16384, 16385) << 0
+                                                                << true << 0 << QSize(0, 0);
+    }
+    void one_page_of_a_file()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, page);
+        QFETCH(bool, refused);
+        QFETCH(int, pages);
+        QFETCH(QSize, size);
+        const tiff_page read = read_tiff_page(file, page);
+        QCOMPARE(read.outcome, refused ? tiff_page::too_large : tiff_page::read);
+        QCOMPARE(read.pages, pages);
+        QCOMPARE(read.image.size(), size);
+        // Every page of a file read whole, or none of a file refused.
+        const std::vector<QImage> all = read_tiff_bytes(file);
+        QCOMPARE(int(all.size()), pages);
+        if (!refused)
+            QCOMPARE(all[size_t(page)].size(), size);
+        // The viewer shows the first page, or says why it shows none.
+        QString refusal;
+        const QImage shown = kit::picture_of(file, &refusal);
+        QCOMPARE(shown.isNull(), refused);
+        QCOMPARE(refusal, refused ? kit::picture_too_large : QString());
+        kit::image_view view(QStringLiteral("ImgEdit1"));
+        QCOMPARE(view.set_bytes(file), !refused);
+        QCOMPARE(view.findChild<QLabel*>()->text(), refused ? kit::picture_too_large : QString());
     }
 };
 

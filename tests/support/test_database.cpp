@@ -237,7 +237,36 @@ std::map<QString, std::unique_ptr<connection>>& year_reservations()
     return held;
 }
 
-void release_year_reservations() { year_reservations().clear(); }
+// The years this program reserved, by cluster: their databases, and those
+// of the years beside them (a carried year, an earlier year's reports),
+// are the program's own, dropped when it ends.
+std::map<QString, std::vector<int>>& reserved_years()
+{
+    static std::map<QString, std::vector<int>> years;
+    return years;
+}
+
+void release_year_reservations()
+{
+    // The years are dropped while still reserved, so that no other program
+    // takes one of them meanwhile.
+    for (const auto& [key, years] : reserved_years()) {
+        const auto held = year_reservations().find(key);
+        if (held == year_reservations().end())
+            continue;
+        connection& admin = *held->second;
+        for (const int year : years)
+            for (int y = year - 1; y <= year + 1; ++y) {
+                try {
+                    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(year_store::database_name(QString::number(y))));
+                } catch (const db_error&) {
+                    // Left for the leftover check to name.
+                }
+            }
+    }
+    reserved_years().clear();
+    year_reservations().clear();
+}
 
 connection& reservation_connection(const server_entry& server)
 {
@@ -266,6 +295,7 @@ bool reserve_year(const server_entry& server, int year)
         }
         taken.push_back(y);
     }
+    reserved_years()[conn.params().host + u':' + QString::number(conn.params().port)].push_back(year);
     return true;
 }
 } // namespace

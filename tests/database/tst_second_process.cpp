@@ -1,0 +1,195 @@
+// The embedded store beside a second process on the same file (another
+// program on the same data root, the administrator's tool, the engine's
+// shell): what that process writes between two actions of this one is read
+// by the next action as it stands, also when it replaced the whole file as
+// a restore does. A file database alone is shared by processes this way:
+// on PostgreSQL the server keeps every session in step.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "database/db_error.h"
+#include "database/store/period_run.h"
+#include "tests/support/admin_tool.h"
+#include "tests/support/store_login.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::store;
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// The letters of kind 2 of the year made final.
+period_run finalising()
+{
+    period_run r;
+    r.table = QStringLiteral("kavon_sanad");
+    r.kind = {{QStringLiteral("no_sanad"), 2}};
+    r.only = {{QStringLiteral("final_final"), 0}};
+    r.range_column = QStringLiteral("daftar_date");
+    r.from = QStringLiteral("1403/01/01");
+    r.to = QStringLiteral("1403/12/29");
+    r.set = {{QStringLiteral("final"), 1}};
+    r.lock_number = QStringLiteral("daftar_num");
+    r.log = write_log{u("قطعي نمودن"), u(" نامه ها "), {}, QStringLiteral("kavon_carbar_control")};
+    return r;
+}
+
+// A command line of the engine's shell running `sql` on the file ($1).
+QString shell(const char* sql)
+{
+    return QStringLiteral("sqlite3 -bail -cmd '.timeout 10000' \"$1\" \"%1\"").arg(QString::fromUtf8(sql));
+}
+
+} // namespace
+
+class tst_second_process : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+    test::tables_fixture tables_;
+
+    // Runs a command line in a process of its own beside the file ($1).
+    void in_second_process(const QString& line)
+    {
+        QProcess sh;
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line, QStringLiteral("sh"), conn_->params().database});
+        QVERIFY(sh.waitForFinished(60000));
+        QVERIFY2(sh.exitCode() == 0, sh.readAllStandardError().constData());
+    }
+
+    int finals() { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1")).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        if (conn_->engine() != engine_kind::sqlite)
+            QSKIP("a server keeps its sessions in step: only a file database is shared by processes");
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            QSKIP("the engine's shell (sqlite3) is not installed");
+        tables_.create(*conn_, {QStringLiteral("kavon_sanad"), QStringLiteral("kavon_carbar_control"),
+                                QStringLiteral("carbar_control")});
+    }
+
+    void init() { tables_.wipe(); }
+
+    // Two finalise runs, the second process at work between them: the
+    // second run finalises what the file then holds.
+    void a_write_between_two_actions_is_read_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<int>("finals");
+        QTest::newRow("rows added") << shell(
+            "INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final) VALUES "
+            "(10, 2, 1, '1403/03/01', 0), (11, 2, 1, '1403/03/02', 0), (12, 2, 1, '1403/03/03', 0);") << 6;
+        QTest::newRow("rows changed") << shell(
+            "UPDATE kavon_sanad SET final = 0, daftar_date = '1403/04/01' WHERE daftar_num <= 2;") << 3;
+        QTest::newRow("rows removed") << shell("DELETE FROM kavon_sanad WHERE daftar_num = 3;") << 2;
+        QTest::newRow("many rows added, the file grown") << shell(
+            "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 20099) "
+            "INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final, mozoh) "
+            "SELECT i, 2, 1, '1403/05/01', 0, printf('%.30c', 'x') FROM n;") << 20003;
+        QTest::newRow("the file emptied and filled again") << shell(
+            "DELETE FROM kavon_sanad; VACUUM; INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, "
+            "final_final) VALUES (50, 2, 1, '1403/06/01', 0);") << 1;
+        // As a restore does: a copy written beside the file, the journal
+        // files removed, the copy renamed over the year.
+        QTest::newRow("the file replaced by a copy with more rows")
+            << QStringLiteral("sqlite3 \"$1\" \".backup '$1.copy'\" && "
+                              "sqlite3 \"$1.copy\" \"INSERT INTO kavon_sanad (daftar_num, no_sanad, company, "
+                              "daftar_date, final_final) VALUES (40, 2, 1, '1403/07/01', 0), (41, 2, 1, '1403/07/02', 0);\" && "
+                              "rm -f \"$1-wal\" \"$1-shm\" && mv \"$1.copy\" \"$1\"")
+            << 5;
+    }
+    void a_write_between_two_actions_is_read()
+    {
+        QFETCH(QString, between);
+        QFETCH(int, finals);
+        for (int n = 1; n <= 3; ++n)
+            conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final) "
+                                       "VALUES (?, 2, 1, ?, 0)"),
+                        {n, QStringLiteral("1403/02/0%1").arg(n)});
+        QCOMPARE(run_period(test::store_login(*conn_), finalising()), 3);
+        in_second_process(between);
+        try {
+            run_period(test::store_login(*conn_), finalising());
+        } catch (const db_error& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(this->finals(), finals);
+        QCOMPARE(conn_->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        // What this process wrote is in the file another process reads.
+        QProcess count;
+        count.start(QStringLiteral("sqlite3"), {conn_->params().database, QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1")});
+        QVERIFY(count.waitForFinished(60000));
+        QCOMPARE(count.readAllStandardOutput().trimmed().toInt(), finals);
+    }
+
+    // The year the program has open is dropped and the administrator's
+    // tool restores it (the file is put in place whole): the program's next
+    // action reads the restored year, and what it writes lands in the
+    // year's file, not in the one removed.
+    void a_year_restored_beside_the_program_is_read()
+    {
+        if (!QFile::exists(test::admin_tool_path()))
+            QSKIP("the administrator's tool is not built");
+        const QString server_text = test::test_server_text();
+        const server_entry server = server_entry::parse(server_text);
+        const QString year = test::private_year(server, false);
+        const QString root = data_root::path();
+        QCOMPARE(test::run_admin_tool(root, {QStringLiteral("create-year"), server_text, year}).code, 0);
+        const auto dropped = qScopeGuard([&] { year_store::drop(server, year); });
+        const auto letters = [](connection& on) {
+            return on.scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1")).toInt();
+        };
+        auto conn = year_store::open(server, year);
+        const auto put = [&](int n) {
+            conn->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final) "
+                                      "VALUES (?, 2, 1, '1403/02/01', 0)"),
+                       {n});
+        };
+        for (int n = 1; n <= 3; ++n)
+            put(n);
+        QCOMPARE(run_period(test::store_login(*conn), finalising()), 3);
+        QTemporaryDir folder;
+        const test::admin_run backed = test::run_admin_tool(root, {QStringLiteral("backup"), server_text, year,
+                                                                   folder.path(), QStringLiteral("before")});
+        QVERIFY2(backed.code == 0, qPrintable(backed.err));
+        put(4);
+        put(5);
+        QCOMPARE(run_period(test::store_login(*conn), finalising()), 5);
+        QStringList files;
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+            files << folder.filePath(f);
+        // The year's files removed, as dropping a year does, and the backup
+        // restored by the tool in its place.
+        year_store::drop(server, year);
+        const test::admin_run restored =
+            test::run_admin_tool(root, QStringList{QStringLiteral("restore"), server_text, year} + files);
+        QVERIFY2(restored.code == 0, qPrintable(restored.err));
+        try {
+            QCOMPARE(run_period(test::store_login(*conn), finalising()), 3);
+            put(6);
+        } catch (const db_error& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(letters(*conn), 3);
+        // What the program wrote after the restore is in the year's file.
+        conn.reset();
+        auto again = year_store::open(server, year);
+        QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")).toInt(), 4);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_second_process)
+#include "tst_second_process.moc"
