@@ -6,12 +6,9 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_contract_picker                      (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contract_picker
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "bench/bench_figures.h"
 #include "viewers/ledger/contract_picker.h"
@@ -49,23 +46,10 @@ int main(int argc, char** argv)
                                            "gharar_sanad", contracts, "contracts");
         // Each figure's own count: the opening's shown rows, the read's
         // contracts and each keystroke's rows, checked against the fill.
-        // The median of `rounds` timed steps, each checked after its time
-        // is taken.
-        const auto timed = [](auto&& step, auto&& check) {
-            std::vector<double> t;
-            for (int round = 0; round < rounds; ++round) {
-                QElapsedTimer e;
-                e.start();
-                step(round);
-                t.push_back(double(e.nsecsElapsed()) / 1e6);
-                check(round);
-            }
-            std::sort(t.begin(), t.end());
-            return t[t.size() / 2];
-        };
         bool opened_whole = true;
         std::unique_ptr<contract_picker> opened;
-        const double open = timed(
+        const double open = median_ms(
+            rounds,
             [&](int) {
                 opened.reset();
                 opened = std::make_unique<contract_picker>(*conn, 1);
@@ -91,7 +75,8 @@ int main(int argc, char** argv)
             return n;
         };
         bool filtered = true;
-        const double key = timed(
+        const double key = median_ms(
+            rounds,
             [&](int round) {
                 picker.filter(pick_number)->setText(typed[round]);
                 app.processEvents();
