@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <memory>
 
 #include "access/user_rights.h"
 #include "app/login/login_service.h"
@@ -13,7 +14,8 @@
 #include "app/login/server_file.h"
 #include "database/data_root.h"
 #include "app/gridtools/search_dialogs.h"
-#include "kit/media/voice_recorder.h"
+#include "kit/media/voice.h"
+#include "services/ui/start_probe.h"
 #include "kit/opener.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
@@ -79,66 +81,80 @@ int run_kavon()
     install_whole_captions();
     login_state& state = current_login();
     prepare_before_login(state);
-    // The document kinds' codes are stored data: a build whose declarations
-    // give one code to two kinds must not touch a database.
-    try {
-        documents::document_kinds::registry();
-    } catch (const std::exception& e) {
-        msg_box(QString::fromUtf8(e.what()));
-        return 1;
-    }
 
+    // The document kinds' check, the screens' registrations and the main
+    // window are made once the login window is on the screen, while the
+    // user types, or at the latest when the login goes on to a first run or
+    // to its rights.
+    std::unique_ptr<main_kavon> shell;
+    bool kinds_sound = true;
+    const auto make_shell = [&] {
+        if (shell || !kinds_sound)
+            return;
+        // The document kinds' codes are stored data: a build whose
+        // declarations give one code to two kinds must not touch a database.
+        try {
+            documents::document_kinds::registry();
+        } catch (const std::exception& e) {
+            kinds_sound = false;
+            msg_box(QString::fromUtf8(e.what()));
+            return;
+        }
 #ifdef KAVON_HAS_ADMIN_FORMS
-    register_admin_forms();
-    masterdata::register_list_forms();
-    centres::register_centre_forms();
-    parties::register_party_forms();
-    items::register_item_forms();
-    // The server copy offers the servers of the server list.
-    admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
+        register_admin_forms();
+        masterdata::register_list_forms();
+        centres::register_centre_forms();
+        parties::register_party_forms();
+        items::register_item_forms();
+        // The server copy offers the servers of the server list.
+        admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
-    register_secretariat_forms();
-    viewers::register_viewer_forms();
-    register_sending_forms();
-    contracts::register_contract_forms();
-    contracts::register_contract_reports();
-    // The item views record an answer's voice with the kit's recorder.
-    documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
-        const kit::voice_take take = kit::record_voice(owner);
-        using end = documents::recording::end;
-        return documents::recording{take.how == kit::voice_take::end::saved       ? end::saved
-                                      : take.how == kit::voice_take::end::cancelled ? end::cancelled
-                                                                                    : end::closed,
-                                      take.wav};
+        register_secretariat_forms();
+        viewers::register_viewer_forms();
+        register_sending_forms();
+        contracts::register_contract_forms();
+        contracts::register_contract_reports();
+        // The item views record an answer's voice with the kit's recorder.
+        documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
+            const kit::voice_take take = kit::record_voice(owner);
+            using end = documents::recording::end;
+            return documents::recording{take.how == kit::voice_take::end::saved       ? end::saved
+                                          : take.how == kit::voice_take::end::cancelled ? end::cancelled
+                                                                                        : end::closed,
+                                          take.wav};
+        });
+        register_shell_forms(state);
+        set_personal_cartable_opener([&state] {
+            main_timers::open_cartable_for_post(state, [](const QString& form) { open_form(form); });
+        });
+        shell = std::make_unique<main_kavon>(state);
+        shell->apply_markers({state.single_company_mode, state.cinema_marker, state.velmora_marker});
+        shell->refresh_menus();
+    };
+    admin::set_service_mode_entry([&shell] {
+        if (shell)
+            shell->enter_service_mode();
     });
-    register_shell_forms(state);
-    set_personal_cartable_opener([&state] {
-        main_timers::open_cartable_for_post(state, [](const QString& form) { open_form(form); });
-    });
-    main_kavon window(state);
-    admin::set_service_mode_entry([&window] { window.enter_service_mode(); });
-    set_certificate_report([&state, &window] {
+    set_certificate_report([&state, &shell] {
         try {
             msg_box(maintenance::encryption_report(maintenance::read_encryption_status(*state.shared_connection)),
-                    &window);
+                    shell.get());
         } catch (const db_error& e) {
             report_db_error(e);
         }
     });
-    window.apply_markers({state.single_company_mode, state.cinema_marker, state.velmora_marker});
-    window.refresh_menus();
 
     // The timers tick from now on, also while the login form is up; each
     // does nothing until a connection is open.
     main_timers timers(state);
     timers.show_automation_notice = [](const QString& text) { show_wait_auto(text); };
     timers.grid_tool_open = [] { return gridtools::search_dialog::any_open(); };
-    timers.backup_right = [&window] {
-        QAction* item = window.action(QStringLiteral("menu_amkan_backup"));
+    timers.backup_right = [&shell] {
+        QAction* item = shell ? shell->action(QStringLiteral("menu_amkan_backup")) : nullptr;
         return item && item->isEnabled();
     };
     timers.open_backup_form = [] { open_form(QStringLiteral("BACKUP_system")); };
-    timers.show_big_message = [&window](const QString& text) { msg_box_big(text, &window); };
+    timers.show_big_message = [&shell](const QString& text) { msg_box_big(text, shell.get()); };
     timers.start();
 
     login_service service(state);
@@ -164,16 +180,34 @@ int run_kavon()
     };
     admin::set_session_hooks(hooks);
 #endif
-    service.after_rights_applied = [&window](connection&, login_state&) {
-        window.apply_rights(current_rights().result());
+    service.after_rights_applied = [&shell, &make_shell](connection&, login_state&) {
+        make_shell();
+        if (shell)
+            shell->apply_rights(current_rights().result());
     };
 
     pass_word login(service);
     login.show_message = [&login](const QString& text) { msg_box(text, &login); };
     login.show_notice = [](const QString& text) { show_notice(text); };
-    login.open_first_run = open_first_run;
-    if (login.exec() != QDialog::Accepted)
+    login.open_first_run = [&make_shell](bool company_first) {
+        make_shell();
+        open_first_run(company_first);
+    };
+    after_first_paint(login, [&] {
+        make_shell();
+        if (!kinds_sound)
+            login.reject();
+    });
+    // A start-up timing ends with the login window shown.
+    if (start_probe_asked())
+        return run_start_probe(login);
+    const bool accepted = login.exec() == QDialog::Accepted;
+    make_shell();
+    if (!kinds_sound)
+        return 1;
+    if (!accepted)
         return 0;
+    main_kavon& window = *shell;
 
     connection& conn = *state.shared_connection;
     window.set_active_year(state.current_fiscal_year);

@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QTranslator>
+#include <QWidget>
 
 #include "access/right_keys.h"
 #include "access/user_repository.h"
@@ -46,6 +48,44 @@ bool install_qt_translation()
     installed = translator;
     return true;
 }
+
+namespace {
+
+// Watches a window for its first paint, then hands `then` to the event
+// loop and goes.
+class first_paint : public QObject {
+public:
+    first_paint(QWidget& window, std::function<void()> then) : QObject(&window), then_(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !posted_) {
+            posted_ = true;
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const std::function<void()> then = std::move(then_);
+                    deleteLater();
+                    then();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+    bool posted_ = false;
+};
+
+} // namespace
+
+void after_first_paint(QWidget& window, std::function<void()> then) { new first_paint(window, std::move(then)); }
 
 QIcon program_icon()
 {

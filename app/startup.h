@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace kavon {
 
 struct login_state;
@@ -17,6 +19,11 @@ bool install_qt_translation();
 // The program's own window icon (the first letter of its name on the
 // colours of the main window's background card), drawn at run time.
 QIcon program_icon();
+
+// Runs `then` once, from the event loop, after `window` has been painted
+// for the first time: what the program needs only after the login is made
+// while the login window is already on the screen.
+void after_first_paint(QWidget& window, std::function<void()> then);
 
 // Start-up steps before the login form: markers, program folders and the
 // login state's values for the time before login.

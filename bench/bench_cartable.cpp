@@ -109,7 +109,11 @@ int main(int argc, char** argv)
         });
         if (form->received_model()->rows().size() != 5000 || form->substitute_model()->rows().empty())
             throw std::runtime_error("the lists are not as filled");
-        const double refresh_ms = bench::median_ms(7, [&](int) { form->refresh_received(); });
+        bool refreshed = true;
+        const double refresh_ms = bench::median_ms(7, [&](int) {
+            form->refresh_received();
+            refreshed = refreshed && form->received_model()->rows().size() == 5000;
+        });
 
         kit::search_panel* panel = form->history_panel(false);
         store::query_model* answered = form->history_model(false);
@@ -127,8 +131,9 @@ int main(int argc, char** argv)
             year_rows = answered->total_rows();
             (void)answered->value(0, 0);
         });
-        if (month_rows < 1000 || year_rows != 100000)
-            throw std::runtime_error("the answered list is not as filled");
+        // The user answered items 1 .. 100,000, a month 8,334 of them.
+        if (!refreshed || month_rows != 8334 || year_rows != 100000)
+            throw std::runtime_error("the received or answered list is not as filled");
         const double peak = bench::peak_mb();
 
         referral_service sender(*conn, {1, 1, user, state.today_persian});

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <cstdio>
+#include <memory>
 
 #include "bench/bench_figures.h"
 #include "viewers/ledger/contract_picker.h"
@@ -43,26 +44,47 @@ int main(int argc, char** argv)
     return bench::run_benchmark([&] {
         auto conn = bench::filled_database({QStringLiteral("gharar_sanad"), QStringLiteral("file_person")}, fill,
                                            "gharar_sanad", contracts, "contracts");
-        int rows = 0;
-        const double open = median_ms(rounds, [&](int) {
-            contract_picker picker(*conn, 1);
-            picker.show();
-            app.processEvents();
-            rows = int(picker.shown_numbers().size());
-        });
-        const double read = median_ms(rounds, [&](int) { rows = int(final_contracts(*conn, 1).size()); });
-        std::printf("engine %s: the contracts read in %.1f ms\n", qPrintable(test::engine_label()), read);
+        // Each figure's own count: the opening's shown rows, the read's
+        // contracts and each keystroke's rows, checked against the fill.
+        bool opened_whole = true;
+        std::unique_ptr<contract_picker> opened;
+        const double open = median_ms(
+            rounds,
+            [&](int) {
+                opened.reset();
+                opened = std::make_unique<contract_picker>(*conn, 1);
+                opened->show();
+                app.processEvents();
+            },
+            [&](int) { opened_whole = opened_whole && opened->shown_numbers().size() == contracts; });
+        opened.reset();
+        bool read_whole = true;
+        const double read = median_ms(rounds, [&](int) { read_whole = read_whole && qsizetype(final_contracts(*conn, 1).size()) == contracts; });
+        std::printf("engine %s: the contracts read in %.1f ms%s\n", qPrintable(test::engine_label()), read,
+                    read_whole ? "" : " (not every contract)");
         contract_picker picker(*conn, 1);
         picker.show();
         app.processEvents();
         const QStringList typed = {QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("142"), QStringLiteral("1420"),
                                    QStringLiteral("142"), QStringLiteral("14"), QStringLiteral("1")};
-        const double key = median_ms(rounds, [&](int round) {
-            picker.filter(pick_number)->setText(typed[round]);
-            app.processEvents();
-        });
-        std::printf("engine %s: %d contracts listed\n", qPrintable(test::engine_label()), rows);
-        engine_figure("open the contract picker over 100,000 contracts", open, "ms", "<", 500, open < 500 && rows == contracts);
-        engine_figure("a keystroke in a filter box of the picker", key, "ms", "<", 50, key < 50);
+        // The numbers of the fill (1 .. contracts) holding each typed text.
+        const auto holding = [](const QString& piece) {
+            qsizetype n = 0;
+            for (int i = 1; i <= contracts; ++i)
+                n += QString::number(i).contains(piece) ? 1 : 0;
+            return n;
+        };
+        bool filtered = true;
+        const double key = median_ms(
+            rounds,
+            [&](int round) {
+                picker.filter(pick_number)->setText(typed[round]);
+                app.processEvents();
+            },
+            [&](int round) { filtered = filtered && picker.shown_numbers().size() == holding(typed[round]); });
+        std::printf("engine %s: %s contracts listed on opening, every keystroke's rows %s\n",
+                    qPrintable(test::engine_label()), opened_whole ? "all" : "not all", filtered ? "as filled" : "wrong");
+        engine_figure("open the contract picker over 100,000 contracts", open, "ms", "<", 500, open < 500 && opened_whole);
+        engine_figure("a keystroke in a filter box of the picker", key, "ms", "<", 50, key < 50 && filtered);
     });
 }

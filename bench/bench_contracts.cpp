@@ -1,7 +1,9 @@
 // The contract register on N contracts (default 100,000; the full size is
 // 1,000,000) with three goods lines, three schedule rows and three
-// deductions each, and 1,000 quoting rows in every quoting table: opening at the newest, a step back, a quick find by number, a save
-// of a 50-line contract, the use check and the delete of the contract
+// deductions each, and 1,000 quoting rows in every quoting table: the
+// contract screen opened at the newest, a step back on it and a quick find
+// by number on it; then through the register, a save of a 50-line
+// contract, the use check and the delete of the contract
 // 1,000 before the last (the later ones moving down with their rows); then
 // the resident memory of a second run of this program that opens the
 // contract screen at the newest contract of the filled database.
@@ -23,6 +25,7 @@
 #include "database/store/usage_registry.h"
 #include "documents/kinds/document_kinds.h"
 #include "services/login_state.h"
+#include "services/ui/messages.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/fixture_rows.h"
@@ -86,6 +89,18 @@ void fill(connection& conn, qint64 n)
 
 } // namespace
 
+// A session of company 1 whose user may change and delete contracts.
+login_state contract_session(const std::shared_ptr<connection>& conn)
+{
+    login_state state = test::admin_session(conn, 1, 1);
+    current_login() = state;
+    rights_result granted;
+    granted.held.insert(contracts::contract_rights::update.toUpper());
+    granted.held.insert(contracts::contract_rights::remove.toUpper());
+    current_rights().set(granted);
+    return state;
+}
+
 // The second run: opens the contract screen on the database named by the
 // arguments and prints the resident memory before and with it open; exit
 // code 1 when the screen does not show the newest contract.
@@ -99,12 +114,7 @@ int screen_run(QApplication& app, const QStringList& args)
     p.user = args.value(6);
     std::shared_ptr<connection> conn = connection::open(p);
     const double before = bench::resident_mb();
-    login_state state = test::admin_session(conn, 1, 1);
-    current_login() = state;
-    rights_result granted;
-    granted.held.insert(contracts::contract_rights::update.toUpper());
-    granted.held.insert(contracts::contract_rights::remove.toUpper());
-    current_rights().set(granted);
+    login_state state = contract_session(conn);
     contracts::contract_form form(state);
     form.show();
     app.processEvents();
@@ -142,16 +152,34 @@ int main(int argc, char** argv)
     fill(*conn, n);
     store::register_store contracts(*contracts::contract_register(), test::store_login(*conn));
     bool sound = true;
+    // The first three figures are the screen's own actions, as a user
+    // takes them: the contract screen opened (it shows the newest
+    // contract), a step back with "قبلي", a quick find of a typed number.
+    login_state state = contract_session(conn);
+    // A notice (a number not found) is answered without a form.
+    set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
+    const auto shown = [](const contracts::contract_form& form) { return form.machine().loaded_key().toLongLong(); };
     const double open = bench::median_ms(7, [&](int) {
-        const QVariant last = contracts.query().select({QStringLiteral("serial")}).order_by(QStringLiteral("serial"), true).limit(1).scalar();
-        sound = sound && contracts.load(last).has_value();
+        contracts::contract_form form(state);
+        form.show();
+        app.processEvents();
+        sound = sound && shown(form) == n;
     });
-    const double step = bench::median_ms(7, [&](int r) { sound = sound && contracts.load(n - 1 - r).has_value(); });
+    auto form = std::make_unique<contracts::contract_form>(state);
+    form->show();
+    app.processEvents();
+    const double step = bench::median_ms(7, [&](int) {
+        const qint64 from = shown(*form);
+        form->go(record::step::previous);
+        sound = sound && shown(*form) == from - 1;
+    });
     const double find = bench::median_ms(7, [&](int r) {
-        sound = sound
-                && contracts.query().select({QStringLiteral("serial")}).equal(QStringLiteral("number"), QStringLiteral("G%1").arg(n / 2 + r)).scalar().toLongLong()
-                       == n / 2 + r;
+        form->find_number(QStringLiteral("G%1").arg(n / 2 + r));
+        sound = sound && shown(*form) == n / 2 + r;
     });
+    form.reset();
+    if (!sound)
+        std::printf("the screen showed another contract than the one asked for\n");
     const double use = bench::median_ms(7, [&](int) { sound = sound && !contracts.use_of(QStringLiteral("G1")); });
     const double save = bench::median_ms(5, [&](int r) {
         store::declared_record rec;
@@ -191,9 +219,9 @@ int main(int argc, char** argv)
     if (!sound)
         std::printf("the register gave a wrong answer\n");
     // A wrong answer misses every figure; the figure lines come last.
-    bench::engine_under_goal("open at the newest", open, "ms", 100, sound);
-    bench::engine_under_goal("step back", step, "ms", 100, sound);
-    bench::engine_under_goal("quick find by number", find, "ms", 100, sound);
+    bench::engine_under_goal("open the contract screen at the newest", open, "ms", 100, sound);
+    bench::engine_under_goal("step back on the contract screen", step, "ms", 100, sound);
+    bench::engine_under_goal("quick find by number on the contract screen", find, "ms", 100, sound);
     bench::engine_under_goal("save of a 50-line contract", save, "ms", 100, sound);
     bench::engine_under_goal("use check over the fifteen quoting places", use, "ms", 20, sound);
     bench::engine_under_goal("delete with 1,000 later contracts", remove, "ms", 2000, sound);

@@ -10,6 +10,7 @@
 //
 // The other counts follow the invoices in the same proportions.
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -134,6 +135,62 @@ void fill_next_year(connection& conn, const sizes& s)
          });
 }
 
+// What the refresh must find, summed from the fill itself: the trade
+// totals of the final, not void documents, the pay slips' totals (all and
+// by month) and the banks' balances at the cut-off (every document of the
+// fill is dated before it).
+struct expected {
+    trade_totals trade;
+    payroll_figures payroll;
+    qint64 bank_total = 0;
+};
+
+expected expected_of(const sizes& s)
+{
+    expected e;
+    for (int i = 1; i <= s.invoices; ++i) {
+        if (i % 20 == 0 || i % 97 == 0)
+            continue;
+        const int kind = trade_kind(i);
+        const qint64 plain = (kind >= 5 ? -1 : 1) * qint64(1000 + i % 1000), with_tax = plain * 109 / 100;
+        switch (kind) {
+        case 1: e.trade.sale += plain; e.trade.sale_final += with_tax; break;
+        case 2: e.trade.kharid += plain; e.trade.kharid_final += with_tax; break;
+        case 7: e.trade.sale_return -= plain; e.trade.sale_return_final -= with_tax; break;
+        case 8: e.trade.kharid_return -= plain; e.trade.kharid_return_final -= with_tax; break;
+        default: break;
+        }
+    }
+    const qint64 slips = s.slips;
+    e.payroll = {std::min<qint64>(slips, 10000), 20000000 * slips, 1000000 * slips, 6000000 * slips, 4600000 * slips,
+                 300000 * slips, 200000 * slips};
+    e.bank_total = qint64(s.banks) * 1000000;
+    for (int i = 1; i <= s.treasury; ++i) {
+        if (i % 50 == 0)
+            continue;
+        const int kind = i % 4 + 1;
+        const bool cashed = i % 2 == 1;
+        if (kind == 1 || (kind == 3 && cashed))
+            e.bank_total += 500;
+        if (kind == 2 || (kind == 4 && cashed))
+            e.bank_total -= 500;
+    }
+    return e;
+}
+
+bool same(const trade_totals& a, const trade_totals& b)
+{
+    return a.sale == b.sale && a.sale_final == b.sale_final && a.sale_return == b.sale_return
+           && a.sale_return_final == b.sale_return_final && a.kharid == b.kharid && a.kharid_final == b.kharid_final
+           && a.kharid_return == b.kharid_return && a.kharid_return_final == b.kharid_return_final;
+}
+
+bool same(const payroll_figures& a, const payroll_figures& b)
+{
+    return a.count_person == b.count_person && a.khales == b.khales && a.maliat == b.maliat && a.bimeh30 == b.bimeh30
+           && a.bimeh23 == b.bimeh23 && a.sum_add_work == b.sum_add_work && a.sum_adding == b.sum_adding;
+}
+
 const QStringList year_tables = {
     QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_hasab"),
     QStringLiteral("sale_book"),   QStringLiteral("file_person"),       QStringLiteral("nagad_sanad"),
@@ -172,8 +229,28 @@ int main(int argc, char** argv)
         std::printf("engine %s: %zu debtors, %zu creditors, %zu received documents, %zu banks, %d failed steps\n",
                     qPrintable(test::engine_label()), f.debtors.size(), f.creditors.size(), f.received.size(), f.banks.size(),
                     int(f.failed.size()));
-        const bool sound = f.ok() && !f.debtors.empty() && !f.creditors.empty() && int(f.banks.size()) == s.banks;
+        // The sums against the fill: the trade totals, the pay slips' totals
+        // and their months added up, the banks and their total.
+        const expected e = expected_of(s);
+        payroll_figures months{};
+        for (const payroll_figures& m : f.payroll_months) {
+            months.khales += m.khales;
+            months.maliat += m.maliat;
+            months.bimeh30 += m.bimeh30;
+            months.bimeh23 += m.bimeh23;
+            months.sum_add_work += m.sum_add_work;
+            months.sum_adding += m.sum_adding;
+        }
+        months.count_person = e.payroll.count_person;
+        const bool trade_sound = same(f.trade, e.trade);
+        const bool payroll_sound = same(f.payroll, e.payroll) && same(months, e.payroll);
+        const bool banks_sound = int(f.banks.size()) == s.banks && f.bank_total == e.bank_total;
+        std::printf("engine %s: trade totals %s, payroll totals %s, bank balances %s (total %lld, filled %lld)\n",
+                    qPrintable(test::engine_label()), trade_sound ? "as filled" : "wrong",
+                    payroll_sound ? "as filled" : "wrong", banks_sound ? "as filled" : "wrong", qlonglong(f.bank_total),
+                    qlonglong(e.bank_total));
+        const bool sound = f.ok() && !f.debtors.empty() && !f.creditors.empty() && trade_sound && payroll_sound && banks_sound;
         engine_figure("refresh the dashboard", refresh, "ms", "<", 5000, sound && refresh < 5000);
-        engine_figure("memory the refresh holds", held, "MB", "<", 300, held < 300);
+        engine_figure("memory the refresh holds", held, "MB", "<", 300, sound && held < 300);
     });
 }

@@ -19,9 +19,11 @@
 
 namespace kavon::bench {
 
-// The median time of `rounds` calls of f(round), in milliseconds.
-template <typename F>
-double median_ms(int rounds, F&& f)
+// The median time of `rounds` calls of f(round), in milliseconds, with
+// check(round) after each call, outside its time: what a figure's result
+// is checked by does not count in it.
+template <typename F, typename Check>
+double median_ms(int rounds, F&& f, Check&& check)
 {
     std::vector<double> t;
     for (int i = 0; i < rounds; ++i) {
@@ -29,9 +31,17 @@ double median_ms(int rounds, F&& f)
         e.start();
         f(i);
         t.push_back(double(e.nsecsElapsed()) / 1e6);
+        check(i);
     }
     std::sort(t.begin(), t.end());
     return t[size_t(rounds / 2)];
+}
+
+// The median time of `rounds` calls of f(round), in milliseconds.
+template <typename F>
+double median_ms(int rounds, F&& f)
+{
+    return median_ms(rounds, std::forward<F>(f), [](int) {});
 }
 
 // The median time, in ms, of `rounds` openings of a screen with its

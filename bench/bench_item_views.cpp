@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "bench/bench_figures.h"
 #include "bench/cartable_fill.h"
@@ -111,18 +112,26 @@ int main(int argc, char** argv)
         };
         held();
         std::vector<double> steps;
+        bool paged = panel->page_count() == pages;
+        std::set<int> seen;
         const auto step = [&](bool forward) {
             QElapsedTimer t;
             t.start();
+            const int from = panel->current_page();
             forward ? panel->next() : panel->previous();
             app.processEvents();
             steps.push_back(double(t.nsecsElapsed()) / 1e6);
+            // Each step moves by one page and shows it.
+            paged = paged && panel->current_page() == from + (forward ? 1 : -1) && panel->panel()->viewer()->has_image();
+            seen.insert(panel->current_page());
             held();
         };
         while (panel->current_page() < pages)
             step(true);
         while (panel->current_page() > 1)
             step(false);
+        // Every page of the fill was shown, and the steps went there and back.
+        paged = paged && int(seen.size()) == pages && int(steps.size()) == 2 * (pages - 1);
         std::sort(steps.begin(), steps.end());
         const double median = steps[steps.size() / 2];
         const double memory = bench::resident_mb();
@@ -133,8 +142,8 @@ int main(int argc, char** argv)
             std::printf("the history showed %d lines, not %d\n", shown_lines, lines);
         figure("open a letter view of 200 lines, 50 pages and 20 files", open, "ms", "<", 150,
                shown_lines == lines && open < 150);
-        figure("step to the next or previous page in the view", median, "ms", "<", 50, median < 50);
-        figure("pages held while paging the view", most, "pages", "<=", 2, most <= 2);
+        figure("step to the next or previous page in the view", median, "ms", "<", 50, paged && median < 50);
+        figure("pages held while paging the view", most, "pages", "<=", 2, paged && most <= 2);
         figure("memory with the view open", memory, "MB", "<", 150, memory > 0 && memory < 150);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());

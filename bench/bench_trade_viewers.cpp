@@ -135,7 +135,25 @@ int main(int argc, char** argv)
         w.show();
         app.processEvents();
         const double memory = bench::resident_mb();
-        const double recalc = median_ms(rounds, [&](int) { trade::sale_panel_of(w)->recalculate(); });
+        // A recalculation of the shown invoice comes to the totals it opened
+        // with, over the quantities (three of each line) and amounts of the
+        // fill.
+        const trade::trade_totals opened = trade::sale_panel_of(w)->totals();
+        bool recalculated = true;
+        const double recalc = median_ms(rounds, [&](int) {
+            trade::sale_panel_of(w)->recalculate();
+            const trade::trade_totals& t = trade::sale_panel_of(w)->totals();
+            recalculated = recalculated && t.amount == opened.amount && t.final_amount == opened.final_amount
+                           && t.sayer == opened.sayer && t.takhfif == opened.takhfif;
+        });
+        qint64 filled_amount = 0;
+        for (int r = 1; r <= big_lines; ++r)
+            filled_amount += 4500 + r;
+        recalculated = recalculated && QString(opened.quantity).remove(u',').toDouble() == 3.0 * big_lines
+                       && QString(opened.amount).remove(u',').toLongLong() == filled_amount && !opened.final_amount.isEmpty();
+        std::printf("engine %s: recalculated totals: quantity %s, amount %s, final %s%s\n", qPrintable(test::engine_label()),
+                    qPrintable(opened.quantity), qPrintable(opened.amount), qPrintable(opened.final_amount),
+                    recalculated ? "" : " (not the fill's)");
 
         const double answer = median_ms(rounds, [&](int round) {
             viewer_rules rules(decl, *conn, test::viewer_actor(), true);
@@ -154,6 +172,13 @@ int main(int argc, char** argv)
             if (!rules.answer(true, false, QStringLiteral("سند تاييد شد"), &lines).written)
                 throw std::runtime_error("an approval was not stored");
         });
+        // Every line of the request holds the last round's approved quantity.
+        const bool approved =
+            conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kharid_request_radif WHERE company = 1 AND serial = 5000 "
+                                        "AND quantity_ok = ?"),
+                         {rounds})
+                .toInt()
+            == big_lines;
         qint64 found = 0;
         const double by_number = median_ms(rounds, [&](int) { found = trade::invoice_by_factor(*conn, 1, QStringLiteral(" BIG-1 ")); });
 
@@ -161,9 +186,9 @@ int main(int argc, char** argv)
                     found);
         engine_figure("open a 50-line sales invoice from its cartable item", open, "ms", "<", 100,
                       open < 100 && shown == big_lines);
-        engine_figure("recalculate the 50-line invoice", recalc, "ms", "<", 20, recalc < 20);
+        engine_figure("recalculate the 50-line invoice", recalc, "ms", "<", 20, recalc < 20 && recalculated);
         engine_figure("answer a sales invoice item", answer, "ms", "<", 50, answer < 50);
-        engine_figure("approve a 50-line purchase request", approval, "ms", "<", 50, approval < 50);
+        engine_figure("approve a 50-line purchase request", approval, "ms", "<", 50, approval < 50 && approved);
         engine_figure("find a sales invoice by its final number", by_number, "ms", "<", 20, by_number < 20 && found == big);
         engine_figure("memory with the sales-invoice viewer open", memory, "MB", "<", 150, memory > 0 && memory < 150);
     });

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "bench/bench_figures.h"
 #include "kit/attach/page_set_panel.h"
@@ -121,17 +122,25 @@ int main(int argc, char** argv)
         app.processEvents();
         kit::page_set_panel* panel = w.pages();
         std::vector<double> steps;
+        bool paged = panel->page_count() == pages;
+        std::set<int> seen;
         const auto step = [&](bool forward) {
             QElapsedTimer t;
             t.start();
+            const int from = panel->current_page();
             forward ? panel->next() : panel->previous();
             app.processEvents();
             steps.push_back(double(t.nsecsElapsed()) / 1e6);
+            // Each step moves by one page and shows it.
+            paged = paged && panel->current_page() == from + (forward ? 1 : -1) && panel->panel()->viewer()->has_image();
+            seen.insert(panel->current_page());
         };
         while (panel->current_page() < pages)
             step(true);
         while (panel->current_page() > 1)
             step(false);
+        // Every page of the fill was shown, and the steps went there and back.
+        paged = paged && int(seen.size()) == pages && int(steps.size()) == 2 * (pages - 1);
         std::sort(steps.begin(), steps.end());
         const double median = steps[steps.size() / 2];
 
@@ -140,6 +149,6 @@ int main(int argc, char** argv)
         engine_figure("open a 1,000-line voucher from its cartable item", open, "ms", "<", 300, open < 300 && shown == big_lines);
         engine_figure("memory with the voucher viewer open", memory, "MB", "<", 150, memory > 0 && memory < 150);
         engine_figure("answer a voucher item", answer, "ms", "<", 50, answer < 50);
-        engine_figure("step to the next or previous page of the voucher", median, "ms", "<", 50, median < 50);
+        engine_figure("step to the next or previous page of the voucher", median, "ms", "<", 50, paged && median < 50);
     });
 }

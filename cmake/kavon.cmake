@@ -107,6 +107,8 @@ function(kavon_library folder)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   list(FILTER _src EXCLUDE REGEX "/tools/")
+  # A plugin's sources (kavon_plugin) are built apart from their folder.
+  list(FILTER _src EXCLUDE REGEX "/plugin/")
   add_library(kavon_${folder} STATIC ${_src})
   _kavon_moc_follows(kavon_${folder} "${_src}")
   target_include_directories(kavon_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -115,6 +117,45 @@ function(kavon_library folder)
   if(KAVON_UNITY)
     set_target_properties(kavon_${folder} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KAVON_UNITY_BATCH})
   endif()
+endfunction()
+
+# The folder the program's plugins are built into, beside the program; the
+# plugin loader (kit/plugins.cpp) also looks here for the tests and
+# benchmarks, which run from folders of their own.
+set(KAVON_PLUGIN_DIR ${PROJECT_BINARY_DIR}/app/plugins)
+
+# kavon_plugin(<name> SOURCES files... ENTRY file [LIBS libs...] [DEPENDS libs...])
+# What only some screens need, with the heavy libraries it links (LIBS: Qt
+# Multimedia, Qt Charts, Qt SerialPort), is built twice from the files of a
+# plugin/ folder: as the module kavon_<name>_plugin (SOURCES and the ENTRY
+# holding the plugin's class), which the program loads when such a screen
+# first opens (kit::plugin_instance) and which finds the program's own code
+# in the program (its own symbols exported: kavon_exports), and as the static
+# library kavon_<name> (SOURCES only, with KAVON_LINKED_PLUGIN defined), which
+# a test links to use the code in its own process (DEPENDS: the libraries
+# of the program the code calls).
+function(kavon_plugin name)
+  cmake_parse_arguments(ARG "" "ENTRY" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_library(kavon_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(kavon_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(kavon_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+  target_compile_definitions(kavon_${name} PRIVATE KAVON_LINKED_PLUGIN)
+  set_target_properties(kavon_${name} PROPERTIES AUTOMOC ON)
+  add_library(kavon_${name}_plugin MODULE ${ARG_SOURCES} ${ARG_ENTRY})
+  target_include_directories(kavon_${name}_plugin PRIVATE ${PROJECT_SOURCE_DIR})
+  # Only the libraries the program does not link: the rest is the
+  # program's, found in it when the module is loaded.
+  target_link_libraries(kavon_${name}_plugin PRIVATE ${ARG_LIBS} Qt6::Widgets)
+  set_target_properties(kavon_${name}_plugin PROPERTIES AUTOMOC ON
+    LIBRARY_OUTPUT_DIRECTORY ${KAVON_PLUGIN_DIR})
+endfunction()
+
+# kavon_exports(<program>): the program's own functions (the kavon
+# namespace, cmake/kavon_exports.list) are visible to the plugins it loads.
+function(kavon_exports target)
+  set(_list ${PROJECT_SOURCE_DIR}/cmake/kavon_exports.list)
+  target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${_list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_list})
 endfunction()
 
 # kavon_tests(<folder> [DEPENDS libs...])

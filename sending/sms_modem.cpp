@@ -4,9 +4,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSerialPort>
-#include <QSerialPortInfo>
 
+#include "sending/serial_line.h"
 #include "sending/sms_pdu.h"
 
 namespace kavon::sms {
@@ -57,11 +56,8 @@ port_parameter parse_parameter(const QString& text)
 
 QStringList present_ports()
 {
-    QStringList out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        out << info.systemLocation();
-    out.sort();
-    return out;
+    serial_lines* lines = serial();
+    return lines ? lines->ports() : QStringList();
 }
 
 modem::modem() : modem(timeouts{}) {}
@@ -76,23 +72,13 @@ int modem::open(const QString& device, qint32 baud)
         return status::port_opened;
     if (device.isEmpty() || !QFileInfo::exists(device))
         return status::port_not_exist;
-    port_ = std::make_unique<QSerialPort>();
-    port_->setPortName(device);
-    if (!port_->open(QIODevice::ReadWrite)) {
-        const bool missing = port_->error() == QSerialPort::DeviceNotFoundError;
-        port_.reset();
-        return missing ? status::port_not_exist : status::port_fail;
-    }
-    if (!port_->setBaudRate(baud) || !port_->setDataBits(QSerialPort::Data8) ||
-        !port_->setParity(QSerialPort::NoParity) || !port_->setStopBits(QSerialPort::OneStop) ||
-        !port_->setFlowControl(QSerialPort::HardwareControl)) {
-        port_.reset();
+    serial_lines* lines = serial();
+    if (!lines)
         return status::port_fail;
-    }
-    // A line without modem control lines (a pseudo terminal) has no DTR to
-    // raise; the modem still answers on it.
-    port_->setDataTerminalReady(true);
-    port_->clearError();
+    serial_lines::opened how = serial_lines::opened::failed;
+    port_ = lines->open(device, baud, how);
+    if (!port_)
+        return how == serial_lines::opened::missing ? status::port_not_exist : status::port_fail;
     buffer_.clear();
     return 1;
 }
@@ -149,7 +135,7 @@ int modem::read_final(int timeout_ms, QStringList* info)
         if (!is_open())
             return status::port_closed;
         if (!fill(timeout_ms, clock.elapsed()))
-            return port_->error() == QSerialPort::ResourceError ? status::port_closed : status::fail;
+            return serial()->lost(*port_) ? status::port_closed : status::fail;
     }
 }
 

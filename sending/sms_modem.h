@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-class QSerialPort;
+class QIODevice;
 
 namespace kavon::sms {
 
@@ -94,7 +94,7 @@ private:
     bool fill(int deadline_ms, qint64 started);
 
     timeouts timeouts_;
-    std::unique_ptr<QSerialPort> port_;
+    std::unique_ptr<QIODevice> port_;   // the serial line (sending/serial_line.h)
     QByteArray buffer_;
     QStringList answer_;
     quint8 reference_ = 1;

@@ -1,10 +1,5 @@
 #include "app/gridtools/grid_chart.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,9 +7,9 @@
 #include "services/files/path_utils.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <xlsxwriter.h>
 
@@ -90,26 +85,12 @@ chart_window::chart_window(chart_data data, QWidget* parent) : QWidget(parent), 
     set_child_form(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* set = new QBarSet(data_.value_caption);
-    for (double v : data_.values)
-        *set << v;
-    auto* series = new QBarSeries;
-    series->append(set);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setTitle(data_.title);
-    auto* categories = new QBarCategoryAxis;
-    categories->append(data_.categories);
-    categories->setTitleText(data_.category_caption);
-    chart->addAxis(categories, Qt::AlignBottom);
-    series->attachAxis(categories);
-    auto* values = new QValueAxis;
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    auto* view = new QChartView(chart, this);
+    // The chart is drawn by the chart plugin, loaded on the first chart.
+    QString why;
+    QWidget* view = kit::bar_chart_view(data_, this, &why);
+    if (!view)
+        view = new QLabel(why, this);
     view->setObjectName(QStringLiteral("chart_view"));
-    view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(560, 360);
 
     auto* save = new QPushButton(QStringLiteral("ذخيره در فايل اکسل"), this);

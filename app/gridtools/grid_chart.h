@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "kit/charts/bar_chart.h"
+
 namespace kavon::kit {
 class data_grid;
 }
@@ -14,13 +16,7 @@ struct chart_choices;
 namespace kavon::gridtools {
 
 // The rows of a grid chart: a category text and a value each.
-struct chart_data {
-    QString title;
-    QString category_caption;
-    QString value_caption;
-    QStringList categories;
-    std::vector<double> values;
-};
+using chart_data = kit::bar_chart_data;
 
 // The first `choices.row_count` rows the grid shows (all of them for a count
 // of 0 or less): the trimmed text of the category column and the number of

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/media/voice_recorder.h"
+#include "kit/media/voice.h"
 
 #include <QBuffer>
 #include <QDialog>

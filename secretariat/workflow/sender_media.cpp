@@ -3,7 +3,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "kit/media/voice_recorder.h"
+#include "kit/media/voice.h"
 #include "kit/widgets/sign_pad.h"
 #include "documents/kinds/document_kinds.h"
 #include "secretariat/workflow/sender_parts.h"
@@ -81,7 +81,7 @@ bool sender_media::play()
         return false;
     }
     if (!kit::play_wav_bytes(voice, this)) {
-        show_notice_text(kit::voice_recorder::play_failed);
+        show_notice_text(kit::voice_play_failed);
         return false;
     }
     return true;

@@ -12,7 +12,7 @@
 #include <QtEndian>
 #include <cmath>
 
-#include "kit/media/voice_recorder.h"
+#include "kit/media/plugin/voice_recorder.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_main.h"

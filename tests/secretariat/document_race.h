@@ -28,6 +28,7 @@ namespace kavon::test {
 struct race_result {
     int saved = 0, edited = 0, moved = 0, deleted = 0, referred = 0, answered = 0, withdrawn = 0;
     int refused = 0;          // refusals (changed meanwhile, gone, busy ...)
+    int skipped = 0;          // nothing to act on (no item in the list, no letter at the number)
     int wrong_letter = 0;     // done writes standing on another letter
     int left_behind = 0;      // lines without item, items without line or letter
     int engine_errors = 0;    // engine failures a station met
@@ -104,8 +105,10 @@ inline void race_station(connection& conn, int station, int rounds, race_log& lo
                                    "AND pasokh = '' ORDER BY serial DESC LIMIT 5")
                         .arg(answering ? QStringLiteral("girandeh") : QStringLiteral("faras")),
                     {me});
-                if (items.empty())
+                if (items.empty()) {
+                    ++counts.skipped;
                     continue;
+                }
                 const QVariantList& item = items.at(size_t(random.bounded(quint32(items.size()))));
                 const qint64 serial = item.at(0).toLongLong();
                 const qint64 shown = item.at(1).toLongLong();
@@ -131,8 +134,10 @@ inline void race_station(connection& conn, int station, int rounds, race_log& lo
                 continue;
             }
             const qint64 top = largest();
-            if (top < 2)
+            if (top < 2) {
+                ++counts.skipped;
                 continue;
+            }
             if (op < 5) {   // a move
                 const qint64 from = 1 + qint64(random.bounded(quint32(top)));
                 const qint64 to = 1 + qint64(random.bounded(quint32(top)));
@@ -142,8 +147,10 @@ inline void race_station(connection& conn, int station, int rounds, race_log& lo
                 continue;
             }
             std::optional<letters::letter> shown = register_.find(1 + qint64(random.bounded(quint32(top))));
-            if (!shown)
+            if (!shown) {
+                ++counts.skipped;
                 continue;
+            }
             const letters::loaded_letter loaded = register_.loaded(*shown);
             const QString nameh = loaded.nameh_num.trimmed();
             looks();
@@ -217,6 +224,7 @@ inline race_result run_race(const connection_params& params, int stations, int r
         total.answered += c.answered;
         total.withdrawn += c.withdrawn;
         total.refused += c.refused;
+        total.skipped += c.skipped;
         total.engine_errors += c.engine_errors;
         if (total.first_error.isEmpty())
             total.first_error = c.first_error;

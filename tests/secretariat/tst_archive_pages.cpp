@@ -22,7 +22,7 @@
 #include "kit/attach/image_panel.h"
 #include "kit/attach/image_print.h"
 #include "kit/attach/page_set_panel.h"
-#include "kit/media/voice_recorder.h"
+#include "kit/media/voice.h"
 #include "secretariat/letters/letter_store.h"
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/numbering/document_numbering.h"

@@ -26,7 +26,7 @@
 #include "kit/attach/page_set_panel.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
-#include "kit/media/voice_recorder.h"
+#include "kit/media/plugin/voice_recorder.h"
 #include "kit/opener.h"
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"

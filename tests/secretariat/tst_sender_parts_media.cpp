@@ -12,7 +12,7 @@
 #include "database/store/attachment_store.h"
 #include "kit/attach/image_panel.h"
 #include "kit/attach/page_set_panel.h"
-#include "kit/media/voice_recorder.h"
+#include "kit/media/plugin/voice_recorder.h"
 #include "kit/widgets/sign_pad.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/scan/scanner.h"

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "kit/media/voice.h"
+
 class QAudioSink;
 class QAudioSource;
 class QBuffer;
@@ -50,14 +52,6 @@ void set_voice_input_format(std::optional<QAudioFormat> format);
 // two. Empty when `from` is no PCM format.
 QByteArray to_voice_format(const QByteArray& pcm, const QAudioFormat& from);
 
-// How the recorder closed: "ذخيره و خروج" with the take, "خروج", or any
-// other way (the close box, Esc).
-struct voice_take {
-    enum class end { saved, cancelled, closed };
-    end how = end::closed;
-    QByteArray wav;
-};
-
 // The voice recorder `wav`: records one take, plays it back, and hands it
 // over as the bytes of a WAV file. Nothing is written to disk.
 // "Record" starts a take (again while recording: a new take, the earlier
@@ -91,13 +85,13 @@ public:
     QLineEdit* status_box() const { return status_; }
 
     static const QString caption;
-    static const QString open_failed;      // no audio input to open
+    static const QString& open_failed;     // no audio input to open
     static const QString start_failed;     // nothing to record from
     static const QString format_failed;    // the input refuses the take's format
     static const QString record_failed;    // the input did not start
     static const QString stop_failed;
     static const QString time_failed;      // nothing to play back
-    static const QString play_failed;
+    static const QString& play_failed;
     static const QString save_failed;      // a take without sound
     static const QString close_failed;     // closed without an open input
 
@@ -137,21 +131,12 @@ private:
     QLineEdit* status_ = nullptr;
 };
 
-// Shows the recorder modally over `owner`; how it closed and the take.
-voice_take record_voice(QWidget* owner = nullptr);
-
-} // namespace kavon::kit
-
-namespace kavon::kit {
-
-// Plays a stored voice (WAV bytes) on the default audio output, from the
-// bytes themselves: no file is written and nothing waits for the end. False
-// when the bytes are no WAV sound or there is no output to play on.
-bool play_wav_bytes(const QByteArray& wav, QObject* owner);
-
-// Where play_wav_bytes sends a sound, replaceable in tests: gets the WAV
-// bytes and answers whether they play. Unset: the default audio output.
-using wav_player = std::function<bool(const QByteArray& wav)>;
-void set_wav_player(wav_player player);
+// The recorder and the player as the voice plugin hands them out
+// (voice_plugin.cpp), or as a test linking this code registers them.
+class recorder_media : public voice_media {
+public:
+    voice_take record(QWidget* owner) override;
+    bool play(const QByteArray& wav, QObject* owner) override;
+};
 
 } // namespace kavon::kit

@@ -1,4 +1,4 @@
-#include "kit/media/voice_recorder.h"
+#include "kit/media/plugin/voice_recorder.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "kit/plugins.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
@@ -23,14 +24,14 @@
 namespace kavon::kit {
 
 const QString voice_recorder::caption = QStringLiteral("فرم ذخيره صدا");
-const QString voice_recorder::open_failed = QStringLiteral(" Opening new wave failed! ");
+const QString& voice_recorder::open_failed = voice_unavailable;
 const QString voice_recorder::start_failed = QStringLiteral(" Starting recording failed! one ");
 const QString voice_recorder::format_failed = QStringLiteral(" Settings for recording not consistent two ");
 const QString voice_recorder::record_failed =
     QStringLiteral(" Recording not possible, please restart your computer... ");
 const QString voice_recorder::stop_failed = QStringLiteral(" Stopping recording failed! ");
 const QString voice_recorder::time_failed = QStringLiteral(" Setting format in milliseconds failed! ");
-const QString voice_recorder::play_failed = QStringLiteral(" Playing from indicated position failed! ");
+const QString& voice_recorder::play_failed = voice_play_failed;
 const QString voice_recorder::save_failed = QStringLiteral(" امكان ذخيره وجود ندارد ... مشكلي وجود دارد ");
 const QString voice_recorder::close_failed = QStringLiteral(" Closing MCI failed! ");
 
@@ -442,31 +443,15 @@ void voice_recorder::changeEvent(QEvent* event)
         set_background(this, colours::dialog_background());
 }
 
-voice_take record_voice(QWidget* owner)
+voice_take recorder_media::record(QWidget* owner)
 {
     voice_recorder recorder(owner);
     show_form(&recorder);
     return recorder.result();
 }
 
-} // namespace kavon::kit
-
-namespace kavon::kit {
-
-namespace {
-wav_player& installed_player()
+bool recorder_media::play(const QByteArray& wav, QObject* owner)
 {
-    static wav_player player;
-    return player;
-}
-} // namespace
-
-void set_wav_player(wav_player player) { installed_player() = std::move(player); }
-
-bool play_wav_bytes(const QByteArray& wav, QObject* owner)
-{
-    if (installed_player())
-        return installed_player()(wav);
     const std::optional<wav_sound> sound = read_wav(wav);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (!sound || sound->pcm.isEmpty() || device.isNull())
@@ -489,5 +474,8 @@ bool play_wav_bytes(const QByteArray& wav, QObject* owner)
     }
     return true;
 }
+
+// Linked into a test, this code stands in for the plugin.
+KAVON_LINKED_PLUGIN_OBJECT(recorder_media, set_linked_voice_media)
 
 } // namespace kavon::kit
