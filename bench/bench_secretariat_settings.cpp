@@ -33,8 +33,8 @@ int main(int argc, char** argv)
         std::shared_ptr<connection> conn = bench::filled_database(
             {QStringLiteral("Kavon_setup"), QStringLiteral("kavon_carbar_control")},
             [rows](connection& c) {
-                bench::fill_generated(c, QStringLiteral("Kavon_setup"), QStringLiteral("company, check_no_daftar"),
-                                      QStringLiteral("i, i % 6"), company_rows);
+                bench::fill_generated(c, QStringLiteral("Kavon_setup"), QStringLiteral("company, check_no_daftar, first_in"),
+                                      QStringLiteral("i, i % 6, i * 10"), company_rows);
                 bench::fill_generated(c, QStringLiteral("kavon_carbar_control"),
                                       QStringLiteral("datetime, serial, name, amal, attach, company"),
                                       QStringLiteral("'1403/01/01  10:00:00 ', i % 20 + 1, 'كاربر', 'بروزآوري', "
@@ -50,11 +50,23 @@ int main(int argc, char** argv)
         current_rights().set(r);
         // The notice after a save is answered without a form.
         set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
+        // Each opening shows its company's own row (its first number is ten
+        // times the company), checked outside the time.
+        bool shown = true;
         const auto open = [&](secretariat::settings_edition edition) {
-            return median_ms(rounds, [&](int round) {
-                state.current_company = short(round % company_rows + 1);
-                secretariat::setup_form form(state, edition);
-            });
+            std::unique_ptr<secretariat::setup_form> form;
+            return median_ms(
+                rounds,
+                [&](int round) {
+                    state.current_company = short(round % company_rows + 1);
+                    form = std::make_unique<secretariat::setup_form>(state, edition);
+                },
+                [&](int round) {
+                    shown = form->box(QStringLiteral("first_in"))->text().trimmed()
+                                == QString::number((round % company_rows + 1) * 10)
+                            && shown;
+                    form.reset();
+                });
         };
         const double secretariat_open = open(secretariat::settings_edition::secretariat);
         const double automation_open = open(secretariat::settings_edition::automation);
@@ -68,8 +80,10 @@ int main(int argc, char** argv)
         sound = sound && conn->scalar(QStringLiteral("SELECT first_in FROM Kavon_setup WHERE company = 1")).toInt() == rounds;
         if (!sound)
             std::puts("unexpected: a save did not store its first number");
-        engine_figure("secretariat settings screen opens", secretariat_open, "ms", "<", 50, secretariat_open < 50);
-        engine_figure("automation settings screen opens", automation_open, "ms", "<", 50, automation_open < 50);
+        if (!shown)
+            std::puts("unexpected: a settings screen did not show its company's row");
+        engine_figure("secretariat settings screen opens", secretariat_open, "ms", "<", 50, shown && secretariat_open < 50);
+        engine_figure("automation settings screen opens", automation_open, "ms", "<", 50, shown && automation_open < 50);
         engine_figure("secretariat settings saved", save, "ms", "<", 50, sound && save < 50);
     });
 }
