@@ -10,7 +10,7 @@
 #include <map>
 #include <mutex>
 #include <vector>
-#include <libpq-fe.h>
+#include "database/libpq_calls.h"
 #include <sqlite3.h>
 
 #include "database/connection.h"
@@ -152,10 +152,10 @@ public:
         pg_ = pg_handle(conn, table);
         const QByteArray sql =
             QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
-        PGresult* r = PQexec(pg_, sql.constData());
-        const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
-        const QString error = QString::fromUtf8(PQerrorMessage(pg_)).trimmed();
-        PQclear(r);
+        PGresult* r = pq::PQexec(pg_, sql.constData());
+        const bool ok = pq::PQresultStatus(r) == PGRES_COPY_IN;
+        const QString error = QString::fromUtf8(pq::PQerrorMessage(pg_)).trimmed();
+        pq::PQclear(r);
         if (!ok)
             fail(table, error);
         open_ = true;
@@ -166,9 +166,9 @@ public:
         if (open_) {
             // Abandoned midway (an exception): end the stream with an error so
             // the connection leaves the copy state; the transaction is failed.
-            PQputCopyEnd(pg_, "abandoned");
-            while (PGresult* r = PQgetResult(pg_))
-                PQclear(r);
+            pq::PQputCopyEnd(pg_, "abandoned");
+            while (PGresult* r = pq::PQgetResult(pg_))
+                pq::PQclear(r);
         }
     }
     void add(const QVariantList& row) override
@@ -193,13 +193,13 @@ public:
     {
         flush();
         open_ = false;
-        if (PQputCopyEnd(pg_, nullptr) != 1)
-            fail(table_, QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
+        if (pq::PQputCopyEnd(pg_, nullptr) != 1)
+            fail(table_, QString::fromUtf8(pq::PQerrorMessage(pg_)).trimmed());
         QString error;
-        while (PGresult* r = PQgetResult(pg_)) {
-            if (PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty())
-                error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            PQclear(r);
+        while (PGresult* r = pq::PQgetResult(pg_)) {
+            if (pq::PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty())
+                error = QString::fromUtf8(pq::PQresultErrorMessage(r)).trimmed();
+            pq::PQclear(r);
         }
         if (!error.isEmpty())
             fail(table_, error);
@@ -210,8 +210,8 @@ private:
     {
         if (buffer_.isEmpty())
             return;
-        if (PQputCopyData(pg_, buffer_.constData(), int(buffer_.size())) != 1)
-            fail(table_, QString::fromUtf8(PQerrorMessage(pg_)).trimmed());
+        if (pq::PQputCopyData(pg_, buffer_.constData(), int(buffer_.size())) != 1)
+            fail(table_, QString::fromUtf8(pq::PQerrorMessage(pg_)).trimmed());
         buffer_.resize(0);
     }
     void append(const QVariant& v)
@@ -302,11 +302,11 @@ QByteArray with_literals(PGconn* pg, const QString& select, const QVariantList& 
                 break;
             }
             const QByteArray text = v.toString().toUtf8();
-            char* literal = PQescapeLiteral(pg, text.constData(), size_t(text.size()));
+            char* literal = pq::PQescapeLiteral(pg, text.constData(), size_t(text.size()));
             if (!literal)
-                fail(what, QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+                fail(what, QString::fromUtf8(pq::PQerrorMessage(pg)).trimmed());
             out += literal;
-            PQfreemem(literal);
+            pq::PQfreemem(literal);
         }
         }
     }
@@ -325,27 +325,27 @@ qint64 stream_rows(connection& source, const QString& select, const QVariantList
     PGconn* from = pg_handle(source, table);
     postgres_bulk into(target, table, columns);
     const QByteArray out = "COPY (" + with_literals(from, select, params, table) + ") TO STDOUT";
-    PGresult* r = PQexec(from, out.constData());
-    const bool ok = PQresultStatus(r) == PGRES_COPY_OUT;
-    const QString error = QString::fromUtf8(PQerrorMessage(from)).trimmed();
-    PQclear(r);
+    PGresult* r = pq::PQexec(from, out.constData());
+    const bool ok = pq::PQresultStatus(r) == PGRES_COPY_OUT;
+    const QString error = QString::fromUtf8(pq::PQerrorMessage(from)).trimmed();
+    pq::PQclear(r);
     if (!ok)
         fail(table, error);
     qint64 rows = 0;
     for (;;) {
         char* line = nullptr;
-        const int size = PQgetCopyData(from, &line, 0);
+        const int size = pq::PQgetCopyData(from, &line, 0);
         if (size < 0)
             break;
         into.add_line(line, size);
-        PQfreemem(line);
+        pq::PQfreemem(line);
         ++rows;
     }
     QString read_error;
-    while (PGresult* done = PQgetResult(from)) {
-        if (PQresultStatus(done) != PGRES_COMMAND_OK && read_error.isEmpty())
-            read_error = QString::fromUtf8(PQresultErrorMessage(done)).trimmed();
-        PQclear(done);
+    while (PGresult* done = pq::PQgetResult(from)) {
+        if (pq::PQresultStatus(done) != PGRES_COMMAND_OK && read_error.isEmpty())
+            read_error = QString::fromUtf8(pq::PQresultErrorMessage(done)).trimmed();
+        pq::PQclear(done);
     }
     if (!read_error.isEmpty())
         fail(table, read_error);

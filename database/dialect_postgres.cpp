@@ -11,7 +11,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <functional>
-#include <libpq-fe.h>
+#include "database/libpq_calls.h"
 #include <string_view>
 #include <vector>
 
@@ -24,7 +24,7 @@ namespace {
 
 // libpq's result, cleared when the last holder lets it go.
 using pg_result = std::shared_ptr<PGresult>;
-pg_result held(PGresult* result) { return pg_result(result, [](PGresult* r) { PQclear(r); }); }
+pg_result held(PGresult* result) { return pg_result(result, [](PGresult* r) { pq::PQclear(r); }); }
 
 // The rows of a statement sent unprepared, as the server sends them one by
 // one: the row read last is held, the rest still travel until read or let
@@ -43,9 +43,9 @@ struct unprepared_rows {
         if (!travelling)
             return;
         travelling = false;
-        while (PGresult* rest = PQgetResult(link)) {
-            const ExecStatusType status = PQresultStatus(rest);
-            PQclear(rest);
+        while (PGresult* rest = pq::PQgetResult(link)) {
+            const ExecStatusType status = pq::PQresultStatus(rest);
+            pq::PQclear(rest);
             // A copy under way is no result of this statement's.
             if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
                 break;
@@ -63,17 +63,17 @@ struct unprepared_rows {
         }
         if (!travelling)
             return false;
-        pg_result r = held(PQgetResult(link));
-        if (r && PQresultStatus(r.get()) == PGRES_SINGLE_TUPLE) {
+        pg_result r = held(pq::PQgetResult(link));
+        if (r && pq::PQresultStatus(r.get()) == PGRES_SINGLE_TUPLE) {
             row = std::move(r);
             return true;
         }
-        if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK)
-            command_rows = QString::fromLatin1(PQcmdTuples(r.get()));
-        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-            const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+        if (r && pq::PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+            command_rows = QString::fromLatin1(pq::PQcmdTuples(r.get()));
+        if (!r || pq::PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            const char* state = r ? pq::PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
             error = QSqlError(QStringLiteral("unprepared read"),
-                              QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(link)).trimmed(),
+                              QString::fromUtf8(r ? pq::PQresultErrorMessage(r.get()) : pq::PQerrorMessage(link)).trimmed(),
                               QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
         }
         end();
@@ -105,7 +105,7 @@ public:
     {
         setQuery(sql);
         setForwardOnly(true);
-        setSelect(PQnfields(rows_->shape.get()) > 0);
+        setSelect(pq::PQnfields(rows_->shape.get()) > 0);
         setActive(true);
         setAt(QSql::BeforeFirstRow);
     }
@@ -113,13 +113,13 @@ protected:
     QVariant data(int i) override
     {
         PGresult* r = rows_->row.get();
-        if (!r || i < 0 || i >= PQnfields(r))
+        if (!r || i < 0 || i >= pq::PQnfields(r))
             return {};
-        const QMetaType type = value_type(PQftype(r, i));
-        if (PQgetisnull(r, 0, i))
+        const QMetaType type = value_type(pq::PQftype(r, i));
+        if (pq::PQgetisnull(r, 0, i))
             return QVariant(type);
-        const char* value = PQgetvalue(r, 0, i);
-        const QByteArray text = QByteArray::fromRawData(value, PQgetlength(r, 0, i));
+        const char* value = pq::PQgetvalue(r, 0, i);
+        const QByteArray text = QByteArray::fromRawData(value, pq::PQgetlength(r, 0, i));
         switch (type.id()) {
         case QMetaType::Bool: return QVariant(value[0] == 't');
         case QMetaType::LongLong:
@@ -127,7 +127,7 @@ protected:
             return text.startsWith('-') ? QVariant(text.toLongLong()) : QVariant(text.toULongLong());
         case QMetaType::Int: return QVariant(text.toInt());
         case QMetaType::Double: {
-            if (PQftype(r, i) == 1700 && numericalPrecisionPolicy() == QSql::HighPrecision)
+            if (pq::PQftype(r, i) == 1700 && numericalPrecisionPolicy() == QSql::HighPrecision)
                 return QVariant(QString::fromLatin1(text));
             bool ok = false;
             const double number = text.toDouble(&ok);
@@ -157,9 +157,9 @@ protected:
         }
         case QMetaType::QByteArray: {
             size_t length = 0;
-            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
+            unsigned char* bytes = pq::PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &length);
             const QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(length));
-            PQfreemem(bytes);
+            pq::PQfreemem(bytes);
             return QVariant(out);
         }
         default: return QVariant(QString::fromUtf8(text));
@@ -168,7 +168,7 @@ protected:
     bool isNull(int i) override
     {
         PGresult* r = rows_->row.get();
-        return !r || i < 0 || i >= PQnfields(r) || PQgetisnull(r, 0, i);
+        return !r || i < 0 || i >= pq::PQnfields(r) || pq::PQgetisnull(r, 0, i);
     }
     bool reset(const QString&) override { return false; }
     bool fetch(int i) override { return i == at() + 1 && fetchNext(); }
@@ -193,8 +193,8 @@ protected:
     {
         QSqlRecord fields;
         PGresult* r = rows_->row ? rows_->row.get() : rows_->shape.get();
-        for (int i = 0; r && i < PQnfields(r); ++i)
-            fields.append(QSqlField(QString::fromUtf8(PQfname(r, i)), value_type(PQftype(r, i))));
+        for (int i = 0; r && i < pq::PQnfields(r); ++i)
+            fields.append(QSqlField(QString::fromUtf8(pq::PQfname(r, i)), value_type(pq::PQftype(r, i))));
         return fields;
     }
     QVariant lastInsertId() const override { return {}; }
@@ -620,7 +620,7 @@ public:
             || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
             return false;
         PGconn* link = *static_cast<PGconn* const*>(handle.constData());
-        return !link || PQstatus(link) == CONNECTION_BAD;
+        return !link || pq::PQstatus(link) == CONNECTION_BAD;
     }
 
     std::function<void()> cancel_hook(QSqlDatabase& db, const std::atomic<bool>&) const override
@@ -637,12 +637,12 @@ public:
         // libpq's cancel object holds what the request needs (the server's
         // address and the session's key) apart from the connection, and
         // sending it is safe from any thread.
-        const std::shared_ptr<PGcancel> request(PQgetCancel(link), PQfreeCancel);
+        const std::shared_ptr<PGcancel> request(pq::PQgetCancel(link), [](PGcancel* c) { pq::PQfreeCancel(c); });
         if (!request)
             return {};
         return [request] {
             char reason[256];
-            PQcancel(request.get(), reason, int(sizeof reason));
+            pq::PQcancel(request.get(), reason, int(sizeof reason));
         };
     }
 
@@ -759,8 +759,8 @@ public:
             return binary_write::not_handled;
         PGresult* result = run_bound(link, sql, params);
         if (succeeded(result)) {
-            rows = QByteArray(PQcmdTuples(result)).toInt();
-            PQclear(result);
+            rows = QByteArray(pq::PQcmdTuples(result)).toInt();
+            pq::PQclear(result);
             return binary_write::done;
         }
         error = failure(link, result, QStringLiteral("binary write"));
@@ -781,12 +781,12 @@ public:
             error = failure(link, result, QStringLiteral("text read"));
             return text_read::failed;
         }
-        const auto cleared = qScopeGuard([result] { PQclear(result); });
-        const int rows = PQntuples(result), columns = PQnfields(result);
+        const auto cleared = qScopeGuard([result] { pq::PQclear(result); });
+        const int rows = pq::PQntuples(result), columns = pq::PQnfields(result);
         std::vector<std::string_view> values(size_t(std::max(columns, 1)));
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c)
-                values[size_t(c)] = std::string_view(PQgetvalue(result, r, c), size_t(PQgetlength(result, r, c)));
+                values[size_t(c)] = std::string_view(pq::PQgetvalue(result, r, c), size_t(pq::PQgetlength(result, r, c)));
             row(values.data(), columns);
         }
         return text_read::done;
@@ -822,27 +822,27 @@ public:
         auto rows = std::make_shared<unprepared_rows>();
         rows->link = link;
         const bound_values bound(params);
-        if (!PQsendQueryParams(link, numbered_parameters(sql).toUtf8().constData(), bound.count(), bound.types.data(),
+        if (!pq::PQsendQueryParams(link, numbered_parameters(sql).toUtf8().constData(), bound.count(), bound.types.data(),
                                bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)) {
             error = failure(link, nullptr, QStringLiteral("unprepared statement"));
             return nullptr;
         }
         rows->travelling = true;
-        PQsetSingleRowMode(link);
-        pg_result first = held(PQgetResult(link));
-        const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+        pq::PQsetSingleRowMode(link);
+        pg_result first = held(pq::PQgetResult(link));
+        const ExecStatusType status = first ? pq::PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE) {
             rows->shape = first;
             rows->next_row = first;
             reading_ = rows;
         } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
             rows->shape = first;
-            rows->command_rows = QString::fromLatin1(PQcmdTuples(first.get()));
+            rows->command_rows = QString::fromLatin1(pq::PQcmdTuples(first.get()));
             rows->end();
         } else {
-            const char* state = first ? PQresultErrorField(first.get(), PG_DIAG_SQLSTATE) : nullptr;
+            const char* state = first ? pq::PQresultErrorField(first.get(), PG_DIAG_SQLSTATE) : nullptr;
             error = QSqlError(QStringLiteral("unprepared statement"),
-                              QString::fromUtf8(first ? PQresultErrorMessage(first.get()) : PQerrorMessage(link)).trimmed(),
+                              QString::fromUtf8(first ? pq::PQresultErrorMessage(first.get()) : pq::PQerrorMessage(link)).trimmed(),
                               QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
             rows->end();
             return nullptr;
@@ -871,16 +871,16 @@ public:
             || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
             return nullptr;
         PGconn* link = *static_cast<PGconn* const*>(handle.constData());
-        if (!link || PQstatus(link) != CONNECTION_OK)
+        if (!link || pq::PQstatus(link) != CONNECTION_OK)
             return nullptr;
         // A statement of ours still under way is let go, and so is the
         // rest of one of the driver's (a forward-only read not yet read to
         // its end, as the driver lets it go before it sends another).
         end_unprepared();
-        if (PQtransactionStatus(link) == PQTRANS_ACTIVE)
-            while (PGresult* rest = PQgetResult(link)) {
-                const ExecStatusType status = PQresultStatus(rest);
-                PQclear(rest);
+        if (pq::PQtransactionStatus(link) == PQTRANS_ACTIVE)
+            while (PGresult* rest = pq::PQgetResult(link)) {
+                const ExecStatusType status = pq::PQresultStatus(rest);
+                pq::PQclear(rest);
                 if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
                     return nullptr;
             }
@@ -927,24 +927,24 @@ public:
     static PGresult* run_bound(PGconn* link, const QString& sql, const QVariantList& params)
     {
         const bound_values bound(params);
-        return PQexecParams(link, numbered_parameters(sql).toUtf8().constData(), bound.count(), bound.types.data(),
+        return pq::PQexecParams(link, numbered_parameters(sql).toUtf8().constData(), bound.count(), bound.types.data(),
                             bound.values.data(), bound.lengths.data(), bound.formats.data(), 0);
     }
 
     static bool succeeded(PGresult* result)
     {
-        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+        const ExecStatusType status = result ? pq::PQresultStatus(result) : PGRES_FATAL_ERROR;
         return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     }
 
     // The server's error of a statement that failed; the result cleared.
     static QSqlError failure(PGconn* link, PGresult* result, const QString& what)
     {
-        const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(link)).trimmed();
-        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const QString message = QString::fromUtf8(result ? pq::PQresultErrorMessage(result) : pq::PQerrorMessage(link)).trimmed();
+        const char* state = result ? pq::PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
         QSqlError error(what, message, QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
         if (result)
-            PQclear(result);
+            pq::PQclear(result);
         return error;
     }
 
