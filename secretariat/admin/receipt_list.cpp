@@ -88,18 +88,16 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
 {
     receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
     const store::login& who = letters.who();
-    // Each bound is one seek along an index of the kind's finalised letters
-    // (a screen opens without reading them all).
-    const QVariantList kind{who.company, letters.codes().code};
-    const auto bound = [&](const char* of) {
-        return who.db().scalar(QStringLiteral("SELECT %1 FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1")
-                                   .arg(QLatin1String(of)),
-                               kind);
-    };
-    const QVariant first_row = bound("MIN(daftar_num)");
-    if (!first_row.isValid() || first_row.isNull())
+    // The final flag is no index key (finalising rewrites the rows in place
+    // and no index), so the kind's finalised letters are found by one pass
+    // over the kind: the four bounds are read in that one pass.
+    const std::vector<QVariantList> found =
+        who.db().rows(QStringLiteral("SELECT MIN(daftar_num), MAX(daftar_num), MIN(daftar_date), MAX(daftar_date) "
+                                     "FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1"),
+                      {who.company, letters.codes().code});
+    if (found.empty() || found.front().size() < 4 || found.front().at(0).isNull() || !found.front().at(0).isValid())
         return out;
-    const QVariantList r{first_row, bound("MAX(daftar_num)"), bound("MIN(daftar_date)"), bound("MAX(daftar_date)")};
+    const QVariantList& r = found.front();
     const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
     out.from_row = QString::number(r.at(0).toLongLong());
     out.to_row = QString::number(r.at(1).toLongLong());

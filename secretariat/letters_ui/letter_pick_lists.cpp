@@ -193,6 +193,18 @@ void letter_pick_lists::attach(kit::pick_box* box)
             }
             return std::vector<kit::pick_box::choice>{};
         };
+    } else if (name == QLatin1String("mgharar")) {
+        // A year holds as many contracts as letters and their final flag is
+        // no index key, so the list is read when it drops down or a typed
+        // number is checked, never while the screen opens.
+        box->source = [this] {
+            try {
+                return contract_choices();
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return std::vector<kit::pick_box::choice>{};
+        };
     } else {
         box->before_popup = [this, box] { fill(box); };
     }
@@ -213,7 +225,8 @@ void letter_pick_lists::attach(kit::pick_box* box)
             box->setProperty("f9_phrase", QVariant());
         };
     }
-    fill(box);
+    if (!box->source)
+        fill(box);
 }
 
 void letter_pick_lists::fill(kit::pick_box* box)
@@ -276,14 +289,7 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
         for (const QString& p : own_persons_)
             add(p);
     } else if (name == QLatin1String("mgharar")) {
-        const routines::record_set rows = store::declared_query(conn_, QStringLiteral("gharar_sanad"))
-                                              .select({QStringLiteral("number")})
-                                              .equal(QStringLiteral("company"), state_.current_company)
-                                              .equal(QStringLiteral("final"), 1)
-                                              .order_by(QStringLiteral("number"))
-                                              .rows();
-        for (const QVariantList& r : rows.rows())
-            add(trimmed(r.value(0)));
+        choices = contract_choices();
     } else {
         const base_source* source = nullptr;
         for (const base_source& s : sources)
@@ -298,6 +304,21 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
             add(n);
     }
     box->set_choices(std::move(choices));
+}
+
+std::vector<kit::pick_box::choice> letter_pick_lists::contract_choices()
+{
+    std::vector<kit::pick_box::choice> choices;
+    const routines::record_set rows = store::declared_query(conn_, QStringLiteral("gharar_sanad"))
+                                          .select({QStringLiteral("number")})
+                                          .equal(QStringLiteral("company"), state_.current_company)
+                                          .equal(QStringLiteral("final"), 1)
+                                          .order_by(QStringLiteral("number"))
+                                          .rows();
+    for (const QVariantList& r : rows.rows())
+        if (const QString number = trimmed(r.value(0)); !number.isEmpty())
+            choices.push_back({number, number});
+    return choices;
 }
 
 std::vector<kit::pick_box::choice> letter_pick_lists::paged_choices(kit::pick_box* box, const QString& typed)
