@@ -84,19 +84,52 @@ const std::vector<const receipt_list_decl*>& receipt_lists()
     return all;
 }
 
+namespace {
+
+// The letters nearest an end of the kind's register that are looked at for
+// a bound before the whole kind is.
+constexpr int near_letters = 256;
+
+} // namespace
+
 receipt_bounds receipt_defaults(const letters::letter_store& letters)
 {
     receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
     const store::login& who = letters.who();
     // The final flag is no index key (finalising rewrites the rows in place
-    // and no index), so the kind's finalised letters are found by one pass
-    // over the kind: the four bounds are read in that one pass.
-    const std::vector<QVariantList> found =
-        who.db().rows(QStringLiteral("SELECT MIN(daftar_num), MAX(daftar_num), MIN(daftar_date), MAX(daftar_date) "
-                                     "FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1"),
-                      {who.company, letters.codes().code});
-    if (found.empty() || found.front().size() < 4 || found.front().at(0).isNull() || !found.front().at(0).isValid())
+    // and no index), so each bound is first looked for among the kind's
+    // nearest letters at its end of the number or date index, which answer
+    // when one of them is final (the usual case: a whole period is made
+    // final); where one does not, the kind's letters are passed over once
+    // for the four bounds.
+    const QVariantList kind{who.company, letters.codes().code};
+    const auto near = [](const char* bound, const char* of, const char* order) {
+        return QStringLiteral("(SELECT %1(CASE WHEN w.final = 1 THEN w.v END) FROM (SELECT %2 AS v, final FROM kavon_sanad "
+                              "WHERE company = ? AND no_sanad = ? ORDER BY %2 %3 LIMIT %4) w)")
+            .arg(QLatin1String(bound), QLatin1String(of), QLatin1String(order))
+            .arg(near_letters);
+    };
+    const QString ends = QStringLiteral("SELECT %1, %2, %3, %4, (SELECT COUNT(*) FROM (SELECT 1 FROM kavon_sanad WHERE "
+                                        "company = ? AND no_sanad = ? LIMIT %5) k)")
+                             .arg(near("MIN", "daftar_num", "ASC"), near("MAX", "daftar_num", "DESC"),
+                                  near("MIN", "daftar_date", "ASC"), near("MAX", "daftar_date", "DESC"))
+                             .arg(near_letters + 1);
+    std::vector<QVariantList> found = who.db().rows(ends, kind + kind + kind + kind + kind);
+    if (found.empty() || found.front().size() < 5)
         return out;
+    const auto known = [](const QVariant& v) { return v.isValid() && !v.isNull(); };
+    const QVariantList& first = found.front();
+    const bool answered = known(first.at(0)) && known(first.at(1)) && known(first.at(2)) && known(first.at(3));
+    if (!answered) {
+        // The nearest letters held the whole kind: none of it is final.
+        if (first.at(4).toInt() <= near_letters)
+            return out;
+        found = who.db().rows(QStringLiteral("SELECT MIN(daftar_num), MAX(daftar_num), MIN(daftar_date), MAX(daftar_date) "
+                                             "FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1"),
+                              kind);
+        if (found.empty() || found.front().size() < 4 || !known(found.front().at(0)))
+            return out;
+    }
     const QVariantList& r = found.front();
     const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
     out.from_row = QString::number(r.at(0).toLongLong());

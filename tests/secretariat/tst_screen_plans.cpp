@@ -7,6 +7,7 @@
 // index key; a listing by registration dates may sort the letters it found
 // by their number.)
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -26,7 +27,6 @@
 #include "tests/support/created_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/statement_plans.h"
-#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -52,18 +52,15 @@ void fill(connection& conn, const QString& table, const QString& columns, const 
 class tst_screen_plans : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<connection> conn_;
-    test::tables_fixture fixture_;
     test::dialogue_recorder dialogues_;
+    std::shared_ptr<connection> conn_;
 
 private slots:
     void initTestCase()
     {
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        QStringList tables = test::letter_tables + test::letter_screen_tables;
-        tables << QStringLiteral("printer_driver");
-        fixture_.create(*conn_, tables);
-        test::create_tables(*conn_, {QStringLiteral("tittle_report")});
+        test::create_tables(*conn_, test::letter_tables + test::letter_screen_tables
+                                        + QStringList{QStringLiteral("printer_driver"), QStringLiteral("tittle_report")});
         {
             transaction tx(*conn_);
             // The three kinds in turn, a tenth of each kind finalised (its
@@ -124,18 +121,25 @@ private slots:
         // What a listing may read whole: a statistic counts every letter
         // registered between its dates (at first the whole year).
         QTest::addColumn<QStringList>("whole");
-        // A receipt list opens with its settings, the four bounds of its
-        // kind's finalised letters in one statement and its empty list;
-        // it lists the numbers, then the first page with its names.
+        // The register rows it opens with (a tenth of each kind final, its
+        // first numbers; the rest open): none without row boxes.
+        QTest::addColumn<QString>("rows_opened");
+        // A receipt list opens with its settings, the bounds of its kind's
+        // finalised letters (its nearest letters at each end, then, the
+        // later ones being open here, one pass over the kind) and its empty
+        // list; it lists the numbers, then the first page with its names.
         std::vector<const receipt_list_decl*> receipts = receipt_lists();
         receipts.push_back(&secretariat_incoming_receipts());
         receipts.push_back(&secretariat_outgoing_receipts());
         for (const receipt_list_decl* d : receipts)
-            QTest::newRow(qPrintable(d->form_name)) << d->form_name << 4 << 3 << QStringList();
+            QTest::newRow(qPrintable(d->form_name)) << d->form_name << 5 << 3 << QStringList() << "1 .. 6667";
         for (const exception_list_decl* d : exception_lists())
-            QTest::newRow(qPrintable(d->form_name)) << d->form_name << 9 << 2 << QStringList();
+            QTest::newRow(qPrintable(d->form_name))
+                << d->form_name << 9 << 2 << QStringList()
+                << (d->row_range && !d->dates_over_every_letter ? "1 .. 6667" : "");
         for (const reports::statistic_decl& d : reports::letter_statistics())
-            QTest::newRow(qPrintable(d.form_name)) << d.form_name << 3 << 2 << QStringList{QStringLiteral("kavon_sanad")};
+            QTest::newRow(qPrintable(d.form_name))
+                << d.form_name << 3 << 2 << QStringList{QStringLiteral("kavon_sanad")} << "";
     }
 
     void a_list_screen_sends_few_statements()
@@ -144,12 +148,15 @@ private slots:
         QFETCH(int, opening);
         QFETCH(int, listing);
         QFETCH(QStringList, whole);
+        QFETCH(QString, rows_opened);
         test::sent_statements sent(*conn_);
         const qint64 before = conn_->statement_count();
         std::unique_ptr<kit::range_list_screen> screen = test::created_form<kit::range_list_screen>(form);
         QVERIFY(screen);
         const int opened = int(conn_->statement_count() - before);
         QVERIFY2(opened <= opening, qPrintable(sent.listing()));
+        if (!rows_opened.isEmpty())
+            QCOMPARE(screen->from_row()->text() + QStringLiteral(" .. ") + screen->to_row()->text(), rows_opened);
         QStringList faults = sent.plan_faults(large);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n\n"))));
 
