@@ -103,9 +103,13 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
     // final); where one does not, the kind's letters are passed over once
     // for the four bounds.
     const QVariantList kind{who.company, letters.codes().code};
+    // Each window is ordered by the kind, then its column, which only the
+    // kind's index of the column gives (the kind bound as a range of one
+    // value, so that the order keeps it): the engine walks that index
+    // rather than the column's own through every other kind.
     const auto near = [](const char* bound, const char* of, const char* order) {
         return QStringLiteral("(SELECT %1(CASE WHEN w.final = 1 THEN w.v END) FROM (SELECT %2 AS v, final FROM kavon_sanad "
-                              "WHERE company = ? AND no_sanad = ? ORDER BY %2 %3 LIMIT %4) w)")
+                              "WHERE company = ? AND no_sanad >= ? AND no_sanad <= ? ORDER BY no_sanad %3, %2 %3 LIMIT %4) w)")
             .arg(QLatin1String(bound), QLatin1String(of), QLatin1String(order))
             .arg(near_letters);
     };
@@ -114,7 +118,8 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
                              .arg(near("MIN", "daftar_num", "ASC"), near("MAX", "daftar_num", "DESC"),
                                   near("MIN", "daftar_date", "ASC"), near("MAX", "daftar_date", "DESC"))
                              .arg(near_letters + 1);
-    std::vector<QVariantList> found = who.db().rows(ends, kind + kind + kind + kind + kind);
+    const QVariantList window{who.company, letters.codes().code, letters.codes().code};
+    std::vector<QVariantList> found = who.db().rows(ends, window + window + window + window + kind);
     if (found.empty() || found.front().size() < 5)
         return out;
     const auto known = [](const QVariant& v) { return v.isValid() && !v.isNull(); };
