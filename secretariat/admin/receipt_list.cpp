@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/settings/automation_settings.h"
 
@@ -129,8 +130,10 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
         // The nearest letters held the whole kind: none of it is final.
         if (first.at(4).toInt() <= near_letters)
             return out;
-        found = who.db().rows(QStringLiteral("SELECT MIN(daftar_num), MAX(daftar_num), MIN(daftar_date), MAX(daftar_date) "
-                                             "FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1"),
+        // One pass over the kind's letters for the four bounds.
+        found = who.db().rows(QStringLiteral("SELECT MIN(v), MAX(v), MIN(d), MAX(d) FROM (SELECT daftar_num AS v, daftar_date "
+                                             "AS d FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1%1) w")
+                                  .arg(who.db().sql().kept_apart_sql()),
                               kind);
         if (found.empty() || found.front().size() < 4 || !known(found.front().at(0)))
             return out;
