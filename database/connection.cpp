@@ -154,7 +154,7 @@ QSqlQuery& statement::exec(const QVariantList& params)
 {
     if (owner_) {
         owner_->ensure_link();
-        owner_->sending(sql_);
+        owner_->sending(sql_, params);
     }
     for (int i = 0; i < params.size(); ++i)
         query_.bindValue(i, bindable(params.at(i)));
@@ -325,7 +325,7 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
             return exec_once(sql, params);
         for (int i = 0; i < params.size(); ++i)
             kept->query.bindValue(i, bindable(params.at(i)));
-        sending(sql);
+        sending(sql, params);
         if (kept->query.exec()) {
             kept->lent = true;
             return QSqlQuery(new kept_result(std::move(kept)));
@@ -368,7 +368,7 @@ QSqlQuery connection::exec_once(const QString& sql, const QVariantList& params)
         fail_statement(query.lastError(), sql);
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, bindable(params.at(i)));
-    sending(sql);
+    sending(sql, params);
     if (!query.exec())
         fail_statement(query.lastError(), sql);
     return query;
@@ -444,8 +444,8 @@ void connection::read_texts(const QString& sql, const QVariantList& params,
         bound << bindable(p);
     QSqlError error;
     switch (dialect_->read_texts(db_, sql, bound, row, error)) {
-    case dialect::text_read::done: sending(sql); return;
-    case dialect::text_read::failed: sending(sql); fail_statement(error, sql);
+    case dialect::text_read::done: sending(sql, params); return;
+    case dialect::text_read::failed: sending(sql, params); fail_statement(error, sql);
     case dialect::text_read::not_handled: break;
     }
     QSqlQuery query = exec(sql, bound);

@@ -135,6 +135,11 @@ public:
     // empty function: to none), so that a measurement can tell which they
     // are.
     void watch_statements(std::function<void(const QString&)> watch) { watch_ = std::move(watch); }
+    // The same with the values bound to each statement.
+    void watch_statements_with_values(std::function<void(const QString&, const QVariantList&)> watch)
+    {
+        watch_values_ = std::move(watch);
+    }
 
     // This connection's cancel (made on the first call, on the connection's
     // own thread; the cancel may then be used from any thread).
@@ -178,13 +183,16 @@ private:
     void check_cancel() const;
     std::shared_ptr<statement_cancel> cancel_;
     // Counts a statement about to be sent and shows it to the watch.
-    void sending(const QString& sql)
+    void sending(const QString& sql, const QVariantList& params = {})
     {
         ++sent_;
         if (watch_)
             watch_(sql);
+        if (watch_values_)
+            watch_values_(sql, params);
     }
     std::function<void(const QString&)> watch_;
+    std::function<void(const QString&, const QVariantList&)> watch_values_;
     quint64 kept_clock_ = 0;
     qint64 prepared_ = 0;
     qint64 sent_ = 0;

@@ -247,6 +247,10 @@ public:
     // that it is run for each row of the outer statement, not turned into
     // a join that reads all of its rows first.
     virtual QString kept_per_row_sql() const { return {}; }
+    // What ends a subquery in FROM so that its rows are read as one pass
+    // and not merged into the outer statement, whose aggregates would each
+    // walk an index of their own.
+    virtual QString kept_apart_sql() const { return {}; }
     // The key a statement is ordered by when another condition narrows its
     // rows, for the first rows of it (ORDER BY ... LIMIT): the narrowing
     // condition's index is then walked and its rows sorted, instead of the

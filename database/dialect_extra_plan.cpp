@@ -1,8 +1,168 @@
 #include "database/dialect_extra_plan.h"
 
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <algorithm>
+
 #include "database/connection.h"
 
 namespace kavon {
+
+namespace {
+
+// `sql` with each `?` outside a quoted text replaced by its value written
+// as the driver writes a literal: the server explains a statement with its
+// values in place, as it plans the statement it runs with them.
+QString with_literals(connection& conn, const QString& sql, const QVariantList& params)
+{
+    QString out;
+    out.reserve(sql.size() + params.size() * 8);
+    int next = 0;
+    bool quoted = false;
+    for (const QChar ch : sql) {
+        if (ch == u'\'')
+            quoted = !quoted;
+        if (ch != u'?' || quoted) {
+            out += ch;
+            continue;
+        }
+        const QVariant v = next < params.size() ? params.at(next) : QVariant();
+        ++next;
+        QSqlField field(QString(), v.isValid() ? v.metaType() : QMetaType(QMetaType::QString));
+        field.setValue(v);
+        out += conn.db().driver()->formatValue(field);
+    }
+    return out;
+}
+
+// The names a large table goes by in `sql`: its own and each alias.
+QStringList names_of(const QString& sql, const QString& table)
+{
+    QStringList names{table.toLower()};
+    static const QStringList not_aliases{"where", "join", "left", "inner", "on", "order", "group", "limit", "union",
+                                         "set", "values", "cross", "natural", "using"};
+    const QRegularExpression alias(QStringLiteral("\\b%1\\s+(?:AS\\s+)?([A-Za-z_][A-Za-z_0-9]*)")
+                                       .arg(QRegularExpression::escape(table)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (auto it = alias.globalMatch(sql); it.hasNext();) {
+        const QString name = it.next().captured(1).toLower();
+        if (!not_aliases.contains(name) && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+// The rows a seek along `index` reaches with `equal` leading columns
+// bound, against the table's rows, from the planner's statistics; -1 where
+// they are not kept.
+double share_reached(connection& conn, const QString& index, int equal)
+{
+    const QVariant stat = conn.scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {index});
+    const QStringList counts = stat.toString().split(u' ', Qt::SkipEmptyParts);
+    if (counts.size() < 2)
+        return -1;
+    const double rows = counts.at(0).toDouble();
+    const double reached = equal <= 0 ? rows : counts.value(std::min(equal, int(counts.size()) - 1)).toDouble();
+    return rows > 0 ? reached / rows : -1;
+}
+
+} // namespace
+
+statement_plan plan_of(connection& conn, const QString& sql, const QVariantList& params, const QStringList& large)
+{
+    statement_plan out;
+    QStringList lines;
+    const bool embedded = conn.engine() == engine_kind::sqlite;
+    // The server runs the statement to tell the rows each step met, as its
+    // statistics only guess how many a filter passes over.
+    const std::vector<QVariantList> rows = embedded
+        ? conn.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params)
+        : conn.rows(QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + with_literals(conn, sql, params));
+    for (const QVariantList& row : rows)
+        lines << row.last().toString();
+    out.text = lines.join(u'\n');
+
+    const auto is_large = [&](const QString& name) -> QString {
+        for (const QString& table : large)
+            if (names_of(sql, table).contains(name.toLower()))
+                return table;
+        return {};
+    };
+    const auto read_whole = [&](const QString& table) {
+        if (!table.isEmpty() && !out.whole_reads.contains(table, Qt::CaseInsensitive))
+            out.whole_reads << table;
+    };
+    if (embedded) {
+        // "SCAN name" (with or without an index: every entry read); "SEARCH
+        // name USING ... INDEX index (a=? AND b=?)" reads whole when the
+        // statistics say its bound leading columns reach half the table;
+        // "USE TEMP B-TREE FOR ..." sorts.
+        static const QRegularExpression scan(QStringLiteral("^\\W*SCAN ([A-Za-z_0-9]+)"));
+        static const QRegularExpression seek(
+            QStringLiteral("^\\W*SEARCH ([A-Za-z_0-9]+) USING (?:COVERING )?INDEX ([A-Za-z_0-9]+) \\(([^)]*)\\)"));
+        for (const QString& line : lines) {
+            if (line.contains(QLatin1String("USE TEMP B-TREE")))
+                out.sorts = true;
+            if (const QRegularExpressionMatch m = scan.match(line); m.hasMatch())
+                read_whole(is_large(m.captured(1)));
+            if (const QRegularExpressionMatch m = seek.match(line); m.hasMatch()) {
+                const QString table = is_large(m.captured(1));
+                if (table.isEmpty())
+                    continue;
+                // A lone MIN or MAX over a covering index reads its one end.
+                static const QRegularExpression lone_end(QStringLiteral("^\\s*SELECT\\s+(MIN|MAX)\\([^)]*\\)\\s+FROM\\s"),
+                                                         QRegularExpression::CaseInsensitiveOption);
+                if (line.contains(QLatin1String("COVERING INDEX")) && lone_end.match(sql).hasMatch())
+                    continue;
+                // A range on the next column bounds the walk beyond what the
+                // statistics tell; equalities alone are judged by them.
+                const QString terms = m.captured(3);
+                if (terms.contains(QLatin1String(">?")) || terms.contains(QLatin1String("<?")))
+                    continue;
+                const int equal = int(terms.count(QLatin1String("=?")));
+                if (share_reached(conn, m.captured(2), equal) >= 0.5)
+                    read_whole(table);
+            }
+        }
+        return out;
+    }
+    // PostgreSQL: each step over a table with the rows it returned and those
+    // its filter passed over ("rows=R loops=L", "Rows Removed by Filter:
+    // X"); a step that met half the table's rows read it whole. A "Sort"
+    // or "Incremental Sort" step sorts.
+    static const QRegularExpression step(
+        QStringLiteral("Scan(?: using [A-Za-z_0-9]+)? on ([A-Za-z_0-9]+)(?: ([A-Za-z_0-9]+))?.*actual rows=(\\d+) loops=(\\d+)"));
+    static const QRegularExpression removed(QStringLiteral("Rows Removed by (?:Filter|Index Recheck): (\\d+)"));
+    static const QRegularExpression sort(QStringLiteral("(^|->)\\s*(Incremental )?Sort\\s+\\("));
+    QString table;
+    double met = 0;
+    const auto step_ended = [&] {
+        if (table.isEmpty())
+            return;
+        const double all = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toDouble();
+        if (all > 0 && met >= all / 2)
+            read_whole(table);
+        table.clear();
+    };
+    double loops = 1;
+    for (const QString& line : lines) {
+        if (sort.match(line).hasMatch())
+            out.sorts = true;
+        if (const QRegularExpressionMatch m = step.match(line); m.hasMatch()) {
+            step_ended();
+            table = is_large(m.captured(1));
+            loops = m.captured(4).toDouble();
+            met = m.captured(3).toDouble() * loops;
+        } else if (const QRegularExpressionMatch r = removed.match(line); r.hasMatch() && !table.isEmpty()) {
+            met += r.captured(1).toDouble() * loops;
+        } else if (line.contains(QLatin1String("->"))) {
+            step_ended();
+        }
+    }
+    step_ended();
+    return out;
+}
 
 bool keeps_subquery_order(const connection& conn) { return conn.engine() == engine_kind::postgres; }
 

@@ -1,8 +1,28 @@
 #pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 
 namespace kavon {
 
 class connection;
+
+// What the engine's planner does with one statement, read from the
+// engine's own account of its plan (the values bound as given, so the plan
+// is the one those values get).
+struct statement_plan {
+    QString text;           // the engine's plan, one step a line
+    QStringList whole_reads;   // the tables of `large` read whole
+    bool sorts = false;     // rows sorted in a work area rather than read in an index's order
+};
+
+// The plan of `sql` (positional `?` values `params`) on `conn`, with the
+// tables of `large` it reads whole: every entry of the table or of an
+// index walked, or half its rows or more met along the way (SQLite tells
+// that from its statistics, PostgreSQL runs the statement to count the
+// rows each step met). Only for reading statements, in tests and
+// measurements. Throws db_error when the engine refuses it.
+statement_plan plan_of(connection& conn, const QString& sql, const QVariantList& params, const QStringList& large);
 
 // Whether the engine's planner takes a subquery's ORDER BY as the order of
 // its rows, so that an outer ORDER BY of the same column over it (a first

@@ -720,6 +720,7 @@ public:
 
     // A subquery with an OFFSET is never pulled up into a semi-join.
     QString kept_per_row_sql() const override { return QStringLiteral(" OFFSET 0"); }
+    QString kept_apart_sql() const override { return QStringLiteral(" OFFSET 0"); }
 
     // The column inside an expression no index holds. The column itself is
     // weighed by its statistics only while a statement is planned for its

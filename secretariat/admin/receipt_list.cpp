@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/settings/automation_settings.h"
 
@@ -84,22 +85,60 @@ const std::vector<const receipt_list_decl*>& receipt_lists()
     return all;
 }
 
+namespace {
+
+// The letters nearest an end of the kind's register that are looked at for
+// a bound before the whole kind is.
+constexpr int near_letters = 256;
+
+} // namespace
+
 receipt_bounds receipt_defaults(const letters::letter_store& letters)
 {
     receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
     const store::login& who = letters.who();
-    // Each bound is one seek along an index of the kind's finalised letters
-    // (a screen opens without reading them all).
+    // The final flag is no index key (finalising rewrites the rows in place
+    // and no index), so each bound is first looked for among the kind's
+    // nearest letters at its end of the number or date index, which answer
+    // when one of them is final (the usual case: a whole period is made
+    // final); where one does not, the kind's letters are passed over once
+    // for the four bounds.
     const QVariantList kind{who.company, letters.codes().code};
-    const auto bound = [&](const char* of) {
-        return who.db().scalar(QStringLiteral("SELECT %1 FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1")
-                                   .arg(QLatin1String(of)),
-                               kind);
+    // Each window is ordered by the kind, then its column, which only the
+    // kind's index of the column gives (the kind bound as a range of one
+    // value, so that the order keeps it): the engine walks that index
+    // rather than the column's own through every other kind.
+    const auto near = [](const char* bound, const char* of, const char* order) {
+        return QStringLiteral("(SELECT %1(CASE WHEN w.final = 1 THEN w.v END) FROM (SELECT %2 AS v, final FROM kavon_sanad "
+                              "WHERE company = ? AND no_sanad >= ? AND no_sanad <= ? ORDER BY no_sanad %3, %2 %3 LIMIT %4) w)")
+            .arg(QLatin1String(bound), QLatin1String(of), QLatin1String(order))
+            .arg(near_letters);
     };
-    const QVariant first_row = bound("MIN(daftar_num)");
-    if (!first_row.isValid() || first_row.isNull())
+    const QString ends = QStringLiteral("SELECT %1, %2, %3, %4, (SELECT COUNT(*) FROM (SELECT 1 FROM kavon_sanad WHERE "
+                                        "company = ? AND no_sanad = ? LIMIT %5) k)")
+                             .arg(near("MIN", "daftar_num", "ASC"), near("MAX", "daftar_num", "DESC"),
+                                  near("MIN", "daftar_date", "ASC"), near("MAX", "daftar_date", "DESC"))
+                             .arg(near_letters + 1);
+    const QVariantList window{who.company, letters.codes().code, letters.codes().code};
+    std::vector<QVariantList> found = who.db().rows(ends, window + window + window + window + kind);
+    if (found.empty() || found.front().size() < 5)
         return out;
-    const QVariantList r{first_row, bound("MAX(daftar_num)"), bound("MIN(daftar_date)"), bound("MAX(daftar_date)")};
+    const auto known = [](const QVariant& v) { return v.isValid() && !v.isNull(); };
+    const QVariantList& first = found.front();
+    const bool answered = known(first.at(0)) && known(first.at(1)) && known(first.at(2)) && known(first.at(3));
+    if (!answered) {
+        // The nearest letters held the whole kind: none of it is final.
+        if (first.at(4).toInt() <= near_letters)
+            return out;
+        // One pass over the kind's letters for the four bounds.
+        found = who.db().rows(QStringLiteral("SELECT MIN(v), MAX(v), MIN(d), MAX(d) FROM (SELECT daftar_num AS v, daftar_date "
+                                             "AS d FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1%1) w")
+                                  .arg(who.db().sql().kept_apart_sql()),
+                              kind);
+        if (found.empty() || found.front().size() < 4 || !known(found.front().at(0)))
+            return out;
+    }
+    const QVariantList& r = found.front();
     const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
     out.from_row = QString::number(r.at(0).toLongLong());
     out.to_row = QString::number(r.at(1).toLongLong());

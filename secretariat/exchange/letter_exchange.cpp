@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,7 +23,6 @@
 #include "secretariat/settings/automation_settings.h"
 #include "services/data/persian_date.h"
 #include "services/files/recordset_xml.h"
-#include "services/data/text_helpers.h"
 
 namespace kavon::secretariat::exchange {
 
@@ -272,7 +272,13 @@ export_result export_letters(const store::login& who, const export_choice& choic
     return out;
 }
 
-letter_file read_letter_file(const QString& folder, work_progress& progress)
+namespace {
+
+// The letter file of `folder` read a record at a time, each handed to
+// `on_row` (which may stop the read by returning false); the file's columns
+// or its refusal come back, with no row held. Without `on_row` only the
+// columns are read.
+letter_file read_letters(const QString& folder, const std::function<bool(const QVariantList&)>& on_row)
 {
     letter_file out;
     if (folder.trimmed().isEmpty()) {
@@ -284,21 +290,15 @@ letter_file read_letter_file(const QString& folder, work_progress& progress)
         out.refusal = texts::no_file_head + texts::no_file_name + texts::no_file_tail;
         return out;
     }
-    progress.begin_step(texts::step_read, in.size());
-    std::vector<QVariantList> rows;
-    recordset_read_result read = read_recordset(in, column_names(letters_table), [&](const QVariantList& row) {
-        rows.push_back(row);
-        if (rows.size() % 1024 == 0) {
-            progress.set_done(in.pos());
-            progress.check_stop();
-        }
-        return true;
+    // The columns first: the read stops at the first record.
+    const recordset_read_result head = read_recordset(in, column_names(letters_table), [](const QVariantList&) {
+        return false;
     });
-    if (!read.ok()) {
-        out.refusal = texts::unreadable + read.error;
+    if (!head.ok()) {
+        out.refusal = texts::unreadable + head.error;
         return out;
     }
-    for (const recordset_field& f : read.fields)
+    for (const recordset_field& f : head.fields)
         out.columns.push_back(f.name);
     for (const char* needed : {"daftar_num", "no_sanad", "attach", "faras", "gir", "center", "projeh", "gharar"})
         if (std::find(out.columns.begin(), out.columns.end(), QLatin1String(needed)) == out.columns.end()) {
@@ -306,7 +306,34 @@ letter_file read_letter_file(const QString& folder, work_progress& progress)
             out.columns.clear();
             return out;
         }
-    out.rows = std::move(rows);
+    if (!on_row)
+        return out;
+    in.seek(0);
+    const recordset_read_result whole = read_recordset(in, column_names(letters_table), on_row);
+    if (!whole.ok()) {
+        out.columns.clear();
+        out.refusal = texts::unreadable + whole.error;
+    }
+    return out;
+}
+
+} // namespace
+
+letter_file read_letter_file(const QString& folder, work_progress& progress)
+{
+    letter_file out;
+    std::vector<QVariantList> rows;
+    progress.begin_step(texts::step_read);
+    out = read_letters(folder, [&](const QVariantList& row) {
+        rows.push_back(row);
+        if (rows.size() % 1024 == 0) {
+            progress.set_done(qint64(rows.size()));
+            progress.check_stop();
+        }
+        return true;
+    });
+    if (out.refusal.isEmpty())
+        out.rows = std::move(rows);
     return out;
 }
 
@@ -363,53 +390,34 @@ const QStringList& letter_date_columns()
     return columns;
 }
 
-import_result check_rows(const store::login& who, const letter_file& letters)
-{
-    import_result out;
-    if (!letters.refusal.isEmpty()) {
-        out.message = letters.refusal;
-        return out;
+// The checks an import makes of each letter, one letter at a time in the
+// file's order, so that a file is checked as it is read.
+class letter_checks {
+public:
+    letter_checks(const store::login& who, const letter_file& letters) : who_(who)
+    {
+        auto at = [&](const char* name) { return column_at(letters, name); };
+        number_at_ = at("daftar_num");
+        attach_at_ = at("attach");
+        const table_def& table = schema::year().table(letters_table);
+        for (size_t c = 0; c < letters.columns.size(); ++c)
+            if (const column_def* column = table.column(letters.columns[c]); column && column->type.is_text())
+                text_columns_.push_back(
+                    {int(c), column, letter_date_columns().contains(column->name, Qt::CaseInsensitive)});
+        for (const code_check& check : checks())
+            code_at_.push_back(at(check.field));
+        found_codes_.resize(checks().size());
     }
-    if (letters.rows.empty()) {
-        out.message = texts::no_letters_import;
-        return out;
-    }
-    auto at = [&](const char* name) { return column_at(letters, name); };
-    const int number_at = at("daftar_num"), attach_at = at("attach");
 
-    // Every code a letter quotes must be the company's, checked letter by
-    // letter in the order of the fields.
-    static const std::vector<code_check> checks{
-        {"faras", "file_person", "serial", true, &texts::sender_missing},
-        {"gir", "file_person", "serial", true, &texts::recipient_missing},
-        {"center", "center", "center_code", true, &texts::centre_missing},
-        {"projeh", "projeh", "projeh_code", true, &texts::project_missing},
-        {"gharar", "gharar_sanad", "number", false, &texts::contract_missing},
-    };
-    connection& conn = who.db();
-    const table_def& table = schema::year().table(letters_table);
-    // The text columns of the file, each with whether it holds a date.
-    struct text_column {
-        int at;
-        const column_def* def;
-        bool date;
-    };
-    std::vector<text_column> text_columns;
-    for (size_t c = 0; c < letters.columns.size(); ++c)
-        if (const column_def* column = table.column(letters.columns[c]); column && column->type.is_text())
-            text_columns.push_back(
-                {int(c), column, letter_date_columns().contains(column->name, Qt::CaseInsensitive)});
-    std::vector<int> code_at;
-    for (const code_check& check : checks)
-        code_at.push_back(at(check.field));
-    // The codes each check found, asked of the database once each.
-    std::vector<QSet<QString>> found_codes(checks.size());
-    for (size_t r = 0; r < letters.rows.size(); ++r) {
-        const QVariantList& row = letters.rows[r];
+    // Letter `r` checked: false with the refusal in `out` when it fails.
+    // Without `asking` no code is asked of the database (the connection
+    // may be streaming rows in): a code not found before refuses.
+    bool pass(const QVariantList& row, int r, import_result& out, bool asking = true)
+    {
         // A file from outside: a text its column cannot hold, or a date the
         // calendar lacks, stops the import before anything is written, as
         // the letter screens refuse them.
-        for (const text_column& column : text_columns) {
+        for (const text_column& column : text_columns_) {
             const QVariant& value = row.value(column.at);
             if (!value.isValid() || value.isNull())
                 continue;
@@ -419,38 +427,95 @@ import_result check_rows(const store::login& who, const letter_file& letters)
                 why = store::texts::invalid_value;
             else if (column.date && !text.trimmed().isEmpty())
                 why = date_text_problem(text);
-            if (!why.isEmpty()) {
-                out.message = why;
-                out.failing_letter = int(r);
-                return out;
-            }
+            if (!why.isEmpty())
+                return refuse(out, why, r);
         }
-        for (size_t k = 0; k < checks.size(); ++k) {
-            const code_check& check = checks[k];
-            const QString code = text_of(row.value(code_at[k])).trimmed();
-            if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")) || found_codes[k].contains(code))
+        // Every code a letter quotes must be the company's, checked in the
+        // order of the fields; each code is asked of the database once.
+        for (size_t k = 0; k < checks().size(); ++k) {
+            const code_check& check = checks()[k];
+            const QString code = text_of(row.value(code_at_[k])).trimmed();
+            if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")) || found_codes_[k].contains(code))
                 continue;
-            const QVariant found = conn.scalar(
+            if (!asking)
+                return refuse(out, *check.message + code, r);
+            const QVariant found = who_.db().scalar(
                 QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND %2 = ?").arg(QLatin1String(check.table),
                                                                                   QLatin1String(check.column)),
-                {who.company, code});
-            if (!found.isValid()) {
-                out.message = *check.message + code;
-                out.failing_letter = int(r);
-                return out;
-            }
-            found_codes[k].insert(code);
+                {who_.company, code});
+            if (!found.isValid())
+                return refuse(out, *check.message + code, r);
+            found_codes_[k].insert(code);
         }
-        const QString old_number = text_of(row.value(number_at)).trimmed();
+        const QString old_number = text_of(row.value(number_at_)).trimmed();
         const QString attach = texts::attach_prefix + u' ' + old_number + QStringLiteral("  ")
-            + text_of(row.value(attach_at));
-        if (attach.size() > attach_width) {
-            out.message = texts::attach_long_head + old_number + texts::attach_long_tail;
-            out.failing_letter = int(r);
-            return out;
-        }
+            + text_of(row.value(attach_at_));
+        if (attach.size() > attach_width)
+            return refuse(out, texts::attach_long_head + old_number + texts::attach_long_tail, r);
+        return true;
     }
 
+private:
+    static const std::vector<code_check>& checks()
+    {
+        static const std::vector<code_check> all{
+            {"faras", "file_person", "serial", true, &texts::sender_missing},
+            {"gir", "file_person", "serial", true, &texts::recipient_missing},
+            {"center", "center", "center_code", true, &texts::centre_missing},
+            {"projeh", "projeh", "projeh_code", true, &texts::project_missing},
+            {"gharar", "gharar_sanad", "number", false, &texts::contract_missing},
+        };
+        return all;
+    }
+    static bool refuse(import_result& out, const QString& message, int r)
+    {
+        out.message = message;
+        out.failing_letter = r;
+        return false;
+    }
+    // A text column of the file, with whether it holds a date.
+    struct text_column {
+        int at;
+        const column_def* def;
+        bool date;
+    };
+    const store::login& who_;
+    int number_at_ = -1, attach_at_ = -1;
+    std::vector<text_column> text_columns_;
+    std::vector<int> code_at_;
+    std::vector<QSet<QString>> found_codes_;   // the codes each check found
+};
+
+// The letter file of `folder` checked as it is read, no letter held: the
+// first refusal, or none when every letter passes; `letters` gets the
+// file's columns and `count` its letters.
+import_result check_file(const store::login& who, const QString& folder, letter_file& letters, qint64& count,
+                         std::unique_ptr<letter_checks>& checks, work_progress& progress)
+{
+    import_result out;
+    count = 0;
+    letters = read_letters(folder, {});
+    if (!letters.refusal.isEmpty()) {
+        out.message = letters.refusal;
+        return out;
+    }
+    checks = std::make_unique<letter_checks>(who, letters);
+    progress.begin_step(texts::step_check);
+    const letter_file read = read_letters(folder, [&](const QVariantList& row) {
+        if (count % 1024 == 0) {
+            progress.set_done(count);
+            progress.check_stop();
+        }
+        return checks->pass(row, int(count++), out);
+    });
+    if (!out.message.isEmpty())
+        return out;
+    if (!read.refusal.isEmpty()) {
+        out.message = read.refusal;
+        return out;
+    }
+    if (count == 0)
+        out.message = texts::no_letters_import;
     return out;
 }
 
@@ -465,18 +530,23 @@ import_result check_letters(const store::login& who, const QString& folder, work
 {
     if (!may_exchange(who))
         return refused_import();
-    const letter_file letters = read_letter_file(folder, progress);
-    progress.begin_step(texts::step_check);
-    return check_rows(who, letters);
+    letter_file letters;
+    qint64 count = 0;
+    std::unique_ptr<letter_checks> checks;
+    return check_file(who, folder, letters, count, checks, progress);
 }
 
 import_result import_letters(const store::login& who, const QString& folder, work_progress& progress)
 {
     if (!may_exchange(who))
         return refused_import();
-    letter_file letters = read_letter_file(folder, progress);
-    progress.begin_step(texts::step_check);
-    import_result out = check_rows(who, letters);
+    // Read and checked first, a letter at a time with none held; written
+    // after, the file read again and each letter checked again as it goes
+    // in (a file changed in between undoes the whole import).
+    letter_file letters;
+    qint64 count = 0;
+    std::unique_ptr<letter_checks> checks;
+    import_result out = check_file(who, folder, letters, count, checks, progress);
     if (!out.message.isEmpty())
         return out;
     const int number_at = column_at(letters, "daftar_num"), kind_at = column_at(letters, "no_sanad");
@@ -506,12 +576,16 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                             : name == QLatin1String("attach")                                        ? role::attach
                                                                                                      : role::kept);
         }
-        progress.begin_step(texts::step_letters, qint64(letters.rows.size()));
-        for (const QVariantList& row : letters.rows) {
-            if (done.letters % 1024 == 0) {
-                progress.set_done(done.letters);
+        int r = 0;
+        progress.begin_step(texts::step_letters, count);
+        const letter_file again = read_letters(folder, [&](const QVariantList& row) {
+            if (r % 1024 == 0) {
+                progress.set_done(r);
                 progress.check_stop();
             }
+            import_result refused;
+            if (!checks->pass(row, r++, refused, false))
+                throw refusal{refused.message};
             QVariantList values;
             const qint64 old_number = row.value(number_at).toLongLong();
             const int kind = row.value(kind_at).toInt();
@@ -537,7 +611,12 @@ import_result import_letters(const store::login& who, const QString& folder, wor
             }
             insert.add(values);
             ++done.letters;
-        }
+            return true;
+        });
+        if (!again.refusal.isEmpty())
+            throw refusal{again.refusal};
+        if (done.letters != count)
+            throw refusal{texts::unreadable + file_names[0]};
         insert.finish();
         // The lines, each file read once, straight into its table.
         progress.begin_step(texts::step_lines);
@@ -560,7 +639,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     return false;
                 });
                 if (!read.ok())
-                    throw refusal{texts::unreadable + path_in_text(file_names[f]) + u' ' + latin_in_text(read.error)};
+                    throw refusal{texts::unreadable + file_names[f] + u' ' + read.error};
                 for (const recordset_field& field : read.fields)
                     columns.push_back(field.name);
                 for (const char* needed : {"company", "inbox"})
@@ -575,7 +654,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                         inbox_col = c;
                 }
                 if (number_col < 0)
-                    throw refusal{texts::unreadable + path_in_text(file_names[f]) + u' ' + latin_in_text(QStringLiteral("daftar_num"))};
+                    throw refusal{texts::unreadable + file_names[f] + QStringLiteral(" daftar_num")};
                 std::vector<const column_def*> line_defs;
                 for (const QString& name : columns)
                     line_defs.push_back(def.column(name));
@@ -605,7 +684,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     return true;
                 });
                 if (!whole.ok())
-                    throw refusal{texts::unreadable + path_in_text(file_names[f]) + u' ' + latin_in_text(whole.error)};
+                    throw refusal{texts::unreadable + file_names[f] + u' ' + whole.error};
                 lines->finish();
             }
         // The last point a stop is heard: what was written is committed next.

@@ -38,6 +38,24 @@ QString trimmed(const QVariant& v)
     return v.toString().trimmed();
 }
 
+// `column` of the company's rows of `table` whose `kind` holds `value`, in
+// its order, each trimmed, the blank ones left out.
+std::vector<QString> ordered_values(connection& conn, const QString& table, const QString& column, short company,
+                                    const QString& kind, const QVariant& value)
+{
+    const routines::record_set rows = store::declared_query(conn, table)
+                                          .select({column})
+                                          .equal(QStringLiteral("company"), company)
+                                          .equal(kind, value)
+                                          .order_by(column)
+                                          .rows();
+    std::vector<QString> out;
+    for (const QVariantList& r : rows.rows())
+        if (const QString v = trimmed(r.value(0)); !v.isEmpty())
+            out.push_back(v);
+    return out;
+}
+
 // The base list behind a box of the letter screens: store and code.
 struct base_source {
     const char* box;
@@ -155,14 +173,8 @@ letter_pick_lists::letter_pick_lists(connection& conn, login_state& state, const
       outside_(conn, state)
 {
     // The own persons are read once, when the screen opens.
-    const routines::record_set rows = store::declared_query(conn_, QStringLiteral("kavon_person"))
-                                          .select({QStringLiteral("person_name")})
-                                          .equal(QStringLiteral("company"), state_.current_company)
-                                          .equal(QStringLiteral("no_person"), 2)
-                                          .order_by(QStringLiteral("person_name"))
-                                          .rows();
-    for (const QVariantList& r : rows.rows())
-        own_persons_.push_back(trimmed(r.value(0)));
+    own_persons_ = ordered_values(conn_, QStringLiteral("kavon_person"), QStringLiteral("person_name"),
+                                  state_.current_company, QStringLiteral("no_person"), 2);
 }
 
 letter_pick_lists::~letter_pick_lists() = default;
@@ -193,6 +205,18 @@ void letter_pick_lists::attach(kit::pick_box* box)
             }
             return std::vector<kit::pick_box::choice>{};
         };
+    } else if (name == QLatin1String("mgharar")) {
+        // A year holds as many contracts as letters and their final flag is
+        // no index key, so the list is read when it drops down or a typed
+        // number is checked, never while the screen opens.
+        box->source = [this] {
+            try {
+                return contract_choices();
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return std::vector<kit::pick_box::choice>{};
+        };
     } else {
         box->before_popup = [this, box] { fill(box); };
     }
@@ -213,7 +237,8 @@ void letter_pick_lists::attach(kit::pick_box* box)
             box->setProperty("f9_phrase", QVariant());
         };
     }
-    fill(box);
+    if (!box->source)
+        fill(box);
 }
 
 void letter_pick_lists::fill(kit::pick_box* box)
@@ -276,14 +301,7 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
         for (const QString& p : own_persons_)
             add(p);
     } else if (name == QLatin1String("mgharar")) {
-        const routines::record_set rows = store::declared_query(conn_, QStringLiteral("gharar_sanad"))
-                                              .select({QStringLiteral("number")})
-                                              .equal(QStringLiteral("company"), state_.current_company)
-                                              .equal(QStringLiteral("final"), 1)
-                                              .order_by(QStringLiteral("number"))
-                                              .rows();
-        for (const QVariantList& r : rows.rows())
-            add(trimmed(r.value(0)));
+        choices = contract_choices();
     } else {
         const base_source* source = nullptr;
         for (const base_source& s : sources)
@@ -298,6 +316,15 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
             add(n);
     }
     box->set_choices(std::move(choices));
+}
+
+std::vector<kit::pick_box::choice> letter_pick_lists::contract_choices()
+{
+    std::vector<kit::pick_box::choice> choices;
+    for (const QString& number : ordered_values(conn_, QStringLiteral("gharar_sanad"), QStringLiteral("number"),
+                                                state_.current_company, QStringLiteral("final"), 1))
+        choices.push_back({number, number});
+    return choices;
 }
 
 std::vector<kit::pick_box::choice> letter_pick_lists::paged_choices(kit::pick_box* box, const QString& typed)

@@ -112,6 +112,8 @@ private:
     void fill_now(kit::pick_box* box);
     // The choices of a box over a long register for a typed text.
     std::vector<kit::pick_box::choice> paged_choices(kit::pick_box* box, const QString& typed);
+    // The company's finalised contracts by number.
+    std::vector<kit::pick_box::choice> contract_choices();
     QString lookup_name(lookup_list list, const QString& code, const QString& name_column, const QString& code_column);
     QString lookup_code(lookup_list list, const QString& name, const QString& name_column, const QString& code_column);
 

@@ -337,9 +337,9 @@ private slots:
         QTest::newRow("export, first file") << false << 1;
         QTest::newRow("export, midway") << false << 3;
         QTest::newRow("export, last file") << false << 5;
-        QTest::newRow("import, reading") << true << 1;
-        QTest::newRow("import, letters") << true << 3;
-        QTest::newRow("import, last lines") << true << 4;
+        QTest::newRow("import, reading and checking") << true << 1;
+        QTest::newRow("import, letters") << true << 2;
+        QTest::newRow("import, last lines") << true << 3;
     }
     void stopped_exchange_changes_nothing()
     {
