@@ -147,7 +147,8 @@ statement_plan plan_of(connection& conn, const QString& sql, const QVariantList&
     };
     double loops = 1;
     for (const QString& line : lines) {
-        if (sort.match(line).hasMatch())
+        // A sort that met no row (its input proven empty) sorted nothing.
+        if (sort.match(line).hasMatch() && !line.contains(QLatin1String("actual rows=0 ")))
             out.sorts = true;
         if (const QRegularExpressionMatch m = step.match(line); m.hasMatch()) {
             step_ended();
