@@ -166,6 +166,8 @@ int main(int argc, char** argv)
         test::create_tables(*conn, {"kavon_sanad", "kavon_arja", "kavon_copy", "kavon_arja_int", "kavon_copy_int",
                                     "kavon_carbar_control", "file_person", "center", "projeh", "gharar_sanad"});
         bench::fill_exchanged_letters(*conn, letters);
+        // The planner's statistics of the filled year, as after any bulk work.
+        conn->sql().refresh_statistics(*conn);
         store::login who;
         who.conn = conn.get();
         who.company = 1;
