@@ -1,6 +1,7 @@
-// The smallest Qt dialog: a caption, a line of text and a button. The cold
-// start of the program is measured against its start (bench_cold_start),
-// through the same start-up probe.
+// The smallest Qt dialog: a caption, a line of text and a button. No
+// benchmark of its own and no figure: bench_cold_start starts it beside the
+// program through the same start-up probe and prints the cold start ratio
+// against its goal.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
