@@ -126,7 +126,8 @@ int main(int argc, char** argv)
         });
         qint64 year_rows = 0;
         const double year_ms = bench::median_ms(5, [&](int) {
-            set_dates(panel, QString(), QString());
+            // The whole year: an empty to-date admits undated items only.
+            set_dates(panel, QStringLiteral("1404/01/01"), QStringLiteral("1404/12/30"));
             form->fill_history(false);
             year_rows = answered->total_rows();
             (void)answered->value(0, 0);
