@@ -5,8 +5,11 @@
 //   first rows, goal < 0.3 s;
 //   the same for the outgoing list, its recipients' names and addresses
 //   looked up, goal < 0.3 s.
+// The count of every listed letter, which the row boxes show a moment after
+// the first rows, is checked after each round and printed beside.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdio>
 
@@ -70,28 +73,41 @@ int main(int argc, char** argv)
         current_login() = state;
 
         bool sound = true;
+        std::unique_ptr<secretariat::receipt_list_form> screen;
+        double counted_ms = 0;
         const auto show = [&](const secretariat::receipt_list_decl& decl) {
-            secretariat::receipt_list_form screen(decl, current_login());
-            screen.resize(1200, 700);
+            screen = std::make_unique<secretariat::receipt_list_form>(decl, current_login());
+            screen->resize(1200, 700);
             // The row boxes hold five digits: blank, they bound nothing.
-            const bool opened = screen.from_row()->text() == QStringLiteral("1");
-            screen.from_row()->clear();
-            screen.to_row()->clear();
-            sound = sound && screen.calculate();
-            kit::data_grid* grid = screen.grid();
-            const bool all = screen.rows()->rowCount() == finalised;
-            if (!opened || !all)
-                std::printf("opened %d (first row %s), %d rows listed\n", int(opened),
-                            qPrintable(screen.from_row()->text()), screen.rows()->rowCount());
-            sound = sound && opened && all;
-            const int name = screen.rows()->column_of(decl.kind == secretariat::letters::letter_kind::outgoing
-                                                          ? QStringLiteral("gir_name")
-                                                          : QStringLiteral("name_gir"));
+            const bool opened = screen->from_row()->text() == QStringLiteral("1");
+            screen->from_row()->clear();
+            screen->to_row()->clear();
+            sound = sound && screen->calculate();
+            kit::data_grid* grid = screen->grid();
+            if (!opened)
+                std::printf("opened with first row %s\n", qPrintable(screen->from_row()->text()));
+            sound = sound && opened && grid->model()->rowCount() >= first_rows;
+            const int name = screen->rows()->column_of(decl.kind == secretariat::letters::letter_kind::outgoing
+                                                           ? QStringLiteral("gir_name")
+                                                           : QStringLiteral("name_gir"));
             for (int r = 0; r < first_rows; ++r)
                 sound = sound && !grid->model()->index(r, name).data().toString().isEmpty();
         };
-        const double in = median_ms(rounds, [&](int) { show(secretariat::incoming_receipts()); });
-        const double out = median_ms(rounds, [&](int) { show(secretariat::outgoing_receipts()); });
+        // The row boxes take the count of every listed letter after the
+        // first rows are shown: asked here, outside the time.
+        const auto all_listed = [&](int) {
+            QElapsedTimer t;
+            t.start();
+            const qint64 listed = screen->rows()->total_rows();
+            counted_ms = std::max(counted_ms, double(t.nsecsElapsed()) / 1e6);
+            if (listed != finalised)
+                std::printf("%lld rows listed\n", listed);
+            sound = sound && listed == finalised;
+            screen.reset();
+        };
+        const double in = median_ms(rounds, [&](int) { show(secretariat::incoming_receipts()); }, all_listed);
+        const double out = median_ms(rounds, [&](int) { show(secretariat::outgoing_receipts()); }, all_listed);
+        std::printf("the count of every listed letter, taken after the first rows: at most %.0f ms\n", counted_ms);
         if (!sound)
             std::puts("unexpected: a list did not show its letters");
         figure("incoming receipt list of 100,000 letters, first rows shown", in / 1000.0, "s", "<", 0.3,

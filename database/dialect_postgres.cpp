@@ -233,7 +233,14 @@ public:
         db.setConnectOptions(options.join(u';'));
     }
 
-    QStringList session_sql() const override { return {QStringLiteral("SET client_min_messages TO warning")}; }
+    // A screen's statements are short: compiling one to machine code (the
+    // server does so for any statement it weighs as costly, at each run of
+    // a kept one) takes longer than the statement itself, and a first page
+    // read along an index with a row-tested range is weighed so.
+    QStringList session_sql() const override
+    {
+        return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit TO off")};
+    }
 
     void set_up_session(connection& conn) const override
     {

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "database/db_error.h"
+#include "database/store/store_texts.h"
 #include "documents/referral/referral_lines_grid.h"
 #include "kit/attach/file_grid.h"
 #include "kit/attach/page_set_panel.h"
@@ -193,6 +194,13 @@ void document_screen::add_pages(kit::page_set_panel* panel, std::function<store:
 {
     auto part = std::make_unique<pages_part>(*this, state_, panel, std::move(owner), enabled);
     add_part(std::move(part));
+    // A page change refused because another document stands at the shown
+    // number meanwhile shows again what stands there now, as a refused
+    // save does (its words say so).
+    connect(panel, &kit::page_set_panel::write_refused, this, [this](const QString& refusal) {
+        if (refusal == store::texts::changed_meanwhile && !showing_document())
+            reshow_dropping_input(machine().loaded_key());
+    });
 }
 
 namespace {

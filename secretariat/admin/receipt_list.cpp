@@ -6,7 +6,6 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "kit/search/search_panel.h"
-#include "secretariat/settings/automation_settings.h"
 
 namespace kavon::secretariat {
 
@@ -139,15 +138,25 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
             return out;
     }
     const QVariantList& r = found.front();
-    const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
+    const int rule = letters.settings().check_date_report;
     out.from_row = QString::number(r.at(0).toLongLong());
     out.to_row = QString::number(r.at(1).toLongLong());
     out.from_date = rule == 1 ? r.at(2).toString() : r.at(3).toString();
     out.to_date = r.at(3).toString();
+    out.first_date = r.at(2).toString();
     return out;
 }
 
-letters::letter_search receipt_search(const QString& from_date, const QString& to_date, qint64 from_row, qint64 to_row)
+bool receipt_dates_hold(const receipt_bounds& opened, const QString& from_date, const QString& to_date)
+{
+    const auto blank = [](const QString& date) { return date.trimmed().isEmpty() || date == letters::blank_date; };
+    if (blank(opened.first_date) || blank(opened.to_date))
+        return blank(from_date) && blank(to_date);
+    return (blank(from_date) || from_date <= opened.first_date) && (blank(to_date) || to_date >= opened.to_date);
+}
+
+letters::letter_search receipt_search(const QString& from_date, const QString& to_date, qint64 from_row, qint64 to_row,
+                                      bool along_register)
 {
     using kind = kit::search_condition::kind;
     const auto date = [](const QString& text) {
@@ -157,6 +166,11 @@ letters::letter_search receipt_search(const QString& from_date, const QString& t
     out.conditions.push_back({kind::equal, QStringLiteral("final"), 1});
     out.conditions.push_back({kind::range, QStringLiteral("daftar_date"), date(from_date), date(to_date)});
     out.conditions.push_back({kind::range, QStringLiteral("daftar_num"), from_row, to_row});
+    // The final flag is no index key: where the dates keep most letters,
+    // the first page is found walking the kind's register from its first
+    // bound and stops after its rows; narrower dates are looked up through
+    // their index and their letters put in order.
+    out.along_register = along_register;
     return out;
 }
 

@@ -51,6 +51,9 @@ const std::vector<const receipt_list_decl*>& receipt_lists();
 struct receipt_bounds {
     QString from_date, to_date;
     QString from_row, to_row;
+    // The earliest registration date whatever the rule (the blank mask
+    // when none is found).
+    QString first_date = QStringLiteral("    /  /  ");
 };
 
 // What a receipt list opens with, over the company's finalised letters of
@@ -63,8 +66,14 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters);
 // The search of the letter query that lists a receipt list: finalised
 // letters of the kind, registration dates between the bounds (a blank date
 // sets no bound on its side), register rows between the bounds (0: none).
+// `along_register`: the dates keep most of the letters (they hold every
+// finalised one's date), so the first page is found walking the register.
 letters::letter_search receipt_search(const QString& from_date, const QString& to_date, qint64 from_row,
-                                      qint64 to_row);
+                                      qint64 to_row, bool along_register = false);
+
+// Whether dates `from_date` .. `to_date` hold every date of `opened`, the
+// finalised letters' dates the list opened with (blank dates bound nothing).
+bool receipt_dates_hold(const receipt_bounds& opened, const QString& from_date, const QString& to_date);
 
 // The listed columns of the letters numbered `numbers`, in this order, read
 // through the letter query (names and address looked up; '' for a party

@@ -41,7 +41,8 @@ receipt_list_form::receipt_list_form(const receipt_list_decl& decl, login_state&
     try {
         letters_ = std::make_unique<letters::letter_store>(kit::store_login(state_), decl_.kind, letters::store_use::reading,
                                                             decl_.edition);
-        const receipt_bounds first = receipt_defaults(*letters_);
+        opened_ = receipt_defaults(*letters_);
+        const receipt_bounds& first = opened_;
         from_date()->set_date_text(first.from_date);
         to_date()->set_date_text(first.to_date);
         from_row()->setText(first.from_row);
@@ -87,11 +88,21 @@ bool receipt_list_form::list(const kit::range_list_bounds& bounds)
 {
     busy_guard busy;
     try {
-        std::vector<QVariant> keys;
-        for (qint64 n : letters_->search_numbers(
-                 receipt_search(bounds.from_date, bounds.to_date, bounds.from_row, bounds.to_row)))
-            keys.emplace_back(n);
-        model_->set_keys(keys);
+        // The first page's numbers are read at once, the later ones as the
+        // grid is scrolled to them; the grid counts the rows after showing
+        // the first ones.
+        const letters::letter_search search =
+            receipt_search(bounds.from_date, bounds.to_date, bounds.from_row, bounds.to_row,
+                           receipt_dates_hold(opened_, bounds.from_date, bounds.to_date));
+        const letters::letter_store* reader = letters_.get();
+        store::key_stream stream;
+        stream.read = [reader, search](qint64 offset, qint64 count) {
+            const std::vector<qint64> numbers = reader->search_numbers(search, offset, count);
+            return std::vector<QVariant>(numbers.begin(), numbers.end());
+        };
+        stream.count = [reader, search] { return reader->search_count(search); };
+        stream.counted.sql = reader->search_count_sql(search, stream.counted.params);
+        model_->set_key_stream(std::move(stream));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

@@ -42,6 +42,8 @@ protected:
 private:
     const receipt_list_decl& decl_;
     std::unique_ptr<letters::letter_store> letters_;
+    // What the list opened with: the finalised letters' dates then.
+    receipt_bounds opened_;
     store::query_model* model_ = nullptr;
 };
 

@@ -355,13 +355,15 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
             add(condition + u')', {});
             break;
         }
-        case kit::search_condition::kind::range:
+        case kit::search_condition::kind::range: {
             // A register-number bound of 0 is no bound.
+            const QString ranged = filter.along_register && !number ? conn_.sql().row_tested_sql(column) : column;
             if (c.value.isValid() && !(number && c.value.toLongLong() == 0))
-                add(column + QStringLiteral(" >= ?"), {number ? QVariant(c.value.toLongLong()) : c.value});
+                add(ranged + QStringLiteral(" >= ?"), {number ? QVariant(c.value.toLongLong()) : c.value});
             if (c.to.isValid() && !(number && c.to.toLongLong() == 0))
-                add(column + QStringLiteral(" <= ?"), {number ? QVariant(c.to.toLongLong()) : c.to});
+                add(ranged + QStringLiteral(" <= ?"), {number ? QVariant(c.to.toLongLong()) : c.to});
             break;
+        }
         case kit::search_condition::kind::begins_with:
         case kit::search_condition::kind::blank:
         case kit::search_condition::kind::compare:
@@ -442,7 +444,8 @@ std::vector<qint64> letter_store::search_numbers(const letter_search& filter, qi
     });
     const QString key = QStringLiteral("s.daftar_num");
     QString sql = QStringLiteral("SELECT s.daftar_num FROM ") + letter_table(filter) + condition + QStringLiteral(" ORDER BY ")
-                  + (ranged && filter.index.isEmpty() ? conn_.sql().narrowed_key_order_sql(key) : key);
+                  + (ranged && filter.index.isEmpty() && !filter.along_register ? conn_.sql().narrowed_key_order_sql(key)
+                                                                                 : key);
     if (count >= 0 || offset > 0) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         params << (count >= 0 ? count : std::numeric_limits<qint64>::max()) << std::max<qint64>(offset, 0);
@@ -469,13 +472,16 @@ qint64 letter_store::search_count(const letter_search& filter) const
 
 QString letter_store::letter_table(const letter_search& filter) const
 {
-    if (filter.index.isEmpty())
+    const QString index = !filter.index.isEmpty() ? filter.index
+                          : filter.along_register ? QStringLiteral("company_kind_number")
+                                                  : QString();
+    if (index.isEmpty())
         return QStringLiteral("kavon_sanad s");
     const table_def& letters = schema::year().table(QStringLiteral("kavon_sanad"));
     if (std::none_of(letters.indexes.begin(), letters.indexes.end(),
-                     [&](const index_def& i) { return i.name.compare(filter.index, Qt::CaseInsensitive) == 0; }))
-        throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no index %1").arg(filter.index));
-    return conn_.sql().through_index_sql(letters.name, QStringLiteral("s"), filter.index);
+                     [&](const index_def& i) { return i.name.compare(index, Qt::CaseInsensitive) == 0; }))
+        throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no index %1").arg(index));
+    return conn_.sql().through_index_sql(letters.name, QStringLiteral("s"), index);
 }
 
 QString letter_store::line_table(const table_def& lines, const line_match& match) const

@@ -222,6 +222,11 @@ struct letter_search {
     // name; its leading columns met by equal conditions); empty: the
     // engine's choice.
     QString index;
+    // Read along the register: the kind's number index walked in order,
+    // every range but the number's tested on each row, so that a first page
+    // (LIMIT) stops after its rows wherever the ranges would have the
+    // engine sort every letter they keep.
+    bool along_register = false;
 };
 
 // The lines a letter is listed by, once per line: the lines of `table` (a

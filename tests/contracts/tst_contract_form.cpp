@@ -842,6 +842,36 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad WHERE takhir <> ''")).toInt(), 0);
     }
 
+    // A page stored on a contract that another station's delete moved
+    // while it was shown: refused in the changed-meanwhile words, no page
+    // stored on the contract now at that serial, and the screen shows
+    // that contract.
+    void page_of_a_contract_another_moved()
+    {
+        contract_form form(state_);
+        form.show();
+        for (const char* n : {"ق-1", "ق-2", "ق-3"}) {
+            type_contract(form, u(n));
+            QVERIFY(form.save());
+        }
+        QVERIFY(form.show_key(2));
+        kit::page_set_panel* panel = form.pages(0);
+        bring_forward(form, panel);
+        panel->reload();
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        panel->panel()->viewer()->set_image(image);
+        store::register_store other(*contract_register(), test::store_login(*conn_));
+        QVERIFY(other.remove(*other.load(1)).ok());
+        dialogues_.shown.clear();
+        dialogues_.answers = {1};
+        QVERIFY(!panel->save_page());
+        QCOMPARE(dialogues_.shown.last(), store::texts::changed_meanwhile);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM pictures")).toInt(), 0);
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("2"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text().trimmed(), u("ق-3"));
+    }
+
     // Stores a contract through the register: number, party, amount.
     void store_contract(const QString& number, const QString& person, qint64 money)
     {

@@ -154,6 +154,95 @@ private slots:
         QVERIFY(shown_.isEmpty());
     }
 
+    // A list longer than a page shows its first page at once and the rest
+    // as the grid is walked down: every finalised letter within the bounds
+    // once, in register order, the open ones between them passed over, and
+    // the count the row boxes show is the whole list's.
+    void long_listing_data()
+    {
+        QTest::addColumn<QString>("from_date");
+        QTest::addColumn<QString>("to_date");
+        QTest::addColumn<QString>("from_row");
+        QTest::addColumn<QString>("to_row");
+        QTest::newRow("every final") << QString(letters::blank_date) << QString(letters::blank_date) << "" << "";
+        QTest::newRow("dates") << "1403/02/01" << "1403/05/31" << "" << "";
+        QTest::newRow("rows") << QString(letters::blank_date) << QString(letters::blank_date) << "150" << "1700";
+        QTest::newRow("dates and rows") << "1403/03/01" << "1403/12/29" << "700" << "0";
+    }
+
+    void long_listing()
+    {
+        QFETCH(QString, from_date);
+        QFETCH(QString, to_date);
+        QFETCH(QString, from_row);
+        QFETCH(QString, to_row);
+        // 2,000 incoming letters after the four above, 200 a month; every
+        // third one left open.
+        {
+            transaction tx(*conn_);
+            for (int n = 10; n < 2010; ++n)
+                test::put_letter(*conn_, 1, n, {}, QStringLiteral("1403/%1/15").arg((n - 10) / 200 + 1, 2, 10, QChar(u'0')),
+                                 1, n % 3 == 0 ? 0 : 1);
+            tx.commit();
+        }
+        const auto within = [&](qint64 n, const QString& date) {
+            return (from_date == letters::blank_date || date >= from_date) && (to_date == letters::blank_date || date <= to_date)
+                   && (from_row.toLongLong() == 0 || n >= from_row.toLongLong())
+                   && (to_row.toLongLong() == 0 || n <= to_row.toLongLong());
+        };
+        QList<qint64> expected;
+        for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT daftar_num, daftar_date FROM kavon_sanad WHERE "
+                                                                "company = 1 AND no_sanad = 1 AND final = 1 ORDER BY daftar_num")))
+            if (within(r.at(0).toLongLong(), r.at(1).toString()))
+                expected << r.at(0).toLongLong();
+        QVERIFY(expected.size() > 400);
+        auto screen = open(letter_kind::incoming);
+        screen->from_date()->set_date_text(from_date);
+        screen->to_date()->set_date_text(to_date);
+        screen->from_row()->setText(from_row);
+        screen->to_row()->setText(to_row);
+        QVERIFY(screen->calculate());
+        QVERIFY(screen->rows()->rowCount() < expected.size());
+        QCOMPARE(screen->rows()->total_rows(), qint64(expected.size()));
+        QCOMPARE(screen->grid()->held_row_count(), int(expected.size()));
+        screen->rows()->fetch_all();
+        QCOMPARE(listed(*screen), expected);
+        const int last = screen->rows()->rowCount() - 1;
+        QCOMPARE(cell(*screen, last, QStringLiteral("daftar_num")).toLongLong(), expected.back());
+        QCOMPARE(cell(*screen, last, QStringLiteral("nameh_num")), QStringLiteral("N-%1").arg(expected.back()));
+        QVERIFY(shown_.isEmpty());
+    }
+
+    // A listing walks the register only when its dates keep every
+    // finalised letter the list opened with.
+    void dates_hold_data()
+    {
+        QTest::addColumn<QString>("first");    // the opened dates
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("from_date");
+        QTest::addColumn<QString>("to_date");
+        QTest::addColumn<bool>("hold");
+        const QString blank = letters::blank_date;
+        QTest::newRow("the opened dates") << "1403/01/10" << "1403/03/01" << "1403/01/10" << "1403/03/01" << true;
+        QTest::newRow("blank dates") << "1403/01/10" << "1403/03/01" << blank << "" << true;
+        QTest::newRow("wider") << "1403/01/10" << "1403/03/01" << "1403/01/01" << "1403/12/29" << true;
+        QTest::newRow("the last day only") << "1403/01/10" << "1403/03/01" << "1403/03/01" << "1403/03/01" << false;
+        QTest::newRow("an earlier end") << "1403/01/10" << "1403/03/01" << blank << "1403/02/30" << false;
+        QTest::newRow("none final, dates typed") << blank << blank << "1403/01/01" << "1403/12/29" << false;
+        QTest::newRow("none final, blank dates") << blank << blank << blank << blank << true;
+    }
+
+    void dates_hold()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, from_date);
+        QFETCH(QString, to_date);
+        QFETCH(bool, hold);
+        receipt_bounds opened{first, last, {}, {}, first};
+        QCOMPARE(receipt_dates_hold(opened, from_date, to_date), hold);
+    }
+
     // The boxes open on the company's finalised letters of the kind: the
     // first date by the settings' rule (a missing settings row is read as
     // the table's defaults and not made).

@@ -13,6 +13,7 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/store/query_model.h"
 #include "kit/grid/data_grid.h"
 #include "kit/list/range_list_screen.h"
 #include "secretariat/admin/receipt_list.h"
@@ -124,22 +125,26 @@ private slots:
         // The register rows it opens with (a tenth of each kind final, its
         // first numbers; the rest open): none without row boxes.
         QTest::addColumn<QString>("rows_opened");
+        // Whether the list's count and its next pages are held to the same
+        // plans (those read as the grid asks for them).
+        QTest::addColumn<bool>("paged");
         // A receipt list opens with its settings, the bounds of its kind's
         // finalised letters (its nearest letters at each end, then, the
         // later ones being open here, one pass over the kind) and its empty
-        // list; it lists the numbers, then the first page with its names.
+        // list; it lists the first page's numbers, walking the register,
+        // then that page with its names.
         std::vector<const receipt_list_decl*> receipts = receipt_lists();
         receipts.push_back(&secretariat_incoming_receipts());
         receipts.push_back(&secretariat_outgoing_receipts());
         for (const receipt_list_decl* d : receipts)
-            QTest::newRow(qPrintable(d->form_name)) << d->form_name << 5 << 3 << QStringList() << "1 .. 6667";
+            QTest::newRow(qPrintable(d->form_name)) << d->form_name << 4 << 3 << QStringList() << "1 .. 6667" << true;
         for (const exception_list_decl* d : exception_lists())
             QTest::newRow(qPrintable(d->form_name))
                 << d->form_name << 9 << 2 << QStringList()
-                << (d->row_range && !d->dates_over_every_letter ? "1 .. 6667" : "");
+                << (d->row_range && !d->dates_over_every_letter ? "1 .. 6667" : "") << false;
         for (const reports::statistic_decl& d : reports::letter_statistics())
             QTest::newRow(qPrintable(d.form_name))
-                << d.form_name << 3 << 2 << QStringList{QStringLiteral("kavon_sanad")} << "";
+                << d.form_name << 3 << 2 << QStringList{QStringLiteral("kavon_sanad")} << "" << false;
     }
 
     void a_list_screen_sends_few_statements()
@@ -149,6 +154,7 @@ private slots:
         QFETCH(int, listing);
         QFETCH(QStringList, whole);
         QFETCH(QString, rows_opened);
+        QFETCH(bool, paged);
         test::sent_statements sent(*conn_);
         const qint64 before = conn_->statement_count();
         std::unique_ptr<kit::range_list_screen> screen = test::created_form<kit::range_list_screen>(form);
@@ -168,8 +174,25 @@ private slots:
         QVERIFY(model->index(0, 0).data().isValid());
         const int sent_listing = int(conn_->statement_count() - from);
         QVERIFY2(sent_listing <= listing, qPrintable(listed.listing()));
-        faults = listed.plan_faults(large, true, whole);
+        faults = listed.plan_faults(large, !paged, whole);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n\n"))));
+        // The count the row boxes show after the first rows, and the next
+        // pages as the grid is walked down: one statement each, none of
+        // them reading a large table whole.
+        if (paged) {
+            auto* rows = qobject_cast<store::query_model*>(screen->grid()->source());
+            QVERIFY(rows && !rows->total_known());
+            test::sent_statements counted(*conn_);
+            const qint64 at = conn_->statement_count();
+            QVERIFY(rows->total_rows() > rows->rowCount());
+            QCOMPARE(int(conn_->statement_count() - at), 1);
+            const int first = rows->rowCount();
+            rows->fetchMore();
+            QVERIFY(rows->rowCount() > first);
+            QVERIFY(rows->index(rows->rowCount() - 1, 0).data().isValid());
+            faults = counted.plan_faults(large, true, whole);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n\n"))));
+        }
         QVERIFY(dialogues_.shown.isEmpty());
     }
 
