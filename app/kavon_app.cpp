@@ -27,7 +27,6 @@
 #include "documents/item_views/answer_media.h"
 #include "documents/kinds/document_kinds.h"
 #include "contracts/contracts_forms.h"
-#include "contracts/reports/contract_reports.h"
 #include "secretariat/secretariat_forms.h"
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
@@ -113,7 +112,6 @@ int run_kavon()
         viewers::register_viewer_forms();
         register_sending_forms();
         contracts::register_contract_forms();
-        contracts::register_contract_reports();
         // The item views record an answer's voice with the kit's recorder.
         documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
             const kit::voice_take take = kit::record_voice(owner);
