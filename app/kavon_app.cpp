@@ -39,9 +39,7 @@
 #include "services/ui/show_form.h"
 
 #if __has_include("admin/admin_forms.h")
-#include "admin/session_switch.h"
 #include "admin/admin_forms.h"
-#include "admin/base_copy_rules.h"
 #include "admin/session_forms.h"
 #include "app/mainwindow/toolbar_commands.h"
 #include "database/db_error.h"
