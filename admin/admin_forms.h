@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <functional>
 
 namespace kavon {
@@ -23,6 +24,9 @@ namespace admin {
 // the user screen's item enabled); set by the shell at start-up, called by
 // the system information screen's service code.
 void set_service_mode_entry(std::function<void()> entry);
+// Where the server copy reads the server list from; set by the shell at
+// start-up.
+void set_server_list_source(std::function<QStringList()> source);
 } // namespace admin
 
 } // namespace kavon

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "admin/admin_forms.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/logged_write.h"

@@ -70,8 +70,8 @@ std::vector<std::pair<QString, int>> target_companies(login_state& state, const 
 QStringList copy_years(login_state& state);
 
 // The servers the server copy offers: the server list's entries other than
-// the one logged in to. The shell installs where the list comes from.
-void set_server_list_source(std::function<QStringList()> source);
+// the one logged in to. The shell installs where the list comes from
+// (set_server_list_source, admin_forms.h).
 QStringList offered_servers(const login_state& state);
 
 } // namespace kavon::admin

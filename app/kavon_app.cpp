@@ -27,7 +27,6 @@
 #include "documents/item_views/answer_media.h"
 #include "documents/kinds/document_kinds.h"
 #include "contracts/contracts_forms.h"
-#include "contracts/reports/contract_reports.h"
 #include "secretariat/secretariat_forms.h"
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
@@ -40,9 +39,7 @@
 #include "services/ui/show_form.h"
 
 #if __has_include("admin/admin_forms.h")
-#include "admin/session_switch.h"
 #include "admin/admin_forms.h"
-#include "admin/base_copy_rules.h"
 #include "admin/session_forms.h"
 #include "app/mainwindow/toolbar_commands.h"
 #include "database/db_error.h"
@@ -113,7 +110,6 @@ int run_kavon()
         viewers::register_viewer_forms();
         register_sending_forms();
         contracts::register_contract_forms();
-        contracts::register_contract_reports();
         // The item views record an answer's voice with the kit's recorder.
         documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
             const kit::voice_take take = kit::record_voice(owner);

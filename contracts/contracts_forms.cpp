@@ -1,6 +1,8 @@
 #include "contracts/contracts_forms.h"
 
 #include "contracts/contract_form.h"
+#include "contracts/contracts_usage.h"
+#include "contracts/reports/contract_reports.h"
 #include "kit/opener.h"
 
 namespace kavon::contracts {
@@ -9,6 +11,8 @@ void register_contract_forms()
 {
     kit::add_record_screen<contract_form>(QStringLiteral("gharar_sanad"), true);
     register_contract_admin_forms();
+    register_contract_reports();
+    register_contract_usage();
 }
 
 } // namespace kavon::contracts

@@ -9,7 +9,7 @@ void register_item_usage()
     // After the product definitions' materials, before the production
     // programme.
     store::usage_place similar = store::usage_at(
-        375, QStringLiteral("stock_part_similar"), QStringLiteral("part"),
+        365, QStringLiteral("stock_part_similar"), QStringLiteral("part"),
         QStringLiteral(" كد كالا در اطلاعات كالاي مشابه داراي گردش ميباشد \r\r كد كالا "), QStringLiteral("company"),
         QStringLiteral("part"));
     similar.more_columns = {QStringLiteral("part_similar")};

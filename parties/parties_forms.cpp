@@ -9,6 +9,7 @@
 #include "parties/parties_usage.h"
 #include "parties/person_lists.h"
 #include "parties/party_settings_form.h"
+#include "parties/person_contacts.h"
 #include "parties/person_collections.h"
 #include "parties/person_form.h"
 #include "services/login_state.h"
@@ -53,6 +54,7 @@ void register_party_forms()
     });
     register_party_prints();
     register_party_usage();
+    register_contact_reader();
 }
 
 void register_party_prints()

@@ -46,4 +46,9 @@ std::vector<person_contact> gather_persons(connection& conn, short company, cons
     return out;
 }
 
+void register_contact_reader()
+{
+    kit::set_contact_reader(gather_persons);
+}
+
 } // namespace kavon::parties

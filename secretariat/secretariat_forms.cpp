@@ -22,6 +22,7 @@
 #include "masterdata/lists/list_form.h"
 #include "secretariat/settings/automation_setup_form.h"
 #include "secretariat/workflow/sender_form.h"
+#include "secretariat/workflow/report_handover.h"
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/login_state.h"
 #include "secretariat/admin/sanad_move_form.h"
@@ -184,6 +185,8 @@ void register_secretariat_forms()
     secretariat::register_secretariat_cardex();
     register_secretariat_prints();
     register_secretariat_usage();
+    // The export's "Send To Auto" hands a previewed report to the automation.
+    secretariat::register_report_handover();
 }
 
 void register_secretariat_prints()

@@ -115,6 +115,22 @@ void work_file_places()
     store::usage_registry::contribute(QStringLiteral("work_file"), letters);
 }
 
+// A letter quotes a contract by its number: the letter's kind and register
+// row follow; the last of the contract's places.
+void contract_places()
+{
+    const QString letters = QStringLiteral(" شماره قرارداد در اسناد کاونخانه");
+    usage_place letter = at(205, QStringLiteral("kavon_sanad"), QStringLiteral("gharar"));
+    letter.detail_column = QStringLiteral("daftar_num");
+    letter.kind_column = QStringLiteral("no_sanad");
+    letter.kinds = {
+        {1, letters + QStringLiteral(" و يا اتوماسيون اداري .. نامه هاي وارده داراي گردش ميباشد ... رديف دفتر شماره ")},
+        {2, letters + QStringLiteral("  و يا اتوماسيون اداري .. نامه هاي صادره داراي گردش ميباشد ... رديف دفتر شماره ")},
+        {3, letters + QStringLiteral("  و يا اتوماسيون اداري .. نامه هاي داخلي داراي گردش ميباشد ... رديف دفتر شماره ")}};
+    letter.other_kinds = letter.kinds.front().message;
+    store::usage_registry::contribute(QStringLiteral("contract"), letter);
+}
+
 } // namespace
 
 void register_secretariat_usage()
@@ -128,6 +144,7 @@ void register_secretariat_usage()
     person_places(QStringLiteral("person_legal"));
     user_name_places();
     work_file_places();
+    contract_places();
 }
 
 } // namespace kavon

@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <vector>
 
-#include "parties/person_contacts.h"
+#include "kit/owners/owner_hooks.h"
 
 namespace kavon::gridtools {
 
-using parties::person_contact;
+using kit::person_contact;
 
 // The SMS list: one mobile number a line for every distinct pair of mobile
 // number and name with a number; cp1256, CRLF.

@@ -11,7 +11,7 @@
 #include "app/gridtools/grid_search.h"
 #include "database/db_error.h"
 #include "kit/opener.h"
-#include "sending/recipient_list.h"
+#include "kit/owners/owner_hooks.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_positions.h"
@@ -166,7 +166,7 @@ void run_contact_list(QMdiArea* area, login_state& state, contact_list which)
             names << grid->source()->data(grid->source()->index(row, column), Qt::EditRole).toString();
         try {
             if (state.shared_connection)
-                last_contacts() = parties::gather_persons(*state.shared_connection, state.current_company, names);
+                last_contacts() = kit::read_contacts(*state.shared_connection, state.current_company, names);
         } catch (const std::exception&) {
             msg_box(trouble_message);
         }
@@ -189,17 +189,9 @@ void run_contact_list(QMdiArea* area, login_state& state, contact_list which)
         show_notice(QStringLiteral(" فايل ") + path_in_text(folder + u'\\' + name) + QStringLiteral(" ايجاد گرديد "));
         return;
     }
-    // The SMS screen receives the persons in memory when it is there, in the
-    // hand-over shape of the sending screens; the toolbar does not check
-    // the SMS right (the send does).
-    if (form_registry::instance().contains(QStringLiteral("sms_form"))) {
-        const sending::sending_kind_decl& sms = sending::kind_decl(sending::sending_kind::sms);
-        QVariantList recipients;
-        for (const person_contact& p : persons)
-            if (!p.mobile.isEmpty())
-                recipients << sending::handover_entry(sms, p.serial, p.name, p.mobile);
-        open_form(sms.form, {{sending::recipients_arg, recipients}, {sending::opened_by_toolbar_arg, true}});
-    }
+    // The SMS screen receives the persons in memory when it is there; the
+    // toolbar does not check the SMS right (the send does).
+    kit::open_sms(&persons);
 }
 
 void install_grid_tools(main_toolbar& toolbar, QMdiArea* area, login_state& state)

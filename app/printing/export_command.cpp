@@ -29,9 +29,7 @@
 #include "kit/grid/grid_values.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
-#include "sending/recipient_list.h"
-#include "documents/posts/user_posts.h"
-#include "secretariat/workflow/report_send.h"
+#include "kit/owners/owner_hooks.h"
 #include "services/files/code_page.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
@@ -258,11 +256,11 @@ bool write_model_recordset(const QAbstractItemModel& rows, const QString& path, 
     return true;
 }
 
-QByteArray fax_list_bytes(const std::vector<parties::person_contact>& persons)
+QByteArray fax_list_bytes(const std::vector<kit::person_contact>& persons)
 {
     QSet<QPair<QString, QString>> seen;
     QString text;
-    for (const parties::person_contact& p : persons) {
+    for (const kit::person_contact& p : persons) {
         if (p.fax.isEmpty() || seen.contains({p.name, p.fax}))
             continue;
         seen.insert({p.name, p.fax});
@@ -440,9 +438,9 @@ export_result export_contacts(const QString& entry, QTableView& grid, login_stat
     QStringList names;
     for (int r = 0; r < rows.rowCount(); ++r)
         names << rows.index(r, column).data().toString();
-    std::vector<parties::person_contact> persons;
+    std::vector<kit::person_contact> persons;
     try {
-        persons = parties::gather_persons(*state.shared_connection, state.current_company, names);
+        persons = kit::read_contacts(*state.shared_connection, state.current_company, names);
     } catch (const db_error& e) {
         report_db_error(e);
         return {};
@@ -469,7 +467,7 @@ export_result export_contacts(const QString& entry, QTableView& grid, login_stat
     if (is(entry, "SMS"))
         // The SMS screen reads no list file: it opens empty, without the
         // right checked (the send checks it).
-        open_form(QStringLiteral("sms_form"), {{sending::opened_by_toolbar_arg, true}});
+        kit::open_sms(nullptr);
     else
         show_notice(created_prefix + path_in_text(path) + created_suffix);
     return {path};
@@ -493,39 +491,22 @@ export_result send_to_automation(QWidget* screen, login_state& state)
 {
     if (!state.shared_connection)
         return {};
-    try {
-        if (!documents::holds_active_post(*state.shared_connection, state.current_company, state.current_user_name)) {
-            msg_box(QStringLiteral(" امکان انتقال وجود ندارد ... کاربر ") + state.current_user_name +
-                    QStringLiteral(" عضو اتوماسيون اداري نميباشد "));
-            return {};
-        }
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return {};
-    }
     auto* report = qobject_cast<report_preview*>(screen);
-    if (!report || !report->document())
-        return {};
-    // Each send keeps its pages in a folder of its own, which its screen
-    // removes when it closes; two sends never see each other's pages.
-    secretariat::report_pages::sweep();
-    const QString folder = secretariat::report_pages::make_folder();
-    QString error;
-    QStringList pages;
-    if (folder.isEmpty() ||
-        !export_tiff_pages(*report->document(), QDir(folder).filePath(safe_file_name_component(report->objectName())), 200,
-                           &pages, &error)) {
-        secretariat::report_pages::remove_folder(folder);
+    kit::report_handover handover;
+    handover.has_pages = report && report->document();
+    if (report)
+        handover.caption = report->windowTitle();
+    handover.write_pages = [report](const QString& folder) {
+        QString error;
+        QStringList pages;
+        if (!folder.isEmpty() &&
+            export_tiff_pages(*report->document(), QDir(folder).filePath(safe_file_name_component(report->objectName())),
+                              200, &pages, &error))
+            return true;
         msg_box(export_failed + u'\n' + error);
-        return {};
-    }
-    if (!open_form(QStringLiteral("kavon_auto_car_report"), {{secretariat::sent_report_caption_arg, report->windowTitle()},
-                                                              {secretariat::report_folder_arg, folder}})) {
-        secretariat::report_pages::remove_folder(folder);
-        show_notice(QStringLiteral(" ارسال به اتوماسيون در اين نسخه آماده نشده است "));
-        return {};
-    }
-    return {folder};
+        return false;
+    };
+    return {kit::send_report(state, handover)};
 }
 
 } // namespace

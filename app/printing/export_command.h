@@ -14,7 +14,7 @@ namespace kavon {
 struct login_state;
 class main_toolbar;
 }
-namespace kavon::parties {
+namespace kavon::kit {
 struct person_contact;
 }
 
@@ -41,7 +41,7 @@ bool write_model_recordset(const QAbstractItemModel& rows, const QString& path, 
 
 // The fax list: "name,fax" for every distinct pair with a fax number;
 // cp1256, CRLF.
-QByteArray fax_list_bytes(const std::vector<parties::person_contact>& persons);
+QByteArray fax_list_bytes(const std::vector<kit::person_contact>& persons);
 
 // What the export asks of the user, replaceable in tests.
 struct export_prompts {

@@ -335,7 +335,7 @@ kit::filter_decl class_filter(const char* box, const QString& caption, const cha
 // row under the boxes as they stand, their total, and the print of them.
 kit::report_decl analysis(const QString& form, const QString& caption, QStringList kinds, const QString& amount)
 {
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = form;
     d.caption = caption;
     d.date_label = QStringLiteral("از تاريخ قرارداد");
@@ -457,7 +457,7 @@ store::declared_query subject_contracts_of(connection& conn, short company, cons
 
 kit::report_decl make_comparison()
 {
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = l("gharar_scale_mozoh");
     d.caption = QStringLiteral("گزارش مقايسه ثبت قراردادها بر اساس موضوع & قراردادها");
     d.date_label = QStringLiteral("از تاريخ قرارداد");

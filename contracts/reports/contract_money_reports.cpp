@@ -18,7 +18,7 @@ kit::report_decl money_report(bool sale)
     const QString money = sale ? QStringLiteral("money_res") : QStringLiteral("money_pay");
     const QString kind = sale ? QStringLiteral("فروش") : QStringLiteral("خريد");
     const QString money_caption = sale ? QStringLiteral("مبلغ دريافتي") : QStringLiteral("مبلغ پرداختي");
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = sale ? QStringLiteral("gharar_sale_money") : QStringLiteral("gharar_kharid_money");
     d.caption = sale ? QStringLiteral("گزارش وضعيت مالي قراردادهاي فروش & قراردادها ")
                      : QStringLiteral("گزارش وضعيت مالي قراردادهاي خريد & قراردادها ");

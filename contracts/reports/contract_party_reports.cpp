@@ -341,7 +341,7 @@ std::vector<kit::report_print> party_prints(const party_twin& t)
 
 kit::report_decl party_report(const party_twin& t)
 {
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = t.form;
     d.caption = t.caption;
     d.span = contract_span;

@@ -103,6 +103,26 @@ QHash<QString, party_name> party_names(connection& conn, short company, const QV
     return found;
 }
 
+kit::report_decl contract_report_decl()
+{
+    kit::report_decl d;
+    d.setup_table = QStringLiteral("gharar_setup");
+    d.contract_form = QStringLiteral("gharar_sanad");
+    d.contract_right = QStringLiteral("menu_gharar_sanad");
+    d.party_screen_of = party_screen_of;
+    return d;
+}
+
+std::optional<kit::party_screen> party_screen_of(const QVariant& no_person)
+{
+    const int kind = no_person.toString().trimmed().toInt();
+    if (kind == 1)
+        return kit::party_screen{QStringLiteral("FILE_real"), QStringLiteral("menu_file_real")};
+    if (kind == 2)
+        return kit::party_screen{QStringLiteral("FILE_unreal"), QStringLiteral("menu_file_unreal")};
+    return std::nullopt;
+}
+
 QString party_name_of(const QVariant& family, const QVariant& name, const QVariant& title)
 {
     QStringList parts;
@@ -201,7 +221,7 @@ kit::report_decl status_report(const QString& form, const QString& caption, cons
     const bool purchase = invoice_kind == 2;
     const bool production = invoice_kind == 0;
     const QString collected_caption = purchase ? QStringLiteral("مبلغ پرداختي") : QStringLiteral("مبلغ دريافتي");
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = form;
     d.caption = caption;
     d.span = contract_span;
@@ -285,7 +305,7 @@ kit::report_decl service_report(const QString& form, const QString& caption, con
                                 const QString& collected_column, bool sale)
 {
     const QString collected_caption = sale ? QStringLiteral("مبلغ دريافتي") : QStringLiteral("مبلغ پرداختي");
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = form;
     d.caption = caption;
     d.span = contract_span;

@@ -25,6 +25,7 @@ struct report_derived;
 struct report_lookup;
 struct report_request;
 struct date_span;
+struct party_screen;
 struct search_condition;
 class report_years;
 }
@@ -80,6 +81,16 @@ QVariant collected_total(const QString& column, connection& year, short company,
 // The remainder of a contract: its money less the figure `of`, decimals
 // kept; its total the totals' difference.
 kit::report_derived remainder(const QString& of);
+
+// A contract report's declaration to start from: its settings are the
+// contracts' (`gharar_setup`), its contract button opens the contract
+// register at the row's serial under the register's menu right, and its
+// party button the party's screen (party_screen_of).
+kit::report_decl contract_report_decl();
+// What a row's party button opens: the natural-person screen for kind 1,
+// the legal-person screen for kind 2, each under its menu right; nothing
+// for another kind.
+std::optional<kit::party_screen> party_screen_of(const QVariant& no_person);
 
 // What the contract reports share: the first and last contract dates of
 // the company; its final contracts of `kind` the boxes select, by serial

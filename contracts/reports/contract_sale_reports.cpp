@@ -110,7 +110,7 @@ kit::report_detail purchase_detail()
 
 kit::report_decl make_purchase_details()
 {
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = l("gharar_sale_kharid");
     d.caption = QStringLiteral("گزارش ريز خريد براي قراردادهاي فروش & قراردادها");
     d.span = contract_span;
@@ -176,7 +176,7 @@ store::declared_query profit_contracts(const store::login& who, const kit::repor
 
 kit::report_decl make_profit()
 {
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = l("gharar_sale_sood");
     d.caption = QStringLiteral("گزارش سود و زيان قراردادهاي فروش & قراردادها ");
     d.date_label = QStringLiteral("از تاريخ قرارداد");

@@ -178,7 +178,7 @@ kit::report_derived side(const char* name, QStringList kinds)
 
 kit::report_decl make_probable()
 {
-    kit::report_decl d;
+    kit::report_decl d = contract_report_decl();
     d.form_name = l("gharar_pay_res");
     d.caption = QStringLiteral("گزارش ريز دريافت و پرداخت احتمالي در يك دوره & قراردادها");
     d.date_label = QStringLiteral("از تاريخ  ");

@@ -55,7 +55,6 @@ const std::initializer_list<usage_line> user_uses{
     {"amval_carbar_control", " كاربر در اسناد اموال داراي گردش ميباشد "},
     {"tolid_carbar_control", " كاربر در ساخت و توليد داراي گردش ميباشد "},
     {"person_carbar_control", " كاربر در پرسنلي و حقوق دستمزد داراي گردش ميباشد "},
-    {"gharar_carbar_control", " كاربر در قراردادها داراي گردش ميباشد "},
 };
 
 usage_place place(const char* table, const char* column, const QString& message)
@@ -132,9 +131,8 @@ usage_registry code_domain(bool centre)
         }
     }
     b.add("sale_book_radif", t(QStringLiteral(" در اسناد فروش و خريد داراي گردش ميباشد ... سند شماره ")), "serial");
-    // Here the secretariat's letters and the centres' collections follow,
-    // contributed by their folders.
-    b.add("gharar_sanad", t(QStringLiteral(" در اسناد قراردادها داراي گردش ميباشد ... شماره قرارداد ")), "number");
+    // Here the secretariat's letters, the centres' collections and the
+    // contracts follow, contributed by their folders.
     b.add("amval_sanad", t(QStringLiteral(" در اسناد اموال داراي گردش ميباشد ... شماره اموال ")), "label");
     b.add("amval_situation", t(QStringLiteral(" در اسناد سوابق اموال داراي گردش ميباشد ... شماره اموال ")), "label");
     // Forecasts count for their three kinds only.
@@ -275,9 +273,8 @@ usage_registry person_domain(bool legal_screen)
                      code_label, "serial"),
         person_place("sale_agent", "person",
                      QStringLiteral(" كد شخص در ليست نماينده هاي فروش کالا  داراي گردش ميباشد ")),
-        // (the secretariat's correspondents, 195 and 196)
-        person_place("gharar_sanad", "person", QStringLiteral(" كد شخص در اسناد قراردادها  داراي گردش ميباشد "),
-                     QStringLiteral(" شماره قرارداد "), "number"),
+        // (the secretariat's correspondents, 195 and 196, and the
+        // contracts, 197)
         person_place("tolid_program", "person", QStringLiteral(" كد شخص در اسناد برنامه توليد داراي گردش ميباشد "),
                      QStringLiteral(" شماره برنامه "), "serial"),
     };
@@ -359,10 +356,7 @@ usage_registry item_domain()
         p.conditions = {{QStringLiteral("no_sanad"), qint64(k + 1)}};
         out.push_back(p);
     }
-    usage_place contract = item_place("gharar_sanad_part", t("اسناد قراردادها"), " شماره قرارداد ", "number");
-    contract.detail_table = QStringLiteral("gharar_sanad");
-    contract.detail_keys = {QStringLiteral("serial")};
-    out.push_back(contract);
+    // (the contracts' lines, 285)
     out.push_back(item_place("stock_to_stock_radif", t("برگه هاي انبار به انبار"), " شماره برگه ", "serial"));
     out.push_back(item_place("stock_movagat_radif", t("برگه هاي رسيد موقت"), " شماره سريال ", "serial"));
     out.push_back(item_place("stock_gardan", t("اسناد انبارگرداني")));
@@ -437,7 +431,8 @@ usage_registry warehouse_domain()
 
 // A secretariat letter is quoted by its register number (`kavon`) beside
 // the word of its register (`no_kavon`) in five places, looked at in this
-// order within the company; the message is the place's text (by the using
+// order within the company (the last, the contracts, contributed by their
+// folder); the message is the place's text (by the using
 // row's kind where the kinds read differently) followed by the number of
 // the quoting document. A kind without a text of its own gets its
 // module's general text, with no number after it. The same places name a
@@ -500,17 +495,14 @@ usage_registry letter_domain(const char* name, const char* word)
     other_invoices.kind_column = QStringLiteral("no_sanad");
     other_invoices.other_kinds = head + QStringLiteral("اسناد خريد و فروش داراي گردش ميباشد ... ");
     out.push_back(other_invoices);
-
-    usage_place contracts = quoting("gharar_sanad", "قرارداد", "number");
-    contracts.message = head + QStringLiteral("قراردادها داراي گردش ميباشد ... شماره قرارداد ");
-    contracts.detail_column = QStringLiteral("number");
-    out.push_back(contracts);
+    // (the contracts, 75)
     return usage_registry(QString::fromLatin1(name), std::move(out));
 }
 
 
 // A contract is quoted by its number (`gharar`) in fifteen places, looked
-// at in this order within the company; the message is the place's text,
+// at in this order within the company (the last, the secretariat's
+// letters, contributed by its folder); the message is the place's text,
 // two line breaks, a caption and the quoting document's serial (the
 // invoice number of a sale or a purchase, the register row of a letter).
 // A kind of a table without a text of its own reads the table's first
@@ -573,38 +565,36 @@ usage_registry contract_domain()
     usage_place& other_trade = add("sale_book_radif", QString(), nullptr);
     other_trade.kind_column = QStringLiteral("no_sanad");
     other_trade.other_kinds = serial_of(std::get<1>(trade.front()), std::get<2>(trade.front()));
-    const QString letters = QStringLiteral(" شماره قرارداد در اسناد کاونخانه");
-    usage_place& letter = add("kavon_sanad", QString(), "daftar_num");
-    letter.kind_column = QStringLiteral("no_sanad");
-    letter.kinds = {
-        {1, letters + QStringLiteral(" و يا اتوماسيون اداري .. نامه هاي وارده داراي گردش ميباشد ... رديف دفتر شماره ")},
-        {2, letters + QStringLiteral("  و يا اتوماسيون اداري .. نامه هاي صادره داراي گردش ميباشد ... رديف دفتر شماره ")},
-        {3, letters + QStringLiteral("  و يا اتوماسيون اداري .. نامه هاي داخلي داراي گردش ميباشد ... رديف دفتر شماره ")}};
-    letter.other_kinds = letter.kinds.front().message;
+    // (the secretariat's letters, 205)
     return usage_registry(QStringLiteral("contract"), std::move(out));
 }
 
 } // namespace
 
-std::vector<usage_registry>& usage_domains()
+std::vector<usage_registry> declared_usage_domains()
 {
     // The user's name and the work file are quoted only by the secretariat's
     // tables, which contribute their places.
-    static std::vector<usage_registry> domains{usage_registry(QStringLiteral("company"), places("company", company_uses)),
-                                               usage_registry(QStringLiteral("user"), places("serial", user_uses)),
-                                               code_domain(true),
-                                               code_domain(false),
-                                               person_domain(false),
-                                               person_domain(true),
-                                               item_domain(),
-                                               warehouse_domain(),
-                                               usage_registry(QStringLiteral("cartable_name"), {}),
-                                               usage_registry(QStringLiteral("user_name"), {}),
-                                               usage_registry(QStringLiteral("work_file"), {}),
-                                               letter_domain("letter_in", "وارده"),
-                                               letter_domain("letter_out", "صادره"),
-                                               letter_domain("letter_int", "داخلي"),
-                                               contract_domain()};
+    return {usage_registry(QStringLiteral("company"), places("company", company_uses)),
+            usage_registry(QStringLiteral("user"), places("serial", user_uses)),
+            code_domain(true),
+            code_domain(false),
+            person_domain(false),
+            person_domain(true),
+            item_domain(),
+            warehouse_domain(),
+            usage_registry(QStringLiteral("cartable_name"), {}),
+            usage_registry(QStringLiteral("user_name"), {}),
+            usage_registry(QStringLiteral("work_file"), {}),
+            letter_domain("letter_in", "وارده"),
+            letter_domain("letter_out", "صادره"),
+            letter_domain("letter_int", "داخلي"),
+            contract_domain()};
+}
+
+std::vector<usage_registry>& usage_domains()
+{
+    static std::vector<usage_registry> domains = declared_usage_domains();
     return domains;
 }
 

@@ -10,6 +10,7 @@
 namespace kavon::store {
 
 std::vector<usage_registry>& usage_domains();   // usage_domains.cpp
+std::vector<usage_registry> declared_usage_domains();
 
 usage_registry::usage_registry(QString name, std::vector<usage_place> places)
     : name_(std::move(name)), places_(std::move(places))
@@ -92,6 +93,11 @@ void usage_registry::contribute(const QString& domain, usage_place place)
                                    .toStdString());
     }
     d->places_.insert(at, std::move(place));
+}
+
+std::vector<usage_registry> usage_registry::declared()
+{
+    return declared_usage_domains();
 }
 
 const usage_registry* usage_registry::find(const QString& name)

@@ -105,6 +105,10 @@ public:
     static const usage_registry& domain(const QString& name);
     // Names of every declared domain.
     static QStringList domains();
+    // The domains as database/ declares them, with only the places of the
+    // tables no folder of this program owns: a fresh copy, without what the
+    // folders contribute.
+    static std::vector<usage_registry> declared();
 
     const QString& name() const { return name_; }
     const std::vector<usage_place>& places() const { return places_; }

@@ -309,14 +309,4 @@ QString report_text(report_shows shows, const QVariant& value, bool print)
     return value.toString();
 }
 
-std::optional<party_screen> party_screen_of(const QVariant& no_person)
-{
-    const int kind = no_person.toString().trimmed().toInt();
-    if (kind == 1)
-        return party_screen{QStringLiteral("FILE_real"), QStringLiteral("menu_file_real")};
-    if (kind == 2)
-        return party_screen{QStringLiteral("FILE_unreal"), QStringLiteral("menu_file_unreal")};
-    return std::nullopt;
-}
-
 } // namespace kavon::kit

@@ -165,7 +165,7 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
                           int chunk = 0, totals_reading reading = totals_reading::chosen);
 
 // The opening period of a report: from the first (rule 1) or the last
-// contract date to the last; blank masks when there is none.
+// date of its register to the last; blank masks when there is none.
 struct report_period {
     QString from, to;
 };
@@ -173,8 +173,8 @@ struct date_span {
     QString first, last;
 };
 report_period default_period(const std::optional<date_span>& span, int rule);
-// The setting `date_report` of a company's settings table (`gharar_setup`,
-// `stock_setup`), read without making the row: the table's default when
+// The setting `date_report` of a company's settings table (the one a
+// report declares), read without making the row: the table's default when
 // the company has none.
 int period_rule(const store::login& who, const QString& setup_table);
 
@@ -199,13 +199,10 @@ const QStringList& report_letters();
 // "###,###.##".
 QString quantity_format(const QVariant& value);
 
-// What a row's party button opens: the natural-person screen for kind 1,
-// the legal-person screen for kind 2, each under its menu right; nothing
-// for another kind.
+// What a row's party button opens: a screen under its right.
 struct party_screen {
     QString form;
     QString right;
 };
-std::optional<party_screen> party_screen_of(const QVariant& no_person);
 
 } // namespace kavon::kit

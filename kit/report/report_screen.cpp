@@ -348,7 +348,9 @@ void report_screen::open_period()
         std::optional<date_span> span;
         if (decl_.span)
             span = decl_.span(current, who.company);
-        period = default_period(span, decl_.period_rule ? *decl_.period_rule : period_rule(who, decl_.setup_table));
+        period = default_period(span, decl_.period_rule          ? *decl_.period_rule
+                                      : decl_.setup_table.isEmpty() ? 0
+                                                                    : period_rule(who, decl_.setup_table));
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -749,6 +751,8 @@ void report_screen::fill_details()
 
 bool report_screen::open_contract()
 {
+    if (decl_.contract_form.isEmpty())
+        return false;
     const QVariantMap row = current_row_of(decl_.contract_grid);
     if (row.isEmpty() || !has_right(decl_.contract_right))
         return false;
@@ -763,7 +767,9 @@ bool report_screen::open_party()
     const QVariantMap row = current_row();
     if (row.isEmpty())
         return false;
-    const auto screen = party_screen_of(row.value(QStringLiteral("no_person")));
+    if (!decl_.party_screen_of)
+        return false;
+    const auto screen = decl_.party_screen_of(row.value(QStringLiteral("no_person")));
     if (!screen || !has_right(screen->right))
         return false;
     return open_form(screen->form, {{QStringLiteral("key"), row.value(QStringLiteral("person")).toString().trimmed()}});

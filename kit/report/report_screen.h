@@ -179,9 +179,11 @@ struct report_decl {
     QString date_label = QStringLiteral("از تاريخ");
     bool situations = true;             // `msituation`
     std::vector<filter_decl> filters;   // further filters after the date pair and situations
-    QString setup_table = QStringLiteral("gharar_setup");   // where `date_report` is read
+    // The report's settings table, where `date_report` is read; empty: none
+    // (rule 0).
+    QString setup_table{};
     // The opening period's rule when the report does not read `date_report`
-    // (1: from the first contract date); unset: the setting decides.
+    // (1: from the first date of the register); unset: the setting decides.
     std::optional<int> period_rule{};
     // The first and last dates of the register (nullopt: none).
     std::function<std::optional<date_span>(connection& current, short company)> span;
@@ -198,14 +200,16 @@ struct report_decl {
     std::vector<report_derived> derived;
     QString red_when_negative;          // the row is drawn red when this column is below 0
     std::vector<report_detail> details;
-    // The contract button `m_sanad` opens `contract_form` at the row's
-    // `contract_key` under `contract_right`.
-    QString contract_form = QStringLiteral("gharar_sanad");
-    QString contract_right = QStringLiteral("menu_gharar_sanad");
+    // The document button `m_sanad` opens the report's own screen
+    // `contract_form` at the row's `contract_key` under `contract_right`;
+    // without a form it opens nothing.
+    QString contract_form{};
+    QString contract_right{};
     QString contract_key = QStringLiteral("serial");
-    // The party button `mperson` opens the party of the row's `person` by
-    // its `no_person`.
+    // The party button `mperson` opens the party of the row's `person` in
+    // the screen `party_screen_of` gives for its `no_person` (none: nothing).
     bool party_button = true;
+    std::function<std::optional<kit::party_screen>(const QVariant& no_person)> party_screen_of{};
     QString party_caption = QStringLiteral("اشخاص حقيقي");
     std::vector<report_print> prints;
     int page_size = 200;

@@ -17,6 +17,7 @@
 #include "database/whole_file.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
+#include "parties/person_contacts.h"
 #include "services/files/code_page.h"
 #include "services/files/safe_name.h"
 #include "services/login_state.h"
@@ -71,6 +72,7 @@ private slots:
     {
         conn_ = test::fresh_database();
         test::create_tables(*conn_, {QStringLiteral("file_person")});
+        register_contact_reader();
         // A namesake in another company, with a lower code, is never taken.
         add_person(*conn_, QStringLiteral("0001"), 2, QStringLiteral("رضايي"), QStringLiteral("علي"),
                    QStringLiteral("آقاي"), QStringLiteral("09990000000"), QStringLiteral("other@x.ir"));

@@ -18,7 +18,9 @@
 #include <cerrno>
 
 #include "app/printing/export_command.h"
+#include "parties/person_contacts.h"
 #include "parties/person_lists.h"
+#include "secretariat/workflow/report_handover.h"
 #include "app/printing/print_command.h"
 #include "app/printing/tittle_report_form.h"
 #include "database/data_root.h"
@@ -139,6 +141,10 @@ private slots:
         state().current_company = 1;
         state().current_user_name = QStringLiteral("مريم");
         state().current_user_computer = QStringLiteral("pc/1");
+        // The owners' parts of the export: the persons of a contact list,
+        // the automation's send.
+        parties::register_contact_reader();
+        secretariat::register_report_handover();
         desk_.open();
     }
 

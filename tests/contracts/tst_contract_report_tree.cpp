@@ -214,6 +214,26 @@ private slots:
         QCOMPARE(test::chosen_reports(*conn_),
                  (QStringList{u("5 1 GHARAR 1 وضعيت قراردادهاي فروش"), u("5 1 GHARAR 2 وضعيت قراردادهاي خريد")}));
     }
+
+    // What a report row's party button opens, by the party's kind.
+    void party_screens_data()
+    {
+        QTest::addColumn<QVariant>("kind");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("natural") << QVariant(1) << "FILE_real" << "menu_file_real";
+        QTest::newRow("legal") << QVariant("2") << "FILE_unreal" << "menu_file_unreal";
+        QTest::newRow("none") << QVariant(0) << "" << "";
+        QTest::newRow("other") << QVariant(3) << "" << "";
+    }
+
+    void party_screens()
+    {
+        QFETCH(QVariant, kind);
+        const auto screen = contracts::party_screen_of(kind);
+        QTEST(screen ? screen->form : QString(), "form");
+        QTEST(screen ? screen->right : QString(), "right");
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_contract_report_tree)

@@ -61,6 +61,7 @@ private slots:
         QTest::newRow("letter_in") << QStringLiteral("letter_in") << 8 << QByteArray("a5a288c60d391113");
         QTest::newRow("letter_out") << QStringLiteral("letter_out") << 8 << QByteArray("99c7b5b4eeb23673");
         QTest::newRow("letter_int") << QStringLiteral("letter_int") << 8 << QByteArray("fe37708d62bb618f");
+        QTest::newRow("contract") << QStringLiteral("contract") << 21 << QByteArray("1b463bebae4684c6");
     }
 
     void domains_keep_their_places()

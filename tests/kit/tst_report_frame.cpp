@@ -326,25 +326,6 @@ private slots:
         QFETCH(bool, print);
         QTEST(kit::report_text(report_shows(shows), value, print), "text");
     }
-
-    void party_screens_data()
-    {
-        QTest::addColumn<QVariant>("kind");
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<QString>("right");
-        QTest::newRow("natural") << QVariant(1) << "FILE_real" << "menu_file_real";
-        QTest::newRow("legal") << QVariant("2") << "FILE_unreal" << "menu_file_unreal";
-        QTest::newRow("none") << QVariant(0) << "" << "";
-        QTest::newRow("other") << QVariant(3) << "" << "";
-    }
-
-    void party_screens()
-    {
-        QFETCH(QVariant, kind);
-        const auto screen = kit::party_screen_of(kind);
-        QTEST(screen ? screen->form : QString(), "form");
-        QTEST(screen ? screen->right : QString(), "right");
-    }
 };
 
 KAVON_DB_TEST_MAIN(tst_report_frame)

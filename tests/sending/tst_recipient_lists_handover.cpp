@@ -11,7 +11,9 @@
 #include "database/connection.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "parties/person_contacts.h"
 #include "parties/person_form.h"
+#include "sending/sending_forms.h"
 #include "sending/fax_form.h"
 #include "sending/sending_screen.h"
 #include "services/login_state.h"
@@ -109,6 +111,10 @@ private slots:
     {
         conn_ = test::fresh_database();
         fixture_.create(*conn_, tables);
+        // The toolbar's contact lists read the persons and open the SMS
+        // screen through their owners.
+        parties::register_contact_reader();
+        sending::register_sms_handover();
         add_person(*conn_, "00001", u("رضايي"), u("علي"), u("آقاي"), "09121111111", "ali@x.ir", "021", "55", "12");
         add_person(*conn_, "00002", u("احمدي"), u("سارا"), QString(), QString(), "sara@x.ir", "026", "77", QString());
         add_person(*conn_, "00003", u("كريمي"), u("رضا"), u("دكتر"), "09350000000", QString(), "021", QString(), "9");

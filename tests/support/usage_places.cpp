@@ -2,6 +2,7 @@
 
 #include "admin/admin_usage.h"
 #include "centres/centres_usage.h"
+#include "contracts/contracts_usage.h"
 #include "items/items_usage.h"
 #include "parties/parties_usage.h"
 #include "secretariat/secretariat_usage.h"
@@ -12,6 +13,7 @@ void register_usage_places()
 {
     register_admin_usage();
     centres::register_centre_usage();
+    contracts::register_contract_usage();
     items::register_item_usage();
     parties::register_party_usage();
     register_secretariat_usage();
