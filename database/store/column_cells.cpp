@@ -242,6 +242,23 @@ void column_cells::append(const QVariant& value)
 
 QVariant column_cells::at(std::size_t row) const
 {
+    if (what_ != kind::any)
+        return declared_at(row);
+    if (!general_) {
+        QVariant v(whole_[row]);
+        v.convert(QMetaType(whole_type_));
+        return v;
+    }
+    const std::uint32_t ref = refs_[row];
+    if (ref & buffer_bit) {
+        const auto& [start, length] = spans_[ref & ~buffer_bit];
+        return buffer_.mid(start, length);
+    }
+    return values_[ref];
+}
+
+QVariant column_cells::declared_at(std::size_t row) const
+{
     switch (what_) {
     case kind::any: break;
     case kind::integer: return null_at(row) ? QVariant() : QVariant(whole_[row]);
@@ -254,17 +271,7 @@ QVariant column_cells::at(std::size_t row) const
     }
     case kind::other: return null_at(row) ? QVariant() : values_[row];
     }
-    if (!general_) {
-        QVariant v(whole_[row]);
-        v.convert(QMetaType(whole_type_));
-        return v;
-    }
-    const std::uint32_t ref = refs_[row];
-    if (ref & buffer_bit) {
-        const auto& [start, length] = spans_[ref & ~buffer_bit];
-        return buffer_.mid(start, length);
-    }
-    return values_[ref];
+    return {};
 }
 
 std::size_t column_cells::bytes() const

@@ -86,6 +86,7 @@ public:
     static constexpr std::size_t spill_after = cell_blocks<qint64>::spill_after;
 
 private:
+    QVariant declared_at(std::size_t row) const;
     void to_general();
     std::uint32_t intern(const QVariant& value);
     bool null_at(std::size_t row) const { return !nulls_.empty() && nulls_[row]; }
