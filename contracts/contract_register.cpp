@@ -30,13 +30,6 @@ const int history_kind = 28;
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
-bool blank_date(const QString& text)
-{
-    QString t = text;
-    t.remove(u'/');
-    return t.trimmed().isEmpty();
-}
-
 // A number box's value: digits of any script, separators dropped; 0 when
 // empty or no number.
 double number_of(const QVariant& value)
@@ -94,11 +87,11 @@ std::optional<contract_refusal> field_refusal(const declared_row& row)
     };
     if (row.text(number).trimmed().isEmpty())
         return refuse(contract_texts::no_number, "mnumber");
-    if (blank_date(row.text(s("date"))))
+    if (is_blank_date(row.text(s("date"))))
         return refuse(contract_texts::no_date, "MDATE");
-    if (blank_date(row.text(s("date_begin"))))
+    if (is_blank_date(row.text(s("date_begin"))))
         return refuse(contract_texts::no_begin, "mdate_begin");
-    if (blank_date(row.text(s("date_end"))))
+    if (is_blank_date(row.text(s("date_end"))))
         return refuse(contract_texts::no_end, "mdate_end");
     const QString party = row.text(s("person")).trimmed();
     if (party.isEmpty() || party == QLatin1String("0"))
@@ -183,14 +176,14 @@ void prepare(store::register_store&, store::declared_record& record, const store
         row.set(s(c), whole_amount(row.value(s(c))));
     row.set(s("dollar"), std::nearbyint(number_of(row.value(s("dollar"))) * 100) / 100);
     for (const char* c : {"date", "date_begin", "date_end"})
-        if (blank_date(row.text(s(c))))
-            row.set(s(c), contract_texts::blank_date);
+        if (is_blank_date(row.text(s(c))))
+            row.set(s(c), empty_date_text);
     for (const char* c : {"center", "projeh"})
         if (!row.contains(s(c)))
             row.set(s(c), QString());
     std::vector<declared_row>& schedule = record.lines[contract_lines::schedule];
     std::erase_if(schedule, [](const declared_row& l) {
-        return blank_date(l.text(s("date"))) || number_of(l.value(s("money"))) == 0;
+        return is_blank_date(l.text(s("date"))) || number_of(l.value(s("money"))) == 0;
     });
     for (declared_row& l : schedule)
         l.set(s("money"), whole_amount(l.value(s("money"))));

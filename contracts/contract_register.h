@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "database/empty_date.h"
 #include "database/store/attachment_store.h"
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
@@ -30,7 +31,6 @@ inline const QString deductions = QStringLiteral("gharar_sanad_kasr");
 
 // Fixed texts of the contract register, as the user reads them.
 namespace contract_texts {
-inline const QString blank_date = QStringLiteral("    /  /  ");
 // What follows the reason of a refused save, after two carriage returns.
 inline const QString refused_tail = QStringLiteral(" ثبت امكان پذير نيست ");
 inline const QString final_document = QStringLiteral(" سند قطعي شده ميباشد ");

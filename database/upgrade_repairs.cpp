@@ -5,14 +5,13 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/empty_date.h"
 #include "database/schema_builder.h"
 #include "database/system_log.h"
 
 namespace kavon {
 
 namespace {
-
-const QString blank_date = QStringLiteral("    /  /  ");
 
 qint64 exec_count(connection& conn, const QString& sql, const QVariantList& params = {})
 {
@@ -23,11 +22,11 @@ qint64 exec_count(connection& conn, const QString& sql, const QVariantList& para
 // Dates of the old empty forms take the blank mask.
 qint64 blank_old_dates(connection& conn, const QString& table, const QString& column, bool with_zeros)
 {
-    QString condition = QStringLiteral("(trim(%1) = '/  /' AND %1 <> ?)").arg(column);
+    QString condition = QStringLiteral("(trim(%1) = '%2' AND %1 <> ?)").arg(column, empty_date_text.trimmed());
     if (with_zeros)
         condition += QStringLiteral(" OR %1 = '0000/00/00'").arg(column);
     return exec_count(conn, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, condition),
-                      {blank_date, blank_date});
+                      {empty_date_text, empty_date_text});
 }
 
 // The lines of a voucher numbered all 0, or all alike so that they sum to

@@ -148,10 +148,7 @@ std::optional<QString> find_item(const store::register_store& items, const QStri
 QString shown_date(const QVariant& stored)
 {
     const QString t = stored.toString();
-    const QString trimmed = t.trimmed();
-    if (trimmed.isEmpty() || trimmed == QLatin1String("/  /"))
-        return empty_date_text;
-    return t;
+    return is_blank_date(t) ? empty_date_text : t;
 }
 
 } // namespace kavon::items

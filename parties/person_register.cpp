@@ -20,7 +20,6 @@ using store::save_outcome;
 
 const QString serial = QStringLiteral("serial");
 const QString twenty_blanks = QString(20, u' ');
-const QString empty_date = QStringLiteral("    /  /  ");
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
@@ -65,7 +64,7 @@ void shape_row(store::register_store& st, person_kind kind, declared_row& r, con
             today = server_date_time(st.conn()).left(10);
         r.set(QStringLiteral("date"), today);
     } else if (r.contains(QStringLiteral("date")) && r.text(QStringLiteral("date")).trimmed().isEmpty()) {
-        r.set(QStringLiteral("date"), empty_date);
+        r.set(QStringLiteral("date"), empty_date_text);
     }
     r.set(QStringLiteral("char_name"), r.text(QStringLiteral("family")).trimmed().left(1));
     // Each kind leaves the other kind's boxes as the register always kept them.
@@ -92,7 +91,7 @@ void shape_row(store::register_store& st, person_kind kind, declared_row& r, con
         if (r.contains(s(c)))
             r.set(s(c), whole_amount(r.text(s(c))));
     if (r.contains(QStringLiteral("atabar_date")) && r.text(QStringLiteral("atabar_date")).trimmed().isEmpty())
-        r.set(QStringLiteral("atabar_date"), empty_date);
+        r.set(QStringLiteral("atabar_date"), empty_date_text);
 }
 
 // The side lines as stored: phones and staff keep their grid positions,

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "database/connection.h"
+#include "database/empty_date.h"
 #include "database/store/declared_query.h"
 
 namespace kavon::parties {
@@ -11,8 +12,6 @@ namespace kavon::parties {
 namespace {
 
 using store::declared_query;
-
-const QString empty_date = QStringLiteral("    /  /  ");
 constexpr int chunk = 500;
 
 // The distinct person codes of `column` among the rows of `q`.
@@ -110,8 +109,8 @@ routines::record_set search_persons(connection& conn, short company, person_kind
         q.contains(column, text.trimmed());
     if (!f.agent.trimmed().isEmpty())
         q.equal(QStringLiteral("person_sale"), f.agent.trimmed());
-    const QVariant from = f.date_from == empty_date || f.date_from.trimmed().isEmpty() ? QVariant() : QVariant(f.date_from);
-    const QVariant to = f.date_to == empty_date || f.date_to.trimmed().isEmpty() ? QVariant() : QVariant(f.date_to);
+    const QVariant from = is_blank_date(f.date_from) ? QVariant() : QVariant(f.date_from);
+    const QVariant to = is_blank_date(f.date_to) ? QVariant() : QVariant(f.date_to);
     if (from.isValid() || to.isValid())
         q.range(QStringLiteral("date"), from, to);
     kit::apply_conditions(q, f.more);

@@ -15,6 +15,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/empty_date.h"
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
 #include "database/store/keyed_line_sums.h"
@@ -29,8 +30,6 @@ namespace {
 using kit::report_column;
 using kit::report_shows;
 
-const QString blank_date = QStringLiteral("    /  /  ");
-
 } // namespace
 
 // The first and last dates of the company's contracts.
@@ -39,7 +38,7 @@ std::optional<kit::date_span> contract_span(connection& conn, short company)
     auto dated = [&](bool last) {
         store::declared_query q(conn, QStringLiteral("gharar_sanad"));
         q.select({QStringLiteral("date")}).equal(QStringLiteral("company"), company)
-            .after(QStringLiteral("date"), blank_date).order_by(QStringLiteral("date"), last).limit(1);
+            .after(QStringLiteral("date"), empty_date_text).order_by(QStringLiteral("date"), last).limit(1);
         return q.scalar().toString().trimmed();
     };
     const QString first = dated(false);

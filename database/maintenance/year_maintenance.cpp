@@ -4,6 +4,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_maintenance.h"
+#include "database/empty_date.h"
 
 namespace kavon::maintenance {
 
@@ -194,7 +195,8 @@ sale_move_outcome move_sales(connection& conn, short company, const std::functio
             conn.exec(QStringLiteral("UPDATE sale_book_radif SET no_sanad = 7, serial = ? WHERE company = ? "
                                      "AND no_sanad = 1 AND serial = ? AND quantity < 0"),
                       {next, int(company), serial});
-            conn.exec(QStringLiteral("UPDATE sale_book SET by_pass_date = '    /  /  ' WHERE ") + invoice_where, key);
+            conn.exec(QStringLiteral("UPDATE sale_book SET by_pass_date = ? WHERE ") + invoice_where,
+                      QVariantList{empty_date_text} + key);
             copy_rows(conn, menus->second,
                       {{QStringLiteral("No_sanad"), QStringLiteral("7")}, {QStringLiteral("Factor"), QStringLiteral("?")}},
                       {QVariant(), next}, QStringLiteral("Company = ? AND No_sanad = 1 AND Factor = ?"), key);

@@ -5,6 +5,7 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_rows.h"
+#include "database/empty_date.h"
 #include "database/schema.h"
 
 namespace kavon::store {
@@ -264,7 +265,7 @@ declared_query& declared_query::no_date(const QString& name)
     if (!c.type.is_text())
         refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
     // The mask's blanks trimmed leave its two slashes.
-    conditions_ << QStringLiteral("(%1 IS NULL OR TRIM(%1) = '' OR TRIM(%1) = '/  /')").arg(c.name);
+    conditions_ << QStringLiteral("(%1 IS NULL OR TRIM(%1) = '' OR TRIM(%1) = '%2')").arg(c.name, empty_date_text.trimmed());
     return *this;
 }
 

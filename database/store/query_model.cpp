@@ -14,73 +14,10 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/store/column_cells.h"
 #include "database/schema.h"
 
 namespace kavon::store {
-
-// One column's values: numbers in a number array, text in one pool of
-// characters with each cell's end, anything else (dates, bytes) as
-// variants; a bit per cell marks NULL.
-struct query_model::column_store {
-    enum class kind { integer, real, text, other };
-    kind what = kind::text;
-    std::vector<qint64> integers;
-    std::vector<double> reals;
-    std::vector<char16_t> pool;
-    std::vector<qsizetype> ends;
-    std::vector<QVariant> others;
-    std::vector<bool> nulls;
-    bool trim = false;
-
-    // How a column of this declared type keeps its values.
-    static kind kind_of(const column_type& t);
-
-    void add(const QVariant& v)
-    {
-        const bool null = !v.isValid() || v.isNull();
-        nulls.push_back(null);
-        switch (what) {
-        case kind::integer: integers.push_back(null ? 0 : v.toLongLong()); break;
-        case kind::real: reals.push_back(null ? 0.0 : v.toDouble()); break;
-        case kind::text: {
-            if (!null) {
-                const QString s = trim ? v.toString().trimmed() : v.toString();
-                pool.insert(pool.end(), s.utf16(), s.utf16() + s.size());
-            }
-            ends.push_back(qsizetype(pool.size()));
-            break;
-        }
-        case kind::other: others.push_back(v); break;
-        }
-    }
-
-    QVariant at(int row) const
-    {
-        if (nulls[size_t(row)])
-            return {};
-        switch (what) {
-        case kind::integer: return QVariant(integers[size_t(row)]);
-        case kind::real: return QVariant(reals[size_t(row)]);
-        case kind::text: {
-            const qsizetype begin = row == 0 ? 0 : ends[size_t(row) - 1];
-            const qsizetype end = ends[size_t(row)];
-            return QVariant(QString(reinterpret_cast<const QChar*>(pool.data() + begin), end - begin));
-        }
-        case kind::other: return others[size_t(row)];
-        }
-        return {};
-    }
-
-    void shrink()
-    {
-        integers.shrink_to_fit();
-        reals.shrink_to_fit();
-        pool.shrink_to_fit();
-        ends.shrink_to_fit();
-        others.shrink_to_fit();
-        nulls.shrink_to_fit();
-    }
-};
 
 query_model::query_model(const declared_query& query, QObject* parent)
     : QAbstractTableModel(parent), query_(query)
@@ -127,19 +64,6 @@ query_model::~query_model()
     cancel_count();
 }
 
-query_model::column_store::kind query_model::column_store::kind_of(const column_type& t)
-{
-    using b = column_type::base;
-    if (t.is_integer())
-        return column_store::kind::integer;
-    if (t.kind == b::real || t.kind == b::float_)
-        return column_store::kind::real;
-    // Exact numbers and money stay text: never through double.
-    if (t.is_text() || t.kind == b::numeric || t.kind == b::money)
-        return column_store::kind::text;
-    return column_store::kind::other;
-}
-
 void query_model::reset_storage()
 {
     const QStringList own = query_.columns();
@@ -147,10 +71,7 @@ void query_model::reset_storage()
     names_.clear();
     shown_.clear();
     for (int i = 0; i < own.size(); ++i) {
-        auto c = std::make_unique<column_store>();
-        c->trim = trimmed_;
-        c->what = column_store::kind_of(query_.column(own.at(i)).type);
-        store_.push_back(std::move(c));
+        store_.push_back(std::make_unique<column_cells>(column_cells::kind_of(query_.column(own.at(i)).type), trimmed_));
         if (query_shown_) {
             names_ << own.at(i);
             shown_.push_back(i);
@@ -158,9 +79,7 @@ void query_model::reset_storage()
     }
     // Computed values come as the hook gives them.
     for (int i = 0; i < computed_.size(); ++i) {
-        auto c = std::make_unique<column_store>();
-        c->what = column_store::kind::other;
-        store_.push_back(std::move(c));
+        store_.push_back(std::make_unique<column_cells>(column_cells::kind::other));
         names_ << computed_.at(i);
         shown_.push_back(int(own.size()) + i);
     }
@@ -219,7 +138,7 @@ int query_model::read_page()
     const std::vector<QVariantList> rows = read_rows(page);
     for (const QVariantList& r : rows)
         for (size_t c = 0; c < store_.size(); ++c)
-            store_[c]->add(r.value(int(c)));
+            store_[c]->append(r.value(int(c)));
     const int added = int(rows.size());
     if (added < page_size_) {
         at_end_ = true;
@@ -240,7 +159,7 @@ const query_model::keyed_page* query_model::page_of(int row) const
     QVariantList wanted;
     QHash<QString, QList<int>> at;   // a key's rows in the page (a key listed twice: both)
     for (int r = first; r < last; ++r) {
-        const QVariant k = keys_->at(r);
+        const QVariant k = keys_->at(std::size_t(r));
         QList<int>& places = at[k.toString()];
         if (places.isEmpty())
             wanted << k;
@@ -327,10 +246,9 @@ key_stream key_stream::of(std::vector<QVariant> keys)
 void query_model::set_key_stream(key_stream stream)
 {
     const std::vector<QVariant> first = stream.read(0, page_size_);
-    keys_ = std::make_unique<column_store>();
-    keys_->what = column_store::kind_of(query_.column(query_.columns().constFirst()).type);
+    keys_ = std::make_unique<column_cells>(column_cells::kind_of(query_.column(query_.columns().constFirst()).type));
     for (const QVariant& k : first)
-        keys_->add(k);
+        keys_->append(k);
     key_count_ = int(first.size());
     keys_done_ = int(first.size()) < page_size_;
     stream_ = keys_done_ ? key_stream() : std::move(stream);
@@ -358,7 +276,7 @@ void query_model::fetch_keys()
     if (!more.empty()) {
         beginInsertRows({}, key_count_, key_count_ + int(more.size()) - 1);
         for (const QVariant& k : more)
-            keys_->add(k);
+            keys_->append(k);
         key_count_ += int(more.size());
         rows_ = key_count_;
         endInsertRows();
@@ -381,10 +299,9 @@ void query_model::set_keys(const std::vector<QVariant>& keys)
 {
     stream_ = key_stream();
     keys_done_ = true;
-    keys_ = std::make_unique<column_store>();
-    keys_->what = column_store::kind_of(query_.column(query_.columns().constFirst()).type);
+    keys_ = std::make_unique<column_cells>(column_cells::kind_of(query_.column(query_.columns().constFirst()).type));
     for (const QVariant& k : keys)
-        keys_->add(k);
+        keys_->append(k);
     keys_->shrink();
     key_count_ = int(keys.size());
     keyed_ = true;
@@ -403,7 +320,7 @@ void query_model::clear_keys()
 
 QVariant query_model::key(int row) const
 {
-    return keyed_ && row >= 0 && row < key_count_ ? keys_->at(row) : QVariant();
+    return keyed_ && row >= 0 && row < key_count_ ? keys_->at(std::size_t(row)) : QVariant();
 }
 
 void query_model::set_query(const declared_query& query)
@@ -473,7 +390,7 @@ QVariant query_model::value(int row, int column) const
         const QVariant v = p->rows[size_t(row - p->first)].value(stored);
         return trimmed_ && v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
     }
-    return store_[size_t(stored)]->at(row);
+    return store_[size_t(stored)]->at(std::size_t(row));
 }
 
 qint64 query_model::total_rows() const
@@ -624,7 +541,7 @@ void query_model::fetchMore(const QModelIndex& parent)
     beginInsertRows({}, before, before + int(fetched.size()) - 1);
     for (const QVariantList& r : fetched)
         for (size_t c = 0; c < store_.size(); ++c)
-            store_[c]->add(r.value(int(c)));
+            store_[c]->append(r.value(int(c)));
     rows_ += int(fetched.size());
     if (int(fetched.size()) < page_size_) {
         at_end_ = true;

@@ -10,11 +10,13 @@
 
 namespace kavon::store {
 
+class column_cells;
+
 // A read-only table model over a declared query. Rows arrive in pages as
 // the view asks for them (canFetchMore / fetchMore), so a register of a
-// million rows opens with its first page only. Values are kept per column in
-// plain arrays (numbers as numbers, text in one character pool), not one
-// QVariant per cell.
+// million rows opens with its first page only. Values are kept per column as
+// their declared kind (column_cells: numbers as numbers, text in one buffer
+// of characters), not one QVariant per cell.
 //
 // The query should be ordered on a key that makes the order total, so that
 // pages meet without gaps or repeats.
@@ -157,7 +159,6 @@ signals:
     void count_failed(const kavon::db_error& error);
 
 private:
-    struct column_store;
     struct keyed_page {
         int first = 0;                     // its first row
         std::vector<QVariantList> rows;    // every stored column; empty: gone
@@ -181,13 +182,13 @@ private:
     page_fill fill_;
     bool query_shown_ = true;
     bool keyed_ = false;
-    std::unique_ptr<column_store> keys_;   // kept as the key column's values are
+    std::unique_ptr<column_cells> keys_;   // kept as the key column's values are
     int key_count_ = 0;
     key_stream stream_;      // where more keys come from; unset: every key is read
     bool keys_done_ = true;  // every key of the list is read
     mutable std::deque<keyed_page> pages_;   // most recently read last
     QStringList captions_;
-    std::vector<std::unique_ptr<column_store>> store_;
+    std::vector<std::unique_ptr<column_cells>> store_;
     int rows_ = 0;
     int page_size_ = 256;
     bool at_end_ = false;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "database/db_error.h"
+#include "database/empty_date.h"
 #include "database/schema.h"
 
 namespace kavon::store {
@@ -37,14 +38,6 @@ void check_searched_text(const QString& table, const column_def& column, QString
 {
     if (fault_of(column, text) != text_fault::none)
         throw db_error(refused_value_error, QStringLiteral("declared_query"), QStringLiteral("%1.%2").arg(table, column.name));
-}
-
-bool is_blank_date(QStringView text)
-{
-    for (const QChar ch : text)
-        if (ch != u' ' && ch != u'/')
-            return false;
-    return true;
 }
 
 bool is_calendar_date(QStringView text)

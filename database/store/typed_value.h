@@ -51,7 +51,5 @@ value_fault value_fault_of(const column_def& column, const QVariant& value);
 
 // A day of the Persian calendar written "yyyy/mm/dd" with ASCII digits.
 bool is_calendar_date(QStringView text);
-// A date text with no digit typed: empty, blanks, the mask "    /  /  ".
-bool is_blank_date(QStringView text);
 
 } // namespace kavon::store

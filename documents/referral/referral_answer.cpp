@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "database/connection.h"
+#include "database/empty_date.h"
 #include "database/next_number.h"
 #include "database/schema.h"
 #include "database/store/attachment_store.h"
@@ -204,7 +205,7 @@ referral_outcome referral_service::answer(const answer_request& request)
                 conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
                                           "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
                                           "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
-                           {out.reply_serial, it->sanad, today, referral_texts::blank_date, text(it->faras), actor_.company,
+                           {out.reply_serial, it->sanad, today, empty_date_text, text(it->faras), actor_.company,
                             referral_texts::reply_code, text(it->mozoh.trimmed()), text(actor_.user_name.trimmed()),
                             referral_texts::urgent, sentence, answer, now});
             }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "database/connection.h"
+#include "database/empty_date.h"
 #include "database/module_log.h"
 #include "database/next_number.h"
 #include "database/schema.h"
@@ -42,13 +43,6 @@ cartable_item item_from(const QVariantList& r)
 }
 
 const QString item_columns = QStringLiteral("serial, sanad, radif, no, girandeh, faras, pasokh, mozoh, status, olaviat");
-
-bool blank_date(const QString& date)
-{
-    QString t = date;
-    t.remove(u'/');
-    return t.trimmed().isEmpty();
-}
 
 // What a refused write becomes.
 referral_outcome outcome_of(const store::save_outcome& done)
@@ -209,13 +203,13 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
         const QString action = or_default(line.action, referral_texts::default_action);
         const QString priority = or_default(line.priority, referral_texts::normal);
         const QString sender = or_default(line.sender, actor_.user_name);
-        const QString date = blank_date(line.date) ? today : line.date;
+        const QString date = is_blank_date(line.date) ? today : line.date;
         QVariantList row{number, radif, recipient, text(date), text(line_return_date), action, text({}), actor_.company,
                          sender, priority, serial, text(lines.status), now};
         if (lines.code)
             row << *lines.code;
         insert_line.exec(row);
-        insert_item.exec({serial, number, radif, today, referral_texts::blank_date, recipient,
+        insert_item.exec({serial, number, radif, today, empty_date_text, recipient,
                               actor_.company, text(code), text(subject.trimmed()), text(actor_.user_name.trimmed()),
                               priority, action, now, text(lines.item_status)});
         if (!line.files.empty()) {
@@ -327,7 +321,7 @@ referral_outcome referral_service::send_new_lines(const document_kind& kind, qin
     const QString prefix = refer_log.isEmpty() ? kind.refer_prefix : refer_log;
     send_lines(kind, table, number, subject, lines, table.refer_word,
                [&](const QString& to) { return prefix + QString::number(number) + table.refer_joiner + to; }, stamp, out,
-               referral_texts::blank_date);
+               empty_date_text);
     out.done = true;
     return out;
 }

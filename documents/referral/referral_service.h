@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/empty_date.h"
 #include "database/store/register_store.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
@@ -36,7 +37,6 @@ inline const QString default_action = QStringLiteral("ارسال جهت اطلا
 inline const QString normal = QStringLiteral("عادي");
 inline const QString urgent = QStringLiteral("فوري");
 inline const QString seen = QStringLiteral("رويت شد");
-inline const QString blank_date = QStringLiteral("    /  /  ");
 inline const QString reply_code = QStringLiteral("0");
 inline const QString rerefer_word = QStringLiteral("ارجاع مجدد");
 inline const QString seen_word = QStringLiteral("پاسخ ارجاع");

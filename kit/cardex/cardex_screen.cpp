@@ -16,6 +16,7 @@
 
 #include "access/user_rights.h"
 #include "database/db_error.h"
+#include "database/empty_date.h"
 #include "database/store/query_model.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
@@ -32,8 +33,6 @@
 namespace kavon::kit {
 
 namespace {
-
-const QString empty_date = QStringLiteral("    /  /  ");
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -258,8 +257,8 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
 
     // The date range at opening: empty masks when there is no letter, else
     // the earliest (rule 1) or the latest date, and the latest.
-    from_->set_date_text(empty_date);
-    to_->set_date_text(empty_date);
+    from_->set_date_text(empty_date_text);
+    to_->set_date_text(empty_date_text);
     if (source_) try {
         const cardex_span span = source_->span();
         if (!span.latest.trimmed().isEmpty()) {

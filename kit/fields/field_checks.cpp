@@ -22,8 +22,7 @@ const field_decl* declared_fields::missing_required() const
         if (!d.required || !boxes_[i])
             continue;
         const QVariant v = value_of(d, boxes_[i]);
-        if (v.isNull() || v.toString().trimmed().isEmpty()
-            || (d.kind == field_kind::date && v.toString().trimmed() == QStringLiteral("/  /")))
+        if (v.isNull() || v.toString().trimmed().isEmpty() || (d.kind == field_kind::date && is_blank_date(v.toString())))
             return &d;
     }
     return nullptr;

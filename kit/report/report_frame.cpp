@@ -1,4 +1,5 @@
 #include "kit/report/report_frame.h"
+#include "database/empty_date.h"
 #include "kit/report/report_side_worker.h"
 
 #include <QAbstractItemModel>
@@ -20,8 +21,6 @@
 namespace kavon::kit {
 
 namespace {
-
-const QString blank_date = QStringLiteral("    /  /  ");
 const QString amount_format = QStringLiteral("###,###");
 
 bool is_whole(const QVariant& v)
@@ -221,7 +220,7 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 report_period default_period(const std::optional<date_span>& span, int rule)
 {
     if (!span || span->first.trimmed().isEmpty())
-        return {blank_date, blank_date};
+        return {empty_date_text, empty_date_text};
     return {rule == 1 ? span->first : span->last, span->last};
 }
 

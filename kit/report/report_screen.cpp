@@ -1,4 +1,5 @@
 #include "kit/report/report_screen.h"
+#include "database/empty_date.h"
 #include "kit/report/report_memory_rows.h"
 
 #include <QHBoxLayout>
@@ -342,7 +343,7 @@ void report_screen::open()
 void report_screen::open_period()
 {
     connection& current = *state_.shared_connection;
-    report_period period{QStringLiteral("    /  /  "), QStringLiteral("    /  /  ")};
+    report_period period{empty_date_text, empty_date_text};
     try {
         const store::login who = store_login(state_);
         std::optional<date_span> span;

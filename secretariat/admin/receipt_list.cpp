@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/empty_date.h"
 #include "kit/search/search_panel.h"
 
 namespace kavon::secretariat {
@@ -94,7 +95,7 @@ constexpr int near_letters = 256;
 
 receipt_bounds receipt_defaults(const letters::letter_store& letters)
 {
-    receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
+    receipt_bounds out{empty_date_text, empty_date_text, {}, {}};
     const store::login& who = letters.who();
     // The final flag is no index key (finalising rewrites the rows in place
     // and no index), so each bound is first looked for among the kind's
@@ -160,7 +161,7 @@ letters::letter_search receipt_search(const QString& from_date, const QString& t
 {
     using kind = kit::search_condition::kind;
     const auto date = [](const QString& text) {
-        return text.trimmed().isEmpty() || text == letters::blank_date ? QVariant() : QVariant(text);
+        return is_blank_date(text) ? QVariant() : QVariant(text);
     };
     letters::letter_search out;
     out.conditions.push_back({kind::equal, QStringLiteral("final"), 1});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "database/empty_date.h"
 #include "kit/search/search_panel.h"
 
 namespace kavon::secretariat::cardex {
@@ -13,7 +14,7 @@ namespace {
 
 QVariant date_bound(const QString& text)
 {
-    return text.trimmed().isEmpty() || text == letters::blank_date ? QVariant() : QVariant(text);
+    return is_blank_date(text) ? QVariant() : QVariant(text);
 }
 
 std::vector<QVariant> as_keys(const std::vector<qint64>& numbers)

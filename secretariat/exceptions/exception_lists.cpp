@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include "database/connection.h"
+#include "database/empty_date.h"
 #include "secretariat/settings/automation_settings.h"
 
 namespace kavon::secretariat {
@@ -40,7 +41,7 @@ bool letters_list(const exception_list_decl& decl)
 // A date box's text as a bound: none for the blank mask or nothing.
 QVariant date_bound(const QString& text)
 {
-    return text.trimmed().isEmpty() || text == letters::blank_date ? QVariant() : QVariant(text);
+    return is_blank_date(text) ? QVariant() : QVariant(text);
 }
 
 QVariant row_bound_value(qint64 row)
@@ -152,7 +153,7 @@ receipt_bounds exception_defaults(const store::login& who, const exception_list_
                                              letters::letter_edition::secretariat);
         return receipt_defaults(incoming);
     }
-    receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
+    receipt_bounds out{empty_date_text, empty_date_text, {}, {}};
     const letters::registration_span dates = letters::registration_span_of(who);
     if (!dates.found)
         return out;

@@ -29,8 +29,6 @@ namespace kavon::secretariat::exchange {
 using namespace kavon::documents;
 
 namespace {
-
-const QString empty_date = QStringLiteral("    /  /  ");
 const QString letters_table = QStringLiteral("kavon_sanad");
 constexpr int attach_width = 1000;
 
@@ -98,11 +96,6 @@ recordset_field field_of(const column_def& c)
     return f;
 }
 
-bool blank_date(const QString& d)
-{
-    return d.trimmed().isEmpty() || d == empty_date || d.trimmed() == QLatin1String("/  /");
-}
-
 // The condition of the exported letters (over the letter table) and its
 // values; `codes` the ticked kinds.
 QString letter_condition(const store::login& who, const export_choice& c, const std::vector<int>& codes,
@@ -110,11 +103,11 @@ QString letter_condition(const store::login& who, const export_choice& c, const 
 {
     QString where = QStringLiteral("company = ? AND final = 1");
     params << who.company;
-    if (!blank_date(c.from)) {
+    if (!is_blank_date(c.from)) {
         where += QStringLiteral(" AND daftar_date >= ?");
         params << c.from;
     }
-    if (!blank_date(c.to)) {
+    if (!is_blank_date(c.to)) {
         where += QStringLiteral(" AND daftar_date <= ?");
         params << c.to;
     }
@@ -166,7 +159,7 @@ QString latest_registration(const store::login& who)
     const QVariant v = who.db().scalar(QStringLiteral("SELECT MAX(daftar_date) FROM kavon_sanad WHERE company = ?"),
                                        {who.company});
     const QString d = text_of(v);
-    return d.isEmpty() ? empty_date : d;
+    return d.isEmpty() ? empty_date_text : d;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Checks before a letter is saved, its numbering, the save itself and the
 // void and archive marks (the delete is in letter_remove.cpp).
 #include "secretariat/letters/letter_store.h"
+#include "database/empty_date.h"
 #include "secretariat/letters/letter_texts.h"
 
 #include "database/store/logged_write.h"
@@ -20,16 +21,9 @@ namespace {
 
 const QString cr = QStringLiteral("\r");
 
-bool is_blank_date(const QString& text)
-{
-    QString t = text;
-    t.remove(u'/');
-    return t.trimmed().isEmpty();
-}
-
 QString stored_date(const QString& text)
 {
-    return is_blank_date(text) ? blank_date : text;
+    return is_blank_date(text) ? empty_date_text : text;
 }
 
 // A typed number as the register reads it: blanks trimmed, 0 when it is
@@ -154,7 +148,7 @@ std::vector<store::child_decl> plain_lines(letter_kind kind, const edition_codes
             c.columns = {QStringLiteral("radif"), QStringLiteral("arja_date"), QStringLiteral("mahal"),
                          QStringLiteral("return_date"), QStringLiteral("aghdam")};
             c.needed_any = {QStringLiteral("arja_date"), QStringLiteral("mahal")};
-            c.blank_as = {{QStringLiteral("arja_date"), blank_date}, {QStringLiteral("return_date"), blank_date}};
+            c.blank_as = {{QStringLiteral("arja_date"), empty_date_text}, {QStringLiteral("return_date"), empty_date_text}};
         } else {
             c.columns = {QStringLiteral("radif"), QStringLiteral("mahal")};
             c.needed_any = {QStringLiteral("mahal")};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/empty_date.h"
 #include "database/routines/routine.h"
 #include "database/store/attachment_store.h"
 #include "database/store/declared_query.h"
@@ -120,7 +121,6 @@ QString copy_line_focus(int line);
 int copy_line_of(const store::save_outcome& outcome);
 
 // The empty date of the masked date boxes.
-inline const QString blank_date = QStringLiteral("    /  /  ");
 
 // The earliest and the latest registration date among the company's letters
 // that `scope` picks (a condition over the letter table and its values),

@@ -7,6 +7,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/empty_date.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
@@ -91,7 +92,7 @@ public:
         for (auto it = lines.begin(); it != lines.end(); ++it)
             for (store::declared_row& line : *it)
                 for (const QString& c : {QStringLiteral("arja_date"), QStringLiteral("return_date")})
-                    if (line.contains(c) && line.text(c) == letters::blank_date)
+                    if (line.contains(c) && line.text(c) == empty_date_text)
                         line.set(c, QString());
         return record::to_fields(store::declared_record{last_->fields, lines});
     }

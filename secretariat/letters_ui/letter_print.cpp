@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "database/empty_date.h"
 #include "database/store/declared_query.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/session.h"
@@ -109,7 +110,7 @@ std::unique_ptr<print_form> letter_print_form(letter_form& form, const report_co
         // empty mask.
         if (d.kind == kit::field_kind::date) {
             const QString date = kit::declared_fields::value_of(d, box).toString();
-            text = QString(date).remove(QLatin1Char('/')).trimmed().isEmpty() ? letters::blank_date : date;
+            text = is_blank_date(date) ? empty_date_text : date;
         }
         sheet.fields.push_back({d.box, text});
     }

@@ -80,7 +80,6 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
 
 // Texts of the letter screens.
 namespace letter_texts {
-inline const QString empty_date = QStringLiteral("    /  /  ");
 inline const QString refer_question_tail = QStringLiteral(" آيا شما مطمئن هستيد ");
 inline const QString refer_first_line = QStringLiteral(" رديفهايي که ارجاع نشده اند به شخص مشخص شده ارجاع ميگردند ");
 inline const QString copy_first_line = QStringLiteral(" رديفهايي که ارسال نشده اند به شخص مشخص شده ارسال ميگردند ");

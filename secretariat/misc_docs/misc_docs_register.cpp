@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/empty_date.h"
 #include "database/module_log.h"
 #include "documents/kinds/document_kinds.h"
 #include "secretariat/letters/letter_store.h"
@@ -25,13 +26,6 @@ int declared_code(const QString& store, const QString& code)
             return code.toInt();
     throw db_error(-43, QStringLiteral("misc_docs"),
                    QStringLiteral("the archive kind holds no code %1 in %2").arg(code, store));
-}
-
-bool is_blank_date(const QString& text)
-{
-    QString t = text;
-    t.remove(u'/');
-    return t.trimmed().isEmpty();
 }
 
 // The kind's `final` of document `number` (0 when it is gone).
@@ -142,7 +136,7 @@ std::shared_ptr<const store::register_decl> misc_docs_register()
         d->hooks.prepare = [](store::register_store&, store::declared_record& record, const store::declared_record*) {
             for (const QString& c : {QStringLiteral("daftar_date"), QStringLiteral("baygan_date")})
                 if (is_blank_date(record.row.text(c)))
-                    record.row.set(c, letters::blank_date);
+                    record.row.set(c, empty_date_text);
         };
         d->hooks.check = [](store::register_store& rs, const store::declared_row* stored, store::declared_row&,
                             const store::answers&) -> std::optional<store::save_outcome> {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "database/connection.h"
+#include "database/empty_date.h"
 #include "database/sqlite_extras.h"
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
@@ -41,7 +42,7 @@ const QStringList& kind_block_columns()
 
 QVariant date_bound(const QString& text)
 {
-    return text.trimmed().isEmpty() || text == letters::blank_date ? QVariant() : QVariant(text);
+    return is_blank_date(text) ? QVariant() : QVariant(text);
 }
 
 // The counts of one group added into a row.
@@ -188,7 +189,7 @@ std::vector<statistic_row> count_letters(const store::login& who, const statisti
 
 statistic_dates statistic_defaults(const store::login& who)
 {
-    statistic_dates out{letters::blank_date, letters::blank_date};
+    statistic_dates out{empty_date_text, empty_date_text};
     const letters::registration_span dates = letters::registration_span_of(who);
     if (!dates.found)
         return out;

@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "database/data_root.h"
+#include "database/empty_date.h"
 #include "database/whole_file.h"
 #include "documents/kinds/document_kinds.h"
 #include "services/data/text_helpers.h"
@@ -32,11 +33,6 @@ qint64 owner_of(const QString& name)
     static const QRegularExpression pattern(QStringLiteral("^report-(\\d+)-[^/]{6}$"));
     const QRegularExpressionMatch m = pattern.match(name);
     return m.hasMatch() ? m.captured(1).toLongLong() : -1;
-}
-
-bool blank_date(const QString& date)
-{
-    return date.trimmed().isEmpty() || date == referral_texts::blank_date;
 }
 
 } // namespace
@@ -100,7 +96,7 @@ report_sender::report_sender(connection& conn, referral_actor actor) : conn_(con
 std::optional<report_send_refusal> report_sender::check(const report_send_form& form)
 {
     using namespace report_send_texts;
-    if (blank_date(form.date))
+    if (is_blank_date(form.date))
         return report_send_refusal{no_date, QStringLiteral("mdate")};
     if (form.subject.trimmed().isEmpty())
         return report_send_refusal{no_subject, QStringLiteral("mmozoh")};

@@ -5,6 +5,7 @@
 
 
 #include "database/connection.h"
+#include "database/empty_date.h"
 #include "database/module_log.h"
 #include "database/schema.h"
 #include "documents/kinds/document_kinds.h"
@@ -17,13 +18,6 @@ namespace kavon::secretariat {
 using namespace kavon::documents;
 
 namespace {
-
-bool is_blank_date(const QString& text)
-{
-    QString t = text;
-    t.remove(u'/');
-    return t.trimmed().isEmpty();
-}
 
 // The log text of a save or delete, before the number.
 QString log_text(sender_kind kind)
@@ -235,7 +229,7 @@ store::declared_row sender_store::written_row(const sender_document& shown, bool
     const auto trimmed = [&](const char* c) { row.set(QString::fromLatin1(c), shown.text(QString::fromLatin1(c)).trimmed()); };
     const auto dated = [&](const char* c) {
         const QString v = shown.text(QString::fromLatin1(c));
-        row.set(QString::fromLatin1(c), is_blank_date(v) ? letters::blank_date : v);
+        row.set(QString::fromLatin1(c), is_blank_date(v) ? empty_date_text : v);
     };
     const QString user = who_.actor.name.trimmed();
     if (kind_ == sender_kind::archive) {

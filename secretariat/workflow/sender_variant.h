@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "database/empty_date.h"
 #include "kit/record/record_screen.h"
 #include "secretariat/workflow/sender_kinds.h"
 
@@ -64,7 +65,6 @@ inline const QString refer_first_line = QStringLiteral(" رديفهايي که �
 inline const QString refer_question_tail = QStringLiteral(" آيا شما مطمئن هستيد ");
 inline const QString referred = QStringLiteral(" ارجاع شد ");
 inline const QString no_answer_note = QStringLiteral(" يادداشت ذخيره نشده است ");
-inline const QString empty_date = QStringLiteral("    /  /  ");
 inline const QString files_counted = QStringLiteral(" مورد فايل ضميمه انتخاب شده و ارجاع ميگردد ");
 inline const QString file_answer = QStringLiteral("پاسخ");
 } // namespace sender_screen_texts

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "database/empty_date.h"
 #include "services/data/message_hook.h"
 
 class QDate;
@@ -12,9 +13,8 @@ class declared_query;
 
 class connection;
 
-// The empty date of a masked date box, and the same box read without its
-// literals. Both mean "no date typed".
-inline const QString empty_date_text = QStringLiteral("    /  /  ");
+// The empty date of a masked date box (empty_date_text), and the same box
+// read without its literals. Both mean "no date typed".
 inline const QString empty_date_digits = QStringLiteral("        ");
 bool is_empty_date_text(const QString& text);
 

@@ -11,10 +11,9 @@ namespace kavon {
 
 namespace {
 
-bool is_blank_date(const QVariant& value)
+bool blank_value(const QVariant& value)
 {
-    const QString text = value.toString();
-    return value.isNull() || text.trimmed().isEmpty() || is_empty_date_text(text);
+    return value.isNull() || is_blank_date(value.toString());
 }
 
 decimal number(const QVariant& value, const char* what)
@@ -79,8 +78,8 @@ qint64 sale_discount(connection& conn, int company, const QString& agent_code, c
         if (amount < money1 || amount > money2)
             continue;
 
-        const QString date1 = is_blank_date(q.value(6)) ? empty_date_text : q.value(6).toString();
-        const QString date2 = is_blank_date(q.value(7)) ? QStringLiteral("9999/99/99") : q.value(7).toString();
+        const QString date1 = blank_value(q.value(6)) ? empty_date_text : q.value(6).toString();
+        const QString date2 = blank_value(q.value(7)) ? QStringLiteral("9999/99/99") : q.value(7).toString();
         if (line_date < date1 || line_date > date2)
             continue;
 

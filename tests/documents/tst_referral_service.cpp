@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(rows[i].at(6).toString(), QStringLiteral("1"));
             QCOMPARE(rows[i].at(7).toString(), rows[i].at(1).toString());
             QCOMPARE(rows[i].at(10).toString(), QStringLiteral("موضوع"));
-            QCOMPARE(rows[i].at(11).toString(), referral_texts::blank_date);
+            QCOMPARE(rows[i].at(11).toString(), empty_date_text);
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'ارجاع' AND company = 1")), 3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE attach = ?"),

@@ -233,7 +233,7 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("final");
         QTest::addColumn<QString>("message");
-        const QString blank = letters::blank_date;
+        const QString blank = empty_date_text;
         QTest::newRow("final first") << blank << QString() << QStringLiteral("پاسخ") << 1 << sender_texts::final_save;
         QTest::newRow("no date") << blank << QString() << QStringLiteral("پاسخ") << 0 << sender_texts::no_date;
         QTest::newRow("no subject") << "1403/01/01" << QString() << QStringLiteral("پاسخ") << 0 << sender_texts::no_subject;

@@ -126,9 +126,9 @@ class tst_letter_books : public QObject {
                                                   " 'فوري', '1403/01/11', ?)")
                                        .arg(QLatin1String(table));
             conn_->exec(insert, {1, 1, 1, QStringLiteral("انجام شد"), QStringLiteral("مالي"), QStringLiteral("1403/01/12")});
-            conn_->exec(insert, {1, 1, 2, QString(), QStringLiteral("اداري"), letters::blank_date});
+            conn_->exec(insert, {1, 1, 2, QString(), QStringLiteral("اداري"), empty_date_text});
             conn_->exec(insert, {2, 1, 1, QStringLiteral("بله"), QStringLiteral("مالي"), QStringLiteral("1403/02/12")});
-            conn_->exec(insert, {2, 2, 1, QString(), QStringLiteral("مالي"), letters::blank_date});
+            conn_->exec(insert, {2, 2, 1, QString(), QStringLiteral("مالي"), empty_date_text});
         }
     }
 
@@ -168,7 +168,7 @@ private slots:
             QStringList boxes;
             QList<qint64> expected;
         };
-        const QString blank = letters::blank_date;
+        const QString blank = empty_date_text;
         const std::vector<filter_case> cases{
             {"none", {}, {1, 2, 4}},
             {"rows from", {"mdaftar_num1", "2"}, {2, 4}},

@@ -244,7 +244,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const auto in = letter_kind::incoming, out = letter_kind::outgoing, internal = letter_kind::internal;
-        const QString none = blank_date;
+        const QString none = empty_date_text;
         QTest::newRow("registration date in") << in << "daftar_date" << none << letter_texts::no_daftar_date_in << "mdaftar_date";
         QTest::newRow("registration date out") << out << "daftar_date" << none << letter_texts::no_daftar_date_out << "mdaftar_date";
         QTest::newRow("registration date internal") << internal << "daftar_date" << "" << letter_texts::no_daftar_date_int << "mdaftar_date";
@@ -483,7 +483,7 @@ private slots:
         QCOMPARE(row.at(6).toString(), QStringLiteral("0"));
         QCOMPARE(row.at(7).toString(), QStringLiteral("0"));
         QCOMPARE(row.at(8).toString(), QStringLiteral("درخواست"));
-        QCOMPARE(row.at(9).toString(), blank_date);
+        QCOMPARE(row.at(9).toString(), empty_date_text);
         const auto log = conn_->rows(QStringLiteral("SELECT amal, attach, serial, company FROM kavon_carbar_control")).front();
         QCOMPARE(log.at(0).toString(), QStringLiteral("درج"));
         QCOMPARE(log.at(1).toString(), edition_of(letter_edition::automation, letter_kind::incoming).audit_save + "1");
@@ -757,7 +757,7 @@ private slots:
         QTest::newRow("void") << in << "void" << true << "" << "" << "" << "باطل نمودن" << "1";
         QTest::newRow("void cleared") << in << "void" << false << "" << "" << "" << "عدم باطل" << "0";
         QTest::newRow("archive") << in << "archive" << true << "1403/03/01" << " قفسه 1 " << "" << "بايگاني نمودن" << "1|1403/03/01|قفسه 1";
-        QTest::newRow("archive without date") << in << "archive" << true << blank_date << "قفسه 1" << letter_texts::archive_needs_place << "" << "0|    /  /  |";
+        QTest::newRow("archive without date") << in << "archive" << true << empty_date_text << "قفسه 1" << letter_texts::archive_needs_place << "" << "0|    /  /  |";
         QTest::newRow("archive without place") << out << "archive" << true << "1403/03/01" << " " << letter_texts::archive_needs_place << "" << "0|    /  /  |";
         QTest::newRow("outgoing archive notice") << out << "archive" << true << "1403/03/01" << "قفسه 1" << letter_texts::archived_notice << "بايگاني نمودن" << "1|1403/03/01|قفسه 1";
         QTest::newRow("unarchive keeps date and place") << out << "archive" << false << "1403/03/02" << "قفسه 2" << letter_texts::unarchived_notice << "عدم بايگاني" << "0|1403/03/02|قفسه 2";

@@ -1310,7 +1310,7 @@ private slots:
         QFETCH(int, archived);
         QFETCH(QString, mark);
         add_letter(1, 12, QStringLiteral("قرارداد"));
-        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET baygan = ?, ataf_date = ?"), {archived, letters::blank_date});
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET baygan = ?, ataf_date = ?"), {archived, empty_date_text});
         auto form = open(1);
         report_context context;
         context.company = 1;

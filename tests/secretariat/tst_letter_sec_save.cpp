@@ -88,7 +88,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         const auto in = letter_kind::incoming, out = letter_kind::outgoing, internal = letter_kind::internal;
         const QString none;
-        const QString blank = blank_date;
+        const QString blank = empty_date_text;
         QTest::newRow("register date, incoming")
             << in << QStringList{"daftar_date=" + blank}
             << " تاريخ ثبت وارد نشده است ....  ثبت امكان پذير نيست" << letter_texts::no_daftar_date_in << "mdaftar_date";
@@ -215,7 +215,7 @@ private slots:
         l.lines[QStringLiteral("kavon_arja")].resize(2);
         QVERIFY(test::save_new_letter(*store, l).ok());
         QCOMPARE(lines_of(QStringLiteral("kavon_arja"), QStringLiteral("arja_date")),
-                 QStringLiteral("0:الف:") + blank_date);
+                 QStringLiteral("0:الف:") + empty_date_text);
     }
 
     // A letter finalised by another station after it was shown is refused
@@ -364,8 +364,8 @@ private slots:
         QVERIFY(test::save_new_letter(*store, l).ok());
         const auto row = conn_->rows(QStringLiteral("SELECT mahal, arja_date, return_date, aghdam FROM kavon_arja")).front();
         QCOMPARE(row.at(0).toString(), QString(40, u'ض'));
-        QCOMPARE(row.at(1).toString(), blank_date);
-        QCOMPARE(row.at(2).toString(), blank_date);
+        QCOMPARE(row.at(1).toString(), empty_date_text);
+        QCOMPARE(row.at(2).toString(), empty_date_text);
         QCOMPARE(row.at(3).toString(), QString(100, u'ق'));
     }
 

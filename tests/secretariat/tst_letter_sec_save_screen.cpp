@@ -133,7 +133,7 @@ private slots:
         const auto rows = conn_->rows(QStringLiteral("SELECT radif, mahal, arja_date FROM kavon_arja ORDER BY radif"));
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[1].at(0).toInt(), 2);
-        QCOMPARE(rows[1].at(2).toString(), letters::blank_date);
+        QCOMPARE(rows[1].at(2).toString(), empty_date_text);
         QCOMPARE(grid->lines().size(), size_t(2));
         QCOMPARE(grid->cell(1, date), QString());
         // What the notice reads of the lines: place and action.

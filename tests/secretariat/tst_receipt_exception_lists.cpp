@@ -35,7 +35,7 @@ using letters::letter_kind;
 namespace {
 
 const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
-const QString blank = letters::blank_date;
+const QString blank = empty_date_text;
 const QString quoted_place = QStringLiteral("انبار 'مركزي'");
 const QString percent_place = QStringLiteral("50% فروش");
 const QString quoted_enclosure = QStringLiteral("دو برگ 'الف'");

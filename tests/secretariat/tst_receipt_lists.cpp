@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<QString>("from_row");
         QTest::addColumn<QString>("to_row");
         QTest::addColumn<QList<qint64>>("expected");
-        const QString blank = letters::blank_date;
+        const QString blank = empty_date_text;
         QTest::newRow("every final incoming") << letter_kind::incoming << blank << blank << "" << "" << QList<qint64>{1, 3, 4};
         QTest::newRow("dates") << letter_kind::incoming << "1403/01/11" << "1403/02/05" << "0" << "0" << QList<qint64>{3};
         QTest::newRow("blank last date") << letter_kind::incoming << "1403/02/01" << blank << "" << "" << QList<qint64>{3, 4};
@@ -254,7 +254,7 @@ private slots:
         QTest::newRow("earliest first") << 1 << false << QStringList{"1403/01/10", "1403/03/01", "1", "4"};
         QTest::newRow("the last day only") << 2 << false << QStringList{"1403/03/01", "1403/03/01", "1", "4"};
         QTest::newRow("no settings row") << 0 << false << QStringList{"1403/01/10", "1403/03/01", "1", "4"};
-        QTest::newRow("no final letter") << 1 << true << QStringList{letters::blank_date, letters::blank_date, "", ""};
+        QTest::newRow("no final letter") << 1 << true << QStringList{empty_date_text, empty_date_text, "", ""};
     }
 
     void opening_bounds()

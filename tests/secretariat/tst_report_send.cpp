@@ -199,7 +199,7 @@ private slots:
             QCOMPARE(l.at(3).toString(), actions[i]);
             QCOMPARE(l.at(4).toInt(), 5);
             QCOMPARE(l.at(5).toString(), QStringLiteral("ارجاع شده"));
-            QCOMPARE(l.at(6).toString(), referral_texts::blank_date);
+            QCOMPARE(l.at(6).toString(), empty_date_text);
             QCOMPARE(l.at(7).toInt(), first_item + i);
             QCOMPARE(l.at(8).toString(), QStringLiteral("5"));
             QCOMPARE(l.at(9).toString(), to[i]);

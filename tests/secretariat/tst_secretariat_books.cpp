@@ -174,7 +174,7 @@ private slots:
             QStringList boxes;
             QList<qint64> expected;
         };
-        const QString blank = letters::blank_date;
+        const QString blank = empty_date_text;
         const std::vector<filter_case> cases{
             {"none", {}, {1, 2, 4, 5, 6, 8}},
             {"rows from", {"mdaftar_num1", "4"}, {4, 5, 6, 8}},

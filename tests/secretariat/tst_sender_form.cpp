@@ -1350,7 +1350,7 @@ private slots:
         undo->click();
         for (QLineEdit* box : {low, high, panel->box_as<QLineEdit>(QStringLiteral("mattach1"))}) {
             auto* date = qobject_cast<persian_date_edit*>(box);
-            QCOMPARE(date ? date->date_text() : box->text(), date ? sender_screen_texts::empty_date : QString());
+            QCOMPARE(date ? date->date_text() : box->text(), date ? empty_date_text : QString());
         }
         for (QCheckBox* box : {final_box, not_final, unanswered})
             QVERIFY(!box->isChecked());

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
+#include "database/empty_date.h"
 #include "kit/child_screen.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/ledger/voucher_rules.h"
@@ -22,8 +23,6 @@
 namespace kavon::viewers::ledger {
 
 namespace {
-
-const QString blank_date = QStringLiteral("    /  /  ");
 
 // A number shown empty when it is 0.
 QString number_or_empty(const QVariant& v)
@@ -188,7 +187,7 @@ void voucher_panel::show_document()
         for (QLineEdit* b : boxes_)
             b->clear();
         set("mserial", QStringLiteral("0"));
-        set("MDATE", blank_date);
+        set("MDATE", empty_date_text);
         set("mcopy", QStringLiteral("0"));
         set("MNO_NAGAD", QStringLiteral("0"));
         set("MNO_ANBAR", QStringLiteral("0"));

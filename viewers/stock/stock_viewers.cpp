@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "database/empty_date.h"
 #include "kit/child_screen.h"
 #include "kit/widgets/boxes.h"
 #include "services/reports/number_format.h"
@@ -26,8 +27,6 @@
 namespace kavon::viewers::stock {
 
 namespace {
-
-const QString blank_date = QStringLiteral("    /  /  ");
 
 QString text_of(const kit::field_row& row, const char* column)
 {
@@ -219,8 +218,8 @@ void document_panel::show_document()
         for (QLineEdit* b : boxes_)
             b->clear();
         set("mserial", QStringLiteral("0"));
-        set("MDATE", blank_date);
-        set("mdate_distribute", blank_date);
+        set("MDATE", empty_date_text);
+        set("mdate_distribute", empty_date_text);
         for (const char* zero : {"mperson_code", "mno_person", "mstock_code", "mno_kharid_forosh"})
             set(zero, QStringLiteral("0"));
         for (QCheckBox* c : checks_)
@@ -385,7 +384,7 @@ void request_panel::show_document()
     } else {
         for (QLineEdit* b : boxes_)
             b->clear();
-        set("MDATE", blank_date);
+        set("MDATE", empty_date_text);
         set("mserial", QStringLiteral("0"));
         for (QCheckBox* c : checks_)
             c->setChecked(false);
@@ -514,8 +513,8 @@ void card_panel::show_document()
         check(QStringLiteral("Check1"))->setChecked(first);
         check(QStringLiteral("Check2"))->setChecked(last);
     } else {
-        set("MDATE", blank_date);
-        set("mexpire_date", blank_date);
+        set("MDATE", empty_date_text);
+        set("mexpire_date", empty_date_text);
     }
     for (QLineEdit* b : boxes_)
         b->setEnabled(doc.found || b->objectName() == QLatin1String("Text1"));

@@ -5,13 +5,12 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "database/empty_date.h"
 #include "database/store/declared_store.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/trade/trade_panel.h"
 
 namespace kavon::viewers::trade {
-
-inline const QString blank_date = QStringLiteral("    /  /  ");
 
 // Twips as the sibling programs give widths, at 15 to a pixel.
 constexpr int twips(int t) { return t / 15; }
@@ -88,7 +87,7 @@ inline void fill_parties(const kit::field_row& h, std::map<QString, QString>& b)
 inline void empty_header(std::map<QString, QString>& b)
 {
     b[QStringLiteral("mserial")] = QStringLiteral("0");
-    b[QStringLiteral("MDATE")] = blank_date;
+    b[QStringLiteral("MDATE")] = empty_date_text;
     for (const char* zero : {"mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
         b[QString::fromLatin1(zero)] = QStringLiteral("0");
 }

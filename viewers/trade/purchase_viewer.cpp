@@ -1,5 +1,6 @@
 #include "viewers/trade/purchase_viewer.h"
 
+#include "database/empty_date.h"
 #include "viewers/frame/viewer_rules.h"
 #include "viewers/trade/layout_helpers.h"
 #include "viewers/trade/trade_store.h"
@@ -210,7 +211,7 @@ trade_layout request_layout()
     l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
         if (!doc.found) {
             b[QStringLiteral("mserial")] = QStringLiteral("0");
-            b[QStringLiteral("MDATE")] = blank_date;
+            b[QStringLiteral("MDATE")] = empty_date_text;
             return;
         }
         const kit::field_row& h = doc.header;

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "database/empty_date.h"
 #include "database/store/declared_store.h"
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_rules.h"
@@ -263,7 +264,7 @@ trade_layout proforma_layout()
     l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
         if (!doc.found) {
             empty_header(b);
-            b[QStringLiteral("mhaml_pish")] = blank_date;
+            b[QStringLiteral("mhaml_pish")] = empty_date_text;
             return;
         }
         const kit::field_row& h = doc.header;

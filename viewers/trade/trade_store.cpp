@@ -1,6 +1,7 @@
 #include "viewers/trade/trade_store.h"
 
 #include "database/connection.h"
+#include "database/empty_date.h"
 #include "database/store/declared_query.h"
 #include "services/data/decimal.h"
 
@@ -326,7 +327,7 @@ void add_proforma_terms(connection& conn, short company, viewer_document& doc)
                                           .limit(1)
                                           .rows();
     for (const QString& t : terms)
-        doc.header.insert(t, rows.empty() ? (t == QLatin1String("haml_pish") ? QVariant(QStringLiteral("    /  /  "))
+        doc.header.insert(t, rows.empty() ? (t == QLatin1String("haml_pish") ? QVariant(empty_date_text)
                                                                              : QVariant(QString()))
                                           : rows.value(0, t));
 }

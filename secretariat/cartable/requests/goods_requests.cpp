@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "database/empty_date.h"
 #include "database/store/declared_query.h"
 #include "kit/session.h"
 #include "masterdata/lists/base_list_reader.h"
@@ -403,7 +404,7 @@ store::declared_record goods_requests::record(const goods_request& request) cons
     r.row.set(QStringLiteral("name_person"), request.requester.trimmed());
     r.row.set(QStringLiteral("batel"), 0);
     r.row.set(QStringLiteral("tayid"), 0);
-    r.row.set(QStringLiteral("tayid_date"), QStringLiteral("    /  /  "));
+    r.row.set(QStringLiteral("tayid_date"), empty_date_text);
     r.row.set(QStringLiteral("vahead"), request.unit.trimmed());
     if (variant_.serial_pish)
         r.row.set(QStringLiteral("serial_pish"), 0);

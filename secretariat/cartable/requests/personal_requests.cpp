@@ -253,7 +253,8 @@ qint64 personal_requests::count_of(const QString& typed)
 
 bool personal_requests::date_empty(const QString& date)
 {
-    return is_empty_date_text(date) || QString(date).remove(u'/').remove(u'_').trimmed().isEmpty();
+    // A mask's blanks may show as underscores.
+    return is_blank_date(QString(date).remove(u'_'));
 }
 
 QString personal_requests::path_problem(const QString& typed)
