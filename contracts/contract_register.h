@@ -150,8 +150,16 @@ store::attachment_owner contract_pages(short company, qint64 serial, int series)
 // The contract's attached files (the kind's `data_public` code).
 store::attachment_owner contract_files(short company, qint64 serial);
 
-// Why the stored contract of `serial` may not be deleted: final, or quoted
-// (the use message); nullopt when it may.
-std::optional<QString> contract_delete_refusal(store::register_store& contracts, qint64 serial);
+// Why a stored contract may not be deleted: it is final (`message` the
+// refusal), or its number is quoted elsewhere (`message` the use message,
+// said before contract_texts::quoted_remove).
+struct contract_delete_block {
+    enum class cause { final, quoted };
+    cause why = cause::final;
+    QString message;
+};
+// What keeps the stored contract of `serial` from being deleted; nullopt
+// when nothing does.
+std::optional<contract_delete_block> contract_delete_refusal(store::register_store& contracts, qint64 serial);
 
 } // namespace kavon::contracts
