@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "database/data_root.h"
+#include "database/store/typed_value.h"
 #include "database/whole_file.h"
 #include "documents/kinds/document_kinds.h"
 #include "services/data/text_helpers.h"
@@ -36,7 +37,7 @@ qint64 owner_of(const QString& name)
 
 bool blank_date(const QString& date)
 {
-    return date.trimmed().isEmpty() || date == referral_texts::blank_date;
+    return date.trimmed().isEmpty() || store::is_blank_date(date);
 }
 
 } // namespace
