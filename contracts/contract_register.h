@@ -81,9 +81,10 @@ const documents::document_kind& contract_kind();
 // The contracts of a company: one row of `gharar_sanad` per contract, keyed
 // by its serial, with its goods lines, schedule and deductions. A new
 // contract takes the largest serial plus one under the kind's lock; a save
-// runs the fifteen checks in their order (the final flag and the duplicate
-// number read inside the transaction), keeps a quoted number as stored,
-// keeps the dates in serial order when the settings ask for it, writes the
+// runs the fifteen checks in their order once, inside the transaction,
+// keeps a quoted number as stored (telling the use, and the keeping when
+// another number was typed, on its way: save_outcome::told), keeps the
+// dates in serial order when the settings ask for it, writes the
 // header's own columns in place (the film columns stay) and replaces the
 // lines; history and log rows go with it. A delete of a contract neither
 // final nor quoted takes every row hanging on its serial with it and moves
@@ -124,8 +125,9 @@ struct contract_refusal {
 };
 
 // The fifteen checks of a save in their order, on the record as typed
-// (`adding` for a new contract); the first that fails. Reads the stored
-// row of the serial, the other numbers and the items.
+// (`adding` for a new contract), as the save runs them but outside it; the
+// first that fails. Reads the stored row of the serial, the other numbers
+// and the items.
 std::optional<contract_refusal> check_contract(connection& conn, short company, const store::declared_record& record,
                                                bool adding);
 
