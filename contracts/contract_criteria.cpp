@@ -11,19 +11,13 @@
 
 namespace kavon::contracts {
 
-namespace {
-
-QString u(const char* text) { return QString::fromUtf8(text); }
-
-} // namespace
-
 std::vector<kit::filter_decl> contract_criteria()
 {
     // Ranges compare as their texts (numbers and dates), the amount pair
     // takes an empty or 0 bound as open.
     using fk = kit::filter_decl::kind;
     const auto party = [](const char* box, const char* caption, const char* column, lookup_list list) {
-        kit::filter_decl f = kit::equal_filter(l(box), u(caption), l(column));
+        kit::filter_decl f = kit::equal_filter(latin_name(box), persian_text(caption), latin_name(column));
         f.what = fk::party;
         f.read_parties = [list](const QString& typed) {
             login_state& state = current_login();
@@ -38,34 +32,34 @@ std::vector<kit::filter_decl> contract_criteria()
         return f;
     };
     const auto choice = [](const char* box, const char* caption, const char* column, QStringList texts) {
-        kit::filter_decl f = kit::equal_filter(l(box), u(caption), l(column));
+        kit::filter_decl f = kit::equal_filter(latin_name(box), persian_text(caption), latin_name(column));
         f.what = fk::choice;
         f.choices = std::move(texts);
         return f;
     };
-    kit::filter_decl numbers = kit::range_filter(l("mnumber1"), l("mnumber2"), l("SSCommand15"), u("از شماره قرارداد"),
-                                                 l("number"));
+    kit::filter_decl numbers = kit::range_filter(latin_name("mnumber1"), latin_name("mnumber2"), latin_name("SSCommand15"), persian_text("از شماره قرارداد"),
+                                                 latin_name("number"));
     numbers.number = false;
     kit::filter_decl amounts =
-        kit::range_filter(l("mmoney1"), l("mmoney2"), l("SSCommand6"), u("از مبلغ قرارداد"), l("money")).zero_is_open();
+        kit::range_filter(latin_name("mmoney1"), latin_name("mmoney2"), latin_name("SSCommand6"), persian_text("از مبلغ قرارداد"), latin_name("money")).zero_is_open();
     return {
         numbers,
-        kit::date_range_filter(l("mdate1"), l("mdate2"), l("SSCommand2"), u(" از تاريخ قرارداد"), l("date")),
-        kit::date_range_filter(l("mdate_begin1"), l("mdate_begin2"), l("SSCommand1"), u(" از تاريخ شروع"),
-                               l("date_begin")),
-        kit::date_range_filter(l("mdate_end1"), l("mdate_end2"), l("SSCommand5"), u(" از تاريخ خاتمه"), l("date_end")),
+        kit::date_range_filter(latin_name("mdate1"), latin_name("mdate2"), latin_name("SSCommand2"), persian_text(" از تاريخ قرارداد"), latin_name("date")),
+        kit::date_range_filter(latin_name("mdate_begin1"), latin_name("mdate_begin2"), latin_name("SSCommand1"), persian_text(" از تاريخ شروع"),
+                               latin_name("date_begin")),
+        kit::date_range_filter(latin_name("mdate_end1"), latin_name("mdate_end2"), latin_name("SSCommand5"), persian_text(" از تاريخ خاتمه"), latin_name("date_end")),
         amounts,
-        kit::base_list_filter(l("mmozoh1"), u("موضوع"), l("mozoh"),
+        kit::base_list_filter(latin_name("mmozoh1"), persian_text("موضوع"), latin_name("mozoh"),
                               masterdata::base_list_rows(masterdata::list_store::list_desc, 6), QString()),
         party("person_list1", "طرف قرارداد", "person", lookup_list::file_person),
         choice("mno1", "نوع قرارداد", "no", contract_kinds()),
         choice("msituation1", "وضعيت", "situation", contract_situations()),
         party("center_list1", "مركز", "center", lookup_list::center),
         party("projeh_list1", "پروژه", "projeh", lookup_list::projeh),
-        kit::equal_filter(l("mtakhir1"), u("جريمه تاخير"), l("takhir")),
-        kit::contains_filter(l("mattach1"), u("ملاحظات"), l("attach")),
-        kit::equal_filter(l("mnumber_main1"), u("قراداد اصلي"), l("number_main")),
-        kit::equal_filter(l("mpayman1"), u("پيمان"), l("payman")),
+        kit::equal_filter(latin_name("mtakhir1"), persian_text("جريمه تاخير"), latin_name("takhir")),
+        kit::contains_filter(latin_name("mattach1"), persian_text("ملاحظات"), latin_name("attach")),
+        kit::equal_filter(latin_name("mnumber_main1"), persian_text("قراداد اصلي"), latin_name("number_main")),
+        kit::equal_filter(latin_name("mpayman1"), persian_text("پيمان"), latin_name("payman")),
     };
 }
 

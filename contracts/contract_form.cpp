@@ -64,8 +64,6 @@ enum tab {
     supplement_tab = 8
 };
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
 // The company's items as the goods lines pick them: code and name.
 std::vector<QStringList> item_rows()
 {
@@ -104,15 +102,15 @@ record::record_screen_declaration contract_form::declaration()
     d.save_as_new_question = contract_texts::save_as_new;
     d.inner_tabs = QStringLiteral("SSTab2");
     d.own_tabs_while_adding = true;
-    d.own_tabs = {u("ملاحظات"), u("مرکز / پروژه"), u("انديکاتور / ارز خارجي"), u("اطلاعات ثبت"),
-                  u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"), u("متمم ها")};
-    d.list_tab_caption = u("ليست اطلاعات ");
+    d.own_tabs = {persian_text("ملاحظات"), persian_text("مرکز / پروژه"), persian_text("انديکاتور / ارز خارجي"), persian_text("اطلاعات ثبت"),
+                  persian_text("کالا و خدمات"), persian_text("تعهدات مالي"), persian_text("کسور قانوني"), persian_text("متمم ها")};
+    d.list_tab_caption = persian_text("ليست اطلاعات ");
     d.list_grid_name = QStringLiteral("SSDBGrid4");
-    d.list_headers = {u("سريال"),        u("شماره قرارداد"), u("تاريخ قرارداد"), u("طرف قرارداد"), u("نوع قرارداد"),
-                      u("وضعيت"),        u("مبلغ قرارداد"),  u("مركز"),          u("پروژه"),      u("پيمان"),
-                      u("تاريخ شروع"),   u("تاريخ خاتمه"),   u("موضوع قرارداد")};
-    d.list_columns = {l("serial"), l("number"), l("date"),   l("person"),     l("no"),       l("situation"), l("money"),
-                      l("center"), l("projeh"), l("payman"), l("date_begin"), l("date_end"), l("mozoh")};
+    d.list_headers = {persian_text("سريال"),        persian_text("شماره قرارداد"), persian_text("تاريخ قرارداد"), persian_text("طرف قرارداد"), persian_text("نوع قرارداد"),
+                      persian_text("وضعيت"),        persian_text("مبلغ قرارداد"),  persian_text("مركز"),          persian_text("پروژه"),      persian_text("پيمان"),
+                      persian_text("تاريخ شروع"),   persian_text("تاريخ خاتمه"),   persian_text("موضوع قرارداد")};
+    d.list_columns = {latin_name("serial"), latin_name("number"), latin_name("date"),   latin_name("person"),     latin_name("no"),       latin_name("situation"), latin_name("money"),
+                      latin_name("center"), latin_name("projeh"), latin_name("payman"), latin_name("date_begin"), latin_name("date_end"), latin_name("mozoh")};
     // The party by its name, the amount as "###,###".
     d.list_fill = [](const routines::record_set& page) {
         login_state& state = current_login();
@@ -120,99 +118,99 @@ record::record_screen_declaration contract_form::declaration()
     };
 
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
-    kit::field_decl rasmi = kit::field(l("mrasmi"), QString(), l("rasmi"), 0, field_kind::checks);
-    rasmi.choices = {u("قرارداد رسمي"), u("قرارداد غير رسمي")};
+    kit::field_decl rasmi = kit::field(latin_name("mrasmi"), QString(), latin_name("rasmi"), 0, field_kind::checks);
+    rasmi.choices = {persian_text("قرارداد رسمي"), persian_text("قرارداد غير رسمي")};
     d.fields = {
-        kit::field(d.key_box, u("شماره سريال"), l("serial"), 10, field_kind::code),
-        kit::line_field(l("mnumber"), u("شماره قرارداد"), l("number"), 20),
-        kit::date_field(l("MDATE"), u("تاريخ قرارداد"), l("date")),
-        kit::date_field(l("mdate_begin"), u("تاريخ شروع"), l("date_begin")),
-        kit::date_field(l("mdate_end"), u("تاريخ خاتمه"), l("date_end")),
-        kit::text_choice_field(l("mno"), u("نوع قرارداد"), l("no"), contract_kinds()),
-        kit::text_choice_field(l("msituation"), u("وضعيت"), l("situation"), contract_situations()),
+        kit::field(d.key_box, persian_text("شماره سريال"), latin_name("serial"), 10, field_kind::code),
+        kit::line_field(latin_name("mnumber"), persian_text("شماره قرارداد"), latin_name("number"), 20),
+        kit::date_field(latin_name("MDATE"), persian_text("تاريخ قرارداد"), latin_name("date")),
+        kit::date_field(latin_name("mdate_begin"), persian_text("تاريخ شروع"), latin_name("date_begin")),
+        kit::date_field(latin_name("mdate_end"), persian_text("تاريخ خاتمه"), latin_name("date_end")),
+        kit::text_choice_field(latin_name("mno"), persian_text("نوع قرارداد"), latin_name("no"), contract_kinds()),
+        kit::text_choice_field(latin_name("msituation"), persian_text("وضعيت"), latin_name("situation"), contract_situations()),
         // Its button opens the party's card (connected once the screen stands).
-        kit::account_field(l("person_list"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
-                           {l("serial"), l("name")})
-            .with_headings({u("كد"), u("نام")})
+        kit::account_field(latin_name("person_list"), persian_text("طرف قرارداد"), latin_name("person"), 10, lookup_list::file_person,
+                           {latin_name("serial"), latin_name("name")})
+            .with_headings({persian_text("كد"), persian_text("نام")})
             .narrowed_on_f9()
-            .with_button(l("SSCommand3"), {}),
-        kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount),
-        kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50),
+            .with_button(latin_name("SSCommand3"), {}),
+        kit::field(latin_name("mmoney"), persian_text("مبلغ قرارداد"), latin_name("money"), 12, field_kind::amount),
+        kit::line_field(latin_name("mtakhir"), persian_text("جريمه تاخير"), latin_name("takhir"), 50),
         // Its button opens the editor of the subjects (base list 6).
-        masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6)
-            .with_button(l("SSCommand4"),
-                         [] { masterdata::open_list_from(l("gharar_sanad"), l("SSCommand4"), l("list_mozoh_gharar")); }),
-        kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30),
-        on(kit::field(l("mattach"), u("ملاحظات"), l("attach"), 500, field_kind::notes), remarks_tab),
-        on(kit::line_field(l("mnumber_main"), u("شماره قرارداد اصلي"), l("number_main"), 50), centre_tab),
-        on(kit::account_field(l("center_list"), u("مركز"), l("center"), 5, lookup_list::center,
-                              {l("center_code"), l("center_name")}),
+        masterdata::base_list_field(latin_name("mmozoh"), persian_text("موضوع"), latin_name("mozoh"), 40, masterdata::list_store::list_desc, 6)
+            .with_button(latin_name("SSCommand4"),
+                         [] { masterdata::open_list_from(latin_name("gharar_sanad"), latin_name("SSCommand4"), latin_name("list_mozoh_gharar")); }),
+        kit::line_field(latin_name("mpayman"), persian_text("پيمان"), latin_name("payman"), 30),
+        on(kit::field(latin_name("mattach"), persian_text("ملاحظات"), latin_name("attach"), 500, field_kind::notes), remarks_tab),
+        on(kit::line_field(latin_name("mnumber_main"), persian_text("شماره قرارداد اصلي"), latin_name("number_main"), 50), centre_tab),
+        on(kit::account_field(latin_name("center_list"), persian_text("مركز"), latin_name("center"), 5, lookup_list::center,
+                              {latin_name("center_code"), latin_name("center_name")}),
            centre_tab),
-        on(kit::account_field(l("projeh_list"), u("پروژه"), l("projeh"), 5, lookup_list::projeh,
-                              {l("projeh_code"), l("projeh_name")}),
+        on(kit::account_field(latin_name("projeh_list"), persian_text("پروژه"), latin_name("projeh"), 5, lookup_list::projeh,
+                              {latin_name("projeh_code"), latin_name("projeh_name")}),
            centre_tab),
-        on(kit::number_field(l("MKAVON"), u("رديف انديكاتور"), l("kavon"), 10), letter_tab),
-        on(kit::text_choice_field(l("MNO_KAVON"), u("نوع نامه"), l("no_kavon"), {u("وارده"), u("صادره"), u("داخلي")}),
+        on(kit::number_field(latin_name("MKAVON"), persian_text("رديف انديكاتور"), latin_name("kavon"), 10), letter_tab),
+        on(kit::text_choice_field(latin_name("MNO_KAVON"), persian_text("نوع نامه"), latin_name("no_kavon"), {persian_text("وارده"), persian_text("صادره"), persian_text("داخلي")}),
            letter_tab),
-        on(kit::line_field(l("mdollar"), u("مبلغ ارز"), l("dollar"), 15), letter_tab),
-        on(masterdata::base_list_field(l("mNO_DOLLAR"), u("نوع ارز"), l("no_dollar"), 20,
+        on(kit::line_field(latin_name("mdollar"), persian_text("مبلغ ارز"), latin_name("dollar"), 15), letter_tab),
+        on(masterdata::base_list_field(latin_name("mNO_DOLLAR"), persian_text("نوع ارز"), latin_name("no_dollar"), 20,
                                        masterdata::list_store::list_group, 20),
            letter_tab),
-        on(kit::field(l("mdollar_change"), u("نرخ تبديل"), l("dollar_change"), 9, field_kind::amount), letter_tab),
+        on(kit::field(latin_name("mdollar_change"), persian_text("نرخ تبديل"), latin_name("dollar_change"), 9, field_kind::amount), letter_tab),
         on(rasmi, register_tab),
         // A box no step fills or reads.
-        on(kit::field(l("Text1"), QString(), QString(), 0, field_kind::notes), supplement_tab),
+        on(kit::field(latin_name("Text1"), QString(), QString(), 0, field_kind::notes), supplement_tab),
     };
 
     using column = kit::line_grid::column;
-    const QStringList item_captions{u("كد كالا"), u("نام كالا")};
-    column code{l("part"), item_captions[0], 20};
+    const QStringList item_captions{persian_text("كد كالا"), persian_text("نام كالا")};
+    column code{latin_name("part"), item_captions[0], 20};
     code.list = kit::line_grid::pick_list{item_captions, 0, item_rows, {{1, 1}}};
-    column name{l("part_name"), item_captions[1], 40};
+    column name{latin_name("part_name"), item_captions[1], 40};
     name.list = kit::line_grid::pick_list{item_captions, 1, item_rows, {{0, 0}}};
     name.looked_up = true;
     // Typing places either list on the first item beginning with the text.
     code.list->positions = name.list->positions = true;
-    const column quantity = kit::line_grid::quantity_column(l("quantity"), u("تعداد"), 15);
-    const column fee = kit::line_grid::amount_column(l("fee"), u("في"), 15);
-    const column amount = kit::line_grid::amount_column(l("amount"), u("مبلغ"), 15);
-    d.fields.push_back(kit::lines_field(l("SSDBGRID1"), QString(), contract_lines::goods,
-                                        {code, name, quantity, fee, amount, column{l("explain"), u("توضيحات"), 50}})
+    const column quantity = kit::line_grid::quantity_column(latin_name("quantity"), persian_text("تعداد"), 15);
+    const column fee = kit::line_grid::amount_column(latin_name("fee"), persian_text("في"), 15);
+    const column amount = kit::line_grid::amount_column(latin_name("amount"), persian_text("مبلغ"), 15);
+    d.fields.push_back(kit::lines_field(latin_name("SSDBGRID1"), QString(), contract_lines::goods,
+                                        {code, name, quantity, fee, amount, column{latin_name("explain"), persian_text("توضيحات"), 50}})
                            .on_tab(goods_tab));
-    column due{l("date"), u("تاريخ"), 10};
+    column due{latin_name("date"), persian_text("تاريخ"), 10};
     due.date = true;
-    const column money = kit::line_grid::amount_column(l("money"), u("مبلغ"), 15);
-    d.fields.push_back(kit::lines_field(l("SSDBGrid2"), QString(), contract_lines::schedule,
-                                        {due, money, column{l("attach"), u("توضيحات"), 100}})
+    const column money = kit::line_grid::amount_column(latin_name("money"), persian_text("مبلغ"), 15);
+    d.fields.push_back(kit::lines_field(latin_name("SSDBGrid2"), QString(), contract_lines::schedule,
+                                        {due, money, column{latin_name("attach"), persian_text("توضيحات"), 100}})
                            .on_tab(schedule_tab));
-    column deduction{l("name"), u("نوع کسر"), 50};
+    column deduction{latin_name("name"), persian_text("نوع کسر"), 50};
     deduction.choices = [] {
         QStringList names;
         for (const QStringList& r : masterdata::base_list_rows(masterdata::list_store::list_group, 107)())
             names << r.value(0);
         return names;
     };
-    const column deducted = kit::line_grid::amount_column(l("money"), u("مبلغ"), 15);
+    const column deducted = kit::line_grid::amount_column(latin_name("money"), persian_text("مبلغ"), 15);
     // Beside the deductions, the editor of their kinds (base list 107).
-    d.fields.push_back(kit::lines_field(l("SSDBGrid7"), QString(), contract_lines::deductions,
-                                        {deducted, deduction, column{l("attach"), u("توضيحات"), 100}})
-                           .with_button(l("copyto"),
+    d.fields.push_back(kit::lines_field(latin_name("SSDBGrid7"), QString(), contract_lines::deductions,
+                                        {deducted, deduction, column{latin_name("attach"), persian_text("توضيحات"), 100}})
+                           .with_button(latin_name("copyto"),
                                         [] {
-                                            masterdata::open_list_from(l("gharar_sanad"), l("copyto"),
-                                                                       l("list_gharar_kasr"));
+                                            masterdata::open_list_from(latin_name("gharar_sanad"), latin_name("copyto"),
+                                                                       latin_name("list_gharar_kasr"));
                                         })
                            .on_tab(deductions_tab));
     // The search: the contract criteria, with the letter pair after the
     // notes and the official pair before the covenant.
     using fk = kit::filter_decl::kind;
-    kit::filter_decl rasmi_pair = kit::pair_filter(l("mrasmi11"), u("قرارداد رسمي"), l("mrasmi21"), u("قرارداد غير رسمي"),
-                                                   l("rasmi"), kit::filter_decl::pair_kind::exclusive);
+    kit::filter_decl rasmi_pair = kit::pair_filter(latin_name("mrasmi11"), persian_text("قرارداد رسمي"), latin_name("mrasmi21"), persian_text("قرارداد غير رسمي"),
+                                                   latin_name("rasmi"), kit::filter_decl::pair_kind::exclusive);
     rasmi_pair.second_value = 2;
-    kit::filter_decl letter_row = kit::equal_filter(l("MKAVON1"), u("رديف انديكاتور"), l("kavon"));
+    kit::filter_decl letter_row = kit::equal_filter(latin_name("MKAVON1"), persian_text("رديف انديكاتور"), latin_name("kavon"));
     letter_row.number = true;
-    kit::filter_decl letter_kind = kit::equal_filter(l("MNO_KAVON1"), u("نوع نامه"), l("no_kavon"));
+    kit::filter_decl letter_kind = kit::equal_filter(latin_name("MNO_KAVON1"), persian_text("نوع نامه"), latin_name("no_kavon"));
     letter_kind.what = fk::choice;
-    letter_kind.choices = {u("وارده"), u("صادره"), u("داخلي")};
+    letter_kind.choices = {persian_text("وارده"), persian_text("صادره"), persian_text("داخلي")};
     std::vector<kit::filter_decl> criteria = contract_criteria();
     // criteria: ..., attach (12), number_main (13), payman (14)
     criteria.insert(criteria.begin() + 14, rasmi_pair);
@@ -224,8 +222,8 @@ record::record_screen_declaration contract_form::declaration()
     // nothing matches.
     d.search_stays_on_tab = true;
     d.list_shows_result = true;
-    d.search_button_caption = u("محاسبه");
-    d.search_tab_caption = u(" جستجو ");
+    d.search_button_caption = persian_text("محاسبه");
+    d.search_tab_caption = persian_text(" جستجو ");
     return d;
 }
 
@@ -234,7 +232,7 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
 {
     set_child_form(this);
     set_login(state);
-    declare_number(l("mserial"), documents::number_mode::as_declared, {}, QStringLiteral("0"));
+    declare_number(latin_name("mserial"), documents::number_mode::as_declared, {}, QStringLiteral("0"));
     declare_rights(contract_rights::update, contract_rights::remove);
     const auto grid = [this](const char* name, const QStringList& captions, QStandardItemModel*& model) {
         model = new QStandardItemModel(0, int(captions.size()), this);
@@ -253,14 +251,14 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         auto* layout = new QVBoxLayout(page);
         layout->addWidget(grid("history", history_captions(), history_));
         if (inner_tabs())
-            inner_tabs()->insertTab(register_tab, page, u("سوابق ثبت"));
+            inner_tabs()->insertTab(register_tab, page, persian_text("سوابق ثبت"));
     }
     auto* referral_page = new QWidget;
     auto* referral_layout = new QVBoxLayout(referral_page);
     referral_layout->addWidget(grid("SSDBGrid_auto", referral_captions(), referrals_));
     if (inner_tabs())
         inner_tabs()->insertTab(own_tab_index(register_tab) + 1, referral_page,
-                                u("اطلاعات اتوماسيون"));
+                                persian_text("اطلاعات اتوماسيون"));
     // The guarantees after the deductions, the statements after the
     // supplement box; both read only.
     auto* guarantee_page = new QWidget;
@@ -268,33 +266,33 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     guarantee_layout->addWidget(grid("SSDBGrid8", guarantee_captions(), guarantees_));
     auto* totals = new QHBoxLayout;
     received_ = new QLabel(QStringLiteral("0"));
-    received_->setObjectName(l("sum_sum_res"));
+    received_->setObjectName(latin_name("sum_sum_res"));
     paid_ = new QLabel(QStringLiteral("0"));
-    paid_->setObjectName(l("sum_sum_pay"));
-    totals->addWidget(new QLabel(u("جمع دريافت")));
+    paid_->setObjectName(latin_name("sum_sum_pay"));
+    totals->addWidget(new QLabel(persian_text("جمع دريافت")));
     totals->addWidget(received_);
-    totals->addWidget(new QLabel(u("جمع پرداخت")));
+    totals->addWidget(new QLabel(persian_text("جمع پرداخت")));
     totals->addWidget(paid_);
     totals->addStretch(1);
     guarantee_layout->addLayout(totals);
     auto* statement_page = new QTabWidget;
-    statement_page->addTab(grid("SSDBGrid9", statement_captions(), statements_), u("اطلاعات پايه"));
+    statement_page->addTab(grid("SSDBGrid9", statement_captions(), statements_), persian_text("اطلاعات پايه"));
     kit::data_grid* lines_view = grid("SSDBGrid11", statement_line_captions(), statement_lines_);
-    statement_page->addTab(lines_view, u("متغيرها"));
-    if (auto* statements_view = statement_page->findChild<kit::data_grid*>(l("SSDBGrid9")))
+    statement_page->addTab(lines_view, persian_text("متغيرها"));
+    if (auto* statements_view = statement_page->findChild<kit::data_grid*>(latin_name("SSDBGrid9")))
         connect(statements_view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& at) { choose_statement(at.row()); });
     if (inner_tabs()) {
         inner_tabs()->insertTab(own_tab_index(deductions_tab) + 1, guarantee_page,
-                                u("ضمانتنامه ها"));
+                                persian_text("ضمانتنامه ها"));
         inner_tabs()->insertTab(own_tab_index(supplement_tab) + 1, statement_page,
-                                u("صورت وضعيت ها"));
+                                persian_text("صورت وضعيت ها"));
     }
     // The three series of scanned pages, each on its tab; a page is stored
     // and deleted only while, inside its transaction, the contract is
     // still there, under the update right; a final contract takes new
     // pages but keeps those it has.
-    const QStringList series{u("تصوير صفحات قرارداد"), u("تصوير ضمائم قرارداد"), u("صورتجلسات قراردادها")};
+    const QStringList series{persian_text("تصوير صفحات قرارداد"), persian_text("تصوير ضمائم قرارداد"), persian_text("صورتجلسات قراردادها")};
     const short company = state_.current_company;
     for (int n = 0; n < 3; ++n) {
         auto* page = new QWidget;
@@ -334,16 +332,16 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     files_->set_delete_hooks([this] { return may_change_files(); }, [this](int row) { return remove_file(row); });
     files_column->addWidget(files_, 1);
     if (inner_tabs())
-        inner_tabs()->addTab(files_page, u("ضمائم"));
+        inner_tabs()->addTab(files_page, persian_text("ضمائم"));
     add_files(files_, [company](qint64 number) { return contract_files(company, number); }, files_page);
     add_result_previews();
-    if (QPushButton* undo = add_search_button(l("m_undo"), u("پاك كن")))
+    if (QPushButton* undo = add_search_button(latin_name("m_undo"), persian_text("پاك كن")))
         connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     // The quick-find boxes, hidden until a double-click asks for them.
     for (auto [box, by_serial, name] : {std::tuple{&serial_find_, true, "MSERIAL_FIND"},
                                         std::tuple{&number_find_, false, "find_num"}}) {
         *box = new QLineEdit(entry_fields());
-        (*box)->setObjectName(l(name));
+        (*box)->setObjectName(latin_name(name));
         (*box)->hide();
         QLineEdit* made = *box;
         const bool serial_box = by_serial;
@@ -351,29 +349,29 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     }
     // Asking for a box opens the screen at its first record: last, once
     // the grids stand.
-    if (auto* notes = field_as<QPlainTextEdit>(l("mattach")))
+    if (auto* notes = field_as<QPlainTextEdit>(latin_name("mattach")))
         notes->setMaximumHeight(70);
     for (const char* box : {"mserial", "mnumber"})
-        if (QWidget* w = field(l(box)))
+        if (QWidget* w = field(latin_name(box)))
             w->installEventFilter(this);
     if (kit::line_grid* lines = goods())
         connect(lines, &QTableWidget::cellChanged, this, &contract_form::follow_line);
-    if (auto* card = findChild<QPushButton*>(l("SSCommand3")))
+    if (auto* card = findChild<QPushButton*>(latin_name("SSCommand3")))
         connect(card, &QPushButton::clicked, this, [this] { open_party_card(); });
     // Back from the subjects' editor, the subject box offers the list as
     // it now stands, the typed text kept.
-    if (auto* subjects = findChild<QPushButton*>(l("SSCommand4"))) {
-        subjects->setToolTip(u("ليست موضوع قرارداد"));
+    if (auto* subjects = findChild<QPushButton*>(latin_name("SSCommand4"))) {
+        subjects->setToolTip(persian_text("ليست موضوع قرارداد"));
         connect(subjects, &QPushButton::clicked, this, [this] {
-            if (auto* box = field_as<kit::pick_box>(l("mmozoh"))) {
+            if (auto* box = field_as<kit::pick_box>(latin_name("mmozoh"))) {
                 const QString typed = box->currentText();
                 box->refill();
                 box->setCurrentText(typed);
             }
         });
     }
-    if (auto* kinds = findChild<QPushButton*>(l("copyto")))
-        kinds->setText(u("ليست کسور"));
+    if (auto* kinds = findChild<QPushButton*>(latin_name("copyto")))
+        kinds->setText(persian_text("ليست کسور"));
     // Each grid's caption above it.
     const std::pair<const char*, const char*> captions[] = {
         {"SSDBGRID1", "تعهدات کالا و خدمات"},
@@ -381,16 +379,16 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         {"SSDBGrid7", "کسر قانوني بمانند بيمه و ماليات و 000"}};
     for (const auto& [name, caption] : captions)
         // Above the row holding it (the grid alone, or with its button).
-        for (QWidget* holder = field(l(name)); holder && holder->parentWidget(); holder = holder->parentWidget())
+        for (QWidget* holder = field(latin_name(name)); holder && holder->parentWidget(); holder = holder->parentWidget())
             if (auto* form = qobject_cast<QFormLayout*>(holder->parentWidget()->layout())) {
-                auto* label = new QLabel(u(caption), holder->parentWidget());
-                label->setObjectName(l(name) + l("_caption"));
+                auto* label = new QLabel(persian_text(caption), holder->parentWidget());
+                label->setObjectName(latin_name(name) + latin_name("_caption"));
                 form->insertRow(0, label);
                 break;
             }
     if (auto* column = qobject_cast<QVBoxLayout*>(files_->parentWidget()->layout())) {
-        auto* label = new QLabel(u("فايلهاي ضمائم"), files_->parentWidget());
-        label->setObjectName(l("SSDBGrid10_caption"));
+        auto* label = new QLabel(persian_text("فايلهاي ضمائم"), files_->parentWidget());
+        label->setObjectName(latin_name("SSDBGrid10_caption"));
         column->insertWidget(0, label);
     }
     arrange_entry_tab(own_tab_index(goods_tab));
@@ -405,8 +403,8 @@ void contract_form::add_result_previews()
     if (!column)
         return;
     // The start and end dates and the subject are listed on asking.
-    dates_shown_ = new QCheckBox(u("تاريخ شروع و خاتمه"), result->parentWidget());
-    dates_shown_->setObjectName(l("code2"));
+    dates_shown_ = new QCheckBox(persian_text("تاريخ شروع و خاتمه"), result->parentWidget());
+    dates_shown_->setObjectName(latin_name("code2"));
     connect(dates_shown_, &QCheckBox::toggled, this, [this](bool on) { show_list_dates(on); });
     column->addWidget(dates_shown_);
     // The goods and the schedule of the contract the result's row names.
@@ -417,14 +415,14 @@ void contract_form::add_result_previews()
         box->addWidget(new QLabel(caption));
         model = new QStandardItemModel(0, int(captions.size()), this);
         model->setHorizontalHeaderLabels(captions);
-        auto* view = new kit::data_grid(l(name));
+        auto* view = new kit::data_grid(latin_name(name));
         view->set_source(model);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         box->addWidget(view);
         previews->addLayout(box, 1);
     };
-    preview("SSDBGrid5", u("محصولات قرارداد"), goods_preview_captions(), goods_preview_);
-    preview("SSDBGrid6", u("نحوه دريافت / پرداخت مبلغ قرارداد"), schedule_preview_captions(), schedule_preview_);
+    preview("SSDBGrid5", persian_text("محصولات قرارداد"), goods_preview_captions(), goods_preview_);
+    preview("SSDBGrid6", persian_text("نحوه دريافت / پرداخت مبلغ قرارداد"), schedule_preview_captions(), schedule_preview_);
     column->addLayout(previews);
     if (auto* grid = qobject_cast<kit::data_grid*>(result))
         connect(grid, &kit::data_grid::position_changed, this, [this](int row, int) { preview_result_row(row); });
@@ -462,13 +460,13 @@ void contract_form::add_finalise_button()
         bar->setContentsMargins(0, 0, 0, 0);
         bar->addStretch(1);
     }
-    bar->addWidget(declare_finalise({u("قطعي نمودن"), u("قطعي نمودن"),
+    bar->addWidget(declare_finalise({persian_text("قطعي نمودن"), persian_text("قطعي نمودن"),
                                      [this] { return shown_final_; },
                                      [] { return contract_admin_forms::finalise; }}));
     // Contracts are not referred from this screen: the button stands, and
     // does nothing.
-    auto* refer = new QPushButton(u(" ارسال به اتوماسيون"), entry_fields());
-    refer->setObjectName(l("arja"));
+    auto* refer = new QPushButton(persian_text(" ارسال به اتوماسيون"), entry_fields());
+    refer->setObjectName(latin_name("arja"));
     refer->setAutoDefault(false);
     refer->setEnabled(false);
     bar->addWidget(refer);
@@ -478,7 +476,7 @@ bool contract_form::open_party_card()
 {
     QString code;
     for (const kit::field_decl& d : declaration().fields)
-        if (d.box == l("person_list"))
+        if (d.box == latin_name("person_list"))
             code = kit::declared_fields::value_of(d, field(d.box)).toString().trimmed();
     QString kind;
     try {
@@ -491,8 +489,8 @@ bool contract_form::open_party_card()
     // the opener refuses a card whose menu item the user may not open.
     form_args args;
     if (!code.isEmpty())
-        args.insert(l("key"), code);
-    return open_form(kind == QLatin1String("1") ? l("FILE_real") : l("FILE_unreal"), args);
+        args.insert(latin_name("key"), code);
+    return open_form(kind == QLatin1String("1") ? latin_name("FILE_real") : latin_name("FILE_unreal"), args);
 }
 
 void contract_form::follow_line(int row, int column)
@@ -599,7 +597,7 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 void contract_form::show_amounts(const kit::field_row& row)
 {
     // The currency amount as read, up to two decimals (amount boxes show nothing for 0).
-    if (auto* dollar = field_as<QLineEdit>(l("mdollar"))) {
+    if (auto* dollar = field_as<QLineEdit>(latin_name("mdollar"))) {
         const QSignalBlocker quiet(dollar);
         const QVariant value = row.value(QStringLiteral("dollar"));
         dollar->setText(value.isValid() ? format_value(value, QStringLiteral("###,##0.0#")) : QString());
@@ -663,12 +661,12 @@ void contract_form::clear_document(bool adding)
     // A new contract starts with its amounts empty.
     if (adding)
         for (const char* box : {"mmoney", "mdollar", "mdollar_change"})
-            if (auto* amount = field_as<QLineEdit>(l(box))) {
+            if (auto* amount = field_as<QLineEdit>(latin_name(box))) {
                 const QSignalBlocker quiet(amount);
                 amount->setText(QString());
             }
     // A new contract has serial 0 until its first save numbers it.
-    if (auto* serial = adding ? field_as<QLineEdit>(l("mserial")) : nullptr) {
+    if (auto* serial = adding ? field_as<QLineEdit>(latin_name("mserial")) : nullptr) {
         const QSignalBlocker quiet(serial);
         serial->setText(QStringLiteral("0"));
     }
@@ -685,9 +683,9 @@ void contract_form::clear_document(bool adding)
 
 contract_form::~contract_form() = default;
 
-kit::line_grid* contract_form::goods() const { return field_as<kit::line_grid>(l("SSDBGRID1")); }
-kit::line_grid* contract_form::schedule() const { return field_as<kit::line_grid>(l("SSDBGrid2")); }
-kit::line_grid* contract_form::deductions() const { return field_as<kit::line_grid>(l("SSDBGrid7")); }
+kit::line_grid* contract_form::goods() const { return field_as<kit::line_grid>(latin_name("SSDBGRID1")); }
+kit::line_grid* contract_form::schedule() const { return field_as<kit::line_grid>(latin_name("SSDBGrid2")); }
+kit::line_grid* contract_form::deductions() const { return field_as<kit::line_grid>(latin_name("SSDBGrid7")); }
 
 bool contract_form::before_save(kit::field_row& row, bool adding)
 {
@@ -707,29 +705,8 @@ bool contract_form::before_save(kit::field_row& row, bool adding)
             return false;
         }
     }
-    const store::declared_record typed = record::to_record(row, rules.decl());
-    if (std::optional<contract_refusal> r = check_contract(contracts.conn(), contracts.who().company, typed, adding)) {
-        show_message(r->message);
-        if (!r->focus.isEmpty())
-            if (QWidget* box = field(r->focus))
-                box->setFocus();
-        return false;
-    }
-    if (!adding && loaded_row()) {
-        // A quoted number stays: the use is said, and a changed number goes
-        // back to the one stored; the save goes on.
-        const QString shown = loaded_row()->value(QStringLiteral("number")).toString().trimmed();
-        if (const std::optional<QString> use = contracts.use_of(shown)) {
-            if (!use->isEmpty())
-                show_message(*use);
-            if (row.value(QStringLiteral("number")).toString().trimmed() != shown) {
-                show_message(contract_texts::number_kept);
-                row.insert(QStringLiteral("number"), shown);
-                if (auto* box = field_as<QLineEdit>(QStringLiteral("mnumber")))
-                    box->setText(shown);
-            }
-        }
-    }
+    // The checks, the quoted number kept and what is said of it are the
+    // register's, in their order inside the save.
     return document_screen::before_save(row, adding);
 }
 
@@ -737,13 +714,13 @@ QString contract_form::delete_refusal(const QVariant& key)
 {
     auto& rules = static_cast<record::declared_rules&>(this->rules());
     store::register_store contracts = rules.store();
-    const std::optional<QString> why = contract_delete_refusal(contracts, key.toLongLong());
-    if (!why)
+    const std::optional<contract_delete_block> block = contract_delete_refusal(contracts, key.toLongLong());
+    if (!block)
         return {};
-    if (*why == contract_texts::final_remove)
-        return *why;
+    if (block->why == contract_delete_block::cause::final)
+        return block->message;
     // The use first, then the refusal.
-    show_message(*why);
+    show_message(block->message);
     return contract_texts::quoted_remove;
 }
 

@@ -19,7 +19,7 @@ void contract_form::arrange_entry_tab(int header_tabs)
         return;
     // The detail tabs of the header leave the tabs of the lines.
     auto* details = new QTabWidget(lines->parentWidget());
-    details->setObjectName(l("SSTab3"));
+    details->setObjectName(latin_name("SSTab3"));
     for (int i = 0; i < header_tabs && lines->count() > 0; ++i) {
         const QString caption = lines->tabText(0);
         QWidget* page = lines->widget(0);
@@ -30,15 +30,15 @@ void contract_form::arrange_entry_tab(int header_tabs)
     lines->setCurrentIndex(0);
     using kit::box;
     kit::lay_out(*fields(), 0,
-                 kit::column({kit::row({kit::column({box(l("mserial")), box(l("mnumber")), box(l("MDATE")),
-                                                     box(l("mdate_begin")), box(l("mdate_end"))}),
-                                        kit::column({box(l("mno")), box(l("msituation")), box(l("person_list")),
-                                                     box(l("mmoney"))}),
-                                        kit::column({box(l("mtakhir")), box(l("mmozoh")), box(l("mpayman")),
+                 kit::column({kit::row({kit::column({box(latin_name("mserial")), box(latin_name("mnumber")), box(latin_name("MDATE")),
+                                                     box(latin_name("mdate_begin")), box(latin_name("mdate_end"))}),
+                                        kit::column({box(latin_name("mno")), box(latin_name("msituation")), box(latin_name("person_list")),
+                                                     box(latin_name("mmoney"))}),
+                                        kit::column({box(latin_name("mtakhir")), box(latin_name("mmozoh")), box(latin_name("mpayman")),
                                                      kit::stretch()})}),
                               kit::own(details)}));
 }
 
-QTabWidget* contract_form::header_tabs() const { return findChild<QTabWidget*>(l("SSTab3")); }
+QTabWidget* contract_form::header_tabs() const { return findChild<QTabWidget*>(latin_name("SSTab3")); }
 
 } // namespace kavon::contracts

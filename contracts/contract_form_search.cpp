@@ -81,10 +81,10 @@ void contract_form::apply_screen_look()
 {
     for (const char* name : {"mnumber", "mnumber1", "mnumber2", "find_num", "mmoney", "mdollar", "mdollar_change",
                              "mmoney1", "mmoney2"})
-        kit::align_left_while_focused(findChild<QLineEdit*>(l(name)));
+        kit::align_left_while_focused(findChild<QLineEdit*>(latin_name(name)));
     // The search's amounts: 12 digits typed, 15 characters grouped.
     for (const char* name : {"mmoney1", "mmoney2"})
-        kit::group_digits_when_left(findChild<QLineEdit*>(l(name)), 12, 15);
+        kit::group_digits_when_left(findChild<QLineEdit*>(latin_name(name)), 12, 15);
     look_on_activation();
     new activation_watch(this, [this] { look_on_activation(); });
 }
@@ -95,7 +95,7 @@ void contract_form::look_on_activation()
     const short zoom = state_.zoom_percent;
     const int height = zoom == 25 ? 17 : zoom == 50 || zoom == 75 ? 20 : 0;
     for (const char* name : {"history", "SSDBGrid_auto"})
-        if (auto* grid = findChild<QTableView*>(l(name)); grid && height > 0) {
+        if (auto* grid = findChild<QTableView*>(latin_name(name)); grid && height > 0) {
             grid->verticalHeader()->setMinimumSectionSize(height);
             grid->verticalHeader()->setDefaultSectionSize(height);
         }
@@ -116,7 +116,7 @@ void contract_form::show_list_dates(bool on)
         return;
     const std::pair<const char*, int> shown[] = {{"date_begin", 1000}, {"date_end", 1000}, {"mozoh", 2500}};
     for (const auto& [name, width] : shown) {
-        const int c = grid->column_of_field(l(name));
+        const int c = grid->column_of_field(latin_name(name));
         if (c < 0)
             continue;
         grid->setColumnHidden(c, !on);
@@ -136,7 +136,7 @@ bool contract_form::search()
     // no number stays and bounds nothing).
     if (kit::search_panel* panel = search_panel())
         for (const char* name : {"mmoney1", "mmoney2"})
-            if (auto* box = panel->box_as<QLineEdit>(l(name)))
+            if (auto* box = panel->box_as<QLineEdit>(latin_name(name)))
                 if (const std::optional<qint64> value = kit::amount_box::parse(box->text()))
                     box->setText(QString::number(*value));
     return document_screen::search();
@@ -150,12 +150,12 @@ void contract_form::clear_search()
     // What the clearing leaves as it was.
     std::vector<std::pair<QWidget*, QVariant>> kept;
     for (const char* name : {"MKAVON1", "mnumber_main1"})
-        if (auto* box = panel->box_as<QLineEdit>(l(name)))
+        if (auto* box = panel->box_as<QLineEdit>(latin_name(name)))
             kept.emplace_back(box, box->text());
-    if (auto* box = panel->box_as<QComboBox>(l("MNO_KAVON1")))
+    if (auto* box = panel->box_as<QComboBox>(latin_name("MNO_KAVON1")))
         kept.emplace_back(box, box->currentIndex());
     for (const char* name : {"mrasmi11", "mrasmi21"})
-        if (auto* box = panel->findChild<QCheckBox*>(l(name)))
+        if (auto* box = panel->findChild<QCheckBox*>(latin_name(name)))
             kept.emplace_back(box, box->isChecked());
     panel->clear();
     if (dates_shown_)
@@ -177,8 +177,8 @@ void contract_form::clear_search()
 bool contract_form::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick && !machine().adding()) {
-        QLineEdit* find = watched == field(l("mserial")) ? serial_find_
-                          : watched == field(l("mnumber")) ? number_find_
+        QLineEdit* find = watched == field(latin_name("mserial")) ? serial_find_
+                          : watched == field(latin_name("mnumber")) ? number_find_
                                                              : nullptr;
         if (find) {
             find->clear();
@@ -203,7 +203,7 @@ void contract_form::quick_find(QLineEdit* box, bool by_serial)
 
 void contract_form::find_serial(const QString& typed)
 {
-    const QString shown = field_as<QLineEdit>(l("mserial")) ? field_as<QLineEdit>(l("mserial"))->text().trimmed() : QString();
+    const QString shown = field_as<QLineEdit>(latin_name("mserial")) ? field_as<QLineEdit>(latin_name("mserial"))->text().trimmed() : QString();
     if (typed.isEmpty() || typed == shown)
         return;
     const std::optional<qint64> found =
@@ -217,7 +217,7 @@ void contract_form::find_serial(const QString& typed)
 
 void contract_form::find_number(const QString& typed)
 {
-    const QString shown = field_as<QLineEdit>(l("mnumber")) ? field_as<QLineEdit>(l("mnumber"))->text().trimmed() : QString();
+    const QString shown = field_as<QLineEdit>(latin_name("mnumber")) ? field_as<QLineEdit>(latin_name("mnumber"))->text().trimmed() : QString();
     if (typed.isEmpty() || typed == shown)
         return;
     const std::optional<qint64> found =

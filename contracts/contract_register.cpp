@@ -1,4 +1,5 @@
 #include "contracts/contract_register.h"
+#include "contracts/field_names.h"
 
 #include "contracts/contract_line_math.h"
 
@@ -8,13 +9,13 @@
 #include "database/connection.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
+#include "database/store/register_locks.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
 #include "database/store/store_texts.h"
 #include "kit/finalise/period_finalise.h"
 #include "services/data/document_history.h"
 #include "services/data/persian_date.h"
-#include "services/login_state.h"
 
 namespace kavon::contracts {
 
@@ -28,7 +29,6 @@ const QString serial = QStringLiteral("serial");
 const QString number = QStringLiteral("number");
 const int history_kind = 28;
 
-QString s(const char* text) { return QString::fromLatin1(text); }
 
 // A number box's value: digits of any script, separators dropped; 0 when
 // empty or no number.
@@ -52,8 +52,8 @@ double number_of(const QVariant& value)
 // The stored row of a serial (the final flag, the date), read now.
 std::optional<declared_row> stored_row(connection& conn, short company, qint64 at, const QStringList& columns)
 {
-    declared_query q(conn, s("gharar_sanad"));
-    q.select(columns).equal(s("company"), company).equal(serial, at).limit(1);
+    declared_query q(conn, latin_name("gharar_sanad"));
+    q.select(columns).equal(latin_name("company"), company).equal(serial, at).limit(1);
     const auto rows = q.rows();
     if (rows.empty())
         return std::nullopt;
@@ -65,16 +65,16 @@ std::optional<declared_row> stored_row(connection& conn, short company, qint64 a
 
 bool is_final(connection& conn, short company, qint64 at)
 {
-    const std::optional<declared_row> row = stored_row(conn, company, at, {s("final")});
-    return row && row->text(s("final")).trimmed() == QLatin1String("1");
+    const std::optional<declared_row> row = stored_row(conn, company, at, {latin_name("final")});
+    return row && row->text(latin_name("final")).trimmed() == QLatin1String("1");
 }
 
 // Another contract of the company holds the trimmed number (any but the
 // serial's own unless a new one is typed).
 bool number_taken(connection& conn, short company, const QString& typed, qint64 own, bool adding)
 {
-    declared_query q(conn, s("gharar_sanad"));
-    q.equal(s("company"), company).equal(number, typed.trimmed());
+    declared_query q(conn, latin_name("gharar_sanad"));
+    q.equal(latin_name("company"), company).equal(number, typed.trimmed());
     if (!adding)
         q.not_equal(serial, own);
     return q.exists();
@@ -87,22 +87,22 @@ std::optional<contract_refusal> field_refusal(const declared_row& row)
     };
     if (row.text(number).trimmed().isEmpty())
         return refuse(contract_texts::no_number, "mnumber");
-    if (is_blank_date(row.text(s("date"))))
+    if (is_blank_date(row.text(latin_name("date"))))
         return refuse(contract_texts::no_date, "MDATE");
-    if (is_blank_date(row.text(s("date_begin"))))
+    if (is_blank_date(row.text(latin_name("date_begin"))))
         return refuse(contract_texts::no_begin, "mdate_begin");
-    if (is_blank_date(row.text(s("date_end"))))
+    if (is_blank_date(row.text(latin_name("date_end"))))
         return refuse(contract_texts::no_end, "mdate_end");
-    const QString party = row.text(s("person")).trimmed();
+    const QString party = row.text(latin_name("person")).trimmed();
     if (party.isEmpty() || party == QLatin1String("0"))
         return refuse(contract_texts::no_party, "person_list");
-    if (number_of(row.value(s("money"))) == 0)
+    if (number_of(row.value(latin_name("money"))) == 0)
         return refuse(contract_texts::no_amount, "mmoney");
-    if (row.text(s("no")).trimmed().isEmpty())
+    if (row.text(latin_name("no")).trimmed().isEmpty())
         return refuse(contract_texts::no_kind, "mno");
-    const bool currency = number_of(row.value(s("dollar"))) != 0;
-    const bool type = !row.text(s("no_dollar")).trimmed().isEmpty();
-    const bool rate = number_of(row.value(s("dollar_change"))) != 0;
+    const bool currency = number_of(row.value(latin_name("dollar"))) != 0;
+    const bool type = !row.text(latin_name("no_dollar")).trimmed().isEmpty();
+    const bool rate = number_of(row.value(latin_name("dollar_change"))) != 0;
     if (currency && !type)
         return refuse(contract_texts::currency_no_type, "mNO_DOLLAR");
     if (currency && !rate)
@@ -111,7 +111,7 @@ std::optional<contract_refusal> field_refusal(const declared_row& row)
         return refuse(contract_texts::type_no_currency, "mNO_DOLLAR");
     if (!currency && rate)
         return refuse(contract_texts::rate_no_currency, "mdollar_change");
-    if (row.text(s("situation")).trimmed().isEmpty())
+    if (row.text(latin_name("situation")).trimmed().isEmpty())
         return refuse(contract_texts::no_situation, "msituation");
     return std::nullopt;
 }
@@ -121,11 +121,11 @@ std::optional<contract_refusal> goods_refusal(connection& conn, short company,
                                               const std::vector<declared_row>& goods)
 {
     for (size_t i = 0; i < goods.size(); ++i) {
-        const QString code = goods[i].text(s("part")).trimmed();
+        const QString code = goods[i].text(latin_name("part")).trimmed();
         if (code.isEmpty())
             continue;
-        declared_query q(conn, s("stock_part"));
-        q.equal(s("company"), company).equal(number, code);
+        declared_query q(conn, latin_name("stock_part"));
+        q.equal(latin_name("company"), company).equal(number, code);
         if (!q.exists())
             return contract_refusal{contract_texts::line_head + QString::number(i + 1) + QStringLiteral("\r")
                                         + contract_texts::line_tail,
@@ -141,16 +141,16 @@ std::optional<QString> date_order_refusal(connection& conn, short company, const
 {
     const QString typed = date.trimmed();
     if (own) {
-        if (const auto before = stored_row(conn, company, *own - 1, {s("date")}))
-            if (before->text(s("date")).trimmed() > typed)
+        if (const auto before = stored_row(conn, company, *own - 1, {latin_name("date")}))
+            if (before->text(latin_name("date")).trimmed() > typed)
                 return contract_texts::earlier_later;
-        if (const auto after = stored_row(conn, company, *own + 1, {s("date")}))
-            if (after->text(s("date")).trimmed() < typed)
+        if (const auto after = stored_row(conn, company, *own + 1, {latin_name("date")}))
+            if (after->text(latin_name("date")).trimmed() < typed)
                 return contract_texts::later_earlier;
         return std::nullopt;
     }
-    declared_query last(conn, s("gharar_sanad"));
-    last.select({s("date")}).equal(s("company"), company).order_by(serial, true).limit(1);
+    declared_query last(conn, latin_name("gharar_sanad"));
+    last.select({latin_name("date")}).equal(latin_name("company"), company).order_by(serial, true).limit(1);
     const auto rows = last.rows();
     if (!rows.empty() && rows.rows().front().value(0).toString().trimmed() > typed)
         return contract_texts::before_last;
@@ -173,36 +173,36 @@ void prepare(store::register_store&, store::declared_record& record, const store
 {
     declared_row& row = record.row;
     for (const char* c : {"money", "kavon", "dollar_change", "rasmi"})
-        row.set(s(c), whole_amount(row.value(s(c))));
-    row.set(s("dollar"), std::nearbyint(number_of(row.value(s("dollar"))) * 100) / 100);
+        row.set(latin_name(c), whole_amount(row.value(latin_name(c))));
+    row.set(latin_name("dollar"), std::nearbyint(number_of(row.value(latin_name("dollar"))) * 100) / 100);
     for (const char* c : {"date", "date_begin", "date_end"})
-        if (is_blank_date(row.text(s(c))))
-            row.set(s(c), empty_date_text);
+        if (is_blank_date(row.text(latin_name(c))))
+            row.set(latin_name(c), empty_date_text);
     for (const char* c : {"center", "projeh"})
-        if (!row.contains(s(c)))
-            row.set(s(c), QString());
+        if (!row.contains(latin_name(c)))
+            row.set(latin_name(c), QString());
     std::vector<declared_row>& schedule = record.lines[contract_lines::schedule];
     std::erase_if(schedule, [](const declared_row& l) {
-        return is_blank_date(l.text(s("date"))) || number_of(l.value(s("money"))) == 0;
+        return is_blank_date(l.text(latin_name("date"))) || number_of(l.value(latin_name("money"))) == 0;
     });
     for (declared_row& l : schedule)
-        l.set(s("money"), whole_amount(l.value(s("money"))));
+        l.set(latin_name("money"), whole_amount(l.value(latin_name("money"))));
     std::vector<declared_row>& deductions = record.lines[contract_lines::deductions];
     std::erase_if(deductions, [](const declared_row& l) {
-        return l.text(s("name")).trimmed().isEmpty() || number_of(l.value(s("money"))) == 0;
+        return l.text(latin_name("name")).trimmed().isEmpty() || number_of(l.value(latin_name("money"))) == 0;
     });
     for (declared_row& l : deductions)
-        l.set(s("money"), whole_amount(l.value(s("money"))));
+        l.set(latin_name("money"), whole_amount(l.value(latin_name("money"))));
     std::vector<declared_row>& goods = record.lines[contract_lines::goods];
     // A line without an item code is not stored (the child's needed
     // column); it still counts in the lines' positions the check names.
     // Quantities keep two decimals, prices and amounts are whole, each
     // rounded half to even.
     for (declared_row& l : goods) {
-        l.remove(s("part_name"));
-        l.set(s("quantity"), double(hundredths(l.text(s("quantity")))) / 100);
+        l.remove(latin_name("part_name"));
+        l.set(latin_name("quantity"), double(hundredths(l.text(latin_name("quantity")))) / 100);
         for (const char* c : {"fee", "amount"})
-            l.set(s(c), qlonglong(whole_half_even(hundredths(l.text(s(c))))));
+            l.set(latin_name(c), qlonglong(whole_half_even(hundredths(l.text(latin_name(c))))));
     }
 }
 
@@ -253,20 +253,77 @@ bool dates_in_order(const store::login& who)
     return settings.load().value(QStringLiteral("control_date")).toInt() == 1;
 }
 
+namespace {
+
+std::optional<contract_refusal> duplicate_refusal(connection& conn, short company, const QString& typed, qint64 own,
+                                                  bool adding)
+{
+    if (!number_taken(conn, company, typed, own, adding))
+        return std::nullopt;
+    return contract_refusal{contract_texts::refusal(contract_texts::duplicate_number), QStringLiteral("mnumber")};
+}
+
+// The checks of a save on the record as typed, in their order: the stored
+// contract final, the boxes, the number typed held by another contract,
+// the goods lines' items.
+std::optional<contract_refusal> typed_refusal(connection& conn, short company, bool final_stored, qint64 own,
+                                              bool adding, const declared_row& row,
+                                              const QMap<QString, std::vector<declared_row>>& lines)
+{
+    if (final_stored)
+        return contract_refusal{contract_texts::refusal(contract_texts::final_document), {}};
+    if (std::optional<contract_refusal> r = field_refusal(row))
+        return r;
+    if (std::optional<contract_refusal> r = duplicate_refusal(conn, company, row.text(number), own, adding))
+        return r;
+    const auto goods = lines.constFind(contract_lines::goods);
+    if (goods != lines.cend())
+        return goods_refusal(conn, company, *goods);
+    return std::nullopt;
+}
+
+save_outcome refused_by(const contract_refusal& r) { return save_outcome::refused(r.message, r.focus); }
+
+// Inside the save, under the lock: the checks of the record as typed, then
+// a quoted number kept as stored (the use and the keeping said on the
+// way; the use step puts it back), and the date order when the settings
+// ask for it.
+std::optional<save_outcome> save_refusal(store::register_store& rs, const declared_row* stored, const declared_row& row,
+                                         const QMap<QString, std::vector<declared_row>>& lines)
+{
+    connection& conn = rs.conn();
+    const short company = rs.who().company;
+    const qint64 own = stored ? stored->value(serial).toLongLong() : 0;
+    const bool final_stored = stored && stored->text(latin_name("final")).trimmed() == QLatin1String("1");
+    if (std::optional<contract_refusal> r = typed_refusal(conn, company, final_stored, own, !stored, row, lines))
+        return refused_by(*r);
+    if (stored) {
+        const QString kept = stored->text(number).trimmed();
+        if (const std::optional<QString> use = rs.use_of(kept)) {
+            if (!use->isEmpty())
+                rs.tell(*use);
+            if (row.text(number).trimmed() != kept) {
+                rs.tell(contract_texts::number_kept);
+                if (std::optional<contract_refusal> r = duplicate_refusal(conn, company, stored->text(number), own, false))
+                    return refused_by(*r);
+            }
+        }
+    }
+    if (dates_in_order(rs.who()))
+        if (std::optional<QString> r = date_order_refusal(conn, company, row.text(latin_name("date")),
+                                                          stored ? std::optional<qint64>(own) : std::nullopt))
+            return save_outcome::refused(*r, QStringLiteral("MDATE"));
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<contract_refusal> check_contract(connection& conn, short company, const store::declared_record& record,
                                                bool adding)
 {
     const qint64 own = record.row.value(serial).toLongLong();
-    if (!adding && is_final(conn, company, own))
-        return contract_refusal{contract_texts::refusal(contract_texts::final_document), {}};
-    if (std::optional<contract_refusal> r = field_refusal(record.row))
-        return r;
-    if (number_taken(conn, company, record.row.text(number), own, adding))
-        return contract_refusal{contract_texts::refusal(contract_texts::duplicate_number), QStringLiteral("mnumber")};
-    const auto goods = record.lines.constFind(contract_lines::goods);
-    if (goods != record.lines.cend())
-        return goods_refusal(conn, company, *goods);
-    return std::nullopt;
+    return typed_refusal(conn, company, !adding && is_final(conn, company, own), own, adding, record.row,
+                         record.lines);
 }
 
 std::optional<qint64> find_by_serial(connection& conn, short company, const QString& typed)
@@ -282,8 +339,8 @@ std::optional<qint64> find_by_serial(connection& conn, short company, const QStr
 
 std::optional<qint64> find_by_number(connection& conn, short company, const QString& typed)
 {
-    declared_query q(conn, s("gharar_sanad"));
-    q.select({serial}).equal(s("company"), company).equal(number, typed.trimmed()).limit(1);
+    declared_query q(conn, latin_name("gharar_sanad"));
+    q.select({serial}).equal(latin_name("company"), company).equal(number, typed.trimmed()).limit(1);
     const QVariant found = q.scalar();
     if (!found.isValid() || found.isNull())
         return std::nullopt;
@@ -296,11 +353,11 @@ QString contract_change_refusal(const store::login& who, qint64 at, bool inside_
         return kit::finalise_texts::no_right;
     connection& conn = who.db();
     if (inside_write)
-        documents::document_numbering(conn).lock_scope(contract_kind(), who.company);
-    const std::optional<declared_row> row = at > 0 ? stored_row(conn, who.company, at, {s("final")}) : std::nullopt;
+        store::lock_numbering(conn, *contract_register(), who.company);
+    const std::optional<declared_row> row = at > 0 ? stored_row(conn, who.company, at, {latin_name("final")}) : std::nullopt;
     if (!row)
         return store::texts::changed_meanwhile;
-    if (what != contract_change::new_page && row->text(s("final")).trimmed() == QLatin1String("1"))
+    if (what != contract_change::new_page && row->text(latin_name("final")).trimmed() == QLatin1String("1"))
         return contract_texts::refusal(contract_texts::final_document);
     return {};
 }
@@ -312,28 +369,26 @@ store::attachment_owner contract_pages(short company, qint64 at, int series)
     for (const documents::store_code& c : contract_kind().codes)
         if (c.store == QLatin1String("pictures") && seen++ == series)
             code = c.code.toInt();
-    store::scope_lock lock = documents::scope_lock_of(contract_kind());
-    lock.scope.insert(lock.scope.begin(), {s("company"), company});
-    return {company, code, at, {}, {}, {lock}};
+    return {company, code, at, {}, {}, store::numbering_locks(*contract_register(), company)};
 }
 
 store::attachment_owner contract_files(short company, qint64 at)
 {
     store::attachment_owner owner = contract_pages(company, at, 0);
-    owner.kind = contract_kind().code_in(s("data_public")).toInt();
+    owner.kind = contract_kind().code_in(latin_name("data_public")).toInt();
     return owner;
 }
 
-std::optional<QString> contract_delete_refusal(store::register_store& contracts, qint64 at)
+std::optional<contract_delete_block> contract_delete_refusal(store::register_store& contracts, qint64 at)
 {
     connection& conn = contracts.conn();
-    const std::optional<declared_row> row = stored_row(conn, contracts.who().company, at, {s("final"), number});
+    const std::optional<declared_row> row = stored_row(conn, contracts.who().company, at, {latin_name("final"), number});
     if (!row)
         return std::nullopt;
-    if (row->text(s("final")).trimmed() == QLatin1String("1"))
-        return contract_texts::final_remove;
+    if (row->text(latin_name("final")).trimmed() == QLatin1String("1"))
+        return contract_delete_block{contract_delete_block::cause::final, contract_texts::final_remove};
     if (std::optional<QString> use = contracts.use_of(row->text(number).trimmed()))
-        return *use;
+        return contract_delete_block{contract_delete_block::cause::quoted, *use};
     return std::nullopt;
 }
 
@@ -345,21 +400,21 @@ std::shared_ptr<const store::register_decl> contract_register()
         d->key_columns = {serial};
         // The screen's own columns; the film columns and the flags no
         // contract screen sets keep what they hold.
-        d->owned = {serial,        number,        s("number_main"), s("rasmi"),   s("date"),    s("date_begin"),
-                    s("date_end"), s("person"),   s("money"),       s("mozoh"),   s("no"),      s("situation"),
-                    s("takhir"),   s("attach"),   s("final"),       s("center"),  s("projeh"),  s("kavon"),
-                    s("no_kavon"), s("dollar"),   s("no_dollar"),   s("dollar_change"), s("payman")};
+        d->owned = {serial,        number,        latin_name("number_main"), latin_name("rasmi"),   latin_name("date"),    latin_name("date_begin"),
+                    latin_name("date_end"), latin_name("person"),   latin_name("money"),       latin_name("mozoh"),   latin_name("no"),      latin_name("situation"),
+                    latin_name("takhir"),   latin_name("attach"),   latin_name("final"),       latin_name("center"),  latin_name("projeh"),  latin_name("kavon"),
+                    latin_name("no_kavon"), latin_name("dollar"),   latin_name("no_dollar"),   latin_name("dollar_change"), latin_name("payman")};
         // The final flag is read under the lock by the check, which says so
         // in its own words.
-        d->uncompared = {s("final")};
-        d->untrimmed = {s("date"), s("date_begin"), s("date_end")};
+        d->uncompared = {latin_name("final")};
+        d->untrimmed = {latin_name("date"), latin_name("date_begin"), latin_name("date_end")};
         d->number = {serial};
         d->numbering_scopes = {documents::scope_lock_of(contract_kind())};
-        d->children = {lines_of(contract_lines::goods, {s("part"), s("quantity"), s("fee"), s("amount"), s("explain")}),
-                       lines_of(contract_lines::schedule, {s("date"), s("money"), s("attach")}),
-                       lines_of(contract_lines::deductions, {s("name"), s("money"), s("attach")})};
-        d->children[0].shown = {{s("part_name"), s("part"), s("stock_part"), number, s("name")}};
-        d->children[0].needed = {s("part")};
+        d->children = {lines_of(contract_lines::goods, {latin_name("part"), latin_name("quantity"), latin_name("fee"), latin_name("amount"), latin_name("explain")}),
+                       lines_of(contract_lines::schedule, {latin_name("date"), latin_name("money"), latin_name("attach")}),
+                       lines_of(contract_lines::deductions, {latin_name("name"), latin_name("money"), latin_name("attach")})};
+        d->children[0].shown = {{latin_name("part_name"), latin_name("part"), latin_name("stock_part"), number, latin_name("name")}};
+        d->children[0].needed = {latin_name("part")};
         // A quoted contract keeps its number; the delete's use check is the
         // register's own (after the final flag).
         store::usage_decl usage;
@@ -384,52 +439,26 @@ std::shared_ptr<const store::register_decl> contract_register()
                             const store::answers&) -> std::optional<save_outcome> {
             if (!rs.who().allowed(contract_rights::update))
                 return save_outcome::refused(kit::finalise_texts::no_right);
-            // Finalised meanwhile: read under the lock.
-            if (stored && stored->text(s("final")).trimmed() == QLatin1String("1"))
-                return save_outcome::refused(contract_texts::refusal(contract_texts::final_document));
             // The flag is the finalising dialogs' own: "0" on a new contract.
-            row.set(s("final"), stored ? stored->value(s("final")) : QVariant(QStringLiteral("0")));
-            if (std::optional<contract_refusal> r = field_refusal(row))
-                return save_outcome::refused(r->message, r->focus);
+            // Finalised meanwhile is read under the lock by the checks.
+            row.set(latin_name("final"), stored ? stored->value(latin_name("final")) : QVariant(QStringLiteral("0")));
             return std::nullopt;
         };
-        d->hooks.check_lines = [](store::register_store& rs, const declared_row* stored, const declared_row& row,
-                                  const QMap<QString, std::vector<declared_row>>& lines) -> std::optional<save_outcome> {
-            connection& conn = rs.conn();
-            const short company = rs.who().company;
-            const qint64 own = stored ? stored->value(serial).toLongLong() : 0;
-            // A quoted number stays as stored (the usage step puts it back).
-            const QString kept = stored && rs.use_of(stored->text(number).trimmed()) ? stored->text(number)
-                                                                                     : row.text(number);
-            if (number_taken(conn, company, kept, own, !stored))
-                return save_outcome::refused(contract_texts::refusal(contract_texts::duplicate_number),
-                                             QStringLiteral("mnumber"));
-            const auto goods = lines.constFind(contract_lines::goods);
-            if (goods != lines.cend())
-                if (std::optional<contract_refusal> r = goods_refusal(conn, company, *goods))
-                    return save_outcome::refused(r->message, r->focus);
-            if (dates_in_order(rs.who()))
-                if (std::optional<QString> r = date_order_refusal(
-                        conn, company, row.text(s("date")), stored ? std::optional<qint64>(own) : std::nullopt))
-                    return save_outcome::refused(*r, QStringLiteral("MDATE"));
-            return std::nullopt;
-        };
+        // Every other check, in its order, once the lines are at hand.
+        d->hooks.check_lines = save_refusal;
         d->hooks.after_save = [](store::register_store& rs, const declared_row& row, const declared_row* before) {
-            login_state who;
-            who.current_company = rs.who().company;
-            who.current_user_serial = rs.who().actor.serial;
-            who.current_user_name = rs.who().actor.name;
-            log_document_action(rs.conn(), who, row.value(serial).toLongLong(), history_kind,
+            log_document_action(rs.who(), row.value(serial).toLongLong(), history_kind,
                                 before ? history_action::save : history_action::insert);
         };
         d->hooks.before_remove = [](store::register_store& rs,
                                     const declared_row& stored) -> std::optional<save_outcome> {
             if (!rs.who().allowed(contract_rights::remove))
                 return save_outcome::refused(kit::finalise_texts::no_right);
-            if (std::optional<QString> why = contract_delete_refusal(rs, stored.value(serial).toLongLong())) {
-                if (*why == contract_texts::final_remove)
-                    return save_outcome::refused(*why);
-                return save_outcome::refused(*why + QStringLiteral("\r\r") + contract_texts::quoted_remove);
+            if (std::optional<contract_delete_block> block =
+                    contract_delete_refusal(rs, stored.value(serial).toLongLong())) {
+                if (block->why == contract_delete_block::cause::final)
+                    return save_outcome::refused(block->message);
+                return save_outcome::refused(block->message + QStringLiteral("\r\r") + contract_texts::quoted_remove);
             }
             return std::nullopt;
         };
@@ -447,8 +476,8 @@ namespace {
 // The general columns the film screen has no boxes for.
 const QStringList& general_only_columns()
 {
-    static const QStringList columns{s("number_main"), s("rasmi"),     s("payman"),
-                                     s("dollar"),      s("no_dollar"), s("dollar_change")};
+    static const QStringList columns{latin_name("number_main"), latin_name("rasmi"),     latin_name("payman"),
+                                     latin_name("dollar"),      latin_name("no_dollar"), latin_name("dollar_change")};
     return columns;
 }
 } // namespace
@@ -461,14 +490,14 @@ const QStringList& film_contract_columns()
         for (const QString& c : contract_register()->owned)
             if (!general_only_columns().contains(c))
                 out << c;
-        out << QStringList{s("film_name"),    s("cargardan"),     s("clock"),        s("minute"),
-                           s("center_number"), s("center_money"), s("ghast1"),       s("ghast2"),
-                           s("ghast3"),        s("ghast4"),        s("ghast5"),       s("ghast6"),
-                           s("saham_center"),  s("saham_gharar"),  s("saham_cargardan"), s("month3"),
-                           s("month6"),        s("month9"),        s("month12"),      s("pish_tolid"),
-                           s("tasvir"),        s("tadvin"),        s("mix"),          s("namayesh"),
-                           s("attach_takmil"), s("no_film"),       s("ghanar"),       s("moaf"),
-                           s("moaf_date"),     s("moaf_number"),   s("percent_projeh"), s("arzyabi")};
+        out << QStringList{latin_name("film_name"),    latin_name("cargardan"),     latin_name("clock"),        latin_name("minute"),
+                           latin_name("center_number"), latin_name("center_money"), latin_name("ghast1"),       latin_name("ghast2"),
+                           latin_name("ghast3"),        latin_name("ghast4"),        latin_name("ghast5"),       latin_name("ghast6"),
+                           latin_name("saham_center"),  latin_name("saham_gharar"),  latin_name("saham_cargardan"), latin_name("month3"),
+                           latin_name("month6"),        latin_name("month9"),        latin_name("month12"),      latin_name("pish_tolid"),
+                           latin_name("tasvir"),        latin_name("tadvin"),        latin_name("mix"),          latin_name("namayesh"),
+                           latin_name("attach_takmil"), latin_name("no_film"),       latin_name("ghanar"),       latin_name("moaf"),
+                           latin_name("moaf_date"),     latin_name("moaf_number"),   latin_name("percent_projeh"), latin_name("arzyabi")};
         return out;
     }();
     return columns;
@@ -487,7 +516,7 @@ std::shared_ptr<const store::register_decl> film_contract_register()
     static const std::shared_ptr<const store::register_decl> declared = [] {
         auto d = std::make_shared<store::register_decl>(*contract_register());
         d->owned = film_contract_columns();
-        d->untrimmed << s("moaf_date");
+        d->untrimmed << latin_name("moaf_date");
         // The film screen's lines are its own tables; the general lines of
         // a film contract stay as they are.
         d->children.clear();

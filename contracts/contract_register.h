@@ -81,9 +81,10 @@ const documents::document_kind& contract_kind();
 // The contracts of a company: one row of `gharar_sanad` per contract, keyed
 // by its serial, with its goods lines, schedule and deductions. A new
 // contract takes the largest serial plus one under the kind's lock; a save
-// runs the fifteen checks in their order (the final flag and the duplicate
-// number read inside the transaction), keeps a quoted number as stored,
-// keeps the dates in serial order when the settings ask for it, writes the
+// runs the fifteen checks in their order once, inside the transaction,
+// keeps a quoted number as stored (telling the use, and the keeping when
+// another number was typed, on its way: save_outcome::told), keeps the
+// dates in serial order when the settings ask for it, writes the
 // header's own columns in place (the film columns stay) and replaces the
 // lines; history and log rows go with it. A delete of a contract neither
 // final nor quoted takes every row hanging on its serial with it and moves
@@ -124,8 +125,9 @@ struct contract_refusal {
 };
 
 // The fifteen checks of a save in their order, on the record as typed
-// (`adding` for a new contract); the first that fails. Reads the stored
-// row of the serial, the other numbers and the items.
+// (`adding` for a new contract), as the save runs them but outside it; the
+// first that fails. Reads the stored row of the serial, the other numbers
+// and the items.
 std::optional<contract_refusal> check_contract(connection& conn, short company, const store::declared_record& record,
                                                bool adding);
 
@@ -150,8 +152,16 @@ store::attachment_owner contract_pages(short company, qint64 serial, int series)
 // The contract's attached files (the kind's `data_public` code).
 store::attachment_owner contract_files(short company, qint64 serial);
 
-// Why the stored contract of `serial` may not be deleted: final, or quoted
-// (the use message); nullopt when it may.
-std::optional<QString> contract_delete_refusal(store::register_store& contracts, qint64 serial);
+// Why a stored contract may not be deleted: it is final (`message` the
+// refusal), or its number is quoted elsewhere (`message` the use message,
+// said before contract_texts::quoted_remove).
+struct contract_delete_block {
+    enum class cause { final, quoted };
+    cause why = cause::final;
+    QString message;
+};
+// What keeps the stored contract of `serial` from being deleted; nullopt
+// when nothing does.
+std::optional<contract_delete_block> contract_delete_refusal(store::register_store& contracts, qint64 serial);
 
 } // namespace kavon::contracts

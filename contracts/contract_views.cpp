@@ -1,4 +1,5 @@
 #include "contracts/contract_views.h"
+#include "contracts/field_names.h"
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
@@ -9,7 +10,6 @@
 namespace kavon::contracts {
 
 namespace {
-QString s(const char* text) { return QString::fromLatin1(text); }
 const int history_kind = 28;
 const int referral_kind = 30;
 } // namespace
@@ -21,12 +21,12 @@ QStringList history_captions()
 
 std::vector<QStringList> history_rows(connection& conn, short company, qint64 serial)
 {
-    store::declared_query q(conn, s("gharar_sanad_save"));
-    q.select({s("carbar"), s("amal"), s("datetime")})
-        .equal(s("company"), company)
-        .equal(s("no_sanad"), history_kind)
-        .equal(s("sanad"), serial)
-        .order_by(s("datetime"));
+    store::declared_query q(conn, latin_name("gharar_sanad_save"));
+    q.select({latin_name("carbar"), latin_name("amal"), latin_name("datetime")})
+        .equal(latin_name("company"), company)
+        .equal(latin_name("no_sanad"), history_kind)
+        .equal(latin_name("sanad"), serial)
+        .order_by(latin_name("datetime"));
     const routines::record_set found = q.rows();
     std::vector<QStringList> out;
     for (const QVariantList& r : found.rows())
@@ -43,12 +43,12 @@ QStringList referral_captions()
 
 std::vector<QStringList> referral_rows(connection& conn, short company, qint64 serial)
 {
-    store::declared_query q(conn, s("kavon_auto_arja"));
-    q.select({s("faras"), s("zaman_arja"), s("mahal"), s("pasokh"), s("zaman_pasokh"), s("person_pasokh"), s("ok")})
-        .equal(s("company"), company)
-        .equal(s("no"), referral_kind)
-        .equal(s("daftar_num"), serial)
-        .order_by(s("zaman_arja"));
+    store::declared_query q(conn, latin_name("kavon_auto_arja"));
+    q.select({latin_name("faras"), latin_name("zaman_arja"), latin_name("mahal"), latin_name("pasokh"), latin_name("zaman_pasokh"), latin_name("person_pasokh"), latin_name("ok")})
+        .equal(latin_name("company"), company)
+        .equal(latin_name("no"), referral_kind)
+        .equal(latin_name("daftar_num"), serial)
+        .order_by(latin_name("zaman_arja"));
     const routines::record_set found = q.rows();
     std::vector<QStringList> out;
     for (const QVariantList& r : found.rows()) {
@@ -56,8 +56,8 @@ std::vector<QStringList> referral_rows(connection& conn, short company, qint64 s
         const bool approved = r.value(6).toInt() == 1;
         out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString().trimmed(),
                        answer, r.value(4).toString().trimmed(), r.value(5).toString().trimmed(),
-                       !answer.isEmpty() && approved ? s("1") : QString(),
-                       !answer.isEmpty() && !approved ? s("1") : QString()});
+                       !answer.isEmpty() && approved ? latin_name("1") : QString(),
+                       !answer.isEmpty() && !approved ? latin_name("1") : QString()});
     }
     return out;
 }
@@ -156,11 +156,11 @@ QStringList statement_line_captions()
 
 std::vector<QStringList> statement_lines(connection& conn, short company, qint64 statement)
 {
-    store::declared_query q(conn, s("nagad_ruved_radif"));
-    q.select({s("name"), s("debit"), s("credit"), s("mandeh"), s("attach")})
-        .equal(s("company"), company)
-        .equal(s("serial"), statement)
-        .order_by(s("radif"));
+    store::declared_query q(conn, latin_name("nagad_ruved_radif"));
+    q.select({latin_name("name"), latin_name("debit"), latin_name("credit"), latin_name("mandeh"), latin_name("attach")})
+        .equal(latin_name("company"), company)
+        .equal(latin_name("serial"), statement)
+        .order_by(latin_name("radif"));
     const routines::record_set found = q.rows();
     std::vector<QStringList> out;
     for (const QVariantList& r : found.rows())
@@ -204,8 +204,8 @@ QStringList schedule_preview_captions() { return {QStringLiteral("تاريخ"), 
 
 std::vector<QStringList> schedule_preview(connection& conn, short company, qint64 serial)
 {
-    store::declared_query q(conn, s("gharar_sanad_money"));
-    q.select({s("date"), s("money")}).equal(s("company"), company).equal(s("serial"), serial);
+    store::declared_query q(conn, latin_name("gharar_sanad_money"));
+    q.select({latin_name("date"), latin_name("money")}).equal(latin_name("company"), company).equal(latin_name("serial"), serial);
     std::vector<QStringList> out;
     const routines::record_set found = q.rows();
     for (const QVariantList& r : found.rows())
@@ -215,8 +215,8 @@ std::vector<QStringList> schedule_preview(connection& conn, short company, qint6
 
 std::vector<QVariantList> contract_list_cells(connection& conn, short company, const routines::record_set& page)
 {
-    const int person = page.column(s("person"));
-    const int money = page.column(s("money"));
+    const int person = page.column(latin_name("person"));
+    const int money = page.column(latin_name("money"));
     // The page's parties, read at once.
     std::map<QString, QString> names;
     if (person >= 0) {
@@ -227,8 +227,8 @@ std::vector<QVariantList> contract_list_cells(connection& conn, short company, c
                 codes << code;
             }
         if (!codes.isEmpty()) {
-            store::declared_query q(conn, s("file_person"));
-            q.select({s("serial"), s("family"), s("name"), s("laghab")}).equal(s("company"), company).in_list(s("serial"), codes);
+            store::declared_query q(conn, latin_name("file_person"));
+            q.select({latin_name("serial"), latin_name("family"), latin_name("name"), latin_name("laghab")}).equal(latin_name("company"), company).in_list(latin_name("serial"), codes);
             const routines::record_set found = q.rows();
             for (const QVariantList& r : found.rows()) {
                 QStringList parts;
@@ -264,8 +264,8 @@ QString party_kind(connection& conn, short company, const QString& person)
 {
     if (person.trimmed().isEmpty())
         return {};
-    store::declared_query q(conn, s("file_person"));
-    q.select({s("no_person")}).equal(s("company"), company).equal(s("serial"), person.trimmed());
+    store::declared_query q(conn, latin_name("file_person"));
+    q.select({latin_name("no_person")}).equal(latin_name("company"), company).equal(latin_name("serial"), person.trimmed());
     const routines::record_set found = q.rows();
     return found.rows().empty() ? QString() : found.rows().front().value(0).toString().trimmed();
 }

@@ -69,9 +69,9 @@ QHash<qint64, QVariantList> final_contracts(connection& conn, short company, con
                                             const std::function<void(store::declared_query&)>& narrow)
 {
     store::declared_query q(conn, contracts_table);
-    q.select({l("serial"), l("number"), l("date"), l("no"), l("money"), l("situation"), l("mozoh"), l("person")})
-        .equal(l("company"), company)
-        .equal(l("final"), QStringLiteral("1"));
+    q.select({latin_name("serial"), latin_name("number"), latin_name("date"), latin_name("no"), latin_name("money"), latin_name("situation"), latin_name("mozoh"), latin_name("person")})
+        .equal(latin_name("company"), company)
+        .equal(latin_name("final"), QStringLiteral("1"));
     contract_conditions(q, run);
     narrow(q);
     const routines::record_set found = q.rows();
@@ -114,9 +114,9 @@ std::vector<QVariantList> item_lines(connection& conn, short company, const QStr
                                      const QString& year, bool this_year, serial_part in_part)
 {
     store::declared_query contracts(conn, contracts_table);
-    contracts.select({l("serial"), l("number"), l("date"), l("no"), l("money"), l("situation"), l("mozoh"), l("person")})
-        .equal(l("company"), company)
-        .equal(l("final"), QStringLiteral("1"));
+    contracts.select({latin_name("serial"), latin_name("number"), latin_name("date"), latin_name("no"), latin_name("money"), latin_name("situation"), latin_name("mozoh"), latin_name("person")})
+        .equal(latin_name("company"), company)
+        .equal(latin_name("final"), QStringLiteral("1"));
     // The contracts are found along the lines, one by one: the period is
     // tested on each, never read through the dates, also in a plan made
     // once for any period.
@@ -172,7 +172,7 @@ std::vector<QVariantList> subject_rows(connection& conn, short company, const QS
                                        const QString& year, bool this_year)
 {
     const QHash<qint64, QVariantList> contracts =
-        final_contracts(conn, company, run, [&](store::declared_query& q) { q.equal(l("mozoh"), mozoh); });
+        final_contracts(conn, company, run, [&](store::declared_query& q) { q.equal(latin_name("mozoh"), mozoh); });
     std::vector<qint64> serials;
     serials.reserve(size_t(contracts.size()));
     for (auto c = contracts.constBegin(); c != contracts.constEnd(); ++c)
@@ -299,24 +299,24 @@ std::vector<QVariantList> over_years(connection& current, kit::report_years& yea
 
 std::vector<report_column> analysis_columns(const QString& amount)
 {
-    return {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-            {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
-            {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
+    return {{latin_name("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+            {latin_name("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+            {latin_name("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
             {amount, QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
-            {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
-            {l("situation"), QStringLiteral("وضعيت"), report_shows::text, 1100},
-            {l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500, amount == QLatin1String("money")},
-            {l("serial"), l("serial"), report_shows::text, 0, true},
-            {amount == QLatin1String("money") ? l("fee") : l("money"), l("money"), report_shows::amount, 0, true},
-            {l("person"), l("person"), report_shows::text, 0, true},
-            {l("no_person"), l("no_person"), report_shows::text, 0, true},
-            {l("year"), QStringLiteral("سال"), report_shows::text, 0, true},
-            {l("open_serial"), l("serial"), report_shows::text, 0, true}};
+            {latin_name("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+            {latin_name("situation"), QStringLiteral("وضعيت"), report_shows::text, 1100},
+            {latin_name("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500, amount == QLatin1String("money")},
+            {latin_name("serial"), latin_name("serial"), report_shows::text, 0, true},
+            {amount == QLatin1String("money") ? latin_name("fee") : latin_name("money"), latin_name("money"), report_shows::amount, 0, true},
+            {latin_name("person"), latin_name("person"), report_shows::text, 0, true},
+            {latin_name("no_person"), latin_name("no_person"), report_shows::text, 0, true},
+            {latin_name("year"), QStringLiteral("سال"), report_shows::text, 0, true},
+            {latin_name("open_serial"), latin_name("serial"), report_shows::text, 0, true}};
 }
 
 kit::filter_decl choice(const char* box, const QString& caption, const char* column, QStringList entries)
 {
-    kit::filter_decl f = kit::equal_filter(l(box), caption, l(column));
+    kit::filter_decl f = kit::equal_filter(latin_name(box), caption, latin_name(column));
     f.what = kit::filter_decl::kind::choice;
     f.choices = std::move(entries);
     return f;
@@ -324,7 +324,7 @@ kit::filter_decl choice(const char* box, const QString& caption, const char* col
 
 kit::filter_decl class_filter(const char* box, const QString& caption, const char* column, int list)
 {
-    kit::filter_decl f = kit::base_list_filter(l(box), caption, l(column),
+    kit::filter_decl f = kit::base_list_filter(latin_name(box), caption, latin_name(column),
                                                masterdata::base_list_rows(masterdata::list_store::list_group, list), QString());
     f.listed_only = true;
     return f;
@@ -346,89 +346,89 @@ kit::report_decl analysis(const QString& form, const QString& caption, QStringLi
     d.filters = {choice("mNO", QStringLiteral("نوع قرارداد"), "no", kinds),
                  choice("msituation", QStringLiteral("وضعيت"), "situation",
                         {QStringLiteral("در حال اجرا"), QStringLiteral("پايان يافته")}),
-                 kit::pair_filter(one_year_box, QStringLiteral("فقط سال جاري"), l("last_year"),
+                 kit::pair_filter(one_year_box, QStringLiteral("فقط سال جاري"), latin_name("last_year"),
                                   QStringLiteral("با سالهاي گذشته"), one_year_box, kit::filter_decl::pair_kind::opposite)};
     kit::report_detail contracts;
-    contracts.grid = l("SSDBGrid2");
+    contracts.grid = latin_name("SSDBGrid2");
     contracts.tab = QStringLiteral("قراردادها");
     contracts.columns = analysis_columns(amount);
     contracts.boxes_now = true;
-    contracts.total = kit::report_detail::sum{l("sum_fee"), QStringLiteral("جمع"), amount, l("0")};
+    contracts.total = kit::report_detail::sum{latin_name("sum_fee"), QStringLiteral("جمع"), amount, latin_name("0")};
     d.details = {contracts};
     d.details_share = 6;   // the contracts are what is read here
-    d.contract_grid = l("SSDBGrid2");
-    d.contract_key = l("open_serial");
-    kit::report_print print{l("SSDBGrid2"), form + l("_rep"), form, QString(), true, {}, {}};
-    print.offered_by = l("SSDBGrid1");
-    print.echoes = {{l("mDATE1"), QStringLiteral(":از تاريخ قرارداد "), {}, l("mdate1")},
-                    {l("mDATE2"), QStringLiteral(":تا تاريخ قرارداد "), {}, l("mdate2")}};
-    print.columns = {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-                     {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
-                     {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
-                     {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
-                     {l("situation"), QStringLiteral("وضعيت قرارداد"), report_shows::text, 1100},
-                     {l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500},
-                     {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500}};
+    d.contract_grid = latin_name("SSDBGrid2");
+    d.contract_key = latin_name("open_serial");
+    kit::report_print print{latin_name("SSDBGrid2"), form + latin_name("_rep"), form, QString(), true, {}, {}};
+    print.offered_by = latin_name("SSDBGrid1");
+    print.echoes = {{latin_name("mDATE1"), QStringLiteral(":از تاريخ قرارداد "), {}, latin_name("mdate1")},
+                    {latin_name("mDATE2"), QStringLiteral(":تا تاريخ قرارداد "), {}, latin_name("mdate2")}};
+    print.columns = {{latin_name("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+                     {latin_name("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+                     {latin_name("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+                     {latin_name("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
+                     {latin_name("situation"), QStringLiteral("وضعيت قرارداد"), report_shows::text, 1100},
+                     {latin_name("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500},
+                     {latin_name("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500}};
     d.prints = {print};
     return d;
 }
 
 kit::report_decl make_goods()
 {
-    kit::report_decl d = analysis(l("gharar_part_tahlil"), QStringLiteral("گزارش تحليلي قراردادها بتفكيك كالا & قراردادها "),
-                                  goods_kinds(), l("fee"));
+    kit::report_decl d = analysis(latin_name("gharar_part_tahlil"), QStringLiteral("گزارش تحليلي قراردادها بتفكيك كالا & قراردادها "),
+                                  goods_kinds(), latin_name("fee"));
     d.filters.insert(d.filters.begin(), {class_filter("mtabag", QStringLiteral("طبقه كالا"), "tabag", 15),
                                          class_filter("mgroup", QStringLiteral("گروه كالا"), "band", 16)});
     // The items of the company found on a contract line, final or not.
     d.rows = [](const store::login& who, const kit::report_request& r) {
         store::declared_query lines(who.db(), lines_table);
-        lines.equal(l("company"), who.company);
+        lines.equal(latin_name("company"), who.company);
         store::declared_query q(who.db(), QStringLiteral("stock_part"));
-        q.select({l("number"), l("name"), l("unit"), l("tabag"), l("band")})
-            .equal(l("company"), who.company)
-            .has_line(lines, {{l("number"), l("part")}, {l("company"), l("company")}});
+        q.select({latin_name("number"), latin_name("name"), latin_name("unit"), latin_name("tabag"), latin_name("band")})
+            .equal(latin_name("company"), who.company)
+            .has_line(lines, {{latin_name("number"), latin_name("part")}, {latin_name("company"), latin_name("company")}});
         std::vector<kit::search_condition> item;
         for (const kit::search_condition& c : r.extra)
             if (c.column == QLatin1String("tabag") || c.column == QLatin1String("band"))
                 item.push_back(c);
         kit::apply_conditions(q, item);
-        q.order_by(l("number"));
+        q.order_by(latin_name("number"));
         return q;
     };
-    d.columns = {{l("number"), QStringLiteral("كد كالا"), report_shows::text, 1400},
-                 {l("name"), QStringLiteral("نام كالا"), report_shows::text, 3000},
-                 {l("unit"), QStringLiteral("واحد"), report_shows::text, 900},
-                 {l("tabag"), l("tabag"), report_shows::text, 0, true},
-                 {l("band"), l("band"), report_shows::text, 0, true}};
+    d.columns = {{latin_name("number"), QStringLiteral("كد كالا"), report_shows::text, 1400},
+                 {latin_name("name"), QStringLiteral("نام كالا"), report_shows::text, 3000},
+                 {latin_name("unit"), QStringLiteral("واحد"), report_shows::text, 900},
+                 {latin_name("tabag"), latin_name("tabag"), report_shows::text, 0, true},
+                 {latin_name("band"), latin_name("band"), report_shows::text, 0, true}};
     d.details[0].run_rows = [](connection& current, kit::report_years& years, short company, const QVariantMap& row,
                                const kit::report_request& run) {
-        return item_contracts(current, years, company, row.value(l("number")).toString().trimmed(), run);
+        return item_contracts(current, years, company, row.value(latin_name("number")).toString().trimmed(), run);
     };
     kit::report_print& print = d.prints[0];
     print.title = QStringLiteral("گزارش قراردادها بتفکيک کالا");
-    print.echoes.push_back({l("mpart"), QStringLiteral(":کد کالا "), l("SSDBGrid1"), l("number")});
-    print.echoes.push_back({l("mpart_name"), QStringLiteral(":نام کالا"), l("SSDBGrid1"), l("name")});
+    print.echoes.push_back({latin_name("mpart"), QStringLiteral(":کد کالا "), latin_name("SSDBGrid1"), latin_name("number")});
+    print.echoes.push_back({latin_name("mpart_name"), QStringLiteral(":نام کالا"), latin_name("SSDBGrid1"), latin_name("name")});
     return d;
 }
 
 kit::report_decl make_subjects()
 {
-    kit::report_decl d = analysis(l("gharar_mozoh_tahlil"), QStringLiteral("گزارش تحليلي قراردادها بتفكيك موضوع & قراردادها "),
-                                  goods_kinds() << QStringLiteral("متفرقه"), l("money"));
+    kit::report_decl d = analysis(latin_name("gharar_mozoh_tahlil"), QStringLiteral("گزارش تحليلي قراردادها بتفكيك موضوع & قراردادها "),
+                                  goods_kinds() << QStringLiteral("متفرقه"), latin_name("money"));
     // The contract subjects of the company's list.
     d.rows = [](const store::login& who, const kit::report_request&) {
         store::declared_query q(who.db(), QStringLiteral("list_desc"));
-        q.select({l("explain")}).equal(l("code"), 6).equal(l("company"), who.company).order_by(l("explain"));
+        q.select({latin_name("explain")}).equal(latin_name("code"), 6).equal(latin_name("company"), who.company).order_by(latin_name("explain"));
         return q;
     };
-    d.columns = {{l("explain"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500}};
+    d.columns = {{latin_name("explain"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500}};
     d.details[0].run_rows = [](connection& current, kit::report_years& years, short company, const QVariantMap& row,
                                const kit::report_request& run) {
-        return subject_contracts(current, years, company, row.value(l("explain")).toString().trimmed(), run);
+        return subject_contracts(current, years, company, row.value(latin_name("explain")).toString().trimmed(), run);
     };
     kit::report_print& print = d.prints[0];
     print.title = QStringLiteral("گزارش قراردادها بتفکيک موضوع");
-    print.echoes.push_back({l("mmozoh"), QStringLiteral(": موضوع قرارداد"), l("SSDBGrid1"), l("explain")});
+    print.echoes.push_back({latin_name("mmozoh"), QStringLiteral(": موضوع قرارداد"), latin_name("SSDBGrid1"), latin_name("explain")});
     print.columns.erase(print.columns.begin() + 5);   // no subject column: the header names it
     return d;
 }
@@ -438,7 +438,7 @@ kit::report_decl make_subjects()
 store::declared_query subject_contracts_of(connection& conn, short company, const kit::report_request& r)
 {
     store::declared_query q(conn, contracts_table);
-    q.equal(l("company"), company).filled(l("mozoh"));
+    q.equal(latin_name("company"), company).filled(latin_name("mozoh"));
     // Read along the subjects, not the dates: the period tested on each
     // row, and left out when it holds every contract date (the opening
     // one), as a statement planned once for any period would otherwise
@@ -458,7 +458,7 @@ store::declared_query subject_contracts_of(connection& conn, short company, cons
 kit::report_decl make_comparison()
 {
     kit::report_decl d = contract_report_decl();
-    d.form_name = l("gharar_scale_mozoh");
+    d.form_name = latin_name("gharar_scale_mozoh");
     d.caption = QStringLiteral("گزارش مقايسه ثبت قراردادها بر اساس موضوع & قراردادها");
     d.date_label = QStringLiteral("از تاريخ قرارداد");
     d.situations = false;
@@ -473,18 +473,18 @@ kit::report_decl make_comparison()
     d.listed_by_key = false;
     d.rows = [](const store::login& who, const kit::report_request& r) {
         store::declared_query q = subject_contracts_of(who.db(), who.company, r);
-        q.select({l("mozoh")}).distinct_stepped();
+        q.select({latin_name("mozoh")}).distinct_stepped();
         return q;
     };
     // A page's subjects counted and summed in one grouped statement.
-    d.run_fills = {{{l("quantity"), l("money")},
+    d.run_fills = {{{latin_name("quantity"), latin_name("money")},
                     [](connection& current, kit::report_years&, short company, const kit::report_request& run,
                        const routines::record_set& page) {
-                        const int at = int(page.columns().indexOf(l("mozoh")));
+                        const int at = int(page.columns().indexOf(latin_name("mozoh")));
                         store::declared_query q = subject_contracts_of(current, company, run);
-                        q.in_list(l("mozoh"), distinct_texts(page.rows(), at));
+                        q.in_list(latin_name("mozoh"), distinct_texts(page.rows(), at));
                         const routines::record_set sums = store::grouped_counts(
-                            q, {l("mozoh")}, QString(), {}, {{l("money"), l("money")}}, l("quantity"));
+                            q, {latin_name("mozoh")}, QString(), {}, {{latin_name("money"), latin_name("money")}}, latin_name("quantity"));
                         QHash<QString, QVariantList> by_subject;
                         for (const QVariantList& s : sums.rows())
                             by_subject.insert(s.value(0).toString().trimmed(), {s.value(2), s.value(1)});
@@ -493,16 +493,16 @@ kit::report_decl make_comparison()
                             out.push_back(by_subject.value(r.value(at).toString().trimmed(), {0, 0}));
                         return out;
                     }}};
-    d.columns = {{l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500},
-                 {l("quantity"), QStringLiteral("تعداد"), report_shows::quantity, 1000},
-                 {l("money"), QStringLiteral("جمع كل قراردادها"), report_shows::amount, 1800}};
-    kit::report_print print{l("SSDBGrid1"), l("gharar_SCALE_MOZOH_rep"), l("gharar_SCALE_MOZOH"),
+    d.columns = {{latin_name("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500},
+                 {latin_name("quantity"), QStringLiteral("تعداد"), report_shows::quantity, 1000},
+                 {latin_name("money"), QStringLiteral("جمع كل قراردادها"), report_shows::amount, 1800}};
+    kit::report_print print{latin_name("SSDBGrid1"), latin_name("gharar_SCALE_MOZOH_rep"), latin_name("gharar_SCALE_MOZOH"),
                             QStringLiteral("گزارش  آماري قراردادها بر اساس موضوع"), true,
                             QStringLiteral(":از تاريخ قرارداد "), QStringLiteral(":تا تاريخ قرارداد ")};
     // The amounts totalled, never the counts.
-    print.columns = {{l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500},
-                     {l("QUANTITY"), QStringLiteral("تعداد"), report_shows::quantity, 1000, false, false},
-                     {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1800}};
+    print.columns = {{latin_name("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 3500},
+                     {latin_name("QUANTITY"), QStringLiteral("تعداد"), report_shows::quantity, 1000, false, false},
+                     {latin_name("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1800}};
     d.prints = {print};
     return d;
 }

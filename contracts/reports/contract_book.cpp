@@ -35,7 +35,7 @@ public:
     store::declared_query key_query() const override
     {
         store::declared_query q(who_.db(), contracts_table);
-        q.select({l("serial")}).equal(l("company"), who_.company);
+        q.select({latin_name("serial")}).equal(latin_name("company"), who_.company);
         return q;
     }
 
@@ -43,7 +43,7 @@ public:
     {
         store::declared_query q = key_query();
         kit::apply_conditions(q, conditions);
-        q.order_by(l("serial"));
+        q.order_by(latin_name("serial"));
         return q;
     }
 
@@ -78,7 +78,7 @@ public:
     std::vector<QVariantList> rows(const std::vector<QVariant>& keys, const QStringList& fields) const override
     {
         // The table's columns asked for, the serial and party beside them.
-        QStringList read{l("serial"), l("person")};
+        QStringList read{latin_name("serial"), latin_name("person")};
         for (const QString& f : fields)
             if (f != QLatin1String("person_name") && !read.contains(f))
                 read << f;
@@ -86,7 +86,7 @@ public:
         for (const QVariant& k : keys)
             serials << k;
         store::declared_query q(who_.db(), contracts_table);
-        q.select(read).equal(l("company"), who_.company).in_list(l("serial"), serials);
+        q.select(read).equal(latin_name("company"), who_.company).in_list(latin_name("serial"), serials);
         const routines::record_set found = q.rows();
         const QHash<QString, party_name> parties = party_names(who_.db(), who_.company, distinct_texts(found.rows(), 1));
         QHash<qint64, QVariantList> by_serial;
@@ -114,20 +114,20 @@ public:
         (void)fields;
         if (grid == QLatin1String("SSDBGrid3")) {
             store::declared_query q(who_.db(), QStringLiteral("gharar_sanad_money"));
-            q.select({l("date"), l("money")}).equal(l("company"), who_.company).equal(l("serial"), key);
+            q.select({latin_name("date"), latin_name("money")}).equal(latin_name("company"), who_.company).equal(latin_name("serial"), key);
             return q.rows().rows();
         }
         // The goods lines whose item is still listed, with its name.
         store::declared_query q(who_.db(), QStringLiteral("gharar_sanad_part"));
-        q.select({l("part"), l("quantity"), l("fee"), l("amount"), l("explain")})
-            .equal(l("company"), who_.company)
-            .equal(l("serial"), key);
+        q.select({latin_name("part"), latin_name("quantity"), latin_name("fee"), latin_name("amount"), latin_name("explain")})
+            .equal(latin_name("company"), who_.company)
+            .equal(latin_name("serial"), key);
         const routines::record_set lines = q.rows();
         QHash<QString, QString> names;
         const QVariantList parts = distinct_texts(lines.rows(), 0);
         if (!parts.isEmpty()) {
             store::declared_query items(who_.db(), QStringLiteral("stock_part"));
-            items.select({l("number"), l("name")}).equal(l("company"), who_.company).in_list(l("number"), parts);
+            items.select({latin_name("number"), latin_name("name")}).equal(latin_name("company"), who_.company).in_list(latin_name("number"), parts);
             const routines::record_set listed = items.rows();
             for (const QVariantList& i : listed.rows())
                 names.insert(i.value(0).toString().trimmed(), i.value(1).toString().trimmed());
@@ -150,7 +150,7 @@ private:
 kit::book_column shown(const char* name, const char* caption, int twips, QString format = {}, bool hidden = false)
 {
     kit::book_column c;
-    c.name = l(name);
+    c.name = latin_name(name);
     c.caption = QString::fromUtf8(caption);
     c.twips = twips;
     c.format = std::move(format);
@@ -162,7 +162,7 @@ kit::book_decl make_book()
 {
     const QString amount = QStringLiteral("###,###");
     kit::book_decl d;
-    d.form_name = l("gharar_book");
+    d.form_name = latin_name("gharar_book");
     d.caption = QStringLiteral("فرم دفتر قراردادها & قراردادها");
     d.filters = contract_criteria();
     kit::book_column center = shown("center", "مركز", 800);
@@ -182,21 +182,21 @@ kit::book_decl make_book()
                  shown("date_end", "تاريخ خاتمه", 1000, {}, true),
                  shown("mozoh", "موضوع قرارداد", 2500, {}, true),
                  shown("serial", "serial", 0, {}, true)};
-    d.groups = {{l("code2"), QStringLiteral("تاريخ شروع و خاتمه"), {l("date_begin"), l("date_end"), l("mozoh")},
-                 {{l("date_begin"), 1000}, {l("date_end"), 1000}, {l("mozoh"), 2500}}}};
+    d.groups = {{latin_name("code2"), QStringLiteral("تاريخ شروع و خاتمه"), {latin_name("date_begin"), latin_name("date_end"), latin_name("mozoh")},
+                 {{latin_name("date_begin"), 1000}, {latin_name("date_end"), 1000}, {latin_name("mozoh"), 2500}}}};
     d.opening_group = 0;
-    d.lines = kit::book_lines{l("SSDBGrid2"),
+    d.lines = kit::book_lines{latin_name("SSDBGrid2"),
                               {shown("PART", "كد كالا", 1200), shown("PART_NAME", "نام كالا", 2500),
                                shown("quantity", "تعداد", 900, QStringLiteral("###,###.##")),
                                shown("fee", "في", 1200, amount), shown("amount", "مبلغ", 1500, amount),
                                shown("description", "توضيحات", 2500)}};
-    d.more_lines = {kit::book_lines{l("SSDBGrid3"),
+    d.more_lines = {kit::book_lines{latin_name("SSDBGrid3"),
                                     {shown("date", "تاريخ", 1100), shown("money", "مبلغ", 1500, QStringLiteral("###,###,###"))}}};
-    d.open = {l("m_sanad"), QStringLiteral("سند قرارداد"), l("gharar_sanad"), l("serial"), l("menu_gharar_sanad")};
+    d.open = {latin_name("m_sanad"), QStringLiteral("سند قرارداد"), latin_name("gharar_sanad"), latin_name("serial"), latin_name("menu_gharar_sanad")};
     d.source = [](const store::login& who) -> std::unique_ptr<kit::book_source> {
         return std::make_unique<contract_book_source>(who);
     };
-    d.fixed = {{kit::search_condition::kind::equal, l("final"), QStringLiteral("1"), {}}};
+    d.fixed = {{kit::search_condition::kind::equal, latin_name("final"), QStringLiteral("1"), {}}};
     return d;
 }
 
@@ -205,20 +205,20 @@ const std::vector<kit::report_column>& print_columns()
 {
     using kit::report_shows;
     static const std::vector<kit::report_column> columns = {
-        {l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-        {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
-        {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
-        {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
-        {l("situation"), QStringLiteral("وضعيت قرارداد"), report_shows::text, 1100},
-        {l("projeh"), QStringLiteral("پروژه"), report_shows::text, 800},
-        {l("center"), QStringLiteral("مرکز"), report_shows::text, 800},
-        {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500}};
+        {latin_name("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+        {latin_name("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+        {latin_name("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+        {latin_name("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
+        {latin_name("situation"), QStringLiteral("وضعيت قرارداد"), report_shows::text, 1100},
+        {latin_name("projeh"), QStringLiteral("پروژه"), report_shows::text, 800},
+        {latin_name("center"), QStringLiteral("مرکز"), report_shows::text, 800},
+        {latin_name("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500}};
     return columns;
 }
 
 const kit::report_print& book_print()
 {
-    static const kit::report_print print{l("SSDBGrid1"), l("gharar_book_REP"), l("gharar_book"),
+    static const kit::report_print print{latin_name("SSDBGrid1"), latin_name("gharar_book_REP"), latin_name("gharar_book"),
                                          QStringLiteral("گزارش دفتر قراردادها"), true,
                                          QStringLiteral(":از تاريخ قرارداد "), QStringLiteral(":تا تاريخ قرارداد ")};
     return print;
@@ -239,8 +239,8 @@ QWidget* show_contract_book_print(const kit::book_screen& screen, const report_c
         return nullptr;
     auto form = std::make_unique<print_form>(kit::report_print_def(book_print(), print_columns()), context);
     for (const auto& [box, field] : {std::pair{"mdate1", "mDATE1"}, std::pair{"mdate2", "mDATE2"}})
-        if (auto* date = screen.panel()->box_as<persian_date_edit>(l(box)))
-            form->set_text(l(field), date->date_text());
+        if (auto* date = screen.panel()->box_as<persian_date_edit>(latin_name(box)))
+            form->set_text(latin_name(field), date->date_text());
     // The rows as listed, centre and project codes as stored.
     form->bind_rows(*grid->model(), Qt::EditRole);
     auto* preview = new report_preview(std::move(form));

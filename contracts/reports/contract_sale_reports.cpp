@@ -28,7 +28,7 @@ QHash<QString, QString> names_of(connection& conn, const QString& table, const Q
     if (codes.isEmpty())
         return out;
     store::declared_query q(conn, table);
-    q.select({code, l("name")}).equal(l("company"), company).in_list(code, codes);
+    q.select({code, latin_name("name")}).equal(latin_name("company"), company).in_list(code, codes);
     const routines::record_set rows = q.rows();
     for (const QVariantList& r : rows.rows())
         out.insert(r.value(0).toString().trimmed(), r.value(1).toString().trimmed());
@@ -46,32 +46,32 @@ QVariant as_number(const QVariant& v)
 
 std::vector<QVariantList> lines_of_year(connection& conn, short company, const QString& number, const QString& year)
 {
-    store::declared_query lines(conn, l("sale_book_radif"));
-    lines.select({l("serial"), l("part"), l("quantity"), l("fee"), l("amount")})
-        .equal(l("company"), company)
-        .equal(l("no_sanad"), 2)
-        .equal(l("gharar"), number)
-        .order_by(l("serial"))
-        .order_by(l("radif"));
+    store::declared_query lines(conn, latin_name("sale_book_radif"));
+    lines.select({latin_name("serial"), latin_name("part"), latin_name("quantity"), latin_name("fee"), latin_name("amount")})
+        .equal(latin_name("company"), company)
+        .equal(latin_name("no_sanad"), 2)
+        .equal(latin_name("gharar"), number)
+        .order_by(latin_name("serial"))
+        .order_by(latin_name("radif"));
     const routines::record_set found = lines.rows();
     std::vector<QVariantList> out;
     if (found.empty())
         return out;
     // The invoices that count, with their number, date, warehouse and vendor.
-    store::declared_query invoices(conn, l("sale_book"));
-    invoices.select({l("serial"), l("factor"), l("date"), l("stock"), l("person")})
-        .equal(l("company"), company)
-        .equal(l("no_sanad"), 2)
-        .equal(l("final"), 1)
-        .equal(l("batel"), 0)
-        .equal(l("by_pass"), 0)
-        .in_list(l("serial"), distinct_texts(found.rows(), 0));
+    store::declared_query invoices(conn, latin_name("sale_book"));
+    invoices.select({latin_name("serial"), latin_name("factor"), latin_name("date"), latin_name("stock"), latin_name("person")})
+        .equal(latin_name("company"), company)
+        .equal(latin_name("no_sanad"), 2)
+        .equal(latin_name("final"), 1)
+        .equal(latin_name("batel"), 0)
+        .equal(latin_name("by_pass"), 0)
+        .in_list(latin_name("serial"), distinct_texts(found.rows(), 0));
     const routines::record_set heads = invoices.rows();
     QHash<qint64, QVariantList> head;
     for (const QVariantList& h : heads.rows())
         head.insert(h.value(0).toLongLong(), h);
-    const QHash<QString, QString> parts = names_of(conn, l("stock_part"), l("number"), company, distinct_texts(found.rows(), 1));
-    const QHash<QString, QString> stocks = names_of(conn, l("stock_stock"), l("serial"), company, distinct_texts(heads.rows(), 3));
+    const QHash<QString, QString> parts = names_of(conn, latin_name("stock_part"), latin_name("number"), company, distinct_texts(found.rows(), 1));
+    const QHash<QString, QString> stocks = names_of(conn, latin_name("stock_stock"), latin_name("serial"), company, distinct_texts(heads.rows(), 3));
     const QHash<QString, party_name> vendors = party_names(conn, company, distinct_texts(heads.rows(), 4));
     for (const QVariantList& r : found.rows()) {
         const auto h = head.constFind(r.value(0).toLongLong());
@@ -89,21 +89,21 @@ std::vector<QVariantList> lines_of_year(connection& conn, short company, const Q
 kit::report_detail purchase_detail()
 {
     kit::report_detail d;
-    d.grid = l("SSDBGrid2");
+    d.grid = latin_name("SSDBGrid2");
     d.tab = QStringLiteral("ريز خريد");
-    d.columns = {{l("year"), QStringLiteral("سال"), report_shows::text, 600, true},
-                 {l("serial"), QStringLiteral("سريال فاكتور"), report_shows::text, 900},
-                 {l("factor"), QStringLiteral("فاكتور"), report_shows::text, 900},
-                 {l("date"), QStringLiteral("تاريخ"), report_shows::text, 1100},
-                 {l("part"), QStringLiteral("كد كالا"), report_shows::text, 1200},
-                 {l("part_name"), QStringLiteral("نام كالا"), report_shows::text, 2500},
-                 {l("stock_name"), QStringLiteral("انبار"), report_shows::text, 1500},
-                 {l("person_name"), QStringLiteral("فروشنده"), report_shows::text, 2000, true},
-                 {l("quantity"), QStringLiteral("تعداد"), report_shows::quantity, 1000},
-                 {l("fee"), QStringLiteral("في"), report_shows::quantity, 1200},
-                 {l("amount"), QStringLiteral("مبلغ"), report_shows::amount, 1500}};
+    d.columns = {{latin_name("year"), QStringLiteral("سال"), report_shows::text, 600, true},
+                 {latin_name("serial"), QStringLiteral("سريال فاكتور"), report_shows::text, 900},
+                 {latin_name("factor"), QStringLiteral("فاكتور"), report_shows::text, 900},
+                 {latin_name("date"), QStringLiteral("تاريخ"), report_shows::text, 1100},
+                 {latin_name("part"), QStringLiteral("كد كالا"), report_shows::text, 1200},
+                 {latin_name("part_name"), QStringLiteral("نام كالا"), report_shows::text, 2500},
+                 {latin_name("stock_name"), QStringLiteral("انبار"), report_shows::text, 1500},
+                 {latin_name("person_name"), QStringLiteral("فروشنده"), report_shows::text, 2000, true},
+                 {latin_name("quantity"), QStringLiteral("تعداد"), report_shows::quantity, 1000},
+                 {latin_name("fee"), QStringLiteral("في"), report_shows::quantity, 1200},
+                 {latin_name("amount"), QStringLiteral("مبلغ"), report_shows::amount, 1500}};
     d.rows = [](connection&, kit::report_years& years, short company, const QVariantMap& row) {
-        return purchase_lines(years, company, row.value(l("number")).toString().trimmed());
+        return purchase_lines(years, company, row.value(latin_name("number")).toString().trimmed());
     };
     return d;
 }
@@ -111,24 +111,24 @@ kit::report_detail purchase_detail()
 kit::report_decl make_purchase_details()
 {
     kit::report_decl d = contract_report_decl();
-    d.form_name = l("gharar_sale_kharid");
+    d.form_name = latin_name("gharar_sale_kharid");
     d.caption = QStringLiteral("گزارش ريز خريد براي قراردادهاي فروش & قراردادها");
     d.span = contract_span;
     d.rows = [](const store::login& who, const kit::report_request& r) {
-        return contracts_of(who, QStringLiteral("فروش"), r, {l("mozoh")});
+        return contracts_of(who, QStringLiteral("فروش"), r, {latin_name("mozoh")});
     };
     d.lookups = {party_lookup()};
-    d.columns = {{l("serial"), l("serial"), report_shows::text, 700, true},
-                 {l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-                 {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
-                 {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
-                 {l("situation"), QStringLiteral("وضعيت"), report_shows::text, 1200},
-                 {l("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500},
-                 {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
-                 {l("person"), l("person"), report_shows::text, 0, true},
-                 {l("no_person"), l("no_person"), report_shows::text, 0, true}};
+    d.columns = {{latin_name("serial"), latin_name("serial"), report_shows::text, 700, true},
+                 {latin_name("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+                 {latin_name("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+                 {latin_name("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+                 {latin_name("situation"), QStringLiteral("وضعيت"), report_shows::text, 1200},
+                 {latin_name("mozoh"), QStringLiteral("موضوع قرارداد"), report_shows::text, 2500},
+                 {latin_name("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
+                 {latin_name("person"), latin_name("person"), report_shows::text, 0, true},
+                 {latin_name("no_person"), latin_name("no_person"), report_shows::text, 0, true}};
     d.details = {purchase_detail()};
-    d.prints = {{l("SSDBGrid2"), l("gharar_SALE_kharid_rep"), l("GHARAR_SALE_KHARID"),
+    d.prints = {{latin_name("SSDBGrid2"), latin_name("gharar_SALE_kharid_rep"), latin_name("GHARAR_SALE_KHARID"),
                  QStringLiteral("گزارش ريز خريد براي فاکتورهاي فروش"), false, QStringLiteral(":شماره قرارداد "),
                  QStringLiteral(":طرف قرارداد ")}};
     return d;
@@ -138,7 +138,7 @@ kit::report_decl make_purchase_details()
 // contract under its party, void ones too.
 quoted_lines issue_cost_lines()
 {
-    return {l("stock_book_radif"), l("stock_book"), l("O_fee"), 2, [](store::declared_query& q) { q.equal(l("final"), 1); }};
+    return {latin_name("stock_book_radif"), latin_name("stock_book"), latin_name("O_fee"), 2, [](store::declared_query& q) { q.equal(latin_name("final"), 1); }};
 }
 
 // The sale contracts a profit run lists. A period holding many of them is
@@ -151,7 +151,7 @@ store::declared_query profit_contracts(const store::login& who, const kit::repor
 {
     const QString kind = QStringLiteral("فروش");
     const auto period = std::find_if(r.extra.begin(), r.extra.end(), [](const kit::search_condition& c) {
-        return c.what == kit::search_condition::kind::range && c.column == l("date");
+        return c.what == kit::search_condition::kind::range && c.column == latin_name("date");
     });
     if (period == r.extra.end())
         return contracts_of(who, kind, r);
@@ -159,7 +159,7 @@ store::declared_query profit_contracts(const store::login& who, const kit::repor
     rest.extra.erase(rest.extra.begin() + (period - r.extra.begin()));
     store::declared_query walked = contracts_of(who, kind, rest);
     store::declared_query first = walked;
-    first.select({l("date")}).limit(page * 8);
+    first.select({latin_name("date")}).limit(page * 8);
     const QString from = period->value.toString(), to = period->to.toString();
     int held = 0;
     const routines::record_set read = first.rows();
@@ -170,14 +170,14 @@ store::declared_query profit_contracts(const store::login& who, const kit::repor
     }
     if (held < page)
         return contracts_of(who, kind, r);
-    walked.range_row_tested(l("date"), period->value, period->to);
+    walked.range_row_tested(latin_name("date"), period->value, period->to);
     return walked;
 }
 
 kit::report_decl make_profit()
 {
     kit::report_decl d = contract_report_decl();
-    d.form_name = l("gharar_sale_sood");
+    d.form_name = latin_name("gharar_sale_sood");
     d.caption = QStringLiteral("گزارش سود و زيان قراردادهاي فروش & قراردادها ");
     d.date_label = QStringLiteral("از تاريخ قرارداد");
     d.span = contract_span;
@@ -188,24 +188,24 @@ kit::report_decl make_profit()
         return profit_contracts(who, r, page);
     };
     d.lookups = {party_lookup()};
-    d.figures = {quoted_line_figure(l("fee"), issue_cost_lines()), performed_figure(l("tahod"), 1)};
-    d.derived = {remainder(l("fee"))};
-    d.red_when_negative = l("mandeh");
-    d.columns = {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-                 {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
-                 {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
-                 {l("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
-                 {l("tahod"), QStringLiteral("جمع فاكتورها"), report_shows::amount, 1500},
-                 {l("fee"), QStringLiteral("قيمت تمام شده"), report_shows::amount, 1500},
+    d.figures = {quoted_line_figure(latin_name("fee"), issue_cost_lines()), performed_figure(latin_name("tahod"), 1)};
+    d.derived = {remainder(latin_name("fee"))};
+    d.red_when_negative = latin_name("mandeh");
+    d.columns = {{latin_name("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+                 {latin_name("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+                 {latin_name("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
+                 {latin_name("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
+                 {latin_name("tahod"), QStringLiteral("جمع فاكتورها"), report_shows::amount, 1500},
+                 {latin_name("fee"), QStringLiteral("قيمت تمام شده"), report_shows::amount, 1500},
                  // A loss shows in red without its sign.
-                 {l("mandeh"), QStringLiteral("سود و زيان"), report_shows::absolute_amount, 1500},
-                 {l("serial"), l("serial"), report_shows::text, 0, true},
-                 {l("person"), l("person"), report_shows::text, 0, true}};
-    d.totals = {{l("sum_money"), QStringLiteral("جمع مبلغ قرارداد"), l("money")},
-                {l("sum_tahod"), QStringLiteral("جمع فاكتورها"), l("tahod")},
-                {l("sum_fee"), QStringLiteral("جمع قيمت تمام شده"), l("fee")},
-                {l("sum_mandeh"), QStringLiteral("جمع سود و زيان"), l("mandeh")}};
-    d.prints = {{l("SSDBGrid1"), l("gharar_SALE_SOOD_rep"), l("GHARAR_SALE_SOOD"),
+                 {latin_name("mandeh"), QStringLiteral("سود و زيان"), report_shows::absolute_amount, 1500},
+                 {latin_name("serial"), latin_name("serial"), report_shows::text, 0, true},
+                 {latin_name("person"), latin_name("person"), report_shows::text, 0, true}};
+    d.totals = {{latin_name("sum_money"), QStringLiteral("جمع مبلغ قرارداد"), latin_name("money")},
+                {latin_name("sum_tahod"), QStringLiteral("جمع فاكتورها"), latin_name("tahod")},
+                {latin_name("sum_fee"), QStringLiteral("جمع قيمت تمام شده"), latin_name("fee")},
+                {latin_name("sum_mandeh"), QStringLiteral("جمع سود و زيان"), latin_name("mandeh")}};
+    d.prints = {{latin_name("SSDBGrid1"), latin_name("gharar_SALE_SOOD_rep"), latin_name("GHARAR_SALE_SOOD"),
                  QStringLiteral("گزارش سود و زيان قراردادهاي فروش"), true, QStringLiteral(":از تاريخ قرارداد "),
                  QStringLiteral(":تا تاريخ قرارداد ")}};
     return d;

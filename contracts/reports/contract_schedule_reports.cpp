@@ -58,8 +58,8 @@ QStringList received_kinds() { return {QStringLiteral("فروش"), QStringLitera
 std::vector<std::pair<qint64, qint64>> serial_slices(connection& conn, short company, qint64 per_slice, int most)
 {
     const auto end = [&](bool last) {
-        store::declared_query q(conn, l("gharar_sanad"));
-        q.select({l("serial")}).equal(l("company"), company).order_by(l("serial"), last).limit(1);
+        store::declared_query q(conn, latin_name("gharar_sanad"));
+        q.select({latin_name("serial")}).equal(latin_name("company"), company).order_by(latin_name("serial"), last).limit(1);
         return q.scalar();
     };
     const QVariant first = end(false);
@@ -96,13 +96,13 @@ std::vector<routines::record_set> side_by_side(connection& conn, const std::vect
 // The company's running contracts (any final state), of `kinds` when given.
 store::declared_query running_contracts(connection& conn, short company, const QStringList& kinds = {})
 {
-    store::declared_query q(conn, l("gharar_sanad"));
-    q.equal(l("company"), company).equal(l("situation"), running);
+    store::declared_query q(conn, latin_name("gharar_sanad"));
+    q.equal(latin_name("company"), company).equal(latin_name("situation"), running);
     if (!kinds.isEmpty()) {
         QVariantList k;
         for (const QString& kind : kinds)
             k << kind;
-        q.in_list(l("no"), k);
+        q.in_list(latin_name("no"), k);
     }
     return q;
 }
@@ -113,9 +113,9 @@ store::declared_query running_contracts(connection& conn, short company, const Q
 // faster.
 store::declared_query schedule_of(connection& conn, short company, const store::declared_query& contracts, bool summed = false)
 {
-    store::declared_query q(conn, l("gharar_sanad_money"));
-    q.equal(l("company"), company);
-    const std::vector<std::pair<QString, QString>> link{{l("serial"), l("serial")}, {l("company"), l("company")}};
+    store::declared_query q(conn, latin_name("gharar_sanad_money"));
+    q.equal(latin_name("company"), company);
+    const std::vector<std::pair<QString, QString>> link{{latin_name("serial"), latin_name("serial")}, {latin_name("company"), latin_name("company")}};
     if (summed)
         q.among_lines(contracts, link);
     else
@@ -131,12 +131,12 @@ store::declared_query listed_schedule(connection& conn, short company, const kit
                                       std::optional<std::pair<qint64, qint64>> serials = std::nullopt)
 {
     store::declared_query contracts = running_contracts(conn, company, kinds);
-    contracts.has_line(store::declared_query(conn, l("file_person")), {{l("person"), l("serial")}, {l("company"), l("company")}});
+    contracts.has_line(store::declared_query(conn, latin_name("file_person")), {{latin_name("person"), latin_name("serial")}, {latin_name("company"), latin_name("company")}});
     if (serials)
-        contracts.range(l("serial"), serials->first, serials->second);
+        contracts.range(latin_name("serial"), serials->first, serials->second);
     store::declared_query q = schedule_of(conn, company, contracts);
     if (serials)
-        q.range(l("serial"), serials->first, serials->second);
+        q.range(latin_name("serial"), serials->first, serials->second);
     kit::apply_conditions(q, r.extra);
     return q;
 }
@@ -144,13 +144,13 @@ store::declared_query listed_schedule(connection& conn, short company, const kit
 // The contract's number, party and kind beside each schedule row of a page.
 kit::report_lookup contract_lookup()
 {
-    return {{l("number"), l("person"), l("no"), l("person_name"), l("no_person")},
+    return {{latin_name("number"), latin_name("person"), latin_name("no"), latin_name("person_name"), latin_name("no_person")},
             [](connection& conn, short company, const routines::record_set& page) {
-                const int serial = int(page.columns().indexOf(l("serial")));
-                store::declared_query q(conn, l("gharar_sanad"));
-                q.select({l("serial"), l("number"), l("person"), l("no")})
-                    .equal(l("company"), company)
-                    .in_list(l("serial"), distinct_texts(page.rows(), serial));
+                const int serial = int(page.columns().indexOf(latin_name("serial")));
+                store::declared_query q(conn, latin_name("gharar_sanad"));
+                q.select({latin_name("serial"), latin_name("number"), latin_name("person"), latin_name("no")})
+                    .equal(latin_name("company"), company)
+                    .in_list(latin_name("serial"), distinct_texts(page.rows(), serial));
                 const routines::record_set contracts = q.rows();
                 QHash<QString, QVariantList> by_serial;
                 for (const QVariantList& c : contracts.rows())
@@ -169,9 +169,9 @@ kit::report_lookup contract_lookup()
 
 kit::report_derived side(const char* name, QStringList kinds)
 {
-    return {l(name), [kinds = std::move(kinds)](const QVariantMap& row) {
-                return QVariant(kinds.contains(row.value(l("no")).toString().trimmed())
-                                    ? row.value(l("money")).toLongLong()
+    return {latin_name(name), [kinds = std::move(kinds)](const QVariantMap& row) {
+                return QVariant(kinds.contains(row.value(latin_name("no")).toString().trimmed())
+                                    ? row.value(latin_name("money")).toLongLong()
                                     : qint64(0));
             }};
 }
@@ -179,7 +179,7 @@ kit::report_derived side(const char* name, QStringList kinds)
 kit::report_decl make_probable()
 {
     kit::report_decl d = contract_report_decl();
-    d.form_name = l("gharar_pay_res");
+    d.form_name = latin_name("gharar_pay_res");
     d.caption = QStringLiteral("گزارش ريز دريافت و پرداخت احتمالي در يك دوره & قراردادها");
     d.date_label = QStringLiteral("از تاريخ  ");
     d.situations = false;
@@ -191,20 +191,20 @@ kit::report_decl make_probable()
     d.listed_by_key = false;   // a schedule row has no key of its own
     d.rows = [](const store::login& who, const kit::report_request& r) {
         store::declared_query q = listed_schedule(who.db(), who.company, r);
-        q.select({l("serial"), l("date"), l("money")});
-        q.order_by(l("serial")).order_by(l("date"));
+        q.select({latin_name("serial"), latin_name("date"), latin_name("money")});
+        q.order_by(latin_name("serial")).order_by(latin_name("date"));
         return q;
     };
     d.lookups = {contract_lookup()};
     d.derived = {side("money_pay", paid_kinds()), side("money_res", received_kinds())};
-    d.columns = {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-                 {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
-                 {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2800},
-                 {l("money_res"), QStringLiteral("مبلغ دريافتي"), report_shows::amount, 1500},
-                 {l("money_pay"), QStringLiteral("مبلغ پرداختي"), report_shows::amount, 1500},
-                 {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200, true},
-                 {l("serial"), l("serial"), report_shows::text, 0, true},
-                 {l("person"), l("person"), report_shows::text, 0, true}};
+    d.columns = {{latin_name("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+                 {latin_name("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+                 {latin_name("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2800},
+                 {latin_name("money_res"), QStringLiteral("مبلغ دريافتي"), report_shows::amount, 1500},
+                 {latin_name("money_pay"), QStringLiteral("مبلغ پرداختي"), report_shows::amount, 1500},
+                 {latin_name("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200, true},
+                 {latin_name("serial"), latin_name("serial"), report_shows::text, 0, true},
+                 {latin_name("person"), latin_name("person"), report_shows::text, 0, true}};
     // Each total one grouped statement over the same rows for each range of
     // the contracts' serials, the ranges summed side by side.
     const auto summed = [](QStringList kinds) {
@@ -212,8 +212,8 @@ kit::report_decl make_probable()
             std::vector<range_read> reads;
             for (const auto& range : serial_slices(who.db(), who.company, slice_serials, most_slices))
                 reads.push_back([kinds, r, range, company = who.company](connection& on) {
-                    return store::grouped_counts(listed_schedule(on, company, r, kinds, range), {l("company")}, QString(), {},
-                                                 {{l("summed"), l("money")}}, l("n"));
+                    return store::grouped_counts(listed_schedule(on, company, r, kinds, range), {latin_name("company")}, QString(), {},
+                                                 {{latin_name("summed"), latin_name("money")}}, latin_name("n"));
                 });
             qint64 sum = 0;
             for (const routines::record_set& part : side_by_side(who.db(), reads))
@@ -222,17 +222,17 @@ kit::report_decl make_probable()
             return sum;
         };
     };
-    d.totals = {{l("sum_res"), QStringLiteral("جمع دريافت"), l("money_res"), l("0"), summed(received_kinds())},
-                {l("sum_pay"), QStringLiteral("جمع پرداخت"), l("money_pay"), l("0"), summed(paid_kinds())}};
-    kit::report_print print{l("SSDBGrid1"), l("gharar_pay_res_rep"), l("gharar_pay_res"),
+    d.totals = {{latin_name("sum_res"), QStringLiteral("جمع دريافت"), latin_name("money_res"), latin_name("0"), summed(received_kinds())},
+                {latin_name("sum_pay"), QStringLiteral("جمع پرداخت"), latin_name("money_pay"), latin_name("0"), summed(paid_kinds())}};
+    kit::report_print print{latin_name("SSDBGrid1"), latin_name("gharar_pay_res_rep"), latin_name("gharar_pay_res"),
                             QStringLiteral("گزارش دريافت و پرداخت احتمالي در يک دوره"), true,
                             QStringLiteral(":از تاريخ قرارداد "), QStringLiteral(":تا تاريخ قرارداد ")};
-    print.columns = {{l("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-                     {l("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
-                     {l("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2800},
-                     {l("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
-                     {l("money_res"), QStringLiteral("مبلغ دريافتي"), report_shows::amount, 1500},
-                     {l("money_pay"), QStringLiteral("مبلغ پرداختي"), report_shows::amount, 1500}};
+    print.columns = {{latin_name("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
+                     {latin_name("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
+                     {latin_name("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2800},
+                     {latin_name("no"), QStringLiteral("نوع قرارداد"), report_shows::text, 1200},
+                     {latin_name("money_res"), QStringLiteral("مبلغ دريافتي"), report_shows::amount, 1500},
+                     {latin_name("money_pay"), QStringLiteral("مبلغ پرداختي"), report_shows::amount, 1500}};
     d.prints = {print};
     return d;
 }
@@ -264,10 +264,10 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     // serials, each condition met in the indexes alone.
     const auto side_sums = [company, y](connection& on, bool receiving, qint64 from, qint64 to) {
         store::declared_query contracts = running_contracts(on, company, receiving ? received_kinds() : paid_kinds());
-        contracts.range(l("serial"), from, to);
+        contracts.range(latin_name("serial"), from, to);
         store::declared_query rows = schedule_of(on, company, contracts, true);
-        rows.range(l("serial"), from, to).range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
-        return store::grouped_counts(rows, {l("date")}, QString(), {}, {{l("summed"), l("money")}}, l("n"));
+        rows.range(latin_name("serial"), from, to).range(latin_name("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
+        return store::grouped_counts(rows, {latin_name("date")}, QString(), {}, {{latin_name("summed"), latin_name("money")}}, latin_name("n"));
     };
     // Each side of each range read on a connection of its own.
     struct part {
@@ -298,7 +298,7 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
     // show, with nothing in them.
     if (!any) {
         store::declared_query others = schedule_of(conn, company, running_contracts(conn, company), true);
-        others.range(l("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
+        others.range(latin_name("date"), y + QStringLiteral("/01/01"), y + QStringLiteral("/12/99"));
         if (!others.exists())
             return {};
     }
@@ -313,21 +313,21 @@ std::vector<month_figures> monthly_comparison(connection& conn, short company, c
 
 monthly_comparison_screen::monthly_comparison_screen(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    QVBoxLayout* column = kit::begin_child_screen(this, l("gharar_scale_final"),
+    QVBoxLayout* column = kit::begin_child_screen(this, latin_name("gharar_scale_final"),
                                                   QStringLiteral("مقايسه دريافت و پرداخت احتمالي در ماههاي سال  & قراردادها"));
     auto* buttons = new QHBoxLayout;
-    QPushButton* m_calc = kit::named_button(this, l("m_calc"), QStringLiteral("محاسبه"));
+    QPushButton* m_calc = kit::named_button(this, latin_name("m_calc"), QStringLiteral("محاسبه"));
     m_calc->setAutoDefault(false);
     buttons->addWidget(m_calc);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    grid_ = new kit::data_grid(l("SSDBGrid1"), this);
+    grid_ = new kit::data_grid(latin_name("SSDBGrid1"), this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rows_ = new QStandardItemModel(0, 4, grid_);
     const QStringList captions = {QStringLiteral("ماه"), QStringLiteral("جمع دريافت"), QStringLiteral("جمع پرداخت"),
                                   QStringLiteral("مانده")};
-    const QStringList names = {l("month"), l("sum_res"), l("sum_pay"), l("mandeh")};
+    const QStringList names = {latin_name("month"), latin_name("sum_res"), latin_name("sum_pay"), latin_name("mandeh")};
     for (int c = 0; c < 4; ++c) {
         rows_->setHeaderData(c, Qt::Horizontal, captions.at(c));
         rows_->setHeaderData(c, Qt::Horizontal, names.at(c), Qt::UserRole);
@@ -374,30 +374,30 @@ QWidget* show_monthly_print(const monthly_comparison_screen& screen, const repor
     if (!rows || rows->rowCount() == 0)
         return nullptr;
     print_form_def def;
-    def.name = l("GHARAR_SCALE_FINAL_REP");
-    def.title_key = l("GHARAR_SCALE_FINAL");
+    def.name = latin_name("GHARAR_SCALE_FINAL_REP");
+    def.title_key = latin_name("GHARAR_SCALE_FINAL");
     def.restyle = false;   // its own fonts, margins, paper and page settings
     def.zoomed = false;    // and its window, whatever the zoom
     def.layout = [] {
         report_layout layout;
-        layout.name = l("GHARAR_SCALE_FINAL_REP");
+        layout.name = latin_name("GHARAR_SCALE_FINAL_REP");
         layout.print_width = 11000;
         report_band header;
         header.kind = band_kind::page_header;
-        header.name = l("PageHeader");
+        header.name = latin_name("PageHeader");
         header.height = 1900 + 14 * 330;
         auto& c = header.controls;
-        c.push_back(placed_text(control_kind::label, l("company_name1"), QString(), 3000, 100, 5000, 285, text_align::center));
-        c.push_back(placed_text(control_kind::label, l("company_name2"), QString(), 3000, 400, 5000, 285, text_align::center));
-        c.push_back(placed_text(control_kind::label, l("company_name3"), QString(), 3000, 700, 5000, 285, text_align::center));
-        c.push_back(placed_text(control_kind::label, l("Label11"), QStringLiteral("مقايسه دريافت و پرداخت احتمالي در ماههاي سال"),
+        c.push_back(placed_text(control_kind::label, latin_name("company_name1"), QString(), 3000, 100, 5000, 285, text_align::center));
+        c.push_back(placed_text(control_kind::label, latin_name("company_name2"), QString(), 3000, 400, 5000, 285, text_align::center));
+        c.push_back(placed_text(control_kind::label, latin_name("company_name3"), QString(), 3000, 700, 5000, 285, text_align::center));
+        c.push_back(placed_text(control_kind::label, latin_name("Label11"), QStringLiteral("مقايسه دريافت و پرداخت احتمالي در ماههاي سال"),
                                 2500, 1000, 6000, 330, text_align::center));
-        c.push_back(placed_text(control_kind::label, l("date_time"), QString(), 200, 100, 2500, 285, text_align::left));
-        c.push_back(placed_text(control_kind::picture, l("Image1"), QString(), 9500, 100, 1200, 800));
+        c.push_back(placed_text(control_kind::label, latin_name("date_time"), QString(), 200, 100, 2500, 285, text_align::left));
+        c.push_back(placed_text(control_kind::picture, latin_name("Image1"), QString(), 9500, 100, 1200, 800));
         const int top = 1500, step = 330;
         const int lefts[] = {600, 3100, 5600};   // balance, payments, receipts
         const QStringList heads = {QStringLiteral("مانده نهائي"), QStringLiteral("جمع پرداخت"), QStringLiteral("جمع دريافت ")};
-        c.push_back(placed_text(control_kind::label, l("Label_month"), QStringLiteral("ماه"), 8200, top, 2000, 300));
+        c.push_back(placed_text(control_kind::label, latin_name("Label_month"), QStringLiteral("ماه"), 8200, top, 2000, 300));
         for (int k = 0; k < 3; ++k)
             c.push_back(placed_text(control_kind::label, QStringLiteral("Label_c%1").arg(k), heads.at(k), lefts[k], top, 2400, 300));
         for (int n = 1; n <= 13; ++n) {
@@ -430,13 +430,13 @@ QWidget* show_monthly_print(const monthly_comparison_screen& screen, const repor
 void register_schedule_reports()
 {
     kit::register_report(probable_receipts_report());
-    form_registry::instance().add(l("gharar_scale_final"), [](const form_args&) -> QWidget* {
+    form_registry::instance().add(latin_name("gharar_scale_final"), [](const form_args&) -> QWidget* {
         auto* screen = new monthly_comparison_screen(current_login());
         kit::mark_child_screen(screen);
         return screen;
     });
     print_form_registry::instance().add_for<const monthly_comparison_screen>(
-        l("GHARAR_SCALE_FINAL_REP"),
+        latin_name("GHARAR_SCALE_FINAL_REP"),
         [](const monthly_comparison_screen& screen, const report_context& context) { return show_monthly_print(screen, context); });
 }
 

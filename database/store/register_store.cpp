@@ -1,4 +1,5 @@
 #include "database/store/register_store.h"
+#include "database/store/register_locks.h"
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -44,11 +45,7 @@ table_decl_view view_of(const register_decl& d, const login& who)
     v.trim = d.trim;
     v.untrimmed = d.untrimmed;
     v.lock = d.lock;
-    for (scope_lock s : d.numbering_scopes) {
-        if (!d.company_column.isEmpty())
-            s.scope.insert(s.scope.begin(), {d.company_column, who.company});
-        v.scope_locks.push_back(std::move(s));
-    }
+    v.scope_locks = numbering_locks(d, who.company);
     if (!d.log_save.isEmpty() && !d.log_detail) {
         v.log_actor = who.actor;
         v.log_save_text = d.log_save;
@@ -62,6 +59,22 @@ table_decl_view view_of(const register_decl& d, const login& who)
 } // namespace
 
 const QString register_store::in_use_answer = QStringLiteral("in_use");
+
+std::vector<scope_lock> numbering_locks(const register_decl& decl, short company)
+{
+    std::vector<scope_lock> out;
+    for (scope_lock s : decl.numbering_scopes) {
+        if (!decl.company_column.isEmpty())
+            s.scope.insert(s.scope.begin(), {decl.company_column, company});
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void lock_numbering(connection& conn, const register_decl& decl, short company)
+{
+    lock_scopes(conn, numbering_locks(decl, company));
+}
 
 connection& login::db() const
 {
@@ -537,7 +550,10 @@ save_outcome register_store::save(declared_record record, const declared_record*
     const qsizetype key_count = decl_.key_columns.size();
     const QVariantList old_keys = loaded ? key_list(key_of(loaded->row), key_count) : QVariantList{};
     save_steps steps;
+    told_.clear();
     steps.check = [&](const declared_row* stored, declared_row& row) -> std::optional<save_outcome> {
+        // Said afresh by every run of the checks (a write run once more).
+        told_.clear();
         if (stored)
             before = *stored;
         if (loaded) {
@@ -610,9 +626,11 @@ save_outcome register_store::save(declared_record record, const declared_record*
                                                : decl_.log_update_word,
             row, false);
     };
-    if (!loaded)
-        return rows_->insert(std::move(record.row), decl_.number, steps);
-    return rows_->update(std::move(record.row), loaded->row, steps);
+    save_outcome out = !loaded ? rows_->insert(std::move(record.row), decl_.number, steps)
+                               : rows_->update(std::move(record.row), loaded->row, steps);
+    out.told = std::move(told_);
+    told_.clear();
+    return out;
 }
 
 save_outcome register_store::remove(const declared_record& loaded, const answers&, const write_hooks& call)

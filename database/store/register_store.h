@@ -319,6 +319,10 @@ public:
     // columns).
     QVariant key_of(const declared_row& row) const;
 
+    // Inside a save, from the register's checks: a message the user is told
+    // on the way (save_outcome::told), whatever the save comes to.
+    void tell(const QString& message) { told_ << message; }
+
     // The answer token of the in-use question.
     static const QString in_use_answer;
 
@@ -347,6 +351,7 @@ private:
     const register_decl& decl_;
     login who_;
     std::unique_ptr<declared_store> rows_;
+    QStringList told_;
 };
 
 } // namespace kavon::store

@@ -25,6 +25,9 @@ struct save_outcome {
     QString answer;
     // confirm: a message shown on its own before the question (empty: none).
     QString notice;
+    // What the write told on its way, whatever it came to (a quoted number
+    // kept as stored): shown in this order before the outcome's own words.
+    QStringList told{};
 
     static save_outcome done(const QVariant& key = {}) { return {kind::done, {}, key, {}, {}, {}}; }
     static save_outcome refused(const QString& message, const QString& focus = {})

@@ -9,8 +9,10 @@
 #include "database/next_number.h"
 #include "database/schema.h"
 #include "database/store/attachment_store.h"
+#include "database/store/declared_query.h"
 #include "database/store/log_rows.h"
 #include "database/store/logged_write.h"
+#include "database/store/register_locks.h"
 #include "database/module_log.h"
 #include "database/system_log.h"
 #include "documents/referral/referral_service.h"
@@ -83,16 +85,206 @@ void referral_service::store_files(const std::vector<answer_file>& files, qint64
     }
 }
 
+// One answer as its steps see it: the request, the item read again under
+// the document's locks, its kind, lines and sentences, and the moment of
+// the answer from one reading of the server's clock.
+struct referral_service::answer_work {
+    const answer_request& request;
+    QString answer;                     // trimmed
+    const document_kind* kind = nullptr;
+    cartable_item item;
+    const referral_lines* lines = nullptr;
+    const item_sentences* says = nullptr;
+    QString stamp{};                    // the server's stamp as read
+    QString now{};                      // trimmed
+    QString today{};                    // its date
+    QString number() const { return QString::number(item.sanad); }
+};
+
+// The item again, under the locks of its document (taken first: a delete
+// or move of an earlier document renumbers it meanwhile), still on the
+// document the screen showed, the user's to answer and unanswered.
+cartable_item referral_service::answered_item(const answer_request& request, const document_kind* kind)
+{
+    if (kind && !kind->document_table.isEmpty())
+        store::lock_numbering(conn_, document_register(*kind), actor_.company);
+    const auto it = item(request.serial);
+    if (!it)
+        throw refused{referral_texts::item_gone};
+    if (request.document && it->sanad != *request.document)
+        throw refused{referral_texts::document_stale};
+    if (!may_answer(*it))
+        throw refused{referral_texts::not_recipient};
+    if (!unanswered(it->pasokh))
+        throw refused{referral_texts::answered_no_answer};
+    return *it;
+}
+
+// In the order the view asks: a void document, a line without recipient,
+// lines without a file, a recipient outside the rule.
+void referral_service::check_re_referrals(const answer_work& w)
+{
+    const answer_request& request = w.request;
+    if (request.re_referrals.empty())
+        return;
+    if (!w.lines || w.lines->name == QLatin1String("copy") || !request.reply)
+        throw std::invalid_argument("only referral lines are referred again");
+    if (document_void(*w.kind, w.item.sanad))
+        throw refused{referral_texts::void_rerefer};
+    for (size_t i = 0; i < request.re_referrals.size(); ++i)
+        if (request.re_referrals[i].recipient.trimmed().isEmpty())
+            throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
+                          + referral_texts::recipient_missing};
+    if (!w.kind->code_in(QStringLiteral("referral_files")).isEmpty())
+        for (const referral_line& l : request.re_referrals)
+            if (l.files.empty())
+                throw refused{referral_texts::no_file_ticked};
+    if (const int i = refused_recipient(*w.kind, request.re_referrals); i >= 0)
+        throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_invalid};
+}
+
+// The answer goes only onto a referral line still unanswered; a line
+// there and answered meanwhile refuses it.
+void referral_service::answer_line(const answer_work& w)
+{
+    if (!w.lines)
+        return;
+    QVariantList values{w.answer, w.today, text(actor_.user_name), w.now};
+    if (w.request.ok)
+        values << (*w.request.ok ? 1 : 0);
+    values << actor_.company << w.item.sanad << w.item.serial;
+    auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ?%2 "
+                                       "WHERE company = ? AND daftar_num = ? AND inbox = ? "
+                                       "AND (pasokh IS NULL OR pasokh = '')")
+                                .arg(w.lines->table, w.request.ok ? QStringLiteral(", ok = ?") : QString())
+                            + where_lines(*w.lines),
+                        values);
+    if (q.numRowsAffected() >= 1)
+        return;
+    store::declared_query line(conn_, w.lines->table);
+    line.equal(QStringLiteral("company"), actor_.company)
+        .equal(QStringLiteral("daftar_num"), w.item.sanad)
+        .equal(QStringLiteral("inbox"), w.item.serial);
+    if (w.lines->code)
+        line.equal(QStringLiteral("no"), *w.lines->code);
+    if (line.exists())
+        throw refused{referral_texts::answered_no_answer};
+}
+
+// Each carried file's answer onto its own per-file row.
+void referral_service::answer_files(const answer_work& w)
+{
+    if (w.request.file_answers.empty())
+        return;
+    const QString files = w.kind ? w.kind->code_in(QStringLiteral("referral_files")) : QString();
+    if (files.isEmpty())
+        throw std::invalid_argument("the document kind carries no files on its lines");
+    statement put = conn_.prepare(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = ? WHERE company = ? "
+                                                 "AND daftar_num = ? AND inbox = ? AND no = ? AND radif = ?"));
+    for (const auto& [radif, file_answer] : w.request.file_answers)
+        put.exec({text(file_answer.trimmed()), actor_.company, w.item.sanad, w.item.serial, files.toInt(), radif});
+}
+
+// The item itself, only while still unanswered. The item's document in
+// the condition keeps the engines on the (company, serial) index.
+void referral_service::answer_item(const answer_work& w)
+{
+    auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
+                                       "WHERE company = ? AND serial = ? AND sanad = ? AND COALESCE(pasokh, '') = ''"),
+                        {w.answer, w.today, w.now, text(actor_.user_name), actor_.company, w.item.serial, w.item.sanad});
+    if (q.numRowsAffected() < 1)
+        throw refused{referral_texts::answered_no_answer};
+}
+
+// The reply that goes back to the sender, in the kind's sentence.
+void referral_service::send_reply(const answer_work& w, referral_outcome& out)
+{
+    if (!w.request.reply)
+        return;
+    const cartable_item& it = w.item;
+    QString sentence;
+    if (w.says && !w.says->reply.isEmpty())
+        sentence = fill_sentence(w.says->reply, {it.sanad, it.faras, {},
+                                                 document_values(*w.kind, it.sanad, sentence_columns(w.says->reply))});
+    else
+        sentence = w.kind && !w.kind->reply_prefix.isEmpty()
+            ? w.kind->reply_prefix + w.number() + w.kind->reply_tail
+            : (w.kind ? w.kind->cartable_text : QString()) + QStringLiteral(" به شماره سند ") + w.number()
+                + QStringLiteral(" پاسخ داده شد ");
+    out.reply_serial = next_serial_++;
+    conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
+                              "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
+                              "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
+               {out.reply_serial, it.sanad, w.today, empty_date_text, text(it.faras), actor_.company,
+                referral_texts::reply_code, text(it.mozoh.trimmed()), text(actor_.user_name.trimmed()),
+                referral_texts::urgent, sentence, w.answer, w.now});
+}
+
+// The re-referrals, numbered after the document's largest line.
+void referral_service::refer_again(const answer_work& w, referral_outcome& out)
+{
+    if (w.request.re_referrals.empty())
+        return;
+    std::vector<referral_line> fresh = w.request.re_referrals;
+    for (auto& l : fresh) {
+        l.radif = -1;
+        l.sent = false;
+        l.sender = actor_.user_name;
+    }
+    const QString sentence = w.says ? w.says->rerefer : QString();
+    const cartable_item& it = w.item;
+    send_lines(*w.kind, *w.lines, it.sanad, it.mozoh, fresh, referral_texts::rerefer_word,
+               [&](const QString& to) {
+                   return sentence.isEmpty() ? w.kind->refer_prefix + w.number() + w.lines->refer_joiner + to
+                                             : fill_sentence(sentence, {it.sanad, it.faras, to, {}});
+               },
+               w.stamp, out);
+}
+
+// The voice and the note, labelled by the line they answer; the bytes
+// travel bound.
+void referral_service::store_answer_media(const answer_work& w)
+{
+    if (!w.kind || !w.lines)
+        return;
+    const QString label = QStringLiteral("automation/%1").arg(w.item.radif);
+    if (w.request.voice)
+        replace_media(*w.kind, QStringLiteral("Data_wav"), w.item.sanad, w.lines->voice_no, w.item.radif,
+                      *w.request.voice, label + QStringLiteral(".wav"));
+    if (w.request.note)
+        replace_media(*w.kind, QStringLiteral("Data_sign"), w.item.sanad, w.lines->voice_no, w.item.radif,
+                      *w.request.note, label + QStringLiteral(".bmp"));
+}
+
+// The answer's log row, in the kind's sentence or its words.
+void referral_service::log_answer(const answer_work& w)
+{
+    QString amal;
+    QString attach;
+    if (w.says && !w.says->answer.isEmpty()) {
+        amal = w.says->answer_word;
+        attach = fill_sentence(w.says->answer, {w.item.sanad, w.item.faras, {}, {}}).left(500);
+    } else if (w.kind && w.lines) {
+        amal = w.lines->answer_word;
+        attach = w.kind->answer_prefix + w.number() + w.kind->answer_joiner + w.item.faras.trimmed();
+    }
+    if (amal.isNull())
+        return;
+    log(w.stamp, amal, attach);
+    if (!w.request.also_log_to.isEmpty())
+        store::add_log_row(who(), w.request.also_log_to, amal, attach, w.stamp);
+}
+
 referral_outcome referral_service::answer(const answer_request& request)
 {
     referral_outcome out;
     const auto first = item(request.serial);
-    const document_kind* first_kind = first ? kinds_.by_inbox_code(first->no) : nullptr;
-    const referral_lines* first_lines = first_kind ? first_kind->lines_for_item(first->status) : nullptr;
+    const document_kind* kind = first ? kinds_.by_inbox_code(first->no) : nullptr;
+    const referral_lines* first_lines = kind ? kind->lines_for_item(first->status) : nullptr;
     const QString answer = request.answer.trimmed();
     if (answer.isEmpty()) {
         // Stored empty, the item would look unanswered.
-        out.refusal = blank_refusal(first_kind, first_lines ? first_lines->name : QString());
+        out.refusal = blank_refusal(kind, first_lines ? first_lines->name : QString());
         return out;
     }
     if (!first) {
@@ -103,156 +295,29 @@ referral_outcome referral_service::answer(const answer_request& request)
         store::logged_write(who(), {}, [&](connection&) {
             out.serials.clear();
             out.radifs.clear();
-            // The locks of the item's document before the item is read again: a
-            // delete or move of an earlier document renumbers it meanwhile.
-            const document_kind* kind = first_kind;
-            if (kind && !kind->document_table.isEmpty())
-                document_numbering(conn_, kinds_).lock_scope(*kind, actor_.company);
-            const auto it = item(request.serial);
-            if (!it)
-                throw refused{referral_texts::item_gone};
-            // The item and the document the screen showed, compared under
-            // the lock: an item now on another document was moved or
-            // renumbered meanwhile.
-            if (request.document && it->sanad != *request.document)
-                throw refused{referral_texts::document_stale};
-            if (!may_answer(*it))
-                throw refused{referral_texts::not_recipient};
-            if (!unanswered(it->pasokh))
-                throw refused{referral_texts::answered_no_answer};
-            const referral_lines* lines = kind ? kind->lines_for_item(it->status) : nullptr;
-            const item_sentences* says = kind ? kind->sentences_of(lines ? lines->name : QString()) : nullptr;
-            const bool rerefer = !request.re_referrals.empty();
-            if (rerefer) {
-                if (!lines || lines->name == QLatin1String("copy") || !request.reply)
-                    throw std::invalid_argument("only referral lines are referred again");
-                // In the order the view asks: a void document, a line without
-                // recipient, lines without a file, a recipient outside the rule.
-                if (document_void(*kind, it->sanad))
-                    throw refused{referral_texts::void_rerefer};
-                for (size_t i = 0; i < request.re_referrals.size(); ++i)
-                    if (request.re_referrals[i].recipient.trimmed().isEmpty())
-                        throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
-                                      + referral_texts::recipient_missing};
-                if (!kind->code_in(QStringLiteral("referral_files")).isEmpty())
-                    for (const referral_line& l : request.re_referrals)
-                        if (l.files.empty())
-                            throw refused{referral_texts::no_file_ticked};
-                if (const int i = refused_recipient(*kind, request.re_referrals); i >= 0)
-                    throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
-                                  + referral_texts::recipient_invalid};
-            }
+            answer_work w{request, answer, kind, answered_item(request, kind)};
+            w.lines = kind ? kind->lines_for_item(w.item.status) : nullptr;
+            w.says = kind ? kind->sentences_of(w.lines ? w.lines->name : QString()) : nullptr;
+            check_re_referrals(w);
             if (request.check_locked)
                 if (const QString refusal = request.check_locked(); !refusal.isEmpty())
                     throw refused{refusal};
-            // Every date and time of the answer from one reading of the server's clock.
-            const QString stamp = companies::server_stamp(conn_);
-            const QString now = stamp.trimmed();
-            const QString today = date_of(stamp);
+            w.stamp = companies::server_stamp(conn_);
+            w.now = w.stamp.trimmed();
+            w.today = date_of(w.stamp);
             if (request.reply)
                 next_serial_ = next_issued_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
-                                           {{QStringLiteral("company"), actor_.company}});
-            if (lines) {
-                // The answer goes only onto a line still unanswered.
-                QVariantList values{answer, today, text(actor_.user_name), now};
-                if (request.ok)
-                    values << (*request.ok ? 1 : 0);
-                values << actor_.company << it->sanad << it->serial;
-                auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ?%2 "
-                                                   "WHERE company = ? AND daftar_num = ? AND inbox = ? "
-                                                   "AND (pasokh IS NULL OR pasokh = '')")
-                                            .arg(lines->table, request.ok ? QStringLiteral(", ok = ?") : QString())
-                                        + where_lines(*lines),
-                                    values);
-                if (q.numRowsAffected() < 1
-                    && conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND daftar_num = ? AND inbox = ?")
-                                            .arg(lines->table)
-                                        + where_lines(*lines),
-                                    {actor_.company, it->sanad, it->serial})
-                           .isValid())
-                    throw refused{referral_texts::answered_no_answer};
-            }
-            if (!request.file_answers.empty()) {
-                // Each carried file's answer onto its own per-file row.
-                const QString files = kind ? kind->code_in(QStringLiteral("referral_files")) : QString();
-                if (files.isEmpty())
-                    throw std::invalid_argument("the document kind carries no files on its lines");
-                statement put = conn_.prepare(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = ? WHERE company = ? "
-                                                             "AND daftar_num = ? AND inbox = ? AND no = ? AND radif = ?"));
-                for (const auto& [radif, file_answer] : request.file_answers)
-                    put.exec({text(file_answer.trimmed()), actor_.company, it->sanad, it->serial, files.toInt(), radif});
-            }
-            // Only while still unanswered. The item's document in the
-            // condition keeps the engines on the (company, serial) index.
-            auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
-                                               "WHERE company = ? AND serial = ? AND sanad = ? AND COALESCE(pasokh, '') = ''"),
-                                {answer, today, now, text(actor_.user_name), actor_.company, it->serial, it->sanad});
-            if (q.numRowsAffected() < 1)
-                throw refused{referral_texts::answered_no_answer};
-
-            const QString number = QString::number(it->sanad);
-            if (request.reply) {
-                QString sentence;
-                if (says && !says->reply.isEmpty())
-                    sentence = fill_sentence(says->reply, {it->sanad, it->faras, {},
-                                                           document_values(*kind, it->sanad, sentence_columns(says->reply))});
-                else
-                    sentence = kind && !kind->reply_prefix.isEmpty()
-                        ? kind->reply_prefix + number + kind->reply_tail
-                        : (kind ? kind->cartable_text : QString()) + QStringLiteral(" به شماره سند ") + number
-                            + QStringLiteral(" پاسخ داده شد ");
-                out.reply_serial = next_serial_++;
-                conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
-                                          "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
-                                          "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
-                           {out.reply_serial, it->sanad, today, empty_date_text, text(it->faras), actor_.company,
-                            referral_texts::reply_code, text(it->mozoh.trimmed()), text(actor_.user_name.trimmed()),
-                            referral_texts::urgent, sentence, answer, now});
-            }
-
-            if (rerefer) {
-                std::vector<referral_line> fresh = request.re_referrals;
-                for (auto& l : fresh) {
-                    l.radif = -1;   // numbered after the document's largest line
-                    l.sent = false;
-                    l.sender = actor_.user_name;
-                }
-                const QString sentence = says ? says->rerefer : QString();
-                send_lines(*kind, *lines, it->sanad, it->mozoh, fresh, referral_texts::rerefer_word,
-                           [&](const QString& to) {
-                               return sentence.isEmpty()
-                                   ? kind->refer_prefix + number + lines->refer_joiner + to
-                                   : fill_sentence(sentence, {it->sanad, it->faras, to, {}});
-                           },
-                           stamp, out);
-            }
-            if (kind && lines) {
-                // Labelled by the line they answer; the bytes travel bound.
-                const QString label = QStringLiteral("automation/%1").arg(it->radif);
-                if (request.voice)
-                    replace_media(*kind, QStringLiteral("Data_wav"), it->sanad, lines->voice_no, it->radif, *request.voice,
-                                  label + QStringLiteral(".wav"));
-                if (request.note)
-                    replace_media(*kind, QStringLiteral("Data_sign"), it->sanad, lines->voice_no, it->radif, *request.note,
-                                  label + QStringLiteral(".bmp"));
-            }
-            store_files(request.files, it->sanad);
+                                                  {{QStringLiteral("company"), actor_.company}});
+            answer_line(w);
+            answer_files(w);
+            answer_item(w);
+            send_reply(w, out);
+            refer_again(w, out);
+            store_answer_media(w);
+            store_files(request.files, w.item.sanad);
             if (request.write_locked)
-                request.write_locked(conn_, *it);
-            QString amal;
-            QString attach;
-            if (says && !says->answer.isEmpty()) {
-                amal = says->answer_word;
-                attach = fill_sentence(says->answer, {it->sanad, it->faras, {}, {}}).left(500);
-            } else if (kind && lines) {
-                amal = lines->answer_word;
-                attach = kind->answer_prefix + number + kind->answer_joiner + it->faras.trimmed();
-            }
-            if (!amal.isNull()) {
-                log(stamp, amal, attach);
-                if (!request.also_log_to.isEmpty())
-                    store::add_log_row(who(), request.also_log_to, amal, attach, stamp);
-            }
+                request.write_locked(conn_, w.item);
+            log_answer(w);
         });
         out.done = true;
     } catch (const refused& r) {

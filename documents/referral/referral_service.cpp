@@ -9,6 +9,7 @@
 #include "database/next_number.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
+#include "database/store/register_locks.h"
 #include "database/system_log.h"
 #include "documents/log/action_log.h"
 #include "documents/posts/recipient_rule.h"
@@ -111,6 +112,19 @@ store::login login_of(connection& conn, const referral_actor& actor)
 
 store::login referral_service::who() const { return login_of(conn_, actor_); }
 
+store::register_decl referral_steps::document_register(const document_kind& kind)
+{
+    store::register_decl d;
+    d.table = kind.document_table;
+    d.key_columns = {kind.number_column};
+    if (!kind.kind_column.isEmpty())
+        d.scope = {{kind.kind_column, kind.kind_value}};
+    d.columns = {kind.number_column};
+    d.owned = d.columns;
+    d.numbering_scopes = {scope_lock_of(kind)};
+    return d;
+}
+
 store::save_outcome referral_service::under_document(const document_kind& kind, qint64 number,
                                                      const refer_request* shown, const document_work& work)
 {
@@ -124,14 +138,7 @@ store::save_outcome referral_service::under_document(const document_kind& kind, 
         });
     // The kind's document row under the locks a new number of the kind
     // takes, which its saves, deletes and moves hold.
-    store::register_decl d;
-    d.table = kind.document_table;
-    d.key_columns = {kind.number_column};
-    if (!kind.kind_column.isEmpty())
-        d.scope = {{kind.kind_column, kind.kind_value}};
-    d.columns = {kind.number_column};
-    d.owned = d.columns;
-    d.numbering_scopes = {scope_lock_of(kind)};
+    const store::register_decl d = document_register(kind);
     store::declared_record document;
     document.row.set(kind.number_column, number);
     return store::register_store(d, who()).hold(document, [&](const store::declared_row& stored) { return work(&stored); });
@@ -482,7 +489,7 @@ referral_outcome referral_service::delete_sent_item(qint64 serial, std::optional
             std::optional<cartable_item> first = sent_item();
             if (first)
                 if (const document_kind* kind = kinds_.by_inbox_code(first->no); kind && !kind->document_table.isEmpty())
-                    document_numbering(conn_, kinds_).lock_scope(*kind, actor_.company);
+                    store::lock_numbering(conn_, document_register(*kind), actor_.company);
             const std::optional<cartable_item> found = first ? sent_item() : std::nullopt;
             if (!found)
                 throw refused{referral_texts::item_gone};

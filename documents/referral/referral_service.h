@@ -319,6 +319,18 @@ private:
     QVariantMap document_values(const document_kind& kind, qint64 number, const QStringList& columns);
     // Inside the answer's transaction: its files.
     void store_files(const std::vector<answer_file>& files, qint64 number);
+    // The steps of an answer, in their order, each inside its transaction
+    // (referral_answer.cpp); a refusal throws and rolls the answer back.
+    struct answer_work;
+    cartable_item answered_item(const answer_request& request, const document_kind* kind);
+    void check_re_referrals(const answer_work& w);
+    void answer_line(const answer_work& w);
+    void answer_files(const answer_work& w);
+    void answer_item(const answer_work& w);
+    void send_reply(const answer_work& w, referral_outcome& out);
+    void refer_again(const answer_work& w, referral_outcome& out);
+    void store_answer_media(const answer_work& w);
+    void log_answer(const answer_work& w);
     int largest_radif(const referral_lines& lines, qint64 number);
     QString where_lines(const referral_lines& lines) const;
     void log(const QString& stamp, const QString& amal, const QString& attach);

@@ -526,6 +526,8 @@ bool record_screen::save()
             report_db_error(e);
             return false;
         }
+        for (const QString& told : outcome.told)
+            show_message(told);
         switch (outcome.what) {
         case store::save_outcome::kind::done:
             after_save(outcome.key);

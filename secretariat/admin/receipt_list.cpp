@@ -150,7 +150,7 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
 
 bool receipt_dates_hold(const receipt_bounds& opened, const QString& from_date, const QString& to_date)
 {
-    const auto blank = [](const QString& date) { return date.trimmed().isEmpty() || date == letters::blank_date; };
+    const auto blank = [](const QString& date) { return is_blank_date(date); };
     if (blank(opened.first_date) || blank(opened.to_date))
         return blank(from_date) && blank(to_date);
     return (blank(from_date) || from_date <= opened.first_date) && (blank(to_date) || to_date >= opened.to_date);

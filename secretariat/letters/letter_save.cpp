@@ -399,7 +399,7 @@ std::optional<store::save_outcome> letter_store::copy_line_refusal(const save_re
     for (size_t i = 0; i < request.copy_lines.size(); ++i) {
         const grid_line& l = request.copy_lines[i];
         const QString at = letter_texts::line_error + QString::number(i + 1) + cr;
-        if (l.status.trimmed() == letter_texts::sent_status) {
+        if (l.status.trimmed() == letter_line_status::sent_copy) {
             if (l.recipient.trimmed() != l.recipient_old.trimmed())
                 return refusal(at + letter_texts::copy_recipient_changed, copy_line_focus(int(i)));
             if (l.action.trimmed() != l.action_old.trimmed())

@@ -5,6 +5,11 @@
 
 namespace kavon::secretariat::letters {
 
+// The status a copy line's grid holds once the copy was sent.
+namespace letter_line_status {
+inline const QString sent_copy = QStringLiteral("ارسال شده");
+} // namespace letter_line_status
+
 // Fixed texts of the letter registers.
 namespace letter_texts {
 inline const QString saved = QStringLiteral(" ذخيره شد ");
@@ -73,7 +78,8 @@ inline const QString copy_action_changed = QStringLiteral(" براي رديفه�
 inline const QString copy_priority_changed = QStringLiteral(" براي رديفهايي كه ارسال شده ... امكان تغيير الويت ارسال وجود ندارد ");
 inline const QString copy_no_recipient = QStringLiteral(" گيرنده مشخص نشده است ");
 inline const QString copy_no_action = QStringLiteral(" متن اقدام وارد نشده است ");
-inline const QString sent_status = QStringLiteral("ارسال شده");
+// The sent copy line's status, as its grid shows it.
+inline const QString& sent_status = letter_line_status::sent_copy;
 // outgoing: head + letter number of the letter holding the register number
 inline const QString out_number_taken = QStringLiteral(" شماره رديف قبلا ثبت شده ميباشد .... شماره نامه ");
 inline const QString vanished_question = QStringLiteral(

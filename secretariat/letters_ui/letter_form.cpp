@@ -45,7 +45,6 @@ using record::show_notice_text;
 namespace {
 
 const QString sent_status_arja = QStringLiteral("ارجاع شده");
-const QString sent_status_copy = QStringLiteral("ارسال شده");
 
 } // namespace
 
@@ -435,7 +434,7 @@ std::vector<letters::grid_line> letter_form::copy_lines() const
             line.action_old = s->line.action;
             line.priority_old = s->line.priority;
             line.answer = s->answer;
-            line.status = sent_status_copy;
+            line.status = letters::letter_line_status::sent_copy;
         }
         out.push_back(line);
     }

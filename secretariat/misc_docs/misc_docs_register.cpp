@@ -6,6 +6,7 @@
 #include "database/module_log.h"
 #include "documents/kinds/document_kinds.h"
 #include "secretariat/letters/letter_store.h"
+#include "database/store/register_locks.h"
 #include "documents/numbering/document_numbering.h"
 #include "secretariat/workflow/sender_store.h"
 
@@ -72,7 +73,7 @@ QString misc_doc_change_refusal(const store::login& who, qint64 number, bool ins
         return sender_texts::no_right;
     connection& conn = who.db();
     if (inside_write)
-        document_numbering(conn).lock_scope(misc_doc_kind(), who.company);
+        store::lock_numbering(conn, *misc_docs_register(), who.company);
     store::declared_query q(conn, QStringLiteral("kavon_sanad"));
     q.equal(QStringLiteral("company"), who.company).equal(QStringLiteral("no_sanad"), 4).equal(number_column, number);
     if (number <= 0 || !q.exists())
@@ -82,27 +83,16 @@ QString misc_doc_change_refusal(const store::login& who, qint64 number, bool ins
     return {};
 }
 
-namespace {
-// The kind's numbering scope with the company: a change of pages or files
-// takes it first, as every write of the register does.
-std::vector<store::scope_lock> company_scopes(short company)
-{
-    store::scope_lock s = scope_lock_of(misc_doc_kind());
-    s.scope.insert(s.scope.begin(), {QStringLiteral("company"), company});
-    return {s};
-}
-} // namespace
-
 store::attachment_owner misc_doc_pages(short company, qint64 number)
 {
     return {company, declared_code(QStringLiteral("pictures"), QStringLiteral("23")), number, {}, {},
-            company_scopes(company)};
+            store::numbering_locks(*misc_docs_register(), company)};
 }
 
 store::attachment_owner misc_doc_files(short company, qint64 number)
 {
     return {company, misc_doc_kind().code_in(QStringLiteral("data_public")).toInt(), number, {}, {},
-            company_scopes(company)};
+            store::numbering_locks(*misc_docs_register(), company)};
 }
 
 std::shared_ptr<const store::register_decl> misc_docs_register()

@@ -98,7 +98,7 @@ QString kind_text(place_kind kind)
 
 place_kind kind_of_text(const QString& text)
 {
-    return text.trimmed() == notice_dialog_texts::kind_referral ? place_kind::referral : place_kind::copy;
+    return text.trimmed() == kind_text(place_kind::referral) ? place_kind::referral : place_kind::copy;
 }
 
 } // namespace kavon::secretariat::notices

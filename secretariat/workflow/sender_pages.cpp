@@ -20,22 +20,30 @@ sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget
     // is looked at.
     panel_->set_right_before_image(true);
     // Asked again inside the page change's transaction; a request gone
-    // meanwhile is shown anew. The refusal a page write returns is always
-    // the check's last word, kept with its code.
+    // meanwhile is shown anew. The refusal a page write returns is the
+    // check's last word, kept with its code, unless the store refused
+    // before asking it (the request loaded no longer at its number).
     panel_->set_write_check([this](connection&) {
+        asked_ = true;
         said_ = sender_part_check(host_, panel_->owner().number);
         if (said_.code == sender_refusal_code::answered)
             said_.text = sender_part_texts::answered_page;
         return said_.text;
     });
     panel_->set_delete_check([this](connection&) {
+        asked_ = true;
         said_ = sender_part_check(host_, panel_->owner().number, true);
         return said_.text;
     });
-    // Each page change carries the request as the screen holds it then.
-    panel_->set_document_source([this] { return host_.loaded_document(); });
-    connect(panel_, &kit::page_set_panel::write_refused, this, [this](const QString& refusal) {
-        if (said_.code == sender_refusal_code::gone || refusal == sender_texts::changed_meanwhile)
+    // Each page change carries the request as the screen holds it then,
+    // and starts with the check not yet asked.
+    panel_->set_document_source([this] {
+        asked_ = false;
+        said_ = {};
+        return host_.loaded_document();
+    });
+    connect(panel_, &kit::page_set_panel::write_refused, this, [this](const QString&) {
+        if (!asked_ || said_.code == sender_refusal_code::gone)
             host_.reload_shown();
     });
     column->addWidget(panel_, 1);

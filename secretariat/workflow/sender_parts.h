@@ -258,6 +258,7 @@ private:
     kit::page_set_panel* panel_ = nullptr;
     // What the page check said last, inside the page write's transaction.
     sender_refusal said_;
+    bool asked_ = false;   // the write check ran for the page change under way
 };
 
 // The document's own voice and note: the record, play and note buttons of

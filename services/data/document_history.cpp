@@ -59,6 +59,13 @@ QString document_history_table(int kind)
 void log_document_action(connection& conn, const login_state& state, qint64 document_number, int kind,
                          const QString& action_word)
 {
+    store::login who{.conn = &conn, .company = state.current_company};
+    who.actor.name = state.current_user_name;
+    log_document_action(who, document_number, kind, action_word);
+}
+
+void log_document_action(const store::login& by, qint64 document_number, int kind, const QString& action_word)
+{
     const QString table = document_history_table(kind);
     if (table.isEmpty())
         return;
@@ -66,8 +73,9 @@ void log_document_action(connection& conn, const login_state& state, qint64 docu
     if (document_number == 0 && bulk.isEmpty())
         return;
 
-    const int company = state.current_company;
-    const store::login who{.conn = &conn, .company = state.current_company};
+    const int company = by.company;
+    const QString user = by.actor.name;
+    const store::login who{.conn = by.conn, .company = by.company};
     // The stamp is read inside the rows' own transaction.
     store::logged_write(who, QString(), [&](connection& c) {
         const QString stamp = server_date_time(c).trimmed();
@@ -75,7 +83,7 @@ void log_document_action(connection& conn, const login_state& state, qint64 docu
         if (document_number != 0) {
             c.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
                                   "VALUES (?, ?, ?, ?, ?, ?)").arg(table),
-                   {document_number, kind, state.current_user_name, word, stamp, company});
+                   {document_number, kind, user, word, stamp, company});
         } else {
             // The constants are cast so both engines know their types inside
             // the select list; text is cast without a length, which would cut
@@ -83,7 +91,7 @@ void log_document_action(connection& conn, const login_state& state, qint64 docu
             c.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
                                   "SELECT serial, CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS VARCHAR), "
                                   "CAST(? AS VARCHAR), CAST(? AS INTEGER) %2").arg(table, bulk),
-                   {kind, state.current_user_name, word, stamp, company, company});
+                   {kind, user, word, stamp, company, company});
         }
     });
 }

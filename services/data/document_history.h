@@ -6,6 +6,9 @@ namespace kavon {
 
 class connection;
 struct login_state;
+namespace store {
+struct login;
+}
 
 // The history table that keeps the saves of a document kind; the empty text
 // for a kind without a history.
@@ -32,6 +35,8 @@ inline const QString post = QStringLiteral("انتقال");
 // for rollback.
 void log_document_action(connection& conn, const login_state& state, qint64 document_number, int kind,
                          const QString& action_word);
+// The same for a store's login: its connection, company and acting user.
+void log_document_action(const store::login& who, qint64 document_number, int kind, const QString& action_word);
 
 // The history of a document whose number changed follows it; a deleted
 // document's history goes with it. Both join the caller's transaction.

@@ -1221,6 +1221,26 @@ private slots:
         }
     }
 
+    // A quoted contract saved with another number typed: the use, then the
+    // keeping of the number, and the save goes on with the number stored.
+    void quoted_contract_keeps_its_number()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        test::put_row(*conn_, QStringLiteral("hasab_sanad_radif"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 4}, {QStringLiteral("gharar"), u("ق-1")}});
+        put(form, QStringLiteral("mnumber"), QStringLiteral("ق-9"));
+        dialogues_.shown.clear();
+        QVERIFY(form.save());
+        QCOMPARE(dialogues_.shown.mid(0, 2),
+                 (QStringList{u(" شماره قرارداد در حسابداري مالي داراي گردش ميباشد \r\r سند شماره 4"),
+                              contract_texts::number_kept}));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT number FROM gharar_sanad")).toString().trimmed(), u("ق-1"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text().trimmed(), u("ق-1"));
+    }
+
     void quoted_contract_is_not_deleted()
     {
         contract_form form(state_);

@@ -367,6 +367,49 @@ private slots:
                  QStringLiteral(" شماره قرارداد در حسابداري مالي داراي گردش ميباشد \r\r سند شماره 9"));
     }
 
+    // The save of a quoted contract tells the use, and the keeping of its
+    // number when another was typed, on its way and in that order, after
+    // the checks of what was typed (a number another contract holds is
+    // refused first, and nothing is told).
+    void quoted_save_tells_on_its_way_data()
+    {
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("told");   // 0 nothing, 1 the use, 2 the use and the keeping
+        QTest::newRow("not quoted, number changed") << false << "ق-6" << true << "ق-6" << 0;
+        QTest::newRow("quoted, number as stored") << true << "ق-5" << true << "ق-5" << 1;
+        QTest::newRow("quoted, number changed") << true << "ق-6" << true << "ق-5" << 2;
+        QTest::newRow("quoted, another's number") << true << "ق-7" << false << "ق-5" << 0;
+    }
+    void quoted_save_tells_on_its_way()
+    {
+        QFETCH(bool, quoted);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        QFETCH(QString, stored);
+        QFETCH(int, told);
+        const qint64 mine = save_new(QStringLiteral("ق-5"));
+        save_new(QStringLiteral("ق-7"), QStringLiteral("1403/02/02"));
+        if (quoted)
+            quote(QStringLiteral("hasab_sanad_radif"), QStringLiteral("ق-5"));
+        store::register_store s = contracts();
+        const std::optional<declared_record> loaded = s.load(mine);
+        declared_record r = *loaded;
+        r.row.set(QStringLiteral("number"), typed);
+        const save_outcome out = s.save(r, &*loaded);
+        QCOMPARE(out.ok(), saved);
+        if (!saved)
+            QCOMPARE(out.message, contract_texts::refusal(contract_texts::duplicate_number));
+        const QString use = s.use_of(QStringLiteral("ق-5")).value_or(QString());
+        const QStringList expected = told == 0 ? QStringList{}
+                                   : told == 1 ? QStringList{use}
+                                               : QStringList{use, contract_texts::number_kept};
+        QCOMPARE(out.told, expected);
+        QCOMPARE(rows(QStringLiteral("SELECT number FROM gharar_sanad WHERE serial = ?"), {mine}), QStringList{stored});
+    }
+
     // With control_date 1, a saved contract is compared with the serials
     // beside it, a new one with the last; with 0 nothing is compared.
     void date_order_data()

@@ -164,9 +164,9 @@ private slots:
         QTest::addColumn<QString>("to_date");
         QTest::addColumn<QString>("from_row");
         QTest::addColumn<QString>("to_row");
-        QTest::newRow("every final") << QString(letters::blank_date) << QString(letters::blank_date) << "" << "";
+        QTest::newRow("every final") << QString(empty_date_text) << QString(empty_date_text) << "" << "";
         QTest::newRow("dates") << "1403/02/01" << "1403/05/31" << "" << "";
-        QTest::newRow("rows") << QString(letters::blank_date) << QString(letters::blank_date) << "150" << "1700";
+        QTest::newRow("rows") << QString(empty_date_text) << QString(empty_date_text) << "150" << "1700";
         QTest::newRow("dates and rows") << "1403/03/01" << "1403/12/29" << "700" << "0";
     }
 
@@ -186,7 +186,7 @@ private slots:
             tx.commit();
         }
         const auto within = [&](qint64 n, const QString& date) {
-            return (from_date == letters::blank_date || date >= from_date) && (to_date == letters::blank_date || date <= to_date)
+            return (from_date == empty_date_text || date >= from_date) && (to_date == empty_date_text || date <= to_date)
                    && (from_row.toLongLong() == 0 || n >= from_row.toLongLong())
                    && (to_row.toLongLong() == 0 || n <= to_row.toLongLong());
         };
@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<QString>("from_date");
         QTest::addColumn<QString>("to_date");
         QTest::addColumn<bool>("hold");
-        const QString blank = letters::blank_date;
+        const QString blank = empty_date_text;
         QTest::newRow("the opened dates") << "1403/01/10" << "1403/03/01" << "1403/01/10" << "1403/03/01" << true;
         QTest::newRow("blank dates") << "1403/01/10" << "1403/03/01" << blank << "" << true;
         QTest::newRow("wider") << "1403/01/10" << "1403/03/01" << "1403/01/01" << "1403/12/29" << true;

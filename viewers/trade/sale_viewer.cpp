@@ -132,7 +132,7 @@ trade_layout sales_layout(bool invoice)
             d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
             d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
             // The tax system's pattern decides four captions whatever the settings say.
-            const bool seventh = text_of(doc.header, "inp") == sale_texts::seventh_pattern;
+            const bool seventh = text_of(doc.header, "inp") == sale_patterns::seventh;
             d.captions[QStringLiteral("mtakmil4")] = seventh ? QStringLiteral("شماره پروانه") : QStringLiteral("شماره گمرکي");
             d.captions[QStringLiteral("mtakmil1")] = seventh ? QStringLiteral("گمرک محل اظهار") : QStringLiteral("شماره بارنامه");
             d.captions[QStringLiteral("mtakmil6")] = seventh ? QStringLiteral("شماره کوتاژ") : QStringLiteral("شماره خودرو");

@@ -14,8 +14,12 @@ inline const QString proforma_caption = QStringLiteral("پيش فاكتور فر
 inline const QString request_caption = QStringLiteral("درخواست خريد مشتري & فروش ");
 inline const QString issue = QStringLiteral("حواله انبار");
 inline const QString receipt = QStringLiteral("رسيد انبار");
-inline const QString seventh_pattern = QStringLiteral("الگوي هفتم");
 } // namespace sale_texts
+
+// The tax system's patterns as an invoice's "inp" column holds them.
+namespace sale_patterns {
+inline const QString seventh = QStringLiteral("الگوي هفتم");
+} // namespace sale_patterns
 
 // The invoice's and the return's lines grid columns.
 enum sale_column {
