@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <unistd.h>
 #include <thread>
 
 #include "access/outside_secret.h"
@@ -204,7 +205,9 @@ private:
         while (!ended_) {
             wake_.wait_for(held, std::chrono::seconds(1));
             const kavon::work_progress::snapshot now = progress_.now();
-            if (now.steps == 0 || (now.steps == shown_steps && now.done == shown_done))
+            // Steps are for a person at the terminal; a script reading the
+            // tool's standard error sees only its outcome.
+            if (!on_terminal_ || now.steps == 0 || (now.steps == shown_steps && now.done == shown_done))
                 continue;
             QTextStream line(stderr);
             line << now.step.trimmed();
@@ -219,6 +222,7 @@ private:
         }
     }
     kavon::work_progress progress_;
+    const bool on_terminal_ = ::isatty(STDERR_FILENO) != 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool ended_ = false;
