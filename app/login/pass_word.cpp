@@ -25,6 +25,9 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("فرم ورود به سيستم"));
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
+    // Set before the boxes are made, so that each is styled once as it is
+    // made rather than again after.
+    setStyleSheet(QStringLiteral("QLabel { background: rgb(228, 238, 211); color: black; }"));
 
     Picture1 = new QGroupBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -94,7 +97,6 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
     fill_lists();
     // Enter in the year box confirms the first stage.
     daftar->setFocus();
-    setStyleSheet(QStringLiteral("QLabel { background: rgb(228, 238, 211); color: black; }"));
 }
 
 void pass_word::fill_lists()
