@@ -1,5 +1,7 @@
 #include "kit/attach/zip_parts.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <zip.h>
 #include <mutex>
 
@@ -42,9 +44,11 @@ public:
     archive(const QByteArray& bytes, int flags, bool keep)
     {
         // Without the library no archive opens: its reason is reported as
-        // any unexpected error is, and the caller sees a file it cannot read.
+        // any unexpected error is (on the program's own thread), and the
+        // caller sees a file it cannot read.
         if (const QString why = lz::missing(); !why.isEmpty()) {
-            report_error(-1, QStringLiteral("libzip.so.4"), why);
+            if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+                report_error(-1, QStringLiteral("libzip.so.4"), why);
             return;
         }
         zip_error_t error;

@@ -1,6 +1,8 @@
 #include "services/reports/tiff_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <tiffio.h>
 
 #include <cstring>
@@ -30,16 +32,18 @@ KAVON_LATE_LIBRARY(KAVON_TIFF_CALLS, "libtiff.so.6")
 
 namespace {
 
-// Whether libtiff can be used; when not, its reason is reported as any
-// unexpected error is and left in `why`.
+// Whether libtiff can be used; when not, its reason is left in `why` and,
+// on the program's own thread (pages are also written by workers), reported
+// as any unexpected error is.
 bool tiff_usable(QString* why = nullptr)
 {
     const QString missing = lt::missing();
     if (missing.isEmpty())
         return true;
-    report_error(-1, QStringLiteral("libtiff.so.6"), missing);
     if (why)
         *why = missing;
+    else if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        report_error(-1, QStringLiteral("libtiff.so.6"), missing);
     return false;
 }
 
