@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sodium.h>
+#include "access/sodium_calls.h"
 #include <unistd.h>
 
 #include "database/data_root.h"
@@ -47,14 +47,14 @@ QByteArray read_key(const QString& path)
 void make_key(const QString& path)
 {
     unsigned char key[crypto_secretbox_KEYBYTES];
-    randombytes_buf(key, sizeof key);
+    sodium::randombytes_buf(key, sizeof key);
     const QByteArray temp = QFile::encodeName(path + QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         key_failure(QString::fromLocal8Bit(std::strerror(errno)));
     const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;
     const int write_error = errno;
-    sodium_memzero(key, sizeof key);
+    sodium::sodium_memzero(key, sizeof key);
     ::close(fd);
     if (!written) {
         ::unlink(temp.constData());
@@ -71,7 +71,7 @@ QByteArray installation_key(bool make_when_missing = true)
 {
     static QMutex mutex;
     const QMutexLocker lock(&mutex);
-    if (sodium_init() < 0)
+    if (sodium::sodium_init() < 0)
         key_failure(QStringLiteral("libsodium cannot start"));
     const QString path = installation_key_path();
     if (!QFile::exists(path)) {
@@ -106,8 +106,8 @@ QString seal_outside_secret(const QString& plain)
     const QByteArray message = plain.toUtf8();
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
+    sodium::randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    sodium::crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
                           quint64(message.size()), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
     return QString::fromLatin1(sealed_prefix + out.toBase64());
 }
@@ -134,7 +134,7 @@ std::optional<QString> open_outside_secret(const QString& sealed, QString* why)
     }
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     QByteArray message(box.size() - int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES), '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+    if (sodium::crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
                                    quint64(box.size()) - crypto_secretbox_NONCEBYTES, nonce,
                                    reinterpret_cast<const unsigned char*>(key.constData()))
         != 0)
@@ -151,9 +151,9 @@ bool export_installation_key(const QString& file, QString* error)
         return refuse(error, e.description());
     }
     QByteArray line = key_file_word + ' ' + key.toBase64() + ' ' + key_checksum(key) + '\n';
-    sodium_memzero(key.data(), size_t(key.size()));
+    sodium::sodium_memzero(key.data(), size_t(key.size()));
     const bool written = write_whole_file(file, line, error, whole_file::access::owner_only);
-    sodium_memzero(line.data(), size_t(line.size()));
+    sodium::sodium_memzero(line.data(), size_t(line.size()));
     return written;
 }
 
@@ -171,7 +171,7 @@ bool import_installation_key(const QString& file, QString* error)
         return malformed();
     QByteArray key = decoded.decoded;
     const bool written = write_whole_file(installation_key_path(), key, error, whole_file::access::owner_only);
-    sodium_memzero(key.data(), size_t(key.size()));
+    sodium::sodium_memzero(key.data(), size_t(key.size()));
     return written;
 }
 

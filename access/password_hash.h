@@ -13,6 +13,10 @@ bool verify_password(const QString& stored_hash, const QString& clear);
 // spend the same time on an unknown user as on a wrong password.
 void burn_password_check(const QString& clear);
 
+// Loads what hashing and checking a password need, so that the first check
+// does not wait for it; what cannot be loaded is reported by that check.
+void prepare_password_checks();
+
 // Upper bound of a stored hash's length (the column must hold this much).
 int password_hash_max_length();
 

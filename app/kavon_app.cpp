@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "access/password_hash.h"
 #include "access/user_rights.h"
 #include "app/login/login_service.h"
 #include "app/login/pass_word.h"
@@ -190,6 +191,9 @@ int run_kavon()
         open_first_run(company_first);
     };
     after_first_paint(login, [&] {
+        // The login's password check and the main window, while the user
+        // types.
+        prepare_password_checks();
         make_shell();
         if (!kinds_sound)
             login.reject();

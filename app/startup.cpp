@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QPainter>
@@ -87,28 +88,75 @@ private:
 
 void after_first_paint(QWidget& window, std::function<void()> then) { new first_paint(window, std::move(then)); }
 
-QIcon program_icon()
+namespace {
+
+// The icon at one side, in pixels.
+QPixmap program_icon_picture(int side)
 {
-    QIcon icon;
-    for (const int side : {16, 32, 64}) {
-        QPixmap picture(side, side);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient fill(0, 0, 0, side);
-        fill.setColorAt(0, QColor(236, 242, 228));
-        fill.setColorAt(1, QColor(196, 214, 186));
-        p.setBrush(fill);
-        p.setPen(QPen(QColor(120, 150, 110), side / 16.0));
-        p.drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), side / 5.0, side / 5.0);
-        p.setPen(QColor(40, 80, 60));
-        p.setFont(persian_font(side * 0.45, true));
-        p.drawText(QRect(0, 0, side, side), Qt::AlignCenter, QStringLiteral("ک"));
-        p.end();
-        icon.addPixmap(picture);
-    }
-    return icon;
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, side);
+    fill.setColorAt(0, QColor(236, 242, 228));
+    fill.setColorAt(1, QColor(196, 214, 186));
+    p.setBrush(fill);
+    p.setPen(QPen(QColor(120, 150, 110), side / 16.0));
+    p.drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), side / 5.0, side / 5.0);
+    p.setPen(QColor(40, 80, 60));
+    p.setFont(persian_font(side * 0.45, true));
+    p.drawText(QRect(0, 0, side, side), Qt::AlignCenter, QStringLiteral("ک"));
+    p.end();
+    return picture;
 }
+
+// The icon's three sides, drawn when first asked for (a window manager asks
+// when it shows a window's frame): the start does not wait for its font.
+class program_icon_engine : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new program_icon_engine; }
+    QString key() const override { return QStringLiteral("kavon_program_icon"); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(32, 32), QSize(64, 64)};
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().actualSize(size, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return drawn().pixmap(size, scale, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    const QIcon& drawn()
+    {
+        if (drawn_.isNull())
+            for (const int side : {16, 32, 64})
+                drawn_.addPixmap(program_icon_picture(side));
+        return drawn_;
+    }
+
+    QIcon drawn_;
+};
+
+} // namespace
+
+QIcon program_icon() { return QIcon(new program_icon_engine); }
 
 QStringList program_folders()
 {

@@ -17,7 +17,8 @@ class connection;
 bool install_qt_translation();
 
 // The program's own window icon (the first letter of its name on the
-// colours of the main window's background card), drawn at run time.
+// colours of the main window's background card), drawn at run time when
+// it is first asked for.
 QIcon program_icon();
 
 // Runs `then` once, from the event loop, after `window` has been painted

@@ -13,7 +13,8 @@
 // program (an earlier one, for a before and after).
 //
 // The login window comes before any database is opened: the figure is the
-// same on both engines.
+// same on both engines, and is printed under the engine the run was given
+// (KAVON_TEST_ENGINE) as every benchmark's is.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -154,6 +155,6 @@ int main(int argc, char** argv)
         if (!sound)
             std::printf("the program's first window was \"%s\", not its login window\n",
                         qPrintable(last_program.caption));
-        bench::figure("cold start ratio", ratio, "x", "<=", 1.5, sound && ratio <= 1.5);
+        bench::engine_figure("cold start ratio", ratio, "ratio", "<=", 1.5, sound && ratio <= 1.5);
     });
 }

@@ -1,4 +1,5 @@
 #include "database/dialect_extra_backup.h"
+#include "database/sqlite_calls.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sqlite3.h>
 
 #include "database/backup/work_folder.h"
 #include "database/connection.h"
@@ -37,12 +37,12 @@ class sqlite_file {
 public:
     sqlite_file(const QString& path, int flags)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+        if (lite::sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lite::sqlite3_errmsg(db_))));
     }
-    ~sqlite_file() { sqlite3_close(db_); }
+    ~sqlite_file() { lite::sqlite3_close(db_); }
     sqlite3* get() const { return db_; }
-    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+    QString error() const { return QString::fromUtf8(lite::sqlite3_errmsg(db_)); }
 
 private:
     sqlite3* db_ = nullptr;
@@ -51,15 +51,15 @@ private:
 QString first_text(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    if (lite::sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(lite::sqlite3_errmsg(db)));
     QString out;
-    const int rc = sqlite3_step(st);
+    const int rc = lite::sqlite3_step(st);
     if (rc == SQLITE_ROW)
-        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        out = QString::fromUtf8(reinterpret_cast<const char*>(lite::sqlite3_column_text(st, 0)));
     else if (rc != SQLITE_DONE)
-        out = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(st);
+        out = QStringLiteral("error: ") + QString::fromUtf8(lite::sqlite3_errmsg(db));
+    lite::sqlite3_finalize(st);
     return out;
 }
 
@@ -170,7 +170,7 @@ void write_engine_backup(connection& conn, const QString& path, bool compress, w
         // The copy goes in steps; a read transaction held across them keeps
         // one snapshot of the year, so a write of another connection
         // meanwhile neither restarts the copy nor lands half in it.
-        const bool own_read = sqlite3_get_autocommit(source) != 0;
+        const bool own_read = lite::sqlite3_get_autocommit(source) != 0;
         if (own_read) {
             first_text(source, "BEGIN");
             first_text(source, "SELECT count(*) FROM sqlite_schema");
@@ -181,10 +181,10 @@ void write_engine_backup(connection& conn, const QString& path, bool compress, w
             ~read_end()
             {
                 if (own)
-                    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                    lite::sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             }
         } end_read{source, own_read};
-        sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", source, "main");
+        sqlite3_backup* b = lite::sqlite3_backup_init(dest.get(), "main", source, "main");
         if (!b)
             fail(dest.error());
         // A few megabytes a step, so that a stop is heard at once and the
@@ -194,19 +194,19 @@ void write_engine_backup(connection& conn, const QString& path, bool compress, w
         int rc;
         do {
             if (progress.stop_asked()) {
-                sqlite3_backup_finish(b);
+                lite::sqlite3_backup_finish(b);
                 throw work_stopped();
             }
-            rc = sqlite3_backup_step(b, pages_a_step);
-            const int pages = sqlite3_backup_pagecount(b);
+            rc = lite::sqlite3_backup_step(b, pages_a_step);
+            const int pages = lite::sqlite3_backup_pagecount(b);
             if (pages > 0) {
                 progress.set_units(pages);
-                progress.set_done(qint64(pages - sqlite3_backup_remaining(b)));
+                progress.set_done(qint64(pages - lite::sqlite3_backup_remaining(b)));
             }
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                sqlite3_sleep(20);
+                lite::sqlite3_sleep(20);
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-        sqlite3_backup_finish(b);
+        lite::sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
             fail(dest.error());
         return;
@@ -223,7 +223,7 @@ int verify_engine_backup(engine_kind engine, const QString& path, work_progress&
     if (engine == engine_kind::sqlite) {
         sqlite_file f(path, SQLITE_OPEN_READONLY);
         // The check reads the whole copy: a stop cuts it short.
-        sqlite3_progress_handler(
+        lite::sqlite3_progress_handler(
             f.get(), 1000, [](void* p) { return static_cast<const work_progress*>(p)->stop_asked() ? 1 : 0; },
             &progress);
         const QString check = first_text(f.get(), "PRAGMA integrity_check");

@@ -1,4 +1,5 @@
 #include "database/dialect_extra_bulk.h"
+#include "database/sqlite_calls.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>
@@ -11,7 +12,6 @@
 #include <mutex>
 #include <vector>
 #include "database/libpq_calls.h"
-#include <sqlite3.h>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -57,12 +57,12 @@ public:
     {
         db_ = sqlite_handle(conn.db(), QStringLiteral("bulk insert into ") + table);
         const int width = std::max(1, int(columns.size()));
-        const int values = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        const int values = lite::sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
         batch_ = std::clamp(values / width, 1, 200);
         full_ = prepare(batch_);
         pending_.reserve(size_t(batch_));
     }
-    ~sqlite_bulk() override { sqlite3_finalize(full_); }
+    ~sqlite_bulk() override { lite::sqlite3_finalize(full_); }
     void add(const QVariantList& row) override
     {
         pending_.push_back(row);
@@ -80,9 +80,9 @@ private:
                                         QStringList(rows, one).join(u','))
                                    .toUtf8();
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
-            const QString error = QString::fromUtf8(sqlite3_errmsg(db_));
-            sqlite3_finalize(statement);
+        if (lite::sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+            const QString error = QString::fromUtf8(lite::sqlite3_errmsg(db_));
+            lite::sqlite3_finalize(statement);
             fail(table_, error);
         }
         return statement;
@@ -90,24 +90,24 @@ private:
     int bind(sqlite3_stmt* statement, int at, const QVariant& v)
     {
         if (!v.isValid() || v.isNull())
-            return sqlite3_bind_null(statement, at);
+            return lite::sqlite3_bind_null(statement, at);
         switch (v.typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::Bool:
-            return sqlite3_bind_int64(statement, at, v.toLongLong());
+            return lite::sqlite3_bind_int64(statement, at, v.toLongLong());
         case QMetaType::Double:
-            return sqlite3_bind_double(statement, at, v.toDouble());
+            return lite::sqlite3_bind_double(statement, at, v.toDouble());
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
-            return sqlite3_bind_blob64(statement, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            return lite::sqlite3_bind_blob64(statement, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
         }
         default: {
             // The engine's own encoding: a UTF-16 value would be converted
             // again for every index and trigger that reads it.
             const QByteArray t = v.toString().toUtf8();
-            return sqlite3_bind_text(statement, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            return lite::sqlite3_bind_text(statement, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }
     }
@@ -119,9 +119,9 @@ private:
         sqlite3_stmt* statement = full ? full_ : prepare(int(pending_.size()));
         const auto done = qScopeGuard([&] {
             if (full)
-                sqlite3_reset(statement);
+                lite::sqlite3_reset(statement);
             else
-                sqlite3_finalize(statement);
+                lite::sqlite3_finalize(statement);
             pending_.clear();
         });
         const int width = int(columns_.size());
@@ -129,10 +129,10 @@ private:
             const QVariantList& row = pending_[size_t(r)];
             for (int i = 0; i < width; ++i)
                 if (bind(statement, r * width + i + 1, i < row.size() ? row[i] : QVariant()) != SQLITE_OK)
-                    fail(table_, QString::fromUtf8(sqlite3_errmsg(db_)));
+                    fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
         }
-        if (sqlite3_step(statement) != SQLITE_DONE)
-            fail(table_, QString::fromUtf8(sqlite3_errmsg(db_)));
+        if (lite::sqlite3_step(statement) != SQLITE_DONE)
+            fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
     }
 
     QString table_;

@@ -11,9 +11,9 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <mutex>
-#include <sqlite3.h>
 
 #include "database/connection.h"
+#include "database/sqlite_calls.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
 
@@ -40,7 +40,7 @@ public:
         // memory, whose one lock every allocation of every connection takes,
         // so that connections read side by side in threads of their own.
         static std::once_flag engine_set_up;
-        std::call_once(engine_set_up, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+        std::call_once(engine_set_up, [] { lite::sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
         db.setDatabaseName(params.database);
         // Writers wait for each other instead of failing at once.
         db.setConnectOptions(
@@ -505,27 +505,27 @@ public:
         const QStringList statements = catalogue_sql();
         sqlite3* db = sqlite_handle(conn.db(), QStringLiteral("catalogue"));
         const auto text = [](sqlite3_stmt* st, int column) {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-            return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(st, column)) : QString();
+            const auto* bytes = reinterpret_cast<const char*>(lite::sqlite3_column_text(st, column));
+            return bytes ? QString::fromUtf8(bytes, lite::sqlite3_column_bytes(st, column)) : QString();
         };
         const auto each_row = [&](const QString& sql, const std::function<void(sqlite3_stmt*)>& row) {
             const QByteArray utf8 = sql.toUtf8();
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
-                throw db_error(sqlite3_errcode(db), sql.simplified().left(80), QString::fromUtf8(sqlite3_errmsg(db)));
+            if (lite::sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+                throw db_error(lite::sqlite3_errcode(db), sql.simplified().left(80), QString::fromUtf8(lite::sqlite3_errmsg(db)));
             int rc = SQLITE_OK;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            while ((rc = lite::sqlite3_step(st)) == SQLITE_ROW)
                 row(st);
-            sqlite3_finalize(st);
+            lite::sqlite3_finalize(st);
             if (rc != SQLITE_DONE)
-                throw db_error(sqlite3_errcode(db), sql.simplified().left(80), QString::fromUtf8(sqlite3_errmsg(db)));
+                throw db_error(lite::sqlite3_errcode(db), sql.simplified().left(80), QString::fromUtf8(lite::sqlite3_errmsg(db)));
         };
         // The rows come table by table: the table is looked up once.
         QByteArray table;
         catalogue_table* at = nullptr;
         each_row(statements.at(0), [&](sqlite3_stmt* st) {
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const int length = sqlite3_column_bytes(st, 0);
+            const auto* name = reinterpret_cast<const char*>(lite::sqlite3_column_text(st, 0));
+            const int length = lite::sqlite3_column_bytes(st, 0);
             if (!at || table.size() != length || std::memcmp(table.constData(), name, size_t(length)) != 0) {
                 table = QByteArray(name, length);
                 const QString named = QString::fromUtf8(table);
@@ -536,8 +536,8 @@ public:
             catalogue_column c;
             c.name = text(st, 1);
             c.type = text(st, 2).toLower();
-            c.not_null = sqlite3_column_int(st, 3) != 0;
-            c.default_sql = sqlite3_column_type(st, 4) == SQLITE_NULL ? QString() : text(st, 4);
+            c.not_null = lite::sqlite3_column_int(st, 3) != 0;
+            c.default_sql = lite::sqlite3_column_type(st, 4) == SQLITE_NULL ? QString() : text(st, 4);
             at->columns.push_back(std::move(c));
         });
         for (int i = 1; i <= 2; ++i)
@@ -600,10 +600,10 @@ public:
         // An interrupt stops only what runs at that moment: every running
         // statement also looks at the flag now and then, so one that
         // starts just after the cancel stops as well.
-        sqlite3_progress_handler(
+        lite::sqlite3_progress_handler(
             raw, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
             const_cast<std::atomic<bool>*>(&cancelled));
-        return [raw] { sqlite3_interrupt(raw); };
+        return [raw] { lite::sqlite3_interrupt(raw); };
     }
 
     // A statement prepared on a connection that has not yet run anything

@@ -16,8 +16,10 @@ void* late_symbol(const char* file, const char* name, QString& missing);
 } // namespace kavon
 
 // In a namespace of the caller's: the table `calls`, its loader `library()`
-// (throws db_error naming what is missing) and a forwarding function of the
-// same name for each call of `LIST` (an X-macro list of the names).
+// (throws db_error naming what is missing), `missing()` (why the library
+// cannot be used, empty when it can: for a caller that reports it rather
+// than throws) and a forwarding function of the same name for each call of
+// `LIST` (an X-macro list of the names).
 #define KAVON_LATE_FIELD(name) decltype(&::name) name = nullptr;
 #define KAVON_LATE_WRAP(name)                                                                                          \
     template <typename... Args>                                                                                        \
@@ -30,6 +32,7 @@ void* late_symbol(const char* file, const char* name, QString& missing);
         LIST(KAVON_LATE_FIELD)                                                                                         \
     };                                                                                                                 \
     const calls& library();                                                                                            \
+    QString missing();                                                                                                 \
     LIST(KAVON_LATE_WRAP)
 
 // The loader's body, in the caller's source: `FILE` the library's file name.
@@ -46,4 +49,13 @@ void* late_symbol(const char* file, const char* name, QString& missing);
             throw ::kavon::db_error(-1, QString::fromLatin1(file),                                                     \
                                     QStringLiteral("the library cannot be used: ") + missing);                         \
         return loaded;                                                                                                 \
+    }                                                                                                                  \
+    QString missing()                                                                                                  \
+    {                                                                                                                  \
+        try {                                                                                                          \
+            library();                                                                                                 \
+            return {};                                                                                                 \
+        } catch (const ::kavon::db_error& e) {                                                                         \
+            return e.description();                                                                                    \
+        }                                                                                                              \
     }

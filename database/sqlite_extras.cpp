@@ -1,4 +1,5 @@
 #include "database/sqlite_extras.h"
+#include "database/sqlite_calls.h"
 #include "database/dialect_extra_rows.h"
 
 #include <QCollator>
@@ -9,7 +10,6 @@
 #include <QVarLengthArray>
 #include <QVariant>
 #include <cstring>
-#include <sqlite3.h>
 
 #include "database/db_error.h"
 
@@ -46,12 +46,12 @@ void destroy_collator(void* context) { delete static_cast<QCollator*>(context); 
 // without them is given back as it came.
 void fold_letters(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
-        sqlite3_result_value(context, argv[0]);
+    if (lite::sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        lite::sqlite3_result_value(context, argv[0]);
         return;
     }
-    const auto* text = sqlite3_value_text(argv[0]);
-    const int length = sqlite3_value_bytes(argv[0]);
+    const auto* text = lite::sqlite3_value_text(argv[0]);
+    const int length = lite::sqlite3_value_bytes(argv[0]);
     int first = -1;
     for (int i = 0; i + 1 < length; ++i)
         if (text[i] == 0xD9 && (text[i + 1] == 0x83 || text[i + 1] == 0x8A || text[i + 1] == 0x89)) {
@@ -59,12 +59,12 @@ void fold_letters(sqlite3_context* context, int, sqlite3_value** argv)
             break;
         }
     if (first < 0) {
-        sqlite3_result_value(context, argv[0]);
+        lite::sqlite3_result_value(context, argv[0]);
         return;
     }
-    auto* out = static_cast<unsigned char*>(sqlite3_malloc(length + 1));
+    auto* out = static_cast<unsigned char*>(lite::sqlite3_malloc(length + 1));
     if (!out) {
-        sqlite3_result_error_nomem(context);
+        lite::sqlite3_result_error_nomem(context);
         return;
     }
     memcpy(out, text, size_t(length) + 1);
@@ -80,7 +80,7 @@ void fold_letters(sqlite3_context* context, int, sqlite3_value** argv)
         }
         ++i;
     }
-    sqlite3_result_text(context, reinterpret_cast<const char*>(out), length, sqlite3_free);
+    lite::sqlite3_result_text(context, reinterpret_cast<const char*>(out), length, lite::library().sqlite3_free);
 }
 
 // kavon_listed(lease, first, second): how often the program holds the
@@ -93,24 +93,24 @@ struct asked_keys {
 
 void listed_count(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    const qint64 id = sqlite3_value_int64(argv[0]);
-    auto* asked = static_cast<asked_keys*>(sqlite3_get_auxdata(context, 0));
+    const qint64 id = lite::sqlite3_value_int64(argv[0]);
+    auto* asked = static_cast<asked_keys*>(lite::sqlite3_get_auxdata(context, 0));
     if (!asked || asked->id != id) {
         asked = new asked_keys{id, leased_keys(id)};
-        sqlite3_set_auxdata(context, 0, asked, [](void* p) { delete static_cast<asked_keys*>(p); });
+        lite::sqlite3_set_auxdata(context, 0, asked, [](void* p) { delete static_cast<asked_keys*>(p); });
         // SQLite may have let it go at once.
-        asked = static_cast<asked_keys*>(sqlite3_get_auxdata(context, 0));
+        asked = static_cast<asked_keys*>(lite::sqlite3_get_auxdata(context, 0));
     }
     const held_keys* keys = asked ? asked->keys : leased_keys(id);
-    if (!keys || sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
-        sqlite3_result_int(context, 0);
+    if (!keys || lite::sqlite3_value_type(argv[1]) == SQLITE_NULL || lite::sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+        lite::sqlite3_result_int(context, 0);
         return;
     }
-    const auto* first = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    const int first_length = sqlite3_value_bytes(argv[1]);
-    const auto* second = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
-    const int second_length = sqlite3_value_bytes(argv[2]);
-    sqlite3_result_int(context, keys->count(std::string_view(first, size_t(first_length)),
+    const auto* first = reinterpret_cast<const char*>(lite::sqlite3_value_text(argv[1]));
+    const int first_length = lite::sqlite3_value_bytes(argv[1]);
+    const auto* second = reinterpret_cast<const char*>(lite::sqlite3_value_text(argv[2]));
+    const int second_length = lite::sqlite3_value_bytes(argv[2]);
+    lite::sqlite3_result_int(context, keys->count(std::string_view(first, size_t(first_length)),
                                             std::string_view(second, size_t(second_length))));
 }
 
@@ -128,18 +128,18 @@ void install_sqlite_extras(QSqlDatabase& db)
         throw db_error(-4, QStringLiteral("connection"), QStringLiteral("unexpected SQLite driver handle"));
     sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
     auto* collator = new QCollator(persian_collator());
-    const int rc = sqlite3_create_collation_v2(raw, "persian", SQLITE_UTF8, collator,
+    const int rc = lite::sqlite3_create_collation_v2(raw, "persian", SQLITE_UTF8, collator,
                                                persian_compare, destroy_collator);
     if (rc != SQLITE_OK) {
         delete collator;
         throw db_error(rc, QStringLiteral("connection"), QStringLiteral("cannot register the Persian collation"));
     }
-    const int fold_rc = sqlite3_create_function_v2(raw, "kavon_fold", 1,
+    const int fold_rc = lite::sqlite3_create_function_v2(raw, "kavon_fold", 1,
                                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                                    fold_letters, nullptr, nullptr, nullptr);
     if (fold_rc != SQLITE_OK)
         throw db_error(fold_rc, QStringLiteral("connection"), QStringLiteral("cannot register the letter folding"));
-    const int listed_rc = sqlite3_create_function_v2(raw, "kavon_listed", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+    const int listed_rc = lite::sqlite3_create_function_v2(raw, "kavon_listed", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
                                                      listed_count, nullptr, nullptr, nullptr);
     if (listed_rc != SQLITE_OK)
         throw db_error(listed_rc, QStringLiteral("connection"), QStringLiteral("cannot register the held keys"));

@@ -1,27 +1,31 @@
 #include "sending/sms_web.h"
 
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-
 #include "database/data_root.h"
+#include "kit/plugins.h"
 
 namespace kavon::sms {
 
 namespace {
-
-bool is_this_computer(const QString& host)
+web_posts*& linked_posts()
 {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    static web_posts* posts = nullptr;
+    return posts;
 }
-
 } // namespace
+
+void set_linked_web_posts(web_posts* posts) { linked_posts() = posts; }
+
+web_posts* web(QString* why)
+{
+    QString reason;
+    web_posts* posts = kit::plugin_interface(linked_posts(), QStringLiteral("web"), &reason);
+    if (!posts) {
+        qWarning("web plugin: %s", qPrintable(reason));
+        if (why)
+            *why = QStringLiteral("the web plugin cannot be loaded: ") + reason;
+    }
+    return posts;
+}
 
 web_panel web_panel_from_installation()
 {
@@ -46,8 +50,14 @@ QUrl send_address(const web_panel& panel, QString* why)
         return refuse(QStringLiteral("malformed panel address"));
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http")) {
-        if (!is_this_computer(url.host()) && !panel.allow_plain_http)
-            return refuse(QStringLiteral("plain http to another host"));
+        if (!panel.allow_plain_http) {
+            QString why_not;
+            web_posts* posts = web(&why_not);
+            if (!posts)
+                return refuse(why_not);
+            if (!posts->this_computer(url.host()))
+                return refuse(QStringLiteral("plain http to another host"));
+        }
     } else if (scheme != QLatin1String("https")) {
         return refuse(QStringLiteral("not an http address"));
     }
@@ -66,12 +76,7 @@ QByteArray send_body(const QString& user, const QString& password, const QString
            "&to=" + QUrl::toPercentEncoding(to) + "&text=" + QUrl::toPercentEncoding(text);
 }
 
-web_client::web_client(web_panel panel) : panel_(std::move(panel)), manager_(std::make_unique<QNetworkAccessManager>())
-{
-    manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
-
-web_client::~web_client() = default;
+web_client::web_client(web_panel panel) : panel_(std::move(panel)) {}
 
 web_answer web_client::send(const QString& user, const QString& password, const QString& to, const QString& text)
 {
@@ -79,37 +84,10 @@ web_answer web_client::send(const QString& user, const QString& password, const 
     const QUrl url = send_address(panel_, &answer.reason);
     if (url.isEmpty())
         return answer;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    QNetworkReply* reply = manager_->post(request, send_body(user, password, to, text));
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timed_out = false;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timed_out = true;
-        reply->abort();
-    });
-    timer.start(panel_.timeout_ms);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-    answer.http_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->readAll();
-    if (timed_out) {
-        answer.http_status = 0;
-        answer.reason = QStringLiteral("no answer in time");
-    } else if (reply->error() != QNetworkReply::NoError && answer.http_status == 0) {
-        answer.reason = reply->errorString();
-    } else {
-        answer.sent = answer.http_status >= 200 && answer.http_status < 300;
-        if (!answer.sent)
-            answer.reason = QStringLiteral("http %1").arg(answer.http_status);
-    }
-    delete reply;
-    return answer;
+    web_posts* posts = web(&answer.reason);
+    if (!posts)
+        return answer;
+    return posts->post(url, send_body(user, password, to, text), panel_.timeout_ms);
 }
 
 } // namespace kavon::sms

@@ -1,10 +1,11 @@
 #pragma once
+// The web SMS panel. The posting itself is Qt Network's and lives in the
+// web plugin (sending/plugin), loaded with the first message posted; the
+// program starts without the network library.
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
-#include <memory>
-
-class QNetworkAccessManager;
+#include <QtPlugin>
 
 namespace kavon::sms {
 
@@ -36,17 +37,37 @@ struct web_answer {
     QString reason;
 };
 
+// What the web plugin does.
+class web_posts {
+public:
+    virtual ~web_posts() = default;
+    // Whether `host` names this computer (localhost or a loopback address).
+    virtual bool this_computer(const QString& host) = 0;
+    // `body` posted as a form to `url`, its answer waited for up to
+    // `timeout_ms`; certificates are checked and redirects not followed.
+    virtual web_answer post(const QUrl& url, const QByteArray& body, int timeout_ms) = 0;
+};
+
+// The web plugin's posts; nullptr with the reason in `why` when it cannot
+// be loaded.
+web_posts* web(QString* why = nullptr);
+
+// The posts linked into this process (a test that links the plugin's code),
+// used instead of loading the plugin.
+void set_linked_web_posts(web_posts* posts);
+
 // Posts messages to the panel, one at a time, each waiting for its answer
-// up to the time-out; certificates are checked and redirects not followed.
+// up to the time-out.
 class web_client {
 public:
     explicit web_client(web_panel panel);
-    ~web_client();
     web_answer send(const QString& user, const QString& password, const QString& to, const QString& text);
 
 private:
     web_panel panel_;
-    std::unique_ptr<QNetworkAccessManager> manager_;
 };
 
 } // namespace kavon::sms
+
+#define KAVON_WEB_POSTS_IID "kavon.sms.web_posts/1"
+Q_DECLARE_INTERFACE(kavon::sms::web_posts, KAVON_WEB_POSTS_IID)

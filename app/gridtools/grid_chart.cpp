@@ -11,12 +11,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <xlsxwriter.h>
 
+#include "app/printing/xlsx_calls.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
 #include "kit/grid/grid_values.h"
 #include "services/reports/namodar.h"
+#include "services/ui/error_report.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
@@ -42,36 +43,40 @@ chart_data chart_rows(const kit::data_grid& grid, const chart_choices& choices)
 
 bool write_chart_workbook(const QString& path, const chart_data& data)
 {
+    if (const QString why = xlsx::missing(); !why.isEmpty()) {
+        report_error(-1, QStringLiteral("libxlsxwriter.so.4"), why);
+        return false;
+    }
     // Written beside the target and moved over it only when complete.
     const QFileInfo target(path);
     QTemporaryDir scratch(target.absolutePath() + QStringLiteral("/.chart-XXXXXX"));
     if (!scratch.isValid())
         return false;
     const QString draft = scratch.filePath(QStringLiteral("chart.xlsx"));
-    lxw_workbook* book = workbook_new(QFile::encodeName(draft).constData());
+    lxw_workbook* book = xlsx::workbook_new(QFile::encodeName(draft).constData());
     if (!book)
         return false;
     const QByteArray sheet_name = "Sheet1";
-    lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name.constData());
-    worksheet_write_string(sheet, 1, 0, data.value_caption.toUtf8().constData(), nullptr);
+    lxw_worksheet* sheet = xlsx::workbook_add_worksheet(book, sheet_name.constData());
+    xlsx::worksheet_write_string(sheet, 1, 0, data.value_caption.toUtf8().constData(), nullptr);
     const int n = int(data.values.size());
     for (int k = 0; k < n; ++k) {
-        worksheet_write_string(sheet, 0, lxw_col_t(k + 1), data.categories.value(k).toUtf8().constData(), nullptr);
-        worksheet_write_number(sheet, 1, lxw_col_t(k + 1), data.values[size_t(k)], nullptr);
+        xlsx::worksheet_write_string(sheet, 0, lxw_col_t(k + 1), data.categories.value(k).toUtf8().constData(), nullptr);
+        xlsx::worksheet_write_number(sheet, 1, lxw_col_t(k + 1), data.values[size_t(k)], nullptr);
     }
-    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
+    lxw_chart* chart = xlsx::workbook_add_chart(book, LXW_CHART_COLUMN);
     if (n > 0) {
-        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-        chart_series_set_categories(series, sheet_name.constData(), 0, 1, 0, lxw_col_t(n));
-        chart_series_set_values(series, sheet_name.constData(), 1, 1, 1, lxw_col_t(n));
-        chart_series_set_name_range(series, sheet_name.constData(), 1, 0);
+        lxw_chart_series* series = xlsx::chart_add_series(chart, nullptr, nullptr);
+        xlsx::chart_series_set_categories(series, sheet_name.constData(), 0, 1, 0, lxw_col_t(n));
+        xlsx::chart_series_set_values(series, sheet_name.constData(), 1, 1, 1, lxw_col_t(n));
+        xlsx::chart_series_set_name_range(series, sheet_name.constData(), 1, 0);
     }
     const QByteArray title = data.title.toUtf8();
-    chart_title_set_name(chart, title.constData());
-    lxw_chartsheet* chart_sheet = workbook_add_chartsheet(book, nullptr);
-    chartsheet_set_chart(chart_sheet, chart);
-    chartsheet_activate(chart_sheet);
-    if (workbook_close(book) != LXW_NO_ERROR)
+    xlsx::chart_title_set_name(chart, title.constData());
+    lxw_chartsheet* chart_sheet = xlsx::workbook_add_chartsheet(book, nullptr);
+    xlsx::chartsheet_set_chart(chart_sheet, chart);
+    xlsx::chartsheet_activate(chart_sheet);
+    if (xlsx::workbook_close(book) != LXW_NO_ERROR)
         return false;
     QFile::remove(path);
     return QFile::rename(draft, path);

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHostInfo>
+#include <QSysInfo>
 #include <QSqlQuery>
 
 #include "access/right_keys.h"
@@ -175,7 +175,7 @@ void write_system_log(connection& conn, const login_state& state, const QString&
                            .company = state.current_company,
                            .actor = {state.current_user_serial, state.current_user_name, state.current_company}};
     store::write_log log{amal, attach, std::nullopt};
-    log.station = companies::log_row_extra{stamp, farsi_saz, QHostInfo::localHostName(), conn.sql().client_address(conn)};
+    log.station = companies::log_row_extra{stamp, farsi_saz, QSysInfo::machineHostName(), conn.sql().client_address(conn)};
     store::logged_write(who, QString(), [](connection&) {}, log);
 }
 

@@ -16,8 +16,24 @@
 #include "app/login/login_service.h"
 #include "database/db_error.h"
 #include "services/login_state.h"
+#include "services/ui/look.h"
 
 namespace kavon {
+
+namespace {
+
+// A caption of the form, on its pale green ground, in black also where its
+// box is disabled. Coloured through its palette: a style sheet on the form
+// would send every box of it through the style sheet's style.
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    set_background(label, QColor(228, 238, 211));
+    set_text_colour(label, Qt::black);
+    return label;
+}
+
+} // namespace
 
 pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent), service_(service)
 {
@@ -36,8 +52,8 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
     daftar->setObjectName(QStringLiteral("daftar"));
     daftar->setEditable(true);
     daftar->installEventFilter(this);
-    f1->addRow(new QLabel(QStringLiteral("نام سرور"), Picture1), ServerName);
-    f1->addRow(new QLabel(QStringLiteral("سال مالي"), Picture1), daftar);
+    f1->addRow(caption(QStringLiteral("نام سرور"), Picture1), ServerName);
+    f1->addRow(caption(QStringLiteral("سال مالي"), Picture1), daftar);
 
     Picture2 = new QGroupBox(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -53,9 +69,9 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
     list_company->setObjectName(QStringLiteral("list_company"));
     list_company->setEditable(true);
     list_company->installEventFilter(this);
-    Label4 = new QLabel(QStringLiteral("نام شركت"), Picture2);
-    f2->addRow(new QLabel(QStringLiteral("نام کاربر"), Picture2), user_name);
-    f2->addRow(new QLabel(QStringLiteral("رمز عبور"), Picture2), password);
+    Label4 = caption(QStringLiteral("نام شركت"), Picture2);
+    f2->addRow(caption(QStringLiteral("نام کاربر"), Picture2), user_name);
+    f2->addRow(caption(QStringLiteral("رمز عبور"), Picture2), password);
     f2->addRow(Label4, list_company);
     Picture2->setEnabled(false);
 
@@ -94,7 +110,6 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
     fill_lists();
     // Enter in the year box confirms the first stage.
     daftar->setFocus();
-    setStyleSheet(QStringLiteral("QLabel { background: rgb(228, 238, 211); color: black; }"));
 }
 
 void pass_word::fill_lists()

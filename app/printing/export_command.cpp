@@ -17,10 +17,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <xlsxwriter.h>
 
 #include "app/gridtools/contact_lists.h"
 #include "app/mainwindow/main_toolbar.h"
+#include "app/printing/xlsx_calls.h"
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
@@ -151,6 +151,11 @@ bool write_grid_workbook(const QTableView& grid, const QString& path, QString* e
         if (!grid.isColumnHidden(c))
             columns.push_back(c);
     }
+    if (const QString why = xlsx::missing(); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kavon-xlsx-XXXXXX"));
     if (!scratch.isValid()) {
         if (error)
@@ -174,20 +179,20 @@ bool write_grid_workbook(const QTableView& grid, const QString& path, QString* e
         return false;
     };
     errno = 0;
-    lxw_workbook* book = workbook_new_opt(draft_name.constData(), &options);
+    lxw_workbook* book = xlsx::workbook_new_opt(draft_name.constData(), &options);
     if (!book)
         return draft_failed();
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    worksheet_right_to_left(sheet);
-    lxw_format* text = workbook_add_format(book);
-    format_set_num_format(text, "@");
+    lxw_worksheet* sheet = xlsx::workbook_add_worksheet(book, nullptr);
+    xlsx::worksheet_right_to_left(sheet);
+    lxw_format* text = xlsx::workbook_add_format(book);
+    xlsx::format_set_num_format(text, "@");
     std::vector<bool> formatted;
     if (model) {
         for (std::size_t k = 0; k < columns.size(); ++k) {
             const int c = columns[k];
             const QByteArray caption =
                 sheet_text(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()).toUtf8();
-            worksheet_write_string(sheet, 0, lxw_col_t(k), caption.constData(), nullptr);
+            xlsx::worksheet_write_string(sheet, 0, lxw_col_t(k), caption.constData(), nullptr);
             formatted.push_back(model->headerData(c, Qt::Horizontal, column_format_role).toString().startsWith(u'#'));
         }
         const int rows = model->rowCount();
@@ -198,15 +203,15 @@ bool write_grid_workbook(const QTableView& grid, const QString& path, QString* e
                 // A number stays a number: a value held as one, or any value
                 // of a column with a number format.
                 if (kit::is_number(value) || formatted[k]) {
-                    worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(k), kit::cell_number(value), nullptr);
+                    xlsx::worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(k), kit::cell_number(value), nullptr);
                 } else {
                     const QByteArray shown = sheet_text(index.data(Qt::DisplayRole).toString()).toUtf8();
-                    worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(k), shown.constData(), text);
+                    xlsx::worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(k), shown.constData(), text);
                 }
             }
     }
     errno = 0;
-    if (workbook_close(book) != LXW_NO_ERROR)
+    if (xlsx::workbook_close(book) != LXW_NO_ERROR)
         return draft_failed();
     return place_file(draft, path, error);
 }

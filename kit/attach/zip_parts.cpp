@@ -1,8 +1,32 @@
 #include "kit/attach/zip_parts.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <zip.h>
+#include <mutex>
+
+#include "database/db_error.h"
+#include "database/late_library.h"
+#include "services/ui/error_report.h"
 
 namespace kavon::kit::zip {
+
+// libzip is loaded with the first office file read or written
+// (database/late_library.h): the program starts without it and the
+// libraries it brings. Each call is written lz::zip_name(...).
+namespace lz {
+#define KAVON_ZIP_CALLS(X)                                                                                             \
+    X(zip_close) X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_fclose) X(zip_file_add)                      \
+    X(zip_file_get_comment) X(zip_file_get_external_attributes) X(zip_file_set_comment)                                \
+    X(zip_file_set_external_attributes) X(zip_file_set_mtime) X(zip_fopen_index) X(zip_fread)                          \
+    X(zip_get_archive_comment) X(zip_get_num_entries) X(zip_name_locate) X(zip_open_from_source)                       \
+    X(zip_set_archive_comment) X(zip_set_file_compression) X(zip_source_buffer)                                        \
+    X(zip_source_buffer_create) X(zip_source_close) X(zip_source_free) X(zip_source_keep)                              \
+    X(zip_source_open) X(zip_source_read) X(zip_source_zip) X(zip_stat_index) X(zip_stat_init)
+
+KAVON_LATE_CALLS(KAVON_ZIP_CALLS)
+KAVON_LATE_LIBRARY(KAVON_ZIP_CALLS, "libzip.so.4")
+} // namespace lz
 
 namespace {
 
@@ -19,28 +43,36 @@ class archive {
 public:
     archive(const QByteArray& bytes, int flags, bool keep)
     {
+        // Without the library no archive opens: its reason is reported as
+        // any unexpected error is (on the program's own thread), and the
+        // caller sees a file it cannot read.
+        if (const QString why = lz::missing(); !why.isEmpty()) {
+            if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+                report_error(-1, QStringLiteral("libzip.so.4"), why);
+            return;
+        }
         zip_error_t error;
-        zip_error_init(&error);
-        source_ = zip_source_buffer_create(bytes.isEmpty() ? nullptr : bytes.constData(), zip_uint64_t(bytes.size()),
+        lz::zip_error_init(&error);
+        source_ = lz::zip_source_buffer_create(bytes.isEmpty() ? nullptr : bytes.constData(), zip_uint64_t(bytes.size()),
                                            0, &error);
         if (source_) {
-            zip_ = zip_open_from_source(source_, flags, &error);
+            zip_ = lz::zip_open_from_source(source_, flags, &error);
             if (!zip_) {
-                zip_source_free(source_);
+                lz::zip_source_free(source_);
                 source_ = nullptr;
             } else if (keep) {
-                zip_source_keep(source_);
+                lz::zip_source_keep(source_);
                 kept_ = true;
             }
         }
-        zip_error_fini(&error);
+        lz::zip_error_fini(&error);
     }
     ~archive()
     {
         if (zip_)
-            zip_discard(zip_);
+            lz::zip_discard(zip_);
         if (kept_)
-            zip_source_free(source_);
+            lz::zip_source_free(source_);
     }
     archive(const archive&) = delete;
     archive& operator=(const archive&) = delete;
@@ -50,17 +82,17 @@ public:
     // Writes the archive out; its bytes, or nothing when it could not be.
     std::optional<QByteArray> written()
     {
-        if (!zip_ || !kept_ || zip_close(zip_) != 0)
+        if (!zip_ || !kept_ || lz::zip_close(zip_) != 0)
             return std::nullopt;
         zip_ = nullptr;
-        if (zip_source_open(source_) != 0)
+        if (lz::zip_source_open(source_) != 0)
             return std::nullopt;
         QByteArray out;
         char block[65536];
         zip_int64_t n = 0;
-        while ((n = zip_source_read(source_, block, sizeof block)) > 0)
+        while ((n = lz::zip_source_read(source_, block, sizeof block)) > 0)
             out.append(block, qsizetype(n));
-        zip_source_close(source_);
+        lz::zip_source_close(source_);
         if (n < 0)
             return std::nullopt;
         return out;
@@ -75,8 +107,8 @@ private:
 std::optional<zip_stat_t> stat_of(zip_t* z, zip_uint64_t i)
 {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+    lz::zip_stat_init(&st);
+    if (lz::zip_stat_index(z, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
         !(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_NAME))
         return std::nullopt;
     return st;
@@ -90,20 +122,20 @@ std::optional<QByteArray> read_entry(zip_t* z, zip_uint64_t i, zip_flags_t flags
     const zip_uint64_t size = !st ? 0 : (flags & ZIP_FL_COMPRESSED) ? st->comp_size : st->size;
     if (!st || size > largest_entry)
         return std::nullopt;
-    zip_file_t* f = zip_fopen_index(z, i, flags);
+    zip_file_t* f = lz::zip_fopen_index(z, i, flags);
     if (!f)
         return std::nullopt;
     QByteArray out(qsizetype(size), '\0');
     zip_uint64_t got = 0;
     bool ok = true;
     while (ok && got < size) {
-        const zip_int64_t n = zip_fread(f, out.data() + got, size - got);
+        const zip_int64_t n = lz::zip_fread(f, out.data() + got, size - got);
         ok = n > 0;
         got += ok ? zip_uint64_t(n) : 0;
     }
     char past = 0;
-    ok = ok && zip_fread(f, &past, 1) == 0;
-    zip_fclose(f);
+    ok = ok && lz::zip_fread(f, &past, 1) == 0;
+    lz::zip_fclose(f);
     if (!ok)
         return std::nullopt;
     return out;
@@ -127,9 +159,9 @@ std::optional<listing> list(const QByteArray& zip)
         return std::nullopt;
     listing l;
     int length = 0;
-    if (const char* comment = zip_get_archive_comment(a.get(), &length, ZIP_FL_ENC_RAW))
+    if (const char* comment = lz::zip_get_archive_comment(a.get(), &length, ZIP_FL_ENC_RAW))
         l.comment = QByteArray(comment, length);
-    const zip_int64_t count = zip_get_num_entries(a.get(), 0);
+    const zip_int64_t count = lz::zip_get_num_entries(a.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const std::optional<zip_stat_t> st = stat_of(a.get(), zip_uint64_t(i));
         std::optional<QByteArray> packed = read_entry(a.get(), zip_uint64_t(i), ZIP_FL_COMPRESSED);
@@ -146,7 +178,7 @@ std::optional<QByteArray> contents(const QByteArray& zip, const QByteArray& name
     archive a(zip, ZIP_RDONLY | ZIP_CHECKCONS, false);
     if (!a.get())
         return std::nullopt;
-    const zip_int64_t i = zip_name_locate(a.get(), name.constData(), ZIP_FL_ENC_RAW);
+    const zip_int64_t i = lz::zip_name_locate(a.get(), name.constData(), ZIP_FL_ENC_RAW);
     if (i < 0)
         return std::nullopt;
     return read_entry(a.get(), zip_uint64_t(i), 0);
@@ -159,19 +191,19 @@ std::optional<QByteArray> build(const std::vector<new_entry>& entries, const QBy
         return std::nullopt;
     static const std::time_t dated = earliest_zip_date();
     for (const new_entry& e : entries) {
-        zip_source_t* s = zip_source_buffer(a.get(), e.data.isEmpty() ? nullptr : e.data.constData(),
+        zip_source_t* s = lz::zip_source_buffer(a.get(), e.data.isEmpty() ? nullptr : e.data.constData(),
                                             zip_uint64_t(e.data.size()), 0);
-        const zip_int64_t i = s ? zip_file_add(a.get(), e.name.constData(), s, 0) : -1;
+        const zip_int64_t i = s ? lz::zip_file_add(a.get(), e.name.constData(), s, 0) : -1;
         if (i < 0) {
-            zip_source_free(s);
+            lz::zip_source_free(s);
             return std::nullopt;
         }
-        if (zip_set_file_compression(a.get(), zip_uint64_t(i), e.deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+        if (lz::zip_set_file_compression(a.get(), zip_uint64_t(i), e.deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                                      e.deflated ? packing_level : 0) != 0 ||
-            zip_file_set_mtime(a.get(), zip_uint64_t(i), dated, 0) != 0)
+            lz::zip_file_set_mtime(a.get(), zip_uint64_t(i), dated, 0) != 0)
             return std::nullopt;
     }
-    if (!comment.isEmpty() && zip_set_archive_comment(a.get(), comment.constData(), zip_uint16_t(comment.size())) != 0)
+    if (!comment.isEmpty() && lz::zip_set_archive_comment(a.get(), comment.constData(), zip_uint16_t(comment.size())) != 0)
         return std::nullopt;
     return a.written();
 }
@@ -189,7 +221,7 @@ std::optional<QByteArray> rewrite(const QByteArray& zip, const part_change& chan
         return std::nullopt;
     // The new contents live until the archive is written.
     std::vector<QByteArray> changed;
-    const zip_int64_t count = zip_get_num_entries(in.get(), 0);
+    const zip_int64_t count = lz::zip_get_num_entries(in.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const zip_uint64_t at = zip_uint64_t(i);
         const std::optional<zip_stat_t> st = stat_of(in.get(), at);
@@ -202,13 +234,13 @@ std::optional<QByteArray> rewrite(const QByteArray& zip, const part_change& chan
         if (repacked) {
             changed.push_back(std::move(*now));
             const QByteArray& bytes = changed.back();
-            s = zip_source_buffer(out.get(), bytes.isEmpty() ? nullptr : bytes.constData(), zip_uint64_t(bytes.size()), 0);
+            s = lz::zip_source_buffer(out.get(), bytes.isEmpty() ? nullptr : bytes.constData(), zip_uint64_t(bytes.size()), 0);
         } else {
-            s = zip_source_zip(out.get(), in.get(), at, ZIP_FL_COMPRESSED, 0, -1);
+            s = lz::zip_source_zip(out.get(), in.get(), at, ZIP_FL_COMPRESSED, 0, -1);
         }
-        const zip_int64_t added = s ? zip_file_add(out.get(), st->name, s, 0) : -1;
+        const zip_int64_t added = s ? lz::zip_file_add(out.get(), st->name, s, 0) : -1;
         if (added < 0) {
-            zip_source_free(s);
+            lz::zip_source_free(s);
             return std::nullopt;
         }
         const zip_uint64_t to = zip_uint64_t(added);
@@ -217,19 +249,19 @@ std::optional<QByteArray> rewrite(const QByteArray& zip, const part_change& chan
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         zip_uint32_t comment_length = 0;
-        const char* comment = zip_file_get_comment(in.get(), at, &comment_length, ZIP_FL_ENC_RAW);
-        if (zip_set_file_compression(out.get(), to, method, repacked ? packing_level : 0) != 0 ||
-            ((st->valid & ZIP_STAT_MTIME) && zip_file_set_mtime(out.get(), to, st->mtime, 0) != 0) ||
-            zip_file_get_external_attributes(in.get(), at, 0, &system, &attributes) != 0 ||
-            zip_file_set_external_attributes(out.get(), to, 0, system, attributes) != 0 ||
-            (comment_length > 0 && zip_file_set_comment(out.get(), to, comment, zip_uint16_t(comment_length), 0) != 0))
+        const char* comment = lz::zip_file_get_comment(in.get(), at, &comment_length, ZIP_FL_ENC_RAW);
+        if (lz::zip_set_file_compression(out.get(), to, method, repacked ? packing_level : 0) != 0 ||
+            ((st->valid & ZIP_STAT_MTIME) && lz::zip_file_set_mtime(out.get(), to, st->mtime, 0) != 0) ||
+            lz::zip_file_get_external_attributes(in.get(), at, 0, &system, &attributes) != 0 ||
+            lz::zip_file_set_external_attributes(out.get(), to, 0, system, attributes) != 0 ||
+            (comment_length > 0 && lz::zip_file_set_comment(out.get(), to, comment, zip_uint16_t(comment_length), 0) != 0))
             return std::nullopt;
     }
     if (changed.empty())
         return zip;
     int comment_length = 0;
-    const char* comment = zip_get_archive_comment(in.get(), &comment_length, ZIP_FL_ENC_RAW);
-    if (comment_length > 0 && zip_set_archive_comment(out.get(), comment, zip_uint16_t(comment_length)) != 0)
+    const char* comment = lz::zip_get_archive_comment(in.get(), &comment_length, ZIP_FL_ENC_RAW);
+    if (comment_length > 0 && lz::zip_set_archive_comment(out.get(), comment, zip_uint16_t(comment_length)) != 0)
         return std::nullopt;
     return out.written();
 }

@@ -1,14 +1,51 @@
 #include "services/reports/tiff_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <tiffio.h>
 
 #include <cstring>
 #include <limits>
+#include <mutex>
+
+#include "database/db_error.h"
+#include "database/late_library.h"
+#include "services/ui/error_report.h"
 
 namespace kavon {
 
+// libtiff is loaded with the first TIFF file read or written
+// (database/late_library.h): the program starts without it and the
+// libraries it brings. Each call is written lt::TIFFName(...).
+namespace lt {
+#define KAVON_TIFF_CALLS(X)                                                                                            \
+    X(TIFFClientOpenExt) X(TIFFClose) X(TIFFGetField) X(TIFFGetFieldDefaulted) X(TIFFIsTiled)                          \
+    X(TIFFOpenOptionsAlloc) X(TIFFOpenOptionsFree) X(TIFFOpenOptionsSetErrorHandlerExtR)                               \
+    X(TIFFOpenOptionsSetMaxSingleMemAlloc) X(TIFFOpenOptionsSetWarningHandlerExtR) X(TIFFRGBAImageOK)                  \
+    X(TIFFReadDirectory) X(TIFFReadRGBAImageOriented) X(TIFFReadScanline) X(TIFFScanlineSize)                          \
+    X(TIFFSetDirectory) X(TIFFSetField) X(TIFFWriteDirectory) X(TIFFWriteEncodedStrip)
+
+KAVON_LATE_CALLS(KAVON_TIFF_CALLS)
+KAVON_LATE_LIBRARY(KAVON_TIFF_CALLS, "libtiff.so.6")
+} // namespace lt
+
 namespace {
+
+// Whether libtiff can be used; when not, its reason is left in `why` and,
+// on the program's own thread (pages are also written by workers), reported
+// as any unexpected error is.
+bool tiff_usable(QString* why = nullptr)
+{
+    const QString missing = lt::missing();
+    if (missing.isEmpty())
+        return true;
+    if (why)
+        *why = missing;
+    else if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        report_error(-1, QStringLiteral("libtiff.so.6"), missing);
+    return false;
+}
 
 // The most bytes one page may take in memory (a page larger than this is
 // no scan or slip: a broken or hostile file).
@@ -24,14 +61,14 @@ constexpr qint64 largest_file_pixels = qint64(1) << 29;
 int quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct tiff_options {
-    TIFFOpenOptions* o = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* o = lt::TIFFOpenOptionsAlloc();
     tiff_options()
     {
-        TIFFOpenOptionsSetMaxSingleMemAlloc(o, tmsize_t(largest_page));
-        TIFFOpenOptionsSetErrorHandlerExtR(o, quiet, nullptr);
-        TIFFOpenOptionsSetWarningHandlerExtR(o, quiet, nullptr);
+        lt::TIFFOpenOptionsSetMaxSingleMemAlloc(o, tmsize_t(largest_page));
+        lt::TIFFOpenOptionsSetErrorHandlerExtR(o, quiet, nullptr);
+        lt::TIFFOpenOptionsSetWarningHandlerExtR(o, quiet, nullptr);
     }
-    ~tiff_options() { TIFFOpenOptionsFree(o); }
+    ~tiff_options() { lt::TIFFOpenOptionsFree(o); }
 };
 
 struct tiff_handle {
@@ -40,7 +77,7 @@ struct tiff_handle {
     void close()
     {
         if (t)
-            TIFFClose(t);
+            lt::TIFFClose(t);
         t = nullptr;
     }
 };
@@ -98,10 +135,10 @@ void memory_unmap(thandle_t, void*, toff_t) {}
 QImage bilevel_page(TIFF* t, quint32 w, quint32 h, quint16 photometric)
 {
     QImage img(int(w), int(h), QImage::Format_Mono);
-    if (img.isNull() || TIFFScanlineSize(t) != tmsize_t((w + 7) / 8))
+    if (img.isNull() || lt::TIFFScanlineSize(t) != tmsize_t((w + 7) / 8))
         return {};
     for (quint32 y = 0; y < h; ++y)
-        if (TIFFReadScanline(t, img.scanLine(int(y)), y, 0) < 0)
+        if (lt::TIFFReadScanline(t, img.scanLine(int(y)), y, 0) < 0)
             return {};
     img.setColorTable(photometric == PHOTOMETRIC_MINISWHITE ? QVector<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
                                                             : QVector<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -114,18 +151,18 @@ QImage current_page(TIFF* t)
     quint32 w = 0, h = 0;
     quint16 bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
     quint16 compression = COMPRESSION_NONE;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric))
+    lt::TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    lt::TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    lt::TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
+    lt::TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    lt::TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    lt::TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    if (!lt::TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric))
         return {};
     // Pages in strips, their samples side by side: what scanners, fax
     // programs and this program write. Tiles, planes apart and old-style
     // JPEG are left unread.
-    if (w == 0 || h == 0 || w > widest_page || h > widest_page || TIFFIsTiled(t) || planar != PLANARCONFIG_CONTIG ||
+    if (w == 0 || h == 0 || w > widest_page || h > widest_page || lt::TIFFIsTiled(t) || planar != PLANARCONFIG_CONTIG ||
         compression == COMPRESSION_OJPEG)
         return {};
     const bool bilevel = bits == 1 && samples == 1 &&
@@ -135,12 +172,12 @@ QImage current_page(TIFF* t)
     if (qint64(w) * h * 4 > largest_page)
         return {};
     char why[1024] = {};
-    if (!TIFFRGBAImageOK(t, why))
+    if (!lt::TIFFRGBAImageOK(t, why))
         return {};
     // Red, green, blue and alpha a byte each, in that order in memory.
     QImage rgba(int(w), int(h), QImage::Format_RGBA8888);
     if (rgba.isNull() || rgba.bytesPerLine() != qsizetype(w) * 4 ||
-        !TIFFReadRGBAImageOriented(t, w, h, reinterpret_cast<uint32_t*>(rgba.bits()), ORIENTATION_TOPLEFT, 1))
+        !lt::TIFFReadRGBAImageOriented(t, w, h, reinterpret_cast<uint32_t*>(rgba.bits()), ORIENTATION_TOPLEFT, 1))
         return {};
     const bool grey = samples == 1 && photometric != PHOTOMETRIC_PALETTE;
     return rgba.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
@@ -180,7 +217,7 @@ tiff_writer::tiff_writer(const QString& path, int level) : out_(path), level_(le
 tiff_writer::~tiff_writer()
 {
     if (tiff_)
-        TIFFClose(tiff_);
+        lt::TIFFClose(tiff_);
 }
 
 bool tiff_writer::open()
@@ -189,8 +226,12 @@ bool tiff_writer::open()
         error_ = out_.error();
         return false;
     }
+    if (!tiff_usable(&error_)) {
+        out_.discard();
+        return false;
+    }
     static const tiff_options options;
-    tiff_ = TIFFClientOpenExt("page", "wl", out_.device(), device_read, device_write, device_seek, device_close,
+    tiff_ = lt::TIFFClientOpenExt("page", "wl", out_.device(), device_read, device_write, device_seek, device_close,
                               device_size, device_map, memory_unmap, options.o);
     if (!tiff_) {
         error_ = out_.error().isEmpty() ? QStringLiteral("the TIFF file cannot be written") : out_.error();
@@ -213,21 +254,21 @@ bool tiff_writer::add_page(const QImage& source, int dpi, tiff_colour colour)
     for (int y = 0; y < h; ++y)
         raw.append(reinterpret_cast<const char*>(page.constScanLine(y)), row_bytes);
 
-    TIFFSetField(tiff_, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-    TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, quint32(w));
-    TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, quint32(h));
-    TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, rgb ? 3 : 1);
-    TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, rgb ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff_, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-    TIFFSetField(tiff_, TIFFTAG_ZIPQUALITY, level_);
-    TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, quint32(h));   // one strip a page
-    TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(dpi));
-    TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(dpi));
-    TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tiff_, TIFFTAG_PAGENUMBER, quint16(pages_), quint16(0));   // the total unknown: 0
-    const bool ok = TIFFWriteEncodedStrip(tiff_, 0, raw.data(), tmsize_t(raw.size())) >= 0 && TIFFWriteDirectory(tiff_);
+    lt::TIFFSetField(tiff_, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    lt::TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, quint32(w));
+    lt::TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, quint32(h));
+    lt::TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, 8);
+    lt::TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, rgb ? 3 : 1);
+    lt::TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, rgb ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    lt::TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    lt::TIFFSetField(tiff_, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    lt::TIFFSetField(tiff_, TIFFTAG_ZIPQUALITY, level_);
+    lt::TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, quint32(h));   // one strip a page
+    lt::TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(dpi));
+    lt::TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(dpi));
+    lt::TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    lt::TIFFSetField(tiff_, TIFFTAG_PAGENUMBER, quint16(pages_), quint16(0));   // the total unknown: 0
+    const bool ok = lt::TIFFWriteEncodedStrip(tiff_, 0, raw.data(), tmsize_t(raw.size())) >= 0 && lt::TIFFWriteDirectory(tiff_);
     if (!ok || !out_.error().isEmpty()) {
         error_ = out_.error().isEmpty() ? QStringLiteral("the TIFF page cannot be written") : out_.error();
         return false;
@@ -240,7 +281,7 @@ bool tiff_writer::close()
 {
     if (!tiff_)
         return false;
-    TIFFClose(tiff_);
+    lt::TIFFClose(tiff_);
     tiff_ = nullptr;
     if (pages_ == 0 || !error_.isEmpty()) {
         out_.discard();
@@ -262,28 +303,30 @@ struct opened_tiff {
     {
         if (!data.startsWith(QByteArray("MM\0*", 4)) && !data.startsWith(QByteArray("II*\0", 4)))
             return;
+        if (!tiff_usable())
+            return;
         static const tiff_options options;
-        h.t = TIFFClientOpenExt("page", "r", &file, memory_read, memory_write, memory_seek, memory_close, memory_size,
+        h.t = lt::TIFFClientOpenExt("page", "r", &file, memory_read, memory_write, memory_seek, memory_close, memory_size,
                                 memory_map, memory_unmap, options.o);
         if (!h.t)
             return;
         // libtiff follows the page list and stops where it would loop.
         do {
             quint32 w = 0, l = 0;
-            TIFFGetField(h.t, TIFFTAG_IMAGEWIDTH, &w);
-            TIFFGetField(h.t, TIFFTAG_IMAGELENGTH, &l);
+            lt::TIFFGetField(h.t, TIFFTAG_IMAGEWIDTH, &w);
+            lt::TIFFGetField(h.t, TIFFTAG_IMAGELENGTH, &l);
             pixels += qint64(w) * l;
             ++pages;
             if (pixels > largest_file_pixels)
                 return;
-        } while (TIFFReadDirectory(h.t));
+        } while (lt::TIFFReadDirectory(h.t));
     }
     bool open() const { return h.t != nullptr; }
     bool too_large() const { return pixels > largest_file_pixels; }
     // Page `n` decoded; null when it cannot be read whole.
     QImage page(int n)
     {
-        if (n < 0 || n >= pages || !TIFFSetDirectory(h.t, tdir_t(n)))
+        if (n < 0 || n >= pages || !lt::TIFFSetDirectory(h.t, tdir_t(n)))
             return {};
         return current_page(h.t);
     }

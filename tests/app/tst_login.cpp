@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -414,6 +416,40 @@ private slots:
         // Neither Enter confirmed the form: no refusal was shown.
         QCOMPARE(messages, 0);
         QVERIFY(form.isVisible());
+    }
+
+    // The form's captions stand on their pale green ground in black, also
+    // those of the stage not yet open (disabled boxes grey their text), and
+    // keep it once the second stage opens.
+    void captions_keep_their_ground_and_black_text()
+    {
+        login_service service(state);
+        auto conn = logged_in_year(service);
+        pass_word form(service);
+        form.show_message = [](const QString&) {};
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const auto check = [&form] {
+            const QList<QLabel*> captions = form.findChildren<QLabel*>();
+            QCOMPARE(captions.size(), 5);
+            for (QLabel* caption : captions) {
+                if (!caption->isVisible())
+                    continue;
+                const QImage picture = caption->grab().toImage();
+                QCOMPARE(QColor(picture.pixel(0, 0)), QColor(228, 238, 211));
+                int darkest = 255;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+                QVERIFY2(darkest < 40, qPrintable(caption->text()));
+            }
+        };
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        form.confirm();
+        QVERIFY(form.in_stage_two());
+        check();
     }
 
     void reminder_one_in_ten()
