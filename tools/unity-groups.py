@@ -5,8 +5,10 @@ KAVON_UNITY).
 
     tools/unity-groups.py BUILD_DIR [GROUP_SIZE]
 
-BUILD_DIR is a configured build folder (its compile_commands.json gives the
-compile of each source). The sources of a folder are packed in their order
+BUILD_DIR is a build folder configured with -DKAVON_UNITY=OFF
+-DKAVON_BENCHMARKS=check and built (its compile_commands.json gives the
+compile of each source, and the compiles read its moc output and
+precompiled headers). The sources of a folder are packed in their order
 into groups of at most GROUP_SIZE (8) whose names at file scope (anonymous
 namespaces, static functions) do not meet; each group is then compiled for
 its errors with the folder's flags, and a source the compile refuses is
@@ -87,6 +89,10 @@ def folders():
                 if p.endswith('.cpp') and not p.endswith('/main.cpp') and '/tools/' not in p and '/plugin/' not in p:
                     srcs.append(p)
         out[d] = sorted(srcs)
+    out['tests/support'] = sorted(s for s, (_, c) in commands.items()
+                                  if s.startswith('tests/support/') and '/kavon_test_support.dir/' in c)
+    out['bench'] = sorted('bench/' + f for f in os.listdir(os.path.join(root, 'bench'))
+                          if f.startswith('bench_') and f.endswith('.cpp'))
     for d in sorted(os.listdir(os.path.join(root, 'tests'))):
         p = os.path.join(root, 'tests', d)
         if not os.path.isfile(os.path.join(p, 'CMakeLists.txt')) or 'kavon_tests(' not in open(os.path.join(p, 'CMakeLists.txt')).read():
@@ -106,22 +112,29 @@ for e in json.load(open(os.path.join(build, 'compile_commands.json'))):
     commands[os.path.relpath(e['file'], root)] = (e['directory'], e['command'])
 
 def pack(srcs):
-    groups, cur, used = [], [], set()
+    """Each source into the first group that has room and none of its names."""
+    groups = []  # [sources, names]
     for s in srcs:
         n = names(os.path.join(root, s))
-        if len(cur) == size or (used & n):
-            if cur: groups.append(cur)
-            cur, used = [], set()
-        cur.append(s); used |= n
-    if cur: groups.append(cur)
-    return groups
+        for g in groups:
+            if len(g[0]) < size and not (g[1] & n):
+                g[0].append(s)
+                g[1] |= n
+                break
+        else:
+            groups.append([[s], set(n)])
+    return [g[0] for g in groups]
 
 def refused(group):
     """The first source of the group that its compile as one unit refuses, or None."""
     directory, command = commands[group[0]]
     fd, unit = tempfile.mkstemp(suffix='.cpp', prefix='unity-check-')
     with os.fdopen(fd, 'w') as f:
-        for s in group:
+        for i, s in enumerate(group):
+            if s.startswith('bench/'):
+                # each benchmark is a program: its main is renamed in the
+                # group, as the check target's unity sources do
+                f.write('#undef main\n#define main kavon_unity_main_%d\n' % i)
             f.write('#include "%s"\n' % os.path.join(root, s))
     cmd = re.sub(r' -o \S+', ' ', command)
     cmd = re.sub(r' -c \S+', ' ', cmd) + ' -Wno-subobject-linkage -fsyntax-only ' + unit
