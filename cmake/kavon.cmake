@@ -1,13 +1,14 @@
 # Build options shared by every library and test program.
 #   KAVON_PCH      one precompiled header (cmake/kavon_pch.h) made once and
 #                  reused by every library and test program
-#   KAVON_UNITY    libraries compiled as unity batches of KAVON_UNITY_BATCH
-#                  sources (off: helpers of the same name in the anonymous
-#                  namespaces of different sources still clash)
+#   KAVON_UNITY    the sources of each library and test program compiled
+#                  together in the groups cmake/kavon_unity_groups.cmake
+#                  names (tools/unity-groups.py writes it): a group's
+#                  sources share one load of the precompiled header and of
+#                  the project headers they all include
 #   KAVON_SANITIZE sanitizers to build with, e.g. "address,undefined"
 option(KAVON_PCH "Reuse one precompiled header for the Qt and standard headers" ON)
-option(KAVON_UNITY "Compile the libraries in unity batches" OFF)
-set(KAVON_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
+option(KAVON_UNITY "Compile the sources of each library and test program in unity groups" ON)
 set(KAVON_SANITIZE "" CACHE STRING "Sanitizers to build with (-fsanitize=...), e.g. address,undefined")
 
 if(KAVON_SANITIZE)
@@ -96,6 +97,47 @@ function(_kavon_moc_follows target sources)
   endif()
 endfunction()
 
+if(KAVON_UNITY)
+  include(${PROJECT_SOURCE_DIR}/cmake/kavon_unity_groups.cmake)
+endif()
+
+# _kavon_unity(<target> <folder>): the target's sources compile in the unity
+# groups listed for <folder> (its path below the source root); a source no
+# group names, or one a group names that the target no longer has, compiles
+# alone. The sources of a group are headers to each other, so GCC's warning
+# about a type of an anonymous namespace inside a class of a header does not
+# apply.
+function(_kavon_unity target folder)
+  if(NOT KAVON_UNITY)
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "${folder}" _var)
+  get_target_property(_given ${target} SOURCES)
+  set(_srcs "")
+  foreach(_f IN LISTS _given)
+    get_filename_component(_f ${_f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND _srcs ${_f})
+  endforeach()
+  set(_index 0)
+  foreach(_group IN LISTS KAVON_UNITY_GROUPS_${_var})
+    string(REPLACE " " ";" _files "${_group}")
+    set(_members "")
+    foreach(_f IN LISTS _files)
+      set(_path ${PROJECT_SOURCE_DIR}/${folder}/${_f})
+      if(_path IN_LIST _srcs)
+        list(APPEND _members ${_path})
+      endif()
+    endforeach()
+    list(LENGTH _members _count)
+    if(_count GREATER 1)
+      set_source_files_properties(${_members} PROPERTIES UNITY_GROUP ${target}_${_index})
+    endif()
+    math(EXPR _index "${_index} + 1")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # kavon_library(<folder> [DEPENDS libs...])
 # One static library per folder; every .cpp/.h/.qrc below the folder belongs
 # to it, so adding a file needs no edit here.
@@ -114,9 +156,7 @@ function(kavon_library folder)
   target_include_directories(kavon_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(kavon_${folder} PUBLIC ${ARG_DEPENDS})
   kavon_compile_setup(kavon_${folder})
-  if(KAVON_UNITY)
-    set_target_properties(kavon_${folder} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KAVON_UNITY_BATCH})
-  endif()
+  _kavon_unity(kavon_${folder} ${folder})
 endfunction()
 
 # The folder the program's plugins are built into, beside the program; the
@@ -254,5 +294,6 @@ function(kavon_tests folder)
     _kavon_moc_follows(${_program} "${_sources}")
     target_link_libraries(${_program} PRIVATE kavon_test_main ${_names})
     _kavon_test_program(${_program} ${ARG_DEPENDS})
+    _kavon_unity(${_program} tests/${folder})
   endif()
 endfunction()

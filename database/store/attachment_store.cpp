@@ -51,6 +51,14 @@ QString lock_key(const QString& table, const attachment_owner& o)
     return key;
 }
 
+// Deletes the owner's row `radif` of the table.
+void delete_row(connection& conn, const QString& table, const attachment_owner& o, int radif)
+{
+    QVariantList p = owner_params(o);
+    p << radif;
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND radif = ?").arg(table, owner_where_of(o)), p);
+}
+
 void close_gap(connection& conn, const QString& table, const attachment_owner& o, int radif)
 {
     const QString owner_where = owner_where_of(o);
@@ -223,9 +231,7 @@ QString page_store::remove(int radif, const page_check& check)
     transaction tx(conn_);
     if (const QString refusal = checked(check); !refusal.isEmpty())
         return refusal;
-    QVariantList p = owner_params(owner_);
-    p << radif;
-    conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
+    delete_row(conn_, pictures, owner_, radif);
     close_gap(conn_, pictures, owner_, radif);
     tx.commit();
     return {};
@@ -441,9 +447,7 @@ QString file_store::put(int radif, const QString& path, const QString& attach, c
     transaction tx(conn_);
     if (const QString refusal = checked(check); !refusal.isEmpty())
         return refusal;
-    QVariantList p = owner_params(owner_);
-    p << radif;
-    conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
+    delete_row(conn_, data_public, owner_, radif);
     insert({radif, path, attach, data});
     tx.commit();
     return {};
@@ -456,9 +460,7 @@ QString file_store::remove(int radif, const write_check& check)
     transaction tx(conn_);
     if (const QString refusal = checked(check); !refusal.isEmpty())
         return refusal;
-    QVariantList p = owner_params(owner_);
-    p << radif;
-    conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
+    delete_row(conn_, data_public, owner_, radif);
     close_gap(conn_, data_public, owner_, radif);
     for (const file_companion& c : owner_.keyed_by_code() ? std::vector<file_companion>() : companions_) {
         const QString where = companion_where(c);

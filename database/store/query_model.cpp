@@ -326,12 +326,7 @@ QVariant query_model::key(int row) const
 void query_model::set_query(const declared_query& query)
 {
     query_ = query;
-    stream_ = key_stream();
-    keys_done_ = true;
-    keys_.reset();
-    key_count_ = 0;
-    keyed_ = false;
-    reload();
+    clear_keys();
 }
 
 void query_model::set_query(const declared_query& query, key_stream stream)

@@ -34,6 +34,18 @@ namespace kavon::kit {
 
 namespace {
 
+// The source's actions; none without a source, nothing (the error told)
+// when the database fails.
+std::optional<QStringList> read_actions(const cardex_source* source)
+{
+    try {
+        return source ? source->actions() : QStringList();
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return std::nullopt;
+    }
+}
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
@@ -149,15 +161,8 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
         combo->before_popup = [this, combo] {
             // The entries are read again; the text shown stays.
             const QString shown = combo->currentText();
-            QStringList entries;
-            try {
-                if (source_)
-                    entries = source_->actions();
-            } catch (const db_error& e) {
-                report_db_error(e);
-            }
             combo->clear();
-            combo->addItems(entries);
+            combo->addItems(read_actions(source_.get()).value_or(QStringList()));
             combo->setEditText(shown);
         };
         combo->lineEdit()->installEventFilter(new action_check(this));
@@ -381,15 +386,10 @@ bool cardex_screen::check_action()
     const QString text = action_->currentText().trimmed();
     if (text.isEmpty())
         return true;
-    QStringList entries;
-    try {
-        if (source_)
-            entries = source_->actions();
-    } catch (const db_error& e) {
-        report_db_error(e);
+    const std::optional<QStringList> entries = read_actions(source_.get());
+    if (!entries)
         return false;
-    }
-    for (const QString& e : entries)
+    for (const QString& e : *entries)
         if (e.trimmed() == text)
             return true;
     msg_box(current_login().invalid_value_message, this);

@@ -7,7 +7,6 @@
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_windows.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::kit {
 
@@ -69,9 +68,7 @@ QWidget* show_log_print(const log_screen& screen, const report_context& context,
     form->set_text(QStringLiteral("mdate2"), header.mdate2);
     form->set_text(QStringLiteral("mcarbar"), header.mcarbar);
     form->bind_rows(*rows);
-    auto* preview = new report_preview(std::move(form));
-    show_form(preview);
-    return preview;
+    return show_preview(std::move(form));
 }
 
 } // namespace kavon::kit

@@ -43,6 +43,23 @@ list_form::names_receiver& receiver()
     return r;
 }
 
+// Return or Enter pressed in a cell's editor.
+bool is_enter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Commits the editor's cell and goes on to the next one, as Tab does.
+void move_on(QStyledItemDelegate* delegate, QObject* editor)
+{
+    auto* widget = static_cast<QWidget*>(editor);
+    emit delegate->commitData(widget);
+    emit delegate->closeEditor(widget, QAbstractItemDelegate::EditNextItem);
+}
+
 // A cell of the grid: its editor takes at most the list's number of
 // characters (an item code at most the width read at load, and digits only
 // while there is a width). Enter commits the cell and goes on to the next
@@ -71,16 +88,10 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (enter_as_tab_) {
-                    auto* editor = static_cast<QWidget*>(object);
-                    emit commitData(editor);
-                    emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-                }
-                return true;
-            }
+        if (is_enter(event)) {
+            if (enter_as_tab_)
+                move_on(this, object);
+            return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -149,14 +160,9 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (enter_moves_ && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                auto* editor = static_cast<QWidget*>(object);
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
-                return true;
-            }
+        if (enter_moves_ && is_enter(event)) {
+            move_on(this, object);
+            return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }

@@ -6,7 +6,6 @@
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_windows.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::secretariat {
 
@@ -104,12 +103,7 @@ std::unique_ptr<print_form> receipt_print_form(const receipt_list_form& screen, 
 
 QWidget* show_receipt_print(const receipt_list_form& screen, const report_context& context)
 {
-    std::unique_ptr<print_form> form = receipt_print_form(screen, context);
-    if (!form)
-        return nullptr;
-    auto* preview = new report_preview(std::move(form));
-    show_form(preview);
-    return preview;
+    return show_preview(receipt_print_form(screen, context));
 }
 
 } // namespace kavon::secretariat

@@ -13,7 +13,6 @@
 #include "services/reports/register_layout.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::secretariat {
 
@@ -237,12 +236,7 @@ std::unique_ptr<print_form> book_print_form(const book_print_decl& decl, const k
 
 QWidget* show_book_print(const book_print_decl& decl, const kit::screen_view& screen, const report_context& context)
 {
-    std::unique_ptr<print_form> form = book_print_form(decl, screen, context);
-    if (!form)
-        return nullptr;
-    auto* preview = new report_preview(std::move(form));
-    show_form(preview);
-    return preview;
+    return show_preview(book_print_form(decl, screen, context));
 }
 
 std::vector<const book_print_decl*> automation_book_and_cardex_prints()

@@ -95,4 +95,12 @@ std::vector<print_column> keyed_outgoing(const QString& sender_field, int receiv
             {QStringLiteral("موضوع نامه"), QStringLiteral("mozoh"), 2662}};
 }
 
+std::vector<book_print_decl> cardex_layouts(const std::vector<cardex_row>& rows)
+{
+    std::vector<book_print_decl> out;
+    for (const cardex_row& row : rows)
+        out.push_back(cardex_layout(row));
+    return out;
+}
+
 } // namespace kavon::secretariat::cardex_print

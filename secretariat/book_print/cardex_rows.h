@@ -30,6 +30,8 @@ QString incoming_marker();
 QString outgoing_marker();
 
 book_print_decl cardex_layout(const cardex_row& row);
+// The layouts of a table's rows, in their order.
+std::vector<book_print_decl> cardex_layouts(const std::vector<cardex_row>& rows);
 
 // The party columns of the layouts keyed by a code (project, centre,
 // contract, work file), by the state they print.

@@ -135,19 +135,11 @@ std::vector<cardex_row> cardex_rows()
     return rows;
 }
 
-std::vector<book_print_decl> make_cardex_prints()
-{
-    std::vector<book_print_decl> out;
-    for (const cardex_row& row : cardex_rows())
-        out.push_back(cardex_layout(row));
-    return out;
-}
-
 } // namespace
 
 const std::vector<book_print_decl>& secretariat_cardex_prints()
 {
-    static const std::vector<book_print_decl> prints = make_cardex_prints();
+    static const std::vector<book_print_decl> prints = cardex_print::cardex_layouts(cardex_rows());
     return prints;
 }
 

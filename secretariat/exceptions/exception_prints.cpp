@@ -9,7 +9,6 @@
 #include "kit/grid/screen_view.h"
 #include "secretariat/exceptions/exception_list_form.h"
 #include "services/reports/report_windows.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::secretariat {
 
@@ -218,12 +217,7 @@ QWidget* show_exception_print(const QString& asked, const kit::screen_view& scre
     auto* list = qobject_cast<exception_list_form*>(screen.widget());
     if (!list)
         return nullptr;
-    std::unique_ptr<print_form> form = exception_print_form(asked, *list, context);
-    if (!form)
-        return nullptr;
-    auto* preview = new report_preview(std::move(form));
-    show_form(preview);
-    return preview;
+    return show_preview(exception_print_form(asked, *list, context));
 }
 
 } // namespace kavon::secretariat

@@ -17,7 +17,6 @@
 #include "services/reports/print_form.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
-#include "services/ui/show_form.h"
 
 static void init_letter_sheets()
 {
@@ -77,11 +76,7 @@ std::unique_ptr<print_form> document_sheet_form(const document_sheet& sheet, con
 
 QWidget* show_document_sheet(std::unique_ptr<print_form> sheet)
 {
-    if (!sheet)
-        return nullptr;
-    auto* preview = new report_preview(std::move(sheet));
-    show_form(preview);
-    return preview;
+    return show_preview(std::move(sheet));
 }
 
 std::unique_ptr<print_form> letter_print_form(letter_form& form, const report_context& context)

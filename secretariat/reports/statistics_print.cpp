@@ -5,7 +5,6 @@
 #include "services/data/persian_date_edit.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_windows.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::secretariat::reports {
 
@@ -76,12 +75,7 @@ std::unique_ptr<print_form> statistic_print_form(const statistics_screen& screen
 
 QWidget* show_statistic_print(const statistics_screen& screen, const report_context& context)
 {
-    std::unique_ptr<print_form> form = statistic_print_form(screen, context);
-    if (!form)
-        return nullptr;
-    auto* preview = new report_preview(std::move(form));
-    show_form(preview);
-    return preview;
+    return show_preview(statistic_print_form(screen, context));
 }
 
 } // namespace kavon::secretariat::reports

@@ -31,6 +31,13 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
+// Opens the export's file, its folder made first; false with the reason.
+bool open_export(whole_file& file, QString* error)
+{
+    QDir().mkpath(QFileInfo(file.path()).absolutePath());
+    return file.open() || fail(error, file.error());
+}
+
 // The page layout a device needs for a page of `size` twips.
 QPageLayout device_layout(const QSize& size)
 {
@@ -50,10 +57,9 @@ QString css_colour(QRgb c) { return QColor::fromRgba(c).name(); }
 
 bool export_pdf(const page_source& pages, const QString& path, const QString& title, QString* error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     whole_file file(path);
-    if (!file.open())
-        return fail(error, file.error());
+    if (!open_export(file, error))
+        return false;
     QPdfWriter writer(file.device());
     writer.setResolution(1440);   // one device unit per twip
     writer.setCreator(QStringLiteral("kavon"));
@@ -158,10 +164,9 @@ bool export_png(const page_source& pages, const QString& base, int dpi, QStringL
 
 bool export_html(const page_source& pages, const QString& path, const QString& title, QString* error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     whole_file file(path);
-    if (!file.open())
-        return fail(error, file.error());
+    if (!open_export(file, error))
+        return false;
     QTextStream out(file.device());
     out.setEncoding(QStringConverter::Utf8);
     const page_resources& res = pages.resources();
@@ -262,10 +267,9 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
 
 bool export_text(const page_source& pages, const QString& path, QString* error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     whole_file file(path);
-    if (!file.open())
-        return fail(error, file.error());
+    if (!open_export(file, error))
+        return false;
     QTextStream out(file.device());
     out.setEncoding(QStringConverter::Utf8);
     for (int i = 0; i < pages.page_count(); ++i) {

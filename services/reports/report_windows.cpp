@@ -220,6 +220,15 @@ void report_preview::layout_saved(const QString& layout_path)
             p->reload();
 }
 
+report_preview* show_preview(std::unique_ptr<print_form> form)
+{
+    if (!form)
+        return nullptr;
+    auto* preview = new report_preview(std::move(form));
+    show_form(preview);
+    return preview;
+}
+
 report_preview* show_print_form(const print_form_def& def, const report_context& context,
                                 QAbstractItemModel& rows, const std::vector<std::pair<QString, QString>>& texts)
 {
@@ -227,9 +236,7 @@ report_preview* show_print_form(const print_form_def& def, const report_context&
     for (const auto& [control, text] : texts)
         form->set_text(control, text);
     form->bind_rows(rows);
-    auto* preview = new report_preview(std::move(form));
-    show_form(preview);
-    return preview;
+    return show_preview(std::move(form));
 }
 
 // --- save_report -------------------------------------------------------------

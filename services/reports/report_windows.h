@@ -81,6 +81,10 @@ private:
     report_page_view* view_ = nullptr;
 };
 
+// Shows the print form in a preview window of its own, which it then owns;
+// null (and nothing shown) without a form.
+report_preview* show_preview(std::unique_ptr<print_form> form);
+
 // Creates the print form (layout, restyle, page settings, header), gives it
 // the screen's texts and a copy of its rows, and shows its preview.
 report_preview* show_print_form(const print_form_def& def, const report_context& context,

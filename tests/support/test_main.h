@@ -23,15 +23,21 @@ bool register_test(const char* name, test_app app, void (*init_main)(), int (*ru
 
 } // namespace kavon::test
 
+// The registering constant has a name of its own in each use, so that the
+// classes of a unity batch (several test sources in one compile) register
+// side by side.
+#define KAVON_TEST_JOIN2_(a, b) a##b
+#define KAVON_TEST_JOIN_(a, b) KAVON_TEST_JOIN2_(a, b)
 #define KAVON_REGISTER_TEST_(TestClass, app)                                                            \
     namespace {                                                                                         \
-    [[maybe_unused]] const bool kavon_test_registered_ = ::kavon::test::register_test(                 \
-        #TestClass, app, [] { QTest::Internal::callInitMain<TestClass>(); },                           \
-        [](int argc, char** argv) {                                                                     \
-            TestClass tc;                                                                               \
-            QTEST_SET_MAIN_SOURCE_PATH                                                                  \
-            return QTest::qExec(&tc, argc, argv);                                                       \
-        });                                                                                             \
+    [[maybe_unused]] const bool KAVON_TEST_JOIN_(kavon_test_registered_, __COUNTER__) =                 \
+        ::kavon::test::register_test(                                                                   \
+            #TestClass, app, [] { QTest::Internal::callInitMain<TestClass>(); },                       \
+            [](int argc, char** argv) {                                                                 \
+                TestClass tc;                                                                           \
+                QTEST_SET_MAIN_SOURCE_PATH                                                              \
+                return QTest::qExec(&tc, argc, argv);                                                   \
+            });                                                                                         \
     }
 
 // The class runs with a QApplication, as under QTEST_MAIN.
