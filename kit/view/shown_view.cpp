@@ -7,12 +7,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "kit/grid/value_list.h"
+#include "kit/widgets/boxes.h"
 #include "services/reports/number_format.h"
 
 namespace kavon::kit {
@@ -107,9 +109,39 @@ shown_part placed_part(QString name) { return part_of(shown_part::kind::place, s
 
 shown_part stretch_part() { return part_of(shown_part::kind::stretch); }
 
+shown_part box_part(field_decl field)
+{
+    shown_part p = part_of(shown_part::kind::box, field.box);
+    p.fields.push_back(std::move(field));
+    return p;
+}
+
+shown_part notes_part(QString name) { return part_of(shown_part::kind::notes, std::move(name)); }
+
+shown_part cells_part(std::vector<shown_part> parts)
+{
+    shown_part p = part_of(shown_part::kind::cells);
+    p.parts = std::move(parts);
+    return p;
+}
+
 QString stored_text(const QVariant& value) { return plain_text(value); }
 
 QString trimmed_text(const QVariant& value) { return value.toString().trimmed(); }
+
+shown_column shown_text(QString field, QString caption, bool trimmed)
+{
+    shown_column c{std::move(field), std::move(caption)};
+    c.trimmed = trimmed;
+    return c;
+}
+
+shown_column shown_computed(QString field, QString caption, std::function<QString(const field_row& row)> text)
+{
+    shown_column c{std::move(field), std::move(caption)};
+    c.text = std::move(text);
+    return c;
+}
 
 QString shown_cell(const shown_column& c, const field_row& row)
 {
@@ -136,8 +168,8 @@ void shown_view::build(const shown_part& top)
         for (const shown_part& p : top.parts) {
             if (p.what == shown_part::kind::stretch)
                 column->addStretch(1);
-            else
-                column->addWidget(make(p, this), p.share);
+            else if (QWidget* made = make(p, this); !p.hidden)
+                column->addWidget(made, p.share);
         }
     } else {
         column->addWidget(make(top, this));
@@ -148,7 +180,6 @@ void shown_view::build_tabs(const std::vector<shown_part>& tabs, QTabWidget* int
 {
     for (const shown_part& t : tabs)
         into->insertTab(at++, make(t, nullptr), t.caption);
-    into->setCurrentIndex(0);
 }
 
 QWidget* shown_view::make(const shown_part& part, QWidget* parent)
@@ -168,8 +199,8 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         for (const shown_part& p : part.parts) {
             if (p.what == kind::stretch)
                 l->addStretch(1);
-            else
-                l->addWidget(make(p, w), p.share);
+            else if (QWidget* made = make(p, w); !p.hidden)
+                l->addWidget(made, p.share);
         }
         return w;
     }
@@ -200,6 +231,7 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
     case kind::label: {
         auto* l = new QLabel(part.caption, parent ? parent : this);
         l->setObjectName(part.name);
+        l->setWordWrap(part.wraps);
         labels_.push_back(l);
         return l;
     }
@@ -207,10 +239,51 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         if (QWidget* w = placed ? placed(part.name) : nullptr)
             return w;
         return make(check_part(part.name, part.caption), parent);
+    case kind::box: {
+        QLineEdit* b = make_box(part.fields.front(), parent ? parent : this);
+        b->setToolTip(part.tip);
+        if (part.hidden)
+            b->hide();
+        return b;
+    }
+    case kind::notes: {
+        QPlainTextEdit* n = note_box(parent ? parent : this, part.name, 0);
+        n->setReadOnly(true);
+        notes_.push_back(n);
+        return n;
+    }
+    case kind::cells: {
+        auto* w = new QWidget(parent);
+        auto* g = new QGridLayout(w);
+        if (!part.spaced)
+            g->setContentsMargins(0, 0, 0, 0);
+        for (const shown_part& p : part.parts) {
+            QWidget* made = make(p, w);
+            if (!p.hidden)
+                g->addWidget(made, p.row, p.column, 1, p.columns);
+        }
+        if (part.growing_row >= 0)
+            g->setRowStretch(part.growing_row, 1);
+        return w;
+    }
     case kind::stretch:
         break;
     }
     return new QWidget(parent);
+}
+
+QLineEdit* shown_view::make_box(const field_decl& f, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(f.box);
+    box->setReadOnly(true);
+    if (!f.mask.isEmpty())
+        box->setInputMask(f.mask);
+    if (f.alignment)
+        box->setAlignment(f.alignment);
+    boxes_.push_back(box);
+    fields_.push_back(f);
+    return box;
 }
 
 QWidget* shown_view::make_boxes(const shown_part& part, QWidget* parent)
@@ -220,18 +293,10 @@ QWidget* shown_view::make_boxes(const shown_part& part, QWidget* parent)
     const int per_row = std::max(1, part.per_row);
     int at = 0;
     for (const field_decl& f : part.fields) {
-        auto* box = new QLineEdit(g);
-        box->setObjectName(f.box);
-        box->setReadOnly(true);
-        if (!f.mask.isEmpty())
-            box->setInputMask(f.mask);
-        if (f.alignment)
-            box->setAlignment(f.alignment);
+        QLineEdit* box = make_box(f, g);
         for (const auto& [name, tip] : part.tips)
             if (name == f.box)
                 box->setToolTip(tip);
-        boxes_.push_back(box);
-        fields_.push_back(f);
         if (!f.caption.isEmpty()) {
             auto* caption = new QLabel(f.caption, g);
             labels_.push_back(caption);
@@ -295,6 +360,7 @@ QCheckBox* shown_view::check(const QString& name) const { return named(checks_, 
 QTableWidget* shown_view::grid(const QString& name) const { return named(grids_, name); }
 QPushButton* shown_view::button(const QString& name) const { return named(buttons_, name); }
 QTabWidget* shown_view::tab_set(const QString& name) const { return named(tab_sets_, name); }
+QPlainTextEdit* shown_view::notes(const QString& name) const { return named(notes_, name); }
 
 const field_decl* shown_view::field(const QString& box) const
 {
@@ -350,7 +416,7 @@ QTableWidgetItem* shown_view::cell(const shown_column& column, const field_row& 
         return item;
     }
     item->setText(shown_cell(column, row));
-    if (column.values.isEmpty())
+    if (column.values.isEmpty() && !column.typed)
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }

@@ -18,6 +18,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -41,9 +42,13 @@ struct shown_column {
     bool tick = false;           // a check mark, ticked when the value is not 0
     // A cell the user may change from this list of values (the screen only).
     QStringList values{};
+    bool typed = false;          // a cell the user may type into (the owner's editor)
     // A computed text of the whole row instead of the field's value.
     std::function<QString(const field_row& row)> text{};
 };
+// A column of a row's text, and of a computed text.
+shown_column shown_text(QString field, QString caption, bool trimmed = false);
+shown_column shown_computed(QString field, QString caption, std::function<QString(const field_row& row)> text);
 
 // A grid of rows a view shows, never typed into (but for `values` columns).
 struct shown_grid {
@@ -71,6 +76,9 @@ struct shown_part {
         label,     // a label `name` of `caption`
         place,     // the owner's widget `name` (shown_view::placed)
         stretch,   // room that grows
+        box,       // the one box of `fields`, without its caption
+        notes,     // a box of several lines `name`, right to left, read only
+        cells,     // `parts` on a grid, each at its `row` and `column`
     };
     kind what = kind::column;
     QString name{};
@@ -82,11 +90,29 @@ struct shown_part {
     shown_grid grid{};
     int share = 0;                 // its share of the room of its row or column
     std::vector<std::pair<QString, QString>> tips{};   // boxes: a box's tool tip, by its name
-    bool spaced = false;           // row, column: the style's margins round its parts (a tab's page)
+    bool spaced = false;           // row, column, cells: the style's margins round its parts (a tab's page)
+    bool hidden = false;           // made, never shown
+    bool wraps = false;            // label: its text wraps
+    int row = 0;                   // in a cells part: its row and column, and the columns it spans
+    int column = 0;
+    int columns = 1;
+    int growing_row = -1;          // cells: the row that takes the room left; -1: none
 
     shown_part& shares(int n)
     {
         share = n;
+        return *this;
+    }
+    shown_part& at(int r, int c, int span = 1)
+    {
+        row = r;
+        column = c;
+        columns = span;
+        return *this;
+    }
+    shown_part& kept_hidden()
+    {
+        hidden = true;
         return *this;
     }
     shown_part& with_margins()
@@ -117,6 +143,9 @@ shown_part check_part(QString name, QString caption);
 shown_part label_part(QString name, QString text);
 shown_part placed_part(QString name);
 shown_part stretch_part();
+shown_part box_part(field_decl field);
+shown_part notes_part(QString name);
+shown_part cells_part(std::vector<shown_part> parts);
 
 class shown_view : public QWidget {
     Q_OBJECT
@@ -129,7 +158,7 @@ public:
     // Lays `top` out on the view.
     void build(const shown_part& top);
     // Puts each of `tabs` on a tab of its own of `into` from `at` on, in
-    // their order, and shows the first.
+    // their order.
     void build_tabs(const std::vector<shown_part>& tabs, QTabWidget* into, int at = 0);
 
     QLineEdit* box(const QString& name) const;
@@ -137,6 +166,7 @@ public:
     QCheckBox* check(const QString& name) const;
     QTableWidget* grid(const QString& name) const;
     QPushButton* button(const QString& name) const;
+    QPlainTextEdit* notes(const QString& name) const;
     QTabWidget* tab_set(const QString& name) const;
     const field_decl* field(const QString& box) const;
     const shown_grid* grid_decl(const QString& name) const;
@@ -161,6 +191,7 @@ public:
 private:
     QWidget* make(const shown_part& part, QWidget* parent);
     QWidget* make_boxes(const shown_part& part, QWidget* parent);
+    QLineEdit* make_box(const field_decl& f, QWidget* parent);
     QWidget* make_grid(const shown_grid& decl, const QString& title, QWidget* parent);
 
     std::vector<field_decl> fields_;
@@ -171,6 +202,7 @@ private:
     std::vector<shown_grid> grid_decls_;
     std::vector<QPushButton*> buttons_;
     std::vector<QTabWidget*> tab_sets_;
+    std::vector<QPlainTextEdit*> notes_;
 };
 
 } // namespace kavon::kit

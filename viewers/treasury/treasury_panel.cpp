@@ -130,9 +130,7 @@ kit::shown_part currency_of(int no_sanad)
 
 kit::shown_column column(const char* field, const char* caption, bool trimmed = false)
 {
-    kit::shown_column c{QString::fromLatin1(field), QString::fromUtf8(caption)};
-    c.trimmed = trimmed;
-    return c;
+    return kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), trimmed);
 }
 
 // The invoices of the links: the sales numbers and the purchase serials,
@@ -174,11 +172,11 @@ kit::shown_part cheque_page()
     kit::shown_grid cheques{QStringLiteral("SSDBGrid1"),
                             {column("check_hasab", "شماره", true),
                              column("resead_date", "سررسيد"),
-                             {QStringLiteral("money_res"), QStringLiteral("مبلغ"), {}, false, false, false, {},
+                             kit::shown_computed(QStringLiteral("money_res"), QStringLiteral("مبلغ"),
                               [](const kit::field_row& l) {
                                   return amount_text(QString::number(qRound64(l.value(QStringLiteral("money_res")).toDouble())));
-                              }},
-                             {QStringLiteral("situation"), QStringLiteral("وضعيت چك"), {}, false, false, false, state_captions(),
+                              }),
+                             {QStringLiteral("situation"), QStringLiteral("وضعيت چك"), {}, false, false, false, state_captions(), false,
                               [](const kit::field_row& l) { return state_caption(l.value(QStringLiteral("situation"))); }},
                              column("situation_date", "تاريخ", true),
                              column("account", "نام حساب"),
@@ -216,8 +214,8 @@ kit::shown_part history_page()
     kit::shown_grid g{QStringLiteral("SSDBGrid2"),
                       {column("situation_name", "وضعيت "), column("date", "تاريخ واگذاري"), column("account", "حساب"),
                        column("ruved_bank", "صورتحساب بانك"),
-                       {QStringLiteral("hasab"), QStringLiteral("سند"), {}, false, false, false, {},
-                        [](const kit::field_row& h) { return number_or_empty(h.value(QStringLiteral("hasab"))); }},
+                       kit::shown_computed(QStringLiteral("hasab"), QStringLiteral("سند"),
+                        [](const kit::field_row& h) { return number_or_empty(h.value(QStringLiteral("hasab"))); }),
                        {QStringLiteral("open"), QString()}}};
     g.stretch = true;
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins();
@@ -317,6 +315,7 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
     };
     build(top_of(kind));
     build_tabs(tabs_of(kind), window.inner_tabs());
+    window.inner_tabs()->setCurrentIndex(0);
     final_ = button(QStringLiteral("final"));   // shown, no action here
     for (const char* name : {"SSDBGrid4", "SSDBGrid5", "SSDBGrid7", "SSDBGrid8"})
         if (QTableWidget* g = grid(QString::fromLatin1(name))) {
