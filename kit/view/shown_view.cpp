@@ -168,11 +168,11 @@ void shown_view::build(const shown_part& top)
         for (const shown_part& p : top.parts) {
             if (p.what == shown_part::kind::stretch)
                 column->addStretch(1);
-            else if (QWidget* made = make(p, this); !p.hidden)
+            else if (QWidget* made = make(p, this); made && !p.hidden)
                 column->addWidget(made, p.share);
         }
-    } else {
-        column->addWidget(make(top, this));
+    } else if (QWidget* made = make(top, this)) {
+        column->addWidget(made);
     }
 }
 
@@ -199,7 +199,7 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         for (const shown_part& p : part.parts) {
             if (p.what == kind::stretch)
                 l->addStretch(1);
-            else if (QWidget* made = make(p, w); !p.hidden)
+            else if (QWidget* made = make(p, w); made && !p.hidden)
                 l->addWidget(made, p.share);
         }
         return w;
@@ -209,7 +209,8 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         t->setObjectName(part.name);
         tab_sets_.push_back(t);
         for (const shown_part& p : part.parts)
-            t->addTab(make(p, t), p.caption);
+            if (QWidget* made = make(p, t))
+                t->addTab(made, p.caption);
         return t;
     }
     case kind::button: {
@@ -238,7 +239,7 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
     case kind::place:
         if (QWidget* w = placed ? placed(part.name) : nullptr)
             return w;
-        return make(check_part(part.name, part.caption), parent);
+        return part.or_check ? make(check_part(part.name, part.caption), parent) : nullptr;
     case kind::box: {
         QLineEdit* b = make_box(part.fields.front(), parent ? parent : this);
         b->setToolTip(part.tip);
@@ -247,7 +248,9 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         return b;
     }
     case kind::notes: {
-        QPlainTextEdit* n = note_box(parent ? parent : this, part.name, 0);
+        QPlainTextEdit* n = part.plain ? new QPlainTextEdit(parent ? parent : this)
+                                       : note_box(parent ? parent : this, part.name, 0);
+        n->setObjectName(part.name);
         n->setReadOnly(true);
         notes_.push_back(n);
         return n;
@@ -259,7 +262,7 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
             g->setContentsMargins(0, 0, 0, 0);
         for (const shown_part& p : part.parts) {
             QWidget* made = make(p, w);
-            if (!p.hidden)
+            if (made && !p.hidden)
                 g->addWidget(made, p.row, p.column, 1, p.columns);
         }
         if (part.growing_row >= 0)
@@ -308,7 +311,8 @@ QWidget* shown_view::make_boxes(const shown_part& part, QWidget* parent)
     if (!part.parts.empty()) {
         auto* row = new QHBoxLayout;
         for (const shown_part& p : part.parts)
-            row->addWidget(make(p, g));
+            if (QWidget* made = make(p, g))
+                row->addWidget(made);
         row->addStretch(1);
         grid->addLayout(row, (at + per_row - 1) / per_row, 0, 1, per_row * 2);
     }

@@ -74,7 +74,7 @@ struct shown_part {
         button,    // a button `name` of `caption` (its tool tip `tip`)
         check,     // a check box `name` of `caption`, shown and never changed by the user
         label,     // a label `name` of `caption`
-        place,     // the owner's widget `name` (shown_view::placed)
+        place,     // the owner's widget `name` (shown_view::placed); none: nothing
         stretch,   // room that grows
         box,       // the one box of `fields`, without its caption
         notes,     // a box of several lines `name`, right to left, read only
@@ -93,6 +93,8 @@ struct shown_part {
     bool spaced = false;           // row, column, cells: the style's margins round its parts (a tab's page)
     bool hidden = false;           // made, never shown
     bool wraps = false;            // label: its text wraps
+    bool plain = false;            // notes: in the editor's own direction
+    bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing
     int row = 0;                   // in a cells part: its row and column, and the columns it spans
     int column = 0;
     int columns = 1;

@@ -157,8 +157,11 @@ kit::shown_part invoice_pair(bool cheques, const char* sales, const char* purcha
 // payment's only shown), then `more`.
 kit::shown_part flags_row(std::vector<kit::shown_part> more)
 {
-    std::vector<kit::shown_part> parts{kit::placed_part(QStringLiteral("mcontrol_green")),
-                                       kit::placed_part(QStringLiteral("mcontrol_red"))};
+    std::vector<kit::shown_part> parts;
+    for (const QString& name : {QStringLiteral("mcontrol_green"), QStringLiteral("mcontrol_red")}) {
+        parts.push_back(kit::placed_part(name));
+        parts.back().or_check = true;
+    }
     for (kit::shown_part& m : more)
         parts.push_back(std::move(m));
     parts.push_back(kit::stretch_part());
