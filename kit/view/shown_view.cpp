@@ -39,14 +39,25 @@ T* named(const std::vector<T*>& widgets, const QString& name)
     return nullptr;
 }
 
+// The number a cell starts with (blanks, a sign, digits with their
+// grouping marks and one point) is 0, or the cell starts with none.
 bool is_zero(const QVariant& v)
 {
     const QString t = v.toString().trimmed();
-    if (t.isEmpty())
-        return true;
-    bool ok = false;
-    const double d = QString(t).remove(u',').toDouble(&ok);
-    return ok && d == 0;
+    int i = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= u'1' && c <= u'9')
+            return false;
+        if (c == u'0' || (c == u',' && !point))
+            continue;
+        if (c == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    return true;
 }
 
 } // namespace
@@ -118,10 +129,19 @@ shown_part box_part(field_decl field)
 
 shown_part notes_part(QString name) { return part_of(shown_part::kind::notes, std::move(name)); }
 
-shown_part cells_part(std::vector<shown_part> parts)
+shown_part cells_part(std::vector<shown_part> parts, int per_row)
 {
     shown_part p = part_of(shown_part::kind::cells);
     p.parts = std::move(parts);
+    p.per_row = per_row;
+    return p;
+}
+
+shown_part captioned_part(field_decl box, QString label, QString after)
+{
+    shown_part p = part_of(shown_part::kind::captioned, std::move(label), box.caption);
+    p.fields.push_back(std::move(box));
+    p.after = std::move(after);
     return p;
 }
 
@@ -260,7 +280,28 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         auto* g = new QGridLayout(w);
         if (!part.spaced)
             g->setContentsMargins(0, 0, 0, 0);
+        const int per_row = std::max(1, part.per_row);
+        int flowed = 0;
         for (const shown_part& p : part.parts) {
+            if (p.what == kind::captioned) {
+                // A caption, its box and what follows it, three columns each.
+                const int row = flowed / per_row;
+                const int column = (flowed % per_row) * 3;
+                ++flowed;
+                auto* caption = new QLabel(p.caption, w);
+                caption->setObjectName(p.name);
+                labels_.push_back(caption);
+                g->addWidget(caption, row, column);
+                QLineEdit* b = make_box(p.fields.front(), w);
+                if (!p.placeholder.isEmpty()) {
+                    b->setPlaceholderText(p.placeholder);
+                    b->setToolTip(p.placeholder);
+                }
+                g->addWidget(b, row, column + 1);
+                if (QWidget* after = p.after.isEmpty() || !placed ? nullptr : placed(p.after))
+                    g->addWidget(after, row, column + 2);
+                continue;
+            }
             QWidget* made = make(p, w);
             if (made && !p.hidden)
                 g->addWidget(made, p.row, p.column, 1, p.columns);
@@ -269,6 +310,8 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
             g->setRowStretch(part.growing_row, 1);
         return w;
     }
+    case kind::captioned:
+        return make(cells_part({part}), parent);
     case kind::stretch:
         break;
     }

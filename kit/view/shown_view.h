@@ -78,7 +78,8 @@ struct shown_part {
         stretch,   // room that grows
         box,       // the one box of `fields`, without its caption
         notes,     // a box of several lines `name`, right to left, read only
-        cells,     // `parts` on a grid, each at its `row` and `column`
+        cells,     // `parts` on a grid, each at its `row` and `column`; its captioned boxes `per_row` to a row
+        captioned, // in a cells part: a caption (named `name`), the box of `fields` and the owner's widget `after`
     };
     kind what = kind::column;
     QString name{};
@@ -94,6 +95,8 @@ struct shown_part {
     bool hidden = false;           // made, never shown
     bool wraps = false;            // label: its text wraps
     bool plain = false;            // notes: in the editor's own direction
+    QString after{};               // captioned: the owner's widget beside the box (shown_view::placed)
+    QString placeholder{};         // box, captioned: the box's own text (and tip) while it holds nothing
     bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing
     int row = 0;                   // in a cells part: its row and column, and the columns it spans
     int column = 0;
@@ -147,7 +150,8 @@ shown_part placed_part(QString name);
 shown_part stretch_part();
 shown_part box_part(field_decl field);
 shown_part notes_part(QString name);
-shown_part cells_part(std::vector<shown_part> parts);
+shown_part cells_part(std::vector<shown_part> parts, int per_row = 1);
+shown_part captioned_part(field_decl box, QString label = {}, QString after = {});
 
 class shown_view : public QWidget {
     Q_OBJECT
