@@ -167,7 +167,7 @@ trade_layout request_layout()
     l.final_mark = false;
     l.columns = {line_column("part", "كد كالا"),        line_column("part_name", "نام كالا"),
                  line_column("quantity", "تعداد درخواست", "###,###.##"),
-                 {"quantity_ok", "تعداد تاييد شده", "###,###.##", true},
+                 line_column("quantity_ok", "تعداد تاييد شده", "###,###.##", true),
                  line_column("center", "مرکز"),         line_column("projeh", "پروژه"),
                  line_column("gharar", "قرارداد"),      line_column("description", "توضيحات")};
     l.editable = {QStringLiteral("quantity_ok")};

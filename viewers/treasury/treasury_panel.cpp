@@ -65,54 +65,37 @@ const QString voucher_tip = QStringLiteral("شماره سند پيگيري");
 kit::shown_part header_of(int no_sanad)
 {
     std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"))};
+    std::vector<kit::field_decl> boxes{shown_box("شماره", "mserial", "serial", as_stored),
+                                       shown_box("برگه", "mbarg", "barg", number_or_empty),
+                                       shown_box("تاريخ", "MDATE", "date", as_stored),
+                                       shown_box("شخص", "person_list", "person_name", trimmed_value)};
+    const auto more = [&boxes](std::initializer_list<kit::field_decl> rest) { boxes.insert(boxes.end(), rest); };
     switch (no_sanad) {
     case cheque_received_kind:
-        return kit::boxes_part(3,
-                               {shown_box("شماره", "mserial", "serial", as_stored),
-                                shown_box("برگه", "mbarg", "barg", number_or_empty),
-                                shown_box("تاريخ", "MDATE", "date", as_stored),
-                                shown_box("شخص", "person_list", "person_name", trimmed_value),
-                                shown_box("بابت", "mbabat", "babat", trimmed_value),
-                                shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value),
-                                shown_box("محل تحويل", "pos_list", "pos_text", as_stored),
-                                shown_box("تشخيص حساب واگذاري ", "moein_list_vagozar", nullptr, as_stored)},
-                               marks);
+        more({shown_box("بابت", "mbabat", "babat", trimmed_value),
+              shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value),
+              shown_box("محل تحويل", "pos_list", "pos_text", as_stored),
+              shown_box("تشخيص حساب واگذاري ", "moein_list_vagozar", nullptr, as_stored)});
+        break;
     case cheque_paid_kind:
         marks.push_back(kit::check_part(QStringLiteral("mhamel"), QStringLiteral("حامل")));
-        return kit::boxes_part(3,
-                               {shown_box("شماره", "mserial", "serial", as_stored),
-                                shown_box("برگه", "mbarg", "barg", number_or_empty),
-                                shown_box("تاريخ", "MDATE", "date", as_stored),
-                                shown_box("شخص", "person_list", "person_name", trimmed_value),
-                                shown_box("سررسيد", "mresead_date", "resead_date", as_stored),
-                                shown_box("بابت", "mbabat", "babat", trimmed_value),
-                                shown_box("ش چك ", "mnumber_check", "number_check", trimmed_value),
-                                shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
-                                shown_box("محل پرداخت", "bank_list", "bank_text", as_stored),
-                                shown_box("حسابداري", "list_hasab_sanad", "hasab", number_or_empty)},
-                               marks)
-            .tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
+        more({shown_box("سررسيد", "mresead_date", "resead_date", as_stored),
+              shown_box("بابت", "mbabat", "babat", trimmed_value),
+              shown_box("ش چك ", "mnumber_check", "number_check", trimmed_value),
+              shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
+              shown_box("محل پرداخت", "bank_list", "bank_text", as_stored),
+              shown_box("حسابداري", "list_hasab_sanad", "hasab", number_or_empty)});
+        return kit::boxes_part(3, std::move(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
     case cash_receipt_kind:
-        return kit::boxes_part(3,
-                               {shown_box("شماره", "mserial", "serial", as_stored),
-                                shown_box("برگه", "mbarg", "barg", number_or_empty),
-                                shown_box("تاريخ", "MDATE", "date", as_stored),
-                                shown_box("شخص", "person_list", "person_name", trimmed_value),
-                                shown_box("بابت", "mbabat", "babat", trimmed_value),
-                                shown_box("مبلغ", "mmoney_res", "money_res", amount_text),
-                                shown_box("محل دريافت", "bank_list", "bank_text", as_stored)},
-                               marks);
+        more({shown_box("بابت", "mbabat", "babat", trimmed_value), shown_box("مبلغ", "mmoney_res", "money_res", amount_text),
+              shown_box("محل دريافت", "bank_list", "bank_text", as_stored)});
+        break;
     default:
-        return kit::boxes_part(3,
-                               {shown_box("شماره", "mserial", "serial", as_stored),
-                                shown_box("برگه", "mbarg", "barg", number_or_empty),
-                                shown_box("تاريخ", "MDATE", "date", as_stored),
-                                shown_box("شخص", "person_list", "person_name", trimmed_value),
-                                shown_box("بابت", "mbabat", "babat", trimmed_value),
-                                shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
-                                shown_box("محل پرداخت", "bank_list", "bank_text", as_stored)},
-                               marks);
+        more({shown_box("بابت", "mbabat", "babat", trimmed_value), shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
+              shown_box("محل پرداخت", "bank_list", "bank_text", as_stored)});
+        break;
     }
+    return kit::boxes_part(3, std::move(boxes), std::move(marks));
 }
 
 // The currency box: the received cheques' and receipts' `dollar_res`, the
