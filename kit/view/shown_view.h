@@ -76,7 +76,7 @@ struct shown_part {
         label,     // a label `name` of `caption`
         place,     // the owner's widget `name` (shown_view::placed); none: nothing
         stretch,   // room that grows
-        box,       // the one box of `fields`, without its caption
+        box,       // the one box of `fields`, without its caption (its tool tip `tip`)
         notes,     // a box of several lines `name`, right to left, read only
         cells,     // `parts` on a grid, each at its `row` and `column`; its captioned boxes `per_row` to a row
         captioned, // in a cells part: a caption (named `name`), the box of `fields` and the owner's widget `after`
@@ -96,7 +96,7 @@ struct shown_part {
     bool wraps = false;            // label: its text wraps
     bool plain = false;            // notes: in the editor's own direction
     QString after{};               // captioned: the owner's widget beside the box (shown_view::placed)
-    QString placeholder{};         // box, captioned: the box's own text (and tip) while it holds nothing
+    QString placeholder{};         // captioned: the box's own text (and tip) while it holds nothing
     bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing
     int row = 0;                   // in a cells part: its row and column, and the columns it spans
     int column = 0;

@@ -116,6 +116,8 @@ void stock_panel::declare(const kit::shown_part& top)
     }
 }
 
+void stock_panel::set(const char* box_name, const QString& text) { box(QString::fromLatin1(box_name))->setText(text); }
+
 QPushButton* stock_panel::add_final()
 {
     final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));

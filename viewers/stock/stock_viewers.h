@@ -3,7 +3,6 @@
 // viewers (twins by their family's data), the goods-request viewer that
 // approves with quantities, and the production-card viewer the stock
 // documents' card button opens.
-#include <QLineEdit>
 #include <QWidget>
 
 #include "viewers/frame/viewer_descriptor.h"
@@ -40,7 +39,7 @@ protected:
     void declare(const kit::shown_part& top);
     QPushButton* add_final();
     void set_final(bool shown, const QVariant& final);
-    void set(const char* box_name, const QString& text) { box(QString::fromLatin1(box_name))->setText(text); }
+    void set(const char* box_name, const QString& text);
 
     viewer_window& window_;
     QTableWidget* grid_ = nullptr;
