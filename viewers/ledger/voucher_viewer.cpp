@@ -33,130 +33,129 @@ QString number_or_empty(const QVariant& v)
 
 } // namespace
 
-voucher_panel::voucher_panel(viewer_window& window) : viewer_panel(window, QStringLiteral("voucher_panel"))
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+namespace {
 
-    // The header, two boxes to a row.
-    auto* head = new QGridLayout;
-    const std::pair<const char*, const char*> header[] = {
-        {"mserial", "شماره سند"}, {"MDATE", "تاريخ سند"},   {"mpaygir", "شماره پيگيري"},
-        {"mradif_date", "رديف تاريخ"}, {"mcopy", "نسخه"}, {"mstation", "نوع سند"}};
+QString text_value(const QVariant& v) { return v.toString(); }
+QString trimmed_value(const QVariant& v) { return v.toString().trimmed(); }
+
+kit::field_decl shown(const char* box, const char* column = "", QString (*how)(const QVariant&) = text_value)
+{
+    kit::field_decl d = kit::shown_field(QString::fromLatin1(box), QString(), QString::fromLatin1(column));
+    d.format = how;
+    return d;
+}
+
+// Captioned boxes one under the other, on a tab of their own.
+kit::shown_part listed_boxes(const QString& caption, std::initializer_list<std::pair<const char*, const char*>> boxes)
+{
+    std::vector<kit::shown_part> cells;
     int at = 0;
-    for (const auto& [name, caption] : header) {
-        QLineEdit* b = add_box(QString::fromLatin1(name));
-        head->addWidget(add_label(QString::fromUtf8(caption)), at / 3, (at % 3) * 2);
-        head->addWidget(b, at / 3, (at % 3) * 2 + 1);
+    for (const auto& [name, text] : boxes) {
+        cells.push_back(kit::label_part({}, QString::fromUtf8(text)).at(at, 0));
+        cells.push_back(kit::box_part(shown(name)).at(at++, 1));
+    }
+    return kit::cells_part(std::move(cells)).with_margins().titled(caption);
+}
+
+// The voucher's header, two boxes to a row, the check marks below.
+kit::shown_part header()
+{
+    const std::pair<const char*, kit::field_decl> boxes[] = {
+        {"شماره سند", shown("mserial", "serial")},           {"تاريخ سند", shown("MDATE", "date")},
+        {"شماره پيگيري", shown("mpaygir", "paygir", number_or_empty)}, {"رديف تاريخ", shown("mradif_date", "radif_date", number_or_empty)},
+        {"نسخه", shown("mcopy", "copy")},                    {"نوع سند", shown("mstation", "station", trimmed_value)}};
+    std::vector<kit::shown_part> cells;
+    int at = 0;
+    for (const auto& [caption, box] : boxes) {
+        cells.push_back(kit::label_part({}, QString::fromUtf8(caption)).at(at / 3, (at % 3) * 2));
+        cells.push_back(kit::box_part(box).at(at / 3, (at % 3) * 2 + 1));
         ++at;
     }
-    green_ = new QCheckBox(QStringLiteral("كنترل شد"), this);
-    green_->setObjectName(QStringLiteral("mcontrol_green"));
-    red_ = new QCheckBox(QStringLiteral("كنترل شد"), this);
-    red_->setObjectName(QStringLiteral("mcontrol_red"));
-    for (QCheckBox* c : {green_, red_})
-        c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
-    head->addWidget(green_, 2, 1);
-    head->addWidget(red_, 2, 3);
-    column->addLayout(head);
+    cells.push_back(kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد")).at(2, 1));
+    cells.push_back(kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد")).at(2, 3));
+    return kit::cells_part(std::move(cells));
+}
 
-    auto* buttons = new QHBoxLayout;
-    codes_button_ = kit::named_button(this, QStringLiteral("mcon_hasab"), voucher_texts::show_codes);
+// The line's sources: the purchase, sale, stock and treasury documents
+// behind it, the contract and the second detail account.
+kit::shown_part sources()
+{
+    std::vector<kit::shown_part> cells;
+    const auto source = [&](int row, const char* label, const char* number, const char* kind, kit::shown_part button) {
+        cells.push_back(kit::label_part(QString::fromLatin1(label), QString()).at(row, 0));
+        cells.push_back(kit::box_part(shown(number)).at(row, 1));
+        if (kind)
+            cells.push_back(kit::box_part(shown(kind)).at(row, 2));
+        cells.push_back(button.at(row, 3));
+    };
+    source(0, "Label_kharid", "mkharid", nullptr, kit::placed_part(QStringLiteral("SSCommand9")));
+    source(1, "Label_forosh", "msale", nullptr, kit::placed_part(QStringLiteral("SSCommand3")));
+    source(2, "Label_anbar", "MANBAR", "MNO_ANBAR", kit::placed_part(QStringLiteral("SSCommand12")));
+    // The treasury sources open nothing.
+    source(3, "Label_nagad", "MNAGAD", "MNO_NAGAD", kit::button_part(QStringLiteral("SSCommand10"), QStringLiteral("...")));
+    cells.push_back(kit::label_part({}, QStringLiteral("قرارداد")).at(4, 0));
+    cells.push_back(kit::box_part(shown("mgharar")).at(4, 1));
+    cells.push_back(kit::label_part({}, QStringLiteral("تفصيلي2")).at(5, 0));
+    cells.push_back(kit::box_part(shown("MCHECK")).at(5, 1));
+    cells.push_back(kit::box_part(shown("mno_kharid")).at(5, 2));
+    cells.push_back(kit::button_part(QStringLiteral("SSCommand11"), QStringLiteral("...")).at(5, 3));
+    kit::shown_part tab = kit::cells_part(std::move(cells)).with_margins().titled(QStringLiteral("پيگيري"));
+    tab.growing_row = 6;
+    return tab;
+}
+
+} // namespace
+
+voucher_panel::voucher_panel(viewer_window& window) : kit::shown_view(QStringLiteral("voucher_panel")), window_(window)
+{
+    placed = [this](const QString& name) -> QWidget* { return window_.link_button(name); };
+    std::vector<kit::shown_column> columns;
+    for (const QString& caption : voucher_captions())
+        columns.push_back(kit::shown_text(QString(), caption));
+    kit::shown_grid lines{QStringLiteral("SSDBGrid1"), std::move(columns)};
+    lines.whole_rows = true;
+    std::vector<kit::shown_part> totals;
+    for (const auto& [name, caption] : {std::pair{"sum_debit", "جمع بدهكار"}, std::pair{"sum_credit", "جمع بستانكار"},
+                                        std::pair{"mandeh", "مانده"}}) {
+        totals.push_back(kit::label_part(name == std::string_view("mandeh") ? QStringLiteral("Text4") : QString(),
+                                         QString::fromUtf8(caption)));
+        totals.push_back(kit::box_part(shown(name)));
+    }
+    totals.push_back(kit::box_part(shown("con_mandeh")));
+    totals.push_back(kit::stretch_part());
+    build(kit::column_part({header(),
+                            kit::row_part({kit::button_part(QStringLiteral("mcon_hasab"), voucher_texts::show_codes),
+                                           kit::button_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن")),
+                                           kit::button_part(QStringLiteral("SSCommand2"), QStringLiteral("دفتر حسابداري")),
+                                           kit::stretch_part()}),
+                            kit::grid_part(std::move(lines)).shares(1), kit::row_part(std::move(totals))}));
+    kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"));
+    remarks.plain = true;
+    // The line's details on the viewer's own inner tabs.
+    build_tabs({listed_boxes(QStringLiteral("نام حساب"), {{"colname", "کل"}, {"moeinname", "معين"}, {"tafname", "تفصيلي"},
+                                                          {"centername", "مرکز"}, {"projehname", "پروژه"}}),
+                listed_boxes(QStringLiteral("عطف"), {{"mnumber_ataf", "شماره عطف"}, {"mdate_ataf", "تاريخ عطف"},
+                                                     {"mdesc_ataf", "شرح عطف"}}),
+                sources(), kit::column_part({remarks}).with_margins().titled(QStringLiteral("ملاحظات"))},
+               window_.inner_tabs(), window_.inner_tabs()->count());
+    label(QStringLiteral("Label_nagad"))->setText(QStringLiteral("دريافت نقدي"));
+    box(QStringLiteral("con_mandeh"))->setMaximumWidth(40);
+
+    green_ = check(QStringLiteral("mcontrol_green"));
+    red_ = check(QStringLiteral("mcontrol_red"));
+    for (QCheckBox* c : {green_, red_})
+        c->setFocusPolicy(Qt::StrongFocus);
+    codes_button_ = button(QStringLiteral("mcon_hasab"));
     connect(codes_button_, &QPushButton::clicked, this, &voucher_panel::toggle_codes);
-    final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));
+    final_ = button(QStringLiteral("final"));
     final_->setCheckable(true);
     final_->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows whether the voucher is final
-    buttons->addWidget(codes_button_);
-    buttons->addWidget(final_);
-    buttons->addWidget(kit::named_button(this, QStringLiteral("SSCommand2"), QStringLiteral("دفتر حسابداري")));
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-
-    grid_ = new QTableWidget(0, voucher_column_count, this);
-    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->setHorizontalHeaderLabels(voucher_captions());
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_ = grid(QStringLiteral("SSDBGrid1"));
     grid_->setColumnWidth(col_explain, 220);
-    column->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { show_line(row); });
     grid_->installEventFilter(this);
     window_.set_lines_grid(grid_);
-
-    auto* totals = new QHBoxLayout;
-    for (const auto& [name, caption] : {std::pair{"sum_debit", "جمع بدهكار"}, std::pair{"sum_credit", "جمع بستانكار"},
-                                        std::pair{"mandeh", "مانده"}}) {
-        totals->addWidget(add_label(QString::fromUtf8(caption), name == std::string_view("mandeh")
-                                                                                ? QStringLiteral("Text4")
-                                                                                : QString()));
-        totals->addWidget(add_box(QString::fromLatin1(name)));
-    }
-    QLineEdit* side = add_box(QStringLiteral("con_mandeh"));
-    side->setMaximumWidth(40);
-    totals->addWidget(side);
-    totals->addStretch(1);
-    column->addLayout(totals);
-
-    // The line's details on the viewer's own inner tabs.
-    QTabWidget* inner = window_.inner_tabs();
-    auto* names = new QWidget;
-    auto* names_grid = new QGridLayout(names);
-    const std::pair<const char*, const char*> name_boxes[] = {{"colname", "کل"}, {"moeinname", "معين"},
-                                                              {"tafname", "تفصيلي"}, {"centername", "مرکز"},
-                                                              {"projehname", "پروژه"}};
-    at = 0;
-    for (const auto& [name, caption] : name_boxes) {
-        names_grid->addWidget(add_label(QString::fromUtf8(caption)), at, 0);
-        names_grid->addWidget(add_box(QString::fromLatin1(name)), at, 1);
-        ++at;
-    }
-    inner->addTab(names, QStringLiteral("نام حساب"));
-
-    auto* ataf = new QWidget;
-    auto* ataf_grid = new QGridLayout(ataf);
-    at = 0;
-    for (const auto& [name, caption] : {std::pair{"mnumber_ataf", "شماره عطف"}, std::pair{"mdate_ataf", "تاريخ عطف"},
-                                        std::pair{"mdesc_ataf", "شرح عطف"}}) {
-        ataf_grid->addWidget(add_label(QString::fromUtf8(caption)), at, 0);
-        ataf_grid->addWidget(add_box(QString::fromLatin1(name)), at, 1);
-        ++at;
-    }
-    inner->addTab(ataf, QStringLiteral("عطف"));
-
-    auto* sources = new QWidget;
-    auto* src = new QGridLayout(sources);
-    const auto source_row = [&](int row, const char* label, const char* number, const char* kind, QWidget* button) {
-        QLabel* l = add_label(QString(), QString::fromLatin1(label));
-        src->addWidget(l, row, 0);
-        src->addWidget(add_box(QString::fromLatin1(number)), row, 1);
-        if (kind)
-            src->addWidget(add_box(QString::fromLatin1(kind)), row, 2);
-        if (button)
-            src->addWidget(button, row, 3);
-    };
-    source_row(0, "Label_kharid", "mkharid", nullptr, window_.link_button(QStringLiteral("SSCommand9")));
-    source_row(1, "Label_forosh", "msale", nullptr, window_.link_button(QStringLiteral("SSCommand3")));
-    source_row(2, "Label_anbar", "MANBAR", "MNO_ANBAR", window_.link_button(QStringLiteral("SSCommand12")));
-    // The treasury sources open nothing.
-    source_row(3, "Label_nagad", "MNAGAD", "MNO_NAGAD", kit::named_button(sources, QStringLiteral("SSCommand10"), QStringLiteral("...")));
-    src->addWidget(add_label(QStringLiteral("قرارداد")), 4, 0);
-    src->addWidget(add_box(QStringLiteral("mgharar")), 4, 1);
-    src->addWidget(add_label(QStringLiteral("تفصيلي2")), 5, 0);
-    src->addWidget(add_box(QStringLiteral("MCHECK")), 5, 1);
-    src->addWidget(add_box(QStringLiteral("mno_kharid")), 5, 2);
-    src->addWidget(kit::named_button(sources, QStringLiteral("SSCommand11"), QStringLiteral("...")), 5, 3);
-    src->setRowStretch(6, 1);
-    label(QStringLiteral("Label_nagad"))->setText(QStringLiteral("دريافت نقدي"));
-    inner->addTab(sources, QStringLiteral("پيگيري"));
-
-    auto* remarks = new QWidget;
-    auto* r = new QVBoxLayout(remarks);
-    attach_ = new QPlainTextEdit(remarks);
-    attach_->setObjectName(QStringLiteral("mattach"));
-    attach_->setReadOnly(true);
-    r->addWidget(attach_);
-    inner->addTab(remarks, QStringLiteral("ملاحظات"));
+    attach_ = notes(QStringLiteral("mattach"));
 }
 
 void voucher_panel::show_document()
@@ -169,12 +168,7 @@ void voucher_panel::show_document()
     const kit::field_row& h = doc.header;
     const auto set = [this](const char* name, const QString& text) { box(QString::fromLatin1(name))->setText(text); };
     if (doc.found) {
-        set("mserial", h.value(QStringLiteral("serial")).toString());
-        set("MDATE", h.value(QStringLiteral("date")).toString());
-        set("mpaygir", number_or_empty(h.value(QStringLiteral("paygir"))));
-        set("mradif_date", number_or_empty(h.value(QStringLiteral("radif_date"))));
-        set("mcopy", h.value(QStringLiteral("copy")).toString());
-        set("mstation", h.value(QStringLiteral("station")).toString().trimmed());
+        show_row(h);
         set("mnumber_ataf", h.value(QStringLiteral("number_ataf")).toString());
         set("mdate_ataf", h.value(QStringLiteral("date_ataf")).toString());
         set("mdesc_ataf", h.value(QStringLiteral("desc_ataf")).toString().trimmed());
@@ -184,7 +178,7 @@ void voucher_panel::show_document()
         final_->setChecked(h.value(QStringLiteral("final")).toString().trimmed() != QLatin1String("0"));
     } else {
         // No voucher: the header cleared, no message.
-        for (QLineEdit* b : boxes_)
+        for (QLineEdit* b : boxes())
             b->clear();
         set("mserial", QStringLiteral("0"));
         set("MDATE", empty_date_text);
@@ -307,7 +301,7 @@ bool voucher_panel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::FocusOut)
         recount();
-    return viewer_panel::eventFilter(watched, event);
+    return kit::shown_view::eventFilter(watched, event);
 }
 
 void voucher_panel::toggle_codes()

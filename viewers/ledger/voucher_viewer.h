@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "viewers/frame/viewer_descriptor.h"
-#include "viewers/frame/viewer_panel.h"
+#include "kit/view/shown_view.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,9 +21,9 @@ namespace kavon::viewers::ledger {
 
 struct voucher_totals;
 
-// The voucher viewer's own part: header, lines, totals and the line's
-// details, on the frame's first tab.
-class voucher_panel : public viewer_panel {
+// The voucher viewer's own part, declared over the kit's read-only view:
+// header, lines, totals and the line's details, on the frame's first tab.
+class voucher_panel : public kit::shown_view {
     Q_OBJECT
 public:
     explicit voucher_panel(viewer_window& window);
@@ -40,6 +40,7 @@ public:
 
     QCheckBox* green() const { return green_; }
     QCheckBox* red() const { return red_; }
+    using kit::shown_view::grid;
     QTableWidget* grid() const { return grid_; }
     QPushButton* codes_button() const { return codes_button_; }
     QPushButton* final_button() const { return final_; }
@@ -51,6 +52,7 @@ protected:
 private:
     void show_totals(const voucher_totals& totals);
 
+    viewer_window& window_;
     QCheckBox* green_ = nullptr;
     QCheckBox* red_ = nullptr;
     QTableWidget* grid_ = nullptr;

@@ -40,12 +40,43 @@ bool ticked(const kit::field_row& row, const char* column)
     return row.value(QString::fromLatin1(column)).toInt() == 1;
 }
 
-// The remarks `mattach`, right to left, read only.
-QPlainTextEdit* remarks_box(QWidget* parent)
+constexpr auto as_stored = &kit::stored_text;
+QString text_value(const QVariant& v) { return v.toString(); }
+constexpr auto trimmed_value = &kit::trimmed_text;
+
+// A box of `column` shown in its way (none: as stored).
+kit::field_decl shown(const char* box, const char* column, QString (*how)(const QVariant&) = as_stored)
 {
-    QPlainTextEdit* box = kit::note_box(parent, QStringLiteral("mattach"), 0);
-    box->setReadOnly(true);
-    return box;
+    kit::field_decl d = kit::shown_field(QString::fromLatin1(box), QString(), QString::fromLatin1(column));
+    d.format = how;
+    return d;
+}
+
+// A caption (named `label` when the document sets it) and its box at
+// (`row`, `column`), and what follows them.
+std::vector<kit::shown_part> pair(int row, int column, const QString& caption, kit::field_decl box,
+                                  const QString& label = {}, const QString& after = {})
+{
+    std::vector<kit::shown_part> parts{kit::label_part(label, caption).at(row, column),
+                                       kit::box_part(std::move(box)).at(row, column + 1)};
+    if (!after.isEmpty())
+        parts.push_back(kit::placed_part(after).at(row, column + 2));
+    return parts;
+}
+
+std::vector<kit::shown_part> joined(std::vector<std::vector<kit::shown_part>> groups)
+{
+    std::vector<kit::shown_part> all;
+    for (auto& g : groups)
+        for (kit::shown_part& p : g)
+            all.push_back(std::move(p));
+    return all;
+}
+
+// The remarks `mattach` on a tab of their own.
+kit::shown_part remarks_tab(const QString& caption)
+{
+    return kit::column_part({kit::notes_part(QStringLiteral("mattach"))}).with_margins().titled(caption);
 }
 
 // A cell editor that takes amounts only (digits, one point, grouping marks).
@@ -63,6 +94,28 @@ public:
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+stock_panel::stock_panel(viewer_window& window, const QString& name) : kit::shown_view(name), window_(window)
+{
+    // The final mark and the frame's link buttons stand where the viewer declares them.
+    placed = [this](const QString& part) -> QWidget* {
+        if (part == QLatin1String("final"))
+            return add_final();
+        return window_.link_button(part);
+    };
+}
+
+void stock_panel::declare(const kit::shown_part& top)
+{
+    build(top);
+    attach_ = notes(QStringLiteral("mattach"));
+    if ((grid_ = grid(QStringLiteral("SSDBGrid1")))) {
+        grid_->verticalHeader()->setDefaultSectionSize(22);
+        window_.set_lines_grid(grid_);
+    }
+}
+
+void stock_panel::set(const char* box_name, const QString& text) { box(QString::fromLatin1(box_name))->setText(text); }
 
 QPushButton* stock_panel::add_final()
 {
@@ -95,48 +148,38 @@ const std::pair<const char*, const char*> delivery_fields[] = {
 document_panel::document_panel(viewer_window& window, const stock_family& family)
     : stock_panel(window, QStringLiteral("stock_document_panel")), family_(family)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* head = new QGridLayout;
-    const auto pair = [&](int row, int at, const QString& caption, const char* name, QWidget* after = nullptr,
-                          const QString& label_name = {}) {
-        head->addWidget(add_label(caption, label_name), row, at * 3);
-        head->addWidget(add_box(QString::fromLatin1(name)), row, at * 3 + 1);
-        if (after)
-            head->addWidget(after, row, at * 3 + 2);
-    };
-    pair(0, 0, family.serial_caption, "mserial");
-    pair(0, 1, QStringLiteral("تاريخ سند"), "MDATE");
-    pair(0, 2, QStringLiteral("انبار كالا"), "stock_list");
-    pair(0, 3, QStringLiteral("ماهيت"), "min_out");
-    pair(1, 0, QString(), "person_list", nullptr, QStringLiteral("Label_person"));
-    pair(1, 1, QStringLiteral("ايستگاه"), "mstation");
-    pair(1, 2, QStringLiteral("شماره برگه"), "mbarg");
-    pair(1, 3, QStringLiteral("سند عطف"), "mataf", window.link_button(QStringLiteral("SSCommand8")));
-    pair(2, 0, QStringLiteral("کارت توليد"), "mtolid", window.link_button(QStringLiteral("SSCommand4")));
-    pair(2, 1, QString(), "mkharid_forosh", window.link_button(QStringLiteral("SSCommand1")),
-         QStringLiteral("Label_kharid_forosh"));
-    auto* marks = new QHBoxLayout;
-    marks->addWidget(add_check(QStringLiteral("MASLAH"), QStringLiteral("اصلاحي")));
-    marks->addWidget(add_check(QStringLiteral("mbatel"), QStringLiteral("باطل شده")));
-    marks->addWidget(add_check(QStringLiteral("mcontrol_green"), QString()));
-    marks->addWidget(add_check(QStringLiteral("mcontrol_red"), QString()));
-    marks->addWidget(add_final());
-    marks->addStretch(1);
-    head->addLayout(marks, 2, 6, 1, 6);
-    for (const char* hidden : {"mno_kharid_forosh", "mperson_code", "mno_person", "mstock_code"})
-        add_box(QString::fromLatin1(hidden))->hide();
-    for (QPushButton* b : {window.link_button(QStringLiteral("SSCommand8")), window.link_button(QStringLiteral("SSCommand4")),
-                           window.link_button(QStringLiteral("SSCommand1"))})
-        if (b)
+    std::vector<kit::shown_part> head = joined(
+        {pair(0, 0, family.serial_caption, shown("mserial", "serial")),
+         pair(0, 3, QStringLiteral("تاريخ سند"), shown("MDATE", "date")),
+         pair(0, 6, QStringLiteral("انبار كالا"), shown("stock_list", "stock_name", trimmed_value)),
+         pair(0, 9, QStringLiteral("ماهيت"), shown("min_out", "in_out", trimmed_value)),
+         pair(1, 0, QString(), shown("person_list", "person_name", trimmed_value), QStringLiteral("Label_person")),
+         pair(1, 3, QStringLiteral("ايستگاه"), shown("mstation", "station", trimmed_value)),
+         pair(1, 6, QStringLiteral("شماره برگه"), shown("mbarg", "barg", number_or_empty)),
+         pair(1, 9, QStringLiteral("سند عطف"), shown("mataf", "ataf", number_or_empty), {}, QStringLiteral("SSCommand8")),
+         pair(2, 0, QStringLiteral("کارت توليد"), shown("mtolid", "tolid", number_or_empty), {}, QStringLiteral("SSCommand4")),
+         pair(2, 3, QString(), shown("mkharid_forosh", "kharid_forosh", number_or_empty), QStringLiteral("Label_kharid_forosh"),
+              QStringLiteral("SSCommand1"))});
+    head.push_back(kit::row_part({kit::check_part(QStringLiteral("MASLAH"), QStringLiteral("اصلاحي")),
+                                  kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده")),
+                                  kit::check_part(QStringLiteral("mcontrol_green"), QString()),
+                                  kit::check_part(QStringLiteral("mcontrol_red"), QString()), kit::placed_part(QStringLiteral("final")),
+                                  kit::stretch_part()})
+                       .at(2, 6, 6));
+    for (const kit::field_decl& hidden : {shown("mno_kharid_forosh", "no_kharid_forosh"), shown("mperson_code", "person"),
+                                          shown("mno_person", "no_person"), shown("mstock_code", "stock")})
+        head.push_back(kit::box_part(hidden).kept_hidden());
+    std::vector<kit::shown_column> columns;
+    for (const QString& c : line_columns(family))
+        columns.push_back(kit::shown_text(c, QString()));
+    declare(kit::column_part({kit::cells_part(std::move(head)), kit::grid_part({QStringLiteral("SSDBGrid1"), std::move(columns)}).shares(1),
+                              kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع")),
+                                             kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0"))})}));
+    for (const char* link : {"SSCommand8", "SSCommand4", "SSCommand1"})
+        if (QPushButton* b = window.link_button(QString::fromLatin1(link)))
             b->setMaximumWidth(36);
-    column->addLayout(head);
-
-    const QStringList columns = line_columns(family);
-    grid_ = new QTableWidget(0, int(columns.size()), this);
-    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
+    total_ = label(QStringLiteral("sum_quantity"));
+    total_->setMinimumWidth(90);
     if (family.scratch_grid) {
         grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                | QAbstractItemView::AnyKeyPressed);
@@ -147,39 +190,24 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
         connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
             editing_ = row >= 0 && col == 5 && grid_->item(row, 5) ? grid_->item(row, 5)->text() : QString();
         });
-    } else {
-        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
-    column->addWidget(grid_, 1);
-    window_.set_lines_grid(grid_);
-    auto* sum = new QHBoxLayout;
-    sum->addStretch(1);
-    sum->addWidget(add_label(QStringLiteral("جمع")));
-    total_ = add_label(QStringLiteral("0"), QStringLiteral("sum_quantity"));
-    total_->setMinimumWidth(90);
-    sum->addWidget(total_);
-    column->addLayout(sum);
 
     // The remarks and the delivery fields on the viewer's own inner tabs.
-    QTabWidget* inner = window_.inner_tabs();
-    auto* remarks = new QWidget;
-    auto* r = new QVBoxLayout(remarks);
-    attach_ = remarks_box(remarks);
-    r->addWidget(attach_);
-    inner->addTab(remarks, QStringLiteral("ملاحظات"));
+    std::vector<kit::shown_part> tabs{remarks_tab(QStringLiteral("ملاحظات"))};
     for (int page = 0; page < 2; ++page) {
-        auto* w = new QWidget;
-        auto* g = new QGridLayout(w);
+        std::vector<kit::shown_part> cells;
         for (int i = 0; i < 4; ++i) {
             const int n = page * 4 + i;
-            g->addWidget(add_label(QString(), QStringLiteral("mtakmil%1").arg(n + 1)), i / 2, (i % 2) * 2);
-            auto* b = add_box(QString::fromLatin1(delivery_fields[n].first));
-            b->setParent(w);
-            g->addWidget(b, i / 2, (i % 2) * 2 + 1);
+            cells.push_back(kit::label_part(QStringLiteral("mtakmil%1").arg(n + 1), QString()).at(i / 2, (i % 2) * 2));
+            cells.push_back(kit::box_part(shown(delivery_fields[n].first, delivery_fields[n].second, text_value)).at(i / 2, (i % 2) * 2 + 1));
         }
-        g->setRowStretch(2, 1);
-        inner->addTab(w, page == 0 ? QStringLiteral("تكميلي 1") : QStringLiteral("تكميلي 2"));
+        kit::shown_part tab = kit::cells_part(std::move(cells)).with_margins().titled(page == 0 ? QStringLiteral("تكميلي 1")
+                                                                                              : QStringLiteral("تكميلي 2"));
+        tab.growing_row = 2;
+        tabs.push_back(std::move(tab));
     }
+    build_tabs(tabs, window_.inner_tabs(), window_.inner_tabs()->count());
+    attach_ = notes(QStringLiteral("mattach"));
 }
 
 void document_panel::show_document()
@@ -193,37 +221,19 @@ void document_panel::show_document()
 
     const kit::field_row& h = doc.header;
     if (doc.found) {
-        fill(h, {{"mserial", "serial"},
-                 {"MDATE", "date"},
-                 {"stock_list", "stock_name", trimmed_value},
-                 {"mstock_code", "stock"},
-                 {"min_out", "in_out", trimmed_value},
-                 {"person_list", "person_name", trimmed_value},
-                 {"mperson_code", "person"},
-                 {"mno_person", "no_person"},
-                 {"mstation", "station", trimmed_value},
-                 {"mbarg", "barg", number_or_empty},
-                 {"mataf", "ataf", number_or_empty},
-                 {"mtolid", "tolid", number_or_empty},
-                 {"mkharid_forosh", "kharid_forosh", number_or_empty},
-                 {"mno_kharid_forosh", "no_kharid_forosh"}});
-        for (const auto& [name, column] : delivery_fields)
-            set(name, text_of(h, column));
+        show_row(h);
         check(QStringLiteral("MASLAH"))->setChecked(ticked(h, "aslah"));
         check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
         check(QStringLiteral("mcontrol_green"))->setChecked(ticked(h, "control_green"));
         check(QStringLiteral("mcontrol_red"))->setChecked(ticked(h, "control_red"));
         attach_->setPlainText(family_.trim_remarks ? trimmed(h, "attach") : text_of(h, "attach"));
     } else {
-        for (QLineEdit* b : boxes_)
-            b->clear();
+        clear();
         set("mserial", QStringLiteral("0"));
         set("MDATE", empty_date_text);
         set("mdate_distribute", empty_date_text);
         for (const char* zero : {"mperson_code", "mno_person", "mstock_code", "mno_kharid_forosh"})
             set(zero, QStringLiteral("0"));
-        for (QCheckBox* c : checks_)
-            c->setChecked(false);
         attach_->clear();
     }
     for (const char* name : {"mserial", "MDATE", "mnum_distribute", "mdate_distribute", "mcar_driver", "mname_driver",
@@ -233,7 +243,7 @@ void document_panel::show_document()
         box(QStringLiteral("mstation"))->setEnabled(doc.found);
         box(QStringLiteral("min_out"))->setEnabled(doc.found);
     }
-    for (QCheckBox* c : checks_)
+    for (QCheckBox* c : checks())
         c->setEnabled(doc.found);
     label(QStringLiteral("Label_person"))->setText(person_caption(family_, text_of(h, "in_out")));
     label(QStringLiteral("Label_kharid_forosh"))->setText(trade_caption(family_, h.value(QStringLiteral("no_kharid_forosh")).toLongLong()));
@@ -314,55 +324,43 @@ void document_panel::scratch_edit(int row, int column)
 
 request_panel::request_panel(viewer_window& window) : stock_panel(window, QStringLiteral("stock_request_panel"))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* head = new QGridLayout;
-    const auto pair = [&](int row, int at, const char* caption, const char* name) {
-        head->addWidget(add_label(QString::fromUtf8(caption)), row, at * 2);
-        head->addWidget(add_box(QString::fromLatin1(name)), row, at * 2 + 1);
+    std::vector<kit::shown_part> head = joined({pair(0, 0, QStringLiteral("شماره"), shown("mserial", "serial")),
+                                                pair(0, 2, QStringLiteral("تاريخ"), shown("MDATE", "date")),
+                                                pair(0, 4, QStringLiteral("شخص درخواست كننده"), shown("mname_person", "name_person", trimmed_value)),
+                                                pair(1, 0, QStringLiteral("واحد درخواست كننده"), shown("Mvahead", "vahead")),
+                                                pair(1, 2, QStringLiteral("تاييد کننده"), shown("mname_person_ok", "name_person_ok", trimmed_value)),
+                                                pair(1, 4, QStringLiteral("تاريخ تاييد"), shown("mtayid_date", "tayid_date"))});
+    head.push_back(kit::row_part({kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده")),
+                                  kit::check_part(QStringLiteral("mtayid"), QStringLiteral("تاييد شد")), kit::stretch_part()})
+                       .at(2, 0, 6));
+    head.push_back(kit::box_part(shown("mperson", "person", trimmed_value)).kept_hidden());
+    head.push_back(kit::box_part(shown("mserial_pish", "serial_pish")).kept_hidden());
+    const auto amount = [](const char* field, const char* caption) {
+        return kit::shown_computed(QString::fromLatin1(field), QString::fromUtf8(caption),
+                                   [f = QString::fromLatin1(field)](const kit::field_row& l) { return grid_amount(l.value(f)); });
     };
-    pair(0, 0, "شماره", "mserial");
-    pair(0, 1, "تاريخ", "MDATE");
-    pair(0, 2, "شخص درخواست كننده", "mname_person");
-    pair(1, 0, "واحد درخواست كننده", "Mvahead");
-    pair(1, 1, "تاييد کننده", "mname_person_ok");
-    pair(1, 2, "تاريخ تاييد", "mtayid_date");
-    auto* marks = new QHBoxLayout;
-    marks->addWidget(add_check(QStringLiteral("mbatel"), QStringLiteral("باطل شده")));
-    marks->addWidget(add_check(QStringLiteral("mtayid"), QStringLiteral("تاييد شد")));
-    marks->addStretch(1);
-    head->addLayout(marks, 2, 0, 1, 6);
-    for (const char* hidden : {"mperson", "mserial_pish"})
-        add_box(QString::fromLatin1(hidden))->hide();
-    column->addLayout(head);
-
-    grid_ = new QTableWidget(0, 8, this);
-    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("تعداد درخواست"),
-                                      QStringLiteral("تعداد تاييد شده"), QStringLiteral("مرکز"), QStringLiteral("پروژه"),
-                                      QStringLiteral("قرارداد"), QStringLiteral("توضيحات")});
+    kit::shown_grid lines{QStringLiteral("SSDBGrid1"),
+                          {kit::shown_text(QStringLiteral("part"), QStringLiteral("كد كالا"), true),
+                           kit::shown_text(QStringLiteral("part_name"), QStringLiteral("نام كالا"), true),
+                           amount("quantity", "تعداد درخواست"), amount("quantity_ok", "تعداد تاييد شده"),
+                           kit::shown_text(QStringLiteral("center"), QStringLiteral("مرکز"), true),
+                           kit::shown_text(QStringLiteral("projeh"), QStringLiteral("پروژه"), true),
+                           kit::shown_text(QStringLiteral("gharar"), QStringLiteral("قرارداد"), true),
+                           kit::shown_text(QStringLiteral("description"), QStringLiteral("توضيحات"), true)}};
+    lines.columns[approved_column].typed = true;
+    declare(kit::column_part({kit::cells_part(std::move(head)), kit::grid_part(std::move(lines)).shares(1),
+                              kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع درخواست")),
+                                             kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0")),
+                                             kit::label_part({}, QStringLiteral("جمع تاييد شده")),
+                                             kit::label_part(QStringLiteral("sum_quantity_ok"), QStringLiteral("0"))})}));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
     grid_->setItemDelegateForColumn(approved_column, new amount_delegate(grid_));
-    grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    column->addWidget(grid_, 1);
-    window_.set_lines_grid(grid_);
-    auto* sums = new QHBoxLayout;
-    sums->addStretch(1);
-    sums->addWidget(add_label(QStringLiteral("جمع درخواست")));
-    total_ = add_label(QStringLiteral("0"), QStringLiteral("sum_quantity"));
-    sums->addWidget(total_);
-    sums->addWidget(add_label(QStringLiteral("جمع تاييد شده")));
-    total_ok_ = add_label(QStringLiteral("0"), QStringLiteral("sum_quantity_ok"));
-    sums->addWidget(total_ok_);
-    column->addLayout(sums);
-
-    auto* requester = new QWidget;
-    auto* r = new QVBoxLayout(requester);
-    attach_ = remarks_box(requester);
-    r->addWidget(attach_);
-    window_.inner_tabs()->insertTab(0, requester, QStringLiteral("درخواست كننده"));
+    total_ = label(QStringLiteral("sum_quantity"));
+    total_ok_ = label(QStringLiteral("sum_quantity_ok"));
+    build_tabs({remarks_tab(QStringLiteral("درخواست كننده"))}, window_.inner_tabs());
+    attach_ = notes(QStringLiteral("mattach"));
 }
 
 void request_panel::show_document()
@@ -370,46 +368,21 @@ void request_panel::show_document()
     const viewer_document& doc = window_.document();
     const kit::field_row& h = doc.header;
     if (doc.found) {
-        fill(h, {{"mserial", "serial"},
-                 {"MDATE", "date"},
-                 {"mperson", "person", trimmed_value},
-                 {"mserial_pish", "serial_pish"},
-                 {"mname_person", "name_person", trimmed_value},
-                 {"mname_person_ok", "name_person_ok", trimmed_value},
-                 {"mtayid_date", "tayid_date"},
-                 {"Mvahead", "vahead"}});
+        show_row(h);
         check(QStringLiteral("mtayid"))->setChecked(ticked(h, "tayid"));
         check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
         attach_->setPlainText(trimmed(h, "attach"));
     } else {
-        for (QLineEdit* b : boxes_)
-            b->clear();
+        clear();
         set("MDATE", empty_date_text);
         set("mserial", QStringLiteral("0"));
-        for (QCheckBox* c : checks_)
-            c->setChecked(false);
         attach_->clear();
     }
     for (const char* name : {"MDATE", "mserial", "mtayid_date"})
         box(QString::fromLatin1(name))->setEnabled(doc.found);
     check(QStringLiteral("mtayid"))->setEnabled(doc.found);
 
-    grid_->setRowCount(0);
-    grid_->setRowCount(int(doc.lines.size()));
-    for (int r = 0; r < int(doc.lines.size()); ++r) {
-        const kit::field_row& l = doc.lines[size_t(r)];
-        const QStringList cells = {trimmed(l, "part"),   trimmed(l, "part_name"),
-                                   grid_amount(l.value(QStringLiteral("quantity"))),
-                                   grid_amount(l.value(QStringLiteral("quantity_ok"))),
-                                   trimmed(l, "center"), trimmed(l, "projeh"),
-                                   trimmed(l, "gharar"), trimmed(l, "description")};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c != approved_column)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            grid_->setItem(r, c, item);
-        }
-    }
+    show_rows(grid_->objectName(), doc.lines);
     // The totals as read; typing does not move them.
     total_->setText(quantity_total(doc.lines, QStringLiteral("quantity")));
     total_ok_->setText(quantity_total(doc.lines, QStringLiteral("quantity_ok")));
@@ -429,17 +402,7 @@ std::vector<kit::field_row> request_panel::shown_lines() const
 
 card_panel::card_panel(viewer_window& window) : stock_panel(window, QStringLiteral("stock_card_panel"))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QHBoxLayout;
-    top->addWidget(add_final());
-    top->addWidget(add_check(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد")));
-    top->addWidget(add_check(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد")));
-    top->addStretch(1);
-    top->addWidget(add_check(QStringLiteral("mbatel"), QStringLiteral("باطل شده")));
-    column->addLayout(top);
-    auto* g = new QGridLayout;
-    const std::pair<const char*, const char*> rows[][3] = {
+    const std::pair<const char*, const char*> captions[][3] = {
         {{"mtolid", "برگه توليد"}, {"mquantity", "ميزان توليد"}, {"mpert", "پرت توليد"}},
         {{"MDATE", "تاريخ توليد"}, {"part_list", "نام محصول"}, {nullptr, nullptr}},
         {{"stock_list", "انبار محصول"}, {"stock_pert_list", "انبار پرت توليد"}, {nullptr, nullptr}},
@@ -447,64 +410,58 @@ card_panel::card_panel(viewer_window& window) : stock_panel(window, QStringLiter
         {{"gharar_list", " قرارداد"}, {"mexpire_date", "تاريخ اعتبار"}, {nullptr, nullptr}},
         {{"machine_list", "نام دستگاه"}, {"mlot_number", "سري ساخت"}, {nullptr, nullptr}},
         {{"mdescription", "توضيحات "}, {nullptr, nullptr}, {nullptr, nullptr}}};
+    const std::map<QString, kit::field_decl> boxes = {
+        {QStringLiteral("mtolid"), shown("mtolid", "tolid")},
+        {QStringLiteral("mquantity"), shown("mquantity", "quantity")},
+        {QStringLiteral("mpert"), shown("mpert", "pert")},
+        {QStringLiteral("MDATE"), shown("MDATE", "date")},
+        {QStringLiteral("part_list"), shown("part_list", "part_name", trimmed_value)},
+        {QStringLiteral("stock_list"), shown("stock_list", "stock_name", trimmed_value)},
+        {QStringLiteral("stock_pert_list"), shown("stock_pert_list", "stock_pert_name", trimmed_value)},
+        {QStringLiteral("center_list"), shown("center_list", "center_name", trimmed_value)},
+        {QStringLiteral("projeh_list"), shown("projeh_list", "projeh_name", trimmed_value)},
+        {QStringLiteral("gharar_list"), shown("gharar_list", "gharar")},
+        {QStringLiteral("mexpire_date"), shown("mexpire_date", "expire_date")},
+        {QStringLiteral("machine_list"), shown("machine_list", "machine_name", trimmed_value)},
+        {QStringLiteral("mlot_number"), shown("mlot_number", "lot_number")},
+        {QStringLiteral("mdescription"), shown("mdescription", "description", trimmed_value)}};
+    std::vector<kit::shown_part> cells;
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 3; ++c)
-            if (rows[r][c].first) {
-                g->addWidget(add_label(QString::fromUtf8(rows[r][c].second)), r, c * 2);
-                g->addWidget(add_box(QString::fromLatin1(rows[r][c].first)), r, c * 2 + 1, 1, r == 6 ? 5 : 1);
+            if (captions[r][c].first) {
+                cells.push_back(kit::label_part({}, QString::fromUtf8(captions[r][c].second)).at(r, c * 2));
+                cells.push_back(kit::box_part(boxes.at(QString::fromLatin1(captions[r][c].first))).at(r, c * 2 + 1, r == 6 ? 5 : 1));
             }
-    column->addLayout(g);
-    auto* progress = new QHBoxLayout;
-    progress->addWidget(add_label(QStringLiteral(" در جريان ساخت ")));
-    progress->addWidget(add_check(QStringLiteral("Check1"), QStringLiteral("اول دوره")));
-    progress->addWidget(add_check(QStringLiteral("Check2"), QStringLiteral("پايان دوره")));
-    progress->addWidget(add_label(QStringLiteral("در صد")));
-    progress->addWidget(add_box(QStringLiteral("Text1")));
-    progress->addStretch(1);
-    column->addLayout(progress);
-    auto* note = add_label(QStringLiteral("در صورت نياز به محاسبه قيمت تمام شده بتفكيك پروژه بهنگام ورود اطلاعات بايد پروژه مشخص گردد"));
-    note->setWordWrap(true);
-    column->addWidget(note);
-    auto* bottom = new QHBoxLayout;
-    attach_ = remarks_box(this);
-    bottom->addWidget(attach_, 2);
-    auto* costs = new QGridLayout;
-    costs->addWidget(add_label(QStringLiteral("قيمت تمام شده استاندارد")), 0, 0);
-    costs->addWidget(add_box(QStringLiteral("mstandard")), 0, 1);
-    costs->addWidget(add_label(QStringLiteral("قيمت تمام شده واقعي")), 1, 0);
-    costs->addWidget(add_box(QStringLiteral("mtamam")), 1, 1);
-    bottom->addLayout(costs, 1);
-    column->addLayout(bottom, 1);
-    add_box(QStringLiteral("mserial"))->hide();
+    kit::shown_part note = kit::label_part(
+        {}, QStringLiteral("در صورت نياز به محاسبه قيمت تمام شده بتفكيك پروژه بهنگام ورود اطلاعات بايد پروژه مشخص گردد"));
+    note.wraps = true;
+    declare(kit::column_part(
+        {kit::row_part({kit::placed_part(QStringLiteral("final")), kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد")),
+                        kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد")), kit::stretch_part(),
+                        kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"))}),
+         kit::cells_part(std::move(cells)),
+         kit::row_part({kit::label_part({}, QStringLiteral(" در جريان ساخت ")), kit::check_part(QStringLiteral("Check1"), QStringLiteral("اول دوره")),
+                        kit::check_part(QStringLiteral("Check2"), QStringLiteral("پايان دوره")), kit::label_part({}, QStringLiteral("در صد")),
+                        kit::box_part(kit::shown_field(QStringLiteral("Text1"), QString())), kit::stretch_part()}),
+         note,
+         kit::row_part({kit::notes_part(QStringLiteral("mattach")).shares(2),
+                        kit::cells_part({kit::label_part({}, QStringLiteral("قيمت تمام شده استاندارد")).at(0, 0),
+                                         kit::box_part(shown("mstandard", "standard", card_cost)).at(0, 1),
+                                         kit::label_part({}, QStringLiteral("قيمت تمام شده واقعي")).at(1, 0),
+                                         kit::box_part(shown("mtamam", "tamam", card_cost)).at(1, 1)})
+                            .shares(1)})
+             .shares(1),
+         kit::box_part(shown("mserial", "serial")).kept_hidden()}));
 }
 
 void card_panel::show_document()
 {
     const viewer_document& doc = window_.document();
     const kit::field_row& h = doc.header;
-    for (QLineEdit* b : boxes_)
-        b->clear();
-    for (QCheckBox* c : checks_)
-        c->setChecked(false);
+    clear();
     attach_->clear();
     if (doc.found) {
-        fill(h, {{"mserial", "serial"},
-                 {"mtolid", "tolid"},
-                 {"MDATE", "date"},
-                 {"mquantity", "quantity"},
-                 {"mpert", "pert"},
-                 {"mexpire_date", "expire_date"},
-                 {"mlot_number", "lot_number"},
-                 {"gharar_list", "gharar"},
-                 {"mdescription", "description", trimmed_value},
-                 {"part_list", "part_name", trimmed_value},
-                 {"stock_list", "stock_name", trimmed_value},
-                 {"stock_pert_list", "stock_pert_name", trimmed_value},
-                 {"center_list", "center_name", trimmed_value},
-                 {"projeh_list", "projeh_name", trimmed_value},
-                 {"machine_list", "machine_name", trimmed_value}});
-        set("mtamam", card_cost(h.value(QStringLiteral("tamam"))));
-        set("mstandard", card_cost(h.value(QStringLiteral("standard"))));
+        show_row(h);
         attach_->setPlainText(trimmed(h, "attach"));
         check(QStringLiteral("mcontrol_green"))->setChecked(ticked(h, "control_green"));
         check(QStringLiteral("mcontrol_red"))->setChecked(ticked(h, "control_red"));
@@ -516,9 +473,9 @@ void card_panel::show_document()
         set("MDATE", empty_date_text);
         set("mexpire_date", empty_date_text);
     }
-    for (QLineEdit* b : boxes_)
+    for (QLineEdit* b : boxes())
         b->setEnabled(doc.found || b->objectName() == QLatin1String("Text1"));
-    for (QCheckBox* c : checks_)
+    for (QCheckBox* c : checks())
         c->setEnabled(doc.found);
     attach_->setEnabled(doc.found);
     set_final(true, doc.found ? h.value(QStringLiteral("final")) : QVariant(0));

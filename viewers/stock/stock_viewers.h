@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "viewers/frame/viewer_descriptor.h"
-#include "viewers/frame/viewer_panel.h"
+#include "kit/view/shown_view.h"
 #include "viewers/stock/stock_rules.h"
 
 class QCheckBox;
@@ -22,21 +22,26 @@ class viewer_window;
 
 namespace kavon::viewers::stock {
 
-// A stock viewer's own part: the frame panel's boxes, labels and check
-// boxes, with its grid, remarks and final mark.
-class stock_panel : public viewer_panel {
+// A stock viewer's own part, declared over the kit's read-only view: its
+// boxes, labels and check boxes, its grid, remarks and final mark.
+class stock_panel : public kit::shown_view {
     Q_OBJECT
 public:
-    using viewer_panel::viewer_panel;
+    stock_panel(viewer_window& window, const QString& name);
 
+    using kit::shown_view::grid;
     QTableWidget* grid() const { return grid_; }
     QPlainTextEdit* remarks() const { return attach_; }
     QPushButton* final_button() const { return final_; }
 
 protected:
+    // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach").
+    void declare(const kit::shown_part& top);
     QPushButton* add_final();
     void set_final(bool shown, const QVariant& final);
+    void set(const char* box_name, const QString& text);
 
+    viewer_window& window_;
     QTableWidget* grid_ = nullptr;
     QPlainTextEdit* attach_ = nullptr;
     QPushButton* final_ = nullptr;

@@ -31,46 +31,20 @@ trade_layout purchase_layout(const purchase_variant& v)
     trade_layout l;
     l.recalc = recalc_kind::purchase;
     l.look_up_price = false;
-    l.columns = {{"part", "كد كالا"},
-                 {"part_name", "نام كالا"},
-                 {"quantity", "تعداد", "###,###.##"},
-                 {"carton", "كارتن", "####.#", true},
-                 {"fee", "في", "###,###.##", true},
-                 {"amount", "مبلغ", "###,###", true},
-                 {"request_number", "درخواست", "", true},
-                 {"center", "مركز", "", true},
-                 {"projeh", "پروژه", "", true},
-                 {"expire_date", "تاريخ اعتبار"},
-                 {"tolid_date", "تاريخ توليد"},
-                 {"lot_number", "سري ساخت"},
-                 {"dollar", "ارز خارجي", "###,###.##", true},
-                 {"no_dollar", "نوع ارز"},
-                 {"dollar_convert", "نرخ تبديل", "###,###,###", true},
-                 {"gharar", "شماره قرارداد"},
-                 {"kavon", "رديف انديكاتور", "#####", true},
-                 {"no_kavon", "نوع نامه"},
-                 {"dish", "نوع ظرف"},
-                 {"dish_serial", "سريال ظرف"},
-                 {"description", "توضيحات"},
-                 {"dish_serial_first", "dish_serial_first"},
-                 {"serial_in", "serial_in"},
-                 {"serial_out", "serial_out"},
-                 {"date1", "date1"},
-                 {"date2", "date2"},
-                 {"attach", "attach"},
-                 {"quantity_serial", "quantity_serial"},
-                 {"sample2", "sample2"}};
+    l.columns = invoice_line_columns({QStringLiteral("takhfif_s"), QStringLiteral("takhfif"), QStringLiteral("quantity_first"),
+                                      QStringLiteral("part_first"), QStringLiteral("amtiyaz"), QStringLiteral("sample1")},
+                                     QStringLiteral("###,###.##"));
     l.editable = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount")};
-    l.header = {{"mserial", "سريال فاكتور", "Label42"},
-                {"MFACTOR", "شماره فاكتور", "Label16"},
-                {"MDATE", "تاريخ فاكتور", "Label1"},
-                {"mperson", "نام فروشنده", "Label2"},
-                {"mperson_sale", "نماينده خريد", "Label7"},
-                {"mstock", "انبار كالا", "Label3"},
-                {"min_out", "ماهيت", "Label4"},
-                {"mmoein", "بستانكاران تجاري", "Label15"},
-                {"msanad_stock", "", "Label36", "SSCommand1"},
-                {"MHASAB", "سند حسابداري", "", "SSCommand4"}};
+    l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
+                header_box("MFACTOR", "شماره فاكتور", "Label16"),
+                header_box("MDATE", "تاريخ فاكتور", "Label1"),
+                header_box("mperson", "نام فروشنده", "Label2"),
+                header_box("mperson_sale", "نماينده خريد", "Label7"),
+                header_box("mstock", "انبار كالا", "Label3"),
+                header_box("min_out", "ماهيت", "Label4"),
+                header_box("mmoein", "بستانكاران تجاري", "Label15"),
+                header_box("msanad_stock", "", "Label36", "SSCommand1"),
+                header_box("MHASAB", "سند حسابداري", "", "SSCommand4")};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -82,16 +56,16 @@ trade_layout purchase_layout(const purchase_variant& v)
     }
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_sayer", "جمع عوامل"},
                 {"sum_arzesh", "ارزش افزوده"}, {"sum_amount_f", "جمع نهايي"}};
-    l.pages.push_back({QStringLiteral("ملاحظات "), {}, {}, {}, true, false});
-    l.pages.push_back({QStringLiteral("عوارض"), {}, {}, {}, false, true});
-    l.pages.push_back({v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
-                       {{"mnum_barnameh", "", "mtakmil1"}, {"mnum_distribute", "", "mtakmil2"},
-                        {"mname_driver", "", "mtakmil3"}, {"mnum_gomrok", "", "mtakmil4"},
-                        {"mdate_distribute", "", "mtakmil5"}, {"mcar_driver", "", "mtakmil6"},
-                        {"mdate_pool", "تاريخ تسويه"}},
-                       {{"mnasab", "حد نصاب"}}});
+    l.pages.push_back(remarks_page(QStringLiteral("ملاحظات ")));
+    l.pages.push_back(additions_page(QStringLiteral("عوارض")));
+    l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
+                       {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
+                        header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
+                        header_box("mdate_distribute", "", "mtakmil5"), header_box("mcar_driver", "", "mtakmil6"),
+                        header_box("mdate_pool", "تاريخ تسويه")},
+                       {{"mnasab", "حد نصاب"}}));
     if (v.invoice)
-        l.pages.push_back({QStringLiteral("سامانه"), {{"mtaxid", "Taxid", "Label10"}}});
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {header_box("mtaxid", "Taxid", "Label10")}));
     const bool invoice = v.invoice;
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
@@ -192,22 +166,22 @@ trade_layout request_layout()
     trade_layout l;
     l.recalc = recalc_kind::quantities;
     l.final_mark = false;
-    l.columns = {{"part", "كد كالا"},        {"part_name", "نام كالا"},
-                 {"quantity", "تعداد درخواست", "###,###.##"},
-                 {"quantity_ok", "تعداد تاييد شده", "###,###.##", true},
-                 {"center", "مرکز"},         {"projeh", "پروژه"},
-                 {"gharar", "قرارداد"},      {"description", "توضيحات"}};
+    l.columns = {line_column("part", "كد كالا"),        line_column("part_name", "نام كالا"),
+                 line_column("quantity", "تعداد درخواست", "###,###.##"),
+                 line_column("quantity_ok", "تعداد تاييد شده", "###,###.##", true),
+                 line_column("center", "مرکز"),         line_column("projeh", "پروژه"),
+                 line_column("gharar", "قرارداد"),      line_column("description", "توضيحات")};
     l.editable = {QStringLiteral("quantity_ok")};
-    l.header = {{"mserial", "شماره", "Label1"},
-                {"MDATE", "تاريخ", "Label6"},
-                {"mname_person", "شخص درخواست كننده", "Label3"},
-                {"Mvahead", "واحد درخواست كننده", "Label4"},
-                {"mname_person_ok", "تاييد کننده", "Label10"},
-                {"mtayid_date", "تاريخ تاييد", "Label2"}};
+    l.header = {header_box("mserial", "شماره", "Label1"),
+                header_box("MDATE", "تاريخ", "Label6"),
+                header_box("mname_person", "شخص درخواست كننده", "Label3"),
+                header_box("Mvahead", "واحد درخواست كننده", "Label4"),
+                header_box("mname_person_ok", "تاييد کننده", "Label10"),
+                header_box("mtayid_date", "تاريخ تاييد", "Label2")};
     l.hidden_boxes = {QStringLiteral("mperson")};
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
-    l.pages.push_back({QStringLiteral("درخواست كننده"), {}, {}, {}, true, false});
+    l.pages.push_back(remarks_page(QStringLiteral("درخواست كننده")));
     l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
         if (!doc.found) {
             b[QStringLiteral("mserial")] = QStringLiteral("0");

@@ -14,47 +14,6 @@ namespace kavon::viewers::trade {
 
 namespace {
 
-const std::vector<grid_column>& invoice_columns()
-{
-    static const std::vector<grid_column> columns = {
-        {"part", "كد كالا"},
-        {"part_name", "نام كالا"},
-        {"quantity", "تعداد", "###,###.##"},
-        {"carton", "كارتن", "####.#", true},
-        {"fee", "في", "###,###", true},
-        {"amount", "مبلغ", "###,###", true},
-        {"takhfif_s", "تخفيف شرکتي", "###,###", true},
-        {"takhfif", "تخفيف", "###,###", true},
-        {"center", "مركز", "", true},
-        {"projeh", "پروژه", "", true},
-        {"expire_date", "تاريخ اعتبار"},
-        {"tolid_date", "تاريخ توليد"},
-        {"lot_number", "سري ساخت"},
-        {"dollar", "ارز خارجي", "###,###.##", true},
-        {"no_dollar", "نوع ارز"},
-        {"dollar_convert", "نرخ تبديل", "###,###,###", true},
-        {"gharar", "شماره قرارداد"},
-        {"kavon", "رديف انديكاتور", "#####", true},
-        {"no_kavon", "نوع نامه"},
-        {"dish", "نوع ظرف"},
-        {"dish_serial", "سريال ظرف"},
-        {"description", "توضيحات"},
-        {"quantity_first", "quantity_first"},
-        {"dish_serial_first", "dish_serial_first"},
-        {"part_first", "part_first"},
-        {"serial_in", "serial_in"},
-        {"serial_out", "serial_out"},
-        {"date1", "date1"},
-        {"date2", "date2"},
-        {"attach", "attach"},
-        {"quantity_serial", "quantity_serial"},
-        {"amtiyaz", "amtiyaz"},
-        {"sample1", "sample1"},
-        {"sample2", "sample2"},
-    };
-    return columns;
-}
-
 const QStringList typed_cells = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
                                  QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
 
@@ -69,20 +28,20 @@ trade_layout sales_layout(bool invoice)
 {
     trade_layout l;
     l.variant = invoice ? sales_variant::invoice : sales_variant::sales_return;
-    l.columns = invoice_columns();
+    l.columns = invoice_line_columns({QStringLiteral("request_number")});
     l.editable = typed_cells;
     if (!invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
-    l.header = {{"mserial", "سريال فاكتور"},
-                {"MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"},
-                {"MFACTOR", "شماره فاكتور"},
-                {"mperson", "نام خريدار"},
-                {"mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"},
-                {"mstock", "انبار كالا"},
-                {"mmoein", "بدهكاران تجاري"},
-                {"mcenter", "مركز فروش"},
-                {"msanad_stock", "", "Label5", "SSCommand1"},
-                {"MHASAB", "سند حسابداري", "", "SSCommand4"}};
+    l.header = {header_box("mserial", "سريال فاكتور"),
+                header_box("MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"),
+                header_box("MFACTOR", "شماره فاكتور"),
+                header_box("mperson", "نام خريدار"),
+                header_box("mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"),
+                header_box("mstock", "انبار كالا"),
+                header_box("mmoein", "بدهكاران تجاري"),
+                header_box("mcenter", "مركز فروش"),
+                header_box("msanad_stock", "", "Label5", "SSCommand1"),
+                header_box("MHASAB", "سند حسابداري", "", "SSCommand4")};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -90,33 +49,33 @@ trade_layout sales_layout(bool invoice)
         l.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
     l.totals = {{"sum_quantity", "جمع تعداد"}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "جمع تخفيف"},
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "مبلغ نهايي"}};
-    l.pages.push_back({QStringLiteral("ملاحظات"), {}, {}, {}, true, false});
-    l.pages.push_back({QStringLiteral("عوارض"), {}, {}, {}, false, true});
+    l.pages.push_back(remarks_page(QStringLiteral("ملاحظات")));
+    l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     if (invoice) {
-        l.pages.push_back({QStringLiteral("تكميلي 1"),
-                           {{"mnum_barnameh", "", "mtakmil1"}, {"mnum_distribute", "", "mtakmil2"},
-                            {"mname_driver", "", "mtakmil3"}, {"mnum_gomrok", "", "mtakmil4"},
-                            {"mdate_distribute", "", "mtakmil5"}, {"mcar_driver", "", "mtakmil6"}}});
-        l.pages.push_back({QStringLiteral("تكميلي 2"),
-                           {{"mtax_gharar", "", "mtakmil7"}, {"mdate_pool", "", "mtakmil8"},
-                            {"min_out", "نوع فاکتور", "Label45"}, {"mperson_sale2", "", "mtakmil100"},
-                            {"mperson_sale3", "", "mtakmil101"}, {"mperson_sale4", "", "mtakmil102"}}});
-        l.pages.push_back({QStringLiteral("سامانه"),
-                           {{"mtaxid", "شماره مالياتي"}, {"MPISH_PAR", "مبلغ نقد"}, {"mshoab", "شعبه"},
-                            {"mtasviyeh", "روش تسويه", "", "", "روش تسويه"},
-                            {"minp", "الگو", "", "", "الگوي صورتحساب"}, {"minty", "نوع", "", "", "نوع صورتحساب"},
-                            {"mperson_atabar", "محل اعتبار خريدار"}, {"mperson_sale_atabar", " محل اعتبار نماينده"}},
+        l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
+                           {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
+                            header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
+                            header_box("mdate_distribute", "", "mtakmil5"), header_box("mcar_driver", "", "mtakmil6")}));
+        l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
+                           {header_box("mtax_gharar", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8"),
+                            header_box("min_out", "نوع فاکتور", "Label45"), header_box("mperson_sale2", "", "mtakmil100"),
+                            header_box("mperson_sale3", "", "mtakmil101"), header_box("mperson_sale4", "", "mtakmil102")}));
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"),
+                           {header_box("mtaxid", "شماره مالياتي"), header_box("MPISH_PAR", "مبلغ نقد"), header_box("mshoab", "شعبه"),
+                            header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه"),
+                            header_box("minp", "الگو", "", "", "الگوي صورتحساب"), header_box("minty", "نوع", "", "", "نوع صورتحساب"),
+                            header_box("mperson_atabar", "محل اعتبار خريدار"), header_box("mperson_sale_atabar", " محل اعتبار نماينده")},
                            {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
-                           {QStringLiteral("mpos"), QStringLiteral("mnasab")}});
+                           {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     } else {
-        l.pages.push_back({QStringLiteral("تكميلي 1"),
-                           {{"mnum_gomrok", "", "mtakmil1"}, {"mnum_barnameh", "", "mtakmil2"},
-                            {"mcar_driver", "", "mtakmil3"}, {"mname_driver", "", "mtakmil4"},
-                            {"mnum_distribute", "", "mtakmil5"}, {"mdate_distribute", "", "mtakmil6"}}});
-        l.pages.push_back({QStringLiteral("تكميلي 2"),
-                           {{"MPISH_PAR", "", "mtakmil7"}, {"mdate_pool", "", "mtakmil8"}, {"min_out", "ماهيت", "Label45"}},
+        l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
+                           {header_box("mnum_gomrok", "", "mtakmil1"), header_box("mnum_barnameh", "", "mtakmil2"),
+                            header_box("mcar_driver", "", "mtakmil3"), header_box("mname_driver", "", "mtakmil4"),
+                            header_box("mnum_distribute", "", "mtakmil5"), header_box("mdate_distribute", "", "mtakmil6")}));
+        l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
+                           {header_box("MPISH_PAR", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8"), header_box("min_out", "ماهيت", "Label45")},
                            {},
-                           {QStringLiteral("mpos"), QStringLiteral("mnasab")}});
+                           {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     }
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
@@ -189,50 +148,50 @@ trade_layout proforma_layout()
 {
     trade_layout l;
     l.variant = sales_variant::proforma;
-    l.columns = {{"part", "كد كالا"},
-                 {"part_name", "نام كالا"},
-                 {"quantity", "تعداد", "###,###.##"},
-                 {"carton", "كارتن", "####.#", true},
-                 {"fee", "في", "###,###", true},
-                 {"amount", "مبلغ", "###,###", true},
-                 {"takhfif_s", "تخفيف شرکتي", "###,###", true},
-                 {"takhfif", "تخفيف", "###,###", true},
-                 {"center", "مركز", "", true},
-                 {"projeh", "پروژه", "", true},
-                 {"expire_date", "تاريخ اعتبار"},
-                 {"dollar", "ارز خارجي", "###,###", true},
-                 {"no_dollar", "نوع ارز"},
-                 {"dollar_convert", "نرخ تبديل", "###,###,###", true},
-                 {"gharar", "قرارداد"},
-                 {"description", "توضيحات"},
-                 {"sample1", "sample1"}};
+    l.columns = {line_column("part", "كد كالا"),
+                 line_column("part_name", "نام كالا"),
+                 line_column("quantity", "تعداد", "###,###.##"),
+                 line_column("carton", "كارتن", "####.#", true),
+                 line_column("fee", "في", "###,###", true),
+                 line_column("amount", "مبلغ", "###,###", true),
+                 line_column("takhfif_s", "تخفيف شرکتي", "###,###", true),
+                 line_column("takhfif", "تخفيف", "###,###", true),
+                 line_column("center", "مركز", "", true),
+                 line_column("projeh", "پروژه", "", true),
+                 line_column("expire_date", "تاريخ اعتبار"),
+                 line_column("dollar", "ارز خارجي", "###,###", true),
+                 line_column("no_dollar", "نوع ارز"),
+                 line_column("dollar_convert", "نرخ تبديل", "###,###,###", true),
+                 line_column("gharar", "قرارداد"),
+                 line_column("description", "توضيحات"),
+                 line_column("sample1", "sample1")};
     l.editable = typed_cells;
-    l.header = {{"mserial", "سريال", "Label4"},
-                {"MDATE", "تاريخ", "Label1"},
-                {"mperson", "نام خريدار", "Label2"},
-                {"mperson_sale", "نماينده فروش", "mtakmil7"},
-                {"mstock", "انبار كالا", "Label5"},
-                {"mcenter", "مركز فروش", "Label6"},
-                {"MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"},
-                {"mrequest", "درخواست خريد", "Label10", "SSCommand20"},
-                {"mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"}};
+    l.header = {header_box("mserial", "سريال", "Label4"),
+                header_box("MDATE", "تاريخ", "Label1"),
+                header_box("mperson", "نام خريدار", "Label2"),
+                header_box("mperson_sale", "نماينده فروش", "mtakmil7"),
+                header_box("mstock", "انبار كالا", "Label5"),
+                header_box("mcenter", "مركز فروش", "Label6"),
+                header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"),
+                header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20"),
+                header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19")};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
                {"mcontrol_red", "كنترل شد"}};
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "جمع نهايي"}};
-    l.pages.push_back({QStringLiteral("ملاحظات"), {}, {}, {}, true, false});
-    l.pages.push_back({QStringLiteral("عوارض"), {}, {}, {}, false, true});
-    l.pages.push_back({QStringLiteral("تكميلي 1"),
-                       {{"mno_pish", "", "mtakmil1"}, {"mdate_pish", "", "mtakmil2"}, {"mplace_pish", "", "mtakmil3"}}});
-    l.pages.push_back({QStringLiteral("تكميلي 2"),
-                       {{"matabar_pish", "", "mtakmil4"}, {"mhaml_pish", "", "mtakmil5"}, {"mmoney_pish", "", "mtakmil6"},
-                        {"mperson_sale2", "", "mtakmil8"}, {"mperson_sale3", "", "mtakmil9"},
-                        {"mperson_sale4", "", "mtakmil10"}}});
-    l.pages.push_back({QStringLiteral(" اعتبار"),
-                       {{"mperson_atabar", "محل اعتبار خريدار", "Label33"},
-                        {"mperson_sale_atabar", " محل اعتبار نماينده", "Label34"}}});
+    l.pages.push_back(remarks_page(QStringLiteral("ملاحظات")));
+    l.pages.push_back(additions_page(QStringLiteral("عوارض")));
+    l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
+                       {header_box("mno_pish", "", "mtakmil1"), header_box("mdate_pish", "", "mtakmil2"), header_box("mplace_pish", "", "mtakmil3")}));
+    l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
+                       {header_box("matabar_pish", "", "mtakmil4"), header_box("mhaml_pish", "", "mtakmil5"), header_box("mmoney_pish", "", "mtakmil6"),
+                        header_box("mperson_sale2", "", "mtakmil8"), header_box("mperson_sale3", "", "mtakmil9"),
+                        header_box("mperson_sale4", "", "mtakmil10")}));
+    l.pages.push_back(boxes_page(QStringLiteral(" اعتبار"),
+                       {header_box("mperson_atabar", "محل اعتبار خريدار", "Label33"),
+                        header_box("mperson_sale_atabar", " محل اعتبار نماينده", "Label34")}));
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;
@@ -284,24 +243,24 @@ trade_layout request_layout()
 {
     trade_layout l;
     l.variant = sales_variant::customer_request;
-    l.columns = {{"part", "كد كالا"},
-                 {"part_name", "نام كالا"},
-                 {"quantity", "تعداد", "###,###.##"},
-                 {"carton", "کارتن"},
-                 {"fee", "في", "###,###.##"},
-                 {"amount", "مبلغ", "###,###"},
-                 {"takhfif_s", "تخفيف شرکتي", "###,###"},
-                 {"takhfif", "تخفيف", "###,###"},
-                 {"center", "مرکز"},
-                 {"projeh", "پروژه"},
-                 {"gharar", "قرارداد"},
-                 {"description", "توضيحات"}};
+    l.columns = {line_column("part", "كد كالا"),
+                 line_column("part_name", "نام كالا"),
+                 line_column("quantity", "تعداد", "###,###.##"),
+                 line_column("carton", "کارتن"),
+                 line_column("fee", "في", "###,###.##"),
+                 line_column("amount", "مبلغ", "###,###"),
+                 line_column("takhfif_s", "تخفيف شرکتي", "###,###"),
+                 line_column("takhfif", "تخفيف", "###,###"),
+                 line_column("center", "مرکز"),
+                 line_column("projeh", "پروژه"),
+                 line_column("gharar", "قرارداد"),
+                 line_column("description", "توضيحات")};
     l.editable = typed_cells;
-    l.header = {{"mserial", "سريال"},
-                {"MDATE", "تاريخ"},
-                {"mperson", "نام خريدار"},
-                {"mperson_sale", "نماينده فروش"},
-                {"MFACTOR", "پيش فاکتور", "", "SSCommand20"}};
+    l.header = {header_box("mserial", "سريال"),
+                header_box("MDATE", "تاريخ"),
+                header_box("mperson", "نام خريدار"),
+                header_box("mperson_sale", "نماينده فروش"),
+                header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20")};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -309,10 +268,10 @@ trade_layout request_layout()
                {"mcontrol_red", "كنترل شد"}};
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
-    l.pages.push_back({QStringLiteral("توضيحات"), {}, {}, {}, true, false});
-    l.pages.push_back({QStringLiteral("اطلاعات تکميلي"),
-                       {{"mtasvihe1", "نحوه پرداخت", "mtakmil1"}, {"mtasvihe2", "زمان تحويل", "mtakmil2"},
-                        {"mtasvihe3", "محل تحويل", "mtakmil3"}}});
+    l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));
+    l.pages.push_back(boxes_page(QStringLiteral("اطلاعات تکميلي"),
+                       {header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1"), header_box("mtasvihe2", "زمان تحويل", "mtakmil2"),
+                        header_box("mtasvihe3", "محل تحويل", "mtakmil3")}));
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;

@@ -34,7 +34,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        const QString field = QString::fromLatin1(layout_.columns[size_t(index.column())].field);
+        const QString& field = layout_.columns[size_t(index.column())].field;
         // An approved quantity takes the keys of a quantity.
         editor->setProperty("trade_cell", int(field == QLatin1String("quantity_ok") ? line_cell::quantity
                                                                                     : cell_of_field(field)));
@@ -61,16 +61,102 @@ private:
 
 } // namespace
 
-QString grid_cell(const grid_column& c, const kit::field_row& line)
+kit::shown_column line_column(const char* field, const char* caption, const char* format, bool blank_at_zero)
 {
-    const QVariant v = line.value(QString::fromLatin1(c.field));
-    if (c.blank_at_zero && cell_number(v).is_zero())
-        return {};
-    const QString format = QString::fromLatin1(c.format);
-    const QString text = v.toString().trimmed();
-    if (format.isEmpty() || text.isEmpty())
-        return text;
-    return format_value(QString(text).remove(u','), format);
+    kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), true);
+    c.format = QString::fromLatin1(format);
+    c.blank_at_zero = blank_at_zero;
+    return c;
+}
+
+std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out, const QString& fee_format)
+{
+    static const std::vector<kit::shown_column> all = {
+        line_column("part", "كد كالا"),
+        line_column("part_name", "نام كالا"),
+        line_column("quantity", "تعداد", "###,###.##"),
+        line_column("carton", "كارتن", "####.#", true),
+        line_column("fee", "في", "###,###", true),
+        line_column("amount", "مبلغ", "###,###", true),
+        line_column("takhfif_s", "تخفيف شرکتي", "###,###", true),
+        line_column("takhfif", "تخفيف", "###,###", true),
+        line_column("request_number", "درخواست", "", true),
+        line_column("center", "مركز", "", true),
+        line_column("projeh", "پروژه", "", true),
+        line_column("expire_date", "تاريخ اعتبار"),
+        line_column("tolid_date", "تاريخ توليد"),
+        line_column("lot_number", "سري ساخت"),
+        line_column("dollar", "ارز خارجي", "###,###.##", true),
+        line_column("no_dollar", "نوع ارز"),
+        line_column("dollar_convert", "نرخ تبديل", "###,###,###", true),
+        line_column("gharar", "شماره قرارداد"),
+        line_column("kavon", "رديف انديكاتور", "#####", true),
+        line_column("no_kavon", "نوع نامه"),
+        line_column("dish", "نوع ظرف"),
+        line_column("dish_serial", "سريال ظرف"),
+        line_column("description", "توضيحات"),
+        // The working columns, kept out of sight under their own names.
+        line_column("quantity_first", "quantity_first"),
+        line_column("dish_serial_first", "dish_serial_first"),
+        line_column("part_first", "part_first"),
+        line_column("serial_in", "serial_in"),
+        line_column("serial_out", "serial_out"),
+        line_column("date1", "date1"),
+        line_column("date2", "date2"),
+        line_column("attach", "attach"),
+        line_column("quantity_serial", "quantity_serial"),
+        line_column("amtiyaz", "amtiyaz"),
+        line_column("sample1", "sample1"),
+        line_column("sample2", "sample2"),
+    };
+    std::vector<kit::shown_column> out;
+    for (const kit::shown_column& c : all)
+        if (!left_out.contains(c.field)) {
+            out.push_back(c);
+            if (c.field == QLatin1String("fee") && !fee_format.isEmpty())
+                out.back().format = fee_format;
+        }
+    return out;
+}
+
+kit::shown_part header_box(const char* name, const char* caption, const char* caption_name, const char* link, const char* list)
+{
+    kit::shown_part p = kit::captioned_part(kit::shown_field(QString::fromLatin1(name), QString::fromUtf8(caption)),
+                                            QString::fromLatin1(caption_name), QString::fromLatin1(link));
+    p.placeholder = QString::fromUtf8(list);
+    return p;
+}
+
+kit::shown_part remarks_page(const QString& title)
+{
+    kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"));
+    remarks.plain = true;
+    return kit::column_part({remarks}).with_margins().titled(title);
+}
+
+kit::shown_part additions_page(const QString& title)
+{
+    kit::shown_grid g{QStringLiteral("SSDBGrid3"), {}};
+    const QStringList captions{QStringLiteral("مبلغ"), QStringLiteral("نام "), QStringLiteral("سريال")};
+    for (size_t i = 0; i < std::size(addition_fields); ++i)
+        g.columns.push_back(kit::shown_text(QString::fromLatin1(addition_fields[i]),
+                                            i < 3 ? captions[int(i)] : QString::fromLatin1(addition_fields[i]), true));
+    g.columns[0].format = QStringLiteral("###,###,###");
+    return kit::column_part({kit::grid_part(std::move(g))}).with_margins().titled(title);
+}
+
+kit::shown_part boxes_page(const QString& title, std::vector<kit::shown_part> boxes,
+                           std::vector<std::pair<const char*, const char*>> ticks, const QStringList& flags)
+{
+    const int row = (int(boxes.size()) + 2) / 3 + 1;
+    int c = 0;
+    for (const auto& [name, text] : ticks)
+        boxes.push_back(kit::check_part(QString::fromLatin1(name), QString::fromUtf8(text)).at(row, c++));
+    for (const QString& f : flags)
+        boxes.push_back(kit::placed_part(f).at(row, c++));
+    kit::shown_part page = kit::cells_part(std::move(boxes), 3).with_margins().titled(title);
+    page.growing_row = row + 1;
+    return page;
 }
 
 line_cell cell_of_field(const QString& field)
@@ -91,40 +177,45 @@ line_cell cell_of_field(const QString& field)
 }
 
 trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
-    : QWidget(nullptr), window_(window), layout_(layout)
+    : kit::shown_view(QStringLiteral("trade_panel")), window_(window), layout_(layout)
 {
-    setObjectName(QStringLiteral("trade_panel"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-
-    auto* head = new QGridLayout;
-    int at = 0;
-    for (const header_box& b : layout_.header)
-        place(head, at++, b, this);
+    placed = [this](const QString& name) -> QWidget* {
+        if (name == QLatin1String("final")) {
+            final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));
+            final_->setCheckable(true);
+            final_->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows whether the document is final
+            final_->setVisible(layout_.final_mark);
+            return final_;
+        }
+        if (QCheckBox* flag = window_.flag_box(name))
+            return flag;
+        return window_.link_button(name);
+    };
+    std::vector<kit::shown_part> head = layout_.header;
     for (const QString& hidden : layout_.hidden_boxes)
-        add_box(hidden, this, true);
-    column->addLayout(head);
-    auto* marks = new QHBoxLayout;
+        head.push_back(kit::box_part(kit::shown_field(hidden, QString())).kept_hidden());
+    std::vector<kit::shown_part> marks;
     for (const auto& [name, text] : layout_.marks)
-        marks->addWidget(add_tick(QString::fromLatin1(name), QString::fromUtf8(text), this));
-    final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));
-    final_->setCheckable(true);
-    final_->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows whether the document is final
-    final_->setVisible(layout_.final_mark);
-    marks->addWidget(final_);
-    marks->addStretch(1);
-    column->addLayout(marks);
+        marks.push_back(kit::check_part(QString::fromLatin1(name), QString::fromUtf8(text)));
+    marks.push_back(kit::placed_part(QStringLiteral("final")));
+    marks.push_back(kit::stretch_part());
+    std::vector<kit::shown_part> totals;
+    for (const auto& [name, caption] : layout_.totals) {
+        if (*caption)
+            totals.push_back(kit::label_part({}, QString::fromUtf8(caption)));
+        totals.push_back(kit::label_part(QString::fromLatin1(name), QStringLiteral("0")));
+    }
+    totals.push_back(kit::stretch_part());
+    build(kit::column_part({kit::cells_part(std::move(head), 3), kit::row_part(std::move(marks)),
+                            kit::grid_part({QStringLiteral("SSDBGrid1"), layout_.columns}).shares(1),
+                            kit::row_part(std::move(totals))}));
+    build_tabs(layout_.pages, window_.inner_tabs(), window_.inner_tabs()->count());
 
-    grid_ = new QTableWidget(0, int(layout_.columns.size()), this);
-    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    QStringList captions;
-    for (const grid_column& c : layout_.columns)
-        captions << QString::fromUtf8(c.caption);
-    grid_->setHorizontalHeaderLabels(captions);
+    grid_ = grid(QStringLiteral("SSDBGrid1"));
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
     grid_->setItemDelegate(new key_filter_delegate(layout_, grid_));
     grid_->installEventFilter(this);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    column->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int col) {
         if (filling_ || !grid_->item(row, col))
             return;
@@ -133,133 +224,21 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { window_.set_current_line(row); });
     window_.set_lines_grid(grid_);
     window_.set_shown_lines(&lines_);
-
-    auto* totals = new QHBoxLayout;
-    for (const auto& [name, caption] : layout_.totals) {
-        if (*caption)
-            totals->addWidget(new QLabel(QString::fromUtf8(caption), this));
-        totals->addWidget(add_label(QString::fromLatin1(name), QStringLiteral("0"), this));
+    attach_ = notes(QStringLiteral("mattach"));
+    if ((additions_ = grid(QStringLiteral("SSDBGrid3")))) {
+        for (int c = 3; c < int(std::size(addition_fields)); ++c)
+            additions_->setColumnHidden(c, true);
+        additions_->installEventFilter(this);
     }
-    totals->addStretch(1);
-    column->addLayout(totals);
-
-    QTabWidget* inner = window_.inner_tabs();
-    for (const panel_page& p : layout_.pages) {
-        auto* w = new QWidget;
-        if (p.remarks || p.additions) {
-            auto* box = new QVBoxLayout(w);
-            if (p.remarks) {
-                attach_ = new QPlainTextEdit(w);
-                attach_->setObjectName(QStringLiteral("mattach"));
-                attach_->setReadOnly(true);
-                box->addWidget(attach_);
-            } else {
-                additions_ = new QTableWidget(0, int(std::size(addition_fields)), w);
-                additions_->setObjectName(QStringLiteral("SSDBGrid3"));
-                QStringList add_captions{QStringLiteral("مبلغ"), QStringLiteral("نام "), QStringLiteral("سريال")};
-                for (size_t i = 3; i < std::size(addition_fields); ++i)
-                    add_captions << QString::fromLatin1(addition_fields[i]);
-                additions_->setHorizontalHeaderLabels(add_captions);
-                for (int c = 3; c < int(std::size(addition_fields)); ++c)
-                    additions_->setColumnHidden(c, true);
-                additions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-                additions_->installEventFilter(this);
-                box->addWidget(additions_);
-            }
-        } else {
-            auto* g = new QGridLayout(w);
-            int n = 0;
-            for (const header_box& b : p.boxes)
-                place(g, n++, b, w);
-            int c = 0;
-            const int row = (n + 2) / 3 + 1;
-            for (const auto& [name, text] : p.ticks)
-                g->addWidget(add_tick(QString::fromLatin1(name), QString::fromUtf8(text), w), row, c++);
-            for (const QString& f : p.flags)
-                if (QCheckBox* box = window_.flag_box(f))
-                    g->addWidget(box, row, c++);
-            g->setRowStretch(row + 1, 1);
-        }
-        inner->addTab(w, p.title);
-    }
-    for (QCheckBox* c : ticks_)
-        c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
-}
-
-void trade_panel::place(QGridLayout* grid, int at, const header_box& b, QWidget* parent)
-{
-    QLabel* l = new QLabel(QString::fromUtf8(b.caption), parent);
-    if (*b.caption_name) {
-        l->setObjectName(QString::fromLatin1(b.caption_name));
-        labels_.push_back(l);
-    }
-    grid->addWidget(l, at / 3, (at % 3) * 3);
-    QLineEdit* box = add_box(QString::fromLatin1(b.name), parent);
-    if (*b.list) {
-        box->setPlaceholderText(QString::fromUtf8(b.list));
-        box->setToolTip(box->placeholderText());
-    }
-    grid->addWidget(box, at / 3, (at % 3) * 3 + 1);
-    if (*b.link)
-        if (QPushButton* button = window_.link_button(QString::fromLatin1(b.link)))
-            grid->addWidget(button, at / 3, (at % 3) * 3 + 2);
-}
-
-QLineEdit* trade_panel::add_box(const QString& name, QWidget* parent, bool hidden)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    if (hidden)
-        b->hide();
-    boxes_.push_back(b);
-    return b;
-}
-
-QLabel* trade_panel::add_label(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    labels_.push_back(l);
-    return l;
-}
-
-QCheckBox* trade_panel::add_tick(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    ticks_.push_back(c);
-    return c;
-}
-
-QLineEdit* trade_panel::box(const QString& name) const
-{
-    for (QLineEdit* b : boxes_)
-        if (b->objectName() == name)
-            return b;
-    return nullptr;
-}
-
-QLabel* trade_panel::label(const QString& name) const
-{
-    for (QLabel* l : labels_)
-        if (l->objectName() == name)
-            return l;
-    return nullptr;
-}
-
-QCheckBox* trade_panel::tick(const QString& name) const
-{
-    for (QCheckBox* c : ticks_)
-        if (c->objectName() == name)
-            return c;
-    return nullptr;
+    // The ticks are shown, never changed here; they take the focus as boxes do.
+    for (QCheckBox* c : checks())
+        c->setFocusPolicy(Qt::StrongFocus);
 }
 
 int trade_panel::column_of(const QString& field) const
 {
     for (int c = 0; c < int(layout_.columns.size()); ++c)
-        if (QString::fromLatin1(layout_.columns[size_t(c)].field) == field)
+        if (layout_.columns[size_t(c)].field == field)
             return c;
     return -1;
 }
@@ -278,13 +257,13 @@ void trade_panel::show_document()
     std::map<QString, bool> ticked;
     if (layout_.fill)
         layout_.fill(doc, texts, ticked);
-    for (QLineEdit* b : boxes_) {
+    for (QLineEdit* b : boxes()) {
         const auto it = texts.find(b->objectName());
         b->setText(it == texts.end() ? QString() : it->second);
     }
     if (attach_)
         attach_->setPlainText(doc.found ? doc.header.value(QStringLiteral("attach")).toString().trimmed() : QString());
-    for (QCheckBox* c : ticks_) {
+    for (QCheckBox* c : checks()) {
         const auto it = ticked.find(c->objectName());
         c->setChecked(doc.found && it != ticked.end() && it->second);
     }
@@ -316,7 +295,7 @@ void trade_panel::show_document()
     }
 
     for (int c = 0; c < int(layout_.columns.size()); ++c) {
-        const QString field = QString::fromLatin1(layout_.columns[size_t(c)].field);
+        const QString field = layout_.columns[size_t(c)].field;
         grid_->setColumnHidden(c, display_.hidden.contains(field));
         const auto w = display_.widths.find(field);
         if (w != display_.widths.end())
@@ -332,9 +311,9 @@ void trade_panel::fill_line(int row)
 {
     const kit::field_row& line = lines_[size_t(row)];
     for (int c = 0; c < int(layout_.columns.size()); ++c) {
-        const grid_column& col = layout_.columns[size_t(c)];
-        auto* item = new QTableWidgetItem(grid_cell(col, line));
-        const QString field = QString::fromLatin1(col.field);
+        const kit::shown_column& col = layout_.columns[size_t(c)];
+        auto* item = new QTableWidgetItem(kit::shown_cell(col, line));
+        const QString& field = col.field;
         if (!layout_.editable.contains(field) || display_.locked.contains(field))
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, c, item);
@@ -421,7 +400,7 @@ void trade_panel::type_cell(int row, int column, const QString& text)
     if (row < 0 || row >= int(lines_.size()) || column < 0 || column >= int(layout_.columns.size()))
         return;
     kit::field_row& line = lines_[size_t(row)];
-    const QString field = QString::fromLatin1(layout_.columns[size_t(column)].field);
+    const QString field = layout_.columns[size_t(column)].field;
     line.insert(field, text);
     if (layout_.recalc == recalc_kind::quantities) {
         // An approved quantity is kept as typed; the totals follow.

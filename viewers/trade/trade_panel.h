@@ -1,5 +1,6 @@
 #pragma once
-// The viewer's own part of every trade viewer, declared by a layout: the
+// The viewer's own part of every trade viewer, declared by a layout over
+// the kit's read-only view: the
 // header boxes with their captions and link buttons, the marks, the lines
 // grid with its columns' display formats and on-screen arithmetic, the
 // additions grid, the totals and the viewer's inner pages. What the
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "kit/fields/field_decl.h"
+#include "kit/view/shown_view.h"
 #include "viewers/frame/viewer_descriptor.h"
 #include "viewers/trade/trade_lines.h"
 
@@ -29,31 +31,25 @@ class viewer_rules;
 
 namespace kavon::viewers::trade {
 
-struct grid_column {
-    const char* field;
-    const char* caption;
-    const char* format = "";      // display pattern; empty: the text
-    bool blank_at_zero = false;   // 0 shows empty
-};
+// A line column: its field under its caption, in its display pattern
+// (empty: the text), 0 shown empty when `blank_at_zero`.
+kit::shown_column line_column(const char* field, const char* caption, const char* format = "", bool blank_at_zero = false);
+// The invoices' line columns in the order their grids show them, but those
+// `left_out`; the unit price in `fee_format` (empty: whole rials).
+std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out, const QString& fee_format = {});
 
 // A box of the header or of a page with the caption beside it; a caption
-// the settings or the document set is named (`caption_name`).
-struct header_box {
-    const char* name;
-    const char* caption = "";
-    const char* caption_name = "";
-    const char* link = "";        // the link button placed beside it
-    const char* list = "";        // a list box's own text, shown while it holds nothing
-};
-
-struct panel_page {
-    QString title;
-    std::vector<header_box> boxes{};
-    std::vector<std::pair<const char*, const char*>> ticks{};   // name, caption
-    QStringList flags{};          // the frame's flag boxes placed here
-    bool remarks = false;         // the remarks box `mattach`
-    bool additions = false;       // the additions grid
-};
+// the settings or the document set is named (`caption_name`); the link
+// button `link` beside it; a list box's own text `list`, shown while it
+// holds nothing.
+kit::shown_part header_box(const char* name, const char* caption = "", const char* caption_name = "", const char* link = "",
+                           const char* list = "");
+// The viewer's inner pages: the remarks, the additions grid, or boxes three
+// to a row with ticks (name, caption) and the frame's flag boxes below them.
+kit::shown_part remarks_page(const QString& title);
+kit::shown_part additions_page(const QString& title);
+kit::shown_part boxes_page(const QString& title, std::vector<kit::shown_part> boxes,
+                           std::vector<std::pair<const char*, const char*>> ticks = {}, const QStringList& flags = {});
 
 // What the settings and the document decide of the display.
 struct trade_display {
@@ -71,12 +67,12 @@ enum class recalc_kind { sales, purchase, quantities };
 struct trade_layout {
     sales_variant variant = sales_variant::invoice;
     recalc_kind recalc = recalc_kind::sales;
-    std::vector<grid_column> columns;
-    std::vector<header_box> header;
+    std::vector<kit::shown_column> columns;
+    std::vector<kit::shown_part> header;       // header_box, three to a row
     QStringList hidden_boxes;                  // held, not shown (codes)
     std::vector<std::pair<const char*, const char*>> marks;   // ticks shown beside the header
     bool final_mark = true;                    // the button that shows whether the document is final
-    std::vector<panel_page> pages;
+    std::vector<kit::shown_part> pages;
     std::vector<std::pair<const char*, const char*>> totals;  // label name, caption
     QStringList editable;                      // fields that take typing (unless locked)
     bool look_up_price = true;                 // a typed quantity looks the unit price up
@@ -87,19 +83,15 @@ struct trade_layout {
     std::function<void(kit::field_row& line)> shown_line;
 };
 
-// A line's cell as the grid shows it.
-QString grid_cell(const grid_column& column, const kit::field_row& line);
 // What a typed field does to its line.
 line_cell cell_of_field(const QString& field);
 
-class trade_panel : public QWidget {
+class trade_panel : public kit::shown_view {
     Q_OBJECT
 public:
     trade_panel(viewer_window& window, const trade_layout& layout);
 
-    QLineEdit* box(const QString& name) const;
-    QLabel* label(const QString& name) const;
-    QCheckBox* tick(const QString& name) const;
+    QCheckBox* tick(const QString& name) const { return check(name); }
     QTableWidget* lines_grid() const { return grid_; }
     QTableWidget* additions_grid() const { return additions_; }
     int column_of(const QString& field) const;
@@ -118,10 +110,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* add_box(const QString& name, QWidget* parent, bool hidden = false);
-    QLabel* add_label(const QString& name, const QString& text, QWidget* parent);
-    QCheckBox* add_tick(const QString& name, const QString& text, QWidget* parent);
-    void place(QGridLayout* grid, int at, const header_box& b, QWidget* parent);
     void fill_lines();
     void fill_line(int row);
     void fill_additions();
@@ -130,9 +118,6 @@ private:
 
     viewer_window& window_;
     const trade_layout& layout_;
-    std::vector<QLineEdit*> boxes_;
-    std::vector<QLabel*> labels_;
-    std::vector<QCheckBox*> ticks_;
     QTableWidget* grid_ = nullptr;
     QTableWidget* additions_ = nullptr;
     QPlainTextEdit* attach_ = nullptr;

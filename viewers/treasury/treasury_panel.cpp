@@ -20,6 +20,7 @@
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
 #include "viewers/treasury/treasury_viewers.h"
+#include "kit/view/shown_view.h"
 
 namespace kavon::viewers::treasury {
 
@@ -30,82 +31,15 @@ constexpr int twips(int t) { return (t + 7) / 15; }
 
 const QString light_blue = QStringLiteral("background-color: rgb(192, 192, 255); color: black;");
 
-QString number_or_empty(const QVariant& value) { return value.toLongLong() == 0 ? QString() : as_stored(value); }
+using kit::stored_text;
+constexpr auto as_stored = &kit::stored_text;
+constexpr auto trimmed_value = &kit::trimmed_text;
 
-QString trimmed_text(const kit::field_row& row, const char* column)
-{
-    return row.value(QString::fromLatin1(column)).toString().trimmed();
-}
+QString number_or_empty(const QVariant& value) { return value.toLongLong() == 0 ? QString() : stored_text(value); }
 
 bool ticked(const kit::field_row& row, const char* column)
 {
     return row.value(QString::fromLatin1(column)).toInt() == 1;
-}
-
-using shown_box = treasury_panel::shown_box;
-
-// The header of each kind, in reading order.
-std::vector<shown_box> header_of(int no_sanad)
-{
-    switch (no_sanad) {
-    case cheque_received_kind:
-        return {{"شماره", "mserial", "serial", as_stored},
-                {"برگه", "mbarg", "barg", number_or_empty},
-                {"تاريخ", "MDATE", "date", as_stored},
-                {"شخص", "person_list", "person_name", trimmed_value},
-                {"بابت", "mbabat", "babat", trimmed_value},
-                {"تشخيص حساب", "moein_list", "hasab_finding", trimmed_value},
-                {"محل تحويل", "pos_list", "pos_text", as_stored},
-                {"تشخيص حساب واگذاري ", "moein_list_vagozar", nullptr, as_stored}};
-    case cheque_paid_kind:
-        return {{"شماره", "mserial", "serial", as_stored},
-                {"برگه", "mbarg", "barg", number_or_empty},
-                {"تاريخ", "MDATE", "date", as_stored},
-                {"شخص", "person_list", "person_name", trimmed_value},
-                {"سررسيد", "mresead_date", "resead_date", as_stored},
-                {"بابت", "mbabat", "babat", trimmed_value},
-                {"ش چك ", "mnumber_check", "number_check", trimmed_value},
-                {"مبلغ", "mmoney_pay", "money_pay", amount_text},
-                {"محل پرداخت", "bank_list", "bank_text", as_stored},
-                {"حسابداري", "list_hasab_sanad", "hasab", number_or_empty, "شماره سند پيگيري"}};
-    case cash_receipt_kind:
-        return {{"شماره", "mserial", "serial", as_stored},
-                {"برگه", "mbarg", "barg", number_or_empty},
-                {"تاريخ", "MDATE", "date", as_stored},
-                {"شخص", "person_list", "person_name", trimmed_value},
-                {"بابت", "mbabat", "babat", trimmed_value},
-                {"مبلغ", "mmoney_res", "money_res", amount_text},
-                {"محل دريافت", "bank_list", "bank_text", as_stored}};
-    default:
-        return {{"شماره", "mserial", "serial", as_stored},
-                {"برگه", "mbarg", "barg", number_or_empty},
-                {"تاريخ", "MDATE", "date", as_stored},
-                {"شخص", "person_list", "person_name", trimmed_value},
-                {"بابت", "mbabat", "babat", trimmed_value},
-                {"مبلغ", "mmoney_pay", "money_pay", amount_text},
-                {"محل پرداخت", "bank_list", "bank_text", as_stored}};
-    }
-}
-
-// The currency box: the received cheques' and receipts' `dollar_res`, the
-// payments' `dollar_pay`; the cash payment's kind as an amount when a number.
-std::vector<shown_box> currency_of(int no_sanad)
-{
-    const bool paying = no_sanad == cheque_paid_kind || no_sanad == cash_payment_kind;
-    const char* amount = no_sanad == cheque_paid_kind ? "مبلغ ارز" : "ارز";
-    return {{amount, paying ? "mdollar_pay" : "mdollar_res", paying ? "dollar_pay" : "dollar_res", currency_text},
-            {"نرخ تبديل", "mdollar_change", "dollar_change", amount_text},
-            {"نوع ارز", "mNO_DOLLAR", "no_dollar", no_sanad == cash_payment_kind ? currency_name_text : trimmed_value}};
-}
-
-QTableWidget* read_only_grid(QWidget* parent, const QString& name, const QStringList& captions)
-{
-    auto* g = new QTableWidget(0, int(captions.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(captions);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    return g;
 }
 
 QTableWidgetItem* tick_cell(bool on)
@@ -116,124 +50,283 @@ QTableWidgetItem* tick_cell(bool on)
     return item;
 }
 
-QWidget* titled(const QString& caption, QWidget* inner)
+// A box of a caption, name and column (none: it stays empty) shown in its way.
+kit::field_decl shown_box(const char* caption, const char* box, const char* column, QString (*how)(const QVariant&))
 {
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(new QLabel(caption, w));
-    v->addWidget(inner, 1);
-    return w;
+    kit::field_decl d = kit::shown_field(QString::fromLatin1(box), QString::fromUtf8(caption),
+                                         column ? QString::fromLatin1(column) : QString());
+    d.format = how;
+    return d;
+}
+
+const QString voucher_tip = QStringLiteral("شماره سند پيگيري");
+
+// The header of each kind, in reading order, with the marks below it.
+kit::shown_part header_of(int no_sanad)
+{
+    std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"))};
+    std::vector<kit::field_decl> boxes{shown_box("شماره", "mserial", "serial", as_stored),
+                                       shown_box("برگه", "mbarg", "barg", number_or_empty),
+                                       shown_box("تاريخ", "MDATE", "date", as_stored),
+                                       shown_box("شخص", "person_list", "person_name", trimmed_value)};
+    const auto more = [&boxes](std::initializer_list<kit::field_decl> rest) { boxes.insert(boxes.end(), rest); };
+    switch (no_sanad) {
+    case cheque_received_kind:
+        more({shown_box("بابت", "mbabat", "babat", trimmed_value),
+              shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value),
+              shown_box("محل تحويل", "pos_list", "pos_text", as_stored),
+              shown_box("تشخيص حساب واگذاري ", "moein_list_vagozar", nullptr, as_stored)});
+        break;
+    case cheque_paid_kind:
+        marks.push_back(kit::check_part(QStringLiteral("mhamel"), QStringLiteral("حامل")));
+        more({shown_box("سررسيد", "mresead_date", "resead_date", as_stored),
+              shown_box("بابت", "mbabat", "babat", trimmed_value),
+              shown_box("ش چك ", "mnumber_check", "number_check", trimmed_value),
+              shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
+              shown_box("محل پرداخت", "bank_list", "bank_text", as_stored),
+              shown_box("حسابداري", "list_hasab_sanad", "hasab", number_or_empty)});
+        return kit::boxes_part(3, std::move(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
+    case cash_receipt_kind:
+        more({shown_box("بابت", "mbabat", "babat", trimmed_value), shown_box("مبلغ", "mmoney_res", "money_res", amount_text),
+              shown_box("محل دريافت", "bank_list", "bank_text", as_stored)});
+        break;
+    default:
+        more({shown_box("بابت", "mbabat", "babat", trimmed_value), shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
+              shown_box("محل پرداخت", "bank_list", "bank_text", as_stored)});
+        break;
+    }
+    return kit::boxes_part(3, std::move(boxes), std::move(marks));
+}
+
+// The currency box: the received cheques' and receipts' `dollar_res`, the
+// payments' `dollar_pay`; the cash payment's kind as an amount when a number.
+kit::shown_part currency_of(int no_sanad)
+{
+    const bool paying = no_sanad == cheque_paid_kind || no_sanad == cash_payment_kind;
+    const char* amount = no_sanad == cheque_paid_kind ? "مبلغ ارز" : "ارز";
+    return kit::boxes_part(1, {shown_box(amount, paying ? "mdollar_pay" : "mdollar_res", paying ? "dollar_pay" : "dollar_res",
+                                         currency_text),
+                               shown_box("نرخ تبديل", "mdollar_change", "dollar_change", amount_text),
+                               shown_box("نوع ارز", "mNO_DOLLAR", "no_dollar",
+                                         no_sanad == cash_payment_kind ? currency_name_text : trimmed_value)});
+}
+
+kit::shown_column column(const char* field, const char* caption, bool trimmed = false)
+{
+    return kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), trimmed);
+}
+
+// The invoices of the links: the sales numbers and the purchase serials,
+// the received cheques' each under its cheque number.
+kit::shown_part invoice_pair(bool cheques, const char* sales, const char* purchases, bool purchases_first = false)
+{
+    std::vector<kit::shown_part> grids;
+    for (const char* name : purchases_first ? std::vector<const char*>{purchases, sales} : std::vector<const char*>{sales, purchases}) {
+        const bool selling = name == sales;
+        kit::shown_grid g{QString::fromLatin1(name), {}};
+        if (cheques)
+            g.columns.push_back(column("number_check", "شماره چک"));
+        g.columns.push_back(column(selling ? "forosh" : "kharid", selling ? "شماره فاکتور" : "سريال خريد"));
+        g.columns.push_back(column("amount", "مبلغ"));
+        g.columns.push_back(column("year", "سال قبل"));
+        g.columns.push_back(column("no_kharid_forosh", "مرجوعي"));
+        g.stretch = true;
+        grids.push_back(kit::grid_part(std::move(g)).titled(selling ? treasury_texts::sales_list : treasury_texts::purchases_list));
+    }
+    return kit::row_part(std::move(grids)).with_margins();
+}
+
+// The check flags, corrected in place by their rights' holders (the cash
+// payment's only shown), then `more`.
+kit::shown_part flags_row(std::vector<kit::shown_part> more)
+{
+    std::vector<kit::shown_part> parts;
+    for (const QString& name : {QStringLiteral("mcontrol_green"), QStringLiteral("mcontrol_red")}) {
+        parts.push_back(kit::placed_part(name));
+        parts.back().or_check = true;
+    }
+    for (kit::shown_part& m : more)
+        parts.push_back(std::move(m));
+    parts.push_back(kit::stretch_part());
+    return kit::row_part(std::move(parts));
+}
+
+kit::shown_part final_button() { return kit::button_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن")); }
+
+kit::shown_part cheque_page()
+{
+    kit::shown_grid cheques{QStringLiteral("SSDBGrid1"),
+                            {column("check_hasab", "شماره", true),
+                             column("resead_date", "سررسيد"),
+                             kit::shown_computed(QStringLiteral("money_res"), QStringLiteral("مبلغ"),
+                              [](const kit::field_row& l) {
+                                  return amount_text(QString::number(qRound64(l.value(QStringLiteral("money_res")).toDouble())));
+                              }),
+                             {QStringLiteral("situation"), QStringLiteral("وضعيت چك"), {}, false, false, false, state_captions(), false,
+                              [](const kit::field_row& l) { return state_caption(l.value(QStringLiteral("situation"))); }},
+                             column("situation_date", "تاريخ", true),
+                             column("account", "نام حساب"),
+                             {QStringLiteral("bank_hasab"), QStringLiteral("بانك"), {}, true, false, false, bank_names()},
+                             column("shoab_hasab", "شعبه", true),
+                             column("number_hasab", "شماره حساب", true),
+                             {QStringLiteral("out_of_city"), QStringLiteral("شهرستان"), {}, false, false, true},
+                             column("ruved_bank", "صورتحساب"),
+                             column("attach", "توضيحات", true),
+                             column("hasab", "سند مالي"),
+                             column("person_trans_name", "شخص"),
+                             column("babat_trans", "بابت", true),
+                             column("daftar", "دفتر")},
+                            {{QStringLiteral("اطلاعات چك"), treasury_panel::col_number, treasury_panel::col_money},
+                             {QStringLiteral("اطلاعات واگذاري"), treasury_panel::col_state, treasury_panel::col_account},
+                             {QStringLiteral("اطلاعات تكميلي چك"), treasury_panel::col_bank, treasury_panel::col_voucher},
+                             {QStringLiteral("اطلاعات واگذاري به شخص"), treasury_panel::col_person, treasury_panel::col_babat},
+                             {QStringLiteral("شماره"), treasury_panel::col_daftar, treasury_panel::col_daftar}}};
+    cheques.whole_rows = true;
+    // The duplicate cheque-number check stands as in the entry screen; this
+    // viewer leaves it empty.
+    kit::shown_grid duplicates{QStringLiteral("SSDBGrid6"), {column("CHECK_NUMBER", "CHECK_NUMBER")}};
+    duplicates.stretch = true;
+    duplicates.highest = 90;
+    return kit::column_part({kit::grid_part(std::move(cheques)).shares(1),
+                             kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع")),
+                                            kit::label_part(QStringLiteral("sum_money"), QStringLiteral("0"))}),
+                             kit::row_part({flags_row({final_button()}).shares(1),
+                                            kit::grid_part(std::move(duplicates)).titled(QStringLiteral("كنترل شماره چك تكراري"))})})
+        .with_margins();
+}
+
+kit::shown_part history_page()
+{
+    kit::shown_grid g{QStringLiteral("SSDBGrid2"),
+                      {column("situation_name", "وضعيت "), column("date", "تاريخ واگذاري"), column("account", "حساب"),
+                       column("ruved_bank", "صورتحساب بانك"),
+                       kit::shown_computed(QStringLiteral("hasab"), QStringLiteral("سند"),
+                        [](const kit::field_row& h) { return number_or_empty(h.value(QStringLiteral("hasab"))); }),
+                       {QStringLiteral("open"), QString()}}};
+    g.stretch = true;
+    return kit::column_part({kit::grid_part(std::move(g))}).with_margins();
+}
+
+const kit::field_decl contract_boxes[] = {shown_box("مركز", "center_list", "center_name", trimmed_value),
+                                          shown_box("پروژه", "projeh_list", "projeh_name", trimmed_value),
+                                          shown_box("ش قرارداد", "mgharar", "gharar", trimmed_value),
+                                          shown_box("صورت گردش", "ruved_list", "ruved", trimmed_value)};
+
+// The viewer's part above the frame's tabs: the header, the paid cheque's
+// collection beside it.
+kit::shown_part top_of(int kind)
+{
+    std::vector<kit::shown_part> top{header_of(kind).shares(3)};
+    if (kind == cheque_paid_kind)
+        top.push_back(kit::boxes_part(1,
+                                      {shown_box("تاريخ", "mvosol_date", "vosol_date", as_stored),
+                                       shown_box("صورتحساب بانك", "msorat_bank", "ruved_bank", as_stored),
+                                       // The collection voucher shows a stored 0.
+                                       shown_box("سند حسابداري", "list_hasab_sanad1", "vosol_hasab", as_stored)},
+                                      {kit::check_part(QStringLiteral("mvosol"), QStringLiteral("وصول شده")),
+                                       kit::check_part(QStringLiteral("mreturn"), treasury_texts::returned)})
+                          .tip_of(QStringLiteral("list_hasab_sanad1"), voucher_tip)
+                          .shares(1));
+    return kit::column_part({kit::row_part(std::move(top)), kit::stretch_part()});
+}
+
+// The viewer's own tabs, in their order, before the frame's.
+std::vector<kit::shown_part> tabs_of(int kind)
+{
+    const auto& c = contract_boxes;
+    if (kind == cheque_received_kind)
+        return {cheque_page().titled(QStringLiteral("اطلاعات چك")),
+                kit::column_part({kit::row_part({kit::boxes_part(2, {c[0], c[1], c[2], c[3]}).shares(2), currency_of(kind).shares(1)}),
+                                  kit::tabs_part(QStringLiteral("SSTab3"),
+                                                 {invoice_pair(true, "SSDBGrid4", "SSDBGrid5").titled(QStringLiteral("*فاکتورهاي خريد و فروش")),
+                                                  invoice_pair(true, "SSDBGrid7", "SSDBGrid8").titled(QStringLiteral(" شخص واگذار شده"))})
+                                      .shares(1)})
+                    .with_margins()
+                    .titled(QStringLiteral("*فاکتورهاي خريد و فروش")),
+                history_page().titled(QStringLiteral("سابقه ثبتي چك"))};
+    if (kind == cheque_paid_kind)
+        return {kit::column_part({flags_row({kit::placed_part(QStringLiteral("mtahvil")),
+                                             kit::check_part(QStringLiteral("mother"), QStringLiteral("حذف حامل")), final_button()}),
+                                  kit::row_part({kit::boxes_part(1,
+                                                                 {shown_box("شماره دفتر", "mdaftar", "daftar", number_or_empty),
+                                                                  shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value),
+                                                                  shown_box("ملاحظات", "mattach", "attach", trimmed_value)},
+                                                                 {kit::button_part(QStringLiteral("attach"), QStringLiteral("ملاحظات")),
+                                                                  kit::button_part(QStringLiteral("image_nameh"), QStringLiteral("ذخيره صوت"))})
+                                                     .shares(2),
+                                                 currency_of(kind).shares(1)}),
+                                  kit::stretch_part()})
+                    .with_margins()
+                    .titled(QStringLiteral("اطلاعات پايه")),
+                kit::column_part({kit::boxes_part(2, {c[3], c[0], c[2], c[1]}), kit::stretch_part()})
+                    .with_margins()
+                    .titled(QStringLiteral("&صورت وضعيت و تنخواه")),
+                invoice_pair(false, "SSDBGrid4", "SSDBGrid5", true).titled(QStringLiteral("*فاکتورهاي خريد و فروش"))};
+    return {kit::column_part({kit::boxes_part(3,
+                                              {shown_box("مركز هزينه", "center_list", "center_name", trimmed_value),
+                                               shown_box("پروژه", "projeh_list", "projeh_name", trimmed_value),
+                                               shown_box("سند حسابداري", "list_hasab_sanad", "hasab", number_or_empty),
+                                               shown_box("ش فيش واريز", "mfish", "fish", trimmed_value),
+                                               shown_box("دفتر", "mdaftar", "daftar", number_or_empty),
+                                               shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value)})
+                                  .tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip),
+                              flags_row({final_button()}),
+                              kit::row_part({currency_of(kind).shares(1),
+                                             kit::boxes_part(1, {shown_box("", "mattach", "attach", trimmed_value)},
+                                                             {kit::button_part(QStringLiteral("attach"), QString(), QStringLiteral("ملاحظات")),
+                                                              kit::button_part(QStringLiteral("image_nameh"), QStringLiteral("ذخيره صوت"))})
+                                                 .tip_of(QStringLiteral("mattach"), QStringLiteral("ملاحظات"))
+                                                 .shares(2)}),
+                              kit::stretch_part()})
+                .with_margins()
+                .titled(QStringLiteral("اطلاعات پايه ")),
+            kit::column_part({kit::boxes_part(2, {shown_box("شماره قرارداد", "mgharar", "gharar", trimmed_value),
+                                                  shown_box("صورت گردش", "ruved_list", "ruved", trimmed_value)}),
+                              invoice_pair(false, "SSDBGrid4", "SSDBGrid5").shares(1)})
+                .with_margins()
+                .titled(QStringLiteral("فاکتورهاي خريد و فروش"))};
 }
 
 } // namespace
 
 treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& variant)
-    : viewer_panel(window, QStringLiteral("treasury_panel")), variant_(variant)
+    : kit::shown_view(QStringLiteral("treasury_panel")), window_(window), variant_(variant)
 {
     const int kind = variant.no_sanad;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    final_ = add_button(QStringLiteral("final"), QStringLiteral("قطعي نمودن"));   // shown, no action here
-
-    // The header; the paid cheque's collection box beside it.
-    auto* top = new QHBoxLayout;
-    std::vector<QWidget*> marks{add_check(QStringLiteral("mbatel"), QStringLiteral("باطل شده"))};
-    if (kind == cheque_paid_kind)
-        marks.push_back(add_check(QStringLiteral("mhamel"), QStringLiteral("حامل")));
-    top->addWidget(group(header_of(kind), 3, marks), 3);
-    if (kind == cheque_paid_kind)
-        top->addWidget(group({{"تاريخ", "mvosol_date", "vosol_date", as_stored},
-                              {"صورتحساب بانك", "msorat_bank", "ruved_bank", as_stored},
-                              // The collection voucher shows a stored 0.
-                              {"سند حسابداري", "list_hasab_sanad1", "vosol_hasab", as_stored, "شماره سند پيگيري"}},
-                             1,
-                             {add_check(QStringLiteral("mvosol"), QStringLiteral("وصول شده")),
-                              add_check(QStringLiteral("mreturn"), treasury_texts::returned)}),
-                       1);
-    column->addLayout(top);
-    column->addStretch(1);
-
-    QTabWidget* tabs = window.inner_tabs();
-    int at = 0;
-    const auto tab = [&](QWidget* page, const QString& caption) { tabs->insertTab(at++, page, caption); };
-    const std::vector<shown_box> contract = {{"مركز", "center_list", "center_name", trimmed_value},
-                                             {"پروژه", "projeh_list", "projeh_name", trimmed_value},
-                                             {"ش قرارداد", "mgharar", "gharar", trimmed_value},
-                                             {"صورت گردش", "ruved_list", "ruved", trimmed_value}};
-    if (kind == cheque_received_kind) {
-        tab(cheque_page(), QStringLiteral("اطلاعات چك"));
-        auto* page = new QWidget;
-        auto* p = new QVBoxLayout(page);
-        auto* boxes = new QHBoxLayout;
-        boxes->addWidget(group(contract, 2), 2);
-        boxes->addWidget(group(currency_of(kind), 1), 1);
-        p->addLayout(boxes);
-        auto* links = new QTabWidget(page);
-        links->setObjectName(QStringLiteral("SSTab3"));
-        links->addTab(invoice_pair(QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5")),
-                      QStringLiteral("*فاکتورهاي خريد و فروش"));
-        links->addTab(invoice_pair(QStringLiteral("SSDBGrid7"), QStringLiteral("SSDBGrid8")),
-                      QStringLiteral(" شخص واگذار شده"));
-        p->addWidget(links, 1);
-        tab(page, QStringLiteral("*فاکتورهاي خريد و فروش"));
-        tab(history_page(), QStringLiteral("سابقه ثبتي چك"));
-    } else if (kind == cheque_paid_kind) {
-        auto* page = new QWidget;
-        auto* p = new QVBoxLayout(page);
-        p->addWidget(flags_row({window.flag_box(QStringLiteral("mtahvil")),
-                                add_check(QStringLiteral("mother"), QStringLiteral("حذف حامل")), final_}));
-        auto* boxes = new QHBoxLayout;
-        boxes->addWidget(group({{"شماره دفتر", "mdaftar", "daftar", number_or_empty},
-                                {"تشخيص حساب", "moein_list", "hasab_finding", trimmed_value},
-                                {"ملاحظات", "mattach", "attach", trimmed_value}},
-                               1,
-                               {add_button(QStringLiteral("attach"), QStringLiteral("ملاحظات")),
-                                add_button(QStringLiteral("image_nameh"), QStringLiteral("ذخيره صوت"))}),
-                         2);
-        boxes->addWidget(group(currency_of(kind), 1), 1);
-        p->addLayout(boxes);
-        p->addStretch(1);
-        tab(page, QStringLiteral("اطلاعات پايه"));
-        auto* statement = new QWidget;
-        auto* s = new QVBoxLayout(statement);
-        s->addWidget(group({contract[3], contract[0], contract[2], contract[1]}, 2));
-        s->addStretch(1);
-        tab(statement, QStringLiteral("&صورت وضعيت و تنخواه"));
-        tab(invoice_pair(QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5"), true), QStringLiteral("*فاکتورهاي خريد و فروش"));
-    } else {
-        auto* page = new QWidget;
-        auto* p = new QVBoxLayout(page);
-        p->addWidget(group({{"مركز هزينه", "center_list", "center_name", trimmed_value},
-                            {"پروژه", "projeh_list", "projeh_name", trimmed_value},
-                            {"سند حسابداري", "list_hasab_sanad", "hasab", number_or_empty, "شماره سند پيگيري"},
-                            {"ش فيش واريز", "mfish", "fish", trimmed_value},
-                            {"دفتر", "mdaftar", "daftar", number_or_empty},
-                            {"تشخيص حساب", "moein_list", "hasab_finding", trimmed_value}},
-                           3));
-        p->addWidget(flags_row({final_}));
-        auto* boxes = new QHBoxLayout;
-        boxes->addWidget(group(currency_of(kind), 1), 1);
-        boxes->addWidget(group({{"", "mattach", "attach", trimmed_value, "ملاحظات"}}, 1,
-                               {add_button(QStringLiteral("attach"), QString(), QStringLiteral("ملاحظات")),
-                                add_button(QStringLiteral("image_nameh"), QStringLiteral("ذخيره صوت"))}),
-                         2);
-        p->addLayout(boxes);
-        p->addStretch(1);
-        tab(page, QStringLiteral("اطلاعات پايه "));
-        auto* links = new QWidget;
-        auto* l = new QVBoxLayout(links);
-        l->addWidget(group({{"شماره قرارداد", "mgharar", "gharar", trimmed_value},
-                            {"صورت گردش", "ruved_list", "ruved", trimmed_value}},
-                           2));
-        l->addWidget(invoice_pair(QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5")), 1);
-        tab(links, QStringLiteral("فاکتورهاي خريد و فروش"));
+    placed = [this](const QString& name) -> QWidget* {
+        // The check flags are the frame's corrected boxes but for the cash payment's.
+        if (!variant_.flags_by_right && name.startsWith(QLatin1String("mcontrol_")))
+            return nullptr;
+        return window_.flag_box(name);
+    };
+    build(top_of(kind));
+    build_tabs(tabs_of(kind), window.inner_tabs());
+    window.inner_tabs()->setCurrentIndex(0);
+    final_ = button(QStringLiteral("final"));   // shown, no action here
+    for (const char* name : {"SSDBGrid4", "SSDBGrid5", "SSDBGrid7", "SSDBGrid8"})
+        if (QTableWidget* g = grid(QString::fromLatin1(name))) {
+            g->setEnabled(false);
+            invoices_.push_back(g);
+        }
+    if ((cheques_ = grid(QStringLiteral("SSDBGrid1")))) {
+        window_.set_lines_grid(cheques_);
+        connect(cheques_, &QTableWidget::currentCellChanged, this, [this](int row) { show_history(row); });
+        // A single cheque's history is read again on a click.
+        connect(cheques_, &QTableWidget::cellClicked, this, [this](int row) {
+            if (cheques_->rowCount() == 1)
+                show_history(row);
+        });
     }
-    tabs->setCurrentIndex(0);
+    if ((history_ = grid(QStringLiteral("SSDBGrid2")))) {
+        // The columns share the width; the voucher button stays narrow.
+        history_->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Fixed);
+        history_->setColumnWidth(5, 40);
+        window_.set_layout_grid(1, history_);
+    }
 
     // How the boxes stand: the numbers centred, the paying-in form's number
     // at the left; the document's number and sheet on light cyan.
-    for (QLineEdit* b : boxes_) {
+    for (QLineEdit* b : boxes()) {
         const QString n = b->objectName();
         if (n == QLatin1String("mserial") || n == QLatin1String("mbarg") || n == QLatin1String("mdaftar")
             || n == QLatin1String("list_hasab_sanad"))
@@ -245,140 +338,6 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
     }
     flag(QStringLiteral("mcontrol_green"))->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(192, 255, 192); }"));
     flag(QStringLiteral("mcontrol_red"))->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(255, 192, 192); }"));
-}
-
-QPushButton* treasury_panel::add_button(const QString& name, const QString& caption, const QString& tip)
-{
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    buttons_.push_back(b);
-    return b;
-}
-
-QWidget* treasury_panel::group(const std::vector<shown_box>& boxes, int per_row, const std::vector<QWidget*>& more)
-{
-    auto* g = new QGroupBox(this);
-    auto* grid = new QGridLayout(g);
-    int at = 0;
-    for (const shown_box& b : boxes) {
-        QLineEdit* box = add_box(QString::fromLatin1(b.name));
-        if (b.tip)
-            box->setToolTip(QString::fromUtf8(b.tip));
-        if (*b.caption)
-            grid->addWidget(add_label(QString::fromUtf8(b.caption)), at / per_row, (at % per_row) * 2);
-        grid->addWidget(box, at / per_row, (at % per_row) * 2 + 1);
-        shown_.push_back(b);
-        ++at;
-    }
-    if (!more.empty()) {
-        auto* row = new QHBoxLayout;
-        for (QWidget* w : more)
-            row->addWidget(w);
-        row->addStretch(1);
-        grid->addLayout(row, (at + per_row - 1) / per_row, 0, 1, per_row * 2);
-    }
-    return g;
-}
-
-QWidget* treasury_panel::flags_row(const std::vector<QWidget*>& more)
-{
-    auto* w = new QWidget(this);
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    // The check flags: corrected in place by their rights' holders; the
-    // cash payment's only shown.
-    for (const QString& name : {QStringLiteral("mcontrol_green"), QStringLiteral("mcontrol_red")})
-        row->addWidget(variant_.flags_by_right ? window_.flag_box(name) : add_check(name, QString()));
-    for (QWidget* m : more)
-        row->addWidget(m);
-    row->addStretch(1);
-    return w;
-}
-
-QWidget* treasury_panel::invoice_pair(const QString& sales, const QString& purchases, bool purchases_first)
-{
-    auto* w = new QWidget;
-    auto* row = new QHBoxLayout(w);
-    const bool cheque = variant_.cheques;
-    for (const QString& name : purchases_first ? QStringList{purchases, sales} : QStringList{sales, purchases}) {
-        QStringList captions;
-        if (cheque)
-            captions << QStringLiteral("شماره چک");
-        captions << (name == sales ? QStringLiteral("شماره فاکتور") : QStringLiteral("سريال خريد"))
-                 << QStringLiteral("مبلغ") << QStringLiteral("سال قبل") << QStringLiteral("مرجوعي");
-        QTableWidget* g = read_only_grid(w, name, captions);
-        g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        g->setEnabled(false);
-        invoices_.push_back(g);
-        row->addWidget(titled(name == sales ? treasury_texts::sales_list : treasury_texts::purchases_list, g));
-    }
-    return w;
-}
-
-QWidget* treasury_panel::cheque_page()
-{
-    auto* page = new QWidget;
-    auto* p = new QVBoxLayout(page);
-    cheques_ = read_only_grid(page, QStringLiteral("SSDBGrid1"),
-                              {QStringLiteral("شماره"), QStringLiteral("سررسيد"), QStringLiteral("مبلغ"),
-                               QStringLiteral("وضعيت چك"), QStringLiteral("تاريخ"), QStringLiteral("نام حساب"),
-                               QStringLiteral("بانك"), QStringLiteral("شعبه"), QStringLiteral("شماره حساب"),
-                               QStringLiteral("شهرستان"), QStringLiteral("صورتحساب"), QStringLiteral("توضيحات"),
-                               QStringLiteral("سند مالي"), QStringLiteral("شخص"), QStringLiteral("بابت"),
-                               QStringLiteral("دفتر")});
-    cheques_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The state and the bank drop down their value lists; what is chosen
-    // changes the screen only.
-    cheques_->setItemDelegateForColumn(col_state, new kit::value_list_delegate(state_captions(), cheques_));
-    cheques_->setItemDelegateForColumn(col_bank, new kit::value_list_delegate(bank_names(), cheques_));
-    cheques_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                              | QAbstractItemView::EditKeyPressed);
-    p->addWidget(cheques_, 1);
-    kit::column_group_strip::over(cheques_, {{QStringLiteral("اطلاعات چك"), col_number, col_money},
-                                             {QStringLiteral("اطلاعات واگذاري"), col_state, col_account},
-                                             {QStringLiteral("اطلاعات تكميلي چك"), col_bank, col_voucher},
-                                             {QStringLiteral("اطلاعات واگذاري به شخص"), col_person, col_babat},
-                                             {QStringLiteral("شماره"), col_daftar, col_daftar}});
-    window_.set_lines_grid(cheques_);
-    connect(cheques_, &QTableWidget::currentCellChanged, this, [this](int row) { show_history(row); });
-    // A single cheque's history is read again on a click.
-    connect(cheques_, &QTableWidget::cellClicked, this, [this](int row) {
-        if (cheques_->rowCount() == 1)
-            show_history(row);
-    });
-    auto* sum = new QHBoxLayout;
-    sum->addStretch(1);
-    sum->addWidget(add_label(QStringLiteral("جمع")));
-    sum->addWidget(add_label(QStringLiteral("0"), QStringLiteral("sum_money")));
-    p->addLayout(sum);
-    auto* below = new QHBoxLayout;
-    below->addWidget(flags_row({final_}), 1);
-    // The duplicate cheque-number check stands as in the entry screen; this
-    // viewer leaves it empty.
-    QTableWidget* duplicates = read_only_grid(page, QStringLiteral("SSDBGrid6"), {QStringLiteral("CHECK_NUMBER")});
-    duplicates->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    duplicates->setMaximumHeight(90);
-    below->addWidget(titled(QStringLiteral("كنترل شماره چك تكراري"), duplicates));
-    p->addLayout(below);
-    return page;
-}
-
-QWidget* treasury_panel::history_page()
-{
-    auto* page = new QWidget;
-    auto* p = new QVBoxLayout(page);
-    history_ = read_only_grid(page, QStringLiteral("SSDBGrid2"),
-                              {QStringLiteral("وضعيت "), QStringLiteral("تاريخ واگذاري"), QStringLiteral("حساب"),
-                               QStringLiteral("صورتحساب بانك"), QStringLiteral("سند"), QString()});
-    // The columns share the width; the voucher button stays narrow.
-    history_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    history_->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Fixed);
-    history_->setColumnWidth(5, 40);
-    p->addWidget(history_);
-    window_.set_layout_grid(1, history_);
-    return page;
 }
 
 QTableWidget* treasury_panel::invoices(const QString& name) const
@@ -422,15 +381,10 @@ void treasury_panel::show_document()
     picture("image_nameh", QStyle::SP_MediaVolume);
     picture("attach", QStyle::SP_FileDialogContentsView);
 
-    for (QLineEdit* b : boxes_)
-        b->clear();
-    for (QCheckBox* c : checks_)
-        c->setChecked(false);
+    clear();
     const kit::field_row& h = doc.header;
     if (doc.found) {
-        for (const shown_box& b : shown_)
-            if (b.column)
-                set(b.name, b.how(h.value(QString::fromLatin1(b.column))));
+        show_row(h);
         check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
         if (!variant_.flags_by_right) {
             green->setChecked(ticked(h, "control_green"));
@@ -444,13 +398,13 @@ void treasury_panel::show_document()
             check(QStringLiteral("mvosol"))->setChecked(!returned && ticked(h, "vosol"));
         }
     } else {
-        set("mserial", QStringLiteral("0"));
-        set("MDATE", empty_date_text);
+        box(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
+        box(QStringLiteral("MDATE"))->setText(empty_date_text);
     }
     // The empty state: every box but the document's number closed.
-    for (QLineEdit* b : boxes_)
+    for (QLineEdit* b : boxes())
         b->setEnabled(doc.found || b->objectName() == QLatin1String("mserial"));
-    for (QCheckBox* c : checks_)
+    for (QCheckBox* c : checks())
         c->setEnabled(doc.found);
     final_->setEnabled(doc.found);
     show_links(doc.found);
@@ -461,34 +415,10 @@ void treasury_panel::show_document()
     cheques_->setRowCount(0);
     history_->setRowCount(0);
     const std::vector<kit::field_row>& lines = doc.found ? doc.lines : std::vector<kit::field_row>{};
-    cheques_->setRowCount(int(lines.size()));
+    show_rows(cheques_->objectName(), lines);
     double total = 0;
-    for (int r = 0; r < int(lines.size()); ++r) {
-        const kit::field_row& l = lines[size_t(r)];
+    for (const kit::field_row& l : lines)
         total += l.value(QStringLiteral("money_res")).toDouble();
-        const QStringList cells = {trimmed_text(l, "check_hasab"),
-                                   l.value(QStringLiteral("resead_date")).toString(),
-                                   amount_text(QString::number(qRound64(l.value(QStringLiteral("money_res")).toDouble()))),
-                                   state_caption(l.value(QStringLiteral("situation"))),
-                                   trimmed_text(l, "situation_date"),
-                                   l.value(QStringLiteral("account")).toString(),
-                                   trimmed_text(l, "bank_hasab"),
-                                   trimmed_text(l, "shoab_hasab"),
-                                   trimmed_text(l, "number_hasab"),
-                                   QString(),
-                                   as_stored(l.value(QStringLiteral("ruved_bank"))),
-                                   trimmed_text(l, "attach"),
-                                   as_stored(l.value(QStringLiteral("hasab"))),
-                                   l.value(QStringLiteral("person_trans_name")).toString(),
-                                   trimmed_text(l, "babat_trans"),
-                                   as_stored(l.value(QStringLiteral("daftar")))};
-        for (int c = 0; c < cells.size(); ++c) {
-            QTableWidgetItem* item = c == col_city ? tick_cell(ticked(l, "out_of_city")) : new QTableWidgetItem(cells[c]);
-            if (c != col_state && c != col_bank)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            cheques_->setItem(r, c, item);
-        }
-    }
     label(QStringLiteral("sum_money"))->setText(total == 0 ? QStringLiteral("0") : amount_text(total));
     if (!lines.empty()) {
         cheques_->setCurrentCell(0, 0);
@@ -556,16 +486,8 @@ void treasury_panel::show_history(int row)
         return;
     const QString cheque = doc.lines[size_t(row)].value(QStringLiteral("check_hasab")).toString();
     const auto rows = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial, cheque);
-    history_->setRowCount(int(rows.size()));
+    show_rows(history_->objectName(), rows);
     for (int r = 0; r < int(rows.size()); ++r) {
-        const kit::field_row& h = rows[size_t(r)];
-        const QStringList cells = {h.value(QStringLiteral("situation_name")).toString(),
-                                   h.value(QStringLiteral("date")).toString(),
-                                   h.value(QStringLiteral("account")).toString(),
-                                   h.value(QStringLiteral("ruved_bank")).toString(),
-                                   number_or_empty(h.value(QStringLiteral("hasab")))};
-        for (int c = 0; c < cells.size(); ++c)
-            history_->setItem(r, c, new QTableWidgetItem(cells[c]));
         auto* open = new QPushButton(QStringLiteral("..."), history_);
         open->setObjectName(QStringLiteral("sanad_click"));
         connect(open, &QPushButton::clicked, this, [this, r] { open_voucher(r); });

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "viewers/frame/viewer_descriptor.h"
-#include "viewers/frame/viewer_panel.h"
+#include "kit/view/shown_view.h"
 
 class QCheckBox;
 class QPushButton;
@@ -57,10 +57,11 @@ const treasury_variant& paid_cheques();
 const treasury_variant& cash_receipts();
 const treasury_variant& cash_payments();
 
-// A treasury viewer's own part: its header and boxes on their tabs, the
-// received cheques' grid with its total and each cheque's state history,
-// the invoice links, the check boxes.
-class treasury_panel : public viewer_panel {
+// A treasury viewer's own part, declared: its header and boxes on their
+// tabs, the received cheques' grid with its total and each cheque's state
+// history, the invoice links, the check boxes; and what it shows of a
+// document.
+class treasury_panel : public kit::shown_view {
     Q_OBJECT
 public:
     treasury_panel(viewer_window& window, const treasury_variant& variant);
@@ -92,31 +93,15 @@ public:
     // An invoice grid's columns after the received cheques' cheque number.
     enum invoice_column { inv_number, inv_amount, inv_previous_year, inv_return, invoice_columns };
 
-    // A box the document fills: its caption, name, column and how it shows.
-    struct shown_box {
-        const char* caption;
-        const char* name;
-        const char* column;   // nullptr: stays empty
-        QString (*how)(const QVariant&);
-        const char* tip = nullptr;
-    };
-
 private:
-    QWidget* group(const std::vector<shown_box>& boxes, int per_row, const std::vector<QWidget*>& more = {});
-    QWidget* invoice_pair(const QString& sales, const QString& purchases, bool purchases_first = false);
-    QWidget* cheque_page();
-    QWidget* history_page();
-    QWidget* flags_row(const std::vector<QWidget*>& more = {});
-    QPushButton* add_button(const QString& name, const QString& caption, const QString& tip = {});
     void show_links(bool found);
 
+    viewer_window& window_;
     const treasury_variant& variant_;
-    std::vector<shown_box> shown_;
     QTableWidget* cheques_ = nullptr;
     QTableWidget* history_ = nullptr;
     std::vector<QTableWidget*> invoices_;
     QPushButton* final_ = nullptr;
-    std::vector<QPushButton*> buttons_;
     std::vector<kit::field_row> history_rows_;
 };
 

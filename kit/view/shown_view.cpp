@@ -1,0 +1,484 @@
+#include "kit/view/shown_view.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "kit/grid/value_list.h"
+#include "kit/widgets/boxes.h"
+#include "services/reports/number_format.h"
+
+namespace kavon::kit {
+
+namespace {
+
+shown_part part_of(shown_part::kind what, QString name = {}, QString caption = {})
+{
+    shown_part p;
+    p.what = what;
+    p.name = std::move(name);
+    p.caption = std::move(caption);
+    return p;
+}
+
+template <typename T>
+T* named(const std::vector<T*>& widgets, const QString& name)
+{
+    for (T* w : widgets)
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+// The number a cell starts with (blanks, a sign, digits with their
+// grouping marks and one point) is 0, or the cell starts with none.
+bool is_zero(const QVariant& v)
+{
+    const QString t = v.toString().trimmed();
+    int i = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= u'1' && c <= u'9')
+            return false;
+        if (c == u'0' || (c == u',' && !point))
+            continue;
+        if (c == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+shown_part boxes_part(int per_row, std::vector<field_decl> fields, std::vector<shown_part> below)
+{
+    shown_part p = part_of(shown_part::kind::boxes);
+    p.per_row = per_row;
+    p.fields = std::move(fields);
+    p.parts = std::move(below);
+    return p;
+}
+
+shown_part grid_part(shown_grid grid)
+{
+    shown_part p = part_of(shown_part::kind::grid, grid.name);
+    p.grid = std::move(grid);
+    return p;
+}
+
+shown_part row_part(std::vector<shown_part> parts)
+{
+    shown_part p = part_of(shown_part::kind::row);
+    p.parts = std::move(parts);
+    return p;
+}
+
+shown_part column_part(std::vector<shown_part> parts)
+{
+    shown_part p = part_of(shown_part::kind::column);
+    p.parts = std::move(parts);
+    return p;
+}
+
+shown_part tabs_part(QString name, std::vector<shown_part> tabs)
+{
+    shown_part p = part_of(shown_part::kind::tabs, std::move(name));
+    p.parts = std::move(tabs);
+    return p;
+}
+
+shown_part button_part(QString name, QString caption, QString tip)
+{
+    shown_part p = part_of(shown_part::kind::button, std::move(name), std::move(caption));
+    p.tip = std::move(tip);
+    return p;
+}
+
+shown_part check_part(QString name, QString caption)
+{
+    return part_of(shown_part::kind::check, std::move(name), std::move(caption));
+}
+
+shown_part label_part(QString name, QString text)
+{
+    return part_of(shown_part::kind::label, std::move(name), std::move(text));
+}
+
+shown_part placed_part(QString name) { return part_of(shown_part::kind::place, std::move(name)); }
+
+shown_part stretch_part() { return part_of(shown_part::kind::stretch); }
+
+shown_part box_part(field_decl field)
+{
+    shown_part p = part_of(shown_part::kind::box, field.box);
+    p.fields.push_back(std::move(field));
+    return p;
+}
+
+shown_part notes_part(QString name) { return part_of(shown_part::kind::notes, std::move(name)); }
+
+shown_part cells_part(std::vector<shown_part> parts, int per_row)
+{
+    shown_part p = part_of(shown_part::kind::cells);
+    p.parts = std::move(parts);
+    p.per_row = per_row;
+    return p;
+}
+
+shown_part captioned_part(field_decl box, QString label, QString after)
+{
+    shown_part p = part_of(shown_part::kind::captioned, std::move(label), box.caption);
+    p.fields.push_back(std::move(box));
+    p.after = std::move(after);
+    return p;
+}
+
+QString stored_text(const QVariant& value) { return plain_text(value); }
+
+QString trimmed_text(const QVariant& value) { return value.toString().trimmed(); }
+
+shown_column shown_text(QString field, QString caption, bool trimmed)
+{
+    shown_column c{std::move(field), std::move(caption)};
+    c.trimmed = trimmed;
+    return c;
+}
+
+shown_column shown_computed(QString field, QString caption, std::function<QString(const field_row& row)> text)
+{
+    shown_column c{std::move(field), std::move(caption)};
+    c.text = std::move(text);
+    return c;
+}
+
+QString shown_cell(const shown_column& c, const field_row& row)
+{
+    if (c.text)
+        return c.text(row);
+    const QVariant v = row.value(c.field);
+    if (c.blank_at_zero && is_zero(v))
+        return {};
+    if (!c.format.isEmpty()) {
+        const QString t = v.toString().trimmed();
+        return t.isEmpty() ? t : format_value(QString(t).remove(u','), c.format);
+    }
+    return c.trimmed ? v.toString().trimmed() : plain_text(v);
+}
+
+shown_view::shown_view(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+
+void shown_view::build(const shown_part& top)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (top.what == shown_part::kind::column) {
+        // The top column's parts stand on the view itself.
+        for (const shown_part& p : top.parts) {
+            if (p.what == shown_part::kind::stretch)
+                column->addStretch(1);
+            else if (QWidget* made = make(p, this); made && !p.hidden)
+                column->addWidget(made, p.share);
+        }
+    } else if (QWidget* made = make(top, this)) {
+        column->addWidget(made);
+    }
+}
+
+void shown_view::build_tabs(const std::vector<shown_part>& tabs, QTabWidget* into, int at)
+{
+    for (const shown_part& t : tabs)
+        into->insertTab(at++, make(t, nullptr), t.caption);
+}
+
+QWidget* shown_view::make(const shown_part& part, QWidget* parent)
+{
+    using kind = shown_part::kind;
+    switch (part.what) {
+    case kind::boxes:
+        return make_boxes(part, parent);
+    case kind::grid:
+        return make_grid(part.grid, part.caption, parent);
+    case kind::row:
+    case kind::column: {
+        auto* w = new QWidget(parent);
+        QBoxLayout* l = part.what == kind::row ? static_cast<QBoxLayout*>(new QHBoxLayout(w)) : new QVBoxLayout(w);
+        if (!part.spaced)
+            l->setContentsMargins(0, 0, 0, 0);
+        for (const shown_part& p : part.parts) {
+            if (p.what == kind::stretch)
+                l->addStretch(1);
+            else if (QWidget* made = make(p, w); made && !p.hidden)
+                l->addWidget(made, p.share);
+        }
+        return w;
+    }
+    case kind::tabs: {
+        auto* t = new QTabWidget(parent);
+        t->setObjectName(part.name);
+        tab_sets_.push_back(t);
+        for (const shown_part& p : part.parts)
+            if (QWidget* made = make(p, t))
+                t->addTab(made, p.caption);
+        return t;
+    }
+    case kind::button: {
+        auto* b = new QPushButton(part.caption, parent ? parent : this);
+        b->setObjectName(part.name);
+        b->setToolTip(part.tip);
+        b->setAutoDefault(false);
+        buttons_.push_back(b);
+        return b;
+    }
+    case kind::check: {
+        auto* c = new QCheckBox(part.caption, parent ? parent : this);
+        c->setObjectName(part.name);
+        c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
+        c->setFocusPolicy(Qt::NoFocus);
+        checks_.push_back(c);
+        return c;
+    }
+    case kind::label: {
+        auto* l = new QLabel(part.caption, parent ? parent : this);
+        l->setObjectName(part.name);
+        l->setWordWrap(part.wraps);
+        labels_.push_back(l);
+        return l;
+    }
+    case kind::place:
+        if (QWidget* w = placed ? placed(part.name) : nullptr)
+            return w;
+        return part.or_check ? make(check_part(part.name, part.caption), parent) : nullptr;
+    case kind::box: {
+        QLineEdit* b = make_box(part.fields.front(), parent ? parent : this);
+        b->setToolTip(part.tip);
+        if (part.hidden)
+            b->hide();
+        return b;
+    }
+    case kind::notes: {
+        QPlainTextEdit* n = part.plain ? new QPlainTextEdit(parent ? parent : this)
+                                       : note_box(parent ? parent : this, part.name, 0);
+        n->setObjectName(part.name);
+        n->setReadOnly(true);
+        notes_.push_back(n);
+        return n;
+    }
+    case kind::cells: {
+        auto* w = new QWidget(parent);
+        auto* g = new QGridLayout(w);
+        if (!part.spaced)
+            g->setContentsMargins(0, 0, 0, 0);
+        const int per_row = std::max(1, part.per_row);
+        int flowed = 0;
+        for (const shown_part& p : part.parts) {
+            if (p.what == kind::captioned) {
+                // A caption, its box and what follows it, three columns each.
+                const int row = flowed / per_row;
+                const int column = (flowed % per_row) * 3;
+                ++flowed;
+                auto* caption = new QLabel(p.caption, w);
+                caption->setObjectName(p.name);
+                labels_.push_back(caption);
+                g->addWidget(caption, row, column);
+                QLineEdit* b = make_box(p.fields.front(), w);
+                if (!p.placeholder.isEmpty()) {
+                    b->setPlaceholderText(p.placeholder);
+                    b->setToolTip(p.placeholder);
+                }
+                g->addWidget(b, row, column + 1);
+                if (QWidget* after = p.after.isEmpty() || !placed ? nullptr : placed(p.after))
+                    g->addWidget(after, row, column + 2);
+                continue;
+            }
+            QWidget* made = make(p, w);
+            if (made && !p.hidden)
+                g->addWidget(made, p.row, p.column, 1, p.columns);
+        }
+        if (part.growing_row >= 0)
+            g->setRowStretch(part.growing_row, 1);
+        return w;
+    }
+    case kind::captioned:
+        return make(cells_part({part}), parent);
+    case kind::stretch:
+        break;
+    }
+    return new QWidget(parent);
+}
+
+QLineEdit* shown_view::make_box(const field_decl& f, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(f.box);
+    box->setReadOnly(true);
+    if (!f.mask.isEmpty())
+        box->setInputMask(f.mask);
+    if (f.alignment)
+        box->setAlignment(f.alignment);
+    boxes_.push_back(box);
+    fields_.push_back(f);
+    return box;
+}
+
+QWidget* shown_view::make_boxes(const shown_part& part, QWidget* parent)
+{
+    auto* g = new QGroupBox(parent ? parent : this);
+    auto* grid = new QGridLayout(g);
+    const int per_row = std::max(1, part.per_row);
+    int at = 0;
+    for (const field_decl& f : part.fields) {
+        QLineEdit* box = make_box(f, g);
+        for (const auto& [name, tip] : part.tips)
+            if (name == f.box)
+                box->setToolTip(tip);
+        if (!f.caption.isEmpty()) {
+            auto* caption = new QLabel(f.caption, g);
+            labels_.push_back(caption);
+            grid->addWidget(caption, at / per_row, (at % per_row) * 2);
+        }
+        grid->addWidget(box, at / per_row, (at % per_row) * 2 + 1);
+        ++at;
+    }
+    if (!part.parts.empty()) {
+        auto* row = new QHBoxLayout;
+        for (const shown_part& p : part.parts)
+            if (QWidget* made = make(p, g))
+                row->addWidget(made);
+        row->addStretch(1);
+        grid->addLayout(row, (at + per_row - 1) / per_row, 0, 1, per_row * 2);
+    }
+    return g;
+}
+
+QWidget* shown_view::make_grid(const shown_grid& decl, const QString& title, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 0);
+    if (!title.isEmpty())
+        v->addWidget(new QLabel(title, holder));
+    auto* g = new QTableWidget(0, int(decl.columns.size()), holder);
+    g->setObjectName(decl.name);
+    QStringList captions;
+    for (const shown_column& c : decl.columns)
+        captions << c.caption;
+    g->setHorizontalHeaderLabels(captions);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (decl.whole_rows)
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (decl.stretch)
+        g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    if (decl.highest > 0)
+        g->setMaximumHeight(decl.highest);
+    bool listed = false;
+    for (int c = 0; c < int(decl.columns.size()); ++c)
+        if (!decl.columns[size_t(c)].values.isEmpty()) {
+            // What is chosen changes the screen only.
+            g->setItemDelegateForColumn(c, new value_list_delegate(decl.columns[size_t(c)].values, g));
+            listed = true;
+        }
+    if (listed)
+        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                           | QAbstractItemView::EditKeyPressed);
+    v->addWidget(g, 1);
+    if (!decl.groups.empty())
+        column_group_strip::over(g, decl.groups);
+    grids_.push_back(g);
+    grid_decls_.push_back(decl);
+    return holder;
+}
+
+QLineEdit* shown_view::box(const QString& name) const { return named(boxes_, name); }
+QLabel* shown_view::label(const QString& name) const { return named(labels_, name); }
+QCheckBox* shown_view::check(const QString& name) const { return named(checks_, name); }
+QTableWidget* shown_view::grid(const QString& name) const { return named(grids_, name); }
+QPushButton* shown_view::button(const QString& name) const { return named(buttons_, name); }
+QTabWidget* shown_view::tab_set(const QString& name) const { return named(tab_sets_, name); }
+QPlainTextEdit* shown_view::notes(const QString& name) const { return named(notes_, name); }
+
+const field_decl* shown_view::field(const QString& box) const
+{
+    for (const field_decl& f : fields_)
+        if (f.box == box)
+            return &f;
+    return nullptr;
+}
+
+const shown_grid* shown_view::grid_decl(const QString& name) const
+{
+    for (const shown_grid& g : grid_decls_)
+        if (g.name == name)
+            return &g;
+    return nullptr;
+}
+
+QStringList shown_view::box_names() const
+{
+    QStringList names;
+    for (const field_decl& f : fields_)
+        names << f.box;
+    return names;
+}
+
+void shown_view::clear()
+{
+    for (QLineEdit* b : boxes_)
+        b->clear();
+    for (QCheckBox* c : checks_)
+        c->setChecked(false);
+}
+
+void shown_view::show_row(const field_row& row)
+{
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const field_decl& f = fields_[i];
+        if (f.text)
+            boxes_[i]->setText(f.text(row));
+        else if (!f.column.isEmpty()) {
+            const QVariant v = row.value(f.column);
+            boxes_[i]->setText(f.format ? f.format(v) : plain_text(v));
+        }
+    }
+}
+
+QTableWidgetItem* shown_view::cell(const shown_column& column, const field_row& row)
+{
+    auto* item = new QTableWidgetItem;
+    if (column.tick) {
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setCheckState(is_zero(row.value(column.field)) ? Qt::Unchecked : Qt::Checked);
+        return item;
+    }
+    item->setText(shown_cell(column, row));
+    if (column.values.isEmpty() && !column.typed)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+void shown_view::show_rows(const QString& name, const std::vector<field_row>& rows)
+{
+    QTableWidget* g = grid(name);
+    const shown_grid* decl = grid_decl(name);
+    if (!g || !decl)
+        return;
+    g->setRowCount(0);
+    g->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(decl->columns.size()); ++c)
+            g->setItem(r, c, cell(decl->columns[size_t(c)], rows[size_t(r)]));
+}
+
+} // namespace kavon::kit

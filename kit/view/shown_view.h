@@ -1,0 +1,214 @@
+#pragma once
+// A read-only view of a document declared as a tree of parts: groups of
+// boxes under their captions (kit::shown_field, kit::shown_check), grids of
+// the document's rows whose columns carry their display formats, rows and
+// columns of parts, tab sets, buttons, labels and places the owner fills
+// (a frame's own boxes). The view builds the widgets, finds them again by
+// name and fills the boxes and grids from rows; what a document decides
+// beyond that stays with its owner.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "kit/fields/field_decl.h"
+#include "kit/grid/column_groups.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace kavon::kit {
+
+// How a box shows its column's value: as stored, or trimmed.
+QString stored_text(const QVariant& value);
+QString trimmed_text(const QVariant& value);
+
+// One column of a shown grid: the row's field under its caption.
+struct shown_column {
+    QString field;
+    QString caption;
+    // A display pattern ("###,###"; services/reports/number_format); empty:
+    // the value's own text.
+    QString format{};
+    bool trimmed = false;        // the text without its blanks
+    bool blank_at_zero = false;  // a value of 0 shows empty
+    bool tick = false;           // a check mark, ticked when the value is not 0
+    // A cell the user may change from this list of values (the screen only).
+    QStringList values{};
+    bool typed = false;          // a cell the user may type into (the owner's editor)
+    // A computed text of the whole row instead of the field's value.
+    std::function<QString(const field_row& row)> text{};
+};
+// A column of a row's text, and of a computed text.
+shown_column shown_text(QString field, QString caption, bool trimmed = false);
+shown_column shown_computed(QString field, QString caption, std::function<QString(const field_row& row)> text);
+
+// A grid of rows a view shows, never typed into (but for `values` columns).
+struct shown_grid {
+    QString name;                         // object name
+    std::vector<shown_column> columns;
+    std::vector<column_group> groups{};   // captions over groups of its columns
+    bool stretch = false;                 // the columns share the width
+    bool whole_rows = false;              // a click selects the row
+    int highest = 0;                      // its greatest height in pixels; 0: none
+};
+
+// A cell's text as a shown column shows the value of `row`.
+QString shown_cell(const shown_column& column, const field_row& row);
+
+// One part of a view's layout.
+struct shown_part {
+    enum class kind {
+        boxes,     // `fields` in a group box, `per_row` to a row under their captions; `parts` in a row below
+        grid,      // `grid`, under `caption` when it has one
+        row,       // `parts` side by side
+        column,    // `parts` one under the other
+        tabs,      // a tab set `name`: one tab per part of `parts`, captioned by its `caption`
+        button,    // a button `name` of `caption` (its tool tip `tip`)
+        check,     // a check box `name` of `caption`, shown and never changed by the user
+        label,     // a label `name` of `caption`
+        place,     // the owner's widget `name` (shown_view::placed); none: nothing
+        stretch,   // room that grows
+        box,       // the one box of `fields`, without its caption (its tool tip `tip`)
+        notes,     // a box of several lines `name`, right to left, read only
+        cells,     // `parts` on a grid, each at its `row` and `column`; its captioned boxes `per_row` to a row
+        captioned, // in a cells part: a caption (named `name`), the box of `fields` and the owner's widget `after`
+    };
+    kind what = kind::column;
+    QString name{};
+    QString caption{};
+    QString tip{};
+    std::vector<field_decl> fields{};
+    int per_row = 1;
+    std::vector<shown_part> parts{};
+    shown_grid grid{};
+    int share = 0;                 // its share of the room of its row or column
+    std::vector<std::pair<QString, QString>> tips{};   // boxes: a box's tool tip, by its name
+    bool spaced = false;           // row, column, cells: the style's margins round its parts (a tab's page)
+    bool hidden = false;           // made, never shown
+    bool wraps = false;            // label: its text wraps
+    bool plain = false;            // notes: in the editor's own direction
+    QString after{};               // captioned: the owner's widget beside the box (shown_view::placed)
+    QString placeholder{};         // captioned: the box's own text (and tip) while it holds nothing
+    bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing
+    int row = 0;                   // in a cells part: its row and column, and the columns it spans
+    int column = 0;
+    int columns = 1;
+    int growing_row = -1;          // cells: the row that takes the room left; -1: none
+
+    shown_part& shares(int n)
+    {
+        share = n;
+        return *this;
+    }
+    shown_part& at(int r, int c, int span = 1)
+    {
+        row = r;
+        column = c;
+        columns = span;
+        return *this;
+    }
+    shown_part& kept_hidden()
+    {
+        hidden = true;
+        return *this;
+    }
+    shown_part& with_margins()
+    {
+        spaced = true;
+        return *this;
+    }
+    shown_part& tip_of(QString box, QString text)
+    {
+        tips.emplace_back(std::move(box), std::move(text));
+        return *this;
+    }
+    // The caption of the tab the part stands on, or over its grid.
+    shown_part& titled(QString text)
+    {
+        caption = std::move(text);
+        return *this;
+    }
+};
+
+shown_part boxes_part(int per_row, std::vector<field_decl> fields, std::vector<shown_part> below = {});
+shown_part grid_part(shown_grid grid);
+shown_part row_part(std::vector<shown_part> parts);
+shown_part column_part(std::vector<shown_part> parts);
+shown_part tabs_part(QString name, std::vector<shown_part> tabs);
+shown_part button_part(QString name, QString caption, QString tip = {});
+shown_part check_part(QString name, QString caption);
+shown_part label_part(QString name, QString text);
+shown_part placed_part(QString name);
+shown_part stretch_part();
+shown_part box_part(field_decl field);
+shown_part notes_part(QString name);
+shown_part cells_part(std::vector<shown_part> parts, int per_row = 1);
+shown_part captioned_part(field_decl box, QString label = {}, QString after = {});
+
+class shown_view : public QWidget {
+    Q_OBJECT
+public:
+    explicit shown_view(const QString& name, QWidget* parent = nullptr);
+
+    // The widgets the owner places (kind::place) by name; set before building.
+    std::function<QWidget*(const QString& name)> placed;
+
+    // Lays `top` out on the view.
+    void build(const shown_part& top);
+    // Puts each of `tabs` on a tab of its own of `into` from `at` on, in
+    // their order.
+    void build_tabs(const std::vector<shown_part>& tabs, QTabWidget* into, int at = 0);
+
+    QLineEdit* box(const QString& name) const;
+    QLabel* label(const QString& name) const;
+    QCheckBox* check(const QString& name) const;
+    QTableWidget* grid(const QString& name) const;
+    QPushButton* button(const QString& name) const;
+    QPlainTextEdit* notes(const QString& name) const;
+    QTabWidget* tab_set(const QString& name) const;
+    const field_decl* field(const QString& box) const;
+    const shown_grid* grid_decl(const QString& name) const;
+
+    const std::vector<QLineEdit*>& boxes() const { return boxes_; }
+    const std::vector<QCheckBox*>& checks() const { return checks_; }
+    const std::vector<QTableWidget*>& grids() const { return grids_; }
+    const std::vector<QPushButton*>& buttons() const { return buttons_; }
+    // The boxes' names and the tab captions, in the order built.
+    QStringList box_names() const;
+
+    // Every box and check box emptied.
+    void clear();
+    // Boxes and check boxes of a column (or a computed text) from `row`;
+    // the others left as they are.
+    void show_row(const field_row& row);
+    // Grid `name` holds `rows`, a cell per column.
+    void show_rows(const QString& name, const std::vector<field_row>& rows);
+    // One cell as its column shows `row`.
+    static QTableWidgetItem* cell(const shown_column& column, const field_row& row);
+
+private:
+    QWidget* make(const shown_part& part, QWidget* parent);
+    QWidget* make_boxes(const shown_part& part, QWidget* parent);
+    QLineEdit* make_box(const field_decl& f, QWidget* parent);
+    QWidget* make_grid(const shown_grid& decl, const QString& title, QWidget* parent);
+
+    std::vector<field_decl> fields_;
+    std::vector<QLineEdit*> boxes_;   // parallel to fields_ but for the check boxes
+    std::vector<QLabel*> labels_;
+    std::vector<QCheckBox*> checks_;
+    std::vector<QTableWidget*> grids_;
+    std::vector<shown_grid> grid_decls_;
+    std::vector<QPushButton*> buttons_;
+    std::vector<QTabWidget*> tab_sets_;
+    std::vector<QPlainTextEdit*> notes_;
+};
+
+} // namespace kavon::kit

@@ -1,0 +1,142 @@
+// A read-only view declared as parts: the cells its grid columns show, the
+// boxes it fills from a row, the widgets its owner places, hidden parts and
+// tabs in their order.
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "kit/view/shown_view.h"
+#include "tests/support/test_main.h"
+
+using namespace kavon;
+using namespace kavon::kit;
+
+class tst_shown_view : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cell_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("trimmed");
+        QTest::addColumn<bool>("blank_at_zero");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("as stored") << QVariant(QStringLiteral(" P1 ")) << QString() << false << false << QStringLiteral(" P1 ");
+        QTest::newRow("trimmed") << QVariant(QStringLiteral(" P1 ")) << QString() << true << false << QStringLiteral("P1");
+        QTest::newRow("grouped") << QVariant(QStringLiteral("1500")) << QStringLiteral("###,###") << true << false
+                                 << QStringLiteral("1,500");
+        QTest::newRow("grouped already") << QVariant(QStringLiteral("1,500")) << QStringLiteral("###,###") << true << false
+                                         << QStringLiteral("1,500");
+        QTest::newRow("decimals kept") << QVariant(QStringLiteral("2.5")) << QStringLiteral("###,###.##") << true << false
+                                       << QStringLiteral("2.5");
+        QTest::newRow("empty under a format") << QVariant(QString()) << QStringLiteral("###,###") << true << false << QString();
+        QTest::newRow("zero blank") << QVariant(0) << QStringLiteral("###,###") << true << true << QString();
+        QTest::newRow("zero with decimals blank") << QVariant(QStringLiteral("0.00")) << QString() << true << true << QString();
+        QTest::newRow("zero kept") << QVariant(0) << QString() << true << false << QStringLiteral("0");
+        QTest::newRow("text without a number blank") << QVariant(QStringLiteral("-")) << QString() << true << true << QString();
+        QTest::newRow("number before text kept") << QVariant(QStringLiteral("12a")) << QString() << true << true
+                                                 << QStringLiteral("12a");
+    }
+    void cell()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(bool, trimmed);
+        QFETCH(bool, blank_at_zero);
+        shown_column c{QStringLiteral("v"), QStringLiteral("V"), format, trimmed, blank_at_zero};
+        QTEST(shown_cell(c, {{QStringLiteral("v"), value}}), "shown");
+    }
+
+    // Boxes show their columns in their formats or a text of the whole row;
+    // a box of no column keeps its text; the owner's widgets stand where
+    // declared, a place left empty takes no room, a hidden box is made and
+    // never shown.
+    void boxes_from_a_row()
+    {
+        QWidget window;
+        auto* owned = new QPushButton(QStringLiteral("..."));
+        owned->setObjectName(QStringLiteral("link"));
+        shown_view view(QStringLiteral("view"), &window);
+        view.placed = [owned](const QString& name) -> QWidget* { return name == QLatin1String("link") ? owned : nullptr; };
+        field_decl amount = shown_field(QStringLiteral("mamount"), QStringLiteral("مبلغ"), QStringLiteral("amount"));
+        amount.format = [](const QVariant& v) { return QStringLiteral("#") + v.toString(); };
+        field_decl name = shown_field(QStringLiteral("mname"), QStringLiteral("نام")).computed([](const field_row& r) {
+            return r.value(QStringLiteral("family")).toString() + u' ' + r.value(QStringLiteral("first")).toString();
+        });
+        shown_part gone = placed_part(QStringLiteral("nothing"));
+        shown_part ticked = placed_part(QStringLiteral("mtick"));
+        ticked.or_check = true;
+        view.build(column_part({boxes_part(2, {amount, name, shown_field(QStringLiteral("mfree"), QStringLiteral("آزاد"))},
+                                           {placed_part(QStringLiteral("link")), gone, ticked}),
+                                box_part(shown_field(QStringLiteral("mcode"), QString(), QStringLiteral("code"))).kept_hidden(),
+                                cells_part({label_part(QStringLiteral("caption"), QStringLiteral("عنوان")).at(1, 2),
+                                            box_part(shown_field(QStringLiteral("mcell"), QString())).at(1, 3, 2)})}));
+        QCOMPARE(view.box_names(), QStringList({QStringLiteral("mamount"), QStringLiteral("mname"), QStringLiteral("mfree"),
+                                                QStringLiteral("mcode"), QStringLiteral("mcell")}));
+        view.box(QStringLiteral("mfree"))->setText(QStringLiteral("typed"));
+        view.show_row({{QStringLiteral("amount"), 12}, {QStringLiteral("family"), QStringLiteral("رضايي")},
+                       {QStringLiteral("first"), QStringLiteral("حسن")}, {QStringLiteral("code"), QStringLiteral("C7")}});
+        QCOMPARE(view.box(QStringLiteral("mamount"))->text(), QStringLiteral("#12"));
+        QCOMPARE(view.box(QStringLiteral("mname"))->text(), QStringLiteral("رضايي حسن"));
+        QCOMPARE(view.box(QStringLiteral("mfree"))->text(), QStringLiteral("typed"));
+        QCOMPARE(view.box(QStringLiteral("mcode"))->text(), QStringLiteral("C7"));
+        QVERIFY(view.box(QStringLiteral("mamount"))->isReadOnly());
+        window.show();
+        QVERIFY(!view.box(QStringLiteral("mcode"))->isVisible());
+        QVERIFY(owned->isVisible());
+        QVERIFY(owned->parentWidget() && view.isAncestorOf(owned));
+        QVERIFY(!view.findChild<QWidget*>(QStringLiteral("nothing")));
+        QCheckBox* tick = view.check(QStringLiteral("mtick"));
+        QVERIFY(tick && tick->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // A cell stands where declared, over the columns it spans.
+        QLineEdit* cell = view.box(QStringLiteral("mcell"));
+        auto* grid = qobject_cast<QGridLayout*>(cell->parentWidget()->layout());
+        QVERIFY(grid);
+        int row = 0, col = 0, rows = 0, cols = 0;
+        grid->getItemPosition(grid->indexOf(cell), &row, &col, &rows, &cols);
+        QCOMPARE(QList<int>({row, col, cols}), QList<int>({1, 3, 2}));
+        view.clear();
+        QVERIFY(view.box(QStringLiteral("mamount"))->text().isEmpty());
+    }
+
+    // Tabs stand from the place asked, in their order; a grid's rows show
+    // their cells, a tick as a check mark, only a listed column typed into.
+    void tabs_and_grids()
+    {
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("frame"));
+        shown_view view(QStringLiteral("view"));
+        shown_column state{QStringLiteral("state"), QStringLiteral("وضعيت")};
+        state.values = {QStringLiteral("a"), QStringLiteral("b")};
+        shown_column out{QStringLiteral("out"), QStringLiteral("شهرستان")};
+        out.tick = true;
+        view.build_tabs({grid_part({QStringLiteral("lines"), {shown_text(QStringLiteral("n"), QStringLiteral("N"), true), state, out}})
+                             .titled(QStringLiteral("one")),
+                         column_part({notes_part(QStringLiteral("mattach"))}).titled(QStringLiteral("two"))},
+                        &tabs, 0);
+        QCOMPARE(tabs.count(), 3);
+        QCOMPARE(QStringList({tabs.tabText(0), tabs.tabText(1), tabs.tabText(2)}),
+                 QStringList({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("frame")}));
+        QVERIFY(view.notes(QStringLiteral("mattach"))->isReadOnly());
+        view.show_rows(QStringLiteral("lines"), {{{QStringLiteral("n"), QStringLiteral(" 7 ")}, {QStringLiteral("state"), QStringLiteral("a")},
+                                                  {QStringLiteral("out"), 1}},
+                                                 {{QStringLiteral("out"), 0}}});
+        QTableWidget* g = view.grid(QStringLiteral("lines"));
+        QCOMPARE(g->rowCount(), 2);
+        QCOMPARE(g->item(0, 0)->text(), QStringLiteral("7"));
+        QVERIFY(!(g->item(0, 0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(g->item(0, 1)->flags() & Qt::ItemIsEditable);
+        QCOMPARE(g->item(0, 2)->checkState(), Qt::Checked);
+        QCOMPARE(g->item(1, 2)->checkState(), Qt::Unchecked);
+        QVERIFY(g->editTriggers() & QAbstractItemView::DoubleClicked);
+    }
+};
+
+KAVON_TEST_MAIN(tst_shown_view)
+#include "tst_shown_view.moc"
