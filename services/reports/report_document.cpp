@@ -520,6 +520,8 @@ report_document::~report_document() = default;
 
 int report_document::page_count() const { return static_cast<int>(d->bookmarks.size()); }
 
+const std::shared_ptr<const report_rows>& report_document::rows() const { return d->rows; }
+
 rendered_page report_document::page(int index) const
 {
     rendered_page out;

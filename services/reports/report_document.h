@@ -26,6 +26,10 @@ public:
 
     const report_layout& layout() const;
     const page_geometry& geometry() const;
+    // The rows it lays out. A document drawn on another thread (an export
+    // beside the window) is one of that thread's own over a copy of these
+    // rows taken here: a document and its rows keep caches of their own.
+    const std::shared_ptr<const report_rows>& rows() const;
 
 private:
     struct impl;

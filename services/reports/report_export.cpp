@@ -42,13 +42,23 @@ QPageLayout device_layout(const QSize& size)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+// Before page `index` of `pages`: how far the export is, and a stop heard.
+void at_page(work_progress& progress, const page_source& pages, int index)
+{
+    if (index == 0)
+        progress.begin_step(report_pages_step, pages.page_count());
+    progress.set_done(index);
+    progress.check_stop();
+}
+
 QString px(double twips) { return QString::number(twips / 15.0, 'f', 1) + QStringLiteral("px"); }
 
 QString css_colour(QRgb c) { return QColor::fromRgba(c).name(); }
 
 } // namespace
 
-bool export_pdf(const page_source& pages, const QString& path, const QString& title, QString* error)
+bool export_pdf(const page_source& pages, const QString& path, const QString& title, QString* error,
+                work_progress& progress)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     whole_file file(path);
@@ -65,6 +75,7 @@ bool export_pdf(const page_source& pages, const QString& path, const QString& ti
         return fail(error, QStringLiteral("the PDF file cannot be written"));
     page_painter painter(pages.resources());
     for (int i = 0; i < pages.page_count(); ++i) {
+        at_page(progress, pages, i);
         if (i > 0) {
             const QSize next = pages.page_size(i);
             if (next != current) {
@@ -80,15 +91,17 @@ bool export_pdf(const page_source& pages, const QString& path, const QString& ti
     return true;
 }
 
-bool export_tiff(const page_source& pages, const QString& path, int dpi, QString* error)
+bool export_tiff(const page_source& pages, const QString& path, int dpi, QString* error, work_progress& progress)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     tiff_writer w(path);
     if (!w.open())
         return fail(error, w.error());
-    for (int i = 0; i < pages.page_count(); ++i)
+    for (int i = 0; i < pages.page_count(); ++i) {
+        at_page(progress, pages, i);
         if (!w.add_page(render_page_image(pages, i, dpi, QImage::Format_Grayscale8), dpi))
             return fail(error, w.error());
+    }
     if (!w.close())
         return fail(error, w.error());
     return true;
@@ -156,7 +169,8 @@ bool export_png(const page_source& pages, const QString& base, int dpi, QStringL
     return true;
 }
 
-bool export_html(const page_source& pages, const QString& path, const QString& title, QString* error)
+bool export_html(const page_source& pages, const QString& path, const QString& title, QString* error,
+                 work_progress& progress)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     whole_file file(path);
@@ -189,6 +203,7 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
         images.push_back(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
     }
     for (int i = 0; i < pages.page_count(); ++i) {
+        at_page(progress, pages, i);
         const rendered_page page = pages.page(i);
         out << "<div class=\"page\" style=\"width:" << px(page.width) << ";height:" << px(page.height) << "\">\n";
         for (const auto& it : page.items) {
@@ -260,7 +275,7 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
     return true;
 }
 
-bool export_text(const page_source& pages, const QString& path, QString* error)
+bool export_text(const page_source& pages, const QString& path, QString* error, work_progress& progress)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     whole_file file(path);
@@ -269,6 +284,7 @@ bool export_text(const page_source& pages, const QString& path, QString* error)
     QTextStream out(file.device());
     out.setEncoding(QStringConverter::Utf8);
     for (int i = 0; i < pages.page_count(); ++i) {
+        at_page(progress, pages, i);
         if (i > 0)
             out << '\f' << '\n';
         const rendered_page page = pages.page(i);
