@@ -1,0 +1,37 @@
+#include "kit/report/report_totals_beside.h"
+
+#include "database/year_store.h"
+#include "kit/work/long_task.h"
+
+namespace kavon::kit {
+
+std::optional<QVariantMap> report_totals_beside(QWidget* parent, const QString& caption,
+                                                const store::declared_query& rows, short company,
+                                                const std::vector<report_figure>& figures,
+                                                const std::vector<report_derived>& derived,
+                                                const QStringList& summed, report_years& years,
+                                                const std::function<void(connection& conn)>& more)
+{
+    const QStringList wanted = years.years();
+    QStringList failed;
+    const std::optional<QVariantMap> out = run_long_on<QVariantMap>(
+        parent, caption, rows.conn().params(), [&](connection& conn, work_progress& progress) {
+            progress.begin_step(totals_step);
+            // The years opened anew here: a connection serves the thread
+            // that opened it.
+            report_years own = report_years::beside(conn, wanted);
+            QVariantMap sums;
+            if (!summed.isEmpty())
+                sums = report_totals(rows.on(conn), company, figures, derived, summed, own, 0,
+                                     totals_reading::chosen, progress);
+            if (more)
+                more(conn);
+            failed = own.failed();
+            return sums;
+        });
+    for (const QString& year : failed)
+        years.fail(year);
+    return out;
+}
+
+} // namespace kavon::kit
