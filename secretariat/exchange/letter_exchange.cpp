@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/schema.h"
 #include "database/store/store_texts.h"
@@ -701,8 +702,14 @@ import_result import_letters(const store::login& who, const QString& folder, wor
         refused.message = r.message;
         return refused;
     }
-    if (out.done)
+    if (out.done) {
+        // Bulk work: the planner measures the year's tables again now, not
+        // at the server's next round, so the next look-ups plan over the
+        // letters imported. A measurement cut by a late stop is passed
+        // over: the import stands.
+        who.db().sql().refresh_statistics(who.db());
         out.message = texts::log_text + texts::done_tail;
+    }
     return out;
 }
 
