@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <memory>
 
 #include "services/ui/messages.h"
@@ -132,6 +133,10 @@ private:
     {
         if (!window_)
             return false;
+        // Input from the window system reaches the window's handle before
+        // its widgets: the progress window's own is let through.
+        if (auto* handle = qobject_cast<QWindow*>(target))
+            return handle == window_->windowHandle();
         for (QObject* o = target; o; o = o->parent())
             if (o == window_.data())
                 return true;
