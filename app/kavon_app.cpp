@@ -17,6 +17,7 @@
 #include "kit/media/voice.h"
 #include "services/ui/start_probe.h"
 #include "kit/opener.h"
+#include "kit/work/long_task.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
 #include "app/mainwindow/shell_forms.h"
@@ -187,6 +188,11 @@ int run_kavon()
     };
 
     pass_word login(service);
+    // A new local year's tables are made beside the login window.
+    service.build_new_year = [&login](const connection_params& params,
+                                      const std::function<void(connection&, work_progress&)>& work) {
+        return kit::run_long_task_on(&login, login.windowTitle(), params, work);
+    };
     login.show_message = [&login](const QString& text) { msg_box(text, &login); };
     login.show_notice = [](const QString& text) { show_notice(text); };
     login.open_first_run = [&make_shell](bool company_first) {
