@@ -45,6 +45,24 @@ bool table_has_statistics(connection& conn, const QString& table)
     return found.isValid();
 }
 
+void refresh_bulk_statistics(connection& conn, const QStringList& tables)
+{
+    // The embedded engine's statistics are a file's own: measured the way
+    // it measures after any bulk work.
+    if (on_sqlite(conn)) {
+        conn.sql().refresh_statistics(conn);
+        return;
+    }
+    QStringList names;
+    for (const QString& t : tables)
+        names << quoted_name(t.toLower());
+    try {
+        if (!names.isEmpty())
+            conn.exec(QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")));
+    } catch (const db_error&) {
+    }
+}
+
 bool has_row_identifiers(engine_kind engine)
 {
     return engine == engine_kind::postgres;
