@@ -33,6 +33,7 @@
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
 #include "services/notice/notice_service.h"
+#include "services/reports/report_windows.h"
 #include "services/ui/error_report.h"
 #include "services/ui/escape.h"
 #include "services/ui/whole_captions.h"
@@ -187,6 +188,11 @@ int run_kavon()
             shell->apply_rights(current_rights().result());
     };
 
+    // A report's print runs beside the window, as every long work does.
+    report_preview::set_long_work_runner(
+        [](QWidget* parent, const QString& caption, const std::function<void(work_progress&)>& work) {
+            return kit::run_long_task(parent, caption, work);
+        });
     pass_word login(service);
     // A new local year's tables are made beside the login window.
     service.build_new_year = [&login](const connection_params& params,

@@ -315,7 +315,7 @@ bool export_text(const page_source& pages, const QString& path, QString* error, 
     return true;
 }
 
-bool print_pages(const page_source& pages, QPrinter& printer, int from, int to)
+bool print_pages(const page_source& pages, QPrinter& printer, int from, int to, work_progress& progress)
 {
     if (pages.page_count() == 0)
         return false;
@@ -325,12 +325,18 @@ bool print_pages(const page_source& pages, QPrinter& printer, int from, int to)
         return false;
     printer.setFullPage(true);
     printer.setPageLayout(device_layout(pages.page_size(first)));
+    // The last point a stop is heard: a print run that has begun cannot be
+    // taken back from the printer (its engine cannot abort it), so it goes
+    // whole.
+    progress.check_stop();
     QPainter p;
     if (!p.begin(&printer))
         return false;
     const double scale = printer.resolution() / 1440.0;
     page_painter painter(pages.resources());
+    progress.begin_step(report_pages_step, last - first + 1);
     for (int i = first; i <= last; ++i) {
+        progress.set_done(i - first);
         if (i > first) {
             printer.setPageLayout(device_layout(pages.page_size(i)));
             printer.newPage();

@@ -4,6 +4,8 @@
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
+#include "services/reports/report_layout.h"
+#include "services/reports/report_rows.h"
 #include "services/reports/saved_report.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
@@ -201,9 +203,33 @@ void report_preview::run()
     view_->set_source(document_, view_->current_page() < 0 ? 0 : view_->current_page());
 }
 
+namespace {
+report_preview::long_work_runner& long_work()
+{
+    static report_preview::long_work_runner run;
+    return run;
+}
+} // namespace
+
+void report_preview::set_long_work_runner(long_work_runner run) { long_work() = std::move(run); }
+
 bool report_preview::print_report(QPrinter& printer)
 {
-    return document_ && print_pages(*document_, printer, printer.fromPage(), printer.toPage());
+    if (!document_)
+        return false;
+    if (!long_work())
+        return print_pages(*document_, printer, printer.fromPage(), printer.toPage());
+    // The preview goes on drawing its own document meanwhile.
+    const auto rows = std::make_shared<const report_rows>(*document_->rows());
+    const report_layout layout = document_->layout();
+    const page_geometry geometry = document_->geometry();
+    bool printed = false;
+    const bool ended = long_work()(this, windowTitle(), [&](work_progress& progress) {
+        progress.begin_step(report_pages_step);
+        const report_document own(layout, rows, geometry);
+        printed = print_pages(own, printer, printer.fromPage(), printer.toPage(), progress);
+    });
+    return ended && printed;
 }
 
 void report_preview::reload()

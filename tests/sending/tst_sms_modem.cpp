@@ -36,6 +36,15 @@ class tst_sms_modem : public QObject {
         return out;
     }
 
+    // A send by the open modem `m`, logged on the test's database.
+    sms::send_setup setup_with(modem& m)
+    {
+        sms::send_setup setup;
+        setup.who = test::store_login(*conn_);
+        setup.device = &m;
+        return setup;
+    }
+
     static std::vector<sms::row> three_rows()
     {
         return {{QStringLiteral("سلام اول"), QStringLiteral("09120000001"), QStringLiteral("علي")},
@@ -305,9 +314,7 @@ private slots:
         test::fake_modem fake;
         modem m(quick());
         QCOMPARE(m.open(fake.device()), 1);
-        sms::send_setup setup;
-        setup.who = test::store_login(*conn_);
-        setup.device = &m;
+        const sms::send_setup setup = setup_with(m);
         test::stopping_progress progress(1, fraction, at_done);
         const auto out = sms::send_messages(sms::method(way), three_rows(), setup, progress);
         QVERIFY(!out.failed);
@@ -332,9 +339,7 @@ private slots:
         test::fake_modem fake;
         modem m(quick());
         QCOMPARE(m.open(fake.device()), 1);
-        sms::send_setup setup;
-        setup.who = test::store_login(*conn_);
-        setup.device = &m;
+        const sms::send_setup setup = setup_with(m);
         sms::send_outcome out;
         QVERIFY(kit::run_long_task_on(nullptr, QStringLiteral("آزمايش"), conn_->params(),
                                       [&](connection& conn, work_progress& progress) {

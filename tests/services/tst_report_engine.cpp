@@ -145,6 +145,7 @@ private slots:
     void wrapped_text_grows_the_row();
     void logo_shown_or_hidden();
     void prints_through_a_printer();
+    void print_goes_whole_or_not_at_all();
     void column_widths_fit_the_page_data();
     void column_widths_fit_the_page();
 };
@@ -1154,6 +1155,38 @@ void tst_report_engine::logo_shown_or_hidden()
     QCOMPARE(images_on_first_page(ctx), 0);
     ctx.logo_path.clear();
     QCOMPARE(images_on_first_page(ctx), 0);
+}
+
+// A stop before the print run begins sends nothing to the printer; one
+// asked once it began lets it go whole: no half a print.
+void tst_report_engine::print_goes_whole_or_not_at_all()
+{
+    QTemporaryDir dir;
+    auto model = people(90);
+    print_form form(fixture_form(), fixture_context(QString()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    const auto pages_in = [](const QString& path) {
+        QFile f(path);
+        const QByteArray pdf = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+                   pdf.count("/Type /Page>"));
+    };
+    for (const int at : {-1, 2}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed%1.pdf").arg(at)));
+        test::stopping_progress stop(1, 0.0, at);
+        if (at < 0) {
+            stop.ask_stop();
+            QVERIFY_THROWS_EXCEPTION(work_stopped, print_pages(*doc, printer, 0, 0, stop));
+            QVERIFY(!QFile::exists(printer.outputFileName()));
+        } else {
+            QVERIFY(print_pages(*doc, printer, 0, 0, stop));
+            QVERIFY(stop.stop_asked());
+            QCOMPARE(pages_in(printer.outputFileName()), doc->page_count());
+        }
+    }
 }
 
 void tst_report_engine::prints_through_a_printer()
