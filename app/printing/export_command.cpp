@@ -43,7 +43,6 @@
 #include "services/login_state.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
-#include "services/reports/report_layout.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
 #include "services/reports/saved_report.h"
@@ -445,14 +444,11 @@ export_result export_report(const QString& entry, report_preview& report, const 
     // The pages are drawn beside the window, from a document of the work's
     // own over a copy of the preview's rows (the preview goes on drawing its
     // own meanwhile). A stop keeps the file as it was.
-    const auto rows = std::make_shared<const report_rows>(*document->rows());
-    const report_layout layout = document->layout();
-    const page_geometry geometry = document->geometry();
+    const auto make = document->maker_elsewhere();
     QString error;
     const std::optional<bool> ran = kit::run_long<bool>(&report, title, [&](work_progress& p) {
         p.begin_step(report_pages_step);
-        const report_document own(layout, rows, geometry);
-        return write(own, path, &error, p);
+        return write(*make(), path, &error, p);
     });
     if (!ran)
         return {};

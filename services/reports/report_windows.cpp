@@ -4,8 +4,6 @@
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
-#include "services/reports/report_layout.h"
-#include "services/reports/report_rows.h"
 #include "services/reports/saved_report.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
@@ -220,14 +218,11 @@ bool report_preview::print_report(QPrinter& printer)
     if (!long_work())
         return print_pages(*document_, printer, printer.fromPage(), printer.toPage());
     // The preview goes on drawing its own document meanwhile.
-    const auto rows = std::make_shared<const report_rows>(*document_->rows());
-    const report_layout layout = document_->layout();
-    const page_geometry geometry = document_->geometry();
+    const auto make = document_->maker_elsewhere();
     bool printed = false;
     const bool ended = long_work()(this, windowTitle(), [&](work_progress& progress) {
         progress.begin_step(report_pages_step);
-        const report_document own(layout, rows, geometry);
-        printed = print_pages(own, printer, printer.fromPage(), printer.toPage(), progress);
+        printed = print_pages(*make(), printer, printer.fromPage(), printer.toPage(), progress);
     });
     return ended && printed;
 }

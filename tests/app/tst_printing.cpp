@@ -565,15 +565,19 @@ private slots:
         const QString path = dir_.filePath(QStringLiteral("stopped.xlsx"));
         const QByteArray old = "an older workbook";
         QVERIFY(write_whole_file(path, old));
-        const auto drafts = [] {
-            return QDir(QDir::tempPath()).entryList({QStringLiteral("kavon-xlsx-*")}, QDir::Dirs).size();
-        };
-        const qsizetype before = drafts();
+        // The drafts go into a temporary folder of this test's own.
+        QTemporaryDir scratch;
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
         test::stopping_progress stop(1, 0.0, at);
         QString error;
         QVERIFY_THROWS_EXCEPTION(work_stopped, write_grid_workbook(*s.grid, path, &error, true, stop));
+        if (tmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
         QCOMPARE(file_bytes(path), old);
-        QCOMPARE(drafts(), before);
+        QVERIFY(QDir(scratch.path()).isEmpty());
         delete s.widget;
     }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <limits>
+#include <thread>
 
 #include "services/reports/code39.h"
 #include "services/reports/layout_editor.h"
@@ -895,11 +896,14 @@ void tst_report_engine::own_document_draws_the_same_pages()
     print_form form(fixture_form(), fixture_context(dir.path()));
     form.bind_rows(*model);
     const auto doc = form.run();
-    const report_document own(doc->layout(), std::make_shared<const report_rows>(*doc->rows()), doc->geometry());
-    QCOMPARE(own.page_count(), doc->page_count());
+    const auto make = doc->maker_elsewhere();
+    std::unique_ptr<report_document> own;
+    std::thread elsewhere([&] { own = make(); });
+    elsewhere.join();
+    QCOMPARE(own->page_count(), doc->page_count());
     QString error;
     QVERIFY(export_text(*doc, dir.filePath(QStringLiteral("a.txt")), &error));
-    QVERIFY(export_text(own, dir.filePath(QStringLiteral("b.txt")), &error));
+    QVERIFY(export_text(*own, dir.filePath(QStringLiteral("b.txt")), &error));
     QCOMPARE(bytes_of(dir.filePath(QStringLiteral("b.txt"))), bytes_of(dir.filePath(QStringLiteral("a.txt"))));
 }
 
