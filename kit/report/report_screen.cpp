@@ -471,8 +471,8 @@ bool report_screen::sum_totals(const store::declared_query& query, const store::
             read << t.column;
     const report_request asked = request();
     QVariantMap aggregates;
-    const std::optional<QVariantMap> summed = report_totals_beside(
-        this, windowTitle(), query, who.company, decl_.figures, decl_.derived, read, *years_, [&](connection& conn) {
+    const std::optional<QVariantMap> summed = report_totals_beside(this, windowTitle(), query, listed_rows(model_),
+        who.company, decl_.figures, decl_.derived, read, *years_, [&](connection& conn) {
             store::login on = who;
             on.conn = &conn;
             for (const report_total& t : decl_.totals)
@@ -613,8 +613,8 @@ QVariantMap report_screen::totals()
             summed << c.name;
     try {
         const store::login who = store_login(state_);
-        const std::optional<QVariantMap> out = report_totals_beside(this, windowTitle(), model_->query(), who.company,
-                                                                    decl_.figures, decl_.derived, summed, *years_);
+        const std::optional<QVariantMap> out = report_totals_beside(
+            this, windowTitle(), model_->query(), listed_rows(model_), who.company, decl_.figures, decl_.derived, summed, *years_);
         if (years_->partial())
             partial_ = true;
         return out.value_or(QVariantMap());

@@ -1,17 +1,30 @@
 #include "kit/report/report_totals_beside.h"
 
-#include "database/year_store.h"
+#include "database/store/query_model.h"
 #include "kit/work/long_task.h"
 
 namespace kavon::kit {
 
+qint64 listed_rows(const store::query_model* model)
+{
+    return model && model->total_known() ? model->total_rows() : -1;
+}
+
 std::optional<QVariantMap> report_totals_beside(QWidget* parent, const QString& caption,
-                                                const store::declared_query& rows, short company,
+                                                const store::declared_query& rows, qint64 listed, short company,
                                                 const std::vector<report_figure>& figures,
                                                 const std::vector<report_derived>& derived,
                                                 const QStringList& summed, report_years& years,
                                                 const std::function<void(connection& conn)>& more)
 {
+    if (listed >= 0 && listed < beside_from_rows) {
+        QVariantMap sums;
+        if (!summed.isEmpty())
+            sums = report_totals(rows, company, figures, derived, summed, years);
+        if (more)
+            more(rows.conn());
+        return sums;
+    }
     const QStringList wanted = years.years();
     QStringList failed;
     const std::optional<QVariantMap> out = run_long_on<QVariantMap>(

@@ -13,15 +13,25 @@
 
 class QWidget;
 
+namespace kavon::store {
+class query_model;
+}
+
 namespace kavon::kit {
 
 inline const QString totals_step = QStringLiteral(" محاسبه جمع كل گزارش ");
 
 // The totals, or nullopt when stopped. The years that fail beside the
 // window are named failed in `years`. `more` reads what else the totals
-// need on the work's connection (a declared total's own statement).
+// need on the work's connection (a declared total's own statement). A run
+// known to list fewer than beside_from_rows rows (`listed`; -1: not known)
+// is summed in place on the caller's connections, as it takes less than
+// the connections of its own would cost.
+constexpr qint64 beside_from_rows = 200000;
+// The rows `model` lists when known without asking (-1: not known).
+qint64 listed_rows(const store::query_model* model);
 std::optional<QVariantMap> report_totals_beside(QWidget* parent, const QString& caption,
-                                                const store::declared_query& rows, short company,
+                                                const store::declared_query& rows, qint64 listed, short company,
                                                 const std::vector<report_figure>& figures,
                                                 const std::vector<report_derived>& derived,
                                                 const QStringList& summed, report_years& years,
