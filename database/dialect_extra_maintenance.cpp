@@ -47,20 +47,10 @@ bool table_has_statistics(connection& conn, const QString& table)
 
 void refresh_bulk_statistics(connection& conn, const QStringList& tables)
 {
-    // The embedded engine's statistics are a file's own: measured the way
-    // it measures after any bulk work.
-    if (on_sqlite(conn)) {
-        conn.sql().refresh_statistics(conn);
-        return;
-    }
     QStringList names;
     for (const QString& t : tables)
         names << quoted_name(t.toLower());
-    try {
-        if (!names.isEmpty())
-            conn.exec(QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", ")));
-    } catch (const db_error&) {
-    }
+    conn.sql().refresh_table_statistics(conn, names);
 }
 
 bool has_row_identifiers(engine_kind engine)

@@ -20,8 +20,8 @@ QString quoted_name(const QString& name);
 // dialect::refresh_statistics or the server's own rounds).
 bool table_has_statistics(connection& conn, const QString& table);
 // After bulk work on `tables`: the planner measures them now, not at the
-// server's next round (PostgreSQL: ANALYZE of the tables; the embedded
-// engine: dialect::refresh_statistics). A measurement that fails or is cut
+// server's next round, the other tables left as they were
+// (dialect::refresh_table_statistics). A measurement that fails or is cut
 // is passed over.
 void refresh_bulk_statistics(connection& conn, const QStringList& tables);
 
