@@ -1,5 +1,8 @@
 #include "kit/report/report_totals_beside.h"
 
+#include "database/db_error.h"
+#include "database/dialect_extra_rows.h"
+#include "database/schema.h"
 #include "database/store/query_model.h"
 #include "kit/work/long_task.h"
 
@@ -17,6 +20,14 @@ std::optional<QVariantMap> report_totals_beside(QWidget* parent, const QString& 
                                                 const QStringList& summed, report_years& years,
                                                 const std::function<void(connection& conn)>& more)
 {
+    // Not counted yet: the run lists no more rows than its table holds, and
+    // the engine knows about how many that is without counting them.
+    if (listed < 0)
+        try {
+            listed = stored_rows_estimate(rows.conn(), rows.table().name);
+        } catch (const db_error&) {
+            listed = -1;
+        }
     if (listed >= 0 && listed < beside_from_rows) {
         QVariantMap sums;
         if (!summed.isEmpty())

@@ -24,9 +24,10 @@ inline const QString totals_step = QStringLiteral(" محاسبه جمع كل گ�
 // The totals, or nullopt when stopped. The years that fail beside the
 // window are named failed in `years`. `more` reads what else the totals
 // need on the work's connection (a declared total's own statement). A run
-// known to list fewer than beside_from_rows rows (`listed`; -1: not known)
-// is summed in place on the caller's connections, as it takes less than
-// the connections of its own would cost.
+// known to list fewer than beside_from_rows rows (`listed`; -1: not known,
+// then the rows its table holds by the engine's estimate stand for it) is
+// summed in place on the caller's connections, as it takes less than the
+// connections of its own would cost.
 constexpr qint64 beside_from_rows = 200000;
 // The rows `model` lists when known without asking (-1: not known).
 qint64 listed_rows(const store::query_model* model);
