@@ -18,6 +18,7 @@
 #include "kit/media/voice.h"
 #include "services/ui/start_probe.h"
 #include "kit/opener.h"
+#include "kit/work/long_task.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
 #include "app/mainwindow/shell_forms.h"
@@ -32,6 +33,7 @@
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
 #include "services/notice/notice_service.h"
+#include "services/reports/report_windows.h"
 #include "services/ui/error_report.h"
 #include "services/ui/escape.h"
 #include "services/ui/whole_captions.h"
@@ -183,7 +185,17 @@ int run_kavon()
             shell->apply_rights(current_rights().result());
     };
 
+    // A report's print runs beside the window, as every long work does.
+    report_preview::set_long_work_runner(
+        [](QWidget* parent, const QString& caption, const std::function<void(work_progress&)>& work) {
+            return kit::run_long_task(parent, caption, work);
+        });
     pass_word login(service);
+    // A new local year's tables are made beside the login window.
+    service.build_new_year = [&login](const connection_params& params,
+                                      const std::function<void(connection&, work_progress&)>& work) {
+        return kit::run_long_task_on(&login, login.windowTitle(), params, work);
+    };
     login.show_message = [&login](const QString& text) { msg_box(text, &login); };
     login.show_notice = [](const QString& text) { show_notice(text); };
     login.open_first_run = [&make_shell](bool company_first) {

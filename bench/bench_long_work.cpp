@@ -1,6 +1,7 @@
 // Long work beside a live window: the export of many letters with their
-// lines and their import into another company, the backup of a year holding
-// many letters and the base-data copy of many centres into another year,
+// lines and their import into another company (at 200,000 letters and at
+// the full size), the backup of a year holding many letters and the
+// base-data copy of many centres into another year,
 // each run as a
 // person starts it (through the long-work piece, offscreen), with a timer on
 // the interface thread measuring how long its event loop stays busy at a
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -147,6 +149,94 @@ void figures(const char* what, double reference_ms, const watched_run& whole, co
     std::printf("%s: %.2f x, goal <= 1.1: %s\n", ratio.constData(), r, r <= 1.1 && whole.ended && sound_whole ? "met" : "missed");
 }
 
+// The export of a year of `letters` letters with their lines, and their
+// import into another company.
+void exchange_figures(int letters, const companies::log_actor& actor)
+{
+    const QByteArray size = QLocale(QLocale::English).toString(letters).toLatin1();
+    const QByteArray export_name = "letter export of " + size + " letters";
+    const QByteArray import_name = "letter import of " + size + " letters";
+    const connection_params params = test::fresh_database_params();
+    auto conn = connection::open(params);
+    test::create_tables(*conn, {"kavon_sanad", "kavon_arja", "kavon_copy", "kavon_arja_int", "kavon_copy_int",
+                                "kavon_carbar_control", "file_person", "center", "projeh", "gharar_sanad"});
+    bench::fill_exchanged_letters(*conn, letters);
+    // The planner's statistics of the filled year, as after any bulk work.
+    conn->sql().refresh_statistics(*conn);
+    store::login who;
+    who.conn = conn.get();
+    who.company = 1;
+    who.actor = actor;
+    const auto on = [](store::login w, connection& c) {
+        w.conn = &c;
+        return w;
+    };
+    namespace ex = secretariat::exchange;
+    ex::export_choice all;
+    all.from = all.to = QStringLiteral("    /  /  ");
+    QTemporaryDir dir;
+    const QString sent = dir.filePath(QStringLiteral("sent")), spare = dir.filePath(QStringLiteral("spare"));
+    QDir().mkpath(sent);
+    QDir().mkpath(spare);
+    // The five files' sizes: lines of one letter may come in another
+    // order from one export to the next, their bytes the same.
+    const auto file_bytes = [](const QString& folder) {
+        QList<qint64> out;
+        for (const QString& f : ex::file_names)
+            out << QFileInfo(QDir(folder).filePath(f)).size();
+        return out;
+    };
+    bool sound_whole = true;
+    const auto [export_reference, export_whole] = rounds(
+        [&] { return timed([&] { sound_whole = ex::export_letters(who, all, sent).letters == letters && sound_whole; }); },
+        [&] {
+            ex::export_result r;
+            const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
+                r = ex::export_letters(on(who, c), all, spare, p);
+            });
+            sound_whole = r.done && r.letters == letters && sound_whole;
+            return run;
+        });
+    sound_whole = sound_whole && file_bytes(sent) == file_bytes(spare);
+    const QList<qint64> before_stop = file_bytes(spare);
+    const watched_run export_stopped = watch(params, true, [&](connection& c, work_progress& p) {
+        ex::export_letters(on(who, c), all, spare, p);
+    });
+    figures(export_name.constData(), export_reference, export_whole, export_stopped, sound_whole,
+            file_bytes(spare) == before_stop);
+
+    store::login into = who;
+    into.company = 2;
+    into.actor.company = 2;
+    const auto imported = [&] {
+        return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE company = 2")).toLongLong();
+    };
+    const auto clear_imported = [&] {
+        for (const QString& t : ex::file_tables)
+            conn->exec(QStringLiteral("DELETE FROM %1 WHERE company = 2").arg(t));
+    };
+    sound_whole = true;
+    const auto [import_reference, import_whole] = rounds(
+        [&] {
+            clear_imported();
+            return timed([&] { sound_whole = ex::import_letters(into, sent).done && imported() == letters && sound_whole; });
+        },
+        [&] {
+            clear_imported();
+            ex::import_result r;
+            const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
+                r = ex::import_letters(on(into, c), sent, p);
+            });
+            sound_whole = r.done && imported() == letters && sound_whole;
+            return run;
+        });
+    clear_imported();
+    const watched_run import_stopped = watch(params, true, [&](connection& c, work_progress& p) {
+        ex::import_letters(on(into, c), sent, p);
+    });
+    figures(import_name.constData(), import_reference, import_whole, import_stopped, sound_whole, imported() == 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,89 +248,11 @@ int main(int argc, char** argv)
     std::printf("%s: %d letters, %d centres\n", sqlite ? "sqlite" : "pg", letters, centres);
     const companies::log_actor actor{1, QStringLiteral("bench"), 1};
 
-    // The export of a year's letters with their lines, and their import
-    // into another company.
-    {
-        const connection_params params = test::fresh_database_params();
-        auto conn = connection::open(params);
-        test::create_tables(*conn, {"kavon_sanad", "kavon_arja", "kavon_copy", "kavon_arja_int", "kavon_copy_int",
-                                    "kavon_carbar_control", "file_person", "center", "projeh", "gharar_sanad"});
-        bench::fill_exchanged_letters(*conn, letters);
-        // The planner's statistics of the filled year, as after any bulk work.
-        conn->sql().refresh_statistics(*conn);
-        store::login who;
-        who.conn = conn.get();
-        who.company = 1;
-        who.actor = actor;
-        const auto on = [](store::login w, connection& c) {
-            w.conn = &c;
-            return w;
-        };
-        namespace ex = secretariat::exchange;
-        ex::export_choice all;
-        all.from = all.to = QStringLiteral("    /  /  ");
-        QTemporaryDir dir;
-        const QString sent = dir.filePath(QStringLiteral("sent")), spare = dir.filePath(QStringLiteral("spare"));
-        QDir().mkpath(sent);
-        QDir().mkpath(spare);
-        // The five files' sizes: lines of one letter may come in another
-        // order from one export to the next, their bytes the same.
-        const auto file_bytes = [](const QString& folder) {
-            QList<qint64> out;
-            for (const QString& f : ex::file_names)
-                out << QFileInfo(QDir(folder).filePath(f)).size();
-            return out;
-        };
-        bool sound_whole = true;
-        const auto [export_reference, export_whole] = rounds(
-            [&] { return timed([&] { sound_whole = ex::export_letters(who, all, sent).letters == letters && sound_whole; }); },
-            [&] {
-                ex::export_result r;
-                const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
-                    r = ex::export_letters(on(who, c), all, spare, p);
-                });
-                sound_whole = r.done && r.letters == letters && sound_whole;
-                return run;
-            });
-        sound_whole = sound_whole && file_bytes(sent) == file_bytes(spare);
-        const QList<qint64> before_stop = file_bytes(spare);
-        const watched_run export_stopped = watch(params, true, [&](connection& c, work_progress& p) {
-            ex::export_letters(on(who, c), all, spare, p);
-        });
-        figures("letter export", export_reference, export_whole, export_stopped, sound_whole,
-                file_bytes(spare) == before_stop);
-
-        store::login into = who;
-        into.company = 2;
-        into.actor.company = 2;
-        const auto imported = [&] {
-            return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE company = 2")).toLongLong();
-        };
-        const auto clear_imported = [&] {
-            for (const QString& t : ex::file_tables)
-                conn->exec(QStringLiteral("DELETE FROM %1 WHERE company = 2").arg(t));
-        };
-        sound_whole = true;
-        const auto [import_reference, import_whole] = rounds(
-            [&] {
-                clear_imported();
-                return timed([&] { sound_whole = ex::import_letters(into, sent).done && imported() == letters && sound_whole; });
-            },
-            [&] {
-                clear_imported();
-                ex::import_result r;
-                const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
-                    r = ex::import_letters(on(into, c), sent, p);
-                });
-                sound_whole = r.done && imported() == letters && sound_whole;
-                return run;
-            });
-        clear_imported();
-        const watched_run import_stopped = watch(params, true, [&](connection& c, work_progress& p) {
-            ex::import_letters(on(into, c), sent, p);
-        });
-        figures("letter import", import_reference, import_whole, import_stopped, sound_whole, imported() == 0);
-    }
+    // The letters' export and import at 200,000 letters and at the full
+    // size.
+    if (letters > 200000)
+        exchange_figures(200000, actor);
+    exchange_figures(letters, actor);
 
     // The backup of a year of letters.
     {

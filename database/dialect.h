@@ -75,6 +75,9 @@ public:
     // closes, the tables its own queries found without statistics or with
     // stale ones. A failure is passed over: statistics only speed queries.
     virtual void refresh_statistics(connection& conn) const = 0;
+    // The same for `tables` only (names as ANALYZE takes them, quoted),
+    // after bulk work that wrote those alone; none: nothing is measured.
+    virtual void refresh_table_statistics(connection& conn, const QStringList& tables) const = 0;
     virtual void closing_statistics(QSqlDatabase& db) const = 0;
     // The statement that opens a transaction. SQLite takes the write lock
     // at once, so two writers never meet halfway through.

@@ -45,6 +45,14 @@ bool table_has_statistics(connection& conn, const QString& table)
     return found.isValid();
 }
 
+void refresh_bulk_statistics(connection& conn, const QStringList& tables)
+{
+    QStringList names;
+    for (const QString& t : tables)
+        names << quoted_name(t.toLower());
+    conn.sql().refresh_table_statistics(conn, names);
+}
+
 bool has_row_identifiers(engine_kind engine)
 {
     return engine == engine_kind::postgres;

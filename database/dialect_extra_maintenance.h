@@ -19,6 +19,11 @@ QString quoted_name(const QString& name);
 // True when the planner holds statistics of `table` (measured by
 // dialect::refresh_statistics or the server's own rounds).
 bool table_has_statistics(connection& conn, const QString& table);
+// After bulk work on `tables`: the planner measures them now, not at the
+// server's next round, the other tables left as they were
+// (dialect::refresh_table_statistics). A measurement that fails or is cut
+// is passed over.
+void refresh_bulk_statistics(connection& conn, const QStringList& tables);
 
 // --- row identifiers ---------------------------------------------------
 // Whether the engine takes a `rowguid` key at all (SQLite has its own

@@ -258,6 +258,15 @@ public:
         }
     }
 
+    void refresh_table_statistics(connection& conn, const QStringList& tables) const override
+    {
+        try {
+            if (!tables.isEmpty())
+                conn.exec(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
+        } catch (const db_error&) {
+        }
+    }
+
     void closing_statistics(QSqlDatabase&) const override {}
 
     QString begin_sql() const override { return QStringLiteral("BEGIN"); }

@@ -119,6 +119,11 @@ public:
     {
         measure(conn.db(), {});
     }
+    void refresh_table_statistics(connection& conn, const QStringList& tables) const override
+    {
+        if (!tables.isEmpty())
+            measure(conn.db(), tables);
+    }
 
     // The tables SQLite's own check finds without statistics or with stale
     // ones, measured as above.

@@ -367,7 +367,17 @@ std::vector<layout_step> apply(connection& conn, const schema& layout, const con
     note_missing_contains_search(conn, layout, steps, options);
 
     std::vector<layout_step> done;
+    qint64 tables = 0, tables_done = 0;
+    for (size_t i = 0; i < steps.size(); ++i)
+        tables += i == 0 || steps[i].table != steps[i - 1].table;
+    if (options.progress)
+        options.progress->set_units(tables);
     for (size_t i = 0; i < steps.size();) {
+        if (options.progress) {
+            // Between two tables, each changed in a transaction of its own.
+            options.progress->set_done(tables_done++);
+            options.progress->check_stop();
+        }
         size_t end = i;
         while (end < steps.size() && steps[end].table == steps[i].table)
             ++end;
@@ -550,9 +560,12 @@ std::vector<layout_step> upgrade_schema(connection& conn, const upgrade_options&
     return done;
 }
 
-int create_year_tables(connection& conn, const schema& layout)
+int create_year_tables(connection& conn, const schema& layout, work_progress& progress)
 {
-    return int(apply(conn, layout, conversions_for(layout), {}, true).size());
+    progress.begin_step(making_tables_step);
+    upgrade_options options;
+    options.progress = &progress;
+    return int(apply(conn, layout, conversions_for(layout), options, true).size());
 }
 
 int upgrade_at_login(connection& conn)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/schema.h"
+#include "database/work_progress.h"
 
 namespace kavon {
 
@@ -53,6 +54,9 @@ struct layout_report {
 // waiting); every other caller makes everything.
 struct upgrade_options {
     bool at_login = false;
+    // Told of each table as it is made or changed, and asked whether to
+    // stop before the next one (work_stopped); null: nobody watches.
+    work_progress* progress = nullptr;
     // The company whose rows the company-scoped repairs mend.
     int company = 1;
     // Who the system log names for what the repairs report.
@@ -93,7 +97,11 @@ std::vector<layout_step> upgrade_schema(connection& conn, const upgrade_options&
 // it lacks; a table that exists is left alone. Writes the seeded rows of the
 // tables it creates (the one `main_setup` row). Idempotent and locked like
 // upgrade_table_layouts. Returns the number of tables created.
-int create_year_tables(connection& conn, const schema& layout = schema::year());
+// A stop asked of `progress` is heard between two tables (work_stopped):
+// the tables made so far stay, so whoever made the database drops it.
+inline const QString making_tables_step = QStringLiteral(" ايجاد جداول سال مالي ");
+int create_year_tables(connection& conn, const schema& layout = schema::year(),
+                       work_progress& progress = unwatched_progress());
 
 // What the login makes of the upgrade. A database whose layout stamp names
 // this program's layout was left current by it: nothing is read or mended.

@@ -147,19 +147,20 @@ bool fax_form::send_rows(const std::vector<recipient>& rows)
     fax_job j = job();
     j.rows = rows;
     fax_outcome outcome;
-    {
-        busy_guard busy;
-        try {
-            outcome = send_fax(kit::store_login(state()), j, has_spool_ ? spool_ : installation_fax_spool());
-        } catch (const db_error& e) {
-            report_db_error(e);
-            return false;
-        }
+    bool stop_asked = false;
+    try {
+        const fax_spool spool = has_spool_ ? spool_ : installation_fax_spool();
+        stop_asked = send_as_one_job([&](const store::login& on) { outcome = send_fax(on, j, spool); });
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
     }
     if (outcome.sent || outcome.failed)
         show_notice(outcome.message);
     else
         msg_box(outcome.message, this);
+    if (stop_asked && outcome.sent)
+        tell_unstoppable();
     return outcome.sent;
 }
 

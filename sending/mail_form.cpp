@@ -286,9 +286,12 @@ bool email_form::send_rows(const std::vector<sending::recipient>& rows)
     if (msg_yesno(confirm_question, this) != 1)
         return false;
     try {
-        busy_guard busy;
-        const send_result result = send_mail(kit::store_login(state()), s.account, r);
+        send_result result;
+        const bool stop_asked =
+            send_as_one_job([&](const store::login& on) { result = send_mail(on, s.account, r); });
         show_notice(result.notice);
+        if (stop_asked)
+            tell_unstoppable();
         return result.sent;
     } catch (const db_error& e) {
         report_error(e);

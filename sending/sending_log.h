@@ -36,6 +36,12 @@ inline const QString purge_row_text = QStringLiteral(" حذف كليه اطلا�
 // laid out otherwise (the e-mail log) is purged without the purge row.
 void purge_sending_log(const store::login& who, const QString& table, bool purge_row = true);
 
+// A send handed on as one job (an e-mail to its whole list, a fax to every
+// number) cannot be stopped once it began: a stop asked meanwhile is
+// answered with this after the send's own notice.
+inline const QString unstoppable_send_text =
+    QStringLiteral(" ارسال در حال انجام بود و قابل توقف نبود .... پيام ارسال شده قابل برگشت نيست ");
+
 // One row of a send: what was sent and to whom.
 struct log_entry {
     QString amal;

@@ -14,6 +14,8 @@
 #include "database/db_error.h"
 #include "database/system_log.h"
 #include "kit/session.h"
+#include "kit/work/long_task.h"
+#include "sending/sending_log.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
 #include "services/login_state.h"
@@ -184,6 +186,29 @@ bool sending_screen::send()
         return false;
     return send_rows(rows);
 }
+
+bool sending_screen::send_as_one_job(const std::function<void(const store::login& on)>& send)
+{
+    const store::login who = kit::store_login(state_);
+    bool stop_asked = false;
+    kit::long_task_options options;
+    options.tell_stopped = false;
+    options.cut_statements = false;
+    kit::run_long_task_on(
+        this, windowTitle(), who.db().params(),
+        [&](connection& conn, work_progress& progress) {
+            progress.begin_step(kind_.send_caption, 1);
+            store::login on = who;
+            on.conn = &conn;
+            send(on);
+            progress.advance();
+            stop_asked = progress.stop_asked();
+        },
+        options);
+    return stop_asked;
+}
+
+void sending_screen::tell_unstoppable() { show_notice(unstoppable_send_text); }
 
 void sending_screen::closeEvent(QCloseEvent* event)
 {

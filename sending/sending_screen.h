@@ -18,6 +18,9 @@ class QTabWidget;
 namespace kavon {
 struct login_state;
 }
+namespace kavon::store {
+struct login;
+}
 
 namespace kavon::sending {
 
@@ -83,6 +86,14 @@ protected:
     // The send itself, once the list is known not to be empty and the right
     // is held; true when sent.
     virtual bool send_rows(const std::vector<recipient>& rows) = 0;
+    // Runs `send` beside the window on a connection of its own, with the
+    // progress window as for long work, for a send handed on as one job (an
+    // e-mail to its whole list, a fax to every number): it cannot be
+    // stopped once it began: true when a stop was asked meanwhile, which
+    // the screen answers after its send's notice with tell_unstoppable().
+    // What `send` throws is thrown here.
+    bool send_as_one_job(const std::function<void(const store::login& on)>& send);
+    static void tell_unstoppable();
     // Stores the screen's settings when it closes (errors reported there).
     virtual void save_settings() {}
     void closeEvent(QCloseEvent* event) override;

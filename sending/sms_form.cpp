@@ -14,6 +14,7 @@
 
 #include "database/db_error.h"
 #include "kit/session.h"
+#include "kit/work/long_task.h"
 #include "sending/sending_setup.h"
 #include "sending/sms_modem.h"
 #include "services/login_state.h"
@@ -342,7 +343,6 @@ bool sms_form::send_rows(const std::vector<recipient>& list)
     }
     if (msg_yesno(sure_question, this) != 1)
         return false;
-    begin_busy();
     sms::send_outcome out;
     try {
         sms::send_setup setup;
@@ -353,13 +353,24 @@ bool sms_form::send_rows(const std::vector<recipient>& list)
         setup.panel = sms::web_panel_from_installation();
         setup.panel_user = mcarbar1->text();
         setup.panel_password = mpassword1->text();
-        out = sms::send_messages(way, rows, setup);
+        // The messages go out beside the window, one recipient at a time; a
+        // stop is heard before the next one and the send says what went.
+        kit::long_task_options options;
+        options.tell_stopped = false;
+        options.cut_statements = false;
+        kit::run_long_task_on(
+            this, windowTitle(), setup.who.db().params(),
+            [&](connection& conn, work_progress& progress) {
+                sms::send_setup on = setup;
+                on.who.conn = &conn;
+                out = sms::send_messages(way, rows, on, progress);
+            },
+            options);
     } catch (const db_error& e) {
         out.failed = true;
         out.notice = sms::send_failed_text;
         out.reason = e.description();
     }
-    end_busy();
     if (!out.refusal.isEmpty()) {
         msg_box(out.refusal, this);
         return false;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include "sending/serial_line.h"
 #include "sending/sms_pdu.h"
@@ -93,6 +94,23 @@ void modem::close()
 }
 
 bool modem::is_open() const { return port_ && port_->isOpen(); }
+
+modem::line_hold::line_hold(modem& m) : modem_(m)
+{
+    QIODevice* port = m.port_.get();
+    QThread* here = QThread::currentThread();
+    if (!port || port->thread() == here)
+        return;
+    home_ = port->thread();
+    // Only the line's own thread may hand it on.
+    QMetaObject::invokeMethod(port, [port, here] { port->moveToThread(here); }, Qt::BlockingQueuedConnection);
+}
+
+modem::line_hold::~line_hold()
+{
+    if (home_ && modem_.port_ && modem_.port_->thread() == QThread::currentThread())
+        modem_.port_->moveToThread(home_);
+}
 
 bool modem::fill(int timeout_ms, qint64 started)
 {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QIODevice;
+class QThread;
 
 namespace kavon::sms {
 
@@ -81,6 +82,23 @@ public:
     // Sends one text to one number (all its parts); above 0 once the modem
     // took every part (+CMGS), else the failure's result.
     int send(const QString& number, const QString& text);
+
+    // While the returned hold lives, the line answers on the calling thread
+    // (a send that runs beside the window); it goes back to its own thread
+    // when the hold ends. The line's own thread must be running its events
+    // meanwhile (it waits for the work, as the window does). Nothing when
+    // the line already is the caller's or none is open.
+    class line_hold {
+    public:
+        explicit line_hold(modem& m);
+        ~line_hold();
+        line_hold(const line_hold&) = delete;
+        line_hold& operator=(const line_hold&) = delete;
+
+    private:
+        modem& modem_;
+        QThread* home_ = nullptr;
+    };
 
     // The modem's last answer lines (for the error report).
     const QStringList& last_answer() const { return answer_; }

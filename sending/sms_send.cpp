@@ -5,6 +5,7 @@
 
 #include "database/system_log.h"
 #include "database/whole_file.h"
+#include "kit/work/long_task.h"
 #include "sending/sending_log.h"
 #include "sending/sms_modem.h"
 #include "services/data/text_helpers.h"
@@ -97,6 +98,14 @@ QByteArray outside_file_bytes(const std::vector<row>& rows)
     return utf16.encode(text);
 }
 
+QString send_stopped_text(int sent)
+{
+    if (sent == 0)
+        return kit::long_task_texts::stopped;
+    return QStringLiteral(" ارسال متوقف شد .... %1 پيام پيش از توقف ارسال و ثبت گرديد . پيام ارسال شده قابل برگشت نيست ")
+        .arg(sent);
+}
+
 namespace {
 
 send_outcome failed(send_outcome out, const QString& reason)
@@ -125,7 +134,7 @@ send_outcome send_outside_file(const std::vector<row>& rows, const send_setup& s
 
 } // namespace
 
-send_outcome send_messages(method m, const std::vector<row>& given, const send_setup& setup)
+send_outcome send_messages(method m, const std::vector<row>& given, const send_setup& setup, work_progress& progress)
 {
     send_outcome out;
     out.refusal = check_rows(given);
@@ -153,15 +162,27 @@ send_outcome send_messages(method m, const std::vector<row>& given, const send_s
             return false;
         }
     };
+    // Heard between two recipients only: a message handed on stays sent.
+    const auto stop_now = [&] {
+        if (!progress.stop_asked())
+            return false;
+        out.stopped = true;
+        out.notice = send_stopped_text(out.sent);
+        return true;
+    };
+    progress.begin_step(send_step_text, qint64(rows.size()));
 
     if (m == method::web) {
         web_client client(setup.panel);
         for (const row& r : rows) {
+            if (stop_now())
+                return out;
             const web_answer a = client.send(setup.panel_user.trimmed(), setup.panel_password.trimmed(), r.mobile, r.text);
             if (!a.sent)
                 return failed(out, a.reason);
             if (!log(r))
                 return out;
+            progress.advance();
         }
         out.notice = send_done_text;
         return out;
@@ -169,21 +190,26 @@ send_outcome send_messages(method m, const std::vector<row>& given, const send_s
 
     if (!setup.device || !setup.device->is_open())
         return failed(out, QStringLiteral("the modem is not connected"));
+    const modem::line_hold held(*setup.device);
     if (m == method::modem) {
         const int r = setup.device->pdu_mode();
         if (r <= 0)
             return failed(out, status_word(r));
     }
     for (const row& r : rows) {
+        if (stop_now())
+            return out;
         const int result = setup.device->send(r.mobile, r.text);
         if (result > 0) {
             if (!log(r))
                 return out;
+            progress.advance();
             continue;
         }
         if (m == method::modem || result == status::port_closed)
             return failed(out, status_word(result) + setup.device->last_answer().join(QLatin1Char(' ')));
         out.words << status_word(result);
+        progress.advance();
     }
     if (m == method::modem)
         out.notice = send_done_text;

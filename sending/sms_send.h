@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/store/register_store.h"
+#include "database/work_progress.h"
 #include "sending/sms_web.h"
 
 namespace kavon::sms {
@@ -62,16 +63,27 @@ struct send_outcome {
     QString notice;         // the closing notice or the failure text
     bool failed = false;
     QString reason;         // of the failure, for the error report
+    bool stopped = false;   // stopped by the person before a later recipient
 };
 
 inline const QString send_failed_text = QStringLiteral(" اشکالي در ارسال اس ام اس وجود دارد ");
 inline const QString send_done_text = QStringLiteral(" ارسال انجام شد ");
 
+// The step a send of many shows, and what a stop says: a message handed on
+// cannot be taken back, so the stop takes effect at the next recipient and
+// what was sent stays sent and logged.
+inline const QString send_step_text = QStringLiteral(" ارسال اس ام اس به گيرندگان ");
+QString send_stopped_text(int sent);
+
 // Sends every row by `m`. The numbers are checked first; the stamp of the
 // log rows is read once. The first method shows each refused message's word
 // and goes on; on the others the first failure stops the send with
-// send_failed_text, the rows sent before it keeping their log rows.
-send_outcome send_messages(method m, const std::vector<row>& rows, const send_setup& setup);
+// send_failed_text, the rows sent before it keeping their log rows. Each
+// recipient is a unit of `progress`; a stop asked is heard before the next
+// recipient (send_stopped_text), never within a message. The modem's line
+// is taken over by the calling thread for the send.
+send_outcome send_messages(method m, const std::vector<row>& rows, const send_setup& setup,
+                           work_progress& progress = unwatched_progress());
 
 // The third method's file for an outside modem program:
 // "<folder>/<user serial>_sms.CSV", UTF-16 with a byte order mark, CR LF,

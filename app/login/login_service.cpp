@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QSqlQuery>
 
@@ -18,6 +19,7 @@
 #include "database/dialect.h"
 #include "database/maintenance/replication.h"
 #include "database/schema_builder.h"
+#include "database/work_progress.h"
 #include "database/year_store.h"
 #include "documents/posts/user_posts.h"
 #include "services/data/persian_date.h"
@@ -95,12 +97,14 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
     const QString year = year_text.trimmed();
     const server_entry server = server_entry::parse(state_.server_name);
     std::shared_ptr<connection> conn;
+    bool made_now = false;
     try {
         if (!year_store::valid_year(year))
             throw db_error(-10, QStringLiteral("year"), QStringLiteral("invalid year"));
         // On the embedded store a year that the server list offers is made
         // here when its file does not exist yet; on a server it must exist.
         const bool create_local = server.local && servers_.years.contains(year);
+        made_now = create_local && !year_store::exists(server, year, servers_.timeout_seconds());
         conn = year_store::open(server, year, servers_.timeout_seconds(), create_local);
     } catch (const db_error& e) {
         // The message stays the one every unreachable year gets; why the
@@ -127,7 +131,30 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
                 return result;
             }
         }
-        result.tables_created = upgrade_at_login(*conn);
+        if (made_now) {
+            // A year made here gets its tables whole or not at all: stopped
+            // or failed midway, its file goes again and the next login
+            // starts it afresh.
+            bool built = false;
+            const auto dropped = qScopeGuard([&] {
+                if (built)
+                    return;
+                conn.reset();
+                year_store::drop(server, year, servers_.timeout_seconds());
+            });
+            const auto work = [&](connection& own, work_progress& progress) {
+                result.tables_created = create_year_tables(own, schema::year(), progress);
+            };
+            if (build_new_year) {
+                built = build_new_year(conn->params(), work);
+            } else {
+                work(*conn, unwatched_progress());
+                built = true;
+            }
+            if (!built)
+                return result;
+        }
+        result.tables_created += upgrade_at_login(*conn);
     } catch (const db_error& e) {
         // The database could not be brought to its layout: the error report
         // has said why, and the login stays at its first stage.

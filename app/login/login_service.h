@@ -10,6 +10,8 @@
 namespace kavon {
 
 class connection;
+class work_progress;
+struct connection_params;
 struct login_state;
 
 struct company_item {
@@ -64,6 +66,13 @@ public:
     // and the main window's rights); unset hooks are skipped.
     std::function<void(connection&, login_state&)> load_lookup_lists;
     std::function<void(connection&, login_state&)> after_rights_applied;
+    // Runs the making of a new local year's tables, on a connection of the
+    // work's own to `params` (beside the window where the login form sets
+    // it, with its progress and stop): true when it ended, false when it was
+    // stopped; what the work throws is thrown. Unset: run in place.
+    using year_builder = std::function<bool(const connection_params& params,
+                                            const std::function<void(connection&, work_progress&)>& work)>;
+    year_builder build_new_year;
 
     static QString missing_server_file_message();
     static QString connection_failure_message();

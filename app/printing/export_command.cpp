@@ -15,7 +15,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cerrno>
 
 #include "app/gridtools/contact_lists.h"
@@ -30,6 +32,7 @@
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
 #include "kit/owners/owner_hooks.h"
+#include "kit/work/long_task.h"
 #include "services/files/code_page.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
@@ -138,19 +141,53 @@ static QString sheet_text(QString text)
     return text;
 }
 
-bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error, bool cells)
+namespace {
+
+// What the workbook holds of one cell, read on the grid's thread.
+struct sheet_cell {
+    bool number = false;
+    double value = 0;
+    QString shown;
+};
+
+// Runs `read` on the thread of `owner` and waits for it: a writer beside
+// the window reads the grid there, a slice of rows at a time, so that the
+// window is held only for a slice.
+void on_thread_of(const QObject& owner, const std::function<void()>& read)
 {
-    const QAbstractItemModel* model = cells ? grid.model() : nullptr;
-    const QHeaderView* header = grid.horizontalHeader();
+    if (owner.thread() == QThread::currentThread())
+        read();
+    else
+        QMetaObject::invokeMethod(const_cast<QObject*>(&owner), read, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error, bool cells,
+                         work_progress& progress)
+{
     // The columns in the order the user sees them (after any move), hidden
     // ones left out. The sheet runs right to left, so its first column
     // stands on the right as the grid's first column does.
     std::vector<int> columns;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int c = header->logicalIndex(visual);
-        if (!grid.isColumnHidden(c))
+    QStringList captions;
+    std::vector<bool> formatted;
+    int rows = 0;
+    on_thread_of(grid, [&] {
+        const QAbstractItemModel* model = cells ? grid.model() : nullptr;
+        const QHeaderView* header = grid.horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int c = header->logicalIndex(visual);
+            if (grid.isColumnHidden(c))
+                continue;
             columns.push_back(c);
-    }
+            if (!model)
+                continue;
+            captions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            formatted.push_back(model->headerData(c, Qt::Horizontal, column_format_role).toString().startsWith(u'#'));
+        }
+        rows = model ? model->rowCount() : 0;
+    });
     if (const QString why = xlsx::missing(); !why.isEmpty()) {
         if (error)
             *error = why;
@@ -182,37 +219,63 @@ bool write_grid_workbook(const QTableView& grid, const QString& path, QString* e
     lxw_workbook* book = xlsx::workbook_new_opt(draft_name.constData(), &options);
     if (!book)
         return draft_failed();
+    // A stop unwinds through here: the half-written workbook is let go
+    // unpacked, its draft goes with its folder and the target stays as it
+    // was.
+    auto let_go = qScopeGuard([&] {
+        if (book)
+            xlsx::lxw_workbook_free(book);
+    });
     lxw_worksheet* sheet = xlsx::workbook_add_worksheet(book, nullptr);
     xlsx::worksheet_right_to_left(sheet);
     lxw_format* text = xlsx::workbook_add_format(book);
     xlsx::format_set_num_format(text, "@");
-    std::vector<bool> formatted;
-    if (model) {
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            const int c = columns[k];
-            const QByteArray caption =
-                sheet_text(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()).toUtf8();
-            xlsx::worksheet_write_string(sheet, 0, lxw_col_t(k), caption.constData(), nullptr);
-            formatted.push_back(model->headerData(c, Qt::Horizontal, column_format_role).toString().startsWith(u'#'));
-        }
-        const int rows = model->rowCount();
-        for (int r = 0; r < rows; ++r)
-            for (std::size_t k = 0; k < columns.size(); ++k) {
-                const QModelIndex index = model->index(r, columns[k]);
-                const QVariant value = index.data(Qt::EditRole);
-                // A number stays a number: a value held as one, or any value
-                // of a column with a number format.
-                if (kit::is_number(value) || formatted[k]) {
-                    xlsx::worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(k), kit::cell_number(value), nullptr);
+    for (int k = 0; k < captions.size(); ++k) {
+        const QByteArray caption = sheet_text(captions[k]).toUtf8();
+        xlsx::worksheet_write_string(sheet, 0, lxw_col_t(k), caption.constData(), nullptr);
+    }
+    progress.begin_step(workbook_rows_step, rows);
+    constexpr int slice = 2048;
+    std::vector<sheet_cell> read;
+    for (int first = 0; first < rows; first += slice) {
+        progress.set_done(first);
+        progress.check_stop();
+        const int last = std::min(rows, first + slice);
+        read.clear();
+        on_thread_of(grid, [&] {
+            const QAbstractItemModel* model = grid.model();
+            for (int r = first; r < last; ++r)
+                for (std::size_t k = 0; k < columns.size(); ++k) {
+                    const QModelIndex index = model->index(r, columns[k]);
+                    const QVariant value = index.data(Qt::EditRole);
+                    // A number stays a number: a value held as one, or any
+                    // value of a column with a number format.
+                    if (kit::is_number(value) || formatted[k])
+                        read.push_back({true, kit::cell_number(value), {}});
+                    else
+                        read.push_back({false, 0, index.data(Qt::DisplayRole).toString()});
+                }
+        });
+        std::size_t at = 0;
+        for (int r = first; r < last; ++r)
+            for (std::size_t k = 0; k < columns.size(); ++k, ++at) {
+                const sheet_cell& cell = read[at];
+                if (cell.number) {
+                    xlsx::worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(k), cell.value, nullptr);
                 } else {
-                    const QByteArray shown = sheet_text(index.data(Qt::DisplayRole).toString()).toUtf8();
+                    const QByteArray shown = sheet_text(cell.shown).toUtf8();
                     xlsx::worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(k), shown.constData(), text);
                 }
             }
     }
+    progress.set_done(rows);
     errno = 0;
-    if (xlsx::workbook_close(book) != LXW_NO_ERROR)
+    // Packing the workbook is one step of the library's that cannot be
+    // broken off; a stop asked meanwhile is heard once it ends.
+    const lxw_error closed = xlsx::workbook_close(std::exchange(book, nullptr));
+    if (closed != LXW_NO_ERROR)
         return draft_failed();
+    progress.check_stop();
     return place_file(draft, path, error);
 }
 
@@ -354,48 +417,71 @@ export_result export_report(const QString& entry, report_preview& report, const 
     if (!document)
         return {};
     const QString name = safe_file_name_component(report.objectName());
-    QString path, error;
-    bool ok = false;
-    busy_guard busy;
+    const QString title = report.windowTitle();
+    using page_export = std::function<bool(const page_source&, const QString&, QString*, work_progress&)>;
+    QString path;
+    page_export write;
     if (is(entry, "Text")) {
         path = target + name + QStringLiteral(".txt");
-        ok = export_text(*document, path, &error);
+        write = [](const page_source& pages, const QString& to, QString* why, work_progress& p) {
+            return export_text(pages, to, why, p);
+        };
     } else if (is(entry, "HTML")) {
         path = target + name + QStringLiteral(".htm");
-        ok = export_html(*document, path, report.windowTitle(), &error);
+        write = [title](const page_source& pages, const QString& to, QString* why, work_progress& p) {
+            return export_html(pages, to, title, why, p);
+        };
     } else if (is(entry, "PDF")) {
         path = target + name + QStringLiteral(".pdf");
-        ok = export_pdf(*document, path, report.windowTitle(), &error);
+        write = [title](const page_source& pages, const QString& to, QString* why, work_progress& p) {
+            return export_pdf(pages, to, title, why, p);
+        };
     } else if (is(entry, "TIFF")) {
         path = target + name + QStringLiteral(".Tiff");
-        ok = export_tiff(*document, path, 200, &error);
-        if (ok) {
-            show_notice(QStringLiteral(" فايل هاي tiff ايجاد گرديدند "));
-            return {path};
-        }
+        write = [](const page_source& pages, const QString& to, QString* why, work_progress& p) {
+            return export_tiff(pages, to, 200, why, p);
+        };
     } else {
         return {};
+    }
+    // The pages are drawn beside the window, from a document of the work's
+    // own over a copy of the preview's rows (the preview goes on drawing its
+    // own meanwhile). A stop keeps the file as it was.
+    const auto make = document->maker_elsewhere();
+    QString error;
+    const std::optional<bool> ran = kit::run_long<bool>(&report, title, [&](work_progress& p) {
+        p.begin_step(report_pages_step);
+        return write(*make(), path, &error, p);
+    });
+    if (!ran)
+        return {};
+    const bool ok = *ran;
+    if (is(entry, "TIFF") && ok) {
+        show_notice(QStringLiteral(" فايل هاي tiff ايجاد گرديدند "));
+        return {path};
     }
     report_written(path, ok, error, is(entry, "HTML") ? export_failed : export_failed_keheh);
     return {ok ? path : QString()};
 }
 
-export_result export_workbook(QTableView& grid, const QString& screen, const QString& target,
+export_result export_workbook(QTableView& grid, const kit::screen_view& screen, const QString& target,
                               const export_prompts& prompts)
 {
-    const QString path = target + safe_file_name_component(screen) +
+    const QString path = target + safe_file_name_component(screen.name()) +
                          QString::number(QRandomGenerator::global()->bounded(1000)) + QStringLiteral(".xlsx");
     QString error;
-    bool ok = false;
-    {
-        busy_guard busy;
-        // Only the first four grids of a screen are written; any other
-        // gives an empty workbook.
-        static const QRegularExpression first_four(QStringLiteral("^SSDBGRID[1-4]$"));
-        const bool cells = first_four.match(grid.objectName().toUpper()).hasMatch();
-        ok = write_grid_workbook(grid, path, &error, cells && grid.model() && grid.model()->rowCount() > 0);
-    }
-    if (!ok) {
+    // Only the first four grids of a screen are written; any other gives an
+    // empty workbook.
+    static const QRegularExpression first_four(QStringLiteral("^SSDBGRID[1-4]$"));
+    const bool cells = first_four.match(grid.objectName().toUpper()).hasMatch() && grid.model() &&
+                       grid.model()->rowCount() > 0;
+    // Written beside the window, the grid read on its thread in slices.
+    const std::optional<bool> ran = kit::run_long<bool>(&grid, screen.widget()->windowTitle(), [&](work_progress& p) {
+        return write_grid_workbook(grid, path, &error, cells, p);
+    });
+    if (!ran)
+        return {};
+    if (!*ran) {
         msg_box(export_failed + u'\n' + error);
         return {};
     }
@@ -552,7 +638,7 @@ export_result export_active_form(const QString& entry_text, QWidget* screen, log
         return {};
     if (is(entry, "Excel")) {
         if (QTableView* grid = view.focused_grid(16))
-            return export_workbook(*grid, view.name(), target, prompts);
+            return export_workbook(*grid, view, target, prompts);
         return {};
     }
     QTableView* grid = view.focused_grid(7);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "database/work_progress.h"
+
 class QAbstractItemModel;
 class QMdiArea;
 class QTableView;
@@ -32,8 +34,14 @@ constexpr int column_format_role = Qt::UserRole + 0x4b1;
 // hidden columns leave no gap. Values held as numbers, and every value of a
 // column with a number format, are written as numbers, the rest as text
 // with line ends kept as line feeds. Without `cells` the sheet stays empty.
-// Whole or not at all; false with the reason.
-bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error = nullptr, bool cells = true);
+// Whole or not at all; false with the reason. It may run beside the window:
+// the grid is then read on its own thread a slice of rows at a time. The
+// rows are the units of `progress` (workbook_rows_step); a stop asked is
+// heard between two slices, or once the workbook is packed, and thrown as
+// work_stopped, the file as it was.
+inline const QString workbook_rows_step = QStringLiteral(" رديفهاي جدول ");
+bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error = nullptr, bool cells = true,
+                         work_progress& progress = unwatched_progress());
 
 // Every column of the rows a model lets through (the grid's proxy: its
 // filter and sort) as a persisted record set. Whole or not at all.

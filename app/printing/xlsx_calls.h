@@ -16,7 +16,7 @@ namespace kavon::xlsx {
     X(chart_title_set_name) X(chartsheet_activate) X(chartsheet_set_chart) X(format_set_num_format)                    \
     X(workbook_add_chart) X(workbook_add_chartsheet) X(workbook_add_format) X(workbook_add_worksheet)                  \
     X(workbook_close) X(workbook_new) X(workbook_new_opt) X(worksheet_right_to_left) X(worksheet_write_number)         \
-    X(worksheet_write_string)
+    X(worksheet_write_string) X(lxw_workbook_free)
 
 KAVON_LATE_CALLS(KAVON_XLSX_CALLS)
 

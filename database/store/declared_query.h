@@ -169,6 +169,14 @@ public:
     QVariantList params() const;
 
     connection& conn() const { return *conn_; }
+    // The same query run on `other`, a connection of its own to the same
+    // database (work beside the window reads there).
+    declared_query on(connection& other) const
+    {
+        declared_query out = *this;
+        out.conn_ = &other;
+        return out;
+    }
     const table_def& table() const { return *table_; }
     // The selected columns' declared names, in the order returned.
     QStringList columns() const;

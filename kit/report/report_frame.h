@@ -16,6 +16,7 @@
 #include "database/dialect_extra_rows.h"
 #include "database/routines/routine.h"
 #include "database/store/declared_query.h"
+#include "database/work_progress.h"
 
 class QAbstractItemModel;
 
@@ -160,9 +161,13 @@ std::vector<QVariantList> fill_report_page(const routines::record_set& page, sho
 // year's table, or always one way (on a server, swept rows are read here).
 enum class totals_reading { chosen, looked_up, swept };
 
+// A stop asked of `progress` is heard between two parts of the run's rows
+// and thrown as work_stopped (the parts handed on are waited for); the
+// rows read so far are its count.
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
-                          int chunk = 0, totals_reading reading = totals_reading::chosen);
+                          int chunk = 0, totals_reading reading = totals_reading::chosen,
+                          work_progress& progress = unwatched_progress());
 
 // The opening period of a report: from the first (rule 1) or the last
 // date of its register to the last; blank masks when there is none.

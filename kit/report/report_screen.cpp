@@ -22,6 +22,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/report/report_print.h"
+#include "kit/report/report_totals_beside.h"
 #include "services/reports/print_registry.h"
 #include "kit/session.h"
 #include "services/data/persian_date_edit.h"
@@ -460,21 +461,32 @@ std::vector<QVariantList> report_screen::compute_rows(const routines::record_set
     return out;
 }
 
-void report_screen::sum_totals(const store::declared_query& query, const store::login& who)
+bool report_screen::sum_totals(const store::declared_query& query, const store::login& who)
 {
     total_values_.clear();
     if (decl_.totals.empty())
-        return;
-    // Each declared total by its aggregate statement, the others over the
-    // listed rows read forward as the frame's totals are.
+        return true;
+    // Beside the window: each declared total by its aggregate statement,
+    // the others over the listed rows read forward as the frame's are.
     QStringList read;
     for (const report_total& t : decl_.totals)
         if (!t.aggregate && !read.contains(t.column))
             read << t.column;
-    const QVariantMap summed =
-        read.isEmpty() ? QVariantMap() : report_totals(query, who.company, decl_.figures, decl_.derived, read, *years_);
+    const report_request asked = request();
+    QVariantMap aggregates;
+    const std::optional<QVariantMap> summed = report_totals_beside(this, windowTitle(), query, listed_rows(model_),
+        who.company, decl_.figures, decl_.derived, read, *years_, [&](connection& conn) {
+            store::login on = who;
+            on.conn = &conn;
+            for (const report_total& t : decl_.totals)
+                if (t.aggregate)
+                    aggregates.insert(t.box, t.aggregate(on, asked));
+        });
+    if (!summed)
+        return false;
     for (const report_total& t : decl_.totals)
-        total_values_.insert(t.box, t.aggregate ? QVariant(t.aggregate(who, request())) : summed.value(t.column));
+        total_values_.insert(t.box, t.aggregate ? aggregates.value(t.box) : summed->value(t.column));
+    return true;
 }
 
 void report_screen::settle_totals()
@@ -482,10 +494,12 @@ void report_screen::settle_totals()
     if (!totals_pending_ || !run_query_)
         return;
     totals_pending_ = false;
-    busy_guard busy;
     const QStringList failed_before = years_->failed();
     try {
-        sum_totals(*run_query_, store_login(state_));
+        if (!sum_totals(*run_query_, store_login(state_))) {
+            totals_pending_ = true;   // stopped: summed again when next asked for
+            return;
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return;
@@ -600,14 +614,13 @@ QVariantMap report_screen::totals()
     for (const report_column& c : decl_.columns)
         if (c.shows == report_shows::amount || c.shows == report_shows::absolute_amount)
             summed << c.name;
-    busy_guard busy;
     try {
         const store::login who = store_login(state_);
-        const QVariantMap out =
-            report_totals(model_->query(), who.company, decl_.figures, decl_.derived, summed, *years_);
+        const std::optional<QVariantMap> out = report_totals_beside(
+            this, windowTitle(), model_->query(), listed_rows(model_), who.company, decl_.figures, decl_.derived, summed, *years_);
         if (years_->partial())
             partial_ = true;
-        return out;
+        return out.value_or(QVariantMap());
     } catch (const db_error& e) {
         report_db_error(e);
         return {};

@@ -358,7 +358,8 @@ private:
     // The computed values (look-ups, figures, derived) of a page of rows.
     std::vector<QVariantList> computed_rows(const routines::record_set& page, short company);
     std::vector<QVariantList> compute_rows(const routines::record_set& page, short company);
-    void sum_totals(const store::declared_query& query, const store::login& who);
+    // False when the person stopped it.
+    bool sum_totals(const store::declared_query& query, const store::login& who);
     // The run's pending totals summed and shown (once a run).
     void settle_totals();
     bool totals_pending_ = false;

@@ -533,7 +533,7 @@ void swept_totals(const keyed_reading& how, const std::vector<store::declared_qu
 // reads longer lists faster per key.
 QVariantMap keyed_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                          const std::vector<const report_derived*>& derived, const QStringList& summed,
-                         report_years& years, int chunk, totals_reading reading)
+                         report_years& years, int chunk, totals_reading reading, work_progress& progress)
 {
     const QStringList own_columns = rows.columns();
     QStringList needed = summed;
@@ -562,7 +562,10 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
         out.insert(c, qint64(0));
 
     std::optional<totals_workers> workers;
-    const auto hand_on = [&](totals_workers::task part) { hand_to_workers(workers, years, std::move(part), out); };
+    const auto hand_on = [&](totals_workers::task part) {
+        progress.check_stop();
+        hand_to_workers(workers, years, std::move(part), out);
+    };
     store::declared_query narrowed = rows;
     narrowed.select(how.read).unordered();
     bool empty_keys = false;
@@ -639,13 +642,14 @@ QVariantMap keyed_totals(const store::declared_query& rows, short company, const
 
 QVariantMap report_totals(const store::declared_query& rows, short company, const std::vector<report_figure>& figures,
                           const std::vector<report_derived>& derived, const QStringList& summed, report_years& years,
-                          int chunk, totals_reading reading)
+                          int chunk, totals_reading reading, work_progress& progress)
 {
+    progress.check_stop();
     const bool figures_keyed =
         std::all_of(figures.begin(), figures.end(), [](const report_figure& f) { return bool(f.total); });
     if (figures_keyed)
         if (const auto from_totals = derived_from_totals(derived, summed))
-            return keyed_totals(rows, company, figures, *from_totals, summed, years, chunk, reading);
+            return keyed_totals(rows, company, figures, *from_totals, summed, years, chunk, reading, progress);
 
     QVariantMap out;
     for (const QString& s : summed)
@@ -704,6 +708,8 @@ QVariantMap report_totals(const store::declared_query& rows, short company, cons
             row << query.value(c);
         read.push_back(std::move(row));
         if (int(read.size()) == chunk) {
+            progress.advance(chunk);
+            progress.check_stop();
             if (first)
                 add_up(read, years, out);
             else

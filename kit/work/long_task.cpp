@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <thread>
+#include <QWindow>
+#include <memory>
 
 #include "services/ui/messages.h"
 
@@ -131,6 +133,10 @@ private:
     {
         if (!window_)
             return false;
+        // Input from the window system reaches the window's handle before
+        // its widgets: the progress window's own is let through.
+        if (auto* handle = qobject_cast<QWindow*>(target))
+            return handle == window_->windowHandle();
         for (QObject* o = target; o; o = o->parent())
             if (o == window_.data())
                 return true;
@@ -156,7 +162,9 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
     std::exception_ptr thrown;
     bool stopped = false;
     QEventLoop loop;
-    std::thread worker([&] {
+    // A thread of Qt's own, so that a device the work takes over (a serial
+    // line) has its notifiers there.
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
             work(progress);
         } catch (const work_stopped&) {
@@ -170,7 +178,8 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
                 thrown = std::current_exception();
         }
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
+    }));
+    worker->start();
 
     const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     QPointer<QWidget> shown;
@@ -195,7 +204,7 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
         show_timer.start(std::max(0, options.show_after_ms));
     }
     loop.exec();
-    worker.join();
+    worker->wait();
     show_timer.stop();
     refresh_timer.stop();
     hold.reset();

@@ -12,6 +12,7 @@
 
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/schema.h"
 #include "database/store/store_texts.h"
 #include "database/store/typed_value.h"
@@ -694,8 +695,15 @@ import_result import_letters(const store::login& who, const QString& folder, wor
         refused.message = r.message;
         return refused;
     }
-    if (out.done)
+    if (out.done) {
+        // Bulk work: the planner measures the tables written now, not at
+        // the server's next round, so the next look-ups plan over the
+        // letters imported. A measurement cut by a late stop is passed
+        // over: the import stands.
+        progress.begin_step(texts::step_statistics);
+        refresh_bulk_statistics(who.db(), file_tables + QStringList{QStringLiteral("kavon_carbar_control")});
         out.message = texts::log_text + texts::done_tail;
+    }
     return out;
 }
 

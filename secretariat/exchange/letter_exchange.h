@@ -128,6 +128,7 @@ inline const QString step_check = QStringLiteral(" بررسي كدهاي نام�
 inline const QString step_letters = QStringLiteral(" ذخيره نامه ها ");
 inline const QString step_lines = QStringLiteral(" ذخيره ارجاعات و رونوشتها ");
 inline const QString step_write = QStringLiteral(" نوشتن فايل ");
+inline const QString step_statistics = QStringLiteral(" بروز رساني آمار جداول ");
 } // namespace texts
 
 } // namespace kavon::secretariat::exchange

@@ -5,11 +5,11 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
+#include "kit/work/long_task.h"
 #include "secretariat/letters/letter_store.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/reports/report_rows.h"
-#include "services/ui/busy.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
@@ -126,9 +126,20 @@ statistics_screen::statistics_screen(const statistic_decl& decl, login_state& st
 
 bool statistics_screen::list(const kit::range_list_bounds& bounds)
 {
-    busy_guard busy;
     try {
-        model_->set_rows(count_letters(kit::store_login(state_), decl_, bounds.from_date, bounds.to_date));
+        // Counted beside the window over the year's letters; a stop cancels
+        // the count and leaves the rows shown before.
+        const store::login who = kit::store_login(state_);
+        std::optional<std::vector<statistic_row>> counted = kit::run_long_on<std::vector<statistic_row>>(
+            this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& progress) {
+                progress.begin_step(windowTitle());
+                store::login on = who;
+                on.conn = &conn;
+                return count_letters(on, decl_, bounds.from_date, bounds.to_date);
+            });
+        if (!counted)
+            return false;
+        model_->set_rows(std::move(*counted));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

@@ -520,6 +520,15 @@ report_document::~report_document() = default;
 
 int report_document::page_count() const { return static_cast<int>(d->bookmarks.size()); }
 
+const std::shared_ptr<const report_rows>& report_document::rows() const { return d->rows; }
+
+std::function<std::unique_ptr<report_document>()> report_document::maker_elsewhere() const
+{
+    return [layout = d->layout, rows = std::make_shared<const report_rows>(*d->rows), geometry = d->geometry] {
+        return std::make_unique<report_document>(layout, rows, geometry);
+    };
+}
+
 rendered_page report_document::page(int index) const
 {
     rendered_page out;

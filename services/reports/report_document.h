@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "services/reports/page_items.h"
@@ -26,6 +27,14 @@ public:
 
     const report_layout& layout() const;
     const page_geometry& geometry() const;
+    // The rows it lays out.
+    const std::shared_ptr<const report_rows>& rows() const;
+    // A document drawn on another thread (an export or a print beside the
+    // window) is one of that thread's own: a document and its rows keep
+    // caches of their own. Called on this document's thread, this copies
+    // the rows and the layout; the maker lays the copy out where it is
+    // called.
+    std::function<std::unique_ptr<report_document>()> maker_elsewhere() const;
 
 private:
     struct impl;

@@ -49,13 +49,23 @@ QPageLayout device_layout(const QSize& size)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+// Before page `index` of `pages`: how far the export is, and a stop heard.
+void at_page(work_progress& progress, const page_source& pages, int index)
+{
+    if (index == 0)
+        progress.begin_step(report_pages_step, pages.page_count());
+    progress.set_done(index);
+    progress.check_stop();
+}
+
 QString px(double twips) { return QString::number(twips / 15.0, 'f', 1) + QStringLiteral("px"); }
 
 QString css_colour(QRgb c) { return QColor::fromRgba(c).name(); }
 
 } // namespace
 
-bool export_pdf(const page_source& pages, const QString& path, const QString& title, QString* error)
+bool export_pdf(const page_source& pages, const QString& path, const QString& title, QString* error,
+                work_progress& progress)
 {
     whole_file file(path);
     if (!open_export(file, error))
@@ -71,6 +81,7 @@ bool export_pdf(const page_source& pages, const QString& path, const QString& ti
         return fail(error, QStringLiteral("the PDF file cannot be written"));
     page_painter painter(pages.resources());
     for (int i = 0; i < pages.page_count(); ++i) {
+        at_page(progress, pages, i);
         if (i > 0) {
             const QSize next = pages.page_size(i);
             if (next != current) {
@@ -86,15 +97,17 @@ bool export_pdf(const page_source& pages, const QString& path, const QString& ti
     return true;
 }
 
-bool export_tiff(const page_source& pages, const QString& path, int dpi, QString* error)
+bool export_tiff(const page_source& pages, const QString& path, int dpi, QString* error, work_progress& progress)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     tiff_writer w(path);
     if (!w.open())
         return fail(error, w.error());
-    for (int i = 0; i < pages.page_count(); ++i)
+    for (int i = 0; i < pages.page_count(); ++i) {
+        at_page(progress, pages, i);
         if (!w.add_page(render_page_image(pages, i, dpi, QImage::Format_Grayscale8), dpi))
             return fail(error, w.error());
+    }
     if (!w.close())
         return fail(error, w.error());
     return true;
@@ -162,7 +175,8 @@ bool export_png(const page_source& pages, const QString& base, int dpi, QStringL
     return true;
 }
 
-bool export_html(const page_source& pages, const QString& path, const QString& title, QString* error)
+bool export_html(const page_source& pages, const QString& path, const QString& title, QString* error,
+                 work_progress& progress)
 {
     whole_file file(path);
     if (!open_export(file, error))
@@ -194,6 +208,7 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
         images.push_back(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
     }
     for (int i = 0; i < pages.page_count(); ++i) {
+        at_page(progress, pages, i);
         const rendered_page page = pages.page(i);
         out << "<div class=\"page\" style=\"width:" << px(page.width) << ";height:" << px(page.height) << "\">\n";
         for (const auto& it : page.items) {
@@ -265,7 +280,7 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
     return true;
 }
 
-bool export_text(const page_source& pages, const QString& path, QString* error)
+bool export_text(const page_source& pages, const QString& path, QString* error, work_progress& progress)
 {
     whole_file file(path);
     if (!open_export(file, error))
@@ -273,6 +288,7 @@ bool export_text(const page_source& pages, const QString& path, QString* error)
     QTextStream out(file.device());
     out.setEncoding(QStringConverter::Utf8);
     for (int i = 0; i < pages.page_count(); ++i) {
+        at_page(progress, pages, i);
         if (i > 0)
             out << '\f' << '\n';
         const rendered_page page = pages.page(i);
@@ -303,7 +319,7 @@ bool export_text(const page_source& pages, const QString& path, QString* error)
     return true;
 }
 
-bool print_pages(const page_source& pages, QPrinter& printer, int from, int to)
+bool print_pages(const page_source& pages, QPrinter& printer, int from, int to, work_progress& progress)
 {
     if (pages.page_count() == 0)
         return false;
@@ -313,12 +329,18 @@ bool print_pages(const page_source& pages, QPrinter& printer, int from, int to)
         return false;
     printer.setFullPage(true);
     printer.setPageLayout(device_layout(pages.page_size(first)));
+    // The last point a stop is heard: a print run that has begun cannot be
+    // taken back from the printer (its engine cannot abort it), so it goes
+    // whole.
+    progress.check_stop();
     QPainter p;
     if (!p.begin(&printer))
         return false;
     const double scale = printer.resolution() / 1440.0;
     page_painter painter(pages.resources());
+    progress.begin_step(report_pages_step, last - first + 1);
     for (int i = first; i <= last; ++i) {
+        progress.set_done(i - first);
         if (i > first) {
             printer.setPageLayout(device_layout(pages.page_size(i)));
             printer.newPage();

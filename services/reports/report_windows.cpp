@@ -201,9 +201,30 @@ void report_preview::run()
     view_->set_source(document_, view_->current_page() < 0 ? 0 : view_->current_page());
 }
 
+namespace {
+report_preview::long_work_runner& long_work()
+{
+    static report_preview::long_work_runner run;
+    return run;
+}
+} // namespace
+
+void report_preview::set_long_work_runner(long_work_runner run) { long_work() = std::move(run); }
+
 bool report_preview::print_report(QPrinter& printer)
 {
-    return document_ && print_pages(*document_, printer, printer.fromPage(), printer.toPage());
+    if (!document_)
+        return false;
+    if (!long_work())
+        return print_pages(*document_, printer, printer.fromPage(), printer.toPage());
+    // The preview goes on drawing its own document meanwhile.
+    const auto make = document_->maker_elsewhere();
+    bool printed = false;
+    const bool ended = long_work()(this, windowTitle(), [&](work_progress& progress) {
+        progress.begin_step(report_pages_step);
+        printed = print_pages(*make(), printer, printer.fromPage(), printer.toPage(), progress);
+    });
+    return ended && printed;
 }
 
 void report_preview::reload()

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace kavon {
 
 class page_source;
 class print_form;
+class work_progress;
 class report_document;
 class saved_report;
 struct print_form_def;
@@ -68,7 +70,17 @@ public:
     const print_form& form() const { return *form_; }
     std::shared_ptr<const report_document> document() const { return document_; }
     report_page_view* view() const { return view_; }
+    // Prints the report's pages, beside the window through the long-work
+    // runner when one is set: from a document of the print's own over a
+    // copy of the rows (a stop is heard until the first page goes, as
+    // print_pages says). False when stopped or not printed.
     bool print_report(QPrinter& printer);
+    // What runs long work beside the window (the kit's long-work piece,
+    // which the program sets; the reports know no widgets of the kit):
+    // true when the work ended, false when stopped. Unset: prints in place.
+    using long_work_runner = std::function<bool(QWidget* parent, const QString& caption,
+                                                const std::function<void(work_progress&)>& work)>;
+    static void set_long_work_runner(long_work_runner run);
     // Lays the report out again from its layout file.
     void reload();
     // After the designer saved `layout_path`: every open preview of it reloads.

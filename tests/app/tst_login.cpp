@@ -16,9 +16,11 @@
 #include "app/startup.h"
 #include "database/connection.h"
 #include "database/data_root.h"
+#include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/year_store.h"
 #include "services/login_state.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -283,6 +285,66 @@ private slots:
             QVERIFY(!r.ok);
             QCOMPARE(r.message, login_service::connection_failure_message());
         }
+    }
+
+    // A listed local year made at login gets its tables whole or not at
+    // all: stopped at its first table, midway or at its last, or failing
+    // midway, its file goes and the login stays at its first stage; the
+    // next login makes it afresh, as a login that was never stopped does.
+    void new_local_year_stopped_or_failed_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("stopped at the first table") << 0.0 << -1 << false;
+        QTest::newRow("stopped after the first table") << 0.0 << 1 << false;
+        QTest::newRow("stopped midway") << 0.5 << -1 << false;
+        QTest::newRow("stopped at the last table") << 0.995 << -1 << false;
+        QTest::newRow("a failing step midway") << 0.5 << -1 << true;
+    }
+    void new_local_year_stopped_or_failed()
+    {
+        QFETCH(double, fraction);
+        QFETCH(int, at);
+        QFETCH(bool, fails);
+        const server_entry entry = server_entry::parse(server);
+        if (!entry.local)
+            QSKIP("a server's year databases are made by its administrator");
+        const QString year = test::private_year(entry, false);
+        write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n\r\n").toUtf8());
+        login_service service(state);
+        QVERIFY(service.load());
+        qint64 units = 0, done = 0;
+        service.build_new_year = [&](const connection_params& params,
+                                     const std::function<void(connection&, work_progress&)>& work) {
+            auto own = connection::open(params);
+            test::stopping_progress stop(1, fraction, at);
+            try {
+                work(*own, stop);
+            } catch (const work_stopped&) {
+                units = stop.now().units;
+                done = stop.now().done;
+                if (fails)
+                    throw db_error(28, QStringLiteral("disk"), QStringLiteral("database or disk is full"));
+                return false;
+            }
+            return true;
+        };
+        const auto r = service.stage1(server, year);
+        QVERIFY(!r.ok);
+        // A stop was told by the progress window, a failure by the error
+        // report: the first stage adds nothing.
+        QVERIFY(r.message.isEmpty());
+        QVERIFY(units > 300);
+        QVERIFY(done < units);
+        QVERIFY(!QFile::exists(year_store::sqlite_path(year)));
+        QVERIFY(!service.shared_connection());
+
+        login_service again(state);
+        QVERIFY(again.load());
+        const auto whole = again.stage1(server, year);
+        QVERIFY2(whole.ok, qPrintable(whole.message));
+        QCOMPARE(qint64(whole.tables_created), units);
     }
 
     void database_without_unicode_is_refused()

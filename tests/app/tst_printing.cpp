@@ -30,6 +30,7 @@
 #include "kit/grid/grid_proxy.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "kit/work/long_task.h"
 #include "services/files/recordset_xml.h"
 #include "services/login_state.h"
 #include "services/reports/font_policy.h"
@@ -48,6 +49,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/small_files.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/print_desk.h"
 #include "tests/support/test_database.h"
 
@@ -548,6 +550,60 @@ private slots:
         QVERIFY(xml.contains("<c r=\"A4\" s=\"0\"><v>1250</v>") || xml.contains("<c r=\"A4\"><v>1250</v>"));
         QVERIFY(xml.contains(QStringLiteral("<t>رضايي علي آقاي</t>").toUtf8()));
         QVERIFY(!xml.contains("r=\"A5\""));
+        delete s.widget;
+    }
+
+    // A stop is heard between two slices of rows, or once the workbook is
+    // packed: the file stays as it was and no draft is left behind.
+    void workbook_stopped_keeps_the_old_file_data()
+    {
+        QTest::addColumn<int>("at");   // rows done when the stop is asked; -1: at once
+        QTest::newRow("at once") << -1;
+        QTest::newRow("after the first slice") << 2048;
+        QTest::newRow("midway") << 4096;
+        QTest::newRow("before the last slice") << 6144;
+        QTest::newRow("while packing") << 7000;
+    }
+    void workbook_stopped_keeps_the_old_file()
+    {
+        QFETCH(int, at);
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 7000);
+        const QString path = dir_.filePath(QStringLiteral("stopped.xlsx"));
+        const QByteArray old = "an older workbook";
+        QVERIFY(write_whole_file(path, old));
+        // The drafts go into a temporary folder of this test's own.
+        QTemporaryDir scratch;
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+        test::stopping_progress stop(1, 0.0, at);
+        QString error;
+        QVERIFY_THROWS_EXCEPTION(work_stopped, write_grid_workbook(*s.grid, path, &error, true, stop));
+        if (tmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
+        QCOMPARE(file_bytes(path), old);
+        QVERIFY(QDir(scratch.path()).isEmpty());
+        delete s.widget;
+    }
+
+    // Written beside the window, the grid read on its own thread in slices,
+    // the workbook is the one written on the window's thread.
+    void workbook_beside_the_window()
+    {
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 5000);
+        s.model->item(4999, 0)->setData(42, Qt::EditRole);
+        const QString here = dir_.filePath(QStringLiteral("here.xlsx"));
+        const QString beside = dir_.filePath(QStringLiteral("beside.xlsx"));
+        QString error;
+        QVERIFY2(write_grid_workbook(*s.grid, here, &error), qPrintable(error));
+        const std::optional<bool> ran = kit::run_long<bool>(s.widget, QStringLiteral("آزمايش"), [&](work_progress& p) {
+            return write_grid_workbook(*s.grid, beside, &error, true, p);
+        });
+        QVERIFY(ran && *ran);
+        const QByteArray xml = sheet_xml(beside);
+        QVERIFY(xml.contains("<c r=\"A5001\"><v>42</v>"));
+        QCOMPARE(xml, sheet_xml(here));
         delete s.widget;
     }
 

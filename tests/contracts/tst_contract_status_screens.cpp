@@ -29,6 +29,7 @@
 #include "tests/support/fixture_rows.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -427,6 +428,44 @@ private slots:
                         QCOMPARE(keyed.value(s).toLongLong(), rows.value(s).toLongLong());
                 }
         QVERIFY(!screen->partial());
+    }
+
+    // A stop is heard between two parts of the run's rows, whichever way
+    // they are summed: nothing is taken, the years stay sound, and the
+    // totals asked again are whole.
+    void stopped_totals_data()
+    {
+        QTest::addColumn<bool>("keyed");
+        QTest::addColumn<int>("at");   // rows read when the stop is asked; -1: before the first
+        QTest::newRow("keyed, at once") << true << -1;
+        QTest::newRow("row by row, at once") << false << -1;
+        QTest::newRow("row by row, after the first part") << false << 7;
+        QTest::newRow("row by row, midway") << false << 56;
+        QTest::newRow("row by row, at the last part") << false << 112;
+    }
+    void stopped_totals()
+    {
+        QFETCH(bool, keyed);
+        QFETCH(int, at);
+        current_login() = test::admin_session(years_.current, 1, 2);
+        auto screen = open(QStringLiteral("gharar_sale_situation"));
+        QCOMPARE(screen->grid()->row_count(), 120);
+        const QStringList summed{"money", "money_tahod"};
+        std::vector<kit::report_figure> figures = decl_->figures;
+        if (!keyed)
+            for (kit::report_figure& f : figures)
+                f.total = nullptr;
+        test::stopping_progress stop(0, 0.0, at);
+        if (at < 0)
+            stop.ask_stop();
+        QVERIFY_THROWS_EXCEPTION(work_stopped,
+                                 kit::report_totals(screen->rows()->query(), 2, figures, decl_->derived, summed,
+                                                    screen->years(), 7, kit::totals_reading::chosen, stop));
+        QVERIFY(!screen->partial());
+        QVERIFY(screen->years().failed().isEmpty());
+        const QVariantMap whole = screen->totals();
+        QCOMPARE(whole.value(QStringLiteral("money")).toLongLong(), qint64(120 * 1000 + 120 * 121 / 2));
+        QCOMPARE(whole.value(QStringLiteral("money_tahod")).toLongLong(), qint64(10 + 600 + 1200 + 5));
     }
 
     // A print of several pages ends with the screen's totals in its last

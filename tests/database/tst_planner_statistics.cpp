@@ -8,6 +8,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/store/declared_query.h"
 #include "tests/support/test_database.h"
 #include "tests/support/test_main.h"
@@ -20,12 +21,13 @@ class tst_planner_statistics : public QObject {
     std::unique_ptr<connection> conn;
 
     // The engine's plan for `select`, one line of text.
-    QString plan_of(const QString& select)
+    QString plan_of(const QString& select) { return plan_of(*conn, select); }
+    static QString plan_of(connection& on, const QString& select)
     {
-        const QString explain = conn->engine() == engine_kind::sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ")
-                                                                      : QStringLiteral("EXPLAIN ");
+        const QString explain = on.engine() == engine_kind::sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ")
+                                                                   : QStringLiteral("EXPLAIN ");
         QStringList lines;
-        for (const QVariantList& row : conn->rows(explain + select))
+        for (const QVariantList& row : on.rows(explain + select))
             lines << row.last().toString();
         return lines.join(QLatin1Char('\n'));
     }
@@ -109,6 +111,33 @@ private slots:
                                                        QRegularExpression::CaseInsensitiveOption)),
                      qPrintable(plan));
         }
+    }
+
+    // Bulk work on one table measures that one, true enough for the
+    // numbering look-up to walk the number's index; the file's other
+    // tables are left as they were (a server's own rounds may measure any
+    // table at any time).
+    void bulk_work_measures_the_tables_written()
+    {
+        auto fresh = test::fresh_database();
+        test::create_tables(*fresh, {QStringLiteral("kavon_auto_arja"), QStringLiteral("gharar_sanad")});
+        transaction tx(*fresh);
+        fresh->exec(QStringLiteral(
+            "INSERT INTO kavon_auto_arja (daftar_num, mahal, company, radif, no, faras) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "SELECT i, 'دبيرخانه', 1, 1, 1, '0' FROM n"));
+        fresh->exec(QStringLiteral(
+            "INSERT INTO gharar_sanad (serial, number, date, person, no, final, company) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "SELECT i, 'G' || i, '1403/02/01', 'p' || (i % 20), 'فروش', '1', 1 FROM n"));
+        tx.commit();
+        refresh_bulk_statistics(*fresh, {QStringLiteral("KAVON_AUTO_ARJA")});
+        QVERIFY(table_has_statistics(*fresh, QStringLiteral("kavon_auto_arja")));
+        if (fresh->engine() == engine_kind::sqlite)
+            QVERIFY(!table_has_statistics(*fresh, QStringLiteral("gharar_sanad")));
+        const QString plan = plan_of(
+            *fresh, QStringLiteral("SELECT MAX(daftar_num) FROM kavon_auto_arja WHERE daftar_num >= 19000 AND company = 1 AND no = 1"));
+        QVERIFY2(plan.contains(QLatin1String("kavon_auto_arja__daftar_num"), Qt::CaseInsensitive), qPrintable(plan));
     }
 
     // A connection that read the table while it had no statistics

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 #include <QThread>
@@ -111,6 +112,48 @@ private slots:
         QCOMPARE(rows(), 0);
         QVERIFY(said.shown.contains(kit::long_task_texts::stopped));
         QVERIFY(!kit::shown_long_task_window());
+    }
+
+    // The stop as the window system brings it, through the progress
+    // window's handle: a press of its button, or Esc.
+    void stop_through_the_window_system_data()
+    {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("the stop button pressed") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void stop_through_the_window_system()
+    {
+        QFETCH(bool, key);
+        bool sent = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            QWidget* w = kit::shown_long_task_window();
+            if (!w || sent || !w->windowHandle() || !w->windowHandle()->isExposed())
+                return;
+            sent = true;
+            auto* stop = w->findChild<QPushButton*>(QStringLiteral("long_task_stop"));
+            if (key)
+                QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, stop->mapTo(w, stop->rect().center()));
+        });
+        probe.start(10);
+        test::dialogue_recorder said;
+        said.start();
+        kit::long_task_options quick;
+        quick.show_after_ms = 50;
+        QElapsedTimer waited;
+        waited.start();
+        const bool ended = kit::run_long_task(nullptr, QStringLiteral("آزمايش"), [&](work_progress& progress) {
+            progress.begin_step(QStringLiteral("نوشتن"), 10);
+            while (!progress.stop_asked() && waited.elapsed() < 5000)
+                QThread::msleep(5);
+            progress.check_stop();
+        }, quick);
+        QVERIFY(sent);
+        QVERIFY(!ended);
+        QVERIFY(said.shown.contains(kit::long_task_texts::stopped));
     }
 
     void stop_leaves_nothing_data()

@@ -16,6 +16,7 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/db_error.h"
 #include "database/store/store_texts.h"
 #include "database/whole_file.h"
@@ -229,6 +230,9 @@ private slots:
         const ex::import_result got = ex::import_letters(into, dir.path());
         QVERIFY2(got.done, qPrintable(got.message));
         QCOMPARE(got.message, ex::texts::log_text + ex::texts::done_tail);
+        // Bulk work leaves the planner's statistics measured.
+        for (const QString& t : ex::file_tables)
+            QVERIFY2(table_has_statistics(*target, t), qPrintable(t));
 
         const QString p = ex::texts::attach_prefix;
         const qint64 first_in = other_year ? 1 : 41;

@@ -5,10 +5,12 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "kit/work/long_task.h"
 #include "sending/sms_modem.h"
 #include "sending/sms_pdu.h"
 #include "sending/sms_send.h"
 #include "tests/sending/fake_modem.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -32,6 +34,15 @@ class tst_sms_modem : public QObject {
                  "SELECT attach FROM SMS_carbar_control WHERE company = 1 ORDER BY attach")))
             out << r.at(0).toString();
         return out;
+    }
+
+    // A send by the open modem `m`, logged on the test's database.
+    sms::send_setup setup_with(modem& m)
+    {
+        sms::send_setup setup;
+        setup.who = test::store_login(*conn_);
+        setup.device = &m;
+        return setup;
     }
 
     static std::vector<sms::row> three_rows()
@@ -276,6 +287,72 @@ private slots:
         QCOMPARE(out.sent, 3);
         QCOMPARE(fake.commands().count("AT+CMGF=0"), 1);
         QCOMPARE(logged().size(), 3);
+    }
+
+    // A stop is heard between two recipients: what went stays sent and
+    // logged, nothing after it goes, and the send says how many went.
+    void stop_between_recipients_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<int>("at_done");
+        QTest::addColumn<int>("sent");
+        for (const int way : {int(sms::method::component), int(sms::method::modem)}) {
+            const QByteArray m = way == int(sms::method::component) ? "first method" : "second method";
+            QTest::newRow(m + ", before the first") << way << 0.0 << -1 << 0;
+            QTest::newRow(m + ", after the first") << way << 0.0 << 1 << 1;
+            QTest::newRow(m + ", midway") << way << 0.0 << 2 << 2;
+            QTest::newRow(m + ", at the last") << way << 0.0 << 3 << 3;
+        }
+    }
+    void stop_between_recipients()
+    {
+        QFETCH(int, way);
+        QFETCH(double, fraction);
+        QFETCH(int, at_done);
+        QFETCH(int, sent);
+        test::fake_modem fake;
+        modem m(quick());
+        QCOMPARE(m.open(fake.device()), 1);
+        const sms::send_setup setup = setup_with(m);
+        test::stopping_progress progress(1, fraction, at_done);
+        const auto out = sms::send_messages(sms::method(way), three_rows(), setup, progress);
+        QVERIFY(!out.failed);
+        QCOMPARE(out.sent, sent);
+        QCOMPARE(fake.messages(), sent);
+        QCOMPARE(logged().size(), sent);
+        // A stop after the last recipient has nothing left to stop.
+        QCOMPARE(out.stopped, sent < 3);
+        if (sent == 0)
+            QCOMPARE(out.notice, kit::long_task_texts::stopped);
+        else if (sent < 3)
+            QCOMPARE(out.notice, sms::send_stopped_text(sent));
+        else
+            QCOMPARE(out.notice, way == int(sms::method::modem) ? sms::send_done_text : QString());
+        QCOMPARE(progress.now().done, qint64(sent));
+    }
+
+    // The send runs beside the window: the line answers on the work's
+    // thread and is the screen's again afterwards.
+    void send_beside_the_window()
+    {
+        test::fake_modem fake;
+        modem m(quick());
+        QCOMPARE(m.open(fake.device()), 1);
+        const sms::send_setup setup = setup_with(m);
+        sms::send_outcome out;
+        QVERIFY(kit::run_long_task_on(nullptr, QStringLiteral("آزمايش"), conn_->params(),
+                                      [&](connection& conn, work_progress& progress) {
+                                          sms::send_setup on = setup;
+                                          on.who.conn = &conn;
+                                          out = sms::send_messages(sms::method::modem, three_rows(), on, progress);
+                                      }));
+        QVERIFY(!out.failed);
+        QCOMPARE(out.sent, 3);
+        QCOMPARE(logged().size(), 3);
+        const auto again = sms::send_messages(sms::method::modem, three_rows(), setup);
+        QCOMPARE(again.sent, 3);
+        QCOMPARE(fake.messages(), 6);
     }
 
     void bad_number_refused_before_anything_is_written_data()

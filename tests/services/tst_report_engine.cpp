@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <limits>
+#include <thread>
 
 #include "services/reports/code39.h"
 #include "services/reports/layout_editor.h"
@@ -23,6 +24,7 @@
 #include "services/reports/tiff_file.h"
 #include "tests/support/bar_reader.h"
 #include "tests/support/one_page.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/test_main.h"
 
 using namespace kavon;
@@ -130,6 +132,9 @@ private slots:
     void restyle_data();
     void restyle();
     void exports_write_their_files();
+    void stopped_export_keeps_the_old_file_data();
+    void stopped_export_keeps_the_old_file();
+    void own_document_draws_the_same_pages();
     void saved_report_reopens_with_same_pages();
     void saved_report_names_are_one_safe_component();
     void saved_report_out_of_range_is_refused_data();
@@ -141,6 +146,7 @@ private slots:
     void wrapped_text_grows_the_row();
     void logo_shown_or_hidden();
     void prints_through_a_printer();
+    void print_goes_whole_or_not_at_all();
     void column_widths_fit_the_page_data();
     void column_widths_fit_the_page();
 };
@@ -801,6 +807,106 @@ void tst_report_engine::exports_write_their_files()
     QCOMPARE(png.size(), QSize(qRound(16838 / 15.0), qRound(11906 / 15.0)));   // A4 landscape at 96 dpi
 }
 
+namespace {
+
+using page_export = std::function<bool(const page_source&, const QString&, QString*, work_progress&)>;
+
+page_export exporter_named(const QString& name)
+{
+    if (name == QLatin1String("pdf"))
+        return [](const page_source& p, const QString& path, QString* e, work_progress& w) {
+            return export_pdf(p, path, {}, e, w);
+        };
+    if (name == QLatin1String("tiff"))
+        return [](const page_source& p, const QString& path, QString* e, work_progress& w) {
+            return export_tiff(p, path, 60, e, w);
+        };
+    if (name == QLatin1String("html"))
+        return [](const page_source& p, const QString& path, QString* e, work_progress& w) {
+            return export_html(p, path, {}, e, w);
+        };
+    return [](const page_source& p, const QString& path, QString* e, work_progress& w) {
+        return export_text(p, path, e, w);
+    };
+}
+
+QByteArray bytes_of(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A stop is heard between two pages: the file stays as it was (here an
+// older export's bytes), and nothing else is left in its folder.
+void tst_report_engine::stopped_export_keeps_the_old_file_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("at");   // pages done when the stop is asked; -1: at once
+    for (const char* kind : {"pdf", "tiff", "html", "text"}) {
+        QTest::newRow(QByteArray(kind) + ", at once") << QString::fromLatin1(kind) << -1;
+        QTest::newRow(QByteArray(kind) + ", after the first page") << QString::fromLatin1(kind) << 1;
+        QTest::newRow(QByteArray(kind) + ", midway") << QString::fromLatin1(kind) << 2;
+        QTest::newRow(QByteArray(kind) + ", before the last page") << QString::fromLatin1(kind) << 4;
+    }
+}
+
+void tst_report_engine::stopped_export_keeps_the_old_file()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, at);
+    QTemporaryDir dir;
+    auto model = people(90);
+    print_form form(fixture_form(), fixture_context(dir.path()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    QCOMPARE(doc->page_count(), 5);
+    const QString out = QDir(dir.path()).filePath(QStringLiteral("out/people.") + kind);
+    QVERIFY(QDir().mkpath(QFileInfo(out).absolutePath()));
+    const QByteArray old = "an older export";
+    {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    test::stopping_progress stop(1, 0.0, at);
+    QString error;
+    QVERIFY_THROWS_EXCEPTION(work_stopped, exporter_named(kind)(*doc, out, &error, stop));
+    QCOMPARE(bytes_of(out), old);
+    QCOMPARE(QDir(QFileInfo(out).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("people.") + kind});
+    // Not stopped, the export ends as an unwatched one does.
+    work_progress watched;
+    QVERIFY2(exporter_named(kind)(*doc, out, &error, watched), qPrintable(error));
+    QCOMPARE(watched.now().done, qint64(4));
+    QCOMPARE(watched.now().units, qint64(5));
+    if (kind == QLatin1String("text") || kind == QLatin1String("html")) {
+        const QString plain = dir.filePath(QStringLiteral("plain.") + kind);
+        QVERIFY(exporter_named(kind)(*doc, plain, &error, unwatched_progress()));
+        QCOMPARE(bytes_of(out), bytes_of(plain));
+    }
+}
+
+// A document of the export's own, over a copy of the preview's rows, draws
+// the preview's pages.
+void tst_report_engine::own_document_draws_the_same_pages()
+{
+    QTemporaryDir dir;
+    auto model = people(200);
+    print_form form(fixture_form(), fixture_context(dir.path()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    const auto make = doc->maker_elsewhere();
+    std::unique_ptr<report_document> own;
+    std::thread elsewhere([&] { own = make(); });
+    elsewhere.join();
+    QCOMPARE(own->page_count(), doc->page_count());
+    QString error;
+    QVERIFY(export_text(*doc, dir.filePath(QStringLiteral("a.txt")), &error));
+    QVERIFY(export_text(*own, dir.filePath(QStringLiteral("b.txt")), &error));
+    QCOMPARE(bytes_of(dir.filePath(QStringLiteral("b.txt"))), bytes_of(dir.filePath(QStringLiteral("a.txt"))));
+}
+
 void tst_report_engine::saved_report_reopens_with_same_pages()
 {
     QTemporaryDir dir;
@@ -1053,6 +1159,38 @@ void tst_report_engine::logo_shown_or_hidden()
     QCOMPARE(images_on_first_page(ctx), 0);
     ctx.logo_path.clear();
     QCOMPARE(images_on_first_page(ctx), 0);
+}
+
+// A stop before the print run begins sends nothing to the printer; one
+// asked once it began lets it go whole: no half a print.
+void tst_report_engine::print_goes_whole_or_not_at_all()
+{
+    QTemporaryDir dir;
+    auto model = people(90);
+    print_form form(fixture_form(), fixture_context(QString()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    const auto pages_in = [](const QString& path) {
+        QFile f(path);
+        const QByteArray pdf = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+                   pdf.count("/Type /Page>"));
+    };
+    for (const int at : {-1, 2}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed%1.pdf").arg(at)));
+        test::stopping_progress stop(1, 0.0, at);
+        if (at < 0) {
+            stop.ask_stop();
+            QVERIFY_THROWS_EXCEPTION(work_stopped, print_pages(*doc, printer, 0, 0, stop));
+            QVERIFY(!QFile::exists(printer.outputFileName()));
+        } else {
+            QVERIFY(print_pages(*doc, printer, 0, 0, stop));
+            QVERIFY(stop.stop_asked());
+            QCOMPARE(pages_in(printer.outputFileName()), doc->page_count());
+        }
+    }
 }
 
 void tst_report_engine::prints_through_a_printer()

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QPrinter>
 #include <QtTest>
 
 #include "services/reports/designer_report.h"
@@ -11,6 +12,7 @@
 #include "services/reports/namodar.h"
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
+#include "database/work_progress.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
@@ -61,6 +63,8 @@ class tst_report_windows : public QObject {
 private slots:
     void initTestCase();
     void preview_is_a_report_window();
+    void print_runs_beside_the_window_data();
+    void print_runs_beside_the_window();
     void designer_drag_moves_and_preview_rereads();
     void save_report_name_data();
     void save_report_name();
@@ -97,6 +101,51 @@ void tst_report_windows::preview_is_a_report_window()
     // A change on the screen after the print does not reach the preview.
     model->setData(model->index(0, 0), QStringLiteral("تغيير"));
     QVERIFY(find_text(preview->document()->page(0), QStringLiteral("رديف 1")));
+    QPointer<report_preview> guard(preview);
+    preview->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+// The preview's print through the long-work runner: drawn from a document
+// of the print's own, each page handed on; stopped before its first page,
+// nothing goes to the printer.
+void tst_report_windows::print_runs_beside_the_window_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("to its end") << false;
+    QTest::newRow("stopped before the first page") << true;
+}
+
+void tst_report_windows::print_runs_beside_the_window()
+{
+    QFETCH(bool, stopped);
+    QTemporaryDir dir;
+    report_context ctx;
+    ctx.layout_folder = dir.path();
+    auto model = rows(60);
+    report_preview* preview = show_print_form(form_def(), ctx, *model, {});
+    qint64 units = -1;
+    report_preview::set_long_work_runner(
+        [&](QWidget*, const QString&, const std::function<void(work_progress&)>& work) {
+            work_progress progress;
+            if (stopped)
+                progress.ask_stop();
+            try {
+                work(progress);
+            } catch (const work_stopped&) {
+                return false;
+            }
+            units = progress.now().units;
+            return true;
+        });
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    QCOMPARE(preview->print_report(printer), !stopped);
+    report_preview::set_long_work_runner({});
+    QCOMPARE(QFile::exists(printer.outputFileName()), !stopped);
+    if (!stopped)
+        QCOMPARE(units, qint64(preview->document()->page_count()));
     QPointer<report_preview> guard(preview);
     preview->close();
     QTRY_VERIFY(guard.isNull());
