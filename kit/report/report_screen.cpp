@@ -62,26 +62,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 } // namespace
 
-void lay_out_report_columns(data_grid* grid, const std::vector<report_column>& columns)
-{
-    for (int c = 0; c < int(columns.size()); ++c) {
-        if (columns[size_t(c)].twips > 0)
-            grid->setColumnWidth(c, twips(columns[size_t(c)].twips));
-        grid->setColumnHidden(c, columns[size_t(c)].hidden);
-    }
-}
-
-report_memory_rows* show_report_rows(data_grid* grid, const std::vector<report_column>& columns,
-                                     const QString& red_when_negative, report_shown_rows*& shown)
-{
-    auto* rows = new report_memory_rows(columns, grid);
-    shown = new report_shown_rows(columns, red_when_negative, grid);
-    shown->setSourceModel(rows);
-    grid->set_source(shown);
-    lay_out_report_columns(grid, columns);
-    return rows;
-}
-
 namespace {
 
 // The computed columns read a page at a time: the look-ups' and those
