@@ -2,6 +2,7 @@
 #include "contracts/field_names.h"
 
 #include "contracts/contract_line_math.h"
+#include "contracts/contract_register_parts.h"
 
 #include <QLocale>
 #include <cmath>
@@ -80,7 +81,8 @@ bool number_taken(connection& conn, short company, const QString& typed, qint64 
     return q.exists();
 }
 
-std::optional<contract_refusal> field_refusal(const declared_row& row)
+// `film`: the film contracts' checks, which end with the party.
+std::optional<contract_refusal> field_refusal(const declared_row& row, bool film = false)
 {
     const auto refuse = [](const QString& reason, const char* focus) {
         return contract_refusal{contract_texts::refusal(reason), QString::fromLatin1(focus)};
@@ -96,6 +98,8 @@ std::optional<contract_refusal> field_refusal(const declared_row& row)
     const QString party = row.text(latin_name("person")).trimmed();
     if (party.isEmpty() || party == QLatin1String("0"))
         return refuse(contract_texts::no_party, "person_list");
+    if (film)
+        return std::nullopt;
     if (number_of(row.value(latin_name("money"))) == 0)
         return refuse(contract_texts::no_amount, "mmoney");
     if (row.text(latin_name("no")).trimmed().isEmpty())
@@ -268,11 +272,12 @@ std::optional<contract_refusal> duplicate_refusal(connection& conn, short compan
 // the goods lines' items.
 std::optional<contract_refusal> typed_refusal(connection& conn, short company, bool final_stored, qint64 own,
                                               bool adding, const declared_row& row,
-                                              const QMap<QString, std::vector<declared_row>>& lines)
+                                              const QMap<QString, std::vector<declared_row>>& lines,
+                                              bool film = false)
 {
     if (final_stored)
         return contract_refusal{contract_texts::refusal(contract_texts::final_document), {}};
-    if (std::optional<contract_refusal> r = field_refusal(row))
+    if (std::optional<contract_refusal> r = field_refusal(row, film))
         return r;
     if (std::optional<contract_refusal> r = duplicate_refusal(conn, company, row.text(number), own, adding))
         return r;
@@ -289,13 +294,16 @@ save_outcome refused_by(const contract_refusal& r) { return save_outcome::refuse
 // way; the use step puts it back), and the date order when the settings
 // ask for it.
 std::optional<save_outcome> save_refusal(store::register_store& rs, const declared_row* stored, const declared_row& row,
-                                         const QMap<QString, std::vector<declared_row>>& lines)
+                                         const QMap<QString, std::vector<declared_row>>& lines, bool film = false)
 {
     connection& conn = rs.conn();
     const short company = rs.who().company;
     const qint64 own = stored ? stored->value(serial).toLongLong() : 0;
-    const bool final_stored = stored && stored->text(latin_name("final")).trimmed() == QLatin1String("1");
-    if (std::optional<contract_refusal> r = typed_refusal(conn, company, final_stored, own, !stored, row, lines))
+    // A register that does not own the flag reads it here.
+    const bool final_stored = stored && (stored->contains(latin_name("final"))
+                                             ? stored->text(latin_name("final")).trimmed() == QLatin1String("1")
+                                             : is_final(conn, company, own));
+    if (std::optional<contract_refusal> r = typed_refusal(conn, company, final_stored, own, !stored, row, lines, film))
         return refused_by(*r);
     if (stored) {
         const QString kept = stored->text(number).trimmed();
@@ -325,6 +333,25 @@ std::optional<contract_refusal> check_contract(connection& conn, short company, 
     return typed_refusal(conn, company, !adding && is_final(conn, company, own), own, adding, record.row,
                          record.lines);
 }
+
+std::optional<contract_refusal> check_film_contract(connection& conn, short company,
+                                                    const store::declared_record& record, bool adding)
+{
+    const qint64 own = record.row.value(serial).toLongLong();
+    return typed_refusal(conn, company, !adding && is_final(conn, company, own), own, adding, record.row,
+                         record.lines, true);
+}
+
+namespace {
+// The film contracts' save refusal: their seven checks, the quoted number
+// kept, the date order.
+std::optional<save_outcome> film_save_refusal(store::register_store& rs, const declared_row* stored,
+                                              const declared_row& row,
+                                              const QMap<QString, std::vector<declared_row>>& lines)
+{
+    return save_refusal(rs, stored, row, lines, true);
+}
+} // namespace
 
 std::optional<qint64> find_by_serial(connection& conn, short company, const QString& typed)
 {
@@ -445,7 +472,10 @@ std::shared_ptr<const store::register_decl> contract_register()
             return std::nullopt;
         };
         // Every other check, in its order, once the lines are at hand.
-        d->hooks.check_lines = save_refusal;
+        d->hooks.check_lines = [](store::register_store& rs, const declared_row* stored, const declared_row& row,
+                                  const QMap<QString, std::vector<declared_row>>& lines) {
+            return save_refusal(rs, stored, row, lines);
+        };
         d->hooks.after_save = [](store::register_store& rs, const declared_row& row, const declared_row* before) {
             log_document_action(rs.who(), row.value(serial).toLongLong(), history_kind,
                                 before ? history_action::save : history_action::insert);
@@ -472,69 +502,10 @@ std::shared_ptr<const store::register_decl> contract_register()
     return declared;
 }
 
-namespace {
-// The general columns the film screen has no boxes for.
-const QStringList& general_only_columns()
+const contract_register_parts& contract_parts()
 {
-    static const QStringList columns{latin_name("number_main"), latin_name("rasmi"),     latin_name("payman"),
-                                     latin_name("dollar"),      latin_name("no_dollar"), latin_name("dollar_change")};
-    return columns;
-}
-} // namespace
-
-const QStringList& film_contract_columns()
-{
-    static const QStringList columns = [] {
-        // The general columns the film screen leaves alone.
-        QStringList out;
-        for (const QString& c : contract_register()->owned)
-            if (!general_only_columns().contains(c))
-                out << c;
-        out << QStringList{latin_name("film_name"),    latin_name("cargardan"),     latin_name("clock"),        latin_name("minute"),
-                           latin_name("center_number"), latin_name("center_money"), latin_name("ghast1"),       latin_name("ghast2"),
-                           latin_name("ghast3"),        latin_name("ghast4"),        latin_name("ghast5"),       latin_name("ghast6"),
-                           latin_name("saham_center"),  latin_name("saham_gharar"),  latin_name("saham_cargardan"), latin_name("month3"),
-                           latin_name("month6"),        latin_name("month9"),        latin_name("month12"),      latin_name("pish_tolid"),
-                           latin_name("tasvir"),        latin_name("tadvin"),        latin_name("mix"),          latin_name("namayesh"),
-                           latin_name("attach_takmil"), latin_name("no_film"),       latin_name("ghanar"),       latin_name("moaf"),
-                           latin_name("moaf_date"),     latin_name("moaf_number"),   latin_name("percent_projeh"), latin_name("arzyabi")};
-        return out;
-    }();
-    return columns;
-}
-
-std::vector<store::usage_wording> film_contract_uses()
-{
-    std::vector<store::usage_wording> out;
-    for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
-        out.push_back({p.position});
-    return out;
-}
-
-std::shared_ptr<const store::register_decl> film_contract_register()
-{
-    static const std::shared_ptr<const store::register_decl> declared = [] {
-        auto d = std::make_shared<store::register_decl>(*contract_register());
-        d->owned = film_contract_columns();
-        d->untrimmed << latin_name("moaf_date");
-        // The film screen's lines are its own tables; the general lines of
-        // a film contract stay as they are.
-        d->children.clear();
-        // What is handed in for the boxes the film screen has not is neither
-        // checked nor written.
-        d->hooks.prepare = [general = d->hooks.prepare](store::register_store& rs, store::declared_record& record,
-                                                        const store::declared_record* loaded) {
-            for (const QString& c : general_only_columns())
-                record.row.remove(c);
-            general(rs, record, loaded);
-        };
-        d->usage->places = std::make_shared<const store::usage_registry>(
-            store::usage_registry::domain(QStringLiteral("contract")).arranged(film_contract_uses()));
-        d->log_save = film_contract_texts::log_save;
-        d->log_remove = film_contract_texts::log_remove;
-        return d;
-    }();
-    return declared;
+    static const contract_register_parts parts{prepare, film_save_refusal, number_of, whole_amount};
+    return parts;
 }
 
 } // namespace kavon::contracts

@@ -91,22 +91,39 @@ const documents::document_kind& contract_kind();
 // the later contracts down.
 std::shared_ptr<const store::register_decl> contract_register();
 
+// The travel names of a film contract's lines: the supplements' row, and
+// the services and royalties of the contract (0) and its six supplements.
+namespace film_lines {
+inline const QString supplements = QStringLiteral("gharar_sanad_mot");
+QString services(int mot);
+QString royalties(int mot);
+inline const QString shares = QStringLiteral("gharar_sanad_sharakat");
+inline const QString terms = QStringLiteral("gharar_sanad_aghsat");
+inline const QString guarantees = QStringLiteral("gharar_sanad_zamanat");
+inline const QString payments = QStringLiteral("gharar_sanad_pardakhat");
+} // namespace film_lines
+
 // The log texts of the film contracts, each followed by the number.
 namespace film_contract_texts {
 inline const QString log_save = QStringLiteral("قراردادهاي فيلم به شماره ");
 inline const QString log_remove = QStringLiteral(" قراردادهاي فيلم به شماره ");
 } // namespace film_contract_texts
 
-// The film contracts: the same register (table, serials, lock, checks,
-// history, delete with every row hanging on the serial) declared a second
-// time for the film-contract screen. It writes the general columns but the
-// official pair, the main contract's number, the agreement and the currency
-// ones, which keep what they hold, and the film columns besides; its log
-// rows say film contracts; its use check looks at the contract domain's
-// places in the order and words of film_contract_uses().
+// The film contracts: the same register (table, serials, lock, delete with
+// every row hanging on the serial) declared a second time for the
+// film-contract screen. It writes the general columns but the official
+// pair, the main contract's number, the agreement, the currency ones, the
+// penalty and the final flag, which keep what they hold, and the film
+// columns besides (the instalment and share columns it has no boxes for
+// keep theirs too); its seven checks are check_film_contract's; its lines
+// are the supplements' row and the film line tables (film_lines), each
+// replaced on a save, the general lines left alone; its log rows say film
+// contracts and it keeps no save history; its use check looks at the
+// contract domain's places in the order and words of film_contract_uses().
 std::shared_ptr<const store::register_decl> film_contract_register();
 // The film contracts' own order and words of the contract domain's places:
-// for now the contract screen's order and words, named place by place.
+// the ledger, the treasury, the stores, the trade documents and the
+// letters first, in the film screen's words, then the domain's others.
 std::vector<store::usage_wording> film_contract_uses();
 // The columns a film contract's save writes.
 const QStringList& film_contract_columns();
@@ -130,6 +147,10 @@ struct contract_refusal {
 // and the items.
 std::optional<contract_refusal> check_contract(connection& conn, short company, const store::declared_record& record,
                                                bool adding);
+// The film contracts' seven checks in their order (final, number, the three
+// dates, the party, the number taken), as their save runs them.
+std::optional<contract_refusal> check_film_contract(connection& conn, short company,
+                                                    const store::declared_record& record, bool adding);
 
 // The serial of the company's contract of the typed serial or number (a
 // text that is no serial finds none); nullopt when there is none.

@@ -490,10 +490,12 @@ private slots:
         QTest::addColumn<bool>("over_general");   // a contract the contract screen saved first
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("new") << false << QStringLiteral("1|ف-1|فيلم|5|0||0||0|0")
+        // The instalment columns it has no boxes for keep what they hold
+        // (their default on a new contract).
+        QTest::newRow("new") << false << QStringLiteral("1|ف-1|فيلم|0|0||0||0|0")
                              << QStringList{QStringLiteral("درج|قراردادهاي فيلم به شماره ف-1")};
         QTest::newRow("over a general contract")
-            << true << QStringLiteral("1|ف-1|فيلم|5|1|اصل|0|پيمان|7|3")
+            << true << QStringLiteral("1|ف-1|فيلم|7|1|اصل|0|پيمان|7|3")
             << QStringList{QStringLiteral("بروزآوري|قراردادهاي فيلم به شماره ف-1"),
                            QStringLiteral("درج|قراردادها  شماره ف-1")};
     }
@@ -520,6 +522,7 @@ private slots:
             general.row.set(QStringLiteral("no_dollar"), QStringLiteral("يورو"));
             general.row.set(QStringLiteral("dollar_change"), qlonglong(7));
             QVERIFY(contracts().save(general, nullptr).ok());
+            conn_->exec(QStringLiteral("UPDATE gharar_sanad SET ghast1 = 7"));
             const std::optional<declared_record> loaded = films.load(1);
             QVERIFY(loaded);
             declared_record changed = *loaded;
@@ -567,7 +570,7 @@ private slots:
     // A register over the contracts that words and orders its use check
     // itself: the first of its places that quotes the number decides, in
     // its words; a place it leaves out is not looked at. The film
-    // contracts' order is the contract screen's.
+    // contracts ask the letters before the requests.
     void own_order_and_words_data()
     {
         QTest::addColumn<QString>("arrangement");
@@ -575,7 +578,9 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString request = QStringLiteral(" كد قرارداد در فرم در خواست خريد در سيستم فروش داراي گردش ميباشد ")
                                 + QStringLiteral("\r\r سند شماره 9");
-        QTest::newRow("film: the domain's order") << "film" << QStringList{"kavon_sanad", "sale_request_radif"} << request;
+        QTest::newRow("film: letters before requests")
+            << "film" << QStringList{"kavon_sanad", "sale_request_radif"}
+            << QStringLiteral(" شماره قرارداد در اسناد کاونخانه .. نامه هاي صادره  داراي گردش ميباشد ... رديف دفتر شماره 9");
         QTest::newRow("letters first, own words")
             << "letters first" << QStringList{"kavon_sanad", "sale_request_radif"} << QStringLiteral("نامه صادره: 9");
         QTest::newRow("letters first, a request") << "letters first" << QStringList{"sale_request_radif"} << request;
