@@ -478,9 +478,14 @@ bool contract_form::open_party_card()
     for (const kit::field_decl& d : declaration().fields)
         if (d.box == latin_name("person_list"))
             code = kit::declared_fields::value_of(d, field(d.box)).toString().trimmed();
+    return open_contract_party(state_, code);
+}
+
+bool open_contract_party(login_state& state, const QString& code)
+{
     QString kind;
     try {
-        kind = party_kind(kit::session_connection(state_), state_.current_company, code);
+        kind = party_kind(kit::session_connection(state), state.current_company, code);
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

@@ -24,6 +24,11 @@ class file_grid;
 
 namespace kavon::contracts {
 
+// The card of the company's party `code` through the opener: a natural
+// person's for kind 1, a legal person's for any other (the card's menu
+// item's right); false when none opened.
+bool open_contract_party(login_state& state, const QString& code);
+
 // The fifteen criteria a contract is looked for by, in their order: number,
 // contract, start and end date ranges, amount (0 no bound), subject, party,
 // kind, situation, centre, project (party, centre and project by code from

@@ -1,6 +1,7 @@
 #include "contracts/contracts_forms.h"
 
 #include "contracts/contract_form.h"
+#include "contracts/film/film_contract_form.h"
 #include "contracts/contracts_usage.h"
 #include "contracts/reports/contract_reports.h"
 #include "kit/opener.h"
@@ -13,6 +14,8 @@ void register_contract_forms()
     register_contract_admin_forms();
     register_contract_reports();
     register_contract_usage();
+    // The film contracts.
+    kit::add_record_screen<film_contract_form>(QStringLiteral("gharar_sanad_film"), true);
 }
 
 } // namespace kavon::contracts
