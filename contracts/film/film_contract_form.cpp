@@ -465,9 +465,16 @@ void film_contract_form::build_supplements()
         s.clock->setPlaceholderText(persian_text("دقيقه"));
         s.minute = kit::number_box(sheet, QStringLiteral("mminute_mot%1").arg(n), 12);
         s.minute->setPlaceholderText(persian_text("ثانيه"));
+        for (QLineEdit* box : {s.number, static_cast<QLineEdit*>(s.date), static_cast<QLineEdit*>(s.money),
+                               static_cast<QLineEdit*>(s.centre_money)})
+            box->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
+        for (QLineEdit* box : {s.clock, s.minute})
+            box->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 11);
+        boxes->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
         auto* time = new QHBoxLayout;
         time->addWidget(s.clock);
         time->addWidget(s.minute);
+        time->addStretch(1);
         boxes->addRow(persian_text("شماره متمم"), s.number);
         boxes->addRow(persian_text("تاريخ متمم"), s.date);
         boxes->addRow(persian_text("مبلغ برآورد"), s.money);

@@ -262,6 +262,9 @@ std::vector<store::usage_wording> film_contract_uses()
                     {2, QStringLiteral(
                             " شماره قرارداد در اسناد کاونخانه .. نامه هاي صادره  داراي گردش ميباشد ... رديف دفتر شماره ")}},
                    letter_in});
+    // A place the program does not hold (a folder that did not register
+    // it) is not asked.
+    std::erase_if(out, [](const store::usage_wording& w) { return w.position == 0; });
     // Then the domain's other places, in its order and words.
     for (const store::usage_place& p : domain.places()) {
         bool taken = false;
