@@ -222,6 +222,8 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
     d.escape_closes = false;
     d.exit_button = true;
     d.delete_question = contract_texts::remove_question;
+    // A delete shows the contract that follows, saying nothing.
+    d.deleted_notice = false;
     d.save_as_new_question = contract_texts::save_as_new;
     d.inner_tabs = latin_name("SSTab2");
     d.own_tabs_while_adding = true;
