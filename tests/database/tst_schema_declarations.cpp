@@ -42,7 +42,7 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 341);
     QCOMPARE(columns, 5324);
-    QCOMPARE(indexes, 520);   // the contracts' kind-and-date index and their running-kind-and-serial index and their schedule's serial-date-and-amount index; the contract lines' item index that holds their contracts and prices; the contracts' kind-and-serial index and their company-and-subject index; the treasury documents' kind-and-serial index and their cheque states' document-and-cheque index; the stock documents' change-history index; the contracts' unique serial and number, their quoting places' and child tables' company indexes and the settings row's; the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' two period indexes (a kind's dates, the company's last registration date; no finalise flag is a key), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the contracts' number contains-search index and company dates index and company parties index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index; the sales documents' company, kind and invoice-number index
+    QCOMPARE(indexes, 521);   // the film contracts' director index; the contracts' kind-and-date index and their running-kind-and-serial index and their schedule's serial-date-and-amount index; the contract lines' item index that holds their contracts and prices; the contracts' kind-and-serial index and their company-and-subject index; the treasury documents' kind-and-serial index and their cheque states' document-and-cheque index; the stock documents' change-history index; the contracts' unique serial and number, their quoting places' and child tables' company indexes and the settings row's; the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' two period indexes (a kind's dates, the company's last registration date; no finalise flag is a key), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the contracts' number contains-search index and company dates index and company parties index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index; the sales documents' company, kind and invoice-number index
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
@@ -98,7 +98,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 545);
+    QCOMPARE(seen.size(), 546);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
@@ -195,7 +195,8 @@ void tst_schema_declarations::column_counts_data()
                                                "company_kind_date(company,no,date)",
                                                "company_person(company,person)",
                                                "company_situation_kind_serial(company,situation,no,serial)",
-                                               "company_subject(company,mozoh,date,money)", "number_search(number)"};
+                                               "company_subject(company,mozoh,date,money)", "number_search(number)",
+                                               "company_cargardan(company,cargardan)"};
     QTest::newRow("tittle_report") << "tittle_report" << 6 << QStringList{};
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
     QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};
