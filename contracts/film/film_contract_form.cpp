@@ -25,6 +25,7 @@
 #include "database/store/declared_query.h"
 #include "database/store/register_store.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/fields/field_layout.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
 #include "kit/record/declared_rules.h"
@@ -380,6 +381,16 @@ film_contract_form::film_contract_form(std::shared_ptr<film_lists> lists, login_
     }
     declare_number(latin_name("mserial"), documents::number_mode::as_declared, {}, QStringLiteral("0"));
     declare_rights(contract_rights::update, contract_rights::remove);
+    // The remarks tab: the pickers, the letter and the remarks, then the
+    // periodic reports, the stages and the two figures each in a row.
+    using kit::box;
+    const auto l = [](const char* name) { return box(latin_name(name)); };
+    kit::lay_out(*fields(), remarks_tab,
+                 kit::column({kit::row({l("center_list"), l("projeh_list")}), kit::row({l("MKAVON"), l("MNO_KAVON"), kit::stretch()}),
+                              l("mattach"),
+                              kit::row({l("mmonth3"), l("mmonth6"), l("mmonth9"), l("mmonth12"), kit::stretch()}),
+                              kit::row({l("mpish_tolid"), l("mtasvir"), l("mtadvin"), l("mmix"), l("mnamayesh"), kit::stretch()}),
+                              kit::row({l("mpercent_projeh"), l("marzyabi"), kit::stretch()}), kit::stretch()}));
     // Built before any box is asked for: that opens the screen.
     build_film_tab();
     build_supplements();
