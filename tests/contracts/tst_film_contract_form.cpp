@@ -214,6 +214,9 @@ private slots:
         QTest::newRow("feature") << "mno_film1" << u8"كوتاه" << QStringList{"3"};
         QTest::newRow("remarks with _") << "mattach1" << "x_y" << QStringList{"2"};
         QTest::newRow("remarks with %") << "mattach1" << "a%c" << QStringList{"1"};
+        QTest::newRow("number to 12") << "mnumber2" << "12" << QStringList{"1"};
+        QTest::newRow("film kind") << "mno1" << u8"مستند" << QStringList{"1"};
+        QTest::newRow("situation") << "msituation1" << u8"پايان يافته" << QStringList{"3"};
     }
     void search_terms()
     {
@@ -230,9 +233,11 @@ private slots:
             int minute;
             int centre;
             const char* length;
-        } stored[] = {{"100", 1000, "abc", "", "كارگردان يك", 0, 7, "بلند"},
-                      {"9", 5000000, "x_y", "o'b", "", 0, 0, ""},
-                      {"15", 7000000, "o''b", "ob", "", 40, 0, "كوتاه"}};
+            const char* kind;
+            const char* situation;
+        } stored[] = {{"100", 1000, "abc", "", "كارگردان يك", 0, 7, "بلند", "مستند", "در حال اجرا"},
+                      {"9", 5000000, "x_y", "o'b", "", 0, 0, "", "", ""},
+                      {"15", 7000000, "o''b", "ob", "", 40, 0, "كوتاه", "", "پايان يافته"}};
         store::register_store films(*film_contract_register(), test::store_login(*conn_));
         for (const auto& c : stored) {
             store::declared_record r;
@@ -241,7 +246,8 @@ private slots:
                      {QStringLiteral("person"), QStringLiteral("11")}, {QStringLiteral("money"), c.money},
                      {QStringLiteral("attach"), QString::fromUtf8(c.attach)}, {QStringLiteral("film_name"), QString::fromUtf8(c.film)},
                      {QStringLiteral("cargardan"), QString::fromUtf8(c.director)}, {QStringLiteral("minute"), c.minute},
-                     {QStringLiteral("center_number"), c.centre}, {QStringLiteral("no_film"), QString::fromUtf8(c.length)}};
+                     {QStringLiteral("center_number"), c.centre}, {QStringLiteral("no_film"), QString::fromUtf8(c.length)},
+                     {QStringLiteral("no"), QString::fromUtf8(c.kind)}, {QStringLiteral("situation"), QString::fromUtf8(c.situation)}};
             QVERIFY(films.save(r, nullptr).ok());
         }
         conn_->exec(QStringLiteral("DELETE FROM gharar_sanad_mot WHERE serial = 2"));
