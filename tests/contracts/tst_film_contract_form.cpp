@@ -305,6 +305,28 @@ private slots:
         QVERIFY(reopened.lists().of(65).contains(u("داستاني")));
     }
 
+    // A number found is shown; one no contract has is said and the shown
+    // contract stays.
+    void find_by_number()
+    {
+        store::register_store films(*film_contract_register(), test::store_login(*conn_));
+        for (const char* number : {"7", "8"}) {
+            store::declared_record r;
+            r.row = {{QStringLiteral("number"), QString::fromLatin1(number)}, {QStringLiteral("date"), QStringLiteral("1403/01/01")},
+                     {QStringLiteral("date_begin"), QStringLiteral("1403/01/01")}, {QStringLiteral("date_end"), QStringLiteral("1403/01/01")},
+                     {QStringLiteral("person"), QStringLiteral("11")}};
+            QVERIFY(films.save(r, nullptr).ok());
+        }
+        film_contract_form form(state_);
+        form.show();
+        form.find_number(QStringLiteral("7"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
+        dialogues_.shown.clear();
+        form.find_number(QStringLiteral("70"));
+        QCOMPARE(dialogues_.shown, QStringList{contract_texts::no_such_number});
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
+    }
+
     // A contract quoted by a goods request says where, then that it may
     // not go; another is deleted after the question and the next shown.
     void delete_as_a_person_would()
