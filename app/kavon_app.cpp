@@ -18,6 +18,7 @@
 #include "kit/media/voice.h"
 #include "services/ui/start_probe.h"
 #include "kit/opener.h"
+#include "kit/print/printer_choice.h"
 #include "kit/work/long_task.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
@@ -185,6 +186,10 @@ int run_kavon()
             shell->apply_rights(current_rights().result());
     };
 
+    // A report is printed on the printer chosen as every print's is.
+    report_preview::set_printer_run([](QWidget* owner, const std::function<void(QPagedPaintDevice&)>& print) {
+        kit::print_on_chosen_printer(owner, print);
+    });
     // A report's print runs beside the window, as every long work does.
     report_preview::set_long_work_runner(
         [](QWidget* parent, const QString& caption, const std::function<void(work_progress&)>& work) {

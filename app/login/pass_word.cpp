@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +33,18 @@ QLabel* caption(const QString& text, QWidget* parent)
     return label;
 }
 
+// One of the form's two framed panels. A plain frame, drawn with lines: a
+// group box's frame is a picture, and the first one painted sends the
+// program through the image readers' plugins and scales it on helper
+// threads, before the login window can show.
+QFrame* panel(const QString& name, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
 } // namespace
 
 pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent), service_(service)
@@ -42,8 +54,7 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
 
-    Picture1 = new QGroupBox(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = panel(QStringLiteral("Picture1"), this);
     auto* f1 = new QFormLayout(Picture1);
     ServerName = new QComboBox(Picture1);
     ServerName->setObjectName(QStringLiteral("ServerName"));
@@ -55,8 +66,7 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
     f1->addRow(caption(QStringLiteral("نام سرور"), Picture1), ServerName);
     f1->addRow(caption(QStringLiteral("سال مالي"), Picture1), daftar);
 
-    Picture2 = new QGroupBox(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2 = panel(QStringLiteral("Picture2"), this);
     auto* f2 = new QFormLayout(Picture2);
     user_name = new QLineEdit(Picture2);
     user_name->setObjectName(QStringLiteral("user_name"));

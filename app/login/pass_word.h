@@ -5,7 +5,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QGroupBox;
+class QFrame;
 class QLabel;
 
 namespace kavon {
@@ -43,8 +43,8 @@ private:
     void message(const QString& text);
 
     login_service& service_;
-    QGroupBox* Picture1 = nullptr;
-    QGroupBox* Picture2 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QFrame* Picture2 = nullptr;
     QComboBox* ServerName = nullptr;
     QComboBox* daftar = nullptr;
     QLineEdit* user_name = nullptr;

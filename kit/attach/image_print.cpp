@@ -1,8 +1,7 @@
 #include "kit/attach/image_print.h"
 
 #include <QImage>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include "services/ui/messages.h"
 #include "services/reports/image_pages.h"
@@ -10,37 +9,18 @@
 
 namespace kavon::kit {
 
-namespace {
-
-printer_chooser& chooser()
-{
-    static printer_chooser c;
-    return c;
-}
-
-bool choose(QPrinter& printer, QWidget* owner)
-{
-    if (chooser())
-        return chooser()(printer, owner);
-    QPrintDialog dialog(&printer, owner);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-} // namespace
-
-void set_printer_chooser(printer_chooser c)
-{
-    chooser() = std::move(c);
-}
-
 bool print_shown_image(const QImage& image, QWidget* owner)
 {
     if (image.isNull() || !ask_question(image_print_question))
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!choose(printer, owner))
+    bool printed = false;
+    QString why;
+    const bool chosen = print_on_chosen_printer(
+        owner, [&](QPagedPaintDevice& printer) { printed = print_pages(image_pages({image}), printer); }, &why);
+    // No printer to print on (the print plugin not loaded) is a failure too.
+    if (!chosen && why.isEmpty())
         return false;
-    if (!print_pages(image_pages({image}), printer)) {
+    if (!printed) {
         show_notice_text(image_print_failed);
         return false;
     }

@@ -1,18 +1,14 @@
 #pragma once
 #include <QString>
-#include <functional>
+
+// The printer of a page print is chosen as every print's is
+// (set_printer_chooser for a headless run).
+#include "kit/print/printer_choice.h"
 
 class QImage;
-class QPrinter;
 class QWidget;
 
 namespace kavon::kit {
-
-// How the printer of a page print is chosen: the print dialog owned by the
-// screen, by default; true when a printer was chosen. Headless runs hand in
-// their own.
-using printer_chooser = std::function<bool(QPrinter& printer, QWidget* owner)>;
-void set_printer_chooser(printer_chooser chooser);
 
 inline const QString image_print_question = QStringLiteral("آيا شما مطمئن هستيد ؟ ");
 inline const QString image_print_failed = QStringLiteral(" امکان پرينت تصوير وجود ندارد ");

@@ -4,8 +4,6 @@
 
 #include "services/reports/page_items.h"
 
-class QPrinter;
-
 namespace kavon {
 
 // Images printed as pages: one A4 page each, the image fitted inside the

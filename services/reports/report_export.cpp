@@ -12,7 +12,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -319,7 +318,7 @@ bool export_text(const page_source& pages, const QString& path, QString* error, 
     return true;
 }
 
-bool print_pages(const page_source& pages, QPrinter& printer, int from, int to, work_progress& progress)
+bool print_pages(const page_source& pages, QPagedPaintDevice& printer, int from, int to, work_progress& progress)
 {
     if (pages.page_count() == 0)
         return false;
@@ -327,7 +326,8 @@ bool print_pages(const page_source& pages, QPrinter& printer, int from, int to, 
     const int last = (to <= 0 ? pages.page_count() : std::min(to, pages.page_count())) - 1;
     if (first > last)
         return false;
-    printer.setFullPage(true);
+    // Each page's layout sets the whole of the printer's page, its margins
+    // and its mode with it.
     printer.setPageLayout(device_layout(pages.page_size(first)));
     // The last point a stop is heard: a print run that has begun cannot be
     // taken back from the printer (its engine cannot abort it), so it goes
@@ -336,7 +336,8 @@ bool print_pages(const page_source& pages, QPrinter& printer, int from, int to, 
     QPainter p;
     if (!p.begin(&printer))
         return false;
-    const double scale = printer.resolution() / 1440.0;
+    // A printer's resolution is its dots per inch.
+    const double scale = printer.logicalDpiX() / 1440.0;
     page_painter painter(pages.resources());
     progress.begin_step(report_pages_step, last - first + 1);
     for (int i = first; i <= last; ++i) {

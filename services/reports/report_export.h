@@ -4,7 +4,7 @@
 
 #include "database/work_progress.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace kavon {
 
@@ -39,11 +39,12 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
 bool export_text(const page_source& pages, const QString& path, QString* error = nullptr,
                  work_progress& progress = unwatched_progress());
 
-// Prints pages `from`..`to` (1-based; 0 for all) on a printer, the pages
-// the units of `progress`. A stop asked before the first page is thrown as
-// work_stopped (nothing goes to the printer); once the print run began it
-// goes whole, since the printer cannot be asked to abort it.
-bool print_pages(const page_source& pages, QPrinter& printer, int from = 0, int to = 0,
+// Prints pages `from`..`to` (1-based; 0 for all) on a printer (any paged
+// device: a QPrinter is one), the pages the units of `progress`. A stop
+// asked before the first page is thrown as work_stopped (nothing goes to
+// the printer); once the print run began it goes whole, since the printer
+// cannot be asked to abort it.
+bool print_pages(const page_source& pages, QPagedPaintDevice& printer, int from = 0, int to = 0,
                  work_progress& progress = unwatched_progress());
 
 } // namespace kavon

@@ -15,8 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -37,6 +36,12 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent)
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     return b;
+}
+
+report_preview::printer_run& printer_runner()
+{
+    static report_preview::printer_run run;
+    return run;
 }
 
 } // namespace
@@ -169,10 +174,8 @@ report_preview::report_preview(std::unique_ptr<print_form> form, QWidget* parent
     box->addLayout(bar);
     box->addWidget(view_, 1);
     connect(print, &QPushButton::clicked, this, [this] {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            print_report(printer);
+        if (const printer_run& run = printer_runner())
+            run(this, [this](QPagedPaintDevice& printer) { print_report(printer); });
     });
     // The window as the report pattern sizes it: 11700 x 7860 twips at the
     // top left; show_form enlarges it by the user's zoom unless the form
@@ -211,18 +214,22 @@ report_preview::long_work_runner& long_work()
 
 void report_preview::set_long_work_runner(long_work_runner run) { long_work() = std::move(run); }
 
-bool report_preview::print_report(QPrinter& printer)
+void report_preview::set_printer_run(printer_run run) { printer_runner() = std::move(run); }
+
+bool report_preview::print_report(QPagedPaintDevice& printer)
 {
     if (!document_)
         return false;
+    const int from = printer.pageRanges().firstPage();
+    const int to = printer.pageRanges().lastPage();
     if (!long_work())
-        return print_pages(*document_, printer, printer.fromPage(), printer.toPage());
+        return print_pages(*document_, printer, from, to);
     // The preview goes on drawing its own document meanwhile.
     const auto make = document_->maker_elsewhere();
     bool printed = false;
     const bool ended = long_work()(this, windowTitle(), [&](work_progress& progress) {
         progress.begin_step(report_pages_step);
-        printed = print_pages(*make(), printer, printer.fromPage(), printer.toPage(), progress);
+        printed = print_pages(*make(), printer, from, to, progress);
     });
     return ended && printed;
 }

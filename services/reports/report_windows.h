@@ -11,7 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPrinter;
+class QPagedPaintDevice;
 class QScrollArea;
 
 namespace kavon {
@@ -73,8 +73,14 @@ public:
     // Prints the report's pages, beside the window through the long-work
     // runner when one is set: from a document of the print's own over a
     // copy of the rows (a stop is heard until the first page goes, as
-    // print_pages says). False when stopped or not printed.
-    bool print_report(QPrinter& printer);
+    // print_pages says), the pages of the printer's page ranges (all where
+    // it has none). False when stopped or not printed.
+    bool print_report(QPagedPaintDevice& printer);
+    // How the print button chooses a printer and prints on it (the kit's
+    // printer choice, which the program sets; the reports load no printing
+    // library of their own). Unset: the button prints nothing.
+    using printer_run = std::function<void(QWidget* owner, const std::function<void(QPagedPaintDevice& printer)>& print)>;
+    static void set_printer_run(printer_run run);
     // What runs long work beside the window (the kit's long-work piece,
     // which the program sets; the reports know no widgets of the kit):
     // true when the work ended, false when stopped. Unset: prints in place.

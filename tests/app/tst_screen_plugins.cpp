@@ -1,7 +1,8 @@
 // The libraries only some screens need (Qt Multimedia, Qt Charts, Qt
-// SerialPort) are not loaded when the program starts, and are loaded, as
-// the program's plugins, when such a screen opens: the SMS screen through
-// the opener (its port list), a grid's chart window, the voice recorder.
+// SerialPort, Qt Print Support) are not loaded when the program starts, and
+// are loaded, as the program's plugins, when such a screen opens: the SMS
+// screen through the opener (its port list), a grid's chart window, the
+// voice recorder, a print's printer choice.
 // This test program links what the program links, so what it has mapped
 // before a screen opens is what the program has.
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include "database/data_root.h"
 #include "kit/media/voice.h"
 #include "kit/opener.h"
+#include "kit/print/printer_choice.h"
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
 #include "services/ui/show_form.h"
@@ -113,6 +115,22 @@ private slots:
                    const kit::voice_take take = kit::record_voice();
                    QCOMPARE(caption, QStringLiteral("فرم ذخيره صدا"));
                    QCOMPARE(take.how, kit::voice_take::end::closed);
+               });
+        QTest::newRow("print support: a print's printer choice")
+            << QStringLiteral("libQt6PrintSupport.so") << QStringLiteral("libkavon_print_plugin.so")
+            << screen_action([] {
+                   // The printer is offered; none is chosen, so nothing prints.
+                   bool offered = false;
+                   bool printed = false;
+                   kit::set_printer_chooser([&offered](QPrinter&, QWidget*) { return !(offered = true); });
+                   QString why;
+                   const bool chosen = kit::print_on_chosen_printer(
+                       nullptr, [&printed](QPagedPaintDevice&) { printed = true; }, &why);
+                   kit::set_printer_chooser({});
+                   QVERIFY2(why.isEmpty(), qPrintable(why));
+                   QVERIFY(offered);
+                   QVERIFY(!chosen);
+                   QVERIFY(!printed);
                });
     }
     void loaded_when_the_screen_opens()

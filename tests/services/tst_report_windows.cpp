@@ -65,6 +65,8 @@ private slots:
     void preview_is_a_report_window();
     void print_runs_beside_the_window_data();
     void print_runs_beside_the_window();
+    void print_button_prints_the_pages_asked_data();
+    void print_button_prints_the_pages_asked();
     void designer_drag_moves_and_preview_rereads();
     void save_report_name_data();
     void save_report_name();
@@ -146,6 +148,62 @@ void tst_report_windows::print_runs_beside_the_window()
     QCOMPARE(QFile::exists(printer.outputFileName()), !stopped);
     if (!stopped)
         QCOMPARE(units, qint64(preview->document()->page_count()));
+    QPointer<report_preview> guard(preview);
+    preview->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+// The preview's print button: the printer comes from the printer run the
+// program sets, and the pages printed are those of the printer's page
+// ranges (all where it has none); a printer not chosen prints nothing.
+void tst_report_windows::print_button_prints_the_pages_asked_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("every page") << true << 0 << 0 << -1;
+    QTest::newRow("pages 2 to 3") << true << 2 << 3 << 2;
+    QTest::newRow("no printer chosen") << false << 0 << 0 << 0;
+}
+
+void tst_report_windows::print_button_prints_the_pages_asked()
+{
+    QFETCH(bool, chosen);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    report_context ctx;
+    ctx.layout_folder = dir.path();
+    auto model = rows(60);
+    report_preview* preview = show_print_form(form_def(), ctx, *model, {});
+    QVERIFY(preview->document()->page_count() >= 3);
+    if (pages < 0)
+        pages = preview->document()->page_count();
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    report_preview::set_printer_run(
+        [&](QWidget* owner, const std::function<void(QPagedPaintDevice&)>& print) {
+            QCOMPARE(owner, preview);
+            if (!chosen)
+                return;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setFromTo(from, to);
+            print(printer);
+        });
+    auto* button = preview->findChild<QPushButton*>(QStringLiteral("print"));
+    QVERIFY(button);
+    button->click();
+    report_preview::set_printer_run({});
+    QFile printed(pdf);
+    QCOMPARE(printed.exists(), chosen);
+    if (chosen) {
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+        QCOMPARE(int(QString::fromLatin1(printed.readAll()).count(page)), pages);
+    }
     QPointer<report_preview> guard(preview);
     preview->close();
     QTRY_VERIFY(guard.isNull());
