@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -458,7 +459,19 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
     // The label in bars, always shown beside the label box.
     barcode_ = new kit::barcode_view(entry_fields());
     barcode_->setObjectName(n("mbarcode_view"));
-    entry_layout()->insertWidget(0, barcode_);
+    barcode_->setFixedSize(320, 64);
+    // Beside the label and its boxes.
+    QWidget* top = fields()->page(0);
+    const int at = top ? entry_layout()->indexOf(top) : -1;
+    if (at >= 0) {
+        entry_layout()->removeWidget(top);
+        auto* row = new QHBoxLayout;
+        row->addWidget(top, 1);
+        row->addWidget(barcode_, 0, Qt::AlignTop);
+        entry_layout()->insertLayout(at, row);
+    } else {
+        entry_layout()->insertWidget(0, barcode_);
+    }
     if (auto* label = fields()->box_as<QLineEdit>(n("label")))
         label->installEventFilter(this);
     find_num_ = new QLineEdit(entry_fields());
@@ -486,12 +499,48 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
         auto* grid = new kit::data_grid(n("history"));
         grid->set_source(history_);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setMaximumHeight(140);
-        if (auto* layout = qobject_cast<QVBoxLayout*>(page->layout())) {
-            layout->addLayout(row);
-            layout->addWidget(new QLabel(t("اطلاعات ثبت"), page));
-            layout->addWidget(grid);
+        // The description, the expense accounts and the history on the
+        // small tab control SSTab3, where the description's group stood.
+        auto* small_tabs = new QTabWidget(page);
+        small_tabs->setObjectName(n("SSTab3"));
+        const auto group_named = [page](const char* caption) {
+            for (QWidget* g : page->findChildren<QWidget*>())
+                if (g->objectName() == t(caption))
+                    return g;
+            return static_cast<QWidget*>(nullptr);
+        };
+        QWidget* description = group_named("توضيحات ");
+        QWidget* expense = group_named("حساب هزينه ");
+        if (description && description->parentWidget() && description->parentWidget()->layout()) {
+            delete description->parentWidget()->layout()->replaceWidget(description, small_tabs);
+            if (expense && expense->parentWidget() && expense->parentWidget()->layout())
+                expense->parentWidget()->layout()->removeWidget(expense);
+            for (QWidget* g : {description, expense})
+                if (g) {
+                    if (auto* box = qobject_cast<QGroupBox*>(g))
+                        box->setTitle(QString());
+                    small_tabs->addTab(g, t(g == description ? "توضيحات " : "حساب هزينه "));
+                }
         }
+        if (auto* layout = qobject_cast<QVBoxLayout*>(page->layout())) {
+            // The value rows across the page under the boxes, their sums
+            // under them.
+            if (QWidget* values = fields()->box(n("SSDBGrid3"))) {
+                QWidget* holder = fields()->holder(n("SSDBGrid3"));
+                QWidget* moved = holder && holder != page ? holder : values;
+                if (moved->parentWidget() && moved->parentWidget()->layout())
+                    moved->parentWidget()->layout()->removeWidget(moved);
+                QWidget* left = moved->parentWidget();
+                moved->setParent(page);
+                // The group it leaves holds nothing else.
+                if (left && left != page && left->findChildren<QWidget*>().isEmpty())
+                    left->hide();
+                values->setMinimumHeight(110);
+                layout->addWidget(moved, 1);
+            }
+            layout->addLayout(row);
+        }
+        small_tabs->addTab(grid, t("اطلاعات ثبت"));
     }
     if (auto* grid = fields()->box_as<kit::line_grid>(n("SSDBGrid3")))
         grid->cell_edited = [this](int, int) { show_sums(); };
