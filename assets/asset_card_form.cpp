@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "assets/asset_card.h"
@@ -313,6 +314,21 @@ record::record_screen_declaration asset_card_form::declaration()
         d.list_columns << n(column);
         d.list_headers << t(caption);
     }
+    // Amounts as "###,###".
+    d.list_fill = [](const routines::record_set& page) {
+        static const QStringList amounts{n("tamam"), n("kharid_price"), n("daftar"), n("asghat_money"), n("sale_price"),
+                                         n("sale_money")};
+        std::vector<QVariantList> out;
+        out.reserve(page.rows().size());
+        for (const QVariantList& r : page.rows()) {
+            QVariantList cells = r;
+            for (int c = 0; c < int(page.columns().size()) && c < int(cells.size()); ++c)
+                if (amounts.contains(page.columns().at(c), Qt::CaseInsensitive))
+                    cells[c] = kit::amount_box::shown(cells.at(c).toLongLong());
+            out.push_back(cells);
+        }
+        return out;
+    };
     // The status column no column of the card fills.
     d.list_columns.removeLast();
     d.list_headers.removeLast();
@@ -499,6 +515,7 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
         auto* grid = new kit::data_grid(n("history"));
         grid->set_source(history_);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         // The description, the expense accounts and the history on the
         // small tab control SSTab3, where the description's group stood.
         auto* small_tabs = new QTabWidget(page);
@@ -671,7 +688,11 @@ void asset_card_form::prepare_new()
         inner_tabs()->setCurrentIndex(0);
 }
 
-void asset_card_form::after_delete() { show_notice_text(asset_texts::removed); }
+void asset_card_form::after_delete()
+{
+    // Said once the next card is shown.
+    QTimer::singleShot(0, this, [] { show_notice_text(asset_texts::removed); });
+}
 
 void asset_card_form::list_reloaded()
 {

@@ -170,6 +170,28 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT label FROM amval_sanad WHERE company = 1 ORDER BY label")), order);
     }
 
+    // Amounts as the boxes give them: separators dropped, any digits, a
+    // fraction rounded half away from zero.
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qlonglong>("amount");   // -1: empty
+        QTest::newRow("12.6") << "12.6" << qlonglong(13);
+        QTest::newRow("12.5") << "12.5" << qlonglong(13);
+        QTest::newRow("12.4") << "12.4" << qlonglong(12);
+        QTest::newRow("separators") << "1,500,000" << qlonglong(1500000);
+        QTest::newRow("Persian digits") << "۱۲۳" << qlonglong(123);
+        QTest::newRow("empty") << " " << qlonglong(-1);
+        QTest::newRow("a point alone") << "." << qlonglong(-1);
+    }
+    void amounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qlonglong, amount);
+        const std::optional<qint64> got = typed_amount(typed);
+        QCOMPARE(got ? qlonglong(*got) : qlonglong(-1), amount);
+    }
+
     void book_value_and_state()
     {
         QCOMPARE(book_value(1000, 200, 300, 100, 50), qint64(750));

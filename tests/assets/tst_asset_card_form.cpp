@@ -171,6 +171,7 @@ private slots:
         form.show();
         QVERIFY(form.show_key(QStringLiteral("10")));
         form.remove();
+        QCoreApplication::processEvents();
         QCOMPARE(shown(form), QStringLiteral("9"));
         QVERIFY(dialogues_.shown.contains(asset_texts::delete_question()));
         QVERIFY(dialogues_.shown.contains(asset_texts::removed));
@@ -178,32 +179,87 @@ private slots:
         QCOMPARE(shown(form), QStringLiteral("1"));
     }
 
-    // Searches: a label range as text, an item code as a beginning.
+    // Searches: a label range as text, an item code as a beginning, a
+    // price range of 0 to 0 as no bound, cards without a centre, a name
+    // holding an apostrophe or the wildcard %.
     void search_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to_box");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("labels 100 to 199") << "mlabel1" << "100" << "199" << QStringList{"100", "1000", "12", "150"};
-        QTest::newRow("labels 2 to 5") << "mlabel1" << "2" << "5" << QStringList{"20", "21", "300"};
-        QTest::newRow("item 12") << "mpart1" << "12" << "" << QStringList{"100", "1000", "12"};
+        const QStringList all{"10", "100", "1000", "12", "150", "20", "21", "300"};
+        QTest::newRow("labels 100 to 199") << "mlabel1" << "100" << "mlabel2" << "199" << QStringList{"100", "1000", "12", "150"};
+        QTest::newRow("labels 2 to 5") << "mlabel1" << "2" << "mlabel2" << "5" << QStringList{"20", "21", "300"};
+        QTest::newRow("item 12") << "mpart1" << "12" << "" << "" << QStringList{"100", "1000", "12"};
+        QTest::newRow("price 0 to 0") << "mkharid1" << "0" << "mkharid2" << "0" << all;
+        QTest::newRow("price 150 to 250") << "mkharid1" << "150" << "mkharid2" << "250" << QStringList{"1000", "12"};
+        QTest::newRow("apostrophe") << "mpart_name1" << "O'N" << "" << "" << QStringList{"20"};
+        QTest::newRow("per cent") << "mpart_name1" << "5%" << "" << "" << QStringList{"21", "300"};
+        QTest::newRow("serial") << "mserial1" << "S-1" << "" << "" << QStringList{"150"};
     }
     void search()
     {
         QFETCH(QString, box);
         QFETCH(QString, from);
+        QFETCH(QString, to_box);
         QFETCH(QString, to);
         QFETCH(QStringList, found);
-        const std::pair<const char*, const char*> cards[] = {{"100", "12"}, {"1000", "120"}, {"12", "12A"}, {"150", "13"},
-                                                             {"20", ""},    {"21", ""},      {"300", ""},   {"10", ""}};
-        for (const auto& [label, part] : cards)
-            card(QString::fromLatin1(label), QString::fromLatin1(part));
+        struct row {
+            const char* label;
+            const char* part;
+            const char* name;
+            int price;
+            const char* serial;
+        };
+        const row cards[] = {{"100", "12", "a", 100, ""},  {"1000", "120", "b", 200, ""}, {"12", "12A", "c", 250, ""},
+                             {"150", "13", "d", 300, "S-1"}, {"20", "", "O'Neil", 0, ""}, {"21", "", "5% off", 0, ""},
+                             {"300", "", "50 off", 0, ""},  {"10", "", "e", 0, ""}};
+        for (const row& c : cards)
+            test::put_row(*conn_, QStringLiteral("amval_sanad"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QString::fromLatin1(c.label)},
+                           {QStringLiteral("part"), QString::fromLatin1(c.part)},
+                           {QStringLiteral("label_name"), QString::fromLatin1(c.name)},
+                           {QStringLiteral("kharid_price"), c.price}, {QStringLiteral("serial"), QString::fromLatin1(c.serial)}});
         asset_card_form form(state_);
         form.show();
         form.search_panel()->box_as<QLineEdit>(box)->setText(from);
-        if (!to.isEmpty())
-            form.search_panel()->box_as<QLineEdit>(QStringLiteral("mlabel2"))->setText(to);
+        if (!to_box.isEmpty())
+            form.search_panel()->box_as<QLineEdit>(to_box)->setText(to);
+        QVERIFY(form.search());
+        QStringList listed;
+        QAbstractItemModel* m = form.list_grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            listed << m->index(r, 0).data().toString().trimmed();
+        QCOMPARE(listed, found);
+    }
+
+    // "غير مركز" keeps the cards saved without a centre, not those whose
+    // centre is the table's default "0"; "مستهلك شده" those whose book value
+    // is 0; "فقط قطعي نشده" those not final.
+    void search_ticks_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("without a centre") << "mnot_center" << QStringList{"1"};
+        QTest::newRow("fully depreciated") << "masset_end" << QStringList{"2"};
+        QTest::newRow("not final") << "mun_final" << QStringList{"1", "2"};
+    }
+    void search_ticks()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, found);
+        test::put_row(*conn_, QStringLiteral("amval_sanad"), {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QStringLiteral("1")},
+                                                              {QStringLiteral("center"), QString()}, {QStringLiteral("daftar"), 5}});
+        test::put_row(*conn_, QStringLiteral("amval_sanad"), {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QStringLiteral("2")},
+                                                              {QStringLiteral("center"), QStringLiteral("0")}, {QStringLiteral("daftar"), 0}});
+        test::put_row(*conn_, QStringLiteral("amval_sanad"), {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QStringLiteral("3")},
+                                                              {QStringLiteral("center"), QStringLiteral("007")}, {QStringLiteral("daftar"), 9},
+                                                              {QStringLiteral("final"), QStringLiteral("1")}});
+        asset_card_form form(state_);
+        form.show();
+        form.search_panel()->box_as<QCheckBox>(box)->setChecked(true);
         QVERIFY(form.search());
         QStringList listed;
         QAbstractItemModel* m = form.list_grid()->model();
@@ -230,6 +286,15 @@ private slots:
         QVERIFY(!grid->isColumnHidden(int(columns.indexOf(QStringLiteral("label_name")))));
         form.column_group(6)->setChecked(false);
         QVERIFY(grid->isColumnHidden(int(columns.indexOf(QStringLiteral("sale_price")))));
+        form.column_group(5)->setChecked(true);
+        form.column_group(3)->setChecked(true);
+        QVERIFY(!form.column_group(5)->isChecked());
+        QVERIFY(!grid->isColumnHidden(int(columns.indexOf(QStringLiteral("room")))));
+        QVERIFY(grid->isColumnHidden(int(columns.indexOf(QStringLiteral("asghat_sanad")))));
+        form.column_group(4)->setChecked(true);
+        form.column_group(4)->setChecked(false);
+        QVERIFY(!form.column_group(3)->isChecked());
+        QVERIFY(grid->isColumnHidden(int(columns.indexOf(QStringLiteral("unit")))));
     }
 };
 
