@@ -559,8 +559,15 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
         }
         small_tabs->addTab(grid, t("اطلاعات ثبت"));
     }
-    if (auto* grid = fields()->box_as<kit::line_grid>(n("SSDBGrid3")))
+    if (auto* grid = fields()->box_as<kit::line_grid>(n("SSDBGrid3"))) {
         grid->cell_edited = [this](int, int) { show_sums(); };
+        // A row with depreciation is the runs': neither typed over nor
+        // deleted.
+        grid->row_kept = [grid](int row) {
+            const int at = grid->column_of(n("asset"));
+            return row < grid->rowCount() - 1 && typed_amount(grid->cell(row, at)).value_or(0) != 0;
+        };
+    }
     if (QWidget* item = fields()->box(n("part_list")))
         item->installEventFilter(this);
     // The finalise dialog of the asset administration.

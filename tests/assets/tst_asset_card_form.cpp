@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <tuple>
 
 #include "access/user_rights.h"
 #include "assets/asset_card.h"
@@ -160,6 +161,31 @@ private slots:
         QCOMPARE(form.book_value_text(), QStringLiteral("1,050"));
         QCOMPARE(form.history()->rowCount(), 1);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM amval_situation")).toInt(), 2);
+    }
+
+    // A value row the runs wrote stays in the grid: Delete leaves it, while
+    // a typed row goes.
+    void run_rows_kept_in_grid()
+    {
+        card(QStringLiteral("1"));
+        for (const auto& [date, asset, add] : {std::tuple{"1402/02/31", 300, 0}, std::tuple{"1402/06/31", 0, 200}})
+            test::put_row(*conn_, QStringLiteral("amval_asset"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QStringLiteral("1")},
+                           {QStringLiteral("date"), QString::fromLatin1(date)}, {QStringLiteral("asset"), asset},
+                           {QStringLiteral("add_asset"), add}});
+        asset_card_form form(state_);
+        form.show();
+        kit::line_grid* grid = form.values();
+        QCOMPARE(grid->lines().size(), size_t(2));
+        for (int row : {1, 0}) {
+            grid->setCurrentCell(row, 0);
+            grid->selectionModel()->select(grid->model()->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QTest::keyClick(grid, Qt::Key_Delete);
+        }
+        QCOMPARE(grid->lines().size(), size_t(1));
+        QCOMPARE(grid->cell(0, grid->column_of(QStringLiteral("asset"))), QStringLiteral("300"));
+        QCOMPARE(form.depreciation_sum(), QStringLiteral("300"));
     }
 
     // A delete shows the next card in text order, else the largest.
