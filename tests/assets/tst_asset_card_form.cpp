@@ -111,6 +111,23 @@ private slots:
         QCOMPARE(shown(form), QStringLiteral("10"));
     }
 
+    // Opened at a label (a report's opening key): that card; an open card
+    // asked for another label shows it unless it holds typed input.
+    void opens_at_the_key()
+    {
+        for (const char* l : {"3", "5", "9"})
+            card(QString::fromLatin1(l));
+        asset_card_form form(state_);
+        form.set_opening_key(QStringLiteral("5"));
+        form.show();
+        QCOMPARE(shown(form), QStringLiteral("5"));
+        QVERIFY(form.show_opened_key(QStringLiteral("3")));
+        QCOMPARE(shown(form), QStringLiteral("3"));
+        QTest::keyClicks(form.field_as<QLineEdit>(QStringLiteral("pelak")), QStringLiteral("typed"));
+        QVERIFY(!form.show_opened_key(QStringLiteral("9")));
+        QCOMPARE(shown(form), QStringLiteral("3"));
+    }
+
     // A new card: the proposal, the boxes typed, two placements, an
     // attribute and an added value stored; the barcode, the sums, the book
     // value and the history shown.
