@@ -57,7 +57,7 @@ private slots:
         fixture_.create(*conn_, {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset", "amval_sanad_save",
                                  "amval_carbar_control", "amval_setup", "amval_machine", "amval_tamir", "amval_moein",
                                  "stock_part", "list_group", "tables_status", "carbar_control", "center", "projeh",
-                                 "stock_stock", "hasab_hasab", "file_person"});
+                                 "stock_stock", "hasab_hasab", "file_person", "center_setup", "projeh_setup", "stock_setup"});
     }
 
     void init()
@@ -276,6 +276,120 @@ private slots:
         for (int r = 0; r < m->rowCount(); ++r)
             listed << m->index(r, 0).data().toString().trimmed();
         QCOMPARE(listed, found);
+    }
+
+    // Each criterion alone: card 1 meets it, card 2 (the table's defaults)
+    // does not.
+    void each_criterion_data()
+    {
+        QTest::addColumn<QVariantMap>("card");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");     // "1" ticks a check box
+        QTest::addColumn<QString>("to_box");
+        QTest::addColumn<QString>("to_text");
+        const auto row = [](const char* name, QVariantMap card, const char* box, const QString& text,
+                            const char* to_box = "", const QString& to_text = {}) {
+            QTest::newRow(name) << card << QString::fromLatin1(box) << text << QString::fromLatin1(to_box) << to_text;
+        };
+        row("label range", {}, "mlabel1", "1", "mlabel2", "1");
+        row("plate", {{"pelak", "P-7"}}, "mpelak1", "P-7");
+        row("barcode", {{"barcode", "B-7"}}, "mbarcode1", "B-7");
+        row("name", {{"label_name", u("ميز بزرگ")}}, "mpart_name1", u("بزرگ"));
+        row("item", {{"part", "77"}}, "mpart1", "7");
+        row("group", {{"band", u("مبلمان")}}, "mband1", u("مبلمان"));
+        row("class", {{"tabag", u("اداري")}}, "mtabag1", u("اداري"));
+        row("unit", {{"unit", u("دستگاه")}}, "munit1", u("دستگاه"));
+        row("serial", {{"serial", "S-7"}}, "mserial1", "S-7");
+        row("model", {{"model", "M-7"}}, "mmodel1", "M-7");
+        row("asset account", {{"moein", "11"}}, "moein_list1", u("اثاثه"));
+        row("purchase price", {{"kharid_price", 500}}, "mkharid1", "400", "mkharid2", "600");
+        row("in service", {{"date", "1402/05/01"}}, "mdate1", "1402/04/01", "mdate2", "1402/06/01");
+        row("method", {{"ravash", u("نزولي")}}, "mravash1", u("نزولي"));
+        row("life", {{"mofid", 7}}, "mmofid1", "7");
+        row("rate", {{"zarib", 15}}, "mzarib1", "15");
+        row("sale date", {{"sale_date", "1402/05/01"}}, "msale_date1", "1402/05/01", "msale_date2", "1402/05/01");
+        row("scrapping date", {{"asghat_date", "1402/05/01"}}, "masghat_date1", "1402/01/01", "masghat_date2", "1402/12/29");
+        row("deputy", {{"moavan", u("مالي")}}, "mmoavan", u("مالي"));
+        row("office", {{"adareh", u("اداره يك")}}, "madareh", u("اداره يك"));
+        row("branch", {{"shoab", u("شعبه يك")}}, "mshoab", u("شعبه يك"));
+        row("building", {{"building", u("مركزي")}}, "mbuilding", u("مركزي"));
+        row("room", {{"room", "12"}}, "mroom", "12");
+        row("centre", {{"center", "001"}}, "center_list1", u("فروش"));
+        row("project", {{"projeh", "002"}}, "projeh_list1", u("ساختمان"));
+        row("warehouse", {{"stock", "3"}}, "stock_list1", u("مركزي"));
+        row("person", {{"person", u("احمدي")}}, "mperson", u("احمدي"));
+        row("remarks", {{"attach", "it's 50% off"}}, "mattach", "50%");
+        row("sold", {{"sale", 1}}, "msale", "1");
+        row("scrapped", {{"asghat", 1}}, "masghat", "1");
+        row("vehicle", {{"car", 1}}, "mcar", "1");
+        row("lent", {{"amani", 1}}, "mamani", "1");
+        row("lost", {{"mafgod", 1}}, "mmafgod", "1");
+        row("bought", {{"kharid", 1}}, "mkharid", "1");
+    }
+    void each_criterion()
+    {
+        QFETCH(QVariantMap, card);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, to_box);
+        QFETCH(QString, to_text);
+        const auto list = [&](int code, const QString& name) {
+            test::put_row(*conn_, QStringLiteral("list_group"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("code"), code}, {QStringLiteral("radif"), QStringLiteral("1")},
+                           {QStringLiteral("number"), QStringLiteral("1")}, {QStringLiteral("explain"), name}});
+        };
+        list(16, u("مبلمان"));
+        list(15, u("اداري"));
+        list(19, u("دستگاه"));
+        list(28, u("مالي"));
+        list(29, u("اداره يك"));
+        list(30, u("شعبه يك"));
+        list(31, u("مركزي"));
+        list(32, QStringLiteral("12"));
+        list(76, u("احمدي"));
+        test::put_row(*conn_, QStringLiteral("amval_moein"), {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("11")},
+                                                              {QStringLiteral("name"), u("اثاثه")}});
+        test::put_row(*conn_, QStringLiteral("center"), {{QStringLiteral("company"), 1}, {QStringLiteral("center_code"), QStringLiteral("001")},
+                                                         {QStringLiteral("center_name"), u("فروش")}});
+        test::put_row(*conn_, QStringLiteral("projeh"), {{QStringLiteral("company"), 1}, {QStringLiteral("projeh_code"), QStringLiteral("002")},
+                                                         {QStringLiteral("projeh_name"), u("ساختمان")}});
+        test::put_row(*conn_, QStringLiteral("stock_stock"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("3")},
+                                                              {QStringLiteral("name"), u("مركزي")}});
+        std::vector<std::pair<QString, QVariant>> one{{QStringLiteral("company"), 1}, {QStringLiteral("label"), QStringLiteral("1")}};
+        for (auto it = card.cbegin(); it != card.cend(); ++it)
+            one.emplace_back(it.key(), it.value());
+        test::put_row(*conn_, QStringLiteral("amval_sanad"), one);
+        test::put_row(*conn_, QStringLiteral("amval_sanad"), {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QStringLiteral("2")},
+                                                              {QStringLiteral("daftar"), 9}, {QStringLiteral("final"), QStringLiteral("1")}});
+        asset_card_form form(state_);
+        form.show();
+        kit::search_panel* panel = form.search_panel();
+        const auto type = [&](const QString& name, const QString& value) {
+            QWidget* w = panel->box(name);
+            QVERIFY2(w, qPrintable(name));
+            if (auto* check = qobject_cast<QCheckBox*>(w))
+                check->setChecked(value == QLatin1String("1"));
+            else if (auto* line = qobject_cast<QLineEdit*>(w))
+                line->setText(value);
+            else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                combo->showPopup();
+                combo->hidePopup();
+                const int at = combo->findText(value);
+                if (at >= 0)
+                    combo->setCurrentIndex(at);
+                else
+                    combo->setCurrentText(value);
+            }
+        };
+        type(box, text);
+        if (!to_box.isEmpty())
+            type(to_box, to_text);
+        QVERIFY(form.search());
+        QStringList listed;
+        QAbstractItemModel* m = form.list_grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            listed << m->index(r, 0).data().toString().trimmed();
+        QCOMPARE(listed, QStringList{"1"});
     }
 
     // "غير مركز" keeps the cards saved without a centre, not those whose
