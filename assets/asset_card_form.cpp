@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -821,7 +822,15 @@ bool asset_card_form::eventFilter(QObject* watched, QEvent* event)
         find_num_->setFocus();
         return true;
     }
-    if (watched == find_num_ && event->type() == QEvent::FocusOut) {
+    if (watched == find_num_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Leaving the box looks the label up.
+            find_num_->clearFocus();
+            return true;
+        }
+    }
+    if (watched == find_num_ && event->type() == QEvent::FocusOut && find_num_->isVisible()) {
         find_num_->hide();
         find_label(find_num_->text());
     }

@@ -109,6 +109,9 @@ private slots:
         QCOMPARE(shown(form), QStringLiteral("3"));
         form.find_label(QStringLiteral("10"));
         QCOMPARE(shown(form), QStringLiteral("10"));
+        // Esc leaves the screen open.
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(form.isVisible());
     }
 
     // Opened at a label (a report's opening key): that card; an open card
