@@ -203,6 +203,10 @@ int main(int argc, char** argv)
         rec.row.set(QStringLiteral("label"), QStringLiteral("0R%1").arg(r));
         holds(cards.save(rec, &*loaded).ok(), "relabel refused");
     });
+    // The label a new card proposes, read over every label.
+    QString proposed;
+    const double propose = bench::median_ms(3, [&](int) { proposed = assets::next_label(*conn, 1); });
+    holds(proposed == QString::number(n + 1), "another label proposed");
     double screen_mb = 0, before_screen = 0;
     int listed = 0;
     {
@@ -221,6 +225,7 @@ int main(int argc, char** argv)
     std::printf("engine %s: %lld cards, %lld value rows\n", qPrintable(test::engine_label()), qlonglong(n), qlonglong(n * 12));
     std::printf("resident of the station before the screen opened: %.1f MB; the range 1 to 2 lists %d cards\n",
                 before_screen, listed);
+    std::printf("proposal of a new label over every label: %.2f ms\n", propose);
     if (!sound)
         std::printf("the card screen or register gave a wrong answer\n");
     bench::engine_under_goal("open the asset card at the largest label", open, "ms", 300, sound);
