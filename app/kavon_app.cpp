@@ -29,6 +29,7 @@
 #include "services/data/pick_lists.h"
 #include "documents/item_views/answer_media.h"
 #include "documents/kinds/document_kinds.h"
+#include "assets/assets_forms.h"
 #include "contracts/contracts_forms.h"
 #include "secretariat/secretariat_forms.h"
 #include "sending/sending_forms.h"
@@ -114,6 +115,7 @@ int run_kavon()
         viewers::register_viewer_forms();
         register_sending_forms();
         contracts::register_contract_forms();
+        assets::register_asset_forms();
         // The item views record an answer's voice with the kit's recorder.
         documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
             const kit::voice_take take = kit::record_voice(owner);

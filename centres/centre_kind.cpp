@@ -1,14 +1,18 @@
 #include "centres/centre_kind.h"
 
+#include "database/store/usage_registry.h"
+
 namespace kavon::centres {
 
 namespace {
 
-std::vector<std::pair<QString, QString>> tables(std::initializer_list<const char*> names, const char* column)
+// The tables and columns a code change of the domain rewrites, as the
+// domain declares them.
+std::vector<std::pair<QString, QString>> rewrites_of(const QString& domain)
 {
     std::vector<std::pair<QString, QString>> out;
-    for (const char* n : names)
-        out.emplace_back(QString::fromLatin1(n), QString::fromLatin1(column));
+    for (const store::rewrite_place& p : store::usage_registry::domain(domain).rewrites())
+        out.emplace_back(p.table, p.column);
     return out;
 }
 
@@ -35,19 +39,7 @@ centre_kind make_centre()
 {
     centre_kind k = named(QStringLiteral("center"), QStringLiteral("centre"), routines::status_table::center, 1);
     k.has_accounts = true;
-    k.rewrite = tables({"monshi_rozaneh", "center_collection", "hasab_sanad_radif", "nagad_sanad",
-                        "hasab_sanad_daily_radif", "hasab_sanad_month_radif", "nagad_tankhah", "nagad_ruved",
-                        "bojeh_takhsis", "bojeh_stock", "bojeh_takhsis_edit", "stock_book_radif",
-                        "stock_to_stock_radif", "stock_movagat_radif", "stock_request_radif",
-                        "stock_product_generate", "sale_book_radif", "sale_book", "sale_control_center"},
-                       "center");
-    k.rewrite.emplace_back(QStringLiteral("sale_request"), QStringLiteral("center_sale"));
-    for (auto& t : tables({"sale_request_radif", "kharid_request_radif", "kavon_sanad", "gharar_sanad", "amval_sanad",
-                           "amval_situation", "amval_asset", "tolid_generate", "tolid_over", "center_list_tolid",
-                           "person_person", "person_hogog", "person_work_add_work", "person_work_carcard",
-                           "person_adding_public", "person_aman_work", "person_menus_public", "person_bimeh_old"},
-                          "center"))
-        k.rewrite.push_back(t);
+    k.rewrite = rewrites_of(k.usage_domain);
     k.code_missing = QStringLiteral(" كد مركز وارد نشده است . ");
     k.name_missing = QStringLiteral(" نام مركز وارد نشده است . ");
     k.code_taken = QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
@@ -70,17 +62,7 @@ centre_kind make_centre()
 centre_kind make_project()
 {
     centre_kind k = named(QStringLiteral("projeh"), QStringLiteral("project"), routines::status_table::projeh, 3);
-    k.rewrite = tables({"tolid_cloth_boresh", "tolid_cloth_dokht", "tolid_cloth_tamir", "monshi_rozaneh",
-                        "projeh_collection", "hasab_sanad_radif", "hasab_sanad_daily_radif",
-                        "hasab_sanad_month_radif", "hasab_saham_projeh", "nagad_sanad", "nagad_tankhah",
-                        "nagad_ruved", "bojeh_takhsis", "bojeh_stock", "bojeh_takhsis_edit", "stock_book_radif",
-                        "stock_movagat_radif", "stock_to_stock_radif", "stock_request_radif",
-                        "stock_product_generate", "sale_book_radif", "sale_pas_barg", "sale_request_radif",
-                        "kharid_request_radif", "kavon_sanad", "gharar_sanad", "amval_sanad", "amval_situation",
-                        "amval_asset", "tolid_generate", "tolid_over", "person_person", "person_hogog",
-                        "person_work_add_work", "person_work_carcard", "person_adding_public",
-                        "person_menus_public", "person_aman_work", "person_bimeh_old"},
-                       "projeh");
+    k.rewrite = rewrites_of(k.usage_domain);
     k.code_missing = QStringLiteral(" كد پروژه وارد نشده است . ");
     k.name_missing = QStringLiteral(" نام پروژه وارد نشده است . ");
     k.code_taken = QStringLiteral(" كد پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");

@@ -24,7 +24,8 @@ struct centre_kind {
     int class_list = 0;     // base lists of classes and groups
     int group_list = 0;
     bool has_accounts = false;
-    // The tables (and their code column) a code change rewrites, in order.
+    // The tables (and their code column) a code change rewrites, in order:
+    // the rewrite list of its usage domain.
     std::vector<std::pair<QString, QString>> rewrite;
 
     // Texts.

@@ -12,7 +12,7 @@
 
 #include "centres/centre_kind.h"
 #include "centres/code_tools.h"
-#include "centres/final_check.h"
+#include "database/store/final_use.h"
 #include "centres/shared_list.h"
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -204,7 +204,7 @@ bool code_change_form::run()
     const QString old = trim_blanks(list_->currentText()).isEmpty() ? QString() : old_code_->text();
     const auto go_on = [&] {
         if (!with_final_->isChecked())
-            if (const std::optional<QString> use = final_use(conn, kind_, state_.current_company, old)) {
+            if (const std::optional<QString> use = store::final_use(conn, kind_.use_column, state_.current_company, old)) {
                 msg_box(*use, this);
                 return false;
             }

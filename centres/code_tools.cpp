@@ -5,6 +5,7 @@
 #include "database/dialect.h"
 #include "database/routines/tables_status.h"
 #include "database/schema.h"
+#include "database/store/code_rewrite.h"
 #include "database/store/logged_write.h"
 #include "services/data/text_helpers.h"
 
@@ -50,20 +51,9 @@ tool_result change_code(connection& conn, const centre_kind& kind, int company, 
         return tool_result::refused(kind.change_new_code_unknown, QStringLiteral("mcenter"));
     if (go_on && !go_on())
         return tool_result::refused(QString());
-    store::logged_write(
-        store::login{&conn, short(company), actor, {}, {}}, {},
-        [&](connection& c) {
-            // Moving a code onto itself changes no row: writing every use
-            // again would only cost a new version of each row and its
-            // index entries.
-            if (to != from)
-                for (const auto& [table, column] : kind.rewrite)
-                    c.exec(QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %2 = ? AND company = ?")
-                               .arg(table, column, rewrite_terms(c, table, column)),
-                           {to, from, company});
-        },
-        store::write_log{QStringLiteral("تغيير"), kind.log_code_change + from + QStringLiteral(" به ") + to, {}},
-        {int(kind.status)});
+    store::rewrite_code(store::login{&conn, short(company), actor, {}, {}}, kind.usage_domain, from, to,
+                        store::write_log{QStringLiteral("تغيير"), kind.log_code_change + from + QStringLiteral(" به ") + to, {}},
+                        {int(kind.status)});
     return tool_result::ok();
 }
 

@@ -26,8 +26,9 @@ struct tool_result {
 };
 
 // Moves every use of `old_code` in the company to `new_code`, an existing
-// code of the register, through the kind's fixed list of tables, in one
-// transaction with the change stamp and its log row; a failing statement
+// code of the register, through the rewrite list of the kind's usage
+// domain (store::rewrite_code), in one transaction with the change stamp
+// and its log row; a failing statement
 // rolls the whole run back and throws db_error. `new_code` is trimmed and
 // left-filled with zeros to three digits first. `go_on`, when given, is
 // asked once the input is found good and before anything is written (the

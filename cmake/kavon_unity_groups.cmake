@@ -17,7 +17,7 @@ set(KAVON_UNITY_GROUPS_app
 )
 set(KAVON_UNITY_GROUPS_centres
   "centre_form.cpp centre_register.cpp centre_setup.cpp centres_forms.cpp centres_usage.cpp code_change_form.cpp code_tools.cpp collection_form.cpp"
-  "centre_kind.cpp collections.cpp final_check.cpp shared_list.cpp"
+  "centre_kind.cpp collections.cpp shared_list.cpp"
 )
 set(KAVON_UNITY_GROUPS_contracts
   "contract_admin.cpp contract_admin_forms.cpp contract_carry.cpp contract_collections.cpp contract_criteria.cpp contract_form_layout.cpp contract_form_search.cpp contract_line_math.cpp"

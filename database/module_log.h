@@ -9,11 +9,12 @@ namespace kavon::companies {
 
 // The activity logs of the modules, laid out as `carbar_control`'s first
 // six columns (datetime, serial, name, amal, attach, company).
-enum class module_log { stock, automation, kharid, personnel, gharar };
+enum class module_log { stock, automation, kharid, personnel, gharar, amval };
 
 // Appends one row to a module's activity log (`stock_carbar_control`, the
 // automation's `kavon_carbar_control`, the purchase family's `kharid_carbar_control`, the
-// personnel's `person_carbar_control`, the contracts' `gharar_carbar_control`),
+// personnel's `person_carbar_control`, the contracts' `gharar_carbar_control`,
+// the assets' `amval_carbar_control`),
 // joining the caller's transaction; `attach` is cut to the column's 500.
 void write_module_log_row(connection& conn, module_log log, const log_actor& actor, const QString& amal,
                           const QString& attach);

@@ -52,6 +52,7 @@ void write_module_log_row(connection& conn, module_log log, const log_actor& act
     case module_log::kharid: table = QStringLiteral("kharid_carbar_control"); break;
     case module_log::personnel: table = QStringLiteral("person_carbar_control"); break;
     case module_log::gharar: table = QStringLiteral("gharar_carbar_control"); break;
+    case module_log::amval: table = QStringLiteral("amval_carbar_control"); break;
     }
     conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
                   .arg(table),

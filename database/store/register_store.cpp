@@ -234,8 +234,29 @@ bool register_store::same_lines(const declared_record& a, const declared_record&
         const std::vector<declared_row> none;
         const auto ia = a.lines.constFind(child.travel_name());
         const auto ib = b.lines.constFind(child.travel_name());
-        const std::vector<declared_row>& la = ia == a.lines.cend() ? none : *ia;
-        const std::vector<declared_row>& lb = ib == b.lines.cend() ? none : *ib;
+        std::vector<declared_row> own_a, own_b;
+        const std::vector<declared_row>* pa = ia == a.lines.cend() ? &none : &*ia;
+        const std::vector<declared_row>* pb = ib == b.lines.cend() ? &none : &*ib;
+        if (child.kept_uncompared && !child.kept_if_set.isEmpty()) {
+            // Only the record's own lines count.
+            const auto own = [&child](const std::vector<declared_row>& from, std::vector<declared_row>& to) {
+                for (const declared_row& l : from) {
+                    bool kept = false;
+                    for (const QString& c : child.kept_if_set) {
+                        const QString t = l.text(c).trimmed();
+                        kept = kept || (!t.isEmpty() && t != QLatin1String("0"));
+                    }
+                    if (!kept)
+                        to.push_back(l);
+                }
+            };
+            own(*pa, own_a);
+            own(*pb, own_b);
+            pa = &own_a;
+            pb = &own_b;
+        }
+        const std::vector<declared_row>& la = *pa;
+        const std::vector<declared_row>& lb = *pb;
         if (la.size() != lb.size())
             return false;
         declared_store lines(conn(), child.table, child.link);

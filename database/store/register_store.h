@@ -112,6 +112,11 @@ struct child_decl {
     // record removes them with it; a record given another key leaves them
     // under the old one (a register that renumbers refuses that itself).
     QStringList kept_if_set;
+    // With `kept_if_set`: the kept lines are not the record's own, so
+    // another writer adding, changing or removing one while the record is
+    // on screen (a run's rows of an asset card) is no change of the record;
+    // the stale-row check compares only the other lines.
+    bool kept_uncompared = false;
     // `order` is the line's position among the lines given, from 0, blank
     // lines counted (a skipped line leaves a gap), while no line is kept;
     // once one is, a given line keeps the `order` it carries and a line

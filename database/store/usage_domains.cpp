@@ -569,6 +569,46 @@ usage_registry contract_domain()
     return usage_registry(QStringLiteral("contract"), std::move(out));
 }
 
+// Where a change of a centre's or a project's code moves its uses, in this
+// order: every table that keeps the code, the request header's centre
+// under a name of its own among them.
+std::vector<rewrite_place> code_rewrites(bool centre)
+{
+    const auto of = [](std::initializer_list<const char*> tables, const char* column) {
+        std::vector<rewrite_place> out;
+        for (const char* t : tables)
+            out.push_back({QString::fromLatin1(t), QString::fromLatin1(column)});
+        return out;
+    };
+    if (centre) {
+        std::vector<rewrite_place> out =
+            of({"monshi_rozaneh", "center_collection", "hasab_sanad_radif", "nagad_sanad", "hasab_sanad_daily_radif",
+                "hasab_sanad_month_radif", "nagad_tankhah", "nagad_ruved", "bojeh_takhsis", "bojeh_stock",
+                "bojeh_takhsis_edit", "stock_book_radif", "stock_to_stock_radif", "stock_movagat_radif",
+                "stock_request_radif", "stock_product_generate", "sale_book_radif", "sale_book", "sale_control_center"},
+               "center");
+        out.push_back({QStringLiteral("sale_request"), QStringLiteral("center_sale")});
+        for (rewrite_place& p : of({"sale_request_radif", "kharid_request_radif", "kavon_sanad", "gharar_sanad",
+                                    "amval_sanad", "amval_situation", "amval_asset", "tolid_generate", "tolid_over",
+                                    "center_list_tolid", "person_person", "person_hogog", "person_work_add_work",
+                                    "person_work_carcard", "person_adding_public", "person_aman_work",
+                                    "person_menus_public", "person_bimeh_old"},
+                                   "center"))
+            out.push_back(std::move(p));
+        return out;
+    }
+    return of({"tolid_cloth_boresh", "tolid_cloth_dokht", "tolid_cloth_tamir", "monshi_rozaneh", "projeh_collection",
+               "hasab_sanad_radif", "hasab_sanad_daily_radif", "hasab_sanad_month_radif", "hasab_saham_projeh",
+               "nagad_sanad", "nagad_tankhah", "nagad_ruved", "bojeh_takhsis", "bojeh_stock", "bojeh_takhsis_edit",
+               "stock_book_radif", "stock_movagat_radif", "stock_to_stock_radif", "stock_request_radif",
+               "stock_product_generate", "sale_book_radif", "sale_pas_barg", "sale_request_radif",
+               "kharid_request_radif", "kavon_sanad", "gharar_sanad", "amval_sanad", "amval_situation", "amval_asset",
+               "tolid_generate", "tolid_over", "person_person", "person_hogog", "person_work_add_work",
+               "person_work_carcard", "person_adding_public", "person_menus_public", "person_aman_work",
+               "person_bimeh_old"},
+              "projeh");
+}
+
 } // namespace
 
 std::vector<usage_registry> declared_usage_domains()
@@ -577,8 +617,8 @@ std::vector<usage_registry> declared_usage_domains()
     // tables, which contribute their places.
     return {usage_registry(QStringLiteral("company"), places("company", company_uses)),
             usage_registry(QStringLiteral("user"), places("serial", user_uses)),
-            code_domain(true),
-            code_domain(false),
+            code_domain(true).rewriting({}, code_rewrites(true)),
+            code_domain(false).rewriting({}, code_rewrites(false)),
             person_domain(false),
             person_domain(true),
             item_domain(),
@@ -589,7 +629,11 @@ std::vector<usage_registry> declared_usage_domains()
             letter_domain("letter_in", "وارده"),
             letter_domain("letter_out", "صادره"),
             letter_domain("letter_int", "داخلي"),
-            contract_domain()};
+            contract_domain(),
+            // An asset's label: its card's tables say where it is used and
+            // where a change of label moves it (assets/); a change holds the
+            // card register's lock.
+            usage_registry(QStringLiteral("asset_label"), {}).rewriting(QStringLiteral("store:amval_sanad"), {})};
 }
 
 std::vector<usage_registry>& usage_domains()

@@ -95,6 +95,43 @@ void usage_registry::contribute(const QString& domain, usage_place place)
     d->places_.insert(at, std::move(place));
 }
 
+usage_registry& usage_registry::rewriting(QString lock, std::vector<rewrite_place> places)
+{
+    rewrite_lock_ = std::move(lock);
+    int own = 0;
+    for (rewrite_place& p : places)
+        if (p.position == 0)
+            p.position = 10 * ++own;
+    std::stable_sort(places.begin(), places.end(),
+                     [](const rewrite_place& a, const rewrite_place& b) { return a.position < b.position; });
+    rewrites_ = std::move(places);
+    return *this;
+}
+
+void usage_registry::contribute_rewrite(const QString& domain, rewrite_place place)
+{
+    if (place.position <= 0)
+        throw std::logic_error("a contributed rewrite place needs a position: " + place.table.toStdString());
+    usage_registry* d = nullptr;
+    for (usage_registry& r : usage_domains())
+        if (r.name().compare(domain, Qt::CaseInsensitive) == 0)
+            d = &r;
+    if (!d)
+        throw db_error(-44, QStringLiteral("usage_registry"), QStringLiteral("no usage domain %1").arg(domain));
+    auto at = std::lower_bound(d->rewrites_.begin(), d->rewrites_.end(), place.position,
+                               [](const rewrite_place& p, int position) { return p.position < position; });
+    if (at != d->rewrites_.end() && at->position == place.position) {
+        if (at->table == place.table && at->column == place.column && at->conditions == place.conditions)
+            return;
+        throw std::logic_error(QStringLiteral("usage domain %1: rewrite position %2 is held by %3, not %4")
+                                   .arg(domain)
+                                   .arg(place.position)
+                                   .arg(at->table, place.table)
+                                   .toStdString());
+    }
+    d->rewrites_.insert(at, std::move(place));
+}
+
 std::vector<usage_registry> usage_registry::declared()
 {
     return declared_usage_domains();

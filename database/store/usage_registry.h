@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,20 @@ struct usage_wording {
 usage_place usage_at(int position, const QString& table, const QString& column, const QString& message,
                      const QString& company_column = {}, const QString& detail_column = {});
 
+// One place a code rewrite moves: the rows of `table` whose `column` holds
+// the old code (within the company, and meeting `conditions`) take the new
+// one. With `value_of`, the column holds what it makes of a code (a label's
+// number in a history) rather than the code itself. Places are rewritten
+// in `position` order; database/ numbers its own 10, 20 ... as listed, a
+// folder contributing a place gives its number, as for usage places.
+struct rewrite_place {
+    QString table;
+    QString column;
+    number_scope conditions{};
+    std::function<QVariant(const QString& code)> value_of{};
+    int position = 0;
+};
+
 // The first row of a place that quotes a number of a range, as a
 // renumbering's refusal names it.
 struct usage_quote {
@@ -112,6 +127,18 @@ public:
 
     const QString& name() const { return name_; }
     const std::vector<usage_place>& places() const { return places_; }
+    // Where a change of code moves the uses (store::rewrite_code), in
+    // order, and the lock a rewrite holds (the register's, so that no save
+    // of a record of the domain interleaves with it; empty: none).
+    const std::vector<rewrite_place>& rewrites() const { return rewrites_; }
+    const QString& rewrite_lock() const { return rewrite_lock_; }
+    // The domain with its rewrite list and lock, as database/ declares it.
+    usage_registry& rewriting(QString lock, std::vector<rewrite_place> places);
+    // Adds a rewrite place contributed by the folder that owns its table, at
+    // its `position`; the same place again does nothing. Throws db_error
+    // for an undeclared domain, std::logic_error for a place without a
+    // position or for a position another rewrite place holds.
+    static void contribute_rewrite(const QString& domain, rewrite_place place);
 
     // The message of the first place that uses `value`; nullopt when the
     // code is unused; an empty message when a place uses it silently (a
@@ -143,6 +170,8 @@ public:
 private:
     QString name_;
     std::vector<usage_place> places_;
+    std::vector<rewrite_place> rewrites_;
+    QString rewrite_lock_;
 };
 
 // usage_registry::domain(domain).first_use(conn, value, company).

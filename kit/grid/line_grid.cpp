@@ -115,6 +115,8 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        if (grid_->row_kept && grid_->row_kept(index.row()))
+            return;
         if (auto* list = qobject_cast<table_combo*>(editor)) {
             // A text the list does not hold was refused on leaving; it
             // never reaches the cell.
@@ -432,7 +434,7 @@ void line_grid::keyPressEvent(QKeyEvent* event)
             rows << currentRow();
         std::sort(rows.begin(), rows.end(), std::greater<int>());
         for (int r : rows)
-            if (r < rowCount() - 1) {
+            if (r < rowCount() - 1 && !(row_kept && row_kept(r))) {
                 removeRow(r);
                 changed_ = true;
             }

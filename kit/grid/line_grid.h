@@ -116,6 +116,10 @@ public:
     // Asked before a typed or picked text goes into a cell (row, column,
     // text it may rewrite); false keeps the cell as it was.
     std::function<bool(int, int, QString&)> accept_cell;
+    // A row that belongs to another part of the system (a run's row shown
+    // among the typed ones): Delete leaves it, and no cell of it takes a
+    // typed or picked text. Unset: every row is the user's.
+    std::function<bool(int row)> row_kept;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

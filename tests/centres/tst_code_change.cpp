@@ -10,9 +10,9 @@
 #include "centres/centre_kind.h"
 #include "centres/centre_setup.h"
 #include "centres/code_change_form.h"
-#include "centres/final_check.h"
 #include "centres/setup_form.h"
 #include "database/connection.h"
+#include "database/store/final_use.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
@@ -135,7 +135,7 @@ private slots:
                 head.emplace_back(flag, 1);
             test::put_row(*conn, header, head);
         }
-        QCOMPARE(final_use(*conn, k, 1, QStringLiteral(" 011 ")).value_or(QString()), message);
+        QCOMPARE(store::final_use(*conn, k.use_column, 1, QStringLiteral(" 011 ")).value_or(QString()), message);
     }
 
     // The screen: a code held by a final voucher is refused unless "with

@@ -42,7 +42,7 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 341);
     QCOMPARE(columns, 5324);
-    QCOMPARE(indexes, 521);   // the film contracts' director index; the contracts' kind-and-date index and their running-kind-and-serial index and their schedule's serial-date-and-amount index; the contract lines' item index that holds their contracts and prices; the contracts' kind-and-serial index and their company-and-subject index; the treasury documents' kind-and-serial index and their cheque states' document-and-cheque index; the stock documents' change-history index; the contracts' unique serial and number, their quoting places' and child tables' company indexes and the settings row's; the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' two period indexes (a kind's dates, the company's last registration date; no finalise flag is a key), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the contracts' number contains-search index and company dates index and company parties index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index; the sales documents' company, kind and invoice-number index
+    QCOMPARE(indexes, 522);   // the film contracts' director index; the asset history's label-number index; the contracts' kind-and-date index and their running-kind-and-serial index and their schedule's serial-date-and-amount index; the contract lines' item index that holds their contracts and prices; the contracts' kind-and-serial index and their company-and-subject index; the treasury documents' kind-and-serial index and their cheque states' document-and-cheque index; the stock documents' change-history index; the contracts' unique serial and number, their quoting places' and child tables' company indexes and the settings row's; the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' two period indexes (a kind's dates, the company's last registration date; no finalise flag is a key), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the contracts' number contains-search index and company dates index and company parties index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index; the sales documents' company, kind and invoice-number index
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
@@ -51,7 +51,8 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("kavon_auto_payam.company,serial"), QStringLiteral("kavon_auto_fax.company,serial"),
                                   QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("file_person.company,serial"),
                                   QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
-                                  QStringLiteral("projeh_setup.company"), QStringLiteral("gharar_sanad.company,serial"),
+                                  QStringLiteral("projeh_setup.company"), QStringLiteral("amval_sanad.company,label"),
+                                  QStringLiteral("gharar_sanad.company,serial"),
                                   QStringLiteral("gharar_sanad.company,number"), QStringLiteral("gharar_setup.company"),
                                   QStringLiteral("hasab_setup.company"), QStringLiteral("nagad_setup.company"),
                                   QStringLiteral("stock_part.company,number"),
@@ -98,7 +99,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 546);
+    QCOMPARE(seen.size(), 548);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
@@ -204,7 +205,7 @@ void tst_schema_declarations::column_counts_data()
     QTest::newRow("activity log with index") << "kavon_carbar_control" << 6
                                              << QStringList{"datetime(datetime)", "company_day_user(company,datetime,serial)"};
     QTest::newRow("activity log without index") << "anbar_carbar_control" << 6 << QStringList{};
-    QTest::newRow("asset history index") << "amval_sanad_save" << 6 << QStringList{"no_sanad(no_sanad)"};
+    QTest::newRow("asset history index") << "amval_sanad_save" << 6 << QStringList{"no_sanad(no_sanad)", "company_kind_document(company,no_sanad,sanad,datetime)"};
     QTest::newRow("history index named sanad on no_sanad") << "stock_sanad_save" << 6
                                                            << QStringList{"sanad(no_sanad)", "company_kind_document(company,no_sanad,sanad,datetime)"};
     QTest::newRow("daily vouchers like vouchers") << "hasab_sanad_daily" << 19 << QStringList{"date(date)", "sherkat(company)", "Serial(serial)"};

@@ -80,7 +80,8 @@ private slots:
     {
         QCOMPARE(usage_registry::domains(),
                  (QStringList{"company", "user", "centre", "project", "person", "person_legal", "item", "warehouse",
-                              "cartable_name", "user_name", "work_file", "letter_in", "letter_out", "letter_int", "contract"}));
+                              "cartable_name", "user_name", "work_file", "letter_in", "letter_out", "letter_int", "contract",
+                              "asset_label"}));
     }
 
     // The start-up registration may run again (a test, a second login): the

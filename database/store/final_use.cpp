@@ -1,12 +1,11 @@
-#include "centres/final_check.h"
+#include "database/store/final_use.h"
 
 #include <QStringList>
 #include <vector>
 
-#include "centres/centre_kind.h"
 #include "database/connection.h"
 
-namespace kavon::centres {
+namespace kavon::store {
 
 namespace {
 
@@ -98,10 +97,10 @@ QString is_one(const QString& column)
 
 } // namespace
 
-std::optional<QString> final_use(connection& conn, const centre_kind& kind, int company, const QString& code)
+std::optional<QString> final_use(connection& conn, const QString& column, int company, const QString& code)
 {
     const QString value = code.trimmed();
-    const bool centre = kind.use_column == QLatin1String("center");
+    const bool centre = column == QLatin1String("center");
     for (const final_place& p : places(centre)) {
         const QString doc = p.header ? QStringLiteral("h") : QStringLiteral("l");
         QString from = QStringLiteral("%1 l").arg(QLatin1String(p.table));
@@ -115,7 +114,7 @@ std::optional<QString> final_use(connection& conn, const centre_kind& kind, int 
                                                     : (p.kind_of_header ? QStringLiteral("h") : QStringLiteral("l"))
                                                           + QStringLiteral(".no_sanad");
         const auto rows = conn.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE l.%4 = ? AND l.company = ? AND %5%6 LIMIT 1")
-                                        .arg(shown, kind_column, from, kind.use_column,
+                                        .arg(shown, kind_column, from, column,
                                              is_one(doc + QLatin1Char('.') + QLatin1String(p.flag)),
                                              p.shown ? QStringLiteral(" ORDER BY ") + shown : QString()),
                                     {value, company});
@@ -130,4 +129,4 @@ std::optional<QString> final_use(connection& conn, const centre_kind& kind, int 
     return std::nullopt;
 }
 
-} // namespace kavon::centres
+} // namespace kavon::store

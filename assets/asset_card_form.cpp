@@ -1,0 +1,842 @@
+#include "assets/asset_card_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "assets/asset_card.h"
+#include "database/asset_types.h"
+#include "database/db_error.h"
+#include "database/store/declared_query.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
+#include "kit/opener.h"
+#include "kit/record/declared_rules.h"
+#include "kit/session.h"
+#include "kit/widgets/barcode_view.h"
+#include "kit/widgets/boxes.h"
+#include "masterdata/lists/base_list_field.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
+#include "services/ui/key_filters.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::assets {
+
+using kit::field_kind;
+
+namespace {
+
+QString t(const char* text) { return QString::fromUtf8(text); }
+QString n(const char* text) { return QString::fromLatin1(text); }
+
+// The inner tabs of the card.
+enum tab { details = 1, placement_tab = 2, disposal_tab = 3, other_tab = 4 };
+
+// The amount boxes: whole rials typed plain and shown grouped, the
+// production ceiling and the two rates shorter.
+struct amount_box_decl {
+    const char* box;
+    const char* column;
+    int typed;
+    int shown;
+};
+const amount_box_decl amount_boxes[] = {
+    {"kharid_price", "kharid_price", 12, 15}, {"tamam", "tamam", 12, 15},        {"masset_first", "asset_first", 12, 15},
+    {"masset_before", "asset_before", 12, 15}, {"asghat_price", "asghat_price", 12, 15}, {"sale_price", "sale_price", 12, 15},
+    {"sale_money", "sale_money", 12, 15},     {"asghat_money", "asghat_money", 12, 15}, {"tolid", "tolid", 9, 11},
+};
+
+// A base list's names (the company's pick list `code`).
+std::function<QStringList()> names_of(int code)
+{
+    return [code] {
+        QStringList out;
+        for (const QStringList& r : masterdata::base_list_rows(masterdata::list_store::list_group, code)())
+            if (!out.contains(r.value(0).trimmed()))
+                out << r.value(0).trimmed();
+        return out;
+    };
+}
+
+// A shared list's code and name, for the placement grid and the search.
+std::vector<QStringList> shared_rows(lookup_list list, const char* code, const char* name)
+{
+    login_state& state = current_login();
+    connection& conn = kit::session_connection(state);
+    const lookup_rows& rows = kit::session_lookup(conn, state).use(conn, list);
+    const int c = rows.column(n(code));
+    const int m = rows.column(n(name));
+    std::vector<QStringList> out;
+    out.reserve(rows.rows.size());
+    for (const QVariantList& r : rows.rows)
+        out.push_back({r.value(c).toString().trimmed(), r.value(m).toString().trimmed()});
+    return out;
+}
+
+// The items a card may name: active, and active for assets; code, name,
+// unit, class, group.
+std::vector<QStringList> asset_items()
+{
+    login_state& state = current_login();
+    connection& conn = kit::session_connection(state);
+    const lookup_rows& rows = kit::session_lookup(conn, state).use(conn, lookup_list::part);
+    std::vector<QStringList> out;
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        if (rows.value(i, n("active")).toInt() != 1 || rows.value(i, n("active_amval")).toInt() != 1)
+            continue;
+        QStringList r;
+        for (const char* c : {"number", "name", "unit", "tabag", "band"})
+            r << rows.value(i, n(c)).toString().trimmed();
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The company's asset accounts: number and name.
+std::vector<QStringList> asset_accounts()
+{
+    login_state& state = current_login();
+    store::declared_query q(kit::session_connection(state), n("amval_moein"));
+    q.select({n("number"), n("name")}).equal(n("company"), state.current_company);
+    std::vector<QStringList> out;
+    const routines::record_set rows = q.rows();
+    for (const QVariantList& r : rows.rows())
+        out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed()});
+    return out;
+}
+
+kit::line_grid::column code_column(const char* field, const QString& caption, lookup_list list, const char* code,
+                                   const char* name)
+{
+    kit::line_grid::column c{n(field), caption, 5};
+    c.list = kit::line_grid::pick_list{{t("كد"), t("نام")}, 0, [=] { return shared_rows(list, code, name); }, {}};
+    c.list->positions = true;
+    // A placement without a centre, project or warehouse.
+    c.list->takes_as_typed = {QStringLiteral("0")};
+    return c;
+}
+
+kit::line_grid::column listed_column(const char* field, const char* caption, int code)
+{
+    kit::line_grid::column c{n(field), t(caption), 20};
+    c.choices = names_of(code);
+    return c;
+}
+
+// The columns of the result list, in order, with their captions, and the
+// seven groups' columns.
+const std::vector<std::pair<const char*, const char*>>& list_columns()
+{
+    static const std::vector<std::pair<const char*, const char*>> columns{
+        {"label", "پلاك دارايي"},      {"part", "كد كالا"},        {"label_name", "نام دارايي"},   {"unit", "واحد"},
+        {"serial", "سريال"},           {"model", "مدل"},           {"tamam", "قيمت تمام شده"},     {"kharid_price", "قيمت خريد"},
+        {"ravash", "روش محاسبه"},      {"zarib", "ضريب"},          {"mofid", "عمر مفيد"},         {"daftar", "ارزش دفتري"},
+        {"moavan", "معاونت"},          {"adareh", "اداره"},        {"shoab", "شعبه"},             {"building", "ساختمان"},
+        {"room", "اتاق"},              {"asghat_date", "تاريخ اسقاط"}, {"asghat_money", "هزينه اسقاط"}, {"asghat_sanad", "سند اسقاط"},
+        {"sale_price", "قيمت فروش"},   {"sale_money", "هزينه فروش"}, {"sale_date", "تاريخ فروش"},   {"sale_sanad", "سند فروش"},
+        {"car_number", "شماره خودرو"}, {"car_motor", "شماره موتور"}, {"car_shasi", "شماره شاسي"}, {"car_country", "كشور سازنده"},
+        {"car_rang", "رنگ خودرو"},     {"situation", "وضعيت"}};
+    return columns;
+}
+
+struct column_width {
+    const char* column;
+    int twips;
+};
+// The groups of `code1` to `code7`, each column with its width (0: the
+// grid's own).
+const std::vector<std::vector<column_width>>& column_groups()
+{
+    static const std::vector<std::vector<column_width>> groups{
+        {{"unit", 0}, {"serial", 0}, {"model", 0}, {"kharid_price", 0}, {"tamam", 0}},
+        {{"unit", 0}, {"kharid_price", 1200}, {"tamam", 1200}, {"ravash", 800}, {"mofid", 800}, {"zarib", 800}, {"daftar", 1200}},
+        {{"moavan", 0}, {"adareh", 0}, {"shoab", 0}, {"building", 0}, {"room", 0}},
+        {{"unit", 0}, {"situation", 4000}},
+        {{"unit", 0}, {"asghat_money", 0}, {"asghat_date", 0}, {"asghat_sanad", 0}},
+        {{"unit", 0}, {"sale_price", 0}, {"sale_money", 0}, {"sale_date", 0}, {"sale_sanad", 0}},
+        {{"car_number", 0}, {"car_motor", 0}, {"car_shasi", 0}, {"car_country", 0}, {"car_rang", 0}}};
+    return groups;
+}
+
+// Columns every group leaves shown: the label, the item and the name.
+bool always_shown(const QString& column)
+{
+    return column == QLatin1String("label") || column == QLatin1String("part") || column == QLatin1String("label_name");
+}
+
+std::vector<kit::filter_decl> criteria()
+{
+    using kit::filter_decl;
+    std::vector<filter_decl> f;
+    f.push_back(kit::range_filter(n("mlabel1"), n("mlabel2"), n("SSCommand16"), t("پلاك"), n("label")));
+    for (const auto& [box, caption, column] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"mpelak1", "پلاك قبلي", "pelak"}, {"mbarcode1", "باركد", "barcode"}})
+        f.push_back(kit::equal_filter(n(box), t(caption), n(column)));
+    f.push_back(kit::contains_filter(n("mpart_name1"), t("نام اموال"), n("label_name")));
+    filter_decl part = kit::equal_filter(n("mpart1"), t("كد كالا"), n("part"));
+    part.what = filter_decl::kind::begins_with;
+    f.push_back(part);
+    const auto listed = [](const char* box, const char* caption, const char* column, int code) {
+        filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
+        d.what = filter_decl::kind::choice;
+        d.typed = true;
+        d.listed_only = true;
+        d.read_choices = names_of(code);
+        return d;
+    };
+    f.push_back(listed("mband1", "گروه كالا", "band", 16));
+    f.push_back(listed("mtabag1", "طبقه كالا", "tabag", 15));
+    f.push_back(listed("munit1", "واحد كالا", "unit", 19));
+    f.push_back(kit::equal_filter(n("mserial1"), t("ش سريال"), n("serial")));
+    f.push_back(kit::equal_filter(n("mmodel1"), t("مدل"), n("model")));
+    const auto coded = [](const char* box, const char* caption, const char* column,
+                          std::function<std::vector<QStringList>()> rows) {
+        filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
+        d.what = filter_decl::kind::party;
+        d.read_parties = [rows](const QString&) {
+            std::vector<filter_decl::named_code> out;
+            for (const QStringList& r : rows())
+                out.push_back({r.value(0), r.value(1)});
+            return out;
+        };
+        d.party_headings = {t("كد"), t("نام")};
+        return d;
+    };
+    f.push_back(coded("moein_list1", "معين اموال", "moein", asset_accounts));
+    f.push_back(kit::range_filter(n("mkharid1"), n("mkharid2"), n("SSCommand13"), t("قيمت خريد"), n("kharid_price")).zero_is_open());
+    f.push_back(kit::date_range_filter(n("mdate1"), n("mdate2"), n("SSCommand6"), t("بهره برداري"), n("date")));
+    filter_decl method = kit::equal_filter(n("mravash1"), t("روش"), n("ravash"));
+    method.what = filter_decl::kind::choice;
+    method.choices = depreciation_methods();
+    f.push_back(method);
+    for (const auto& [box, caption, column] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"mmofid1", "عمر مفيد", "mofid"}, {"mzarib1", "ضريب", "zarib"}}) {
+        // 0 is no condition.
+        filter_decl d = kit::range_filter(n(box), QString(), QString(), t(caption), n(column)).zero_is_open();
+        d.what = filter_decl::kind::custom;
+        d.number = true;
+        const QString col = n(column);
+        d.condition = [col](store::declared_query& q, const QVariant& v) {
+            const qint64 value = typed_amount(v).value_or(0);
+            if (value != 0)
+                q.equal(col, qlonglong(value));
+        };
+        f.push_back(d);
+    }
+    f.push_back(kit::date_range_filter(n("msale_date1"), n("msale_date2"), n("SSCommand3"), t("از تاريخ فروش"), n("sale_date")));
+    f.push_back(kit::date_range_filter(n("masghat_date1"), n("masghat_date2"), n("SSCommand12"), t("از تاريخ اسقاط"), n("asghat_date")));
+    f.push_back(listed("mmoavan", "معاونت", "moavan", 28));
+    f.push_back(listed("madareh", "اداره كل", "adareh", 29));
+    f.push_back(listed("mshoab", "شعبه", "shoab", 30));
+    f.push_back(listed("mbuilding", "ساختمان", "building", 31));
+    f.push_back(listed("mroom", "اتاق", "room", 32));
+    f.push_back(coded("center_list1", "مركز", "center", [] { return shared_rows(lookup_list::center, "center_code", "center_name"); }));
+    f.push_back(coded("projeh_list1", "پروژه", "projeh", [] { return shared_rows(lookup_list::projeh, "projeh_code", "projeh_name"); }));
+    f.push_back(coded("stock_list1", "انبار", "stock", [] { return shared_rows(lookup_list::stock, "serial", "name"); }));
+    f.push_back(listed("mperson", "شخص", "person", 76));
+    f.push_back(kit::contains_filter(n("mattach"), t("توضيحات"), n("attach")));
+    const auto tick = [](const char* box, const char* caption, const char* column, QVariant value = {}) {
+        filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
+        d.what = filter_decl::kind::ticked;
+        d.first_value = value;
+        return d;
+    };
+    f.push_back(tick("msale", "فروش رفته", "sale"));
+    f.push_back(tick("masghat", "اسقاط شده", "asghat"));
+    f.push_back(tick("mcar", "وسائط نقليه", "car"));
+    f.push_back(tick("mamani", "اماني داده شده", "amani"));
+    f.push_back(tick("mmafgod", "مفقود شده", "mafgod"));
+    f.push_back(tick("mkharid", "خريد شده", "kharid"));
+    f.push_back(tick("masset_end", "مستهلك شده", "daftar", qlonglong(0)));
+    f.push_back(tick("mun_final", "فقط قطعي نشده", "final", QStringLiteral("0")));
+    for (const auto& [box, caption, column] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"mnot_center", "غير مركز", "center"}, {"mnot_stock", "غير انبار", "stock"}}) {
+        filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
+        d.what = filter_decl::kind::blank;
+        f.push_back(d);
+    }
+    return f;
+}
+
+// A read for the screen: a failure is reported and the screen keeps what
+// it showed.
+template <typename Work>
+void reported(Work&& work)
+{
+    try {
+        work();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+} // namespace
+
+record::record_screen_declaration asset_card_form::declaration()
+{
+    record::record_screen_declaration d;
+    d.form_name = n("AMVAL_CART");
+    d.caption = t("كارت اموال & اموال");
+    d.entry_tab_caption = t("ورود اطلاعات ");
+    d.reg = asset_card_register();
+    d.table = n("amval_sanad");
+    d.key_column = n("label");
+    d.key_box = n("label");
+    d.right_key = asset_rights::update;
+    d.delete_right_key = asset_rights::remove;
+    d.escape_closes = false;
+    d.exit_button = true;
+    d.deleted_notice = false;
+    d.delete_question = asset_texts::delete_question();
+    d.rule = record::step_rule::nearest;
+    d.inner_tabs = n("SSTab2");
+    d.own_tabs = {t("مشخصات"), t("استقرار"), t("فروش / اسقاط / خريد / اماني "), t("ساير مشخصات")};
+    // The card's own tabs belong to the card being typed.
+    d.own_tabs_while_adding = true;
+    d.list_tab_caption = t("ليست اطلاعات ");
+    d.list_grid_name = n("SSDBGrid2");
+    for (const auto& [column, caption] : list_columns()) {
+        d.list_columns << n(column);
+        d.list_headers << t(caption);
+    }
+    // Amounts as "###,###".
+    d.list_fill = [](const routines::record_set& page) {
+        static const QStringList amounts{n("tamam"), n("kharid_price"), n("daftar"), n("asghat_money"), n("sale_price"),
+                                         n("sale_money")};
+        std::vector<QVariantList> out;
+        out.reserve(page.rows().size());
+        for (const QVariantList& r : page.rows()) {
+            QVariantList cells = r;
+            for (int c = 0; c < int(page.columns().size()) && c < int(cells.size()); ++c)
+                if (amounts.contains(page.columns().at(c), Qt::CaseInsensitive))
+                    cells[c] = kit::amount_box::shown(cells.at(c).toLongLong());
+            out.push_back(cells);
+        }
+        return out;
+    };
+    // The status column no column of the card fills.
+    d.list_columns.removeLast();
+    d.list_headers.removeLast();
+    d.hook_columns = {n("final"), n("daftar"), n("asset"), n("asset_add"), n("moavan"), n("adareh"), n("shoab"),
+                      n("building"), n("room"), n("center"), n("projeh"), n("stock"), n("person"), n("stock_date")};
+
+    const auto on = [](kit::field_decl f, int at, const char* group = nullptr) {
+        f = f.on_tab(at);
+        if (group)
+            f = f.in_group(t(group));
+        return f;
+    };
+    const auto amount = [](const char* box, const char* caption, const char* column, int typed) {
+        return kit::line_field(n(box), t(caption), n(column), typed);
+    };
+    kit::field_decl item = kit::account_field(n("part_list"), t("كالا"), n("part"), 20, lookup_list::part);
+    item.rows = asset_items;
+    item.with_headings({t("كد كالا"), t("نام كالا"), t("واحد"), t("طبقه"), t("گروه")}).narrowed_on_f9();
+    kit::field_decl account = kit::account_field(n("moein_list"), t("معين اموال"), n("moein"), 20, lookup_list::hasab_moein);
+    account.rows = asset_accounts;
+    account.with_headings({t("كد"), t("نام")});
+    kit::field_decl band = kit::field(n("band"), t("گروه"), n("band"), 20, field_kind::combo);
+    band.make = [](QWidget* parent) {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItem(QString());
+        box->addItems(names_of(16)());
+        return box;
+    };
+    kit::field_decl method = kit::text_choice_field(n("ravash"), t("روش محاسبه"), n("ravash"), depreciation_methods());
+    d.fields = {
+        kit::line_field(n("label"), t("پلاك دارايي"), n("label"), 20),
+        kit::line_field(n("pelak"), t("پلاك قبلي"), n("pelak"), 20),
+        kit::line_field(n("label_name"), t("نام دارايي"), n("label_name"), 100),
+        kit::line_field(n("BARCODE"), t("باركد"), n("barcode"), 20),
+        on(item, details, "مشخصات كالا"),
+        on(masterdata::base_list_field(n("tabag"), t("طبقه"), n("tabag"), 20, masterdata::list_store::list_group, 15), details, "مشخصات كالا"),
+        on(band, details, "مشخصات كالا"),
+        on(masterdata::base_list_field(n("unit"), t("واحد"), n("unit"), 20, masterdata::list_store::list_group, 19), details, "مشخصات كالا"),
+        on(kit::line_field(n("serial"), t("سريال"), n("serial"), 20), details, "مشخصات كالا"),
+        on(kit::line_field(n("model"), t("مدل"), n("model"), 20), details, "مشخصات كالا"),
+        on(account, details, "مشخصات كالا"),
+        on(amount("kharid_price", "قيمت خريد", "kharid_price", 12), details, "بهاي تمام شده"),
+        on(amount("tamam", "قيمت تمام شده", "tamam", 12), details, "بهاي تمام شده"),
+        on(kit::date_field(n("date"), t("تاريخ بهره برداري"), n("date")), details, "بهاي تمام شده"),
+        on(amount("masset_first", "استهلاك انباشته ابتداي دوره", "asset_first", 12), details, "بهاي تمام شده"),
+        on(amount("asghat_price", "ارزش اسقاط", "asghat_price", 12), details, "بهاي تمام شده"),
+        on(method, details, "روش استهلاك"),
+        on(kit::line_field(n("mofid"), t("عمر مفيد"), n("mofid"), 9), details, "روش استهلاك"),
+        on(kit::line_field(n("zarib"), t("ضريب"), n("zarib"), 9), details, "روش استهلاك"),
+        on(amount("tolid", "حد ميزان توليد", "tolid", 9), details, "روش استهلاك"),
+        on(kit::field(n("attach"), t("توضيحات "), n("attach"), 200, field_kind::notes), details, "توضيحات "),
+        on(kit::chart_account_field(n("moein_asset_list"), t("معين هزينه"), n("moein_asset"), kit::chart_level::ledger), details, "حساب هزينه "),
+        on(kit::chart_account_field(n("taf_asset_list"), t("تفصيلي هزينه"), n("taf_asset"), kit::chart_level::detail), details, "حساب هزينه "),
+        on(amount("masset_before", "استهلاك انباشته قبل از استقرار", "asset_before", 12), details, "حساب هزينه "),
+        on(kit::check_field(n("sale"), t("فروش رفته"), n("sale")), disposal_tab, " فروش اموال  "),
+        on(amount("sale_price", "مبلغ فروش", "sale_price", 12), disposal_tab, " فروش اموال  "),
+        on(amount("sale_money", "هزينه فروش", "sale_money", 12), disposal_tab, " فروش اموال  "),
+        on(kit::date_field(n("sale_date"), t("تاريخ فروش"), n("sale_date")), disposal_tab, " فروش اموال  "),
+        on(kit::line_field(n("sale_sanad"), t("سند فروش"), n("sale_sanad"), 10), disposal_tab, " فروش اموال  "),
+        on(kit::line_field(n("sale_attach"), t("توضيحات"), n("sale_attach"), 200), disposal_tab, " فروش اموال  "),
+        on(kit::check_field(n("asghat"), t("اسقاط شده"), n("asghat")), disposal_tab, " اسقاط اموال  "),
+        on(amount("asghat_money", "هزينه اسقاط", "asghat_money", 12), disposal_tab, " اسقاط اموال  "),
+        on(kit::date_field(n("asghat_date"), t("تاريخ اسقاط"), n("asghat_date")), disposal_tab, " اسقاط اموال  "),
+        on(kit::line_field(n("asghat_sanad"), t("سند اسقاط"), n("asghat_sanad"), 10), disposal_tab, " اسقاط اموال  "),
+        on(kit::line_field(n("asghat_attach"), t("توضيحات"), n("asghat_attach"), 200), disposal_tab, " اسقاط اموال  "),
+        on(kit::check_field(n("kharid"), t("خريد شده"), n("kharid")), disposal_tab, "خريد"),
+        on(kit::line_field(n("kharid_sanad"), t("سند خريد"), n("kharid_sanad"), 10), disposal_tab, "خريد"),
+        on(kit::date_field(n("kharid_date"), t("تاريخ خريد"), n("kharid_date")), disposal_tab, "خريد"),
+        on(kit::line_field(n("rasead_sanad"), t("سند رسيد"), n("rasead_sanad"), 10), disposal_tab, "خريد"),
+        on(kit::date_field(n("rasead_date"), t("تاريخ رسيد"), n("rasead_date")), disposal_tab, "خريد"),
+        on(kit::line_field(n("account_sanad"), t("سند حسابداري"), n("account_sanad"), 10), disposal_tab, "خريد"),
+        on(kit::date_field(n("account_date"), t("تاريخ سند"), n("account_date")), disposal_tab, "خريد"),
+        on(kit::check_field(n("amani"), t("اماني داده شده"), n("amani")), disposal_tab, "اماني"),
+        on(kit::date_field(n("amani_date"), t("تاريخ اماني"), n("amani_date")), disposal_tab, "اماني"),
+        on(kit::line_field(n("amani_person"), t("تحويل گيرنده"), n("amani_person"), 50), disposal_tab, "اماني"),
+        on(kit::check_field(n("car"), t("وسائط نقليه"), n("car")), other_tab, "خودرو"),
+        on(kit::line_field(n("car_number"), t("شماره خودرو"), n("car_number"), 20), other_tab, "خودرو"),
+        on(kit::line_field(n("car_motor"), t("شماره موتور"), n("car_motor"), 20), other_tab, "خودرو"),
+        on(kit::line_field(n("car_shasi"), t("شماره شاسي"), n("car_shasi"), 20), other_tab, "خودرو"),
+        on(kit::line_field(n("car_country"), t("كشور سازنده"), n("car_country"), 20), other_tab, "خودرو"),
+        on(kit::line_field(n("car_rang"), t("رنگ خودرو"), n("car_rang"), 20), other_tab, "خودرو"),
+        on(kit::check_field(n("mafgod"), t("مفقود شده"), n("mafgod")), other_tab, "مفقودي"),
+        on(kit::date_field(n("mafgod_date"), t("تاريخ مفقودي"), n("mafgod_date")), other_tab, "مفقودي"),
+    };
+    using column = kit::line_grid::column;
+    column value_date{n("date"), t("تاريخ"), 10};
+    value_date.date = true;
+    column added = kit::line_grid::amount_column(n("add_asset"), t("ارزش افزوده"), 15);
+    added.format = QStringLiteral("###,###,###");
+    column depreciation = kit::line_grid::amount_column(n("asset"), t("استهلاك"), 15);
+    depreciation.format = QStringLiteral("###,###,###");
+    depreciation.read_only = true;
+    column hidden_projeh{n("projeh"), QString(), 5};
+    hidden_projeh.hidden = true;
+    column hidden_center{n("center"), QString(), 5};
+    hidden_center.hidden = true;
+    column hidden_stock{n("stock"), QString(), 5};
+    hidden_stock.hidden = true;
+    d.fields.push_back(on(kit::lines_field(n("SSDBGrid3"), QString(), asset_lines::values,
+                                           {value_date, added, depreciation, column{n("attach"), t("ملاحظات"), 200},
+                                            hidden_projeh, hidden_center, hidden_stock}),
+                          details));
+    column place_date{n("date"), t("تاريخ"), 10};
+    place_date.date = true;
+    d.fields.push_back(on(kit::lines_field(n("SSDBGrid4"), QString(), asset_lines::placements,
+                                           {place_date, listed_column("person", "پرسنل", 76),
+                                            code_column("stock", t("انبار"), lookup_list::stock, "serial", "name"),
+                                            code_column("center", t("مركز"), lookup_list::center, "center_code", "center_name"),
+                                            code_column("projeh", t("پروژه"), lookup_list::projeh, "projeh_code", "projeh_name"),
+                                            listed_column("moavan", "معاونت", 28), listed_column("adareh", "اداره", 29),
+                                            listed_column("shoab", "شعبه", 30), listed_column("building", "ساختمان", 31),
+                                            listed_column("room", "اتاق", 32), column{n("attach"), t("توضيحات"), 200}}),
+                          placement_tab));
+    d.fields.push_back(on(kit::lines_field(n("SSDBGrid5"), QString(), asset_lines::attributes,
+                                           {listed_column("shakhas", "نام مشخصه", 34), column{n("attach"), t("ملاحظات"), 200}}),
+                          other_tab));
+    d.search_filters = criteria();
+    d.search_tab_caption = t(" جستجو ");
+    d.search_before_list = true;
+    d.search_stays_on_tab = true;
+    d.list_shows_result = true;
+    d.search_button_caption = t("محاسبه");
+    return d;
+}
+
+asset_card_form::asset_card_form(login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(declaration(), access, parent), state_(state)
+{
+    set_child_form(this);
+    set_login(state);
+    for (const amount_box_decl& a : amount_boxes)
+        if (auto* box = fields()->box_as<QLineEdit>(n(a.box))) {
+            box->setMaxLength(a.typed);
+            kit::group_digits_when_left(box, a.typed, a.shown);
+            kit::align_left_while_focused(box);
+        }
+    for (const char* rate : {"mofid", "zarib"})
+        if (auto* box = fields()->box_as<QLineEdit>(n(rate)))
+            attach_number_filter(box);
+    // The method is chosen, never typed.
+    if (auto* box = fields()->box_as<QComboBox>(n("ravash")))
+        box->setEditable(false);
+    // The label in bars, always shown beside the label box.
+    barcode_ = new kit::barcode_view(entry_fields());
+    barcode_->setObjectName(n("mbarcode_view"));
+    barcode_->setFixedSize(320, 64);
+    // Beside the label and its boxes.
+    QWidget* top = fields()->page(0);
+    const int at = top ? entry_layout()->indexOf(top) : -1;
+    if (at >= 0) {
+        entry_layout()->removeWidget(top);
+        auto* row = new QHBoxLayout;
+        row->addWidget(top, 1);
+        row->addWidget(barcode_, 0, Qt::AlignTop);
+        entry_layout()->insertLayout(at, row);
+    } else {
+        entry_layout()->insertWidget(0, barcode_);
+    }
+    if (auto* label = fields()->box_as<QLineEdit>(n("label")))
+        label->installEventFilter(this);
+    find_num_ = new QLineEdit(entry_fields());
+    find_num_->setObjectName(n("find_num"));
+    find_num_->hide();
+    find_num_->installEventFilter(this);
+    // Under the value rows: their sums and the book value.
+    if (QWidget* page = own_tab_page(details)) {
+        auto* row = new QHBoxLayout;
+        const auto sum = [&](const char* name, const char* caption) {
+            row->addWidget(new QLabel(t(caption), page));
+            auto* value = new QLabel(page);
+            value->setObjectName(n(name));
+            value->setMinimumWidth(110);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            row->addWidget(value);
+            return value;
+        };
+        sum_add_ = sum("sum_add", "جمع ارزش افزوده");
+        sum_asset_ = sum("sum_asset", "جمع استهلاك");
+        daftar_ = sum("DAFTAR", "ارزش دفتري");
+        row->addStretch();
+        history_ = new QStandardItemModel(0, 3, this);
+        history_->setHorizontalHeaderLabels({t("نام کاربر"), t("نوع عمل"), t("تاريخ / زمان")});
+        auto* grid = new kit::data_grid(n("history"));
+        grid->set_source(history_);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // The description, the expense accounts and the history on the
+        // small tab control SSTab3, where the description's group stood.
+        auto* small_tabs = new QTabWidget(page);
+        small_tabs->setObjectName(n("SSTab3"));
+        const auto group_named = [page](const char* caption) {
+            for (QWidget* g : page->findChildren<QWidget*>())
+                if (g->objectName() == t(caption))
+                    return g;
+            return static_cast<QWidget*>(nullptr);
+        };
+        QWidget* description = group_named("توضيحات ");
+        QWidget* expense = group_named("حساب هزينه ");
+        if (description && description->parentWidget() && description->parentWidget()->layout()) {
+            delete description->parentWidget()->layout()->replaceWidget(description, small_tabs);
+            if (expense && expense->parentWidget() && expense->parentWidget()->layout())
+                expense->parentWidget()->layout()->removeWidget(expense);
+            for (QWidget* g : {description, expense})
+                if (g) {
+                    if (auto* box = qobject_cast<QGroupBox*>(g))
+                        box->setTitle(QString());
+                    small_tabs->addTab(g, t(g == description ? "توضيحات " : "حساب هزينه "));
+                }
+        }
+        if (auto* layout = qobject_cast<QVBoxLayout*>(page->layout())) {
+            // The value rows across the page under the boxes, their sums
+            // under them.
+            if (QWidget* values = fields()->box(n("SSDBGrid3"))) {
+                QWidget* holder = fields()->holder(n("SSDBGrid3"));
+                QWidget* moved = holder && holder != page ? holder : values;
+                if (moved->parentWidget() && moved->parentWidget()->layout())
+                    moved->parentWidget()->layout()->removeWidget(moved);
+                QWidget* left = moved->parentWidget();
+                moved->setParent(page);
+                // The group it leaves holds nothing else.
+                if (left && left != page && left->findChildren<QWidget*>().isEmpty())
+                    left->hide();
+                values->setMinimumHeight(110);
+                layout->addWidget(moved, 1);
+            }
+            layout->addLayout(row);
+        }
+        small_tabs->addTab(grid, t("اطلاعات ثبت"));
+    }
+    if (auto* grid = fields()->box_as<kit::line_grid>(n("SSDBGrid3"))) {
+        grid->cell_edited = [this](int, int) { show_sums(); };
+        // A row with depreciation is the runs': neither typed over nor
+        // deleted.
+        grid->row_kept = [grid](int row) {
+            const int at = grid->column_of(n("asset"));
+            return row < grid->rowCount() - 1 && typed_amount(grid->cell(row, at)).value_or(0) != 0;
+        };
+    }
+    if (QWidget* item = fields()->box(n("part_list")))
+        item->installEventFilter(this);
+    // The finalise dialog of the asset administration.
+    auto* finalise = new QPushButton(t("قطعي نمودن"), button(record::record_button::update)->parentWidget());
+    finalise->setObjectName(n("final"));
+    button(record::record_button::update)->parentWidget()->layout()->addWidget(finalise);
+    connect(finalise, &QPushButton::clicked, this, [this] { open_finalise(); });
+    // The seven column groups of the result list, beside it.
+    if (QTableView* result = list_grid())
+        if (auto* column = qobject_cast<QVBoxLayout*>(result->parentWidget()->layout())) {
+            auto* row = new QHBoxLayout;
+            const char* captions[] = {"اطلاعات پايه", "اطلاعات استهلاك", "اطلاعات استقرار", "اطلاعات وضعيت",
+                                      "اطلاعات اسقاط", "اطلاعات فروش", "اطلاعات خودرو"};
+            for (int g = 0; g < 7; ++g) {
+                auto* box = new QCheckBox(t(captions[g]), result->parentWidget());
+                box->setObjectName(QStringLiteral("code%1").arg(g + 1));
+                connect(box, &QCheckBox::toggled, this, [this, g](bool on) { tick_column_group(g + 1, on); });
+                groups_[size_t(g)] = box;
+                row->addWidget(box);
+            }
+            column->addLayout(row);
+        }
+    if (QPushButton* undo = add_search_button(n("m_undo"), t("پاك كن")))
+        connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
+    resize(1000, 680);
+}
+
+asset_card_form::~asset_card_form() = default;
+
+kit::line_grid* asset_card_form::values() const { return field_as<kit::line_grid>(n("SSDBGrid3")); }
+kit::line_grid* asset_card_form::placements() const { return field_as<kit::line_grid>(n("SSDBGrid4")); }
+kit::line_grid* asset_card_form::attributes() const { return field_as<kit::line_grid>(n("SSDBGrid5")); }
+QAbstractItemModel* asset_card_form::history() const { return history_; }
+QString asset_card_form::added_sum() const { return sum_add_ ? sum_add_->text() : QString(); }
+QString asset_card_form::depreciation_sum() const { return sum_asset_ ? sum_asset_->text() : QString(); }
+QString asset_card_form::book_value_text() const { return daftar_ ? daftar_->text() : QString(); }
+
+void asset_card_form::show_sums()
+{
+    kit::line_grid* grid = values();
+    if (!grid || !sum_add_)
+        return;
+    qint64 added = 0, depreciation = 0;
+    const int add_at = grid->column_of(n("add_asset"));
+    const int dep_at = grid->column_of(n("asset"));
+    for (const QStringList& l : grid->lines()) {
+        added += typed_amount(l.value(add_at)).value_or(0);
+        depreciation += typed_amount(l.value(dep_at)).value_or(0);
+    }
+    const auto amount_of = [this](const char* box) {
+        auto* b = fields()->box_as<QLineEdit>(n(box));
+        return b ? typed_amount(b->text()).value_or(0) : 0;
+    };
+    sum_add_->setText(kit::amount_box::shown(added));
+    sum_asset_->setText(kit::amount_box::shown(depreciation));
+    daftar_->setText(kit::amount_box::shown(
+        book_value(amount_of("tamam"), added, depreciation, amount_of("masset_first"), amount_of("masset_before"))));
+}
+
+void asset_card_form::fill_history(const QString& label)
+{
+    if (!history_)
+        return;
+    history_->setRowCount(0);
+    const qint64 number = label_number(label);
+    if (number == 0)
+        return;
+    store::declared_query q(kit::session_connection(state_), n("amval_sanad_save"));
+    q.select({n("carbar"), n("amal"), n("datetime")})
+        .equal(n("company"), state_.current_company)
+        .equal(n("no_sanad"), asset_history_kind)
+        .equal(n("sanad"), number)
+        .order_by(n("datetime"));
+    const routines::record_set rows = q.rows();
+    for (const QVariantList& r : rows.rows()) {
+        QList<QStandardItem*> items;
+        for (const QVariant& v : r)
+            items << new QStandardItem(v.toString().trimmed());
+        history_->appendRow(items);
+    }
+}
+
+void asset_card_form::show_amounts(const kit::field_row& row)
+{
+    for (const amount_box_decl& a : amount_boxes)
+        if (auto* box = fields()->box_as<QLineEdit>(n(a.box)))
+            box->setText(kit::amount_box::shown(row.value(n(a.column)).toLongLong()));
+    for (const char* zero : {"masset_first", "masset_before"})
+        if (auto* box = fields()->box_as<QLineEdit>(n(zero)); box && box->text().isEmpty())
+            box->setText(QStringLiteral("0"));
+}
+
+void asset_card_form::after_show(const kit::field_row& row)
+{
+    const QString label = row.value(n("label")).toString().trimmed();
+    if (barcode_)
+        barcode_->set_text(label);
+    show_amounts(row);
+    fill_history(label);
+    show_sums();
+    fields()->set_changed(false);
+}
+
+void asset_card_form::clear_fields()
+{
+    record_screen::clear_fields();
+    if (barcode_)
+        barcode_->set_text(QString());
+    if (history_)
+        history_->setRowCount(0);
+    if (sum_add_) {
+        sum_add_->clear();
+        sum_asset_->clear();
+        daftar_->clear();
+    }
+}
+
+void asset_card_form::prepare_new()
+{
+    if (auto* label = fields()->box_as<QLineEdit>(n("label"))) {
+        reported([&] { label->setText(next_label(kit::session_connection(state_), state_.current_company)); });
+        label->setFocus();
+    }
+    if (inner_tabs())
+        inner_tabs()->setCurrentIndex(0);
+}
+
+void asset_card_form::after_delete()
+{
+    // Said once the next card is shown.
+    QTimer::singleShot(0, this, [] { show_notice_text(asset_texts::removed); });
+}
+
+void asset_card_form::list_reloaded()
+{
+    for (int g = 0; g < 7; ++g)
+        if (groups_[size_t(g)] && groups_[size_t(g)]->isChecked()) {
+            tick_column_group(g + 1, true);
+            return;
+        }
+    tick_column_group(0, false);
+}
+
+void asset_card_form::tick_column_group(int group, bool on)
+{
+    QTableView* grid = list_grid();
+    if (!grid || !grid->model())
+        return;
+    if (on && group >= 1)
+        for (int g = 1; g <= 7; ++g)
+            if (g != group && groups_[size_t(g - 1)]) {
+                const QSignalBlocker quiet(groups_[size_t(g - 1)]);
+                groups_[size_t(g - 1)]->setChecked(false);
+            }
+    // The columns the ticked group shows, the others hidden.
+    int ticked = 0;
+    for (int g = 1; g <= 7; ++g)
+        if (groups_[size_t(g - 1)] && groups_[size_t(g - 1)]->isChecked())
+            ticked = g;
+    QAbstractItemModel* model = grid->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString name = declaration().list_columns.value(c);
+        bool shown = always_shown(name);
+        int twips = 0;
+        if (ticked)
+            for (const column_width& w : column_groups()[size_t(ticked - 1)])
+                if (name == QLatin1String(w.column)) {
+                    shown = true;
+                    twips = w.twips;
+                }
+        grid->setColumnHidden(c, !shown);
+        if (shown && twips)
+            grid->setColumnWidth(c, twips / 15);
+    }
+}
+
+void asset_card_form::clear_search()
+{
+    if (kit::search_panel* panel = search_panel())
+        panel->clear();
+    clear_search_result();
+    reload_list();
+}
+
+bool asset_card_form::search()
+{
+    // An empty purchase price, life or rate box reads 0: no condition.
+    if (kit::search_panel* panel = search_panel())
+        for (const char* box : {"mkharid1", "mkharid2", "mmofid1", "mzarib1"})
+            if (auto* b = panel->findChild<QLineEdit*>(n(box)); b && b->text().trimmed().isEmpty())
+                b->setText(QStringLiteral("0"));
+    return record_screen::search();
+}
+
+void asset_card_form::find_label(const QString& typed)
+{
+    const QString wanted = typed.trimmed();
+    const QString shown = loaded_row() ? loaded_row()->value(n("label")).toString().trimmed() : QString();
+    if (wanted.isEmpty() || wanted == shown)
+        return;
+    store::declared_query q(kit::session_connection(state_), n("amval_sanad"));
+    q.equal(n("company"), state_.current_company).equal(n("label"), wanted);
+    bool found = false;
+    reported([&] { found = q.exists(); });
+    if (!found) {
+        show_notice_text(asset_texts::no_such_label);
+        return;
+    }
+    show_key(wanted);
+}
+
+void asset_card_form::fill_from_item()
+{
+    auto* item = field_as<kit::pick_box>(n("part_list"));
+    if (!item)
+        return;
+    const QString code = item->code();
+    if (code.isEmpty())
+        return;
+    for (const QStringList& r : asset_items()) {
+        if (r.value(0) != code)
+            continue;
+        // Only what is still empty takes the item's.
+        const std::pair<const char*, int> fills[] = {{"label_name", 1}, {"unit", 2}, {"tabag", 3}, {"band", 4}};
+        for (const auto& [box, at] : fills) {
+            QWidget* w = field(n(box));
+            if (auto* line = qobject_cast<QLineEdit*>(w); line && line->text().trimmed().isEmpty())
+                line->setText(r.value(at));
+            else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->currentText().trimmed().isEmpty())
+                combo->setCurrentText(r.value(at));
+        }
+        return;
+    }
+}
+
+void asset_card_form::open_finalise()
+{
+    if (!open_form(n("AMVAL_final")))
+        kit::say_not_built(this);
+}
+
+bool asset_card_form::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* label = fields()->box_as<QLineEdit>(n("label"));
+    if (watched == label && event->type() == QEvent::MouseButtonDblClick && !machine().adding()) {
+        find_num_->clear();
+        find_num_->setGeometry(label->geometry());
+        find_num_->setParent(label->parentWidget());
+        find_num_->show();
+        find_num_->raise();
+        find_num_->setFocus();
+        return true;
+    }
+    if (watched == find_num_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Leaving the box looks the label up.
+            find_num_->clearFocus();
+            return true;
+        }
+    }
+    if (watched == find_num_ && event->type() == QEvent::FocusOut && find_num_->isVisible()) {
+        find_num_->hide();
+        find_label(find_num_->text());
+    }
+    if (watched == fields()->box(n("part_list")) && event->type() == QEvent::FocusOut)
+        fill_from_item();
+    return record_screen::eventFilter(watched, event);
+}
+
+} // namespace kavon::assets

@@ -1,0 +1,36 @@
+#include "assets/assets_usage.h"
+
+#include "database/asset_types.h"
+#include "database/store/usage_registry.h"
+
+namespace kavon::assets {
+
+void register_assets_usage()
+{
+    const QString domain = QStringLiteral("asset_label");
+    const QString company = QStringLiteral("company");
+    const QString label = QStringLiteral("label");
+    // A production record or a major repair of the asset, named by its
+    // serial.
+    store::usage_registry::contribute(
+        domain, store::usage_at(10, QStringLiteral("amval_machine"), label,
+                                QStringLiteral(" پلاك اموال در ثبت توليدات داراي گردش ميباشد ... شماره سريال "),
+                                company, QStringLiteral("serial")));
+    store::usage_registry::contribute(
+        domain, store::usage_at(20, QStringLiteral("amval_tamir"), label,
+                                QStringLiteral(" پلاك اموال در اسناد تعميرات اساسي داراي گردش ميباشد ... شماره سريال "),
+                                company, QStringLiteral("serial")));
+    // A change of label moves the card and every row of it, in this order;
+    // the history keeps the label's number. The stocktake keeps the old
+    // label.
+    int position = 0;
+    for (const char* table : {"amval_sanad", "amval_machine", "amval_shakhas", "amval_tamir"})
+        store::usage_registry::contribute_rewrite(domain, {QString::fromLatin1(table), label, {}, {}, position += 10});
+    store::usage_registry::contribute_rewrite(
+        domain, {QStringLiteral("amval_sanad_save"), QStringLiteral("sanad"), {{QStringLiteral("no_sanad"), 27}},
+                 [](const QString& code) { return QVariant(qlonglong(label_number(code))); }, position += 10});
+    for (const char* table : {"amval_asset", "amval_situation"})
+        store::usage_registry::contribute_rewrite(domain, {QString::fromLatin1(table), label, {}, {}, position += 10});
+}
+
+} // namespace kavon::assets
