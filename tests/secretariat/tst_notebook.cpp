@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/system_log.h"
 #include "secretariat/cartable/notebook/cartable_settings_rules.h"
+#include "secretariat/cartable/notebook/month_layout.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "documents/posts/recipient_rule.h"
 #include "tests/support/fixture_rows.h"
@@ -113,12 +114,12 @@ private slots:
     void calendar_places()
     {
         const month_layout m = lay_out_month(1404, 1);
-        QCOMPARE(notebook_weekdays().at(cell_row(m.start_cell)), QStringLiteral("جمعه"));
+        QCOMPARE(calendar_weekdays().at(cell_row(m.start_cell)), QStringLiteral("جمعه"));
         QCOMPARE(cell_week(m.start_cell), 1);
         QCOMPARE(m.cells[36], 31);
-        QCOMPARE(notebook_weekdays().at(cell_row(37)), QStringLiteral("يكشنبه"));
+        QCOMPARE(calendar_weekdays().at(cell_row(37)), QStringLiteral("يكشنبه"));
         QCOMPARE(cell_week(37), 6);
-        QCOMPARE(note_date(1404, 1, 5), QStringLiteral("1404/01/05"));
+        QCOMPARE(calendar_day_text(1404, 1, 5), QStringLiteral("1404/01/05"));
     }
 
     // A day keeps one note; each user sees only his own; each save logs.
