@@ -17,7 +17,7 @@
 #include "kit/widgets/boxes.h"
 #include "secretariat/cartable/notebook/bold_label.h"
 #include "secretariat/cartable/notebook/notebook_focus.h"
-#include "secretariat/cartable/notebook/month_layout.h"
+#include "services/data/month_layout.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"

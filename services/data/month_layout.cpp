@@ -1,4 +1,4 @@
-#include "secretariat/cartable/notebook/month_layout.h"
+#include "services/data/month_layout.h"
 
 #include <QCalendar>
 #include <QDate>
