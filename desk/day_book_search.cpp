@@ -1,0 +1,282 @@
+#include "desk/day_book_search.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "database/store/register_store.h"
+#include "kit/book/book_screen.h"
+#include "kit/grid/data_grid.h"
+#include "kit/search/search_panel.h"
+#include "masterdata/lists/base_list_field.h"
+#include "services/data/persian_date_edit.h"
+#include "services/data/pick_lists.h"
+#include "services/reports/print_form.h"
+#include "services/reports/print_registry.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_windows.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::desk {
+
+namespace {
+
+const QString day_table = QStringLiteral("monshi_rozaneh");
+const QString print_name = QStringLiteral("monshi_rozaneh_book_rep");
+
+// The kinds the search offers, and the text each row's kind shows.
+const QString kind_in = QStringLiteral("تماسهاي تلفني به شرکت");
+const QString kind_out = QStringLiteral("تماسهاي تلفني از شرکت");
+const QString kind_visit = QStringLiteral("مراجعات حضوري");
+const QString kind_meeting = QStringLiteral("قرارهاي ملاقات");
+
+QString situation_of(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("تلفن به شرکت");
+    case 2: return QStringLiteral("تلفن از شرکت");
+    case 3: return QStringLiteral("قرار ملاقات");
+    case 4: return QStringLiteral("مراجعات حضوري");
+    default: return QString();
+    }
+}
+
+const QStringList& listed_columns()
+{
+    static const QStringList columns{QStringLiteral("date"),   QStringLiteral("time"),        QStringLiteral("no_sanad"),
+                                     QStringLiteral("person"), QStringLiteral("person_name"), QStringLiteral("result"),
+                                     QStringLiteral("attach"), QStringLiteral("projeh"),      QStringLiteral("center"),
+                                     QStringLiteral("date_next"), QStringLiteral("company")};
+    return columns;
+}
+
+// The company's day book, kind 5 left out, by date and time; the kind's
+// text and the person's mobile beside each row.
+class day_book_source : public kit::book_source {
+public:
+    explicit day_book_source(const store::login& who) : who_(who) {}
+
+    store::declared_query key_query() const override
+    {
+        store::declared_query q(who_.db(), day_table);
+        q.select(listed_columns()).equal(QStringLiteral("company"), who_.company);
+        return q;
+    }
+
+    std::optional<store::declared_query> listing(const std::vector<kit::search_condition>& conditions) const override
+    {
+        store::declared_query q = key_query();
+        q.not_equal(QStringLiteral("no_sanad"), 5);
+        kit::apply_conditions(q, conditions);
+        // Date and time first; the other columns make the order total.
+        for (const QString& c : {QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("no_sanad"),
+                                 QStringLiteral("person"), QStringLiteral("person_name"), QStringLiteral("result"),
+                                 QStringLiteral("attach"), QStringLiteral("projeh")})
+            q.order_by(c);
+        return q;
+    }
+
+    std::vector<QVariant> find(const std::vector<kit::search_condition>&) const override { return {}; }
+    std::vector<QVariantList> rows(const std::vector<QVariant>&, const QStringList&) const override { return {}; }
+
+    std::vector<QVariantList> page_rows(const routines::record_set& page, const QStringList& fields) const override
+    {
+        const int person = int(listed_columns().indexOf(QStringLiteral("person")));
+        const int kind = int(listed_columns().indexOf(QStringLiteral("no_sanad")));
+        QVariantList codes;
+        for (const QVariantList& r : page.rows())
+            if (const QString code = r.value(person).toString().trimmed(); !code.isEmpty() && !codes.contains(code))
+                codes << code;
+        QHash<QString, QString> mobiles;
+        if (!codes.isEmpty()) {
+            store::declared_query q(who_.db(), QStringLiteral("file_person"));
+            q.select({QStringLiteral("serial"), QStringLiteral("mobile")})
+                .equal(QStringLiteral("company"), who_.company)
+                .in_list(QStringLiteral("serial"), codes);
+            const routines::record_set found = q.rows();
+            for (const QVariantList& m : found.rows())
+                mobiles.insert(m.value(0).toString().trimmed(), m.value(1).toString());
+        }
+        std::vector<QVariantList> out;
+        out.reserve(size_t(page.size()));
+        for (const QVariantList& r : page.rows()) {
+            QVariantList values;
+            for (const QString& f : fields) {
+                if (f == QLatin1String("Situation"))
+                    values << situation_of(r.value(kind).toInt());
+                else if (f == QLatin1String("mobile"))
+                    values << mobiles.value(r.value(person).toString().trimmed());
+                else
+                    values << r.value(int(listed_columns().indexOf(f)));
+            }
+            out.push_back(values);
+        }
+        return out;
+    }
+
+    void fill_boxes(kit::search_panel& panel) const override
+    {
+        const QVariantList range = who_.db()
+                                       .rows(QStringLiteral("SELECT MIN(date), MAX(date) FROM monshi_rozaneh WHERE company = ?"),
+                                             {who_.company})
+                                       .front();
+        const bool any = !range.value(0).isNull();
+        if (auto* from = panel.box_as<persian_date_edit>(QStringLiteral("mdate1")))
+            from->set_date_text(any ? range.value(0).toString() : QString());
+        if (auto* to = panel.box_as<persian_date_edit>(QStringLiteral("mdate2")))
+            to->set_date_text(any ? range.value(1).toString() : QString());
+    }
+
+private:
+    store::login who_;
+};
+
+kit::book_column shown(const QString& name, const QString& caption, int twips, bool hidden = false)
+{
+    kit::book_column c;
+    c.name = name;
+    c.caption = caption;
+    c.twips = twips;
+    c.hidden = hidden;
+    return c;
+}
+
+kit::book_decl make_search()
+{
+    using fk = kit::filter_decl::kind;
+    kit::book_decl d;
+    d.form_name = QStringLiteral("monshi_rozaneh_book");
+    d.caption = QStringLiteral("دفتر منشي & منشي");
+    kit::filter_decl person = kit::shared_list_filter(QStringLiteral("person_list"), QStringLiteral("شخص"),
+                                                      QStringLiteral("person"), lookup_list::file_person);
+    // A name typed, not picked, is looked for within the stored names.
+    person.typed_contains = QStringLiteral("person_name");
+    person.party_headings = {QStringLiteral("سريال"), QStringLiteral("نام")};
+    kit::filter_decl kind = kit::equal_filter(QStringLiteral("msituation"), QStringLiteral("نوع عمل"), QStringLiteral("no_sanad"));
+    kind.what = fk::choice;
+    kind.choices = {kind_in, kind_out, kind_visit, kind_meeting};
+    kind.condition = [](store::declared_query& q, const QVariant& v) {
+        const QString text = v.toString();
+        const int k = text == kind_in ? 1 : text == kind_out ? 2 : text == kind_meeting ? 3 : text == kind_visit ? 4 : 0;
+        if (k)
+            q.equal(QStringLiteral("no_sanad"), k);
+    };
+    kit::filter_decl subject = kit::equal_filter(QStringLiteral("result_list"), QStringLiteral("موضوع"), QStringLiteral("result"));
+    subject.what = fk::choice;
+    subject.typed = true;
+    subject.read_choices = [] {
+        QStringList texts;
+        for (const QStringList& r : masterdata::base_list_rows(masterdata::list_store::list_group, 71)())
+            texts << r.value(0).trimmed();
+        return texts;
+    };
+    d.filters = {kit::date_range_filter(QStringLiteral("mdate1"), QStringLiteral("mdate2"), QStringLiteral("SSCommand1"),
+                                        QStringLiteral("از تاريخ"), QStringLiteral("date")),
+                 person,
+                 kind,
+                 subject,
+                 kit::contains_filter(QStringLiteral("mattach"), QStringLiteral("توضيحات"), QStringLiteral("attach")),
+                 kit::shared_list_filter(QStringLiteral("projeh_list"), QStringLiteral("پروژه"), QStringLiteral("projeh"),
+                                         lookup_list::projeh)};
+    d.columns = {shown(QStringLiteral("attach"), QStringLiteral("توضيح"), 3000),
+                 shown(QStringLiteral("result"), QStringLiteral("موضوع"), 1500),
+                 shown(QStringLiteral("person_name"), QStringLiteral("نام شخص"), 2500),
+                 shown(QStringLiteral("Situation"), QStringLiteral("نوع عمل"), 1400),
+                 shown(QStringLiteral("time"), QStringLiteral("ساعت"), 800),
+                 shown(QStringLiteral("date"), QStringLiteral("تاريخ"), 1100),
+                 shown(QStringLiteral("mobile"), QStringLiteral("موبايل مستقيم"), 1500),
+                 shown(QStringLiteral("no_sanad"), QStringLiteral("no_sanad"), 0, true),
+                 shown(QStringLiteral("person"), QStringLiteral("person"), 0, true),
+                 shown(QStringLiteral("projeh"), QStringLiteral("projeh"), 0, true)};
+    d.opening_group = 0;
+    d.source = [](const store::login& who) -> std::unique_ptr<kit::book_source> {
+        return std::make_unique<day_book_source>(who);
+    };
+    return d;
+}
+
+header_field header(const char* name, int left, int top, int width)
+{
+    return header_field{QString::fromLatin1(name), left, top, width};
+}
+
+} // namespace
+
+const kit::book_decl& day_book_search()
+{
+    static const kit::book_decl d = make_search();
+    return d;
+}
+
+register_outline day_book_print_outline()
+{
+    register_outline o;
+    o.title = QStringLiteral("دفتر منشي ");
+    o.columns = {{QStringLiteral("تاريخ"), QStringLiteral("date"), 1000, text_align::center},
+                 {QStringLiteral("ساعت"), QStringLiteral("time"), 777, text_align::center},
+                 {QStringLiteral("نوع عمل"), QStringLiteral("Situation"), 1371},
+                 {QStringLiteral("موضوع"), QStringLiteral("result"), 1340},
+                 {QStringLiteral("نام شخص"), QStringLiteral("person_name"), 2204},
+                 {QStringLiteral("موبايل مستقيم"), QStringLiteral("mobile"), 1740},
+                 {QStringLiteral("توضيح"), QStringLiteral("attach"), 4150}};
+    o.left_edge = 185;
+    o.print_width = 13273;
+    o.detail_height = 400;
+    o.header_height = 2780;
+    o.page_totals = o.report_totals = false;
+    o.header_fields = {header("Label104", 12455, 1440, 840), header("mmozoh", 9925, 1440, 2500),
+                       header("Label4", 12455, 1845, 840),   header("mdate1", 11275, 1815, 1141),
+                       header("Label103", 7845, 1830, 981),  header("mattach", 3450, 1830, 4380),
+                       header("Label2", 12455, 2115, 840),   header("mdate2", 11275, 2100, 1141),
+                       header("Label102", 7845, 2100, 981),  header("list_carbar", 3450, 2100, 4380)};
+    return o;
+}
+
+QWidget* show_day_book_print(const kit::book_screen& screen, const report_context& context)
+{
+    kit::data_grid* grid = screen.grid();
+    if (!grid || !grid->model() || grid->row_count() == 0)
+        return nullptr;
+    print_form_def def;
+    def.name = print_name;
+    def.layout = [] { return register_layout(print_name, day_book_print_outline()); };
+    auto form = std::make_unique<print_form>(def, context);
+    const kit::search_panel& panel = *screen.panel();
+    const auto date = [&panel](const char* box) {
+        const auto* d = panel.box_as<persian_date_edit>(QString::fromLatin1(box));
+        return d ? d->date_text() : QString();
+    };
+    const auto text = [&panel](const char* box) {
+        QWidget* w = panel.box(QString::fromLatin1(box));
+        if (const auto* combo = qobject_cast<QComboBox*>(w))
+            return combo->currentText().trimmed();
+        if (const auto* line = qobject_cast<QLineEdit*>(w))
+            return line->text().trimmed();
+        return QString();
+    };
+    form->set_text(QStringLiteral("Label104"), QStringLiteral(": موضوع"));
+    form->set_text(QStringLiteral("Label4"), QStringLiteral(": از تاريخ"));
+    form->set_text(QStringLiteral("Label103"), QStringLiteral(": توضيحات"));
+    form->set_text(QStringLiteral("Label2"), QStringLiteral(": تا تاريخ"));
+    form->set_text(QStringLiteral("Label102"), QStringLiteral(": نام شخص"));
+    form->set_text(QStringLiteral("mdate1"), date("mdate1"));
+    form->set_text(QStringLiteral("mdate2"), date("mdate2"));
+    form->set_text(QStringLiteral("list_carbar"), text("person_list"));
+    form->set_text(QStringLiteral("mattach"), text("mattach"));
+    form->set_text(QStringLiteral("mmozoh"), text("result_list"));
+    form->bind_rows(*grid->model(), Qt::EditRole);
+    auto* preview = new report_preview(std::move(form));
+    show_form(preview);
+    return preview;
+}
+
+void register_day_book_search()
+{
+    kit::register_book(day_book_search());
+    print_form_registry::instance().add_for<const kit::book_screen>(
+        print_name, [](const kit::book_screen& screen, const report_context& context) { return show_day_book_print(screen, context); });
+}
+
+} // namespace kavon::desk
