@@ -1,8 +1,6 @@
 #include "desk/caller_log.h"
 
-#include <QComboBox>
 #include <QHash>
-#include <QLineEdit>
 #include <QSet>
 
 #include "database/connection.h"
@@ -10,16 +8,14 @@
 #include "database/store/logged_write.h"
 #include "desk/caller_add.h"
 #include "kit/book/book_screen.h"
-#include "kit/grid/data_grid.h"
+#include "kit/book/listed_source.h"
 #include "kit/search/search_panel.h"
 #include "services/data/persian_date_edit.h"
 #include "services/data/pick_lists.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/reports/register_layout.h"
-#include "services/reports/report_windows.h"
 #include "services/login_state.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::desk {
 
@@ -86,68 +82,21 @@ QHash<QString, QString> caller_names(connection& conn, short company, const QVar
     return out;
 }
 
-// The company's calls by the search's conditions, newest first.
-class caller_log_source : public kit::book_source {
+// The company's calls by the search's conditions, newest first (the other
+// columns make the order total).
+class caller_log_source : public kit::listed_source {
 public:
-    explicit caller_log_source(const store::login& who) : who_(who) {}
-
-    store::declared_query key_query() const override
+    explicit caller_log_source(const store::login& who)
+        : listed_source(who, calls_table, call_columns(),
+                        {{QStringLiteral("date"), true}, {QStringLiteral("time"), true}, {QStringLiteral("khat"), true},
+                         {QStringLiteral("tel"), true}, {QStringLiteral("situation"), true}, {QStringLiteral("delay"), true},
+                         {QStringLiteral("attach"), true}})
     {
-        store::declared_query q(who_.db(), calls_table);
-        q.select(call_columns()).equal(QStringLiteral("company"), who_.company);
-        return q;
-    }
-
-    std::optional<store::declared_query> listing(const std::vector<kit::search_condition>& conditions) const override
-    {
-        store::declared_query q = key_query();
-        kit::apply_conditions(q, conditions);
-        q.order_by(QStringLiteral("date"), true).order_by(QStringLiteral("time"), true);
-        // The other columns make the order total.
-        for (const QString& c : {QStringLiteral("khat"), QStringLiteral("tel"), QStringLiteral("situation"),
-                                 QStringLiteral("delay"), QStringLiteral("attach")})
-            q.order_by(c, true);
-        return q;
-    }
-
-    std::vector<QVariant> find(const std::vector<kit::search_condition>&) const override { return {}; }
-    std::vector<QVariantList> rows(const std::vector<QVariant>&, const QStringList&) const override { return {}; }
-
-    std::vector<QVariantList> page_rows(const routines::record_set& page, const QStringList& fields) const override
-    {
-        const int tel = int(call_columns().indexOf(QStringLiteral("tel")));
-        const int delay = int(call_columns().indexOf(QStringLiteral("delay")));
-        QVariantList tels;
-        QSet<QString> seen;
-        for (const QVariantList& r : page.rows())
-            if (const QString t = r.value(tel).toString(); !t.isEmpty() && !seen.contains(t)) {
-                seen.insert(t);
-                tels << t;
-            }
-        const QHash<QString, QString> names = caller_names(who_.db(), who_.company, tels);
-        std::vector<QVariantList> out;
-        out.reserve(size_t(page.size()));
-        for (const QVariantList& r : page.rows()) {
-            const qint64 seconds = r.value(delay).toLongLong();
-            QVariantList values;
-            for (const QString& f : fields) {
-                if (f == QLatin1String("delay_minute1"))
-                    values << seconds / 60;
-                else if (f == QLatin1String("delay_second1"))
-                    values << seconds - seconds / 60 * 60;
-                else if (f == QLatin1String("person_name"))
-                    values << names.value(r.value(tel).toString());
-                else
-                    values << r.value(int(call_columns().indexOf(f)));
-            }
-            out.push_back(values);
-        }
-        return out;
     }
 
     void bind_filters(std::vector<kit::filter_decl>& filters) const override
     {
-        const store::login who = who_;
+        const store::login who = this->who();
         for (kit::filter_decl& f : filters)
             if (f.box == QLatin1String("mkhat"))
                 // The lines of this company's calls (another company's lines are not offered).
@@ -165,14 +114,40 @@ public:
 
     void fill_boxes(kit::search_panel& panel) const override
     {
-        const QVariant last = who_.db().scalar(QStringLiteral("SELECT MAX(date) FROM telephone WHERE company = ?"), {who_.company});
+        const QVariant last = who().db().scalar(QStringLiteral("SELECT MAX(date) FROM telephone WHERE company = ?"), {who().company});
         for (const char* box : {"mdate1", "mdate2"})
             if (auto* d = panel.box_as<persian_date_edit>(QString::fromLatin1(box)))
                 d->set_date_text(last.isNull() ? QString() : last.toString());
     }
 
+protected:
+    void read_page(const routines::record_set& page) const override
+    {
+        QVariantList tels;
+        const int tel = column(QStringLiteral("tel"));
+        QSet<QString> seen;
+        for (const QVariantList& r : page.rows())
+            if (const QString t = r.value(tel).toString(); !t.isEmpty() && !seen.contains(t)) {
+                seen.insert(t);
+                tels << t;
+            }
+        names_ = caller_names(who().db(), who().company, tels);
+    }
+
+    QVariant computed(const QString& field, const QVariantList& row) const override
+    {
+        const qint64 seconds = row.value(column(QStringLiteral("delay"))).toLongLong();
+        if (field == QLatin1String("delay_minute1"))
+            return seconds / 60;
+        if (field == QLatin1String("delay_second1"))
+            return seconds - seconds / 60 * 60;
+        if (field == QLatin1String("person_name"))
+            return names_.value(row.value(column(QStringLiteral("tel"))).toString());
+        return {};
+    }
+
 private:
-    store::login who_;
+    mutable QHash<QString, QString> names_;
 };
 
 kit::book_column call_column(const QString& name, const QString& caption, int twips, bool hidden = false)
@@ -329,22 +304,15 @@ kit::book_decl make_caller_log()
 
 QWidget* show_caller_log_print(const kit::book_screen& screen, const report_context& context)
 {
-    kit::data_grid* grid = screen.grid();
-    if (!grid || !grid->model() || grid->row_count() == 0)
-        return nullptr;
     print_form_def def;
     def.name = calls_print;
     def.layout = [] { return register_layout(calls_print, caller_print_outline()); };
-    auto form = std::make_unique<print_form>(def, context);
-    form->set_text(QStringLiteral("Label4"), QStringLiteral(": از تاريخ"));
-    form->set_text(QStringLiteral("Label2"), QStringLiteral(": تا تاريخ"));
-    for (const char* box : {"mdate1", "mdate2"})
-        if (const auto* d = screen.panel()->box_as<persian_date_edit>(QString::fromLatin1(box)))
-            form->set_text(QString::fromLatin1(box), d->date_text());
-    form->bind_rows(*grid->model(), Qt::EditRole);
-    auto* preview = new report_preview(std::move(form));
-    show_form(preview);
-    return preview;
+    const kit::search_panel& panel = *screen.panel();
+    return kit::show_listed_print(screen, def, context,
+                                  {{QStringLiteral("Label4"), QStringLiteral(": از تاريخ")},
+                                   {QStringLiteral("Label2"), QStringLiteral(": تا تاريخ")},
+                                   {QStringLiteral("mdate1"), kit::panel_text(panel, QStringLiteral("mdate1"))},
+                                   {QStringLiteral("mdate2"), kit::panel_text(panel, QStringLiteral("mdate2"))}});
 }
 
 void register_caller_log()

@@ -1,14 +1,12 @@
 #include "desk/day_book_search.h"
 
-#include <QComboBox>
 #include <QHash>
-#include <QLineEdit>
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "database/store/register_store.h"
 #include "kit/book/book_screen.h"
-#include "kit/grid/data_grid.h"
+#include "kit/book/listed_source.h"
 #include "kit/search/search_panel.h"
 #include "masterdata/lists/base_list_field.h"
 #include "services/data/persian_date_edit.h"
@@ -16,8 +14,6 @@
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/reports/register_layout.h"
-#include "services/reports/report_windows.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::desk {
 
@@ -52,75 +48,24 @@ const QStringList& listed_columns()
     return columns;
 }
 
-// The company's day book, kind 5 left out, by date and time; the kind's
-// text and the person's mobile beside each row.
-class day_book_source : public kit::book_source {
+// The company's day book, kind 5 left out, by date and time (the other
+// columns make the order total); the kind's text and the person's mobile
+// beside each row.
+class day_book_source : public kit::listed_source {
 public:
-    explicit day_book_source(const store::login& who) : who_(who) {}
-
-    store::declared_query key_query() const override
+    explicit day_book_source(const store::login& who)
+        : listed_source(who, day_table, listed_columns(),
+                        {{QStringLiteral("date"), false}, {QStringLiteral("time"), false}, {QStringLiteral("no_sanad"), false},
+                         {QStringLiteral("person"), false}, {QStringLiteral("person_name"), false},
+                         {QStringLiteral("result"), false}, {QStringLiteral("attach"), false}, {QStringLiteral("projeh"), false}})
     {
-        store::declared_query q(who_.db(), day_table);
-        q.select(listed_columns()).equal(QStringLiteral("company"), who_.company);
-        return q;
-    }
-
-    std::optional<store::declared_query> listing(const std::vector<kit::search_condition>& conditions) const override
-    {
-        store::declared_query q = key_query();
-        q.not_equal(QStringLiteral("no_sanad"), 5);
-        kit::apply_conditions(q, conditions);
-        // Date and time first; the other columns make the order total.
-        for (const QString& c : {QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("no_sanad"),
-                                 QStringLiteral("person"), QStringLiteral("person_name"), QStringLiteral("result"),
-                                 QStringLiteral("attach"), QStringLiteral("projeh")})
-            q.order_by(c);
-        return q;
-    }
-
-    std::vector<QVariant> find(const std::vector<kit::search_condition>&) const override { return {}; }
-    std::vector<QVariantList> rows(const std::vector<QVariant>&, const QStringList&) const override { return {}; }
-
-    std::vector<QVariantList> page_rows(const routines::record_set& page, const QStringList& fields) const override
-    {
-        const int person = int(listed_columns().indexOf(QStringLiteral("person")));
-        const int kind = int(listed_columns().indexOf(QStringLiteral("no_sanad")));
-        QVariantList codes;
-        for (const QVariantList& r : page.rows())
-            if (const QString code = r.value(person).toString().trimmed(); !code.isEmpty() && !codes.contains(code))
-                codes << code;
-        QHash<QString, QString> mobiles;
-        if (!codes.isEmpty()) {
-            store::declared_query q(who_.db(), QStringLiteral("file_person"));
-            q.select({QStringLiteral("serial"), QStringLiteral("mobile")})
-                .equal(QStringLiteral("company"), who_.company)
-                .in_list(QStringLiteral("serial"), codes);
-            const routines::record_set found = q.rows();
-            for (const QVariantList& m : found.rows())
-                mobiles.insert(m.value(0).toString().trimmed(), m.value(1).toString());
-        }
-        std::vector<QVariantList> out;
-        out.reserve(size_t(page.size()));
-        for (const QVariantList& r : page.rows()) {
-            QVariantList values;
-            for (const QString& f : fields) {
-                if (f == QLatin1String("Situation"))
-                    values << situation_of(r.value(kind).toInt());
-                else if (f == QLatin1String("mobile"))
-                    values << mobiles.value(r.value(person).toString().trimmed());
-                else
-                    values << r.value(int(listed_columns().indexOf(f)));
-            }
-            out.push_back(values);
-        }
-        return out;
     }
 
     void fill_boxes(kit::search_panel& panel) const override
     {
-        const QVariantList range = who_.db()
+        const QVariantList range = who().db()
                                        .rows(QStringLiteral("SELECT MIN(date), MAX(date) FROM monshi_rozaneh WHERE company = ?"),
-                                             {who_.company})
+                                             {who().company})
                                        .front();
         const bool any = !range.value(0).isNull();
         if (auto* from = panel.box_as<persian_date_edit>(QStringLiteral("mdate1")))
@@ -129,8 +74,35 @@ public:
             to->set_date_text(any ? range.value(1).toString() : QString());
     }
 
+protected:
+    void narrow(store::declared_query& q) const override { q.not_equal(QStringLiteral("no_sanad"), 5); }
+
+    void read_page(const routines::record_set& page) const override
+    {
+        mobiles_.clear();
+        const QVariantList codes = distinct_values(page, QStringLiteral("person"));
+        if (codes.isEmpty())
+            return;
+        store::declared_query q(who().db(), QStringLiteral("file_person"));
+        q.select({QStringLiteral("serial"), QStringLiteral("mobile")})
+            .equal(QStringLiteral("company"), who().company)
+            .in_list(QStringLiteral("serial"), codes);
+        const routines::record_set found = q.rows();
+        for (const QVariantList& m : found.rows())
+            mobiles_.insert(m.value(0).toString().trimmed(), m.value(1).toString());
+    }
+
+    QVariant computed(const QString& field, const QVariantList& row) const override
+    {
+        if (field == QLatin1String("Situation"))
+            return situation_of(row.value(column(QStringLiteral("no_sanad"))).toInt());
+        if (field == QLatin1String("mobile"))
+            return mobiles_.value(row.value(column(QStringLiteral("person"))).toString().trimmed());
+        return {};
+    }
+
 private:
-    store::login who_;
+    mutable QHash<QString, QString> mobiles_;
 };
 
 kit::book_column shown(const QString& name, const QString& caption, int twips, bool hidden = false)
@@ -236,40 +208,21 @@ register_outline day_book_print_outline()
 
 QWidget* show_day_book_print(const kit::book_screen& screen, const report_context& context)
 {
-    kit::data_grid* grid = screen.grid();
-    if (!grid || !grid->model() || grid->row_count() == 0)
-        return nullptr;
     print_form_def def;
     def.name = print_name;
     def.layout = [] { return register_layout(print_name, day_book_print_outline()); };
-    auto form = std::make_unique<print_form>(def, context);
     const kit::search_panel& panel = *screen.panel();
-    const auto date = [&panel](const char* box) {
-        const auto* d = panel.box_as<persian_date_edit>(QString::fromLatin1(box));
-        return d ? d->date_text() : QString();
-    };
-    const auto text = [&panel](const char* box) {
-        QWidget* w = panel.box(QString::fromLatin1(box));
-        if (const auto* combo = qobject_cast<QComboBox*>(w))
-            return combo->currentText().trimmed();
-        if (const auto* line = qobject_cast<QLineEdit*>(w))
-            return line->text().trimmed();
-        return QString();
-    };
-    form->set_text(QStringLiteral("Label104"), QStringLiteral(": موضوع"));
-    form->set_text(QStringLiteral("Label4"), QStringLiteral(": از تاريخ"));
-    form->set_text(QStringLiteral("Label103"), QStringLiteral(": توضيحات"));
-    form->set_text(QStringLiteral("Label2"), QStringLiteral(": تا تاريخ"));
-    form->set_text(QStringLiteral("Label102"), QStringLiteral(": نام شخص"));
-    form->set_text(QStringLiteral("mdate1"), date("mdate1"));
-    form->set_text(QStringLiteral("mdate2"), date("mdate2"));
-    form->set_text(QStringLiteral("list_carbar"), text("person_list"));
-    form->set_text(QStringLiteral("mattach"), text("mattach"));
-    form->set_text(QStringLiteral("mmozoh"), text("result_list"));
-    form->bind_rows(*grid->model(), Qt::EditRole);
-    auto* preview = new report_preview(std::move(form));
-    show_form(preview);
-    return preview;
+    return kit::show_listed_print(screen, def, context,
+                                  {{QStringLiteral("Label104"), QStringLiteral(": موضوع")},
+                                   {QStringLiteral("Label4"), QStringLiteral(": از تاريخ")},
+                                   {QStringLiteral("Label103"), QStringLiteral(": توضيحات")},
+                                   {QStringLiteral("Label2"), QStringLiteral(": تا تاريخ")},
+                                   {QStringLiteral("Label102"), QStringLiteral(": نام شخص")},
+                                   {QStringLiteral("mdate1"), kit::panel_text(panel, QStringLiteral("mdate1"))},
+                                   {QStringLiteral("mdate2"), kit::panel_text(panel, QStringLiteral("mdate2"))},
+                                   {QStringLiteral("list_carbar"), kit::panel_text(panel, QStringLiteral("person_list"))},
+                                   {QStringLiteral("mattach"), kit::panel_text(panel, QStringLiteral("mattach"))},
+                                   {QStringLiteral("mmozoh"), kit::panel_text(panel, QStringLiteral("result_list"))}});
 }
 
 void register_day_book_search()
