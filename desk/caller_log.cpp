@@ -150,22 +150,7 @@ private:
     mutable QHash<QString, QString> names_;
 };
 
-kit::book_column call_column(const QString& name, const QString& caption, int twips, bool hidden = false)
-{
-    kit::book_column c;
-    c.name = name;
-    c.caption = caption;
-    c.twips = twips;
-    c.hidden = hidden;
-    return c;
-}
-
 kit::book_decl make_caller_log();
-
-header_field call_header(const char* name, int left, int top, int width)
-{
-    return header_field{QString::fromLatin1(name), left, top, width};
-}
 
 register_outline caller_print_outline()
 {
@@ -185,8 +170,8 @@ register_outline caller_print_outline()
     o.detail_height = 400;
     o.header_height = 2510;
     o.page_totals = o.report_totals = false;
-    o.header_fields = {call_header("Label4", 10295, 1575, 840), call_header("mdate1", 9115, 1545, 1141),
-                       call_header("Label2", 10295, 1845, 840), call_header("mdate2", 9115, 1830, 1141)};
+    o.header_fields = {header_field{QStringLiteral("Label4"), 10295, 1575, 840}, header_field{QStringLiteral("mdate1"), 9115, 1545, 1141},
+                       header_field{QStringLiteral("Label2"), 10295, 1845, 840}, header_field{QStringLiteral("mdate2"), 9115, 1830, 1141}};
     return o;
 }
 
@@ -281,16 +266,16 @@ kit::book_decl make_caller_log()
                  line,
                  kit::contains_filter(QStringLiteral("mattach"), QStringLiteral("توضيحات"), QStringLiteral("attach")),
                  length};
-    d.columns = {call_column(QStringLiteral("attach"), QStringLiteral("توضيح"), 2000),
-                 call_column(QStringLiteral("delay_minute1"), QStringLiteral("مدت دقيقه"), 800),
-                 call_column(QStringLiteral("delay_second1"), QStringLiteral("مدت ثانيه"), 800),
-                 call_column(QStringLiteral("delay"), QStringLiteral("مدت"), 700),
-                 call_column(QStringLiteral("tel"), QStringLiteral("تلفن شرکت"), 1500),
-                 call_column(QStringLiteral("person_name"), QStringLiteral("نام شرکت"), 2200),
-                 call_column(QStringLiteral("situation"), QStringLiteral("نوع عمل"), 800),
-                 call_column(QStringLiteral("time"), QStringLiteral("ساعت"), 900),
-                 call_column(QStringLiteral("date"), QStringLiteral("تاريخ"), 1100),
-                 call_column(QStringLiteral("khat"), QStringLiteral("شماره خط"), 1400)};
+    d.columns = {kit::book_column_of(QStringLiteral("attach"), QStringLiteral("توضيح"), 2000),
+                 kit::book_column_of(QStringLiteral("delay_minute1"), QStringLiteral("مدت دقيقه"), 800),
+                 kit::book_column_of(QStringLiteral("delay_second1"), QStringLiteral("مدت ثانيه"), 800),
+                 kit::book_column_of(QStringLiteral("delay"), QStringLiteral("مدت"), 700),
+                 kit::book_column_of(QStringLiteral("tel"), QStringLiteral("تلفن شرکت"), 1500),
+                 kit::book_column_of(QStringLiteral("person_name"), QStringLiteral("نام شرکت"), 2200),
+                 kit::book_column_of(QStringLiteral("situation"), QStringLiteral("نوع عمل"), 800),
+                 kit::book_column_of(QStringLiteral("time"), QStringLiteral("ساعت"), 900),
+                 kit::book_column_of(QStringLiteral("date"), QStringLiteral("تاريخ"), 1100),
+                 kit::book_column_of(QStringLiteral("khat"), QStringLiteral("شماره خط"), 1400)};
     d.opening_group = 0;
     d.buttons = {{QStringLiteral("m_update"), caller_texts::add_button,
                   [](kit::book_screen& screen) { add_current_number(screen, current_login()); }}};

@@ -54,6 +54,7 @@ std::vector<kit::line_grid::column> day_columns(const day_book_kind& kind, login
     // A name the register does not hold stays as typed, without code or kind.
     persons.any_text = true;
     persons.positions = true;
+    persons.f9_narrows = true;
     name.list = persons;
     column subject{QStringLiteral("result"), QStringLiteral("موضوع"), 0};
     subject.choices = [] {

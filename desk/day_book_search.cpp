@@ -105,16 +105,6 @@ private:
     mutable QHash<QString, QString> mobiles_;
 };
 
-kit::book_column shown(const QString& name, const QString& caption, int twips, bool hidden = false)
-{
-    kit::book_column c;
-    c.name = name;
-    c.caption = caption;
-    c.twips = twips;
-    c.hidden = hidden;
-    return c;
-}
-
 kit::book_decl make_search()
 {
     using fk = kit::filter_decl::kind;
@@ -152,26 +142,21 @@ kit::book_decl make_search()
                  kit::contains_filter(QStringLiteral("mattach"), QStringLiteral("توضيحات"), QStringLiteral("attach")),
                  kit::shared_list_filter(QStringLiteral("projeh_list"), QStringLiteral("پروژه"), QStringLiteral("projeh"),
                                          lookup_list::projeh)};
-    d.columns = {shown(QStringLiteral("attach"), QStringLiteral("توضيح"), 3000),
-                 shown(QStringLiteral("result"), QStringLiteral("موضوع"), 1500),
-                 shown(QStringLiteral("person_name"), QStringLiteral("نام شخص"), 2500),
-                 shown(QStringLiteral("Situation"), QStringLiteral("نوع عمل"), 1400),
-                 shown(QStringLiteral("time"), QStringLiteral("ساعت"), 800),
-                 shown(QStringLiteral("date"), QStringLiteral("تاريخ"), 1100),
-                 shown(QStringLiteral("mobile"), QStringLiteral("موبايل مستقيم"), 1500),
-                 shown(QStringLiteral("no_sanad"), QStringLiteral("no_sanad"), 0, true),
-                 shown(QStringLiteral("person"), QStringLiteral("person"), 0, true),
-                 shown(QStringLiteral("projeh"), QStringLiteral("projeh"), 0, true)};
+    d.columns = {kit::book_column_of(QStringLiteral("attach"), QStringLiteral("توضيح"), 3000),
+                 kit::book_column_of(QStringLiteral("result"), QStringLiteral("موضوع"), 1500),
+                 kit::book_column_of(QStringLiteral("person_name"), QStringLiteral("نام شخص"), 2500),
+                 kit::book_column_of(QStringLiteral("Situation"), QStringLiteral("نوع عمل"), 1400),
+                 kit::book_column_of(QStringLiteral("time"), QStringLiteral("ساعت"), 800),
+                 kit::book_column_of(QStringLiteral("date"), QStringLiteral("تاريخ"), 1100),
+                 kit::book_column_of(QStringLiteral("mobile"), QStringLiteral("موبايل مستقيم"), 1500),
+                 kit::book_column_of(QStringLiteral("no_sanad"), QStringLiteral("no_sanad"), 0, true),
+                 kit::book_column_of(QStringLiteral("person"), QStringLiteral("person"), 0, true),
+                 kit::book_column_of(QStringLiteral("projeh"), QStringLiteral("projeh"), 0, true)};
     d.opening_group = 0;
     d.source = [](const store::login& who) -> std::unique_ptr<kit::book_source> {
         return std::make_unique<day_book_source>(who);
     };
     return d;
-}
-
-header_field header(const char* name, int left, int top, int width)
-{
-    return header_field{QString::fromLatin1(name), left, top, width};
 }
 
 } // namespace
@@ -198,11 +183,11 @@ register_outline day_book_print_outline()
     o.detail_height = 400;
     o.header_height = 2780;
     o.page_totals = o.report_totals = false;
-    o.header_fields = {header("Label104", 12455, 1440, 840), header("mmozoh", 9925, 1440, 2500),
-                       header("Label4", 12455, 1845, 840),   header("mdate1", 11275, 1815, 1141),
-                       header("Label103", 7845, 1830, 981),  header("mattach", 3450, 1830, 4380),
-                       header("Label2", 12455, 2115, 840),   header("mdate2", 11275, 2100, 1141),
-                       header("Label102", 7845, 2100, 981),  header("list_carbar", 3450, 2100, 4380)};
+    o.header_fields = {header_field{QStringLiteral("Label104"), 12455, 1440, 840}, header_field{QStringLiteral("mmozoh"), 9925, 1440, 2500},
+                       header_field{QStringLiteral("Label4"), 12455, 1845, 840},   header_field{QStringLiteral("mdate1"), 11275, 1815, 1141},
+                       header_field{QStringLiteral("Label103"), 7845, 1830, 981},  header_field{QStringLiteral("mattach"), 3450, 1830, 4380},
+                       header_field{QStringLiteral("Label2"), 12455, 2115, 840},   header_field{QStringLiteral("mdate2"), 11275, 2100, 1141},
+                       header_field{QStringLiteral("Label102"), 7845, 2100, 981},  header_field{QStringLiteral("list_carbar"), 3450, 2100, 4380}};
     return o;
 }
 

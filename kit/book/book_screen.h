@@ -103,6 +103,18 @@ struct book_column {
     QString source_field() const { return field.isEmpty() ? name : field; }
 };
 
+// A column of `name` (the source's field of that name) shown under
+// `caption`, `twips` wide.
+inline book_column book_column_of(QString name, QString caption, int twips, bool hidden = false)
+{
+    book_column c;
+    c.name = std::move(name);
+    c.caption = std::move(caption);
+    c.twips = twips;
+    c.hidden = hidden;
+    return c;
+}
+
 // A column group box under the list: ticked, its columns are shown (with
 // the widths and alignment given) and the other boxes are unticked;
 // unticked, its columns are hidden. At most one box is ticked; the print

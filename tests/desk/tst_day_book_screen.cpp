@@ -58,6 +58,9 @@ private slots:
     }
     void init()
     {
+        years_.current->exec(QStringLiteral("DELETE FROM file_person"));
+        test::party_rows::person(*years_.current, 1, QStringLiteral("10"), QStringLiteral("كاظمي"), {{"name", QStringLiteral("علي")}, {"no_person", 1}});
+        test::party_rows::person(*years_.current, 1, QStringLiteral("11"), QStringLiteral("نوري"), {{"no_person", 2}});
         session_.start(years_.current);
         years_.current->exec(QStringLiteral("DELETE FROM monshi_rozaneh"));
     }
@@ -142,6 +145,24 @@ private slots:
         QVERIFY(!s->save());
         QCOMPARE(session_.dialogues.shown.last(), day_book_texts::pick_valid_date);
         QCOMPARE(years_.current->scalar(QStringLiteral("SELECT COUNT(*) FROM monshi_rozaneh")).toInt(), 0);
+    }
+
+    // F9 narrows the person list to the names holding the cell's text (both
+    // forms of kaf alike); a pick fills code and kind and lifts it.
+    void f9_narrows_the_person_list()
+    {
+        auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"));
+        s->grid()->set_lines({{QStringLiteral("کاظ"), {}, {}, {}, {}, {}, {}}});
+        s->grid()->setCurrentCell(0, 0);
+        QTest::keyClick(s->grid(), Qt::Key_F9);
+        const std::vector<QStringList> rows = s->grid()->offered(0, QString());
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows.front().value(0), QStringLiteral("كاظمي علي"));
+        s->grid()->take_list_row(0, 0, rows.front());
+        QCOMPARE(s->grid()->narrowing(0), QString());
+        QCOMPARE(s->grid()->cell(0, 5), QStringLiteral("10"));
+        QCOMPARE(s->grid()->cell(0, 6), QStringLiteral("1"));
+        QCOMPARE(s->grid()->offered(0, QString()).size(), size_t(2));
     }
 
     // Typed rows are saved and found again after a month away; a month
