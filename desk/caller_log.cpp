@@ -267,14 +267,14 @@ kit::book_decl make_caller_log()
                  kit::contains_filter(QStringLiteral("mattach"), QStringLiteral("توضيحات"), QStringLiteral("attach")),
                  length};
     d.columns = {kit::book_column_of(QStringLiteral("attach"), QStringLiteral("توضيح"), 2000),
-                 kit::book_column_of(QStringLiteral("delay_minute1"), QStringLiteral("مدت دقيقه"), 800),
-                 kit::book_column_of(QStringLiteral("delay_second1"), QStringLiteral("مدت ثانيه"), 800),
+                 kit::book_column_of(QStringLiteral("delay_minute1"), QStringLiteral("مدت دقيقه"), 1100),
+                 kit::book_column_of(QStringLiteral("delay_second1"), QStringLiteral("مدت ثانيه"), 1100),
                  kit::book_column_of(QStringLiteral("delay"), QStringLiteral("مدت"), 700),
                  kit::book_column_of(QStringLiteral("tel"), QStringLiteral("تلفن شرکت"), 1500),
                  kit::book_column_of(QStringLiteral("person_name"), QStringLiteral("نام شرکت"), 2200),
-                 kit::book_column_of(QStringLiteral("situation"), QStringLiteral("نوع عمل"), 800),
+                 kit::book_column_of(QStringLiteral("situation"), QStringLiteral("نوع عمل"), 1000),
                  kit::book_column_of(QStringLiteral("time"), QStringLiteral("ساعت"), 900),
-                 kit::book_column_of(QStringLiteral("date"), QStringLiteral("تاريخ"), 1100),
+                 kit::book_column_of(QStringLiteral("date"), QStringLiteral("تاريخ"), 1400),
                  kit::book_column_of(QStringLiteral("khat"), QStringLiteral("شماره خط"), 1400)};
     d.opening_group = 0;
     d.buttons = {{QStringLiteral("m_update"), caller_texts::add_button,

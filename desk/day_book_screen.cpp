@@ -136,6 +136,8 @@ void day_book_screen::build()
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             calendar_->setItem(r, c, item);
         }
+    // The weekday names whole; the weeks share the rest.
+    calendar_->horizontalHeader()->setSectionResizeMode(day_calendar::name_column, QHeaderView::ResizeToContents);
     left->addWidget(calendar_);
     left->addStretch(1);
     row->addLayout(left);
@@ -143,6 +145,8 @@ void day_book_screen::build()
     auto* right = new QVBoxLayout;
     grid_ = new kit::line_grid(QStringLiteral("SSDBGrid2"), day_columns(kind_, state_), this);
     grid_->report_position(true);
+    grid_->setColumnWidth(name_cell, 220);
+    grid_->setColumnWidth(subject_cell, 150);
     right->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(record::texts::update, this);

@@ -147,7 +147,7 @@ kit::book_decl make_search()
                  kit::book_column_of(QStringLiteral("person_name"), QStringLiteral("نام شخص"), 2500),
                  kit::book_column_of(QStringLiteral("Situation"), QStringLiteral("نوع عمل"), 1400),
                  kit::book_column_of(QStringLiteral("time"), QStringLiteral("ساعت"), 800),
-                 kit::book_column_of(QStringLiteral("date"), QStringLiteral("تاريخ"), 1100),
+                 kit::book_column_of(QStringLiteral("date"), QStringLiteral("تاريخ"), 1400),
                  kit::book_column_of(QStringLiteral("mobile"), QStringLiteral("موبايل مستقيم"), 1500),
                  kit::book_column_of(QStringLiteral("no_sanad"), QStringLiteral("no_sanad"), 0, true),
                  kit::book_column_of(QStringLiteral("person"), QStringLiteral("person"), 0, true),

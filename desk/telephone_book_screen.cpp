@@ -122,7 +122,6 @@ telephone_book_screen::telephone_book_screen(login_state& state, QWidget* parent
     try {
         const phone_directory directory(kit::store_login(state_));
         model_ = new store::query_model(directory.persons(filter_), this);
-        model_->set_headers({});
         model_->show_query_columns(false);
         model_->set_computed_columns({QStringLiteral("name"), QStringLiteral("serial"), QStringLiteral("no_person")},
                                      [](const routines::record_set& page) {
@@ -131,8 +130,7 @@ telephone_book_screen::telephone_book_screen(login_state& state, QWidget* parent
                 out.push_back({phone_directory::shown_name(r), r.value(0).toString().trimmed(), r.value(4)});
             return out;
         });
-        model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("نام "));
-        model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("سريال"));
+        model_->set_headers({QStringLiteral("نام "), QStringLiteral("سريال"), QString()});
         persons_->set_source(model_);
         persons_->setColumnWidth(0, 260);
         persons_->setColumnHidden(2, true);
