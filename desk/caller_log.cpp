@@ -82,15 +82,12 @@ QHash<QString, QString> caller_names(connection& conn, short company, const QVar
     return out;
 }
 
-// The company's calls by the search's conditions, newest first (the other
-// columns make the order total).
+// The company's calls by the search's conditions, newest first, read
+// backwards along the index of company, date and time.
 class caller_log_source : public kit::listed_source {
 public:
     explicit caller_log_source(const store::login& who)
-        : listed_source(who, calls_table, call_columns(),
-                        {{QStringLiteral("date"), true}, {QStringLiteral("time"), true}, {QStringLiteral("khat"), true},
-                         {QStringLiteral("tel"), true}, {QStringLiteral("situation"), true}, {QStringLiteral("delay"), true},
-                         {QStringLiteral("attach"), true}})
+        : listed_source(who, calls_table, call_columns(), {{QStringLiteral("date"), true}, {QStringLiteral("time"), true}})
     {
     }
 

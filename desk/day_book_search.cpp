@@ -48,16 +48,12 @@ const QStringList& listed_columns()
     return columns;
 }
 
-// The company's day book, kind 5 left out, by date and time (the other
-// columns make the order total); the kind's text and the person's mobile
-// beside each row.
+// The company's day book, kind 5 left out, by date and time, read along the
+// index of the two; the kind's text and the person's mobile beside each row.
 class day_book_source : public kit::listed_source {
 public:
     explicit day_book_source(const store::login& who)
-        : listed_source(who, day_table, listed_columns(),
-                        {{QStringLiteral("date"), false}, {QStringLiteral("time"), false}, {QStringLiteral("no_sanad"), false},
-                         {QStringLiteral("person"), false}, {QStringLiteral("person_name"), false},
-                         {QStringLiteral("result"), false}, {QStringLiteral("attach"), false}, {QStringLiteral("projeh"), false}})
+        : listed_source(who, day_table, listed_columns(), {{QStringLiteral("date"), false}, {QStringLiteral("time"), false}})
     {
     }
 
