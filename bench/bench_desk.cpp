@@ -4,11 +4,13 @@
 // caller-ID log newest first with its callers' names and the telephone
 // book each show their first page in < 300 ms; a letter of the telephone
 // book in < 100 ms; a number added to a person in < 50 ms; the process
-// under 150 MB with each list scrolled down 10,000 rows.
+// under 150 MB with each list scrolled down 10,000 rows; five days of the
+// search, over 10,000 rows, printed to PDF in < 10 s.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_desk                      (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_desk
 #include <QApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -20,6 +22,10 @@
 #include "kit/book/book_screen.h"
 #include "kit/grid/data_grid.h"
 #include "services/login_state.h"
+#include "services/reports/print_form.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/store_login.h"
@@ -35,10 +41,11 @@ constexpr int calls = 1000000;
 constexpr int persons = 100000;
 constexpr int rounds = 7;
 
-// Days 1 to 28 of the twelve months of 1404: 336 days, about 600 rows of
-// each kind a day.
-const QString day_of_i = QStringLiteral("'1404/' || CASE WHEN i % 12 < 9 THEN '0' ELSE '' END || (i % 12 + 1) || '/' || "
-                                        "CASE WHEN i / 12 % 28 < 9 THEN '0' ELSE '' END || (i / 12 % 28 + 1)");
+// Days 1 to 28 of the twelve months of 1404, 336 days, the rows of a day
+// written one after the other as a secretary types them in: about 3,000
+// rows a day, 600 of each kind.
+const QString day_of_i = QStringLiteral("'1404/' || CASE WHEN (i - 1) / 2977 / 28 < 9 THEN '0' ELSE '' END || ((i - 1) / 2977 / 28 + 1) "
+                                        "|| '/' || CASE WHEN (i - 1) / 2977 % 28 < 9 THEN '0' ELSE '' END || ((i - 1) / 2977 % 28 + 1)");
 
 void fill(connection& conn)
 {
@@ -150,6 +157,28 @@ int main(int argc, char** argv)
                     qPrintable(test::engine_label()), before, after, search_screen.grid()->row_count(),
                     calls_screen.grid()->row_count());
 
+        // The day-book search of five days, about 12,000 rows, printed to PDF.
+        kit::book_screen week(desk::day_book_search(), current_login());
+        test::fill(week, QStringLiteral("mdate1"), QStringLiteral("1404/01/01"));
+        test::fill(week, QStringLiteral("mdate2"), QStringLiteral("1404/01/05"));
+        week.calculate();
+        QTemporaryDir dir;
+        QElapsedTimer printing;
+        printing.start();
+        print_form_def def;
+        def.name = QStringLiteral("monshi_rozaneh_book_rep");
+        def.layout = [] { return register_layout(QStringLiteral("monshi_rozaneh_book_rep"), desk::day_book_print_outline()); };
+        print_form form(def, report_context{});
+        form.bind_rows(*week.grid()->model(), Qt::EditRole);
+        const auto doc = form.run();
+        QString error;
+        const bool printed = export_pdf(*doc, dir.filePath(QStringLiteral("day_book.pdf")), form.title(), &error);
+        const double pdf = double(printing.elapsed()) / 1000.0;
+        std::printf("engine %s: %d pages printed%s\n", qPrintable(test::engine_label()), doc->page_count(),
+                    printed ? "" : qPrintable(QStringLiteral(", failed: ") + error));
+
+        // The session lets its connection go before the database is dropped.
+        current_login() = login_state{};
         engine_under_goal("a day of the day book loaded", load, "ms", 50, loaded);
         engine_under_goal("a day of 30 rows saved", save, "ms", 100, saved);
         engine_under_goal("the day-book search's first page", search, "ms", 300, searched);
@@ -158,5 +187,7 @@ int main(int argc, char** argv)
         engine_under_goal("a letter of the telephone book", letter, "ms", 100, lettered);
         engine_under_goal("a number added to a person", add, "ms", 50, added);
         engine_under_goal("memory with both lists scrolled 10,000 rows down", after, "MB", 150, true);
+        engine_under_goal("five days of the day book (over 10,000 rows) printed to PDF", pdf, "s", 10,
+                          printed && week.grid()->row_count() > 10000);
     });
 }

@@ -14,6 +14,7 @@
 #include "kit/grid/data_grid.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
+#include "services/reports/print_form.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/fixture_rows.h"
@@ -159,6 +160,17 @@ private slots:
         }
         QVERIFY(s->calculate());
         QCOMPARE(column(*s, QStringLiteral("time")), times);
+    }
+
+    // The print shows the calls listed; nothing while the list is empty.
+    void print()
+    {
+        auto s = open();
+        report_context context;
+        QVERIFY(!show_caller_log_print(*s, context));
+        QVERIFY(s->calculate());
+        std::unique_ptr<QWidget> preview(show_caller_log_print(*s, context));
+        QVERIFY(preview);
     }
 
     // What the add button refuses before a person is picked.
