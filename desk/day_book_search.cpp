@@ -19,7 +19,7 @@ namespace kavon::desk {
 
 namespace {
 
-const QString day_table = QStringLiteral("monshi_rozaneh");
+const QString book_table = QStringLiteral("monshi_rozaneh");
 const QString print_name = QStringLiteral("monshi_rozaneh_book_rep");
 
 // The kinds the search offers, and the text each row's kind shows.
@@ -53,7 +53,7 @@ const QStringList& listed_columns()
 class day_book_source : public kit::listed_source {
 public:
     explicit day_book_source(const store::login& who)
-        : listed_source(who, day_table, listed_columns(), {{QStringLiteral("date"), false}, {QStringLiteral("time"), false}})
+        : listed_source(who, book_table, listed_columns(), {{QStringLiteral("date"), false}, {QStringLiteral("time"), false}})
     {
     }
 

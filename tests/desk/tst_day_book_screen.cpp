@@ -165,6 +165,30 @@ private slots:
         QCOMPARE(s->grid()->offered(0, QString()).size(), size_t(2));
     }
 
+    // The project cell takes a listed code, a blank or "0"; any other code
+    // is refused with the invalid-value text.
+    void project_cell_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("listed") << "P1" << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("unknown") << "ZZ" << false;
+    }
+    void project_cell()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        years_.current->exec(QStringLiteral("DELETE FROM projeh"));
+        test::put_row(*years_.current, QStringLiteral("projeh"), {{"projeh_code", "P1"}, {"projeh_name", QStringLiteral("پروژه")}, {"company", 1}});
+        auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"));
+        s->grid()->set_lines({{QStringLiteral("مهمان"), {}, {}, {}, {}, {}, {}}});
+        QCOMPARE(s->grid()->enter_text(0, 3, typed), taken);
+        QCOMPARE(s->grid()->cell(0, 3), taken ? typed : QString());
+        if (!taken)
+            QCOMPARE(session_.dialogues.shown.last(), current_login().invalid_value_message);
+    }
+
     // Typed rows are saved and found again after a month away; a month
     // change with unsaved rows asks first, and "no" keeps them.
     void saved_rows_come_back()
