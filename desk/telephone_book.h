@@ -15,7 +15,7 @@ const QStringList& phone_index_entries();
 // What narrows the telephone book's list of persons.
 struct phone_book_filter {
     QString letter;            // an index letter; empty or "همه": every letter
-    bool active_only = false;  // once a class or relation box was left
+    bool active_only = false;  // a class or a relation chosen
     QString tabag;             // class (base list 6); empty: any
     QString artabat;           // relation (base list 8); empty: any
 };

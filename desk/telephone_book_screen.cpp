@@ -178,9 +178,11 @@ void telephone_book_screen::choose_letter(int row)
 
 void telephone_book_screen::read_by_boxes()
 {
-    filter_.active_only = true;
     filter_.tabag = tabag_->currentText().trimmed();
     filter_.artabat = artabat_->currentText().trimmed();
+    // A class or a relation lists active persons only; both boxes empty
+    // list every person again, as at opening.
+    filter_.active_only = !filter_.tabag.isEmpty() || !filter_.artabat.isEmpty();
     // A letter chosen before does not carry over to the new list.
     filter_.letter.clear();
     {

@@ -38,7 +38,8 @@ public:
 
     // An index entry chosen (0 "همه").
     void choose_letter(int row);
-    // A class or relation box left: active persons only, by both boxes.
+    // A class or relation box left: the active persons of the class and the
+    // relation filled; both empty: every person, as at opening.
     void read_by_boxes();
     // The current person's detail shown again.
     void show_detail();

@@ -80,14 +80,15 @@ private slots:
         QCOMPARE(serials(s), listed);
     }
 
-    // Leaving a box lists active persons only, by the boxes filled.
+    // A class or a relation lists active persons only; both boxes empty
+    // list everyone again, as at opening.
     void class_and_relation_data()
     {
         QTest::addColumn<QString>("tabag");
         QTest::addColumn<QString>("artabat");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("both empty: active only") << "" << "" << QStringList{"1", "3", "4"};
-        QTest::newRow("class alone") << QStringLiteral("مشتري") << "" << QStringList{"1"};
+        QTest::newRow("both empty: everyone") << "" << "" << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("class alone: the inactive left out") << QStringLiteral("مشتري") << "" << QStringList{"1"};
         QTest::newRow("relation alone") << "" << QStringLiteral("دوست") << QStringList{"3"};
     }
     void class_and_relation()
