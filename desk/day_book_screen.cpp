@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 
 namespace kavon::desk {
@@ -95,6 +98,13 @@ day_book_screen::day_book_screen(const day_book_kind& kind, login_state& state, 
     setLayoutDirection(Qt::RightToLeft);
     build();
     draw_month();
+    // The entry grid's layout file: read when there is one, else written
+    // from the grid as built.
+    if (!state.grid_layout_folder.isEmpty()) {
+        const QString path = QDir(state.grid_layout_folder).filePath(kind.layout_file);
+        if (!(QFileInfo::exists(path) && load_grid_layout(grid_, path)))
+            save_grid_layout(grid_, path);
+    }
 }
 
 day_book_screen::~day_book_screen() = default;

@@ -1,6 +1,8 @@
 #include "desk/telephone_book_screen.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +22,7 @@
 #include "masterdata/lists/base_list_field.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
+#include "services/ui/grid_layout.h"
 
 namespace kavon::desk {
 
@@ -142,6 +145,13 @@ telephone_book_screen::telephone_book_screen(login_state& state, QWidget* parent
     for (QComboBox* box : {tabag_, artabat_})
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { read_by_boxes(); });
     connect(card, &QPushButton::clicked, this, [this] { open_person(); });
+    // The list's layout file `monshi_tel.grd`: read when there is one, else
+    // written from the grid as built.
+    if (!state.grid_layout_folder.isEmpty()) {
+        const QString path = QDir(state.grid_layout_folder).filePath(QStringLiteral("monshi_tel.grd"));
+        if (!(QFileInfo::exists(path) && load_grid_layout(persons_, path)))
+            save_grid_layout(persons_, path);
+    }
     read_list();
     resize(1100, 600);
 }

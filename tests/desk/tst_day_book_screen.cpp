@@ -2,7 +2,9 @@
 // the month grid of the fiscal year, today chosen at the first showing,
 // the save's refusals without a day, and unsaved rows kept until the user
 // agrees to drop them.
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -13,6 +15,7 @@
 #include "kit/grid/line_grid.h"
 #include "kit/record/record_prompts.h"
 #include "services/login_state.h"
+#include "services/ui/grid_layout.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
@@ -163,6 +166,29 @@ private slots:
         QCOMPARE(s->grid()->cell(0, 5), QStringLiteral("10"));
         QCOMPARE(s->grid()->cell(0, 6), QStringLiteral("1"));
         QCOMPARE(s->grid()->offered(0, QString()).size(), size_t(2));
+    }
+
+    // The entry grid's layout is written to the kind's file at the first
+    // opening and read back at the next.
+    void layout_file()
+    {
+        QTemporaryDir folder;
+        current_login().grid_layout_folder = folder.path();
+        {
+            auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"), 1);
+            s->grid()->setColumnWidth(4, 333);
+        }
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("monshi_rozaneh_out1.grd"))));
+        {
+            auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"), 1);
+            QVERIFY(s->grid()->columnWidth(4) != 333);
+            save_grid_layout(s->grid(), folder.filePath(QStringLiteral("monshi_rozaneh_out1.grd")));
+            s->grid()->setColumnWidth(4, 333);
+            save_grid_layout(s->grid(), folder.filePath(QStringLiteral("monshi_rozaneh_out1.grd")));
+        }
+        auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"), 1);
+        QCOMPARE(s->grid()->columnWidth(4), 333);
+        current_login().grid_layout_folder.clear();
     }
 
     // The project cell takes a listed code, a blank or "0"; any other code
