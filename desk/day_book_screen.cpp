@@ -27,6 +27,7 @@
 #include "services/ui/error_report.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::desk {
 
@@ -96,8 +97,10 @@ day_book_screen::day_book_screen(const day_book_kind& kind, login_state& state, 
     setObjectName(kind.form);
     setWindowTitle(kind.caption);
     setLayoutDirection(Qt::RightToLeft);
+    set_child_form(this);
     build();
     draw_month();
+    resize(1150, 600);
     // The entry grid's layout file: read when there is one, else written
     // from the grid as built.
     if (!state.grid_layout_folder.isEmpty()) {

@@ -23,6 +23,7 @@
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
 #include "services/ui/grid_layout.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::desk {
 
@@ -73,6 +74,7 @@ telephone_book_screen::telephone_book_screen(login_state& state, QWidget* parent
     setObjectName(QStringLiteral("monshi_tel"));
     setWindowTitle(QStringLiteral("دفترچه تلفن & منشي"));
     setLayoutDirection(Qt::RightToLeft);
+    set_child_form(this);
     auto* row = new QHBoxLayout(this);
 
     index_ = fixed_grid(QStringLiteral("SSDBGrid4"), {QString()}, this);
