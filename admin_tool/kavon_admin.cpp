@@ -14,6 +14,9 @@
 //   kavon-admin [--home DIR] secret-key export FILE   (the organisation key,
 //                                            written owner-only)
 //   kavon-admin [--home DIR] secret-key import FILE   (this station takes it)
+//   kavon-admin [--home DIR] [--timeout SECONDS] caller-id import SERVER YEAR FILE|-
+//                                           (the calls a caller-identification
+//                                            device logged, CSV; - reads standard input)
 //
 // SERVER is `local` (the embedded store in the data root) or a PostgreSQL
 // server `host` or `host:port`; YEAR has four digits.
@@ -33,6 +36,7 @@
 #include "access/outside_secret.h"
 #include "access/password_hash.h"
 #include "database/backup/work_folder.h"
+#include "database/caller_calls.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
 #include "database/data_root.h"
@@ -66,6 +70,7 @@ int usage()
              "       kavon-admin [--home DIR] service-code   (the code on standard input)\n"
              "       kavon-admin [--home DIR] secret-key export FILE\n"
              "       kavon-admin [--home DIR] secret-key import FILE\n"
+             "       kavon-admin [--home DIR] [--timeout SECONDS] caller-id import SERVER YEAR FILE|-\n"
              "SERVER is 'local' or a PostgreSQL host[:port]; YEAR has four digits.\n";
     err().flush();
     return 2;
@@ -336,6 +341,32 @@ int upgrade(const kavon::server_entry& server, const QString& year, int timeout)
     return print_check(*conn, kavon::year_store::database_name(year));
 }
 
+// The device's calls into `telephone`: every line checked, all stored in
+// one transaction or none; a refused line is named by its number.
+int import_calls(const kavon::server_entry& server, const QString& year, int timeout, const QString& file)
+{
+    QFile in;
+    const bool opened = file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly)
+                                                   : (in.setFileName(file), in.open(QIODevice::ReadOnly));
+    if (!opened) {
+        err() << "cannot read " << file << ": " << in.errorString() << '\n';
+        err().flush();
+        return 2;
+    }
+    auto conn = open_existing(server, year, timeout);
+    if (!conn)
+        return 2;
+    const kavon::caller_import_outcome r = kavon::import_caller_calls(*conn, in);
+    if (!r.ok) {
+        err() << "line " << r.line << ": " << r.error << "; nothing imported\n";
+        err().flush();
+        return 1;
+    }
+    out() << "imported: " << r.rows << " calls\n";
+    out().flush();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -392,8 +423,14 @@ int main(int argc, char** argv)
             return stopped();
         }
     }
+    if (args.value(0) == QLatin1String("caller-id")) {
+        if (args.size() != 5 || args.at(1) != QLatin1String("import"))
+            return usage();
+        args.removeAt(1);   // SERVER and YEAR then stand where every command has them
+    }
     const QString command = args.value(0);
-    const bool long_form = command == QLatin1String("backup") || command == QLatin1String("restore");
+    const bool long_form = command == QLatin1String("backup") || command == QLatin1String("restore")
+                        || command == QLatin1String("caller-id");
     if (long_form ? args.size() < 4 : args.size() != 3)
         return usage();
     const kavon::server_entry server = kavon::server_entry::parse(args.at(1));
@@ -415,6 +452,8 @@ int main(int argc, char** argv)
             return restore(server, year, timeout, args.mid(3));
         if (command == QLatin1String("upgrade"))
             return upgrade(server, year, timeout);
+        if (command == QLatin1String("caller-id"))
+            return import_calls(server, year, timeout, args.at(3));
     } catch (const kavon::db_error& e) {
         out().flush();
         if (e.number() == kavon::login_refused_error) {

@@ -31,6 +31,7 @@
 #include "documents/kinds/document_kinds.h"
 #include "assets/assets_forms.h"
 #include "contracts/contracts_forms.h"
+#include "desk/desk_forms.h"
 #include "secretariat/secretariat_forms.h"
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
@@ -116,6 +117,7 @@ int run_kavon()
         register_sending_forms();
         contracts::register_contract_forms();
         assets::register_asset_forms();
+        desk::register_desk_forms();
         // The item views record an answer's voice with the kit's recorder.
         documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
             const kit::voice_take take = kit::record_voice(owner);

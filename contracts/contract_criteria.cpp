@@ -17,19 +17,7 @@ std::vector<kit::filter_decl> contract_criteria()
     // takes an empty or 0 bound as open.
     using fk = kit::filter_decl::kind;
     const auto party = [](const char* box, const char* caption, const char* column, lookup_list list) {
-        kit::filter_decl f = kit::equal_filter(latin_name(box), persian_text(caption), latin_name(column));
-        f.what = fk::party;
-        f.read_parties = [list](const QString& typed) {
-            login_state& state = current_login();
-            connection& conn = kit::session_connection(state);
-            const auto rows = kit::session_lookup(conn, state).page(conn, list, typed);
-            const QString code = lookup_lists::code_column(list), name = lookup_lists::name_column(list);
-            std::vector<kit::filter_decl::named_code> out;
-            for (size_t r = 0; r < rows->rows.size(); ++r)
-                out.push_back({rows->value(r, code).toString().trimmed(), rows->value(r, name).toString().trimmed()});
-            return out;
-        };
-        return f;
+        return kit::shared_list_filter(latin_name(box), persian_text(caption), latin_name(column), list);
     };
     const auto choice = [](const char* box, const char* caption, const char* column, QStringList texts) {
         kit::filter_decl f = kit::equal_filter(latin_name(box), persian_text(caption), latin_name(column));

@@ -89,6 +89,15 @@ void lay_out_columns(data_grid* grid, const std::vector<book_column>& columns)
 
 } // namespace
 
+std::vector<QVariantList> book_source::page_rows(const routines::record_set& page, const QStringList& fields) const
+{
+    std::vector<QVariant> keys;
+    keys.reserve(size_t(page.size()));
+    for (const QVariantList& r : page.rows())
+        keys.push_back(r.value(0));
+    return rows(keys, fields);
+}
+
 book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* parent)
     : QWidget(parent), decl_(decl), state_(state)
 {
@@ -112,6 +121,7 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
     }
     panel_ = new search_panel(filters, filter_page);
     filter_column->addWidget(panel_);
+    fill_boxes();
     auto* buttons = new QHBoxLayout;
     auto* m_calc = button(filter_page, QStringLiteral("m_calc"), QStringLiteral("محاسبه"));
     auto* m_undo = button(filter_page, QStringLiteral("m_undo"), QStringLiteral("پاك كن"));
@@ -121,6 +131,11 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
         auto* open = button(filter_page, decl_.open.button, decl_.open.caption);
         buttons->addWidget(open);
         connect(open, &QPushButton::clicked, this, [this] { open_current(); });
+    }
+    for (const book_button& b : decl_.buttons) {
+        auto* extra = button(filter_page, b.name, b.caption);
+        buttons->addWidget(extra);
+        connect(extra, &QPushButton::clicked, this, [this, &b] { b.action(*this); });
     }
     buttons->addStretch(1);
     filter_column->addLayout(buttons);
@@ -204,11 +219,7 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
         model_->set_headers(captions);
         const book_source* reader = source_.get();
         model_->set_computed_columns(fields, [reader, fields](const routines::record_set& page) {
-            std::vector<QVariant> keys;
-            keys.reserve(size_t(page.size()));
-            for (const QVariantList& r : page.rows())
-                keys.push_back(r.value(0));
-            return reader->rows(keys, fields);
+            return reader->page_rows(page, fields);
         });
         grid_->set_source(model_);
         lay_out_columns(grid_, decl_.columns);
@@ -292,7 +303,11 @@ bool book_screen::calculate()
         std::vector<search_condition> conditions = decl_.fixed;
         for (search_condition& c : panel_->conditions())
             conditions.push_back(std::move(c));
-        model_->set_key_stream(source_->stream(conditions));
+        if (std::optional<store::declared_query> listed = source_->listing(conditions)) {
+            model_->set_query(*listed);
+        } else {
+            model_->set_key_stream(source_->stream(conditions));
+        }
         go_to_first_row();
     } catch (const db_error& e) {
         report_db_error(e);
@@ -319,10 +334,22 @@ void book_screen::clear()
         model_->set_keys({});
     load_saved_grid_layout(grid_);
     panel_->clear();
+    fill_boxes();
     for (const lower_grid& g : lower_)
         g.model->setRowCount(0);
     if (decl_.opening_group > 0)
         set_group(decl_.opening_group, true);
+}
+
+void book_screen::fill_boxes()
+{
+    if (!source_)
+        return;
+    try {
+        source_->fill_boxes(*panel_);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
 }
 
 bool book_screen::open_current()

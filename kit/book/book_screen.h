@@ -51,9 +51,25 @@ public:
     // The values of `fields` for each of `keys`, one list per key in order
     // (a key gone meanwhile: an empty list).
     virtual std::vector<QVariantList> rows(const std::vector<QVariant>& keys, const QStringList& fields) const = 0;
+    // A register whose rows have no key (a day book, a call log): the rows
+    // meeting every condition as one query in the list's order, total up to
+    // rows alike in every column, which the list reads a page at a time;
+    // none (the default) lists by keys as above.
+    virtual std::optional<store::declared_query> listing(const std::vector<search_condition>& conditions) const
+    {
+        (void)conditions;
+        return std::nullopt;
+    }
+    // The values of `fields` for each row of a page the list read (its
+    // query's selected columns, the key first); by default the rows of the
+    // page's keys.
+    virtual std::vector<QVariantList> page_rows(const routines::record_set& page, const QStringList& fields) const;
     // Gives the panel's filters what they read on this login: the entries
     // of choice boxes, the rows of party boxes.
     virtual void bind_filters(std::vector<filter_decl>& filters) const { (void)filters; }
+    // Fills the panel's boxes at opening and after clearing (the dates of
+    // the first and last rows); by default they stay empty.
+    virtual void fill_boxes(search_panel& panel) const { (void)panel; }
     // The lines of one row for the lower grid, `fields` of each, in order.
     virtual std::vector<QVariantList> lines(const QVariant& key, const QStringList& fields) const
     {
@@ -86,6 +102,18 @@ struct book_column {
 
     QString source_field() const { return field.isEmpty() ? name : field; }
 };
+
+// A column of `name` (the source's field of that name) shown under
+// `caption`, `twips` wide.
+inline book_column book_column_of(QString name, QString caption, int twips, bool hidden = false)
+{
+    book_column c;
+    c.name = std::move(name);
+    c.caption = std::move(caption);
+    c.twips = twips;
+    c.hidden = hidden;
+    return c;
+}
 
 // A column group box under the list: ticked, its columns are shown (with
 // the widths and alignment given) and the other boxes are unticked;
@@ -122,6 +150,16 @@ struct book_open {
     QString right;
 };
 
+class book_screen;
+
+// A further button beside the search buttons, acting on the screen (a
+// number of the current row added elsewhere).
+struct book_button {
+    QString name;
+    QString caption;
+    std::function<void(book_screen&)> action;
+};
+
 // A book: a read-only list of a register's rows narrowed by a search panel,
 // printed through the print button's dispatch by its name, its grid and its
 // group boxes. Declared once per book; the screen is the same for every
@@ -141,6 +179,7 @@ struct book_decl {
     // through the source's lines_of.
     std::vector<book_lines> more_lines{};
     book_open open;
+    std::vector<book_button> buttons{};
     // The rows: made once per screen on the user's login.
     std::function<std::unique_ptr<book_source>(const store::login&)> source;
     // Fixed conditions the panel does not show, put before the panel's own.
@@ -184,6 +223,7 @@ public:
     void show_lines();
 
 private:
+    void fill_boxes();
     void apply_group(int n, bool ticked);
     // The list's first row becomes the current one, as after a search.
     void go_to_first_row();

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include "database/same_text.h"
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
 #include "kit/widgets/table_combo.h"
@@ -62,11 +63,9 @@ public:
         if (c.list) {
             auto* box = new table_combo(c.list->captions, c.list->shown, parent);
             box->setObjectName(c.field);
-            const auto rows = c.list->rows;
-            const auto find = c.list->find;
-            box->before_popup = [box, rows, find] {
-                box->set_rows(find ? find(box->currentText()) : rows ? rows() : std::vector<QStringList>{});
-            };
+            const int at = index.column();
+            line_grid* grid = grid_;
+            box->before_popup = [box, grid, at] { box->set_rows(grid->offered(at, box->currentText())); };
             box->before_popup();
             if (c.list->positions)
                 box->position_while_typing();
@@ -268,9 +267,38 @@ bool line_grid::enter_text(int row, int col, const QString& text)
     return true;
 }
 
+std::vector<QStringList> line_grid::offered(int col, const QString& typed) const
+{
+    if (col < 0 || col >= int(columns_.size()) || !columns_[size_t(col)].list)
+        return {};
+    const pick_list& list = *columns_[size_t(col)].list;
+    const QString narrow = narrowing_.value(col);
+    std::vector<QStringList> rows = list.find ? list.find(narrow.isEmpty() ? typed : narrow)
+                                  : list.rows ? list.rows()
+                                              : std::vector<QStringList>{};
+    if (narrow.isEmpty())
+        return rows;
+    const QString wanted = fold_kaf_yeh(narrow);
+    std::vector<QStringList> kept;
+    for (QStringList& r : rows)
+        if (fold_kaf_yeh(r.value(list.shown)).contains(wanted, Qt::CaseInsensitive))
+            kept.push_back(std::move(r));
+    return kept;
+}
+
+void line_grid::narrow_list(int col, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        narrowing_.remove(col);
+    else
+        narrowing_.insert(col, text.trimmed());
+}
+
 void line_grid::take_list_row(int row, int col, const QStringList& list_row)
 {
     const pick_list& list = *columns_[size_t(col)].list;
+    // A row picked lifts the F9 narrowing: the list opens whole again.
+    narrowing_.remove(col);
     const bool was = filling_;
     filling_ = true;
     set_cell(row, col, list_row.value(list.shown).trimmed());
@@ -426,6 +454,11 @@ void line_grid::keep_empty_last()
 
 void line_grid::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F9 && currentColumn() >= 0 && currentColumn() < int(columns_.size())
+        && columns_[size_t(currentColumn())].list && columns_[size_t(currentColumn())].list->f9_narrows) {
+        narrow_list(currentColumn(), cell(currentRow(), currentColumn()));
+        return;
+    }
     if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
         QList<int> rows;
         for (const QModelIndex& i : selectionModel()->selectedRows())

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
@@ -44,6 +45,10 @@ public:
         // Typing places the list on the first row beginning with the text
         // instead of narrowing it to the rows containing it.
         bool positions = false;
+        // F9 in the column narrows the list to the rows whose shown cell
+        // holds the cell's text (kaf, yeh and case folded); F9 on a blank
+        // cell, or a row picked, lifts the narrowing.
+        bool f9_narrows = false;
         // The list keeps `text` as typed instead of refusing it.
         bool keeps_typed(const QString& text) const { return any_text || takes_as_typed.contains(text.trimmed()); }
     };
@@ -111,6 +116,12 @@ public:
     // number of lines to the main window's record-position boxes whenever
     // either changes (grid_positions::lines_changed). Off by default.
     void report_position(bool on);
+    // The rows a list column offers as it opens with `typed` in its box,
+    // narrowed by F9 when it was pressed.
+    std::vector<QStringList> offered(int column, const QString& typed) const;
+    // F9 in a list column: narrows its list to `text`; a blank text lifts it.
+    void narrow_list(int column, const QString& text);
+    QString narrowing(int column) const { return narrowing_.value(column); }
     // Called after a cell was typed or picked (row, column).
     std::function<void(int, int)> cell_edited;
     // Asked before a typed or picked text goes into a cell (row, column,
@@ -129,6 +140,7 @@ private:
     void look_up();
     void keep_empty_last();
     std::vector<column> columns_;
+    QHash<int, QString> narrowing_;
     bool filling_ = false;
     bool changed_ = false;
     line_position_report positions_;

@@ -2,6 +2,9 @@
 // filter declaration of its kind (kit/search/search_panel.h).
 #include "database/db_error.h"
 #include "kit/search/search_panel.h"
+#include "kit/session.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
 
 namespace kavon::kit {
 
@@ -86,6 +89,23 @@ filter_decl base_list_filter(QString box, QString caption, QString column,
             report_db_error(e);
         }
         return names;
+    };
+    return f;
+}
+
+filter_decl shared_list_filter(QString box, QString caption, QString column, lookup_list list)
+{
+    filter_decl f = equal_filter(std::move(box), std::move(caption), std::move(column));
+    f.what = filter_decl::kind::party;
+    f.read_parties = [list](const QString& typed) {
+        login_state& state = current_login();
+        connection& conn = session_connection(state);
+        const auto rows = session_lookup(conn, state).page(conn, list, typed);
+        const QString code = lookup_lists::code_column(list), name = lookup_lists::name_column(list);
+        std::vector<filter_decl::named_code> out;
+        for (size_t r = 0; r < rows->rows.size(); ++r)
+            out.push_back({rows->value(r, code).toString().trimmed(), rows->value(r, name).toString().trimmed()});
+        return out;
     };
     return f;
 }

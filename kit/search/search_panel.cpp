@@ -506,8 +506,15 @@ std::vector<search_condition> search_panel::conditions() const
             }
             break;
         case k::party:
-            if (const QString code = party_code(f.box); !code.isEmpty())
-                out.push_back({search_condition::kind::equal, f.column, code, {}});
+            if (const QString code = party_code(f.box); !code.isEmpty()) {
+                if (f.condition)
+                    out.push_back({search_condition::kind::custom, f.column, code, {}, f.condition});
+                else
+                    out.push_back({search_condition::kind::equal, f.column, code, {}});
+            } else if (const auto* party = dynamic_cast<const party_combo*>(box(f.box));
+                       party && !f.typed_contains.isEmpty() && !party->currentText().trimmed().isEmpty()) {
+                out.push_back({search_condition::kind::contains, f.typed_contains, party->currentText().trimmed(), {}});
+            }
             break;
         case k::choice:
             if (const QString v = choice_text(f.box); !v.isEmpty()) {
@@ -619,7 +626,7 @@ bool search_panel::check_party(const QString& name)
     if (!f || !party)
         return true;
     const QString text = party->currentText().trimmed();
-    if (text.isEmpty() || text == party->chosen_name.trimmed())
+    if (text.isEmpty() || text == party->chosen_name.trimmed() || !f->typed_contains.isEmpty())
         return true;
     msg_box(f->not_listed.isEmpty() ? current_login().invalid_value_message : f->not_listed, this);
     QTimer::singleShot(0, party, [party] { party->setFocus(Qt::OtherFocusReason); });

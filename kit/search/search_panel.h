@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace kavon {
 class connection;
+enum class lookup_list;
 }
 
 namespace kavon::kit {
@@ -115,6 +116,12 @@ struct filter_decl {
     // down as a table showing each row's code beside its name (two parties
     // of one name told apart).
     QStringList party_headings{};
+    // party: a typed text that is not the name of the row last chosen is
+    // kept instead of refused, and looked for anywhere in this column (a
+    // name typed rather than picked); empty: refused as above.
+    QString typed_contains{};
+    // party: with `condition` given, the chosen row's code goes to it
+    // instead of `column` holding it (the rows of a person's numbers).
     // lines: the table of the lines, the line's column holding the row's
     // `column` (empty: the same name), the columns both hold the same value
     // of (the company), and the line's column that must be blank (empty:
@@ -165,6 +172,10 @@ filter_decl listed_filter(QString box, QString caption, QString column, QStringL
 filter_decl base_list_filter(QString box, QString caption, QString column,
                              std::function<std::vector<QStringList>()> rows, QString not_listed);
 
+// A drop-down of the session's shared list `list` (persons, projects,
+// centres), a page of rows read as the user types: the column holds the
+// chosen row's code.
+filter_decl shared_list_filter(QString box, QString caption, QString column, lookup_list list);
 // A condition a filter compiles to, the values as typed (bound by the query).
 struct search_condition {
     enum class kind { equal, range, contains, begins_with, blank, compare, custom, lines };

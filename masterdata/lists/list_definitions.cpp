@@ -243,6 +243,8 @@ const list_opener openers[] = {
     {"main_kavon", "menu_kavon_arja", "list_arja_nameh", "menu_kavon_arja"},
     {"main_kavon", "menu_kavon_copy", "list_copy_nameh", "menu_kavon_copy"},
     {"main_kavon", "menu_kavon_aghdam", "list_aghdam_nameh", "menu_kavon_aghdam"},
+    // The incoming-call day book opens its subject list without a right.
+    {"monshi_rozaneh_in", "SSCommand1", "list_result_monshi", nullptr},
 };
 
 const standard_entry goods_units[] = {

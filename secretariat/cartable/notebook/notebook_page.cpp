@@ -17,6 +17,7 @@
 #include "kit/widgets/boxes.h"
 #include "secretariat/cartable/notebook/bold_label.h"
 #include "secretariat/cartable/notebook/notebook_focus.h"
+#include "services/data/month_layout.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
@@ -116,7 +117,7 @@ private:
                 calendar_->setItem(row, c, item);
             }
         for (int row = 0; row < 7; ++row)
-            calendar_->item(row, day_name_column)->setText(notebook_weekdays().at(row));
+            calendar_->item(row, day_name_column)->setText(calendar_weekdays().at(row));
         column->addWidget(calendar_, 1);
 
         // The note column holds 1000 characters.
@@ -189,7 +190,7 @@ private:
         const int day = day_at(row, c);
         const QString month_name = persian_month_name(shown_month_);
         caption_->setText(day ? QString::number(day) + u' ' + month_name : month_name);
-        selected_ = note_date(year_, shown_month_, day);
+        selected_ = calendar_day_text(year_, shown_month_, day);
         try {
             const auto note = notebook_store(kit::store_login(context_.login)).note(selected_);
             note_->setPlainText(day && note ? note->text : QString());

@@ -1,0 +1,193 @@
+// The secretary desk over 1,000,000 day-book rows, 1,000,000 calls and
+// 100,000 persons with 300,000 phones. The goals of its figures: a day
+// loads in < 50 ms and saves 30 rows in < 100 ms; the day-book search, the
+// caller-ID log newest first with its callers' names and the telephone
+// book each show their first page in < 300 ms; a letter of the telephone
+// book in < 100 ms; a number added to a person in < 50 ms; the process
+// under 150 MB with each list scrolled down 10,000 rows; five days of the
+// search, over 10,000 rows, printed to PDF in < 10 s.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_desk                      (SQLite)
+//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_desk
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "bench/bench_figures.h"
+#include "desk/caller_log.h"
+#include "desk/day_book.h"
+#include "desk/day_book_search.h"
+#include "desk/telephone_book_screen.h"
+#include "kit/book/book_screen.h"
+#include "kit/grid/data_grid.h"
+#include "services/login_state.h"
+#include "services/reports/print_form.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/book_steps.h"
+#include "tests/support/store_login.h"
+
+using namespace kavon;
+using kavon::bench::engine_under_goal;
+using kavon::bench::median_ms;
+
+namespace {
+
+constexpr int entries = 1000000;
+constexpr int calls = 1000000;
+constexpr int persons = 100000;
+constexpr int rounds = 7;
+
+// Days 1 to 28 of the twelve months of 1404, 336 days, the rows of a day
+// written one after the other as a secretary types them in: about 3,000
+// rows a day, 600 of each kind.
+const QString day_of_i = QStringLiteral("'1404/' || CASE WHEN (i - 1) / 2977 / 28 < 9 THEN '0' ELSE '' END || ((i - 1) / 2977 / 28 + 1) "
+                                        "|| '/' || CASE WHEN (i - 1) / 2977 % 28 < 9 THEN '0' ELSE '' END || ((i - 1) / 2977 % 28 + 1)");
+
+void fill(connection& conn)
+{
+    bench::fill_generated(conn, QStringLiteral("file_person"),
+                          QStringLiteral("serial, name, family, laghab, company, char_name, no_person, active, mobile"),
+                          QStringLiteral("'' || i, 'نام', 'خانواده ' || i, '', 1, CASE WHEN i % 3 = 0 THEN 'ك' ELSE 'ا' END, "
+                                         "1, 1, '0912' || i"),
+                          persons);
+    bench::fill_generated(conn, QStringLiteral("file_person_tel"), QStringLiteral("serial, mahal, tel, company, radif"),
+                          QStringLiteral("'' || (i % 100000 + 1), '', '021' || i, 1, i / 100000 + 1"), 3 * persons);
+    bench::fill_generated(conn, QStringLiteral("monshi_rozaneh"),
+                          QStringLiteral("date, time, company, attach, person, person_name, no_sanad, result"),
+                          QStringLiteral("%1, '' || (i % 24) || ':00', 1, 'شرح ' || i, '' || (i % 100000 + 1), "
+                                         "'خانواده ' || (i % 100000 + 1), i % 5 + 1, 'موضوع'")
+                              .arg(day_of_i),
+                          entries);
+    bench::fill_generated(conn, QStringLiteral("telephone"),
+                          QStringLiteral("khat, date, time, tel, situation, delay, attach, company"),
+                          QStringLiteral("'L' || (i % 4), %1, '' || (10 + i % 13) || ':' || (10 + i % 50), '021' || (i % 400000), "
+                                         "CASE WHEN i % 2 = 0 THEN 'IN' ELSE 'OUT' END, i % 600, '', 1")
+                              .arg(day_of_i),
+                          calls);
+}
+
+// Pages of a list read as scrolling down reads them, `rows` rows at most.
+void scroll_down(store::query_model& model, int rows)
+{
+    while (model.canFetchMore({}) && model.rowCount() < rows)
+        model.fetchMore({});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return bench::run_benchmark([&] {
+        std::shared_ptr<connection> conn = bench::filled_database(
+            {QStringLiteral("monshi_rozaneh"), QStringLiteral("telephone"), QStringLiteral("file_person"),
+             QStringLiteral("file_person_tel"), QStringLiteral("carbar_control"), QStringLiteral("tables_status"),
+             QStringLiteral("file_setup"), QStringLiteral("list_group"), QStringLiteral("projeh"),
+             QStringLiteral("file_person_member"), QStringLiteral("projeh_setup")},
+            fill, "monshi_rozaneh", entries, "day-book rows and as many calls");
+        current_login() = test::admin_session(conn, 1, 1);
+        const desk::day_book_kind& kind = desk::day_book_kinds().front();
+        desk::day_book_store store(test::store_login(*conn), kind);
+
+        // A day of kind 1: about 600 rows.
+        bool loaded = true;
+        const double load = median_ms(rounds, [&](int) { loaded = store.load(QStringLiteral("1404/05/13")).lines.size() > 300 && loaded; });
+        std::vector<desk::day_line> grid;
+        for (int i = 0; i < 30; ++i)
+            grid.push_back({QStringLiteral("مهمان %1").arg(i), QStringLiteral("%1:00").arg(i % 24), {}, {}, {}, {}, {}});
+        bool saved = true;
+        const double save = median_ms(rounds, [&](int round) {
+            desk::day_entries day = store.load(QStringLiteral("1404/06/1%1").arg(round));
+            saved = store.save(day, grid).ok() && saved;
+        });
+
+        const auto first_page = [&](const kit::book_decl& decl, const QStringList& boxes, bool& sound) {
+            return median_ms(rounds, [&](int) {
+                kit::book_screen screen(decl, current_login());
+                for (int i = 0; i + 1 < boxes.size(); i += 2)
+                    test::fill(screen, boxes[i], boxes[i + 1]);
+                screen.show();
+                sound = screen.calculate() && screen.grid()->row_count() > 0 && sound;
+                app.processEvents();
+            });
+        };
+        bool searched = true;
+        const double search = first_page(desk::day_book_search(), {}, searched);
+        bool logged = true;
+        const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")}, logged);
+
+        bool listed = true;
+        const double book = median_ms(rounds, [&](int) {
+            desk::telephone_book_screen screen(current_login());
+            screen.show();
+            app.processEvents();
+            listed = screen.persons()->row_count() > 0 && listed;
+        });
+        desk::telephone_book_screen phones(current_login());
+        phones.show();
+        app.processEvents();
+        bool lettered = true;
+        const double letter = median_ms(rounds, [&](int round) {
+            phones.choose_letter(round % 2 ? 2 : 26);
+            app.processEvents();
+            lettered = phones.persons()->row_count() > 0 && lettered;
+        });
+
+        bool added = true;
+        const double add = median_ms(rounds, [&](int round) {
+            added = desk::add_caller_number(test::store_login(*conn), QString::number(500 + round), QStringLiteral("0999")).ok() && added;
+        });
+
+        // The lists scrolled down 10,000 rows each (the day-book search over
+        // 800,000 rows, the calls over 1,000,000).
+        kit::book_screen search_screen(desk::day_book_search(), current_login());
+        search_screen.calculate();
+        const double before = bench::resident_mb();
+        scroll_down(*search_screen.rows(), 10000);
+        kit::book_screen calls_screen(desk::caller_log(), current_login());
+        test::fill(calls_screen, QStringLiteral("mdate1"), QStringLiteral("1404/01/01"));
+        calls_screen.calculate();
+        scroll_down(*calls_screen.rows(), 10000);
+        const double after = bench::resident_mb();
+        std::printf("engine %s: memory %.1f MB before scrolling, %.1f MB after (%d and %d rows listed)\n",
+                    qPrintable(test::engine_label()), before, after, search_screen.grid()->row_count(),
+                    calls_screen.grid()->row_count());
+
+        // The day-book search of five days, about 12,000 rows, printed to PDF.
+        kit::book_screen week(desk::day_book_search(), current_login());
+        test::fill(week, QStringLiteral("mdate1"), QStringLiteral("1404/01/01"));
+        test::fill(week, QStringLiteral("mdate2"), QStringLiteral("1404/01/05"));
+        week.calculate();
+        QTemporaryDir dir;
+        QElapsedTimer printing;
+        printing.start();
+        print_form_def def;
+        def.name = QStringLiteral("monshi_rozaneh_book_rep");
+        def.layout = [] { return register_layout(QStringLiteral("monshi_rozaneh_book_rep"), desk::day_book_print_outline()); };
+        print_form form(def, report_context{});
+        form.bind_rows(*week.grid()->model(), Qt::EditRole);
+        const auto doc = form.run();
+        QString error;
+        const bool printed = export_pdf(*doc, dir.filePath(QStringLiteral("day_book.pdf")), form.title(), &error);
+        const double pdf = double(printing.elapsed()) / 1000.0;
+        std::printf("engine %s: %d pages printed%s\n", qPrintable(test::engine_label()), doc->page_count(),
+                    printed ? "" : qPrintable(QStringLiteral(", failed: ") + error));
+
+        // The session lets its connection go before the database is dropped.
+        current_login() = login_state{};
+        engine_under_goal("a day of the day book loaded", load, "ms", 50, loaded);
+        engine_under_goal("a day of 30 rows saved", save, "ms", 100, saved);
+        engine_under_goal("the day-book search's first page", search, "ms", 300, searched);
+        engine_under_goal("the caller-ID log's first page, newest first with names", log, "ms", 300, logged);
+        engine_under_goal("the telephone book's first page", book, "ms", 300, listed);
+        engine_under_goal("a letter of the telephone book", letter, "ms", 100, lettered);
+        engine_under_goal("a number added to a person", add, "ms", 50, added);
+        engine_under_goal("memory with both lists scrolled 10,000 rows down", after, "MB", 150, true);
+        engine_under_goal("five days of the day book (over 10,000 rows) printed to PDF", pdf, "s", 10,
+                          printed && week.grid()->row_count() > 10000);
+    });
+}

@@ -1,0 +1,96 @@
+#include "kit/book/listed_source.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSet>
+
+#include "database/connection.h"
+#include "kit/grid/data_grid.h"
+#include "services/data/persian_date_edit.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_windows.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::kit {
+
+listed_source::listed_source(const store::login& who, QString table, QStringList columns,
+                             std::vector<std::pair<QString, bool>> order)
+    : who_(who), table_(std::move(table)), columns_(std::move(columns)), order_(std::move(order))
+{
+}
+
+store::declared_query listed_source::key_query() const
+{
+    store::declared_query q(who_.db(), table_);
+    q.select(columns_).equal(QStringLiteral("company"), who_.company);
+    return q;
+}
+
+std::optional<store::declared_query> listed_source::listing(const std::vector<search_condition>& conditions) const
+{
+    store::declared_query q = key_query();
+    narrow(q);
+    apply_conditions(q, conditions);
+    for (const auto& [c, descending] : order_)
+        q.order_by(c, descending);
+    return q;
+}
+
+std::vector<QVariantList> listed_source::page_rows(const routines::record_set& page, const QStringList& fields) const
+{
+    read_page(page);
+    std::vector<int> places;
+    for (const QString& f : fields)
+        places.push_back(column(f));
+    std::vector<QVariantList> out;
+    out.reserve(size_t(page.size()));
+    for (const QVariantList& r : page.rows()) {
+        QVariantList values;
+        for (size_t i = 0; i < places.size(); ++i)
+            values << (places[i] >= 0 ? r.value(places[i]) : computed(fields[int(i)], r));
+        out.push_back(values);
+    }
+    return out;
+}
+
+QVariantList listed_source::distinct_values(const routines::record_set& page, const QString& name) const
+{
+    const int at = column(name);
+    QVariantList out;
+    QSet<QString> seen;
+    for (const QVariantList& r : page.rows())
+        if (const QString v = r.value(at).toString().trimmed(); !v.isEmpty() && !seen.contains(v)) {
+            seen.insert(v);
+            out << v;
+        }
+    return out;
+}
+
+QWidget* show_listed_print(const book_screen& screen, const print_form_def& def, const report_context& context,
+                           const std::vector<std::pair<QString, QString>>& texts)
+{
+    data_grid* grid = screen.grid();
+    if (!grid || !grid->model() || grid->row_count() == 0)
+        return nullptr;
+    auto form = std::make_unique<print_form>(def, context);
+    for (const auto& [control, text] : texts)
+        form->set_text(control, text);
+    form->bind_rows(*grid->model(), Qt::EditRole);
+    auto* preview = new report_preview(std::move(form));
+    show_form(preview);
+    return preview;
+}
+
+QString panel_text(const search_panel& panel, const QString& box)
+{
+    QWidget* w = panel.box(box);
+    if (const auto* date = qobject_cast<const persian_date_edit*>(w))
+        return date->date_text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->currentText().trimmed();
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->text().trimmed();
+    return {};
+}
+
+} // namespace kavon::kit
