@@ -58,7 +58,13 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("stock_stock.company,serial"), QStringLiteral("stock_setup.company"),
                                   QStringLiteral("stock_request.company,serial"), QStringLiteral("kharid_request.company,serial"),
                                   QStringLiteral("sale_setup.company"), QStringLiteral("kharid_setup.company"),
-                                  QStringLiteral("person_setup.company")}));
+                                  QStringLiteral("person_setup.company"), QStringLiteral("gharar_film_film.company,serial"),
+                                  QStringLiteral("gharar_film_tahvil.company,serial"),
+                                  QStringLiteral("gharar_film_arshive.company,serial"),
+                                  QStringLiteral("gharar_film_ayad_out.company,serial"),
+                                  QStringLiteral("gharar_film_ayad_out_hozor.company,serial"),
+                                  QStringLiteral("gharar_film_ayad_in.company,serial"),
+                                  QStringLiteral("gharar_film_ayad_in_hozor.company,serial")}));
 }
 
 void tst_schema_declarations::company_column()
@@ -98,7 +104,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 545);
+    QCOMPARE(seen.size(), 552);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
@@ -198,7 +204,7 @@ void tst_schema_declarations::column_counts_data()
                                                "company_subject(company,mozoh,date,money)", "number_search(number)"};
     QTest::newRow("tittle_report") << "tittle_report" << 6 << QStringList{};
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
-    QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};
+    QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)", "company_serial(company,serial)"};
     QTest::newRow("cutting cloth lines") << "tolid_cloth_boresh_cloth" << 10 << QStringList{"serial(serial)"};
     QTest::newRow("activity log with index") << "kavon_carbar_control" << 6
                                              << QStringList{"datetime(datetime)", "company_day_user(company,datetime,serial)"};
