@@ -319,6 +319,7 @@ void register_film_register_forms()
 {
     for (const film_register which : every_film_register)
         kit::add_record_screen<film_register_screen>(film_register_name(which), true, which);
+    register_film_register_prints();
 }
 
 } // namespace kavon::contracts

@@ -7,7 +7,11 @@
 
 namespace kavon {
 struct login_state;
+struct print_form_def;
+struct report_context;
+class print_form;
 }
+class QAbstractItemModel;
 
 namespace kavon::contracts {
 
@@ -41,8 +45,9 @@ inline const QString producer_missing = QStringLiteral(" نام تهيه كنن�
 inline const QString receiver_missing = QStringLiteral(" نام گيرنده وارد نشده است . ");
 } // namespace film_register_texts
 
-// The right that lets a user write the film registers.
-inline const QString film_register_right = QStringLiteral("right_kavon_updateable");
+// The right that lets a user write the film registers (its flag
+// right_kavon_updateable).
+inline const QString film_register_right = QStringLiteral("MENU_KAVON_UPDATEABLE");
 
 // The screen's object name (its table's name).
 QString film_register_name(film_register which);
@@ -67,7 +72,13 @@ private:
     login_state& state_;
 };
 
-// Registers the nine screens with the opener.
+// Registers the nine screens with the opener, and the films' card print.
 void register_film_register_forms();
+void register_film_register_prints();
+// The card of the films register's print.
+print_form_def film_card_print_def();
+// The cards of the films a result grid lists, in its order; null when it
+// lists none.
+std::unique_ptr<print_form> film_card_print_form(QAbstractItemModel& listed, const report_context& context);
 
 } // namespace kavon::contracts
