@@ -46,7 +46,7 @@ record::record_screen_declaration archive_screen()
     record::record_screen_declaration d = base_screen(film_register::archive);
     kit::field_decl contract = kit::field(QStringLiteral("mgharar"), QStringLiteral("شماره قرارداد"),
                                           QStringLiteral("gharar"), 100, kit::field_kind::list);
-    contract.rows = contract_films;
+    contract.rows = [] { return contract_films(); };
     contract.with_headings({QStringLiteral("شماره قرارداد"), QStringLiteral("نام فيلم"), QStringLiteral("تاريخ")});
     kit::field_decl film = kit::field(QStringLiteral("mfilm"), QStringLiteral("نام فيلم"), QStringLiteral("film"), 100,
                                       kit::field_kind::list);

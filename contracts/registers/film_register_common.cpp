@@ -22,6 +22,10 @@ namespace kavon::contracts {
 
 namespace film_parts {
 
+namespace {
+constexpr int serial_places = 7;
+}
+
 const register_names& names_of(film_register which)
 {
     static const register_names names[] = {
@@ -61,8 +65,11 @@ store::register_decl base_register(film_register which, QStringList columns)
     for (const QString& c : columns)
         if (const column_def* def = table.column(c); def && def->date)
             d.untrimmed << def->name;
+    // Seven places, not five: a register past 99,999 records shows its
+    // serials whole, and a serial cut short in its box would move the
+    // record shown onto another number at its save.
     d.serial = store::typed_serial{film_register_texts::serial_missing, film_register_texts::serial_taken,
-                                   QStringLiteral("mserial")};
+                                   QStringLiteral("mserial"), serial_places};
     d.right = film_register_right;
     d.renumber_on_delete = true;
     d.log_save = n.log_phrase;
@@ -105,7 +112,7 @@ kit::field_decl date(const QString& column, const QString& caption)
 
 kit::field_decl serial_box()
 {
-    return kit::field(QStringLiteral("mserial"), QStringLiteral("كد سريال"), QStringLiteral("serial"), 5,
+    return kit::field(QStringLiteral("mserial"), QStringLiteral("كد سريال"), QStringLiteral("serial"), serial_places,
                       kit::field_kind::number);
 }
 
@@ -165,14 +172,23 @@ void lines_to_numbers(store::declared_record& record, const QString& lines, cons
                 line.set(c, leading_number(line.text(c)));
 }
 
-std::vector<QStringList> contract_films()
+namespace {
+
+// A page of the rows a look-up offers for what is typed.
+constexpr int offered_page = 200;
+
+} // namespace
+
+std::vector<QStringList> contract_films(const QString& column, const QString& typed)
 {
     const store::login who = kit::store_login(current_login());
     store::declared_query q(who.db(), QStringLiteral("gharar_sanad"));
     q.equal(QStringLiteral("company"), who.company)
         .filled(QStringLiteral("film_name"))
         .select({QStringLiteral("number"), QStringLiteral("film_name"), QStringLiteral("date"), QStringLiteral("mozoh")})
-        .order_by(QStringLiteral("number"));
+        .order_by(column.isEmpty() ? QStringLiteral("number") : column);
+    if (!column.isEmpty())
+        q.begins_with(column, typed.trimmed()).limit(offered_page);
     std::vector<QStringList> out;
     const routines::record_set read = q.rows();
     for (const QVariantList& r : read.rows())
@@ -181,13 +197,15 @@ std::vector<QStringList> contract_films()
     return out;
 }
 
-std::vector<QStringList> register_films()
+std::vector<QStringList> register_films(const QString& column, const QString& typed)
 {
     const store::login who = kit::store_login(current_login());
     store::declared_query q(who.db(), QStringLiteral("gharar_film_film"));
     q.equal(QStringLiteral("company"), who.company)
         .select({QStringLiteral("film_name"), QStringLiteral("tahiyeh")})
-        .order_by(QStringLiteral("film_name"));
+        .order_by(column.isEmpty() ? QStringLiteral("film_name") : column);
+    if (!column.isEmpty())
+        q.begins_with(column, typed.trimmed()).limit(offered_page);
     std::vector<QStringList> out;
     const routines::record_set read = q.rows();
     for (const QVariantList& r : read.rows())
@@ -282,6 +300,32 @@ film_register_screen::film_register_screen(film_register which, login_state& sta
         auto* first = qobject_cast<kit::pick_box*>(fields()->box(pair->first));
         auto* second = qobject_cast<kit::pick_box*>(fields()->box(pair->second));
         if (first && second) {
+            // Read as typed: a register of a million films is never read whole.
+            const bool centre = which != film_register::sales_uncenter;
+            const auto reads = [centre](const QString& column, bool swapped) {
+                return [centre, column, swapped](const QString& typed) {
+                    std::vector<kit::pick_box::choice> out;
+                    try {
+                        const std::vector<QStringList> rows = centre ? film_parts::contract_films(column, typed)
+                                                                     : film_parts::register_films(column, typed);
+                        for (const QStringList& r : rows)
+                            out.push_back(swapped ? kit::pick_box::choice{r.value(1), r.value(0), r.mid(2).join(QStringLiteral("  "))}
+                                                  : kit::pick_box::choice{r.value(0), r.value(1), r.mid(2).join(QStringLiteral("  "))});
+                    } catch (const db_error& e) {
+                        report_db_error(e);
+                    }
+                    return out;
+                };
+            };
+            if (centre) {
+                first->finder = reads(QStringLiteral("number"), false);
+                second->finder = reads(QStringLiteral("film_name"), true);
+            } else {
+                first->finder = reads(QStringLiteral("film_name"), false);
+                second->finder = reads(QStringLiteral("tahiyeh"), true);
+            }
+            first->source = nullptr;
+            second->source = nullptr;
             first->picked_only(true);
             second->picked_only(true);
             // Each box's rows name the other box's text second.
@@ -289,7 +333,7 @@ film_register_screen::film_register_screen(film_register which, login_state& sta
                 const int at = from->choice_of(from->currentText());
                 if (at < 0)
                     return;
-                const kit::pick_box::choice& c = from->choices()[size_t(at)];
+                const kit::pick_box::choice c = from->choices()[size_t(at)];
                 to->set_code(c.name);
                 from->set_code(c.code);
             };

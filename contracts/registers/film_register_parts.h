@@ -45,10 +45,13 @@ qint64 leading_number(const QString& typed);
 void lines_to_numbers(store::declared_record& record, const QString& lines, const QStringList& columns);
 
 // The films of the company's film contracts, one row per contract whose
-// film is named: number, film name, date, subject, by number.
-std::vector<QStringList> contract_films();
-// The films register's films with their first producer, by film name.
-std::vector<QStringList> register_films();
+// film is named: number, film name, date, subject, by number; with
+// `column` and `typed`, those whose `column` (number or film_name) begins
+// with the text typed, a page of them.
+std::vector<QStringList> contract_films(const QString& column = {}, const QString& typed = {});
+// The films register's films with their first producer, by film name; the
+// same narrowing by `column` (film_name or tahiyeh).
+std::vector<QStringList> register_films(const QString& column = {}, const QString& typed = {});
 // The texts of a base list (74 sales places, 75 broadcast ranges, 73
 // sections), trimmed, by text.
 QStringList base_list_texts(int list);

@@ -77,7 +77,7 @@ record::record_screen_declaration sales_screen(bool centre)
     kit::field_decl film = kit::field(QStringLiteral("mfilm"), centre ? QStringLiteral("نام فيلم") : QStringLiteral("نام فيلم "),
                                       QStringLiteral("film"), 100, kit::field_kind::list);
     if (centre) {
-        third.rows = contract_films;
+        third.rows = [] { return contract_films(); };
         third.with_headings({QStringLiteral("شماره قرارداد"), QStringLiteral("نام فيلم"), QStringLiteral("تاريخ")});
         film.rows = [] {
             std::vector<QStringList> out;
@@ -87,7 +87,7 @@ record::record_screen_declaration sales_screen(bool centre)
         };
         film.with_headings({QStringLiteral("نام فيلم"), QStringLiteral("شماره قرارداد")});
     } else {
-        film.rows = register_films;
+        film.rows = [] { return register_films(); };
         film.with_headings({QStringLiteral("نام فيلم"), QStringLiteral("تهيه كننده")});
         third.rows = [] {
             std::vector<QStringList> out;

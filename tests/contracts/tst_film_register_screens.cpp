@@ -22,7 +22,10 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
 #include "tests/support/admin_session.h"
+#include "contracts/registers/film_register_parts.h"
+#include "kit/widgets/boxes.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -184,6 +187,49 @@ private slots:
                                               record::record_button::cancel, record::record_button::remove})
             QVERIFY(!s.button(b)->isEnabled());
         QVERIFY(s.button(record::record_button::first)->isEnabled());
+    }
+
+    // A festival whose committee member was stored without a birth date
+    // (the empty mask) saves again.
+    void stored_empty_dates_save_again()
+    {
+        test::put_row(*conn_, QStringLiteral("gharar_film_ayad_in"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("name"), u("فجر")}});
+        test::put_row(*conn_, QStringLiteral("gharar_film_ayad_in_sel"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("name"), u("علي")},
+                       {QStringLiteral("birth_date"), QStringLiteral("    /  /  ")}});
+        film_register_screen s(film_register::festivals_in, state_);
+        s.show();
+        QCOMPARE(s.machine().loaded_key().toLongLong(), qint64(1));
+        QVERIFY(s.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT name FROM gharar_film_ayad_in_sel WHERE serial = 1")).toString(), u("علي"));
+    }
+
+    // The contracts whose film is named are offered, read as typed; picking
+    // one fills the film too, and a typed text that is no pick is refused.
+    void sale_of_a_film_contract()
+    {
+        test::put_row(*conn_, QStringLiteral("gharar_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("number"), QStringLiteral("100")},
+                       {QStringLiteral("film_name"), u("گاو")}, {QStringLiteral("date"), QStringLiteral("1403/01/01")}});
+        test::put_row(*conn_, QStringLiteral("gharar_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 2}, {QStringLiteral("number"), QStringLiteral("101")}});
+        QCOMPARE(film_parts::contract_films().size(), size_t(1));
+        film_register_screen s(film_register::sales_center, state_);
+        s.show();
+        s.append();
+        auto* contract = s.field_as<kit::pick_box>(QStringLiteral("mgharar"));
+        auto* film = s.field_as<kit::pick_box>(QStringLiteral("mfilm"));
+        QVERIFY(contract && film);
+        contract->refill();
+        QCOMPARE(contract->choices().size(), size_t(1));
+        contract->setCurrentText(QStringLiteral("100"));
+        contract->after_popup();
+        QCOMPARE(film->code(), u("گاو"));
+        QVERIFY(s.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_film_tolid_center WHERE gharar = '100'")).toInt(), 1);
+        film->setCurrentText(u("هامون"));
+        QVERIFY(!film->value_valid());
     }
 
     // The films' search lists what it found; the print makes one card per
