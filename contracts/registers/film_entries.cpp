@@ -198,6 +198,8 @@ record::record_screen_declaration entries_screen(bool domestic)
     if (domestic)
         d.own_tabs << QStringLiteral("تكميلي ");
     d.own_tabs_while_adding = true;
+    // Each inner tab in rows of three (the supplementary crew in two).
+    int placed[4] = {0, 0, 0, 0};
     for (const entry_column& c : entry_columns) {
         if (!domestic && c.domestic_only)
             continue;
@@ -210,6 +212,8 @@ record::record_screen_declaration entries_screen(bool domestic)
         // Abroad the summary box takes 30 characters.
         if (!domestic && column == QLatin1String("summery"))
             f.longest = 30;
+        const int across = c.tab == 3 ? 2 : 3;
+        f.in_group(QStringLiteral("entry_%1_%2").arg(c.tab).arg(placed[c.tab]++ % across + 1));
         d.fields.push_back(f.on_tab(c.tab));
     }
     if (domestic) {

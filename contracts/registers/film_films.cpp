@@ -65,13 +65,16 @@ store::register_decl films_register()
 record::record_screen_declaration films_screen()
 {
     record::record_screen_declaration d = base_screen(film_register::films);
-    d.fields.push_back(serial_box());
+    // Rows of three, right to left: three columns of boxes side by side.
+    const QStringList columns{QStringLiteral("films_1"), QStringLiteral("films_2"), QStringLiteral("films_3")};
+    d.fields.push_back(serial_box().in_group(columns[0]));
+    int at = 1;
     for (const film_column& c : film_columns) {
         const QString column = QLatin1String(c.column);
         kit::field_decl f = text(column, QString::fromUtf8(c.caption), c.longest);
         if (column == QLatin1String("summery"))
             f.kind = kit::field_kind::notes;
-        d.fields.push_back(f);
+        d.fields.push_back(f.in_group(columns[at++ % 3]));
     }
     d.list_headers = {QStringLiteral("نويسنده"), QStringLiteral("كارگردان"), QStringLiteral("تهيه كننده"),
                       QStringLiteral("نام فيلم"), QStringLiteral("سريال")};
