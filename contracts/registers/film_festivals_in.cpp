@@ -41,7 +41,7 @@ std::vector<grid_column> people_columns()
             {QStringLiteral("weblag"), QStringLiteral("آدرس وبلاگ"), 100}};
 }
 
-std::vector<grid_column> list_columns(int list)
+std::vector<grid_column> festival_list_columns(int list)
 {
     switch (list) {
     case 0:
@@ -75,7 +75,7 @@ store::register_decl festivals_in_register()
         child.name = QLatin1String(festival_lists[i].travel);
         child.table = QLatin1String(festival_lists[i].table);
         child.link = {QStringLiteral("serial")};
-        for (const grid_column& c : list_columns(i))
+        for (const grid_column& c : festival_list_columns(i))
             child.columns << c.field;
         child.columns << QStringLiteral("radif");
         // Each list's lines are numbered 0, 1, 2 ... in grid order.
@@ -110,7 +110,7 @@ record::record_screen_declaration festivals_in_screen()
     for (int i = 0; i < 5; ++i) {
         d.own_tabs << QString::fromUtf8(festival_lists[i].caption);
         const QString travel = QLatin1String(festival_lists[i].travel);
-        d.fields.push_back(kit::lines_field(travel, QString(), travel, list_columns(i)).on_tab(i + 1));
+        d.fields.push_back(kit::lines_field(travel, QString(), travel, festival_list_columns(i)).on_tab(i + 1));
     }
     d.list_headers = {QStringLiteral("سريال"), QStringLiteral("نام جشنواره"), QStringLiteral("تاريخ شروع"),
                       QStringLiteral("تاريخ خاتمه")};

@@ -4,6 +4,7 @@
 #include <limits>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -341,6 +342,13 @@ film_register_screen::film_register_screen(film_register which, login_state& sta
             second->after_popup = [first, second, fill] { fill(second, first); };
         }
     }
+    // The films register reads its result again when the search tab comes
+    // to the front while a record is shown, the shown film its current row.
+    if (which == film_register::films)
+        connect(tabs(), &QTabWidget::currentChanged, this, [this](int index) {
+            if (index == search_tab() && machine().state() == record::record_state::showing && navigator().has_result())
+                search();
+        });
     // The sales registers open the editors of their two base lists.
     if (which == film_register::sales_center || which == film_register::sales_uncenter) {
         auto* row = new QHBoxLayout;

@@ -438,7 +438,7 @@ qint64 register_store::proposed_key() const
 
 namespace {
 
-bool whole_digits(const QString& text, int places)
+bool typed_serial_digits(const QString& text, int places)
 {
     if (text.isEmpty() || (places > 0 && text.size() > places))
         return false;
@@ -457,7 +457,7 @@ std::optional<save_outcome> register_store::typed_refusal(declared_row& row) con
     if (decl_.serial) {
         const QString column = decl_.key_columns.last();
         const QString typed = row.text(column).trimmed();
-        if (!whole_digits(typed, decl_.serial->places) || typed.toLongLong() == 0)
+        if (!typed_serial_digits(typed, decl_.serial->places) || typed.toLongLong() == 0)
             return save_outcome::refused(decl_.serial->missing, decl_.serial->focus);
         row.set(column, typed.toLongLong());
     }
