@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/next_number.h"
 #include "database/store/declared_query.h"
 #include "kit/opener.h"
@@ -81,21 +82,28 @@ QString festivals_table(bool domestic)
     return domestic ? QStringLiteral("gharar_film_ayad_in") : QStringLiteral("gharar_film_ayad_out");
 }
 
-// The names of the company's festivals of the register, as stored
-// (a foreign name stored twice is offered twice).
-QStringList festival_names(bool domestic)
-{
-    login_state& state = current_login();
-    const store::login who = kit::store_login(state);
-    const QString column = domestic ? QStringLiteral("name") : QStringLiteral("jashn");
-    store::declared_query q(who.db(), festivals_table(domestic));
-    q.equal(QStringLiteral("company"), who.company).select({column}).order_by(column);
-    QStringList out;
-    const routines::record_set read = q.rows();
-    for (const QVariantList& r : read.rows())
-        out << r.value(0).toString().trimmed();
-    return out;
-}
+// A festival box: any name may be typed; its list, read each time it
+// drops down, offers the register's festivals holding what is typed.
+class festival_box : public QComboBox {
+public:
+    festival_box(bool domestic, QWidget* parent) : QComboBox(parent), domestic_(domestic)
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+    }
+    void showPopup() override
+    {
+        const QString typed = currentText();
+        clear();
+        addItems(festival_names(domestic_, typed));
+        setCurrentIndex(-1);
+        setEditText(typed);
+        QComboBox::showPopup();
+    }
+
+private:
+    bool domestic_;
+};
 
 // The sections of list 73, as the base list holds them.
 std::vector<QStringList> sections()
@@ -147,6 +155,23 @@ void give_film_code(store::register_store& rs, store::declared_row& row)
 
 } // namespace
 
+QStringList festival_names(bool domestic, const QString& typed)
+{
+    QStringList out;
+    try {
+        const store::login who = kit::store_login(current_login());
+        const QString column = domestic ? QStringLiteral("name") : QStringLiteral("jashn");
+        store::declared_query q(who.db(), festivals_table(domestic));
+        q.equal(QStringLiteral("company"), who.company).contains(column, typed.trimmed()).select({column}).order_by(column).limit(200);
+        const routines::record_set read = q.rows();
+        for (const QVariantList& r : read.rows())
+            out << r.value(0).toString().trimmed();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    return out;
+}
+
 store::register_decl entries_register(bool domestic)
 {
     QStringList columns{QStringLiteral("serial"), QStringLiteral("jashn"), QStringLiteral("bakhsh")};
@@ -177,13 +202,7 @@ record::record_screen_declaration entries_screen(bool domestic)
     kit::field_decl festival = kit::field(QStringLiteral("mjashn"), QStringLiteral("نام جشنواره"),
                                           QStringLiteral("jashn"), 100, kit::field_kind::combo);
     // A festival of the register, or any name typed.
-    festival.make = [domestic](QWidget* parent) {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true);
-        box->addItems(festival_names(domestic));
-        box->setCurrentIndex(-1);
-        return box;
-    };
+    festival.make = [domestic](QWidget* parent) -> QComboBox* { return new festival_box(domestic, parent); };
     d.fields.push_back(festival);
     kit::field_decl section = kit::field(QStringLiteral("mbakhsh"), QStringLiteral("بخش"), QStringLiteral("bakhsh"),
                                          100, kit::field_kind::list);
@@ -234,7 +253,7 @@ record::record_screen_declaration entries_screen(bool domestic)
     kit::filter_decl festivals{kit::filter_decl::kind::choice, QStringLiteral("mjashn1"), QStringLiteral("نام جشنواره "),
                                QStringLiteral("jashn")};
     festivals.typed = true;
-    festivals.read_choices = [domestic] { return festival_names(domestic); };
+    festivals.read_choices = [domestic] { return festival_names(domestic, QString()); };
     festivals.condition = [](store::declared_query& q, const QVariant& typed) {
         q.contains(QStringLiteral("jashn"), typed.toString().trimmed());
     };

@@ -175,7 +175,8 @@ void lines_to_numbers(store::declared_record& record, const QString& lines, cons
 
 namespace {
 
-// A page of the rows a look-up offers for what is typed.
+// A page of the rows a look-up offers for what is typed (the rows holding
+// it, through the column's contains-search index).
 constexpr int offered_page = 200;
 
 } // namespace
@@ -189,7 +190,7 @@ std::vector<QStringList> contract_films(const QString& column, const QString& ty
         .select({QStringLiteral("number"), QStringLiteral("film_name"), QStringLiteral("date"), QStringLiteral("mozoh")})
         .order_by(column.isEmpty() ? QStringLiteral("number") : column);
     if (!column.isEmpty())
-        q.begins_with(column, typed.trimmed()).limit(offered_page);
+        q.contains(column, typed.trimmed()).limit(offered_page);
     std::vector<QStringList> out;
     const routines::record_set read = q.rows();
     for (const QVariantList& r : read.rows())
@@ -206,7 +207,7 @@ std::vector<QStringList> register_films(const QString& column, const QString& ty
         .select({QStringLiteral("film_name"), QStringLiteral("tahiyeh")})
         .order_by(column.isEmpty() ? QStringLiteral("film_name") : column);
     if (!column.isEmpty())
-        q.begins_with(column, typed.trimmed()).limit(offered_page);
+        q.contains(column, typed.trimmed()).limit(offered_page);
     std::vector<QStringList> out;
     const routines::record_set read = q.rows();
     for (const QVariantList& r : read.rows())

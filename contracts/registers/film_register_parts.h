@@ -46,8 +46,8 @@ void lines_to_numbers(store::declared_record& record, const QString& lines, cons
 
 // The films of the company's film contracts, one row per contract whose
 // film is named: number, film name, date, subject, by number; with
-// `column` and `typed`, those whose `column` (number or film_name) begins
-// with the text typed, a page of them.
+// `column` and `typed`, those whose `column` (number or film_name) holds
+// the text typed, a page of them.
 std::vector<QStringList> contract_films(const QString& column = {}, const QString& typed = {});
 // The films register's films with their first producer, by film name; the
 // same narrowing by `column` (film_name or tahiyeh).
@@ -64,6 +64,10 @@ struct pair_pick {
     int second_column;    // the row's text the second box takes
 };
 std::optional<pair_pick> pair_of(film_register which);
+
+// The festival names of the register's festivals holding `typed`, a page
+// of them, by name (a foreign name stored twice is offered twice).
+QStringList festival_names(bool domestic, const QString& typed);
 
 // Each register's own declarations.
 store::register_decl films_register();
