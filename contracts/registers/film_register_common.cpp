@@ -1,6 +1,7 @@
 #include "contracts/registers/film_register_parts.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <limits>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -187,15 +188,22 @@ std::vector<QStringList> contract_films(const QString& column, const QString& ty
     store::declared_query q(who.db(), QStringLiteral("gharar_sanad"));
     q.equal(QStringLiteral("company"), who.company)
         .filled(QStringLiteral("film_name"))
-        .select({QStringLiteral("number"), QStringLiteral("film_name"), QStringLiteral("date"), QStringLiteral("mozoh")})
-        .order_by(column.isEmpty() ? QStringLiteral("number") : column);
-    if (!column.isEmpty())
+        .select({QStringLiteral("number"), QStringLiteral("film_name"), QStringLiteral("date"), QStringLiteral("mozoh")});
+    // What is typed narrows the rows through the contains-search index
+    // first; the page found is put in order here.
+    if (column.isEmpty())
+        q.order_by(QStringLiteral("number"));
+    else
         q.contains(column, typed.trimmed()).limit(offered_page);
     std::vector<QStringList> out;
     const routines::record_set read = q.rows();
     for (const QVariantList& r : read.rows())
         out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString(),
                        r.value(3).toString().trimmed()});
+    if (!column.isEmpty()) {
+        const int by = column == QLatin1String("number") ? 0 : 1;
+        std::stable_sort(out.begin(), out.end(), [by](const QStringList& a, const QStringList& b) { return a[by] < b[by]; });
+    }
     return out;
 }
 
@@ -204,14 +212,19 @@ std::vector<QStringList> register_films(const QString& column, const QString& ty
     const store::login who = kit::store_login(current_login());
     store::declared_query q(who.db(), QStringLiteral("gharar_film_film"));
     q.equal(QStringLiteral("company"), who.company)
-        .select({QStringLiteral("film_name"), QStringLiteral("tahiyeh")})
-        .order_by(column.isEmpty() ? QStringLiteral("film_name") : column);
-    if (!column.isEmpty())
+        .select({QStringLiteral("film_name"), QStringLiteral("tahiyeh")});
+    if (column.isEmpty())
+        q.order_by(QStringLiteral("film_name"));
+    else
         q.contains(column, typed.trimmed()).limit(offered_page);
     std::vector<QStringList> out;
     const routines::record_set read = q.rows();
     for (const QVariantList& r : read.rows())
         out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed()});
+    if (!column.isEmpty()) {
+        const int by = column == QLatin1String("film_name") ? 0 : 1;
+        std::stable_sort(out.begin(), out.end(), [by](const QStringList& a, const QStringList& b) { return a[by] < b[by]; });
+    }
     return out;
 }
 

@@ -391,7 +391,11 @@ std::optional<std::vector<QVariant>> record_screen::search_keys()
     // The register's own rows only (its company and scope), as the list tab reads them.
     store::declared_query query = rules().list_query(*conn, declaration_.table);
     kit::apply_conditions(query, search_panel_->conditions());
-    const routines::record_set rows = query.select({declaration_.key_column}).order_by(declaration_.key_column).rows();
+    query.select({declaration_.key_column}).order_by(declaration_.key_column);
+    // A record of several rows is found once.
+    if (declaration_.list_distinct)
+        query.distinct();
+    const routines::record_set rows = query.rows();
     for (const QVariantList& r : rows.rows())
         keys.push_back(r.value(0));
     return keys;

@@ -230,6 +230,14 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_film_tolid_center WHERE gharar = '100'")).toInt(), 1);
         film->setCurrentText(u("هامون"));
         QVERIFY(!film->value_valid());
+        // A record of two lines is found once by the search.
+        test::put_row(*conn_, QStringLiteral("gharar_film_tolid_center"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("gharar"), QStringLiteral("100")},
+                       {QStringLiteral("film"), u("گاو")}, {QStringLiteral("radif"), 1}});
+        film_register_screen again(film_register::sales_center, state_);
+        again.show();
+        QVERIFY(again.search());
+        QCOMPARE(again.list_grid()->model()->rowCount(), 1);
     }
 
     // The films' search lists what it found; the print makes one card per
