@@ -379,7 +379,13 @@ film_register_screen::film_register_screen(film_register which, login_state& sta
     }
 }
 
-void film_register_screen::after_show(const kit::field_row&) {}
+void film_register_screen::prepare_new()
+{
+    record_screen::prepare_new();
+    // A new entry's film code is given at its save; until then it reads 0.
+    if (auto* code = field_as<QLineEdit>(QStringLiteral("mjashn_code")))
+        code->setText(QStringLiteral("0"));
+}
 
 void register_film_register_forms()
 {

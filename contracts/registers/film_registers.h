@@ -65,7 +65,7 @@ public:
     film_register which() const { return which_; }
 
 protected:
-    void after_show(const kit::field_row& row) override;
+    void prepare_new() override;
 
 private:
     film_register which_;

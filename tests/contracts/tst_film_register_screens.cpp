@@ -103,6 +103,8 @@ private slots:
             QCOMPARE(line(s, "mserial")->text(), QStringLiteral("0"));
             s.append();
             QCOMPARE(line(s, "mserial")->text(), QStringLiteral("1"));
+            if (which == film_register::entries_in)
+                QCOMPARE(line(s, "mjashn_code")->text(), QStringLiteral("0"));
             QCOMPARE(s.windowTitle(), film_screen_declaration(which).caption);
             s.cancel();
         }
