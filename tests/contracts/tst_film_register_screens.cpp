@@ -191,6 +191,58 @@ private slots:
         QVERIFY(s.button(record::record_button::first)->isEnabled());
     }
 
+    // The delivery date ranges compare texts: the empty mask sorts before
+    // every date, so an upper bound alone lists the undated too and a
+    // lower bound alone leaves them out.
+    void delivery_date_ranges_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("found");
+        QTest::newRow("return up to") << QStringLiteral("mdate_out2") << QStringLiteral("1403/12/01") << 2;
+        QTest::newRow("return from") << QStringLiteral("mdate_out1") << QStringLiteral("1403/01/01") << 1;
+        QTest::newRow("delivered from") << QStringLiteral("mdate1") << QStringLiteral("1403/01/01") << 1;
+    }
+
+    void delivery_date_ranges()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, date);
+        QFETCH(int, found);
+        film_register_screen s(film_register::deliveries, state_);
+        s.show();
+        type_deliveries(s, 2);
+        QVERIFY(s.show_key(2));
+        line(s, "mdate")->setText(QStringLiteral("1403/05/10"));
+        line(s, "mdate_out")->setText(QStringLiteral("1403/05/01"));
+        QVERIFY(s.save());
+        auto* bound = s.search_panel()->box_as<QLineEdit>(box);
+        QVERIFY(bound);
+        bound->setText(date);
+        QVERIFY(s.search());
+        QCOMPARE(s.list_grid()->model()->rowCount(), found);
+    }
+
+    // Every search box of the foreign festivals filters.
+    void foreign_festival_search()
+    {
+        film_register_screen s(film_register::festivals_out, state_);
+        s.show();
+        for (const char* country : {"فرانسه", "آلمان"}) {
+            s.append();
+            line(s, "mjashn")->setText(QStringLiteral("fest"));
+            line(s, "mcountry")->setText(u(country));
+            line(s, "mcity")->setText(QStringLiteral("city"));
+            QVERIFY(s.save());
+        }
+        s.search_panel()->box_as<QLineEdit>(QStringLiteral("mcountry1"))->setText(u("لمان"));
+        QVERIFY(s.search());
+        QCOMPARE(s.list_grid()->model()->rowCount(), 1);
+        s.search_panel()->box_as<QLineEdit>(QStringLiteral("mcity1"))->setText(QStringLiteral("nowhere"));
+        QVERIFY(s.search());
+        QCOMPARE(s.list_grid()->model()->rowCount(), 0);
+    }
+
     // A festival whose committee member was stored without a birth date
     // (the empty mask) saves again.
     void stored_empty_dates_save_again()
