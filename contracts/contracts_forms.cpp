@@ -3,6 +3,8 @@
 #include "contracts/contract_form.h"
 #include "contracts/film/film_contract_form.h"
 #include "contracts/contracts_usage.h"
+// The film registers.
+#include "contracts/registers/film_registers.h"
 #include "contracts/reports/contract_reports.h"
 #include "kit/opener.h"
 
@@ -16,6 +18,8 @@ void register_contract_forms()
     register_contract_usage();
     // The film contracts.
     kit::add_record_screen<film_contract_form>(QStringLiteral("gharar_sanad_film"), true);
+    // The film registers.
+    register_film_register_forms();
 }
 
 } // namespace kavon::contracts

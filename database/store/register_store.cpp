@@ -3,6 +3,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/renumber.h"
 #include "database/routines/tables_status.h"
 #include "database/same_text.h"
 #include "database/schema.h"
@@ -269,7 +270,7 @@ bool register_store::same_lines(const declared_record& a, const declared_record&
 }
 
 void register_store::write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
-                                 const std::vector<declared_row>* lines, bool saving)
+                                 const std::vector<declared_row>* lines, bool saving, const declared_row* record)
 {
     declared_query q(conn(), child.table);
     const QString company = child_company(decl_, q.table());
@@ -383,6 +384,9 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
             }
         for (int i = 0; i < child.link.size(); ++i)
             line.set(child.link.at(i), new_keys.at(i));
+        if (record)
+            for (const QString& c : child.repeated)
+                line.set(c, record->value(c));
         if (!company.isEmpty())
             line.set(company, who_.company);
         for (const auto& [name, value] : child.scope)
@@ -445,6 +449,58 @@ std::optional<save_outcome> register_store::value_refusal(const declared_row& ro
                 return refusal(line_table, *c, value, child.travel_name());
     }
     return std::nullopt;
+}
+
+qint64 register_store::proposed_key() const
+{
+    const QString number = decl_.key_columns.last();
+    return query().last(number).select({number}).scalar().toLongLong() + 1;
+}
+
+namespace {
+
+bool typed_serial_digits(const QString& text, int places)
+{
+    if (text.isEmpty() || (places > 0 && text.size() > places))
+        return false;
+    for (const QChar ch : text)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<save_outcome> register_store::typed_refusal(declared_row& row) const
+{
+    if (!decl_.right.isEmpty() && !who_.allowed(decl_.right))
+        return save_outcome::refused(texts::no_right);
+    if (decl_.serial) {
+        const QString column = decl_.key_columns.last();
+        const QString typed = row.text(column).trimmed();
+        if (!typed_serial_digits(typed, decl_.serial->places) || typed.toLongLong() == 0)
+            return save_outcome::refused(decl_.serial->missing, decl_.serial->focus);
+        row.set(column, typed.toLongLong());
+    }
+    for (const required_column& r : decl_.required)
+        if (row.text(r.column).trimmed().isEmpty())
+            return save_outcome::refused(r.message, r.focus.isEmpty() ? r.column : r.focus);
+    return std::nullopt;
+}
+
+std::optional<save_outcome> register_store::serial_taken(const declared_row& row, const QVariantList& own_keys) const
+{
+    if (!decl_.serial)
+        return std::nullopt;
+    const QString column = decl_.key_columns.last();
+    const qint64 serial = row.value(column).toLongLong();
+    if (!own_keys.isEmpty() && own_keys.last().toLongLong() == serial)
+        return std::nullopt;
+    declared_query q = query();
+    q.equal(column, serial);
+    if (q.select({column}).limit(1).rows().rows().empty())
+        return std::nullopt;
+    return save_outcome::refused(decl_.serial->taken, decl_.serial->focus);
 }
 
 std::optional<QString> register_store::use_of(const QVariant& code)
@@ -564,6 +620,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
 {
     if (decl_.hooks.prepare)
         decl_.hooks.prepare(*this, record, loaded);
+    if (std::optional<save_outcome> refused = typed_refusal(record.row))
+        return *refused;
     // A text the columns cannot hold as typed never reaches the engine.
     if (std::optional<save_outcome> refused = value_refusal(record.row, record.lines, loaded, true))
         return *refused;
@@ -587,6 +645,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
             if (!same_lines(now, *loaded))
                 return save_outcome::changed();
         }
+        if (std::optional<save_outcome> taken = serial_taken(row, old_keys))
+            return taken;
         if (decl_.hooks.check)
             if (std::optional<save_outcome> stop = decl_.hooks.check(*this, stored, row, agreed))
                 return stop;
@@ -629,7 +689,7 @@ save_outcome register_store::save(declared_record record, const declared_record*
                 new_keys[i] = old_keys.at(i);
         for (const child_decl& child : decl_.children) {
             const auto it = record.lines.constFind(child.travel_name());
-            write_lines(child, old_keys, new_keys, it == record.lines.cend() ? nullptr : &*it, true);
+            write_lines(child, old_keys, new_keys, it == record.lines.cend() ? nullptr : &*it, true, &row);
         }
         stamp();
         if (!loaded && decl_.hooks.created)
@@ -656,6 +716,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
 
 save_outcome register_store::remove(const declared_record& loaded, const answers&, const write_hooks& call)
 {
+    if (!decl_.right.isEmpty() && !who_.allowed(decl_.right))
+        return save_outcome::refused(texts::no_right);
     const QVariantList keys = key_list(key_of(loaded.row), decl_.key_columns.size());
     save_steps steps;
     steps.check = [&](const declared_row* stored, declared_row&) -> std::optional<save_outcome> {
@@ -683,9 +745,25 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
     steps.after = [&](const declared_row& row) {
         // An erase that removes the record takes its lines along (and may
         // have moved another record's lines under its key).
-        if (!decl_.hooks.erase)
+        if (!decl_.hooks.erase && decl_.renumber_on_delete && !decl_.children.empty()) {
+            // The lines of the later records move down with them.
+            std::vector<numbered_rows> sets;
+            for (const child_decl& child : decl_.children) {
+                if (child.table.compare(decl_.table, Qt::CaseInsensitive) == 0)
+                    continue;
+                numbered_rows set{child.table, child.link.last(), child.scope};
+                if (const QString company = child_company(decl_, schema::year().table(child.table)); !company.isEmpty())
+                    set.filter.insert(set.filter.begin(), {company, who_.company});
+                for (int i = 0; i + 1 < child.link.size(); ++i)
+                    set.filter.emplace_back(child.link.at(i), keys.at(i));
+                sets.push_back(std::move(set));
+            }
+            if (!sets.empty())
+                delete_and_close_gap(conn(), sets, keys.last().toLongLong());
+        } else if (!decl_.hooks.erase) {
             for (const child_decl& child : decl_.children)
                 write_lines(child, keys, keys, nullptr, false);
+        }
         stamp();
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, true);

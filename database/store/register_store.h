@@ -124,6 +124,11 @@ struct child_decl {
     bool order_by_position = false;
     // A text longer than its column is cut to the column's width.
     bool fit_widths = false;
+    // Columns of the record written into every line as well: a record kept
+    // only as its lines, each repeating the record's own values, in the
+    // register's own table (a delete's renumbering of that table moves
+    // those lines already).
+    QStringList repeated{};
 
     QString travel_name() const { return name.isEmpty() ? table : name; }
 };
@@ -229,6 +234,29 @@ struct write_hooks {
     std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> before_remove;
 };
 
+// A serial the user types in a record screen's serial box instead of one
+// the store gives: whole digits, at most `places`. New proposes the largest
+// plus one (register_store::proposed_key, nothing reserved); a save first
+// refuses a serial blank, not digits, longer than `places` or 0
+// (`missing`), then the register's required columns, and then, inside its
+// transaction under the register's lock, a serial another record of the
+// scope holds (`taken`), whether the record is new or moves to it. A shown
+// record saved under another serial moves there with its lines.
+struct typed_serial {
+    QString missing;
+    QString taken;
+    QString focus;          // the serial box: the focus of both refusals
+    int places = 5;
+};
+
+// A column a save refuses blank (its text trimmed), with its message and
+// the box to focus (empty: the column's own box).
+struct required_column {
+    QString column;
+    QString message;
+    QString focus{};
+};
+
 struct register_decl {
     QString table;
     QStringList key_columns;
@@ -250,9 +278,18 @@ struct register_decl {
     // one of its documents does.
     std::vector<scope_lock> numbering_scopes{};
     numbering number;                // how a new record gets its key
+    // The key is typed (the last key column): see typed_serial.
+    std::optional<typed_serial> serial{};
+    // Refused blank at every save, in this order, after the serial.
+    std::vector<required_column> required{};
+    // The right every save and delete needs, asked of the login inside the
+    // store whichever caller writes (texts::no_right); empty: none.
+    QString right{};
     std::vector<unique_rule> unique;
     std::vector<child_decl> children;
     std::optional<usage_decl> usage;
+    // A delete moves every later record one number down, its child lines
+    // with it (their last link column), in the delete's transaction.
     bool renumber_on_delete = false;
     // Log texts, each followed by the key in the log row; no log row when
     // `log_save` is empty.
@@ -293,6 +330,10 @@ public:
     register_store(const register_decl& decl, const login& who);
 
     std::optional<declared_record> load(const QVariant& key);
+    // The number New offers: the largest of the last key column within the
+    // scope plus one, 1 for none. Read, not reserved: the save checks it
+    // again under the lock.
+    qint64 proposed_key() const;
     // Stores `record`: a new one when `loaded` is null, else the record as
     // it was loaded; `call`: this write's own steps.
     save_outcome save(declared_record record, const declared_record* loaded, const answers& agreed = {},
@@ -337,7 +378,7 @@ private:
     std::vector<declared_row> read_lines(const child_decl& child, const QVariantList& keys) const;
     // `saving`: a save (kept lines stay); else a delete.
     void write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
-                     const std::vector<declared_row>* lines, bool saving);
+                     const std::vector<declared_row>* lines, bool saving, const declared_row* record = nullptr);
     bool same_lines(const declared_record& a, const declared_record& b) const;
     // The refusal of the first value of the row, then of its lines, that
     // its declared column cannot hold: with `texts` a text over its width
@@ -346,6 +387,12 @@ private:
     std::optional<save_outcome> value_refusal(const declared_row& row,
                                               const QMap<QString, std::vector<declared_row>>& lines,
                                               const declared_record* loaded, bool texts) const;
+    // Before the transaction: the right, the typed serial and the required
+    // columns, in that order.
+    std::optional<save_outcome> typed_refusal(declared_row& row) const;
+    // Inside the transaction: another record of the scope holds the typed
+    // serial.
+    std::optional<save_outcome> serial_taken(const declared_row& row, const QVariantList& own_keys) const;
     std::optional<save_outcome> unique_refusal(const declared_row& row, const declared_row* stored,
                                                const QVariantList& own_keys) const;
     void stamp();

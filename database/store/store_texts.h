@@ -18,4 +18,8 @@ inline const QString busy_meanwhile =
 // character, more than its column holds): the session's invalid-value text.
 inline const QString invalid_value = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
+// A write the user's rights do not allow, refused by the store whichever
+// caller asks.
+inline const QString no_right = QStringLiteral(" شما مجوز اين عمل را نداريد ");
+
 } // namespace kavon::store::texts

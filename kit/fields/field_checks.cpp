@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "database/empty_date.h"
 #include "database/store/typed_value.h"
 #include "kit/widgets/boxes.h"
 #include "services/data/persian_date.h"
@@ -110,7 +111,7 @@ std::optional<field_refusal> declared_fields::refused()
                     QString why;
                     if (unfit_text(cell, col.longest))
                         why = invalid;
-                    else if (col.date && !cell.trimmed().isEmpty())
+                    else if (col.date && !is_blank_date(cell))
                         why = date_text_problem(cell);
                     if (!why.isEmpty()) {
                         grid->setCurrentCell(int(r), int(c));

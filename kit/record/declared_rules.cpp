@@ -90,6 +90,13 @@ store::save_outcome declared_rules::remove(const kit::field_row& loaded)
     return store().remove(to_record(loaded, *decl_));
 }
 
+std::optional<QVariant> declared_rules::proposed_key()
+{
+    if (!decl_->serial)
+        return std::nullopt;
+    return QVariant(store().proposed_key());
+}
+
 QString declared_rules::delete_refusal(const QVariant& key)
 {
     if (!decl_->usage || !decl_->usage->refuse_delete)

@@ -29,6 +29,8 @@ public:
     store::save_outcome save(const kit::field_row& row, const std::optional<kit::field_row>& loaded,
                              const store::answers& agreed) override;
     store::save_outcome remove(const kit::field_row& loaded) override;
+    // With a typed serial: the register's largest plus one.
+    std::optional<QVariant> proposed_key() override;
     QString delete_refusal(const QVariant& key) override;
     connection* list_connection() override;
     // The company's rows of the register's table (any other table as it is).

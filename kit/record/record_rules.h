@@ -55,6 +55,9 @@ public:
     {
         return save(row, loaded);
     }
+    // The key New offers in a key box the user types (the largest plus one,
+    // not reserved); nullopt: the register gives its keys itself.
+    virtual std::optional<QVariant> proposed_key() { return std::nullopt; }
     // Deletes the loaded record in one transaction.
     virtual store::save_outcome remove(const kit::field_row& loaded) = 0;
     // Why the record may not go, asked before the delete question; empty:

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -217,6 +218,17 @@ void record_screen::set_fields_enabled(bool on)
 
 void record_screen::prepare_new()
 {
+    // A key the user types: New offers the next one there.
+    if (auto* box = declaration_.key_box.isEmpty() ? nullptr : qobject_cast<QLineEdit*>(fields_->box(declaration_.key_box))) {
+        std::optional<QVariant> proposed;
+        guarded([&] { proposed = rules().proposed_key(); });
+        if (proposed) {
+            box->setText(proposed->toString());
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+    }
     // The first box that takes typing.
     for (const kit::field_decl& d : declaration_.fields)
         if (d.kind != kit::field_kind::code && d.tab == 0)
@@ -379,7 +391,11 @@ std::optional<std::vector<QVariant>> record_screen::search_keys()
     // The register's own rows only (its company and scope), as the list tab reads them.
     store::declared_query query = rules().list_query(*conn, declaration_.table);
     kit::apply_conditions(query, search_panel_->conditions());
-    const routines::record_set rows = query.select({declaration_.key_column}).order_by(declaration_.key_column).rows();
+    query.select({declaration_.key_column}).order_by(declaration_.key_column);
+    // A record of several rows is found once.
+    if (declaration_.list_distinct)
+        query.distinct();
+    const routines::record_set rows = query.rows();
     for (const QVariantList& r : rows.rows())
         keys.push_back(r.value(0));
     return keys;
@@ -400,6 +416,10 @@ void record_screen::go_empty()
 {
     clear_fields();
     machine_.clear();
+    // A typed serial box reads "0" while nothing is shown.
+    if (declaration_.reg && declaration_.reg->serial && !declaration_.key_box.isEmpty())
+        if (auto* box = qobject_cast<QLineEdit*>(fields_->box(declaration_.key_box)))
+            box->setText(QStringLiteral("0"));
     set_fields_enabled(false);
     refresh_buttons();
 }

@@ -42,7 +42,7 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 341);
     QCOMPARE(columns, 5324);
-    QCOMPARE(indexes, 526);   // the day book's company, kind and day index and its company, date and time index, the calls' company, date and time index and the phones' company and number index; the film contracts' director index; the asset history's label-number index; the contracts' kind-and-date index and their running-kind-and-serial index and their schedule's serial-date-and-amount index; the contract lines' item index that holds their contracts and prices; the contracts' kind-and-serial index and their company-and-subject index; the treasury documents' kind-and-serial index and their cheque states' document-and-cheque index; the stock documents' change-history index; the contracts' unique serial and number, their quoting places' and child tables' company indexes and the settings row's; the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' two period indexes (a kind's dates, the company's last registration date; no finalise flag is a key), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the contracts' number contains-search index and company dates index and company parties index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index; the sales documents' company, kind and invoice-number index
+    QCOMPARE(indexes, 538);   // the film registers' ten name contains-search indexes and the film entries' festival-and-film and festival-and-code indexes; the day book's company, kind and day index and its company, date and time index, the calls' company, date and time index and the phones' company and number index; the film contracts' director index; the asset history's label-number index; the contracts' kind-and-date index and their running-kind-and-serial index and their schedule's serial-date-and-amount index; the contract lines' item index that holds their contracts and prices; the contracts' kind-and-serial index and their company-and-subject index; the treasury documents' kind-and-serial index and their cheque states' document-and-cheque index; the stock documents' change-history index; the contracts' unique serial and number, their quoting places' and child tables' company indexes and the settings row's; the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' two period indexes (a kind's dates, the company's last registration date; no finalise flag is a key), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the contracts' number contains-search index and company dates index and company parties index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index; the sales documents' company, kind and invoice-number index
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
@@ -59,7 +59,13 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("stock_stock.company,serial"), QStringLiteral("stock_setup.company"),
                                   QStringLiteral("stock_request.company,serial"), QStringLiteral("kharid_request.company,serial"),
                                   QStringLiteral("sale_setup.company"), QStringLiteral("kharid_setup.company"),
-                                  QStringLiteral("person_setup.company")}));
+                                  QStringLiteral("person_setup.company"), QStringLiteral("gharar_film_film.company,serial"),
+                                  QStringLiteral("gharar_film_tahvil.company,serial"),
+                                  QStringLiteral("gharar_film_arshive.company,serial"),
+                                  QStringLiteral("gharar_film_ayad_out.company,serial"),
+                                  QStringLiteral("gharar_film_ayad_out_hozor.company,serial"),
+                                  QStringLiteral("gharar_film_ayad_in.company,serial"),
+                                  QStringLiteral("gharar_film_ayad_in_hozor.company,serial")}));
 }
 
 void tst_schema_declarations::company_column()
@@ -99,7 +105,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 552);
+    QCOMPARE(seen.size(), 571);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
@@ -200,7 +206,7 @@ void tst_schema_declarations::column_counts_data()
                                                "company_cargardan(company,cargardan)"};
     QTest::newRow("tittle_report") << "tittle_report" << 6 << QStringList{};
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
-    QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};
+    QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)", "jashn_search(jashn)", "company_serial(company,serial)"};
     QTest::newRow("cutting cloth lines") << "tolid_cloth_boresh_cloth" << 10 << QStringList{"serial(serial)"};
     QTest::newRow("activity log with index") << "kavon_carbar_control" << 6
                                              << QStringList{"datetime(datetime)", "company_day_user(company,datetime,serial)"};

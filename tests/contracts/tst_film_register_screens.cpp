@@ -1,0 +1,345 @@
+// The film register screens as a person uses them: New offers the next
+// serial, a save stores what was typed, a delete removes the record shown
+// whatever the serial box holds, the steps walk a search result without
+// wrapping, a user without the right can only look, and the films' print
+// gives one card per listed film in the grid's order.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "access/user_rights.h"
+#include "contracts/registers/film_registers.h"
+#include "database/connection.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/search/search_panel.h"
+#include "services/login_state.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "tests/support/admin_session.h"
+#include "contracts/registers/film_register_parts.h"
+#include "kit/widgets/boxes.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::contracts;
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+}
+
+class tst_film_register_screens : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+    QTemporaryDir dir_;
+
+    void give_right(bool on)
+    {
+        rights_result r;
+        r.flags.right_kavon_updateable = on;
+        if (on)
+            r.held.insert(film_register_right);
+        current_rights().set(r);
+    }
+
+    QLineEdit* line(record::record_screen& s, const char* name) { return s.field_as<QLineEdit>(QLatin1String(name)); }
+
+    // Deliveries 1..n typed and saved through the screen.
+    void type_deliveries(record::record_screen& s, int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            s.append();
+            QCOMPARE(line(s, "mserial")->text(), QString::number(i));
+            line(s, "mfilm_name")->setText(QStringLiteral("film %1").arg(i));
+            line(s, "mgir")->setText(u("گيرنده"));
+            QVERIFY(s.save());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        QStringList tables{QStringLiteral("gharar_carbar_control"), QStringLiteral("gharar_sanad"),
+                           QStringLiteral("list_group"), QStringLiteral("tables_status"),
+                           QStringLiteral("gharar_film_ayad_in_sel"), QStringLiteral("gharar_film_ayad_in_davar"),
+                           QStringLiteral("gharar_film_ayad_in_win"), QStringLiteral("gharar_film_ayad_in_javayaz"),
+                           QStringLiteral("gharar_film_ayad_in_mosharakat")};
+        for (const film_register which : every_film_register)
+            tables << film_register_name(which);
+        fixture_.create(*conn_, tables);
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        state_ = test::admin_session(conn_, 1, 1);
+        current_login() = state_;
+        give_right(true);
+        dialogues_.start();
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    // Each screen opens empty with "0" in its serial box, and New offers 1.
+    void every_screen_opens_empty()
+    {
+        for (const film_register which : every_film_register) {
+            film_register_screen s(which, state_);
+            s.show();
+            QCOMPARE(s.machine().state(), record::record_state::empty);
+            QCOMPARE(line(s, "mserial")->text(), QStringLiteral("0"));
+            s.append();
+            QCOMPARE(line(s, "mserial")->text(), QStringLiteral("1"));
+            if (which == film_register::entries_in)
+                QCOMPARE(line(s, "mjashn_code")->text(), QStringLiteral("0"));
+            QCOMPARE(s.windowTitle(), film_screen_declaration(which).caption);
+            s.cancel();
+        }
+    }
+
+    // With deliveries 1..6, 4 shown and 2 typed unsaved, Delete removes 4:
+    // 5 and 6 become 4 and 5, and the screen shows the new 4.
+    void delete_removes_the_record_shown()
+    {
+        film_register_screen s(film_register::deliveries, state_);
+        s.show();
+        type_deliveries(s, 6);
+        QVERIFY(s.show_key(4));
+        line(s, "mserial")->setText(QStringLiteral("2"));
+        dialogues_.answers = {1, 1};
+        s.remove();
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_film_tahvil")).toInt(), 5);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT film_name FROM gharar_film_tahvil WHERE serial = 4")).toString(),
+                 QStringLiteral("film 5"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT film_name FROM gharar_film_tahvil WHERE serial = 2")).toString(),
+                 QStringLiteral("film 2"));
+        QCOMPARE(s.machine().loaded_key().toLongLong(), qint64(4));
+        QCOMPARE(line(s, "mfilm_name")->text(), QStringLiteral("film 5"));
+    }
+
+    // A shown record saved under a typed free serial moves there.
+    void typed_serial_moves_the_record()
+    {
+        film_register_screen s(film_register::deliveries, state_);
+        s.show();
+        type_deliveries(s, 3);
+        QVERIFY(s.show_key(3));
+        line(s, "mserial")->setText(QStringLiteral("9"));
+        QVERIFY(s.save());
+        QCOMPARE(s.machine().loaded_key().toLongLong(), qint64(9));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT film_name FROM gharar_film_tahvil WHERE serial = 9")).toString(),
+                 QStringLiteral("film 3"));
+        // A serial another delivery holds is refused, with its message.
+        line(s, "mserial")->setText(QStringLiteral("1"));
+        dialogues_.clear();
+        QVERIFY(!s.save());
+        QVERIFY(dialogues_.shown.contains(film_register_texts::serial_taken));
+    }
+
+    // With the result 2, 5, 9 and 5 shown: next 9, next again 9, previous
+    // 5, previous 2, last 9, first 2.
+    void steps_walk_the_result()
+    {
+        film_register_screen s(film_register::deliveries, state_);
+        s.show();
+        type_deliveries(s, 10);
+        s.set_search_result({QVariant(qint64(2)), QVariant(qint64(5)), QVariant(qint64(9))});
+        QVERIFY(s.show_key(5));
+        const auto at = [&] { return s.machine().loaded_key().toLongLong(); };
+        s.go(record::step::next);
+        QCOMPARE(at(), qint64(9));
+        s.go(record::step::next);
+        QCOMPARE(at(), qint64(9));
+        s.go(record::step::previous);
+        QCOMPARE(at(), qint64(5));
+        s.go(record::step::previous);
+        QCOMPARE(at(), qint64(2));
+        s.go(record::step::last);
+        QCOMPARE(at(), qint64(9));
+        s.go(record::step::first);
+        QCOMPARE(at(), qint64(2));
+    }
+
+    // Without the right new, save, cancel and delete stay off.
+    void no_right_only_looks()
+    {
+        {
+            film_register_screen s(film_register::deliveries, state_);
+            s.show();
+            type_deliveries(s, 1);
+        }
+        give_right(false);
+        film_register_screen s(film_register::deliveries, state_);
+        s.show();
+        QCOMPARE(s.machine().state(), record::record_state::showing);
+        for (const record::record_button b : {record::record_button::append, record::record_button::update,
+                                              record::record_button::cancel, record::record_button::remove})
+            QVERIFY(!s.button(b)->isEnabled());
+        QVERIFY(s.button(record::record_button::first)->isEnabled());
+    }
+
+    // The delivery date ranges compare texts: the empty mask sorts before
+    // every date, so an upper bound alone lists the undated too and a
+    // lower bound alone leaves them out.
+    void delivery_date_ranges_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("found");
+        QTest::newRow("return up to") << QStringLiteral("mdate_out2") << QStringLiteral("1403/12/01") << 2;
+        QTest::newRow("return from") << QStringLiteral("mdate_out1") << QStringLiteral("1403/01/01") << 1;
+        QTest::newRow("delivered from") << QStringLiteral("mdate1") << QStringLiteral("1403/01/01") << 1;
+    }
+
+    void delivery_date_ranges()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, date);
+        QFETCH(int, found);
+        film_register_screen s(film_register::deliveries, state_);
+        s.show();
+        type_deliveries(s, 2);
+        QVERIFY(s.show_key(2));
+        line(s, "mdate")->setText(QStringLiteral("1403/05/10"));
+        line(s, "mdate_out")->setText(QStringLiteral("1403/05/01"));
+        QVERIFY(s.save());
+        auto* bound = s.search_panel()->box_as<QLineEdit>(box);
+        QVERIFY(bound);
+        bound->setText(date);
+        QVERIFY(s.search());
+        QCOMPARE(s.list_grid()->model()->rowCount(), found);
+    }
+
+    // Every search box of the foreign festivals filters.
+    void foreign_festival_search()
+    {
+        film_register_screen s(film_register::festivals_out, state_);
+        s.show();
+        for (const char* country : {"فرانسه", "آلمان"}) {
+            s.append();
+            line(s, "mjashn")->setText(QStringLiteral("fest"));
+            line(s, "mcountry")->setText(u(country));
+            line(s, "mcity")->setText(QStringLiteral("city"));
+            QVERIFY(s.save());
+        }
+        s.search_panel()->box_as<QLineEdit>(QStringLiteral("mcountry1"))->setText(u("لمان"));
+        QVERIFY(s.search());
+        QCOMPARE(s.list_grid()->model()->rowCount(), 1);
+        s.search_panel()->box_as<QLineEdit>(QStringLiteral("mcity1"))->setText(QStringLiteral("nowhere"));
+        QVERIFY(s.search());
+        QCOMPARE(s.list_grid()->model()->rowCount(), 0);
+    }
+
+    // A festival whose committee member was stored without a birth date
+    // (the empty mask) saves again.
+    void stored_empty_dates_save_again()
+    {
+        test::put_row(*conn_, QStringLiteral("gharar_film_ayad_in"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("name"), u("فجر")}});
+        test::put_row(*conn_, QStringLiteral("gharar_film_ayad_in_sel"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("name"), u("علي")},
+                       {QStringLiteral("birth_date"), QStringLiteral("    /  /  ")}});
+        film_register_screen s(film_register::festivals_in, state_);
+        s.show();
+        QCOMPARE(s.machine().loaded_key().toLongLong(), qint64(1));
+        QVERIFY(s.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT name FROM gharar_film_ayad_in_sel WHERE serial = 1")).toString(), u("علي"));
+    }
+
+    // The contracts whose film is named are offered, read as typed; picking
+    // one fills the film too, and a typed text that is no pick is refused.
+    void sale_of_a_film_contract()
+    {
+        test::put_row(*conn_, QStringLiteral("gharar_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("number"), QStringLiteral("100")},
+                       {QStringLiteral("film_name"), u("گاو")}, {QStringLiteral("date"), QStringLiteral("1403/01/01")}});
+        test::put_row(*conn_, QStringLiteral("gharar_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 2}, {QStringLiteral("number"), QStringLiteral("101")}});
+        QCOMPARE(film_parts::contract_films().size(), size_t(1));
+        film_register_screen s(film_register::sales_center, state_);
+        s.show();
+        s.append();
+        auto* contract = s.field_as<kit::pick_box>(QStringLiteral("mgharar"));
+        auto* film = s.field_as<kit::pick_box>(QStringLiteral("mfilm"));
+        QVERIFY(contract && film);
+        contract->refill();
+        QCOMPARE(contract->choices().size(), size_t(1));
+        contract->setCurrentText(QStringLiteral("100"));
+        contract->after_popup();
+        QCOMPARE(film->code(), u("گاو"));
+        QVERIFY(s.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_film_tolid_center WHERE gharar = '100'")).toInt(), 1);
+        film->setCurrentText(u("هامون"));
+        QVERIFY(!film->value_valid());
+        // A record of two lines is found once by the search.
+        test::put_row(*conn_, QStringLiteral("gharar_film_tolid_center"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("gharar"), QStringLiteral("100")},
+                       {QStringLiteral("film"), u("گاو")}, {QStringLiteral("radif"), 1}});
+        film_register_screen again(film_register::sales_center, state_);
+        again.show();
+        QVERIFY(again.search());
+        QCOMPARE(again.list_grid()->model()->rowCount(), 1);
+    }
+
+    // The films' search lists what it found; the print makes one card per
+    // listed film, in the grid's order.
+    void film_cards_in_grid_order()
+    {
+        film_register_screen s(film_register::films, state_);
+        s.show();
+        for (const char* name : {"گاو", "هامون", "گاوداري"}) {
+            s.append();
+            line(s, "mfilm_name")->setText(u(name));
+            line(s, "mcargardan")->setText(u("مهرجويي"));
+            QVERIFY(s.save());
+        }
+        auto* director = s.search_panel()->box_as<QLineEdit>(QStringLiteral("mcargardan1"));
+        QVERIFY(director);
+        director->setText(u("جويي"));
+        QVERIFY(s.search());
+        QTableView* grid = s.list_grid();
+        s.tabs()->setCurrentIndex(s.list_tab());
+        QCOMPARE(grid->model()->rowCount(), 3);
+        // Sorted by the film name, descending, as the user may.
+        int name_column = -1;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == u("نام فيلم"))
+                name_column = c;
+        QVERIFY(name_column >= 0);
+        grid->sortByColumn(name_column, Qt::DescendingOrder);
+        report_context c;
+        c.conn = conn_.get();
+        c.company = 1;
+        c.show_print_time = false;
+        std::unique_ptr<print_form> cards = film_card_print_form(*grid->model(), c);
+        QVERIFY(cards);
+        const std::shared_ptr<report_document> pages = cards->run();
+        const QString pdf = dir_.filePath(QStringLiteral("films.pdf"));
+        const QString txt = dir_.filePath(QStringLiteral("films.txt"));
+        QVERIFY(export_pdf(*pages, pdf));
+        QVERIFY(export_text(*pages, txt));
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(u("گزارش اطلاعات فيلمها")));
+        const qsizetype first = text.indexOf(u("هامون"));
+        const qsizetype second = text.indexOf(u("گاوداري"));
+        QVERIFY(first >= 0 && second > first);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_film_register_screens)
+#include "tst_film_register_screens.moc"
