@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/empty_date.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "services/data/decimal.h"
 
@@ -9,31 +10,12 @@ namespace kavon::viewers::trade {
 
 namespace {
 
-const QStringList header_columns = {
-    QStringLiteral("serial"),        QStringLiteral("date"),            QStringLiteral("factor"),
-    QStringLiteral("attach"),        QStringLiteral("in_out"),          QStringLiteral("final"),
-    QStringLiteral("tayid"),         QStringLiteral("pos"),             QStringLiteral("nasab"),
-    QStringLiteral("control_green"), QStringLiteral("control_red"),     QStringLiteral("inp"),
-    QStringLiteral("pish_par"),      QStringLiteral("tasviyeh"),        QStringLiteral("shoab"),
-    QStringLiteral("inty"),          QStringLiteral("taxid"),           QStringLiteral("tax_gharar"),
-    QStringLiteral("person"),        QStringLiteral("person_sale"),     QStringLiteral("person_sale2"),
-    QStringLiteral("person_sale3"),  QStringLiteral("person_sale4"),    QStringLiteral("person_sale_atabar"),
-    QStringLiteral("person_atabar"), QStringLiteral("stock"),           QStringLiteral("moein"),
-    QStringLiteral("name_driver"),   QStringLiteral("car_driver"),      QStringLiteral("num_distribute"),
-    QStringLiteral("date_distribute"), QStringLiteral("date_pool"),     QStringLiteral("num_gomrok"),
-    QStringLiteral("num_barnameh"),  QStringLiteral("by_pass"),         QStringLiteral("batel"),
-    QStringLiteral("sanad_stock"),   QStringLiteral("hasab"),           QStringLiteral("no_sanad"),
-    QStringLiteral("final_final"),   QStringLiteral("request"),         QStringLiteral("request_stock")};
-
-const QStringList line_columns = {
-    QStringLiteral("radif"),       QStringLiteral("part"),        QStringLiteral("quantity"),
-    QStringLiteral("carton"),      QStringLiteral("fee"),         QStringLiteral("amount"),
-    QStringLiteral("takhfif_s"),   QStringLiteral("takhfif"),     QStringLiteral("center"),
-    QStringLiteral("projeh"),      QStringLiteral("expire_date"), QStringLiteral("tolid_date"),
-    QStringLiteral("lot_number"),  QStringLiteral("dollar"),      QStringLiteral("no_dollar"),
-    QStringLiteral("dollar_convert"), QStringLiteral("gharar"),   QStringLiteral("kavon"),
-    QStringLiteral("no_kavon"),    QStringLiteral("dish"),        QStringLiteral("dish_serial"),
-    QStringLiteral("description"), QStringLiteral("amtiyaz"),     QStringLiteral("request_number")};
+// Every declared column of a table but those of `except`, as a row read
+// whole carries them.
+QStringList trade_columns_of(const char* table, const QStringList& except = {})
+{
+    return schema::year().table(QString::fromLatin1(table)).column_names(except);
+}
 
 // The numeric columns, read as exact decimal text.
 const QStringList decimals = {QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("carton"),
@@ -97,9 +79,12 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     viewer_document out;
     if (filter.kinds.isEmpty())
         return out;
+    // The document's centre is the sale's own (`center_sale`).
+    const QStringList header_columns = trade_columns_of("sale_book", {QStringLiteral("center")});
+    const QStringList line_columns = trade_columns_of("sale_book_radif");
     QStringList select;
     for (const QString& c : header_columns)
-        select << (c == QLatin1String("pish_par") ? QStringLiteral("s.PISH_PAR") : QStringLiteral("s.") + c);
+        select << QStringLiteral("s.") + c;
     select << QStringLiteral("s.center");
     for (const QString& c : line_columns)
         select << QStringLiteral("sr.") + c;
@@ -237,15 +222,8 @@ std::map<QString, QString> person_names(connection& conn, short company, const Q
 viewer_document customer_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QStringList head = {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("person"),
-                              QStringLiteral("person_sale"), QStringLiteral("attach"), QStringLiteral("tayid"),
-                              QStringLiteral("batel"), QStringLiteral("factor"), QStringLiteral("control_red"),
-                              QStringLiteral("control_green"), QStringLiteral("tasvihe1"), QStringLiteral("tasvihe2"),
-                              QStringLiteral("tasvihe3"), QStringLiteral("final")};
-    const QStringList lines = {QStringLiteral("radif"),  QStringLiteral("part"),     QStringLiteral("quantity"),
-                               QStringLiteral("carton"), QStringLiteral("fee"),      QStringLiteral("amount"),
-                               QStringLiteral("takhfif_s"), QStringLiteral("takhfif"), QStringLiteral("center"),
-                               QStringLiteral("projeh"), QStringLiteral("gharar"),   QStringLiteral("description")};
+    const QStringList head = trade_columns_of("sale_request");
+    const QStringList lines = trade_columns_of("sale_request_radif");
     QStringList select;
     for (const QString& c : head)
         select << QStringLiteral("r.") + c;
@@ -276,13 +254,8 @@ viewer_document customer_request_book(connection& conn, short company, qint64 se
 viewer_document kharid_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QStringList head = {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("attach"),
-                              QStringLiteral("person"), QStringLiteral("name_person"), QStringLiteral("name_person_ok"),
-                              QStringLiteral("tayid"), QStringLiteral("tayid_date"), QStringLiteral("batel"),
-                              QStringLiteral("vahead")};
-    const QStringList lines = {QStringLiteral("radif"),  QStringLiteral("part"),   QStringLiteral("quantity"),
-                               QStringLiteral("quantity_ok"), QStringLiteral("center"), QStringLiteral("projeh"),
-                               QStringLiteral("gharar"), QStringLiteral("description")};
+    const QStringList head = trade_columns_of("kharid_request");
+    const QStringList lines = trade_columns_of("kharid_request_radif");
     QStringList select;
     for (const QString& c : head)
         select << QStringLiteral("r.") + c;
