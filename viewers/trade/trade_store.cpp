@@ -219,65 +219,72 @@ std::map<QString, QString> person_names(connection& conn, short company, const Q
     return out;
 }
 
-viewer_document customer_request_book(connection& conn, short company, qint64 serial)
+namespace {
+
+// A request's rows, a row per line in its order: its header's declared
+// columns, its line's, then `more` over the `joins` (`r` the header, `l`
+// the line). The header is filled from the first row; `first_line` is
+// where a row's line columns begin.
+struct request_read {
+    std::vector<QVariantList> rows;
+    QStringList lines;
+    int first_line = 0;
+};
+
+request_read read_request(connection& conn, const char* table, const QStringList& more, const QString& joins, short company,
+                          qint64 serial, viewer_document& out)
 {
-    viewer_document out;
-    const QStringList head = trade_columns_of("sale_request");
-    const QStringList lines = trade_columns_of("sale_request_radif");
+    request_read read;
+    const QStringList head = trade_columns_of(table);
+    read.lines = trade_columns_of((QByteArray(table) + "_radif").constData());
     QStringList select;
     for (const QString& c : head)
         select << QStringLiteral("r.") + c;
-    for (const QString& c : lines)
+    for (const QString& c : read.lines)
         select << QStringLiteral("l.") + c;
-    select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
-           << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
-           << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person");
-    const auto rows = conn.rows(
-        QStringLiteral("SELECT %1 FROM sale_request r "
-                       "JOIN sale_request_radif l ON l.company = r.company AND l.serial = r.serial "
-                       "JOIN stock_part p ON p.company = l.company AND p.number = l.part "
-                       "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
-                       "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale "
-                       "WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
-            .arg(select.join(QStringLiteral(", "))),
-        {company, serial});
-    if (rows.empty())
-        return out;
-    const QVariantList& first = rows.front();
-    int i = 0;
+    select << more;
+    read.rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
+                                         "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+                              .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
+                          {company, serial});
+    if (read.rows.empty())
+        return read;
     for (const QString& c : head)
-        out.header.insert(c, first.at(i++));
-    fill_parties_and_lines(out, rows, i, lines);
+        out.header.insert(c, read.rows.front().at(read.first_line++));
+    return read;
+}
+
+} // namespace
+
+viewer_document customer_request_book(connection& conn, short company, qint64 serial)
+{
+    viewer_document out;
+    const request_read read = read_request(
+        conn, "sale_request",
+        {QStringLiteral("p.name"), QStringLiteral("b.family"), QStringLiteral("b.name"), QStringLiteral("b.laghab"),
+         QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
+         QStringLiteral("a.no_person")},
+        QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
+                       "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
+                       "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
+        company, serial, out);
+    if (!read.rows.empty())
+        fill_parties_and_lines(out, read.rows, read.first_line, read.lines);
     return out;
 }
 
 viewer_document kharid_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QStringList head = trade_columns_of("kharid_request");
-    const QStringList lines = trade_columns_of("kharid_request_radif");
-    QStringList select;
-    for (const QString& c : head)
-        select << QStringLiteral("r.") + c;
-    for (const QString& c : lines)
-        select << QStringLiteral("l.") + c;
-    select << QStringLiteral("p.name");
-    const auto rows = conn.rows(
-        QStringLiteral("SELECT %1 FROM kharid_request r "
-                       "JOIN kharid_request_radif l ON l.company = r.company AND l.serial = r.serial "
-                       "LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part "
-                       "WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
-            .arg(select.join(QStringLiteral(", "))),
-        {company, serial});
-    if (rows.empty())
+    const request_read read =
+        read_request(conn, "kharid_request", {QStringLiteral("p.name")},
+                     QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"), company, serial, out);
+    if (read.rows.empty())
         return out;
-    int i = 0;
-    for (const QString& c : head)
-        out.header.insert(c, rows.front().at(i++));
-    for (const QVariantList& r : rows) {
+    for (const QVariantList& r : read.rows) {
         kit::field_row line;
-        int j = i;
-        for (const QString& c : lines) {
+        int j = read.first_line;
+        for (const QString& c : read.lines) {
             const QVariant v = r.at(j++);
             line.insert(c, c.startsWith(QLatin1String("quantity")) ? QVariant(decimal_text(v)) : v);
         }
