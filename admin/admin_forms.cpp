@@ -16,6 +16,7 @@
 #include "admin/update_database_form.h"
 #include "admin/personal_settings_form.h"
 #include "admin/system_info_form.h"
+#include "admin/system_info_rules.h"
 #include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/year_store.h"
@@ -99,5 +100,39 @@ void open_first_run_forms(bool company_first)
         report_db_error(e);
     }
 }
+
+namespace admin {
+
+void set_session_lists_reload(std::function<void(connection&, login_state&)> load_lookup_lists)
+{
+    session::switch_hooks hooks = session_hooks();
+    hooks.load_lookup_lists = std::move(load_lookup_lists);
+    set_session_hooks(std::move(hooks));
+}
+
+std::vector<std::pair<short, QString>> login_companies(connection& conn)
+{
+    std::vector<std::pair<short, QString>> out;
+    for (const companies::company_record& c : companies::company_register(conn).list())
+        out.emplace_back(c.serial, c.name);
+    return out;
+}
+
+bool any_company(connection& conn) { return companies::company_register(conn).any(); }
+
+login_state login_session(connection& conn, const login_state& current, short company, const user_record& user)
+{
+    const auto row = session::read_company(conn, company);
+    return session::session_for_user(current, company, row.value_or(session::company_row{}), user);
+}
+
+QString keyboard_probe() { return system_info::keyboard_probe(); }
+
+bool mixed_keyboard_clients(connection& conn, short company)
+{
+    return system_info::mixed_keyboard_clients(conn, company);
+}
+
+} // namespace admin
 
 } // namespace kavon

@@ -1,8 +1,15 @@
 #pragma once
+#include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kavon {
+
+class connection;
+struct login_state;
+struct user_record;
 
 // Registers the administration screens with the main window's form
 // registry: "company", "company_collection", "carbar", "carbar_control",
@@ -27,6 +34,21 @@ void set_service_mode_entry(std::function<void()> entry);
 // Where the server copy reads the server list from; set by the shell at
 // start-up.
 void set_server_list_source(std::function<QStringList()> source);
+// What a company or year change does to the shared pick lists besides
+// reloading them as the login does; set by the shell at start-up.
+void set_session_lists_reload(std::function<void(connection&, login_state&)> load_lookup_lists);
+
+// What the login takes of the administration: the companies of the year
+// database (serial and name, in the register's order), whether there is any,
+// and the session of `user` in `company` built apart from `current` (the
+// company's name and headers, the user's own values and folders).
+std::vector<std::pair<short, QString>> login_companies(connection& conn);
+bool any_company(connection& conn);
+login_state login_session(connection& conn, const login_state& current, short company, const user_record& user);
+// The keyboard-layout probe of this client, and whether the company's
+// system log holds clients of both layouts (the midday warning).
+QString keyboard_probe();
+bool mixed_keyboard_clients(connection& conn, short company);
 } // namespace admin
 
 } // namespace kavon

@@ -46,7 +46,6 @@
 
 #if __has_include("admin/admin_forms.h")
 #include "admin/admin_forms.h"
-#include "admin/session_forms.h"
 #include "app/mainwindow/toolbar_commands.h"
 #include "database/db_error.h"
 #include "database/maintenance/encryption_status.h"
@@ -177,12 +176,10 @@ int run_kavon()
     notice::station_receiver notices;
 #ifdef KAVON_HAS_ADMIN_FORMS
     // A company or year change reloads the shared lists as the login does.
-    session::switch_hooks hooks = admin::session_hooks();
-    hooks.load_lookup_lists = [&notices, load_lists](connection& c, login_state& s) {
+    admin::set_session_lists_reload([&notices, load_lists](connection& c, login_state& s) {
         load_lists(c, s);
         notices.start(s);
-    };
-    admin::set_session_hooks(hooks);
+    });
 #endif
     service.after_rights_applied = [&shell, &make_shell](connection&, login_state&) {
         make_shell();

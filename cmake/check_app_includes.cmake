@@ -1,12 +1,13 @@
 # cmake -DSOURCE_DIR=<tree> -P check_app_includes.cmake
 #
-# The shell (app/) never knows a subsystem's screens or prints: it reaches
-# them through the folder's registration (`<folder>/<folder>_forms.h`, or
-# another `*_forms.h` at the folder's top) and the registries behind it.
-# Fails when a file under app/ includes any other header of a subsystem
-# that is a screen or print header: its name ends in _form, _screen, _view,
-# _views, _print, _prints or _layouts, or it declares a Qt object class
-# (Q_OBJECT) or a print (report_context, print_form_def, report_preview).
+# The shell (app/) never knows a subsystem's screens, prints or rules: it
+# reaches them through the folder's registration (`<folder>/<folder>_forms.h`,
+# or another `*_forms.h` at the folder's top) and the registries behind it.
+# Fails when a file under app/ includes any other header of a subsystem,
+# saying why: a screen or print header by its name (_form, _screen, _view,
+# _views, _print, _prints or _layouts), one declaring a Qt object class
+# (Q_OBJECT) or a print (report_context, print_form_def, report_preview), or
+# else any header that is not the folder's registration.
 cmake_minimum_required(VERSION 3.20)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_app_includes: SOURCE_DIR not given")
@@ -17,13 +18,6 @@ set(subsystems admin secretariat sending centres parties items viewers contracts
 # The print button's own files include no subsystem header at all.
 set(no_subsystem_at_all app/printing/print_command.cpp app/printing/print_command.h app/printing/print_dispatch.cpp
   app/printing/print_dispatch.h)
-
-# Includes that stay for a reason, as "<file under app>|<header>".
-set(allowed
-  # The company and year change: the shell hands admin's session dialogs
-  # the main window's hooks (admin's second registration file).
-  "app/kavon_app.cpp|admin/session_forms.h"
-)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h)
 list(SORT files)
@@ -47,10 +41,10 @@ foreach(file IN LISTS files)
       list(APPEND offences "  ${file} includes ${header}: the print button knows no subsystem")
       continue()
     endif()
-    if(rest STREQUAL "${folder}_forms.h" OR "${file}|${header}" IN_LIST allowed)
-      continue()   # the folder's registration, or listed above
+    if(rest MATCHES "^[a-z_]+_forms\\.h$")
+      continue()   # the folder's registration
     endif()
-    set(why "")
+    set(why "not the folder's registration")
     if(rest MATCHES "_(form|screen|view|views|print|prints|layouts)\\.h$")
       set(why "a screen or print header by its name")
     elseif(EXISTS ${SOURCE_DIR}/${header})
@@ -61,15 +55,13 @@ foreach(file IN LISTS files)
         set(why "declares a print")
       endif()
     endif()
-    if(NOT why STREQUAL "")
-      list(APPEND offences "  ${file} includes ${header}: ${why}")
-    endif()
+    list(APPEND offences "  ${file} includes ${header}: ${why}")
   endforeach()
 endforeach()
 
 if(offences)
   list(JOIN offences "\n" text)
-  message(FATAL_ERROR "The shell includes a subsystem's screen or print header outside the folder's registration "
+  message(FATAL_ERROR "The shell includes a subsystem's header other than the folder's registration "
                       "(register it from <folder>_forms.cpp instead):\n${text}")
 endif()
-message(STATUS "app/ includes no subsystem screen or print header (${CMAKE_CURRENT_LIST_FILE})")
+message(STATUS "app/ includes of the subsystems only their registrations (${CMAKE_CURRENT_LIST_FILE})")

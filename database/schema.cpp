@@ -90,6 +90,15 @@ int table_def::column_index(const QString& name) const
     return -1;
 }
 
+QStringList table_def::column_names(const QStringList& except) const
+{
+    QStringList out;
+    for (const column_def& c : columns)
+        if (!except.contains(c.name, Qt::CaseInsensitive))
+            out << c.name.toLower();
+    return out;
+}
+
 schema schema::parse(const QString& text)
 {
     schema out;

@@ -55,6 +55,9 @@ struct table_def {
 
     const column_def* column(const QString& name) const;
     int column_index(const QString& name) const;   // -1 when absent
+    // The names of its columns in declared order, in lower case (the keys a
+    // row read whole is held under), but those of `except`.
+    QStringList column_names(const QStringList& except = {}) const;
 };
 
 // The declared layout of a year database, read once from the compiled-in

@@ -7,9 +7,7 @@
 #include <QSqlQuery>
 
 #include "access/right_keys.h"
-#include "admin/company_register.h"
-#include "admin/session_switch.h"
-#include "admin/system_info_rules.h"
+#include "admin/admin_forms.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
@@ -190,8 +188,8 @@ void login_service::read_companies()
     companies_.clear();
     if (!conn_)
         return;
-    for (const companies::company_record& c : companies::company_register(*conn_).list())
-        companies_.push_back({c.serial, c.name});
+    for (const auto& [serial, name] : admin::login_companies(*conn_))
+        companies_.push_back({serial, name});
 }
 
 void write_system_log(connection& conn, const login_state& state, const QString& amal,
@@ -218,7 +216,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
     const login_check check = users.check_login(company, user_name.trimmed(), password);
     if (check.outcome == login_outcome::refused) {
         result.message = wrong_password_message();
-        if (!companies::company_register(conn).any()) {
+        if (!admin::any_company(conn)) {
             state_.zoom_percent = 12;
             result.first_run_company = result.first_run_user = true;
         } else if (!users.any_user()) {
@@ -234,8 +232,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
     }
     const user_record& user = *check.user;
 
-    const auto company_header = session::read_company(conn, company);
-    login_state next = session::session_for_user(state_, company, company_header.value_or(session::company_row{}), user);
+    login_state next = admin::login_session(conn, state_, company, user);
     // The alert interval is the user's first post in the company.
     next.alarm_interval_minutes = short(documents::first_post_alarm_time(conn, company, next.current_user_name));
     state_ = std::move(next);
@@ -256,7 +253,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
 
     // The keyboard-layout probe has no counterpart here: each client may
     // record its own setting, empty by default.
-    const QString farsi_saz = system_info::keyboard_probe();
+    const QString farsi_saz = admin::keyboard_probe();
     state_.temp_folder = QDir::tempPath();
     // Today's date and the login row's stamp come from one server read.
     const QString stamp = server_date_time(conn);

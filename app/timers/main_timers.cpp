@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "admin/system_info_rules.h"
+#include "admin/admin_forms.h"
 #include "app/login/login_service.h"
 #include "database/connection.h"
 #include "documents/posts/user_posts.h"
@@ -155,7 +155,7 @@ void main_timers::keyboard_warning()
         return;
     try {
         connection& conn = *state_.shared_connection;
-        if (!system_info::mixed_keyboard_clients(conn, state_.current_company))
+        if (!admin::mixed_keyboard_clients(conn, state_.current_company))
             return;
         if (show_big_message)
             show_big_message(keyboard_warning_text());

@@ -76,8 +76,10 @@ QString companion_where(const file_companion& c)
 
 } // namespace
 
-QString loaded_document_refusal(connection& conn, const attachment_owner& owner)
+QString loaded_document_refusal(connection& conn, const attachment_owner& owner, write_refusal* why)
 {
+    if (why)
+        *why = write_refusal::none;
     if (!owner.document.set())
         return {};
     login who;
@@ -91,9 +93,10 @@ QString loaded_document_refusal(connection& conn, const attachment_owner& owner)
     const save_outcome held = documents.rows().hold(owner.document.record->row, {}, {});
     if (held.ok())
         return {};
-    if (held.what == save_outcome::kind::refused && !held.message.isEmpty())
-        return held.message;
-    return texts::changed_meanwhile;
+    const bool own_words = held.what == save_outcome::kind::refused && !held.message.isEmpty();
+    if (why)
+        *why = own_words ? write_refusal::refused : write_refusal::changed_meanwhile;
+    return own_words ? held.message : texts::changed_meanwhile;
 }
 
 void move_attachments(connection& conn, const QString& table, const attachment_owner& from, qint64 to)
@@ -161,10 +164,12 @@ std::optional<QByteArray> page_store::page(int radif) const
 
 QString page_store::checked(const page_check& check)
 {
-    if (const QString refusal = loaded_document_refusal(conn_, owner_); !refusal.isEmpty())
+    if (const QString refusal = loaded_document_refusal(conn_, owner_, &refusal_); !refusal.isEmpty())
         return refusal;
     lock();
-    return check ? check(conn_) : QString();
+    const QString refusal = check ? check(conn_) : QString();
+    refusal_ = refusal.isEmpty() ? write_refusal::none : write_refusal::refused;
+    return refusal;
 }
 
 int page_store::add_locked(const QByteArray& image)
@@ -404,10 +409,12 @@ std::optional<attached_file> file_store::file(int radif) const
 
 QString file_store::checked(const write_check& check)
 {
-    if (const QString refusal = loaded_document_refusal(conn_, owner_); !refusal.isEmpty())
+    if (const QString refusal = loaded_document_refusal(conn_, owner_, &refusal_); !refusal.isEmpty())
         return refusal;
     lock();
-    return check ? check() : QString();
+    const QString refusal = check ? check() : QString();
+    refusal_ = refusal.isEmpty() ? write_refusal::none : write_refusal::refused;
+    return refusal;
 }
 
 void file_store::lock()

@@ -64,12 +64,20 @@ struct attachment_owner {
     bool named() const { return number != 0 || keyed_by_code() || keyed_by_user(); }
 };
 
+// What came of a change of an owner's rows: written, refused because
+// another document (or none) now stands at the loaded document's number
+// (texts::changed_meanwhile), or refused for another reason (the register's
+// own refusal, the caller's check). A screen branches on it, never on the
+// refusal's words.
+enum class write_refusal { none, changed_meanwhile, refused };
+
 // Inside a change's transaction, before anything is written: why the
 // owner's rows may not change because its document is no longer the one
 // loaded (texts::changed_meanwhile, or the register's own refusal); empty
 // when it still is, or when the owner carries no loaded document. Takes the
-// document register's locks, which the change keeps until it ends.
-QString loaded_document_refusal(connection& conn, const attachment_owner& owner);
+// document register's locks, which the change keeps until it ends. `why`
+// (when given) receives what the refusal was.
+QString loaded_document_refusal(connection& conn, const attachment_owner& owner, write_refusal* why = nullptr);
 
 // Moves every row of `from` to the number `to` (rows already under `to`
 // are removed first, so a number never inherits another owner's rows) and
@@ -118,6 +126,9 @@ public:
     // The document as its screen holds it now (a mark written since the
     // pages were read): the next changes compare it.
     void carry(loaded_document document) { owner_.document = std::move(document); }
+    // What came of the last checked change (add, replace or remove with a
+    // check).
+    write_refusal last_refusal() const { return refusal_; }
 
 private:
     void lock();
@@ -125,6 +136,7 @@ private:
     int add_locked(const QByteArray& image);
     connection& conn_;
     attachment_owner owner_;
+    write_refusal refusal_ = write_refusal::none;
 };
 
 // Where a page list read afresh starts.
@@ -250,6 +262,8 @@ public:
     const attachment_owner& owner() const { return owner_; }
     // As page_store::carry.
     void carry(loaded_document document) { owner_.document = std::move(document); }
+    // What came of the last checked write (as page_store::last_refusal).
+    write_refusal last_refusal() const { return refusal_; }
 
 private:
     void lock();
@@ -261,6 +275,7 @@ private:
     connection& conn_;
     attachment_owner owner_;
     std::vector<file_companion> companions_;
+    write_refusal refusal_ = write_refusal::none;
 };
 
 } // namespace kavon::store

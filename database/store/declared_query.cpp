@@ -608,6 +608,38 @@ QString declared_query::count_sql(QVariantList& params) const
     return QStringLiteral("SELECT COUNT(*)") + from_where(params);
 }
 
+int declared_query::update(const std::vector<std::pair<QString, QVariant>>& values) const
+{
+    QStringList set;
+    QVariantList params;
+    for (const auto& [name, value] : values) {
+        const column_def& c = column(name);
+        set << c.name + QStringLiteral(" = ?");
+        params << bound(c, value);
+    }
+    if (set.isEmpty())
+        return 0;
+    const QString where = where_sql(params, false);
+    return conn_->exec(QStringLiteral("UPDATE %1 SET %2").arg(table_->name, set.join(QStringLiteral(", "))) + where, params)
+        .numRowsAffected();
+}
+
+void insert_declared(connection& conn, const QString& table, const std::vector<std::pair<QString, QVariant>>& values)
+{
+    const declared_query into(conn, table);
+    QStringList columns, marks;
+    QVariantList params;
+    for (const auto& [name, value] : values) {
+        const column_def& c = into.column(name);
+        columns << c.name;
+        marks << QStringLiteral("?");
+        params << into.bound(c, value);
+    }
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(into.table().name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              params);
+}
+
 qint64 declared_query::count() const
 {
     QVariantList p;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "database/routines/routine.h"
@@ -152,6 +153,11 @@ public:
 
     // The rows, with the selected column names.
     routines::record_set rows() const;
+    // Writes `values` (a column and its value each) into every row meeting
+    // the conditions (selection, navigation, order and limit aside); how
+    // many rows it changed. Each value is bound in its column's kind, an
+    // invalid QVariant as NULL.
+    int update(const std::vector<std::pair<QString, QVariant>>& values) const;
     // How many rows meet the conditions (navigation included; order and
     // limit aside).
     qint64 count() const;
@@ -215,5 +221,10 @@ private:
     QString nav_column_;
     QVariant nav_key_;
 };
+
+// Adds one row to a declared table: a column and its value each, bound in
+// the column's kind (an invalid QVariant as NULL); the columns left out take
+// their defaults. Throws db_error for an undeclared table or column.
+void insert_declared(connection& conn, const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
 
 } // namespace kavon::store

@@ -143,31 +143,34 @@ void referral_service::check_re_referrals(const answer_work& w)
         throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_invalid};
 }
 
-// The answer goes only onto a referral line still unanswered; a line
-// there and answered meanwhile refuses it.
-void referral_service::answer_line(const answer_work& w)
+// The lines of the item's document in `lines`' table that carry its item:
+// every line of the answer's writes and checks.
+store::declared_query referral_service::item_lines(const answer_work& w) const
 {
-    if (!w.lines)
-        return;
-    QVariantList values{w.answer, w.today, text(actor_.user_name), w.now};
-    if (w.request.ok)
-        values << (*w.request.ok ? 1 : 0);
-    values << actor_.company << w.item.sanad << w.item.serial;
-    auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ?%2 "
-                                       "WHERE company = ? AND daftar_num = ? AND inbox = ? "
-                                       "AND (pasokh IS NULL OR pasokh = '')")
-                                .arg(w.lines->table, w.request.ok ? QStringLiteral(", ok = ?") : QString())
-                            + where_lines(*w.lines),
-                        values);
-    if (q.numRowsAffected() >= 1)
-        return;
     store::declared_query line(conn_, w.lines->table);
     line.equal(QStringLiteral("company"), actor_.company)
         .equal(QStringLiteral("daftar_num"), w.item.sanad)
         .equal(QStringLiteral("inbox"), w.item.serial);
     if (w.lines->code)
         line.equal(QStringLiteral("no"), *w.lines->code);
-    if (line.exists())
+    return line;
+}
+
+// The answer goes only onto a referral line still unanswered; a line
+// there and answered meanwhile refuses it.
+void referral_service::answer_line(const answer_work& w)
+{
+    if (!w.lines)
+        return;
+    std::vector<std::pair<QString, QVariant>> values{{QStringLiteral("pasokh"), w.answer},
+                                                     {QStringLiteral("return_date"), w.today},
+                                                     {QStringLiteral("person_pasokh"), text(actor_.user_name)},
+                                                     {QStringLiteral("zaman_pasokh"), w.now}};
+    if (w.request.ok)
+        values.emplace_back(QStringLiteral("ok"), *w.request.ok ? 1 : 0);
+    if (item_lines(w).blank(QStringLiteral("pasokh")).update(values) >= 1)
+        return;
+    if (item_lines(w).exists())
         throw refused{referral_texts::answered_no_answer};
 }
 
@@ -179,20 +182,30 @@ void referral_service::answer_files(const answer_work& w)
     const QString files = w.kind ? w.kind->code_in(QStringLiteral("referral_files")) : QString();
     if (files.isEmpty())
         throw std::invalid_argument("the document kind carries no files on its lines");
-    statement put = conn_.prepare(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = ? WHERE company = ? "
-                                                 "AND daftar_num = ? AND inbox = ? AND no = ? AND radif = ?"));
     for (const auto& [radif, file_answer] : w.request.file_answers)
-        put.exec({text(file_answer.trimmed()), actor_.company, w.item.sanad, w.item.serial, files.toInt(), radif});
+        store::declared_query(conn_, QStringLiteral("kavon_auto_arja_radif"))
+            .equal(QStringLiteral("company"), actor_.company)
+            .equal(QStringLiteral("daftar_num"), w.item.sanad)
+            .equal(QStringLiteral("inbox"), w.item.serial)
+            .equal(QStringLiteral("no"), files.toInt())
+            .equal(QStringLiteral("radif"), radif)
+            .update({{QStringLiteral("pasokh"), text(file_answer.trimmed())}});
 }
 
 // The item itself, only while still unanswered. The item's document in
 // the condition keeps the engines on the (company, serial) index.
 void referral_service::answer_item(const answer_work& w)
 {
-    auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
-                                       "WHERE company = ? AND serial = ? AND sanad = ? AND COALESCE(pasokh, '') = ''"),
-                        {w.answer, w.today, w.now, text(actor_.user_name), actor_.company, w.item.serial, w.item.sanad});
-    if (q.numRowsAffected() < 1)
+    const int answered = store::declared_query(conn_, QStringLiteral("Kavon_inbox"))
+                             .equal(QStringLiteral("company"), actor_.company)
+                             .equal(QStringLiteral("serial"), w.item.serial)
+                             .equal(QStringLiteral("sanad"), w.item.sanad)
+                             .blank(QStringLiteral("pasokh"))
+                             .update({{QStringLiteral("pasokh"), w.answer},
+                                      {QStringLiteral("return_date"), w.today},
+                                      {QStringLiteral("zaman_pasokh"), w.now},
+                                      {QStringLiteral("person_pasokh"), text(actor_.user_name)}});
+    if (answered < 1)
         throw refused{referral_texts::answered_no_answer};
 }
 
@@ -212,12 +225,24 @@ void referral_service::send_reply(const answer_work& w, referral_outcome& out)
             : (w.kind ? w.kind->cartable_text : QString()) + QStringLiteral(" به شماره سند ") + w.number()
                 + QStringLiteral(" پاسخ داده شد ");
     out.reply_serial = next_serial_++;
-    conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
-                              "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
-                              "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
-               {out.reply_serial, it.sanad, w.today, empty_date_text, text(it.faras), actor_.company,
-                referral_texts::reply_code, text(it.mozoh.trimmed()), text(actor_.user_name.trimmed()),
-                referral_texts::urgent, sentence, w.answer, w.now});
+    store::insert_declared(conn_, QStringLiteral("Kavon_inbox"),
+                      {{QStringLiteral("serial"), out.reply_serial},
+                       {QStringLiteral("sanad"), it.sanad},
+                       {QStringLiteral("radif"), 0},
+                       {QStringLiteral("date"), w.today},
+                       {QStringLiteral("return_date"), empty_date_text},
+                       {QStringLiteral("girandeh"), text(it.faras)},
+                       {QStringLiteral("company"), actor_.company},
+                       {QStringLiteral("no"), referral_texts::reply_code},
+                       {QStringLiteral("pasokh"), QStringLiteral("")},
+                       {QStringLiteral("mozoh"), text(it.mozoh.trimmed())},
+                       {QStringLiteral("faras"), text(actor_.user_name.trimmed())},
+                       {QStringLiteral("olaviat"), referral_texts::urgent},
+                       {QStringLiteral("aghdam"), sentence},
+                       {QStringLiteral("pasokh2"), w.answer},
+                       {QStringLiteral("zaman_arja"), w.now},
+                       {QStringLiteral("status"), QStringLiteral("")},
+                       {QStringLiteral("person_pasokh"), QStringLiteral("")}});
 }
 
 // The re-referrals, numbered after the document's largest line.

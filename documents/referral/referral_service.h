@@ -324,6 +324,7 @@ private:
     struct answer_work;
     cartable_item answered_item(const answer_request& request, const document_kind* kind);
     void check_re_referrals(const answer_work& w);
+    store::declared_query item_lines(const answer_work& w) const;
     void answer_line(const answer_work& w);
     void answer_files(const answer_work& w);
     void answer_item(const answer_work& w);

@@ -197,8 +197,8 @@ void document_screen::add_pages(kit::page_set_panel* panel, std::function<store:
     // A page change refused because another document stands at the shown
     // number meanwhile shows again what stands there now, as a refused
     // save does (its words say so).
-    connect(panel, &kit::page_set_panel::write_refused, this, [this](const QString& refusal) {
-        if (refusal == store::texts::changed_meanwhile && !showing_document())
+    connect(panel, &kit::page_set_panel::write_refused, this, [this](const QString&, store::write_refusal why) {
+        if (why == store::write_refusal::changed_meanwhile && !showing_document())
             reshow_dropping_input(machine().loaded_key());
     });
 }

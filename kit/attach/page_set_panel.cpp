@@ -187,7 +187,7 @@ bool page_set_panel::save_page()
             return false;
         if (!refusal.isEmpty()) {
             show_message(refusal);
-            emit write_refused(refusal);
+            emit write_refused(refusal, store_->last_refusal());
             return false;
         }
         cursor_->reload();
@@ -217,7 +217,7 @@ bool page_set_panel::delete_page()
         if (const QString refusal = current_store().remove(gone, delete_check_ ? delete_check_ : write_check_);
             !refusal.isEmpty()) {
             show_message(refusal);
-            emit write_refused(refusal);
+            emit write_refused(refusal, store_->last_refusal());
             return false;
         }
         cursor_->reload();

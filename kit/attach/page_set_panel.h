@@ -109,8 +109,9 @@ public:
     int held_pages() const;
 
 signals:
-    // A page change the write check refused, once its refusal is shown.
-    void write_refused(const QString& refusal);
+    // A page change the store refused, once its refusal is shown: its
+    // words and what the refusal was.
+    void write_refused(const QString& refusal, store::write_refusal why);
 
 public:
     static const QString new_page_question;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -20,6 +21,24 @@
 namespace kavon::kit {
 
 namespace {
+
+// A typed cell's editor with its column's filter.
+class filtered_cell_delegate : public QStyledItemDelegate {
+public:
+    filtered_cell_delegate(std::function<void(QLineEdit*)> filter, QObject* parent)
+        : QStyledItemDelegate(parent), filter_(std::move(filter))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        filter_(edit);
+        return edit;
+    }
+
+private:
+    std::function<void(QLineEdit*)> filter_;
+};
 
 shown_part part_of(shown_part::kind what, QString name = {}, QString caption = {})
 {
@@ -384,6 +403,9 @@ QWidget* shown_view::make_grid(const shown_grid& decl, const QString& title, QWi
     if (decl.highest > 0)
         g->setMaximumHeight(decl.highest);
     bool listed = false;
+    for (int c = 0; c < int(decl.columns.size()); ++c)
+        if (decl.columns[size_t(c)].editor_filter)
+            g->setItemDelegateForColumn(c, new filtered_cell_delegate(decl.columns[size_t(c)].editor_filter, g));
     for (int c = 0; c < int(decl.columns.size()); ++c)
         if (!decl.columns[size_t(c)].values.isEmpty()) {
             // What is chosen changes the screen only.

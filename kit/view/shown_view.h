@@ -45,6 +45,9 @@ struct shown_column {
     bool typed = false;          // a cell the user may type into (the owner's editor)
     // A computed text of the whole row instead of the field's value.
     std::function<QString(const field_row& row)> text{};
+    // A typed cell's editor readied for what it takes (a number or key
+    // filter); unset: the grid's own editor.
+    std::function<void(QLineEdit* editor)> editor_filter{};
 };
 // A column of a row's text, and of a computed text.
 shown_column shown_text(QString field, QString caption, bool trimmed = false);

@@ -1,5 +1,6 @@
 #include "services/ui/key_filters.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "services/ui/beep.h"
@@ -97,6 +98,37 @@ QValidator::State number_validator::validate(QString& input, int&) const
 void attach_number_filter(QLineEdit* edit, bool allow_percent)
 {
     edit->setValidator(new number_validator(allow_percent, edit));
+}
+
+namespace {
+
+class typed_key_filter : public QObject {
+public:
+    typed_key_filter(QWidget* edit, std::function<bool(char16_t)> allowed) : QObject(edit), allowed_(std::move(allowed))
+    {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && text.at(0).isPrint() && !allowed_(text.at(0).unicode())) {
+                beep();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(char16_t)> allowed_;
+};
+
+} // namespace
+
+void attach_key_filter(QWidget* edit, std::function<bool(char16_t key)> allowed)
+{
+    new typed_key_filter(edit, std::move(allowed));
 }
 
 void attach_digits_filter(QLineEdit* edit)

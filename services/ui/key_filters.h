@@ -1,5 +1,6 @@
 #pragma once
 #include <QValidator>
+#include <functional>
 
 class QLineEdit;
 
@@ -36,6 +37,10 @@ private:
 // Installs the number filter on a line edit (is_percent_key's set when
 // `allow_percent`).
 void attach_number_filter(QLineEdit* edit, bool allow_percent = false);
+
+// Refuses with a beep each printable key typed into `edit` that `allowed`
+// refuses (editing keys pass); pasted or dropped text is not looked at.
+void attach_key_filter(QWidget* edit, std::function<bool(char16_t key)> allowed);
 
 // Installs a filter of whole numbers on a line edit: digits only (Persian and
 // Arabic-Indic digits become ASCII digits); an input holding a comma, a

@@ -51,6 +51,8 @@ private slots:
     void navigation_data();
     void navigation();
     void limit_and_count();
+    void update_writes_only_the_rows_selected();
+    void insert_binds_each_value_in_its_column_kind();
     void stepped_distinct_data();
     void stepped_distinct();
 
@@ -324,6 +326,42 @@ void tst_store::limit_and_count()
     QCOMPARE(q.scalar().toString(), QStringLiteral("100% sure"));
     declared_query skip(*conn_, positions);
     QCOMPARE(column_of(skip.order_by(serial).limit(-1, 3).rows(), serial), (QStringList{"7", "9"}));
+}
+
+// An update writes the rows its conditions select and no other, binding
+// a value typed as text in a number column as a number; it says how many
+// rows it changed, and names no undeclared column.
+void tst_store::update_writes_only_the_rows_selected()
+{
+    declared_query blanks(*conn_, positions);
+    blanks.equal(QStringLiteral("company"), 1).blank(QStringLiteral("attach"));
+    QCOMPARE(blanks.update({{QStringLiteral("attach"), QStringLiteral("written")}, {QStringLiteral("moein"), QStringLiteral("mx")}}),
+             1);
+    QCOMPARE(blanks.update({{QStringLiteral("attach"), QStringLiteral("again")}}), 0);
+    const routines::record_set rows = declared_query(*conn_, positions).order_by(serial).rows();
+    QCOMPARE(column_of(rows, QStringLiteral("attach")), (QStringList{"a", "", "b", "c", "written"}));
+    QCOMPARE(column_of(rows, QStringLiteral("moein")), (QStringList{"m2", "m3", "m5", "m7", "mx"}));
+    declared_query by_key(*conn_, positions);
+    QCOMPARE(by_key.equal(serial, QStringLiteral("5")).update({{QStringLiteral("name"), QStringLiteral("renamed")}}), 1);
+    QCOMPARE(declared_query(*conn_, positions).select({QStringLiteral("name")}).equal(serial, 5).scalar().toString(),
+             QStringLiteral("renamed"));
+    QVERIFY_THROWS_EXCEPTION(db_error, by_key.update({{QStringLiteral("no_such_column"), 1}}));
+}
+
+// A row added by its columns' names: the columns left out take their
+// defaults, a number typed as text is stored as a number, an undeclared
+// column or table refuses the row and adds nothing.
+void tst_store::insert_binds_each_value_in_its_column_kind()
+{
+    insert_declared(*conn_, positions,
+                    {{serial, QStringLiteral("11")}, {QStringLiteral("name"), QStringLiteral("added")}, {QStringLiteral("company"), 1}});
+    declared_query added(*conn_, positions);
+    added.equal(serial, 11).equal(QStringLiteral("company"), 1);
+    QCOMPARE(added.count(), qint64(1));
+    QCOMPARE(added.select({QStringLiteral("name")}).scalar().toString(), QStringLiteral("added"));
+    QVERIFY_THROWS_EXCEPTION(db_error, insert_declared(*conn_, positions, {{serial, 12}, {QStringLiteral("no_such_column"), 1}}));
+    QVERIFY_THROWS_EXCEPTION(db_error, insert_declared(*conn_, QStringLiteral("no_such_table"), {{serial, 12}}));
+    QCOMPARE(declared_query(*conn_, positions).equal(serial, 12).count(), qint64(0));
 }
 
 void tst_store::stepped_distinct_data()

@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include "kit/view/shown_view.h"
+#include "services/ui/beep.h"
+#include "services/ui/key_filters.h"
 #include "tests/support/test_main.h"
 
 using namespace kavon;
@@ -135,6 +137,52 @@ private slots:
         QCOMPARE(g->item(0, 2)->checkState(), Qt::Checked);
         QCOMPARE(g->item(1, 2)->checkState(), Qt::Unchecked);
         QVERIFY(g->editTriggers() & QAbstractItemView::DoubleClicked);
+    }
+
+    void typed_cells_take_their_filter_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("digits") << "42" << "42" << 0;
+        QTest::newRow("a letter refused") << "4a2" << "42" << 1;
+        QTest::newRow("letters only") << "ab" << "" << 2;
+    }
+
+    // A typed cell's editor is readied by its column's filter: a key the
+    // filter refuses beeps and changes nothing; a column without one keeps
+    // the grid's own editor.
+    void typed_cells_take_their_filter()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        QFETCH(int, beeps);
+        int beeped = 0;
+        set_beep_hook([&beeped] { ++beeped; });
+        shown_view view(QStringLiteral("view"));
+        shown_column digits = shown_text(QStringLiteral("q"), QStringLiteral("Q"));
+        digits.typed = true;
+        digits.editor_filter = [](QLineEdit* editor) {
+            attach_key_filter(editor, [](char16_t key) { return key >= u'0' && key <= u'9'; });
+        };
+        shown_column plain = shown_text(QStringLiteral("n"), QStringLiteral("N"));
+        plain.typed = true;
+        view.build(grid_part({QStringLiteral("lines"), {digits, plain}}));
+        view.show_rows(QStringLiteral("lines"), {{{QStringLiteral("q"), QString()}, {QStringLiteral("n"), QString()}}});
+        QTableWidget* g = view.grid(QStringLiteral("lines"));
+        QVERIFY(g->itemDelegateForColumn(0) != g->itemDelegateForColumn(1));
+        QCOMPARE(g->itemDelegateForColumn(1), nullptr);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        g->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        g->setCurrentCell(0, 0);
+        g->editItem(g->item(0, 0));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, keys);
+        QCOMPARE(editor->text(), typed);
+        QCOMPARE(beeped, beeps);
+        set_beep_hook({});
     }
 };
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,13 +14,13 @@
 #include <QTextEdit>
 #include <QTime>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/session.h"
+#include "kit/view/shown_view.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
@@ -51,6 +50,32 @@ report_column text(const QString& name, const QString& caption, bool hidden = fa
 report_column amount(const QString& name, const QString& caption)
 {
     return {name, caption, report_shows::amount};
+}
+
+// A panel of the window declared over the kit's view, holding the window's
+// own controls (`placed`, found by their names).
+kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::shown_part& top, const std::vector<QWidget*>& placed)
+{
+    auto* view = new kit::shown_view(name, page);
+    view->placed = [&placed](const QString& wanted) -> QWidget* {
+        for (QWidget* w : placed)
+            if (w->objectName() == wanted)
+                return w;
+        return nullptr;
+    };
+    view->build(top);
+    view->placed = nullptr;
+    return view;
+}
+
+// The company's caption over its list, the room below them left empty.
+kit::shown_part company_cells()
+{
+    kit::shown_part cells = kit::cells_part({kit::label_part(QStringLiteral("Label1"), QStringLiteral("نام شركت")).at(0, 0),
+                                             kit::placed_part(QStringLiteral("list_company")).at(1, 0)})
+                                .with_margins();
+    cells.growing_row = 2;
+    return cells;
 }
 
 kit::report_decl declare_dashboard()
@@ -150,20 +175,14 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
         sheet_grid(s.grid)->viewport()->installEventFilter(this);
 
     // --- financial information
-    company_panel_ = new QWidget(pages_[0]);
-    company_panel_->setObjectName(QStringLiteral("SSPanel3"));
-    auto* company_row = new QVBoxLayout(company_panel_);
-    auto* label1 = new QLabel(QStringLiteral("نام شركت"), company_panel_);
-    label1->setObjectName(QStringLiteral("Label1"));
-    list_company_ = new QComboBox(company_panel_);
+    list_company_ = new QComboBox;
     list_company_->setObjectName(QStringLiteral("list_company"));
     list_company_->setEditable(true);
     list_company_->setInsertPolicy(QComboBox::NoInsert);
     list_company_->installEventFilter(this);
-    company_row->addWidget(label1);
-    company_row->addWidget(list_company_);
-    company_row->addStretch(1);
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
+    company_panel_ = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0],
+                              company_cells(), {list_company_});
 
     label13_ = new QLabel(pages_[0]);
     label13_->setObjectName(QStringLiteral("Label13"));
@@ -181,56 +200,49 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
 
     sheet_panel(QStringLiteral("SSDBGrid8"))->lower();
 
-    // --- purchase and sale
-    totals_panel_ = new QWidget(pages_[1]);
-    totals_panel_->setObjectName(QStringLiteral("SSPanel1"));
-    auto* totals_grid = new QGridLayout(totals_panel_);
+    // --- purchase and sale: each total with and without the added value
+    std::vector<kit::shown_part> totals;
     const QString rows[4][3] = {{QStringLiteral("Label2"), QStringLiteral("جمع کل فروش"), QStringLiteral("sale")},
                                 {QStringLiteral("Label3"), QStringLiteral("برگشت از فروش"), QStringLiteral("sale_return")},
                                 {QStringLiteral("Label5"), QStringLiteral("جمع کل خريد"), QStringLiteral("kharid")},
                                 {QStringLiteral("Label6"), QStringLiteral("برگشت از خريد"), QStringLiteral("kharid_return")}};
     for (int r = 0; r < 4; ++r) {
-        auto* label = new QLabel(rows[r][1], totals_panel_);
-        label->setObjectName(rows[r][0]);
-        totals_grid->addWidget(label, r, 0);
+        totals.push_back(kit::label_part(rows[r][0], rows[r][1]).at(r, 0));
         const QString names[2] = {rows[r][2] + QStringLiteral("_final"), rows[r][2]};
         const QString tips[2] = {QStringLiteral("با ارزش افزوده"), QStringLiteral("بدون ارزش افزوده")};
         for (int c = 0; c < 2; ++c) {
-            auto* box = new QLineEdit(totals_panel_);
-            box->setObjectName(names[c]);
-            box->setToolTip(tips[c]);
-            box->setReadOnly(true);
-            totals_grid->addWidget(box, r, c + 1);
-            totals_.insert(names[c], box);
+            kit::shown_part box = kit::box_part(kit::shown_field(names[c], {}));
+            box.tip = tips[c];
+            totals.push_back(box.at(r, c + 1));
         }
     }
+    auto* totals_view = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins(), {});
+    totals_panel_ = totals_view;
+    for (QLineEdit* box : totals_view->boxes())
+        totals_.insert(box->objectName(), box);
 
     // --- manufacturing and production: titles only, the figures stay at zero
-    production_panel_ = new QWidget(pages_[2]);
-    auto* production_row = new QGridLayout(production_panel_);
-    auto* label8 = new QLabel(QStringLiteral("نام محصول"), production_panel_);
-    label8->setObjectName(QStringLiteral("Label8"));
-    tolid_list_ = new QComboBox(production_panel_);
+    tolid_list_ = new QComboBox;
     tolid_list_->setObjectName(QStringLiteral("tolid_list"));
     tolid_list_->setEditable(true);
     tolid_list_->setInsertPolicy(QComboBox::NoInsert);
     tolid_list_->installEventFilter(this);
-    auto* label4 = new QLabel(QStringLiteral("ماه"), production_panel_);
-    label4->setObjectName(QStringLiteral("Label4"));
-    mmonth_ = new QComboBox(production_panel_);
+    mmonth_ = new QComboBox;
     mmonth_->setObjectName(QStringLiteral("mmonth"));
     mmonth_->setEditable(true);
     mmonth_->addItems(month_names());
     mmonth_->setCurrentIndex(-1);
     mmonth_->installEventFilter(this);
-    amroz2_ = new QCheckBox(QStringLiteral("توليد امروز"), production_panel_);
+    amroz2_ = new QCheckBox(QStringLiteral("توليد امروز"));
     amroz2_->setObjectName(QStringLiteral("amroz2"));
-    production_row->addWidget(label8, 0, 0);
-    production_row->addWidget(tolid_list_, 0, 1);
-    production_row->addWidget(label4, 1, 0);
-    production_row->addWidget(mmonth_, 1, 1);
-    production_row->addWidget(amroz2_, 2, 1);
-    production_row->setColumnStretch(1, 1);
+    production_panel_ = dashboard_panel({}, pages_[2],
+                                 kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
+                                                  kit::placed_part(QStringLiteral("tolid_list")).at(0, 1),
+                                                  kit::label_part(QStringLiteral("Label4"), QStringLiteral("ماه")).at(1, 0),
+                                                  kit::placed_part(QStringLiteral("mmonth")).at(1, 1),
+                                                  kit::placed_part(QStringLiteral("amroz2")).at(2, 1)})
+                                     .with_margins(),
+                                 {tolid_list_, mmonth_, amroz2_});
     {
         const int fiscal_year = state_.current_fiscal_year.trimmed().toInt();
         std::vector<QVariantList> summary;

@@ -1,29 +1,12 @@
 #include "viewers/ledger/voucher_store.h"
 
 #include "database/connection.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 
 namespace kavon::viewers::ledger {
 
 namespace {
-
-const QStringList header_columns = {
-    QStringLiteral("serial"),      QStringLiteral("date"),        QStringLiteral("attach"),
-    QStringLiteral("final"),       QStringLiteral("no_sanad"),    QStringLiteral("number_ataf"),
-    QStringLiteral("date_ataf"),   QStringLiteral("station"),     QStringLiteral("desc_ataf"),
-    QStringLiteral("paygir"),      QStringLiteral("radif_date"),  QStringLiteral("control_green"),
-    QStringLiteral("control_red"), QStringLiteral("copy")};
-
-const QStringList line_columns = {
-    QStringLiteral("radif"),      QStringLiteral("number"),          QStringLiteral("number1"),
-    QStringLiteral("number2"),    QStringLiteral("number3"),         QStringLiteral("number4"),
-    QStringLiteral("number5"),    QStringLiteral("explain"),         QStringLiteral("debit"),
-    QStringLiteral("credit"),     QStringLiteral("center"),          QStringLiteral("projeh"),
-    QStringLiteral("dollar"),     QStringLiteral("no_dollar"),       QStringLiteral("kavon"),
-    QStringLiteral("no_kavon"),   QStringLiteral("dollar_change"),   QStringLiteral("kharid"),
-    QStringLiteral("sale"),       QStringLiteral("check_number"),    QStringLiteral("nagad"),
-    QStringLiteral("no_nagad"),   QStringLiteral("gharar"),          QStringLiteral("anbar"),
-    QStringLiteral("no_anbar"),   QStringLiteral("quantity"),        QStringLiteral("quantity_change")};
 
 // The joined names and flags, as the lines carry them.
 const QStringList joined = {QStringLiteral("hasab_name"),      QStringLiteral("TAF_name"),
@@ -36,6 +19,8 @@ const QStringList joined = {QStringLiteral("hasab_name"),      QStringLiteral("T
 viewer_document voucher_by_tracking(connection& conn, short company, qint64 paygir)
 {
     viewer_document out;
+    const QStringList header_columns = schema::year().table(QStringLiteral("hasab_sanad")).column_names();
+    const QStringList line_columns = schema::year().table(QStringLiteral("hasab_sanad_radif")).column_names();
     const routines::record_set head = store::declared_query(conn, QStringLiteral("hasab_sanad"))
                                           .select(header_columns)
                                           .equal(QStringLiteral("company"), company)

@@ -3,29 +3,18 @@
 #include <map>
 
 #include "database/connection.h"
+#include "database/schema.h"
 #include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::stock {
 
 namespace {
 
-const QStringList stock_header = {
-    QStringLiteral("serial"),         QStringLiteral("date"),          QStringLiteral("attach"),
-    QStringLiteral("final"),          QStringLiteral("control_green"), QStringLiteral("control_red"),
-    QStringLiteral("in_out"),         QStringLiteral("station"),       QStringLiteral("person"),
-    QStringLiteral("stock"),          QStringLiteral("ataf"),          QStringLiteral("tolid"),
-    QStringLiteral("barg"),           QStringLiteral("kharid_forosh"), QStringLiteral("no_kharid_forosh"),
-    QStringLiteral("batel"),          QStringLiteral("aslah"),         QStringLiteral("name_driver"),
-    QStringLiteral("car_driver"),     QStringLiteral("num_distribute"), QStringLiteral("date_distribute"),
-    QStringLiteral("num_gomrok"),     QStringLiteral("num_barnameh"),  QStringLiteral("no_car"),
-    QStringLiteral("name_barnameh")};
-
-const QStringList stock_line = {
-    QStringLiteral("radif"),       QStringLiteral("part"),        QStringLiteral("center"),
-    QStringLiteral("projeh"),      QStringLiteral("request_number"), QStringLiteral("expire_date"),
-    QStringLiteral("tolid_date"),  QStringLiteral("lot_number"),  QStringLiteral("gharar"),
-    QStringLiteral("kavon"),       QStringLiteral("no_kavon"),    QStringLiteral("dish"),
-    QStringLiteral("dish_serial"), QStringLiteral("description")};
+// Every declared column of a table, as a row read whole carries them.
+QStringList stock_columns_of(const char* table)
+{
+    return schema::year().table(QString::fromLatin1(table)).column_names();
+}
 
 // A name looked up by code (its trailing blanks left out) in the line's or
 // header's company; the least when two rows carry the code, null when none does.
@@ -49,6 +38,8 @@ QStringList prefixed(const QString& alias, const QStringList& columns)
 viewer_document stock_document(connection& conn, short company, int kind, qint64 serial)
 {
     viewer_document out;
+    const QStringList stock_header = stock_columns_of("stock_book");
+    const QStringList stock_line = stock_columns_of("stock_book_radif");
     QStringList select = prefixed(QStringLiteral("s"), stock_header);
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << name_of("stock_stock", "name", "serial", QStringLiteral("s"), "stock");
@@ -116,23 +107,11 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
     return out;
 }
 
-namespace {
-
-const QStringList request_header = {
-    QStringLiteral("serial"),   QStringLiteral("date"),        QStringLiteral("attach"),
-    QStringLiteral("person"),   QStringLiteral("serial_pish"), QStringLiteral("name_person"),
-    QStringLiteral("name_person_ok"), QStringLiteral("tayid_date"), QStringLiteral("tayid"),
-    QStringLiteral("batel"),    QStringLiteral("vahead")};
-
-const QStringList request_line = {
-    QStringLiteral("radif"),  QStringLiteral("part"),   QStringLiteral("quantity"), QStringLiteral("quantity_ok"),
-    QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("gharar"),   QStringLiteral("description")};
-
-} // namespace
-
 viewer_document goods_request(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
+    const QStringList request_header = stock_columns_of("stock_request");
+    const QStringList request_line = stock_columns_of("stock_request_radif");
     const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_request WHERE company = ? AND serial = ? LIMIT 1")
                                     .arg(request_header.join(QStringLiteral(", "))),
                                 {company, serial});
@@ -160,16 +139,6 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
 
 namespace {
 
-const QStringList card_columns = {
-    QStringLiteral("serial"),      QStringLiteral("tolid"),       QStringLiteral("date"),
-    QStringLiteral("quantity"),    QStringLiteral("pert"),        QStringLiteral("part"),
-    QStringLiteral("stock"),       QStringLiteral("stock_pert"),  QStringLiteral("center"),
-    QStringLiteral("projeh"),      QStringLiteral("gharar"),      QStringLiteral("expire_date"),
-    QStringLiteral("lot_number"),  QStringLiteral("machine"),     QStringLiteral("description"),
-    QStringLiteral("attach"),      QStringLiteral("batel"),       QStringLiteral("control_red"),
-    QStringLiteral("control_green"), QStringLiteral("choice"),    QStringLiteral("final"),
-    QStringLiteral("standard"),    QStringLiteral("tamam")};
-
 // A code that names something: neither blank nor "0".
 bool names_one(const QVariant& code)
 {
@@ -189,6 +158,7 @@ QString only_name(connection& conn, const QString& sql, const QVariantList& para
 viewer_document production_card(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
+    const QStringList card_columns = stock_columns_of("tolid_generate");
     QStringList select = prefixed(QStringLiteral("t"), card_columns);
     select << name_of("stock_part", "name", "number", QStringLiteral("t"), "part")
            << name_of("stock_stock", "name", "serial", QStringLiteral("t"), "stock")

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -79,17 +78,11 @@ kit::shown_part remarks_tab(const QString& caption)
     return kit::column_part({kit::notes_part(QStringLiteral("mattach"))}).with_margins().titled(caption);
 }
 
-// A cell editor that takes amounts only (digits, one point, grouping marks).
-class amount_delegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* edit = new QLineEdit(parent);
-        attach_number_filter(edit);
-        return edit;
-    }
-};
+// A typed cell that takes amounts only (digits, one point, grouping marks).
+void takes_amounts(kit::shown_column& column)
+{
+    column.editor_filter = [](QLineEdit* editor) { attach_number_filter(editor); };
+}
 
 } // namespace
 
@@ -172,6 +165,10 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     std::vector<kit::shown_column> columns;
     for (const QString& c : line_columns(family))
         columns.push_back(kit::shown_text(c, QString()));
+    if (family.scratch_grid) {
+        takes_amounts(columns.at(5));
+        takes_amounts(columns.at(15));
+    }
     declare(kit::column_part({kit::cells_part(std::move(head)), kit::grid_part({QStringLiteral("SSDBGrid1"), std::move(columns)}).shares(1),
                               kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع")),
                                              kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0"))})}));
@@ -183,8 +180,6 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     if (family.scratch_grid) {
         grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                | QAbstractItemView::AnyKeyPressed);
-        grid_->setItemDelegateForColumn(5, new amount_delegate(grid_));
-        grid_->setItemDelegateForColumn(15, new amount_delegate(grid_));
         grid_->installEventFilter(this);
         connect(grid_, &QTableWidget::cellChanged, this, &document_panel::scratch_edit);
         connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
@@ -348,6 +343,7 @@ request_panel::request_panel(viewer_window& window) : stock_panel(window, QStrin
                            kit::shown_text(QStringLiteral("gharar"), QStringLiteral("قرارداد"), true),
                            kit::shown_text(QStringLiteral("description"), QStringLiteral("توضيحات"), true)}};
     lines.columns[approved_column].typed = true;
+    takes_amounts(lines.columns[approved_column]);
     declare(kit::column_part({kit::cells_part(std::move(head)), kit::grid_part(std::move(lines)).shares(1),
                               kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع درخواست")),
                                              kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0")),
@@ -355,7 +351,6 @@ request_panel::request_panel(viewer_window& window) : stock_panel(window, QStrin
                                              kit::label_part(QStringLiteral("sum_quantity_ok"), QStringLiteral("0"))})}));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
-    grid_->setItemDelegateForColumn(approved_column, new amount_delegate(grid_));
     grid_->horizontalHeader()->setStretchLastSection(true);
     total_ = label(QStringLiteral("sum_quantity"));
     total_ok_ = label(QStringLiteral("sum_quantity_ok"));

@@ -148,23 +148,21 @@ trade_layout proforma_layout()
 {
     trade_layout l;
     l.variant = sales_variant::proforma;
-    l.columns = {line_column("part", "كد كالا"),
-                 line_column("part_name", "نام كالا"),
-                 line_column("quantity", "تعداد", "###,###.##"),
-                 line_column("carton", "كارتن", "####.#", true),
-                 line_column("fee", "في", "###,###", true),
-                 line_column("amount", "مبلغ", "###,###", true),
-                 line_column("takhfif_s", "تخفيف شرکتي", "###,###", true),
-                 line_column("takhfif", "تخفيف", "###,###", true),
-                 line_column("center", "مركز", "", true),
-                 line_column("projeh", "پروژه", "", true),
-                 line_column("expire_date", "تاريخ اعتبار"),
-                 line_column("dollar", "ارز خارجي", "###,###", true),
-                 line_column("no_dollar", "نوع ارز"),
-                 line_column("dollar_convert", "نرخ تبديل", "###,###,###", true),
-                 line_column("gharar", "قرارداد"),
-                 line_column("description", "توضيحات"),
-                 line_column("sample1", "sample1")};
+    // The invoices' columns without the lines' stock, indicator and
+    // container details, the foreign amount in whole units.
+    l.columns = invoice_line_columns({QStringLiteral("request_number"), QStringLiteral("tolid_date"), QStringLiteral("lot_number"),
+                                      QStringLiteral("kavon"), QStringLiteral("no_kavon"), QStringLiteral("dish"),
+                                      QStringLiteral("dish_serial"), QStringLiteral("quantity_first"),
+                                      QStringLiteral("dish_serial_first"), QStringLiteral("part_first"), QStringLiteral("serial_in"),
+                                      QStringLiteral("serial_out"), QStringLiteral("date1"), QStringLiteral("date2"),
+                                      QStringLiteral("attach"), QStringLiteral("quantity_serial"), QStringLiteral("amtiyaz"),
+                                      QStringLiteral("sample2")});
+    for (kit::shown_column& c : l.columns) {
+        if (c.field == QLatin1String("dollar"))
+            c.format = QStringLiteral("###,###");
+        else if (c.field == QLatin1String("gharar"))
+            c.caption = QStringLiteral("قرارداد");
+    }
     l.editable = typed_cells;
     l.header = {header_box("mserial", "سريال", "Label4"),
                 header_box("MDATE", "تاريخ", "Label1"),

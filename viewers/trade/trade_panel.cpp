@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "database/db_error.h"
 #include "kit/child_screen.h"
 #include "services/reports/number_format.h"
+#include "services/ui/key_filters.h"
 #include "viewers/frame/viewer_window.h"
 
 namespace kavon::viewers::trade {
@@ -27,37 +27,20 @@ namespace {
 const char* const addition_fields[] = {"amount", "name", "serial", "percent_add", "num_add", "no_add",
                                        "arzesh", "mabna", "mabna_takhfif", "takhfif"};
 
-// The typing filter of the lines grid's number and discount columns.
-class key_filter_delegate : public QStyledItemDelegate {
-public:
-    key_filter_delegate(const trade_layout& layout, QObject* parent) : QStyledItemDelegate(parent), layout_(layout) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        const QString& field = layout_.columns[size_t(index.column())].field;
-        // An approved quantity takes the keys of a quantity.
-        editor->setProperty("trade_cell", int(field == QLatin1String("quantity_ok") ? line_cell::quantity
-                                                                                    : cell_of_field(field)));
-        editor->installEventFilter(const_cast<key_filter_delegate*>(this));
-        return editor;
+// The line columns with the typing filter of their number and discount
+// cells; an approved quantity takes the keys of a quantity.
+std::vector<kit::shown_column> filtered_columns(std::vector<kit::shown_column> columns)
+{
+    for (kit::shown_column& c : columns) {
+        const line_cell cell = c.field == QLatin1String("quantity_ok") ? line_cell::quantity : cell_of_field(c.field);
+        if (cell != line_cell::other)
+            c.editor_filter = [cell](QLineEdit* editor) {
+                attach_key_filter(editor, [cell](char16_t key) { return key_allowed(cell, key); });
+            };
     }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            const auto cell = line_cell(watched->property("trade_cell").toInt());
-            if (text.size() == 1 && text.at(0).isPrint() && !key_allowed(cell, text.at(0).unicode())) {
-                QApplication::beep();
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(watched, event);
-    }
+    return columns;
+}
 
-private:
-    const trade_layout& layout_;
-};
 
 } // namespace
 
@@ -207,14 +190,13 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     }
     totals.push_back(kit::stretch_part());
     build(kit::column_part({kit::cells_part(std::move(head), 3), kit::row_part(std::move(marks)),
-                            kit::grid_part({QStringLiteral("SSDBGrid1"), layout_.columns}).shares(1),
+                            kit::grid_part({QStringLiteral("SSDBGrid1"), filtered_columns(layout_.columns)}).shares(1),
                             kit::row_part(std::move(totals))}));
     build_tabs(layout_.pages, window_.inner_tabs(), window_.inner_tabs()->count());
 
     grid_ = grid(QStringLiteral("SSDBGrid1"));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
-    grid_->setItemDelegate(new key_filter_delegate(layout_, grid_));
     grid_->installEventFilter(this);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int col) {
         if (filling_ || !grid_->item(row, col))

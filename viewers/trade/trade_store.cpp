@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/empty_date.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "services/data/decimal.h"
 
@@ -9,31 +10,12 @@ namespace kavon::viewers::trade {
 
 namespace {
 
-const QStringList header_columns = {
-    QStringLiteral("serial"),        QStringLiteral("date"),            QStringLiteral("factor"),
-    QStringLiteral("attach"),        QStringLiteral("in_out"),          QStringLiteral("final"),
-    QStringLiteral("tayid"),         QStringLiteral("pos"),             QStringLiteral("nasab"),
-    QStringLiteral("control_green"), QStringLiteral("control_red"),     QStringLiteral("inp"),
-    QStringLiteral("pish_par"),      QStringLiteral("tasviyeh"),        QStringLiteral("shoab"),
-    QStringLiteral("inty"),          QStringLiteral("taxid"),           QStringLiteral("tax_gharar"),
-    QStringLiteral("person"),        QStringLiteral("person_sale"),     QStringLiteral("person_sale2"),
-    QStringLiteral("person_sale3"),  QStringLiteral("person_sale4"),    QStringLiteral("person_sale_atabar"),
-    QStringLiteral("person_atabar"), QStringLiteral("stock"),           QStringLiteral("moein"),
-    QStringLiteral("name_driver"),   QStringLiteral("car_driver"),      QStringLiteral("num_distribute"),
-    QStringLiteral("date_distribute"), QStringLiteral("date_pool"),     QStringLiteral("num_gomrok"),
-    QStringLiteral("num_barnameh"),  QStringLiteral("by_pass"),         QStringLiteral("batel"),
-    QStringLiteral("sanad_stock"),   QStringLiteral("hasab"),           QStringLiteral("no_sanad"),
-    QStringLiteral("final_final"),   QStringLiteral("request"),         QStringLiteral("request_stock")};
-
-const QStringList line_columns = {
-    QStringLiteral("radif"),       QStringLiteral("part"),        QStringLiteral("quantity"),
-    QStringLiteral("carton"),      QStringLiteral("fee"),         QStringLiteral("amount"),
-    QStringLiteral("takhfif_s"),   QStringLiteral("takhfif"),     QStringLiteral("center"),
-    QStringLiteral("projeh"),      QStringLiteral("expire_date"), QStringLiteral("tolid_date"),
-    QStringLiteral("lot_number"),  QStringLiteral("dollar"),      QStringLiteral("no_dollar"),
-    QStringLiteral("dollar_convert"), QStringLiteral("gharar"),   QStringLiteral("kavon"),
-    QStringLiteral("no_kavon"),    QStringLiteral("dish"),        QStringLiteral("dish_serial"),
-    QStringLiteral("description"), QStringLiteral("amtiyaz"),     QStringLiteral("request_number")};
+// Every declared column of a table but those of `except`, as a row read
+// whole carries them.
+QStringList trade_columns_of(const char* table, const QStringList& except = {})
+{
+    return schema::year().table(QString::fromLatin1(table)).column_names(except);
+}
 
 // The numeric columns, read as exact decimal text.
 const QStringList decimals = {QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("carton"),
@@ -97,9 +79,12 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     viewer_document out;
     if (filter.kinds.isEmpty())
         return out;
+    // The document's centre is the sale's own (`center_sale`).
+    const QStringList header_columns = trade_columns_of("sale_book", {QStringLiteral("center")});
+    const QStringList line_columns = trade_columns_of("sale_book_radif");
     QStringList select;
     for (const QString& c : header_columns)
-        select << (c == QLatin1String("pish_par") ? QStringLiteral("s.PISH_PAR") : QStringLiteral("s.") + c);
+        select << QStringLiteral("s.") + c;
     select << QStringLiteral("s.center");
     for (const QString& c : line_columns)
         select << QStringLiteral("sr.") + c;
@@ -234,77 +219,72 @@ std::map<QString, QString> person_names(connection& conn, short company, const Q
     return out;
 }
 
-viewer_document customer_request_book(connection& conn, short company, qint64 serial)
+namespace {
+
+// A request's rows, a row per line in its order: its header's declared
+// columns, its line's, then `more` over the `joins` (`r` the header, `l`
+// the line). The header is filled from the first row; `first_line` is
+// where a row's line columns begin.
+struct request_read {
+    std::vector<QVariantList> rows;
+    QStringList lines;
+    int first_line = 0;
+};
+
+request_read read_request(connection& conn, const char* table, const QStringList& more, const QString& joins, short company,
+                          qint64 serial, viewer_document& out)
 {
-    viewer_document out;
-    const QStringList head = {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("person"),
-                              QStringLiteral("person_sale"), QStringLiteral("attach"), QStringLiteral("tayid"),
-                              QStringLiteral("batel"), QStringLiteral("factor"), QStringLiteral("control_red"),
-                              QStringLiteral("control_green"), QStringLiteral("tasvihe1"), QStringLiteral("tasvihe2"),
-                              QStringLiteral("tasvihe3"), QStringLiteral("final")};
-    const QStringList lines = {QStringLiteral("radif"),  QStringLiteral("part"),     QStringLiteral("quantity"),
-                               QStringLiteral("carton"), QStringLiteral("fee"),      QStringLiteral("amount"),
-                               QStringLiteral("takhfif_s"), QStringLiteral("takhfif"), QStringLiteral("center"),
-                               QStringLiteral("projeh"), QStringLiteral("gharar"),   QStringLiteral("description")};
+    request_read read;
+    const QStringList head = trade_columns_of(table);
+    read.lines = trade_columns_of((QByteArray(table) + "_radif").constData());
     QStringList select;
     for (const QString& c : head)
         select << QStringLiteral("r.") + c;
-    for (const QString& c : lines)
+    for (const QString& c : read.lines)
         select << QStringLiteral("l.") + c;
-    select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
-           << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
-           << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person");
-    const auto rows = conn.rows(
-        QStringLiteral("SELECT %1 FROM sale_request r "
-                       "JOIN sale_request_radif l ON l.company = r.company AND l.serial = r.serial "
-                       "JOIN stock_part p ON p.company = l.company AND p.number = l.part "
-                       "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
-                       "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale "
-                       "WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
-            .arg(select.join(QStringLiteral(", "))),
-        {company, serial});
-    if (rows.empty())
-        return out;
-    const QVariantList& first = rows.front();
-    int i = 0;
+    select << more;
+    read.rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
+                                         "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+                              .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
+                          {company, serial});
+    if (read.rows.empty())
+        return read;
     for (const QString& c : head)
-        out.header.insert(c, first.at(i++));
-    fill_parties_and_lines(out, rows, i, lines);
+        out.header.insert(c, read.rows.front().at(read.first_line++));
+    return read;
+}
+
+} // namespace
+
+viewer_document customer_request_book(connection& conn, short company, qint64 serial)
+{
+    viewer_document out;
+    const request_read read = read_request(
+        conn, "sale_request",
+        {QStringLiteral("p.name"), QStringLiteral("b.family"), QStringLiteral("b.name"), QStringLiteral("b.laghab"),
+         QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
+         QStringLiteral("a.no_person")},
+        QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
+                       "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
+                       "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
+        company, serial, out);
+    if (!read.rows.empty())
+        fill_parties_and_lines(out, read.rows, read.first_line, read.lines);
     return out;
 }
 
 viewer_document kharid_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QStringList head = {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("attach"),
-                              QStringLiteral("person"), QStringLiteral("name_person"), QStringLiteral("name_person_ok"),
-                              QStringLiteral("tayid"), QStringLiteral("tayid_date"), QStringLiteral("batel"),
-                              QStringLiteral("vahead")};
-    const QStringList lines = {QStringLiteral("radif"),  QStringLiteral("part"),   QStringLiteral("quantity"),
-                               QStringLiteral("quantity_ok"), QStringLiteral("center"), QStringLiteral("projeh"),
-                               QStringLiteral("gharar"), QStringLiteral("description")};
-    QStringList select;
-    for (const QString& c : head)
-        select << QStringLiteral("r.") + c;
-    for (const QString& c : lines)
-        select << QStringLiteral("l.") + c;
-    select << QStringLiteral("p.name");
-    const auto rows = conn.rows(
-        QStringLiteral("SELECT %1 FROM kharid_request r "
-                       "JOIN kharid_request_radif l ON l.company = r.company AND l.serial = r.serial "
-                       "LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part "
-                       "WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
-            .arg(select.join(QStringLiteral(", "))),
-        {company, serial});
-    if (rows.empty())
+    const request_read read =
+        read_request(conn, "kharid_request", {QStringLiteral("p.name")},
+                     QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"), company, serial, out);
+    if (read.rows.empty())
         return out;
-    int i = 0;
-    for (const QString& c : head)
-        out.header.insert(c, rows.front().at(i++));
-    for (const QVariantList& r : rows) {
+    for (const QVariantList& r : read.rows) {
         kit::field_row line;
-        int j = i;
-        for (const QString& c : lines) {
+        int j = read.first_line;
+        for (const QString& c : read.lines) {
             const QVariant v = r.at(j++);
             line.insert(c, c.startsWith(QLatin1String("quantity")) ? QVariant(decimal_text(v)) : v);
         }

@@ -3,34 +3,25 @@
 #include <optional>
 
 #include "database/connection.h"
+#include "database/schema.h"
 #include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::treasury {
 
 namespace {
 
-const QStringList document_columns = {
-    QStringLiteral("serial"),       QStringLiteral("date"),          QStringLiteral("person"),
-    QStringLiteral("person_trans"), QStringLiteral("money_pay"),     QStringLiteral("money_res"),
-    QStringLiteral("dollar_pay"),   QStringLiteral("dollar_res"),    QStringLiteral("no_dollar"),
-    QStringLiteral("dollar_change"), QStringLiteral("bank"),         QStringLiteral("attach"),
-    QStringLiteral("center"),       QStringLiteral("projeh"),        QStringLiteral("hasab"),
-    QStringLiteral("resead_date"),  QStringLiteral("out_of_city"),   QStringLiteral("shoab_hasab"),
-    QStringLiteral("number_hasab"), QStringLiteral("check_hasab"),   QStringLiteral("bank_hasab"),
-    QStringLiteral("batel"),        QStringLiteral("gharar"),        QStringLiteral("vosol"),
-    QStringLiteral("vosol_date"),   QStringLiteral("ruved_bank"),    QStringLiteral("hamel"),
-    QStringLiteral("babat"),        QStringLiteral("final"),         QStringLiteral("situation"),
-    QStringLiteral("situation_date"), QStringLiteral("number_check"), QStringLiteral("ruved"),
-    QStringLiteral("hasab_finding"), QStringLiteral("fish"),         QStringLiteral("barg"),
-    QStringLiteral("pos"),          QStringLiteral("babat_trans"),   QStringLiteral("control_red"),
-    QStringLiteral("control_green"), QStringLiteral("radif"),        QStringLiteral("tahvil"),
-    QStringLiteral("daftar"),       QStringLiteral("vosol_hasab")};
+// Every declared column of a document's line, as its rows carry them.
+const QStringList& document_columns()
+{
+    static const QStringList columns = schema::year().table(QStringLiteral("nagad_sanad")).column_names();
+    return columns;
+}
 
 // The rows of one document, by line.
 std::vector<QVariantList> document_rows(connection& conn, short company, int no_sanad, qint64 serial)
 {
     QStringList select;
-    for (const QString& c : document_columns)
+    for (const QString& c : document_columns())
         select << QStringLiteral("s.") + c;
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << QStringLiteral("t.family") << QStringLiteral("t.name")
@@ -66,7 +57,7 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
     for (const QVariantList& r : rows) {
         kit::field_row line;
         int i = 0;
-        for (const QString& c : document_columns)
+        for (const QString& c : document_columns())
             line.insert(c, r.at(i++));
         const QVariant family = r.at(i++), name = r.at(i++), title = r.at(i++);
         line.insert(QStringLiteral("person_name"), person_title(family, name, title));

@@ -3,3 +3,4 @@
 #include "centres/list_report.h"
 #include "kit/opener.h"
 #include "secretariat/letters_ui/letter_print.h"
+#include "admin/session_switch.h"
