@@ -70,12 +70,18 @@ std::optional<sender_document> document_from(const routines::record_set& rows, c
         return std::nullopt;
     sender_document out;
     const auto& values = rows.rows().front();
+    const qsizetype width = rows.columns().size();
     if (also)
-        also->read = values.mid(rows.columns().size());
-    for (int i = 0; i < rows.columns().size(); ++i) {
+        also->read = values.mid(width);
+    // The selected columns are distinct: the row is made from them at once,
+    // not looked up column by column.
+    QVariantList read;
+    read.reserve(width);
+    for (qsizetype i = 0; i < width; ++i) {
         const QVariant& v = values.at(i);
-        out.fields.set(rows.columns().at(i), v.isNull() ? QVariant(QString()) : v);
+        read << (v.isNull() ? QVariant(QString()) : v);
     }
+    out.fields = store::declared_row(rows.columns(), std::move(read));
     out.number = out.fields.value(number_column).toLongLong();
     const QString final_text = out.text(QStringLiteral("final")).trimmed();
     out.final_flag = final_text.isEmpty() ? QStringLiteral("0") : QString::number(final_text.toInt());
