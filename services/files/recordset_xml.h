@@ -65,4 +65,9 @@ struct recordset_read_result {
 recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted = {},
                                      const std::function<bool(const QVariantList&)>& on_row = {});
 
+// About how many records a persisted record set holds, for a progress bar
+// before the file is read: its row elements counted in its bytes, without
+// parsing them (a fraction of a read's time). The device is read to its end.
+qint64 count_recordset_rows(QIODevice& in);
+
 } // namespace kavon
