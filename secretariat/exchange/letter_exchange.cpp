@@ -312,13 +312,21 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
     return out;
 }
 
+// The letters in the letter file of `folder` for the bar, before they are
+// read (0 when the file cannot be read: the read says why).
+qint64 letters_in(const QString& folder)
+{
+    QFile file(folder_path(folder, file_names[0]));
+    return file.open(QIODevice::ReadOnly) ? count_recordset_rows(file) : 0;
+}
+
 } // namespace
 
 letter_file read_letter_file(const QString& folder, work_progress& progress)
 {
     letter_file out;
     std::vector<QVariantList> rows;
-    progress.begin_step(texts::step_read);
+    progress.begin_step(texts::step_read, letters_in(folder));
     out = read_letters(folder, [&](const QVariantList& row) {
         rows.push_back(row);
         if (rows.size() % 1024 == 0) {
@@ -528,14 +536,6 @@ private:
     std::vector<QHash<QString, int>> noted_;   // codes not yet asked, with their first letter
     int refused_at_ = before_codes;
 };
-
-// The letters in the letter file of `folder` for the bar, before they are
-// read (0 when the file cannot be read: the read says why).
-qint64 letters_in(const QString& folder)
-{
-    QFile file(folder_path(folder, file_names[0]));
-    return file.open(QIODevice::ReadOnly) ? count_recordset_rows(file) : 0;
-}
 
 } // namespace
 
