@@ -312,12 +312,15 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
     return out;
 }
 
-// The letters in the letter file of `folder` for the bar, before they are
-// read (0 when the file cannot be read: the read says why).
-qint64 letters_in(const QString& folder)
+// A step of `progress` over the letters of the letter file of `folder`:
+// they are counted for the bar before they are read (none when the file
+// cannot be read: the read says why), a stop heard between two parts.
+void begin_letters_step(work_progress& progress, const QString& step, const QString& folder)
 {
+    progress.begin_step(step);
     QFile file(folder_path(folder, file_names[0]));
-    return file.open(QIODevice::ReadOnly) ? count_recordset_rows(file) : 0;
+    if (file.open(QIODevice::ReadOnly))
+        progress.set_units(count_recordset_rows(file, [&] { progress.check_stop(); }));
 }
 
 } // namespace
@@ -326,7 +329,7 @@ letter_file read_letter_file(const QString& folder, work_progress& progress)
 {
     letter_file out;
     std::vector<QVariantList> rows;
-    progress.begin_step(texts::step_read, letters_in(folder));
+    begin_letters_step(progress, texts::step_read, folder);
     out = read_letters(folder, [&](const QVariantList& row) {
         rows.push_back(row);
         if (rows.size() % 1024 == 0) {
@@ -556,7 +559,7 @@ import_result check_letters(const store::login& who, const QString& folder, work
         return out;
     }
     letter_checks checks(who, letters);
-    progress.begin_step(texts::step_check, letters_in(folder));
+    begin_letters_step(progress, texts::step_check, folder);
     int count = 0;
     const letter_file read = read_letters(folder, [&](const QVariantList& row) {
         if (count % 1024 == 0) {
@@ -590,7 +593,8 @@ import_result import_letters(const store::login& who, const QString& folder, wor
         return out;
     }
     letter_checks checks(who, letters);
-    const qint64 count = letters_in(folder);
+    // Counted before the transaction begins.
+    begin_letters_step(progress, texts::step_letters, folder);
     const int number_at = column_at(letters, "daftar_num"), kind_at = column_at(letters, "no_sanad");
     const table_def& letter_table = schema::year().table(letters_table);
     for (const char* set : {"company", "final", "final_final"})
@@ -619,7 +623,6 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                                                                                                      : role::kept);
         }
         int r = 0;
-        progress.begin_step(texts::step_letters, count);
         import_result refused;
         const letter_file read = read_letters(folder, [&](const QVariantList& row) {
             if (r % 1024 == 0) {

@@ -318,7 +318,7 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted,
     return result;
 }
 
-qint64 count_recordset_rows(QIODevice& in)
+qint64 count_recordset_rows(QIODevice& in, const std::function<void()>& between)
 {
     // The writer's row element; a row never holds it (its values escape '<').
     static const QByteArray row_tag = QByteArrayLiteral("<z:row");
@@ -334,6 +334,8 @@ qint64 count_recordset_rows(QIODevice& in)
         for (qsizetype at = matcher.indexIn(chunk); at >= 0; at = matcher.indexIn(chunk, at + row_tag.size()))
             ++rows;
         tail = chunk.right(row_tag.size() - 1);
+        if (between)
+            between();
     }
     return rows;
 }

@@ -67,7 +67,8 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted 
 
 // About how many records a persisted record set holds, for a progress bar
 // before the file is read: its row elements counted in its bytes, without
-// parsing them (a fraction of a read's time). The device is read to its end.
-qint64 count_recordset_rows(QIODevice& in);
+// parsing them (a fraction of a read's time). The device is read to its end,
+// `between` called after each part of it (a megabyte).
+qint64 count_recordset_rows(QIODevice& in, const std::function<void()>& between = {});
 
 } // namespace kavon
