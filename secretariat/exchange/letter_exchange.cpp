@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -311,13 +312,24 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
     return out;
 }
 
+// A step of `progress` over the letters of the letter file of `folder`:
+// they are counted for the bar before they are read (none when the file
+// cannot be read: the read says why), a stop heard between two parts.
+void begin_letters_step(work_progress& progress, const QString& step, const QString& folder)
+{
+    progress.begin_step(step);
+    QFile file(folder_path(folder, file_names[0]));
+    if (file.open(QIODevice::ReadOnly))
+        progress.set_units(count_recordset_rows(file, [&] { progress.check_stop(); }));
+}
+
 } // namespace
 
 letter_file read_letter_file(const QString& folder, work_progress& progress)
 {
     letter_file out;
     std::vector<QVariantList> rows;
-    progress.begin_step(texts::step_read);
+    begin_letters_step(progress, texts::step_read, folder);
     out = read_letters(folder, [&](const QVariantList& row) {
         rows.push_back(row);
         if (rows.size() % 1024 == 0) {
@@ -349,6 +361,7 @@ QVariant stored_value(const QVariant& v, const column_def& c)
 // A file found unfit while writing: everything written is rolled back.
 struct refusal {
     QString message;
+    int failing_letter = -1;
 };
 
 struct code_check {
@@ -401,12 +414,17 @@ public:
         for (const code_check& check : checks())
             code_at_.push_back(at(check.field));
         found_codes_.resize(checks().size());
+        noted_.resize(checks().size());
     }
 
+    // How a letter's codes are checked: each asked of the database as it is
+    // first met, or only noted with the first letter quoting it, to be
+    // asked once the letters are read (settle()), when the connection may
+    // be streaming rows in meanwhile.
+    enum class codes { asked, noted };
+
     // Letter `r` checked: false with the refusal in `out` when it fails.
-    // Without `asking` no code is asked of the database (the connection
-    // may be streaming rows in): a code not found before refuses.
-    bool pass(const QVariantList& row, int r, import_result& out, bool asking = true)
+    bool pass(const QVariantList& row, int r, import_result& out, codes how = codes::asked)
     {
         // A file from outside: a text its column cannot hold, or a date the
         // calendar lacks, stops the import before anything is written, as
@@ -422,7 +440,7 @@ public:
             else if (column.date && !text.trimmed().isEmpty())
                 why = date_text_problem(text);
             if (!why.isEmpty())
-                return refuse(out, why, r);
+                return refuse(out, why, r, before_codes);
         }
         // Every code a letter quotes must be the company's, checked in the
         // order of the fields; each code is asked of the database once.
@@ -431,22 +449,44 @@ public:
             const QString code = text_of(row.value(code_at_[k])).trimmed();
             if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")) || found_codes_[k].contains(code))
                 continue;
-            if (!asking)
-                return refuse(out, *check.message + code, r);
-            const QVariant found = who_.db().scalar(
-                QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND %2 = ?").arg(QLatin1String(check.table),
-                                                                                  QLatin1String(check.column)),
-                {who_.company, code});
-            if (!found.isValid())
-                return refuse(out, *check.message + code, r);
-            found_codes_[k].insert(code);
+            if (how == codes::noted) {
+                if (!noted_[k].contains(code))
+                    noted_[k].insert(code, r);
+                continue;
+            }
+            if (!found(k, code))
+                return refuse(out, *check.message + code, r, int(k));
         }
         const QString old_number = text_of(row.value(number_at_)).trimmed();
         const QString attach = texts::attach_prefix + u' ' + old_number + QStringLiteral("  ")
             + text_of(row.value(attach_at_));
         if (attach.size() > attach_width)
-            return refuse(out, texts::attach_long_head + old_number + texts::attach_long_tail, r);
+            return refuse(out, texts::attach_long_head + old_number + texts::attach_long_tail, r, after_codes);
         return true;
+    }
+
+    // The codes noted so far asked of the database, each once: false with
+    // the refusal in `out` of the first letter a check as it read would
+    // have refused, the refusal `out` already holds (the read stopped
+    // there) among them.
+    bool settle(import_result& out)
+    {
+        std::pair<int, int> first{out.message.isEmpty() ? std::numeric_limits<int>::max() : out.failing_letter,
+                                  refused_at_};
+        QString message = out.message;
+        for (size_t k = 0; k < checks().size(); ++k) {
+            for (auto n = noted_[k].cbegin(); n != noted_[k].cend(); ++n) {
+                const std::pair<int, int> at{n.value(), int(k)};
+                if (at < first && !found(k, n.key())) {
+                    first = at;
+                    message = *checks()[k].message + n.key();
+                }
+            }
+            noted_[k].clear();
+        }
+        if (message.isEmpty())
+            return true;
+        return refuse(out, message, first.first, first.second);
     }
 
 private:
@@ -461,11 +501,29 @@ private:
         };
         return all;
     }
-    static bool refuse(import_result& out, const QString& message, int r)
+    // Where in a letter its refusal came: before its codes, at the check
+    // of that number, after them.
+    static constexpr int before_codes = -1, after_codes = 1 << 16;
+    bool refuse(import_result& out, const QString& message, int r, int at)
     {
         out.message = message;
         out.failing_letter = r;
+        refused_at_ = at;
         return false;
+    }
+    bool found(size_t k, const QString& code)
+    {
+        if (found_codes_[k].contains(code))
+            return true;
+        const code_check& check = checks()[k];
+        const QVariant found = who_.db().scalar(
+            QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND %2 = ?").arg(QLatin1String(check.table),
+                                                                              QLatin1String(check.column)),
+            {who_.company, code});
+        if (!found.isValid())
+            return false;
+        found_codes_[k].insert(code);
+        return true;
     }
     // A text column of the file, with whether it holds a date.
     struct text_column {
@@ -478,40 +536,9 @@ private:
     std::vector<text_column> text_columns_;
     std::vector<int> code_at_;
     std::vector<QSet<QString>> found_codes_;   // the codes each check found
+    std::vector<QHash<QString, int>> noted_;   // codes not yet asked, with their first letter
+    int refused_at_ = before_codes;
 };
-
-// The letter file of `folder` checked as it is read, no letter held: the
-// first refusal, or none when every letter passes; `letters` gets the
-// file's columns and `count` its letters.
-import_result check_file(const store::login& who, const QString& folder, letter_file& letters, qint64& count,
-                         std::unique_ptr<letter_checks>& checks, work_progress& progress)
-{
-    import_result out;
-    count = 0;
-    letters = read_letters(folder, {});
-    if (!letters.refusal.isEmpty()) {
-        out.message = letters.refusal;
-        return out;
-    }
-    checks = std::make_unique<letter_checks>(who, letters);
-    progress.begin_step(texts::step_check);
-    const letter_file read = read_letters(folder, [&](const QVariantList& row) {
-        if (count % 1024 == 0) {
-            progress.set_done(count);
-            progress.check_stop();
-        }
-        return checks->pass(row, int(count++), out);
-    });
-    if (!out.message.isEmpty())
-        return out;
-    if (!read.refusal.isEmpty()) {
-        out.message = read.refusal;
-        return out;
-    }
-    if (count == 0)
-        out.message = texts::no_letters_import;
-    return out;
-}
 
 } // namespace
 
@@ -524,25 +551,50 @@ import_result check_letters(const store::login& who, const QString& folder, work
 {
     if (!may_exchange(who))
         return refused_import();
-    letter_file letters;
-    qint64 count = 0;
-    std::unique_ptr<letter_checks> checks;
-    return check_file(who, folder, letters, count, checks, progress);
+    // Checked as the file is read, no letter held.
+    import_result out;
+    const letter_file letters = read_letters(folder, {});
+    if (!letters.refusal.isEmpty()) {
+        out.message = letters.refusal;
+        return out;
+    }
+    letter_checks checks(who, letters);
+    begin_letters_step(progress, texts::step_check, folder);
+    int count = 0;
+    const letter_file read = read_letters(folder, [&](const QVariantList& row) {
+        if (count % 1024 == 0) {
+            progress.set_done(count);
+            progress.check_stop();
+        }
+        return checks.pass(row, count++, out);
+    });
+    if (!out.message.isEmpty())
+        return out;
+    if (!read.refusal.isEmpty()) {
+        out.message = read.refusal;
+        return out;
+    }
+    if (count == 0)
+        out.message = texts::no_letters_import;
+    return out;
 }
 
 import_result import_letters(const store::login& who, const QString& folder, work_progress& progress)
 {
     if (!may_exchange(who))
         return refused_import();
-    // Read and checked first, a letter at a time with none held; written
-    // after, the file read again and each letter checked again as it goes
-    // in (a file changed in between undoes the whole import).
-    letter_file letters;
-    qint64 count = 0;
-    std::unique_ptr<letter_checks> checks;
-    import_result out = check_file(who, folder, letters, count, checks, progress);
-    if (!out.message.isEmpty())
+    // The file is read once, a letter at a time with none held: each letter
+    // checked as it goes in, the codes the letters quote asked of the
+    // database once they are all in; a refusal undoes the whole import.
+    import_result out;
+    letter_file letters = read_letters(folder, {});
+    if (!letters.refusal.isEmpty()) {
+        out.message = letters.refusal;
         return out;
+    }
+    letter_checks checks(who, letters);
+    // Counted before the transaction begins.
+    begin_letters_step(progress, texts::step_letters, folder);
     const int number_at = column_at(letters, "daftar_num"), kind_at = column_at(letters, "no_sanad");
     const table_def& letter_table = schema::year().table(letters_table);
     for (const char* set : {"company", "final", "final_final"})
@@ -571,15 +623,15 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                                                                                                      : role::kept);
         }
         int r = 0;
-        progress.begin_step(texts::step_letters, count);
-        const letter_file again = read_letters(folder, [&](const QVariantList& row) {
+        import_result refused;
+        const letter_file read = read_letters(folder, [&](const QVariantList& row) {
             if (r % 1024 == 0) {
                 progress.set_done(r);
                 progress.check_stop();
             }
-            import_result refused;
-            if (!checks->pass(row, r++, refused, false))
-                throw refusal{refused.message};
+            if (!checks.pass(row, r, refused, letter_checks::codes::noted))
+                return false;
+            ++r;
             QVariantList values;
             const qint64 old_number = row.value(number_at).toLongLong();
             const int kind = row.value(kind_at).toInt();
@@ -607,11 +659,15 @@ import_result import_letters(const store::login& who, const QString& folder, wor
             ++done.letters;
             return true;
         });
-        if (!again.refusal.isEmpty())
-            throw refusal{again.refusal};
-        if (done.letters != count)
-            throw refusal{texts::unreadable + file_names[0]};
+        // The letters read so far go in first: the codes are asked on the
+        // same connection, once nothing streams into it.
         insert.finish();
+        if (!checks.settle(refused))
+            throw refusal{refused.message, refused.failing_letter};
+        if (!read.refusal.isEmpty())
+            throw refusal{read.refusal};
+        if (done.letters == 0)
+            throw refusal{texts::no_letters_import};
         // The lines, each file read once, straight into its table.
         progress.begin_step(texts::step_lines);
         qint64 lines_read = 0;
@@ -693,6 +749,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
     } catch (const refusal& r) {
         import_result refused;
         refused.message = r.message;
+        refused.failing_letter = r.failing_letter;
         return refused;
     }
     if (out.done) {

@@ -1,5 +1,6 @@
 #include "services/files/recordset_xml.h"
 
+#include <QByteArrayMatcher>
 #include <QHash>
 #include <QIODevice>
 #include <QXmlStreamReader>
@@ -315,6 +316,28 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted,
     if (xml.hasError() && !done)
         return fail(QStringLiteral("فايل XML معتبر نيست: %1").arg(xml.errorString()));
     return result;
+}
+
+qint64 count_recordset_rows(QIODevice& in, const std::function<void()>& between)
+{
+    // The writer's row element; a row never holds it (its values escape '<').
+    static const QByteArray row_tag = QByteArrayLiteral("<z:row");
+    const QByteArrayMatcher matcher(row_tag);
+    qint64 rows = 0;
+    QByteArray chunk;
+    QByteArray tail;   // the end of the last chunk, where a tag may begin
+    for (;;) {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        chunk.prepend(tail);
+        for (qsizetype at = matcher.indexIn(chunk); at >= 0; at = matcher.indexIn(chunk, at + row_tag.size()))
+            ++rows;
+        tail = chunk.right(row_tag.size() - 1);
+        if (between)
+            between();
+    }
+    return rows;
 }
 
 } // namespace kavon

@@ -65,4 +65,10 @@ struct recordset_read_result {
 recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted = {},
                                      const std::function<bool(const QVariantList&)>& on_row = {});
 
+// About how many records a persisted record set holds, for a progress bar
+// before the file is read: its row elements counted in its bytes, without
+// parsing them (a fraction of a read's time). The device is read to its end,
+// `between` called after each part of it (a megabyte).
+qint64 count_recordset_rows(QIODevice& in, const std::function<void()>& between = {});
+
 } // namespace kavon

@@ -341,9 +341,8 @@ private slots:
         QTest::newRow("export, first file") << false << 1;
         QTest::newRow("export, midway") << false << 3;
         QTest::newRow("export, last file") << false << 5;
-        QTest::newRow("import, reading and checking") << true << 1;
-        QTest::newRow("import, letters") << true << 2;
-        QTest::newRow("import, last lines") << true << 3;
+        QTest::newRow("import, letters") << true << 1;
+        QTest::newRow("import, lines") << true << 2;
     }
     void stopped_exchange_changes_nothing()
     {
@@ -477,6 +476,62 @@ private slots:
         QCOMPARE(got.message, message);
         QVERIFY(!got.done);
         QCOMPARE(got.failing_letter, 1);
+        QCOMPARE(letters_of(*conn_, 2), before);
+        QCOMPARE(log_rows(), 0);
+    }
+
+    // A file with two faults: the import, which asks the letters' codes of
+    // the database once they are all read, refuses the letter a check
+    // reading letter by letter refuses first, and says the same of it: a
+    // letter's texts are checked before its codes, its codes in the order
+    // of their fields, its description after them.
+    void first_fault_refused_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("letter");
+        const QString bad_date = QStringLiteral("daftar_date='1405/14/05'");
+        const QString long_attach = QStringLiteral("attach='%1'").arg(QString(980, u'ن'));
+        const QString sender = QStringLiteral("faras='77'");
+        QTest::newRow("missing code, then a bad date")
+            << QStringList{sender, bad_date} << ex::texts::sender_missing + QStringLiteral("77") << 1;
+        QTest::newRow("bad date, then a missing code")
+            << QStringList{bad_date, sender} << date_messages::month_range << 1;
+        QTest::newRow("bad date and missing code in one letter")
+            << QStringList{bad_date + u' ' + sender, QString()} << date_messages::month_range << 1;
+        QTest::newRow("missing code and long description in one letter")
+            << QStringList{long_attach + u' ' + sender, QString()} << ex::texts::sender_missing + QStringLiteral("77") << 1;
+        QTest::newRow("long description, then a missing code")
+            << QStringList{long_attach, sender} << ex::texts::attach_long_head + QStringLiteral("2") + ex::texts::attach_long_tail << 1;
+        QTest::newRow("a later field's code first")
+            << QStringList{QStringLiteral("center='9'"), sender} << ex::texts::centre_missing + QStringLiteral("9") << 1;
+        QTest::newRow("two codes of one letter")
+            << QStringList{QStringLiteral("gir='88' center='9'"), QString()} << ex::texts::recipient_missing + QStringLiteral("88") << 1;
+        QTest::newRow("a code found, then one missing")
+            << QStringList{QStringLiteral("faras='11'"), QStringLiteral("faras='11' gir='77'")}
+            << ex::texts::recipient_missing + QStringLiteral("77") << 2;
+    }
+    void first_fault_refused()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        QFETCH(int, letter);
+        conn_->exec(QStringLiteral("INSERT INTO file_person (serial, company) VALUES ('11', 2)"));
+        // The first and the last letter pass; the faults lie between.
+        QStringList file{QStringLiteral("daftar_num='1' no_sanad='1'")};
+        for (int i = 0; i < rows.size(); ++i)
+            file << QStringLiteral("daftar_num='%1' no_sanad='1' %2").arg(i + 2).arg(rows[i]);
+        file << QStringLiteral("daftar_num='9' no_sanad='1'");
+        QTemporaryDir dir;
+        write_letter_file(dir.path(), code_columns + QStringList{QStringLiteral("daftar_date")}, file);
+        const QStringList before = letters_of(*conn_, 2);
+        const ex::import_result checked = ex::check_letters(who(2), dir.path());
+        QCOMPARE(checked.message, message);
+        QCOMPARE(checked.failing_letter, letter);
+        const ex::import_result got = ex::import_letters(who(2), dir.path());
+        QVERIFY(!got.done);
+        QCOMPARE(got.message, message);
+        QCOMPARE(got.failing_letter, letter);
         QCOMPARE(letters_of(*conn_, 2), before);
         QCOMPARE(log_rows(), 0);
     }

@@ -131,6 +131,33 @@ private slots:
         QCOMPARE(seen, 4);
         QVERIFY(r.rows.empty());
     }
+
+    // The rows counted before a read, for a progress bar, are the rows a
+    // read finds: none, a few, and many over several megabytes, whose row
+    // elements also fall across the counter's reads; a value holding a
+    // row element's text is not counted.
+    void counted_rows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << 0;
+        QTest::newRow("a few") << 3;
+        QTest::newRow("many megabytes") << 120000;
+    }
+    void counted_rows()
+    {
+        QFETCH(int, rows);
+        std::vector<QVariantList> values;
+        for (int i = 0; i < rows; ++i)
+            values.push_back({i, QStringLiteral("<z:row %1/>").arg(i)});
+        QBuffer buf;
+        buf.setData(write({{QStringLiteral("n"), field_type::integer}, {QStringLiteral("text"), field_type::text}}, values));
+        if (rows > 1000)
+            QVERIFY(buf.data().size() > 3 << 20);
+        buf.open(QIODevice::ReadOnly);
+        QCOMPARE(count_recordset_rows(buf), qint64(rows));
+        buf.seek(0);
+        QCOMPARE(read_recordset(buf).rows.size(), size_t(rows));
+    }
 };
 
 KAVON_GUILESS_TEST_MAIN(tst_files_recordset_xml)
