@@ -82,16 +82,8 @@ void register_party_prints()
                         return show_with_comment(def, screen, context, *table->model(),
                                                  sheet == person_sheet::description);
                     // The phone list's rows are composed for it.
-                    QStandardItemModel phones(0, int(phone_list_columns.size()));
-                    for (int c = 0; c < phone_list_columns.size(); ++c)
-                        phones.setHeaderData(c, Qt::Horizontal, phone_list_columns[c], column_name_role);
-                    for (const QStringList& row : phone_list_rows(*table->model(), context)) {
-                        QList<QStandardItem*> items;
-                        for (const QString& v : row)
-                            items << new QStandardItem(v);
-                        phones.appendRow(items);
-                    }
-                    return show_with_comment(def, screen, context, phones, true);
+                    const auto phones = phone_list_model(*table->model(), context);
+                    return show_with_comment(def, screen, context, *phones, true);
                 });
     }
 }
