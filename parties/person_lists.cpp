@@ -329,6 +329,17 @@ register_outline person_list_outline(const person_list& list)
 report_layout person_list_layout(const person_list& list)
 {
     report_layout l = register_layout(person_list_form_name(list.natural, list.number), person_list_outline(list));
+    if (list.natural && (list.number == 3 || list.number == 5))
+        l.band(band_kind::page_header)->height = 2700;
+    if (list.natural && list.number == 3)
+        l.band(band_kind::page_footer)->height = 330;
+    if (!list.natural && list.number == 4) {
+        // This list's company lines and title are a little narrower.
+        report_band* header = l.band(band_kind::page_header);
+        for (const char* name : {"company_name1", "company_name2", "company_name3"})
+            header->control(QLatin1String(name))->width = 5880;
+        header->control(QStringLiteral("Label11"))->width = 2760;
+    }
     centre_header_on(l, list.header_centre, !list.natural);
     return l;
 }

@@ -92,9 +92,9 @@ private slots:
         QTest::addColumn<QByteArray>("hash");
         QTest::newRow("file_real1_REP") << QStringLiteral("file_real1_REP") << QByteArray("5dc85b2ecb57800d");
         QTest::newRow("file_real2_REP") << QStringLiteral("file_real2_REP") << QByteArray("017ff50c61bd7da3");
-        QTest::newRow("file_real3_REP") << QStringLiteral("file_real3_REP") << QByteArray("6a1506e9b1c10716");
+        QTest::newRow("file_real3_REP") << QStringLiteral("file_real3_REP") << QByteArray("f4b45e1d593a8fce");
         QTest::newRow("file_real4_REP") << QStringLiteral("file_real4_REP") << QByteArray("0d9ef84463d3ce1f");
-        QTest::newRow("file_real5_REP") << QStringLiteral("file_real5_REP") << QByteArray("17f2d61ca5c5c3eb");
+        QTest::newRow("file_real5_REP") << QStringLiteral("file_real5_REP") << QByteArray("5331683e5cab0c8e");
         QTest::newRow("file_real6_REP") << QStringLiteral("file_real6_REP") << QByteArray("16e43afbdbef8504");
         QTest::newRow("file_real7_REP") << QStringLiteral("file_real7_REP") << QByteArray("a3654c7338b8f7ba");
         QTest::newRow("file_real8_REP") << QStringLiteral("file_real8_REP") << QByteArray("24c3abcde14f23f0");
@@ -112,7 +112,7 @@ private slots:
         QTest::newRow("file_unreal1_REP") << QStringLiteral("file_unreal1_REP") << QByteArray("94cba3df1997c512");
         QTest::newRow("file_unreal2_REP") << QStringLiteral("file_unreal2_REP") << QByteArray("9411391a8a10c47d");
         QTest::newRow("file_unreal3_REP") << QStringLiteral("file_unreal3_REP") << QByteArray("2cef39b28168f019");
-        QTest::newRow("file_unreal4_REP") << QStringLiteral("file_unreal4_REP") << QByteArray("402ab9eae06a1677");
+        QTest::newRow("file_unreal4_REP") << QStringLiteral("file_unreal4_REP") << QByteArray("df0c4c0724ebe523");
         QTest::newRow("file_unreal5_REP") << QStringLiteral("file_unreal5_REP") << QByteArray("bea72b3121f9ff58");
         QTest::newRow("file_unreal6_REP") << QStringLiteral("file_unreal6_REP") << QByteArray("0fe73507941717bb");
         QTest::newRow("file_unreal7_REP") << QStringLiteral("file_unreal7_REP") << QByteArray("6657f223d7ecb9d5");
@@ -256,6 +256,9 @@ private slots:
         QTest::newRow("real2") << "file_real2_REP" << 22380 / 2 << false;
         QTest::newRow("unreal1") << "file_unreal1_REP" << 4447 << true;
         QTest::newRow("unreal3") << "file_unreal3_REP" << 4897 << true;
+        QTest::newRow("unreal4") << "file_unreal4_REP" << 6525 << true;
+        QTest::newRow("real3") << "file_real3_REP" << 10350 / 2 << false;
+        QTest::newRow("real5") << "file_real5_REP" << 10350 / 2 << false;
         QTest::newRow("unreal6") << "file_unreal6_REP" << 7912 << true;
         QTest::newRow("unreal16") << "file_unreal16_REP" << 8977 << true;
         QTest::newRow("real desc") << "file_real_desc_REP" << 7267 << false;
@@ -275,6 +278,11 @@ private slots:
             const report_band* header = l.band(band_kind::page_header);
             for (const char* c : {"company_name1", "company_name2", "company_name3", "Label11"})
                 QVERIFY2(std::abs(middle2(*header->control(QLatin1String(c))) - 2 * centre) <= 2, c);
+            const bool narrow = form == QLatin1String("file_unreal4_REP");
+            QCOMPARE(header->control(QStringLiteral("company_name1"))->width, narrow ? 5880 : 5955);
+            QCOMPARE(header->control(QStringLiteral("Label11"))->width, narrow ? 2760 : 2835);
+            const bool low = form == QLatin1String("file_real3_REP") || form == QLatin1String("file_real5_REP");
+            QCOMPARE(header->height, low ? 2700 : 2715);
             if (footer_too) {
                 const report_band* footer = l.band(band_kind::page_footer);
                 int lo = footer->controls.front().left, hi = lo;
