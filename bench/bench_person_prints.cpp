@@ -25,14 +25,14 @@ using namespace kavon::parties;
 
 namespace {
 
-constexpr int printed = 10000;
+constexpr int printed_persons = 10000;
 constexpr int phone_lines = 3000000;
 
-const QStringList card_columns{"serial", "laghab", "name",  "family",  "address", "attach",    "mobile",
+const QStringList printed_card_columns{"serial", "laghab", "name",  "family",  "address", "attach",    "mobile",
                                "fax1",   "fax2",   "fax3",  "tabag",   "shoghol", "faliat",    "bakhsh",
                                "artabat", "city",  "ostan", "post_code", "e_mail", "internet"};
 
-void fill(connection& conn)
+void fill_phone_lines(connection& conn)
 {
     // Three lines for each of 1,000,000 codes; the printed persons are the
     // first 10,000 of them.
@@ -42,15 +42,15 @@ void fill(connection& conn)
                           phone_lines);
 }
 
-std::unique_ptr<QStandardItemModel> card_rows()
+std::unique_ptr<QStandardItemModel> printed_card_rows()
 {
-    auto m = std::make_unique<QStandardItemModel>(printed, int(card_columns.size()));
-    for (int c = 0; c < card_columns.size(); ++c)
-        m->setHeaderData(c, Qt::Horizontal, card_columns[c], column_name_role);
-    for (int r = 0; r < printed; ++r)
-        for (int c = 0; c < card_columns.size(); ++c)
+    auto m = std::make_unique<QStandardItemModel>(printed_persons, int(printed_card_columns.size()));
+    for (int c = 0; c < printed_card_columns.size(); ++c)
+        m->setHeaderData(c, Qt::Horizontal, printed_card_columns[c], column_name_role);
+    for (int r = 0; r < printed_persons; ++r)
+        for (int c = 0; c < printed_card_columns.size(); ++c)
             m->setData(m->index(r, c), c == 0 ? QStringLiteral("%1").arg(r + 1, 7, 10, QLatin1Char('0'))
-                                              : QStringLiteral("%1 %2").arg(card_columns[c]).arg(r + 1));
+                                              : QStringLiteral("%1 %2").arg(printed_card_columns[c]).arg(r + 1));
     return m;
 }
 
@@ -61,12 +61,12 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     int status = 0;
     try {
-        auto conn = bench::filled_database({"file_person_tel", "printer_driver"}, fill, "file_person_tel", phone_lines,
+        auto conn = bench::filled_database({"file_person_tel", "printer_driver"}, fill_phone_lines, "file_person_tel", phone_lines,
                                            "phone lines");
         report_context context;
         context.conn = conn.get();
         context.company = 1;
-        const auto rows = card_rows();
+        const auto rows = printed_card_rows();
         QTemporaryDir dir;
         // Seconds from the press to the PDF written: the rows bound, the
         // report laid out, every page drawn into the file.
