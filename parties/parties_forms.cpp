@@ -22,6 +22,33 @@ namespace kavon::parties {
 
 namespace {
 
+// The card's found persons as its prints read them; nullptr when the grid
+// holds no rows.
+std::unique_ptr<QAbstractItemModel> card_rows(const kit::screen_view& screen, const QString& grid)
+{
+    QTableView* table = screen.table(grid);
+    if (!table || !table->model() || table->model()->rowCount() == 0)
+        return nullptr;
+    if (auto* card = qobject_cast<person_form*>(screen.widget()))
+        return card->printed_rows();
+    // Another screen with such a grid: its rows as it shows them.
+    auto copy = std::make_unique<QStandardItemModel>(0, table->model()->columnCount());
+    const QAbstractItemModel& m = *table->model();
+    for (int c = 0; c < m.columnCount(); ++c)
+        for (const int role : {int(column_name_role), int(Qt::UserRole), int(Qt::DisplayRole)})
+            if (const QString name = m.headerData(c, Qt::Horizontal, role).toString(); !name.isEmpty()) {
+                copy->setHeaderData(c, Qt::Horizontal, name, column_name_role);
+                break;
+            }
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QList<QStandardItem*> items;
+        for (int c = 0; c < m.columnCount(); ++c)
+            items << new QStandardItem(m.index(r, c).data().toString());
+        copy->appendRow(items);
+    }
+    return copy;
+}
+
 QWidget* show_with_comment(const print_form_def& def, const kit::screen_view& screen, const report_context& context,
                            QAbstractItemModel& rows, bool with_comment)
 {
@@ -65,33 +92,24 @@ void register_party_prints()
             kit::add_view_print(
                 person_list_form_name(natural, list.number),
                 [list, grid](const kit::screen_view& screen, const report_context& context) -> QWidget* {
-                    QTableView* table = screen.table(grid);
-                    if (!table || !table->model() || table->model()->rowCount() == 0)
+                    const auto rows = card_rows(screen, grid);
+                    if (!rows)
                         return nullptr;
-                    return show_with_comment(person_list_print_form(list), screen, context, *table->model(), true);
+                    return show_with_comment(person_list_print_form(list), screen, context, *rows, true);
                 });
         for (const person_sheet sheet : {person_sheet::description, person_sheet::phones, person_sheet::labels})
             kit::add_view_print(
                 person_sheet_form_name(natural, sheet),
                 [natural, sheet, grid](const kit::screen_view& screen, const report_context& context) -> QWidget* {
-                    QTableView* table = screen.table(grid);
-                    if (!table || !table->model() || table->model()->rowCount() == 0)
+                    const auto rows = card_rows(screen, grid);
+                    if (!rows)
                         return nullptr;
                     const print_form_def def = person_sheet_print_form(natural, sheet);
                     if (sheet != person_sheet::phones)
-                        return show_with_comment(def, screen, context, *table->model(),
-                                                 sheet == person_sheet::description);
+                        return show_with_comment(def, screen, context, *rows, sheet == person_sheet::description);
                     // The phone list's rows are composed for it.
-                    QStandardItemModel phones(0, int(phone_list_columns.size()));
-                    for (int c = 0; c < phone_list_columns.size(); ++c)
-                        phones.setHeaderData(c, Qt::Horizontal, phone_list_columns[c], column_name_role);
-                    for (const QStringList& row : phone_list_rows(*table->model(), context)) {
-                        QList<QStandardItem*> items;
-                        for (const QString& v : row)
-                            items << new QStandardItem(v);
-                        phones.appendRow(items);
-                    }
-                    return show_with_comment(def, screen, context, phones, true);
+                    const auto phones = phone_list_model(*rows, context);
+                    return show_with_comment(def, screen, context, *phones, true);
                 });
     }
 }

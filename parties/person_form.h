@@ -16,6 +16,8 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 
+class QStandardItemModel;
+
 namespace kavon {
 struct login_state;
 class refilling_combo;
@@ -71,6 +73,10 @@ public:
     void clear_search();
     const routines::record_set& result() const { return result_; }
     QStringList result_codes() const;
+    // The found persons as the card's prints read them: every column of the
+    // search result named as stored (column_name_role), the rows in the
+    // list grid's order and filter.
+    std::unique_ptr<QStandardItemModel> printed_rows() const;
 
     // The list tab's collection button: the listed persons become a new
     // collection named "مجموعه اشخاص نمونه" after the question.

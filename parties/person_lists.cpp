@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QStandardItemModel>
+#include <algorithm>
 
 #include "database/store/declared_query.h"
 #include "services/reports/report_rows.h"
@@ -117,6 +119,13 @@ const list_row list_table[] = {
       {internet, 1500}}},
 };
 
+// Where the company lines and the title of the legal-person lists stand
+// centred, by list number; the natural-person lists centre them on the
+// print width, but for list 1.
+const int legal_header_centres[16] = {4447, 11137, 4897, 6525, 4762, 7912, 7357, 6217,
+                                      7267, 7372, 8167, 7432, 8122, 9712, 9712, 8977};
+constexpr int real1_header_centre = 4447;
+
 register_column optional_column(const optional_width& o)
 {
     const optional_entry& e = optional_catalogue[int(o.field)];
@@ -134,6 +143,7 @@ person_list make_list(const list_row& row)
     l.text1_width = row.text1_width;
     l.left_edge = row.left_edge;
     l.base_widths = row.base;
+    l.header_centre = row.natural ? (row.number == 1 ? real1_header_centre : 0) : legal_header_centres[row.number - 1];
     for (const optional_width& o : row.optional)
         l.optional.push_back(optional_column(o));
     return l;
@@ -167,6 +177,43 @@ int column_of(const QAbstractItemModel& model, const QString& name)
             if (model.headerData(c, Qt::Horizontal, role).toString().compare(name, Qt::CaseInsensitive) == 0)
                 return c;
     return -1;
+}
+
+// The company lines and the title stand centred on `centre`; with
+// `footer_too`, the page number and count as well.
+void centre_header_on(report_layout& l, int centre, bool footer_too)
+{
+    if (centre <= 0)
+        return;
+    if (report_band* header = l.band(band_kind::page_header))
+        for (const char* name : {"company_name1", "company_name2", "company_name3", "Label11"})
+            if (report_control* c = header->control(QLatin1String(name)))
+                c->left = centre - c->width / 2;
+    report_band* footer = footer_too ? l.band(band_kind::page_footer) : nullptr;
+    if (!footer || footer->controls.empty())
+        return;
+    int lo = footer->controls.front().left, hi = lo;
+    for (const report_control& c : footer->controls) {
+        lo = std::min(lo, c.left);
+        hi = std::max(hi, c.left + c.width);
+    }
+    const int shift = centre - (lo + hi) / 2;
+    for (report_control& c : footer->controls)
+        c.left += shift;
+}
+
+// The columns at the Lefts given, right to left, the row number first:
+// their caption cells and their detail cells.
+void place_columns(report_layout& l, const std::vector<int>& lefts)
+{
+    report_band* header = l.band(band_kind::page_header);
+    report_band* detail = l.band(band_kind::detail);
+    for (std::size_t i = 0; i < lefts.size(); ++i) {
+        if (report_control* cap = header->control(QStringLiteral("caption%1").arg(i + 1)))
+            cap->left = lefts[i];
+        if (i < detail->controls.size())
+            detail->controls[i].left = lefts[i];
+    }
 }
 
 report_control label_control(const QString& name, const QString& text, int left, int top, int width)
@@ -279,11 +326,29 @@ register_outline person_list_outline(const person_list& list)
     return decl;
 }
 
+report_layout person_list_layout(const person_list& list)
+{
+    report_layout l = register_layout(person_list_form_name(list.natural, list.number), person_list_outline(list));
+    if (list.natural && (list.number == 3 || list.number == 5))
+        l.band(band_kind::page_header)->height = 2700;
+    if (list.natural && list.number == 3)
+        l.band(band_kind::page_footer)->height = 330;
+    if (!list.natural && list.number == 4) {
+        // This list's company lines and title are a little narrower.
+        report_band* header = l.band(band_kind::page_header);
+        for (const char* name : {"company_name1", "company_name2", "company_name3"})
+            header->control(QLatin1String(name))->width = 5880;
+        header->control(QStringLiteral("Label11"))->width = 2760;
+    }
+    centre_header_on(l, list.header_centre, !list.natural);
+    return l;
+}
+
 print_form_def person_list_print_form(const person_list& list)
 {
     print_form_def def;
     def.name = person_list_form_name(list.natural, list.number);
-    def.layout = [list] { return register_layout(person_list_form_name(list.natural, list.number), person_list_outline(list)); };
+    def.layout = [list] { return person_list_layout(list); };
     return def;
 }
 
@@ -318,7 +383,11 @@ report_layout person_sheet_layout(bool natural, person_sheet sheet)
         decl.print_width = 14730;
         decl.detail_height = 600;
         decl.header_fields = {text1(3960, 6810)};
-        return register_layout(name, decl);
+        report_layout l = register_layout(name, decl);
+        l.band(band_kind::detail)->height = 555;   // the cells stand 600 high in it
+        place_columns(l, {14084, 13139, 12305, 9040, 150});
+        centre_header_on(l, 7267, false);
+        return l;
     }
     decl.columns = {{QStringLiteral("سريال"), QStringLiteral("serial"), 945, text_align::center},
                     {QStringLiteral("عنوان"), QStringLiteral("laghab"), 824, text_align::center}};
@@ -334,7 +403,13 @@ report_layout person_sheet_layout(bool natural, person_sheet sheet)
     decl.print_width = natural ? 16320 : 14550;
     decl.detail_height = 500;
     decl.header_fields = {natural ? text1(2865, 12390) : text1(3870, 6810)};
-    return register_layout(name, decl);
+    report_layout l = register_layout(name, decl);
+    if (natural)
+        place_columns(l, {15704, 14759, 13925, 11992, 9040, 7530, 6020, 150});
+    else
+        place_columns(l, {14084, 13139, 12305, 9040, 7530, 6020, 150});
+    centre_header_on(l, natural ? 8092 : 7267, false);
+    return l;
 }
 
 print_form_def person_sheet_print_form(bool natural, person_sheet sheet)
@@ -369,8 +444,8 @@ std::vector<QStringList> phone_list_rows(const QAbstractItemModel& rows, const r
     }
     if (!context.conn || rows_of.isEmpty())
         return out;
-    // Each person's phone lines run together as "label=number", in the
-    // order the database returns them.
+    // Each person's phone lines as "label=number" in the order they were
+    // entered, one pair from the next parted by " ، ".
     const QStringList codes = rows_of.keys();
     constexpr qsizetype chunk = 500;
     for (qsizetype start = 0; start < codes.size(); start += chunk) {
@@ -382,12 +457,32 @@ std::vector<QStringList> phone_list_rows(const QAbstractItemModel& rows, const r
                                                         QStringLiteral("tel")})
                                                .equal(QStringLiteral("company"), context.company)
                                                .in_list(QStringLiteral("serial"), part)
+                                               .order_by(QStringLiteral("serial"))
+                                               .order_by(QStringLiteral("radif"))
                                                .rows();
         for (const QVariantList& l : lines.rows())
-            for (const int r : rows_of.value(l[0].toString().trimmed()))
-                out[r][6] += l[1].toString() + u'=' + l[2].toString();
+            for (const int r : rows_of.value(l[0].toString().trimmed())) {
+                QString& cell = out[r][6];
+                if (!cell.isEmpty())
+                    cell += QStringLiteral(" ، ");
+                cell += l[1].toString() + u'=' + l[2].toString();
+            }
     }
     return out;
+}
+
+std::unique_ptr<QStandardItemModel> phone_list_model(const QAbstractItemModel& rows, const report_context& context)
+{
+    auto phones = std::make_unique<QStandardItemModel>(0, int(phone_list_columns.size()));
+    for (int c = 0; c < phone_list_columns.size(); ++c)
+        phones->setHeaderData(c, Qt::Horizontal, phone_list_columns[c], column_name_role);
+    for (const QStringList& row : phone_list_rows(rows, context)) {
+        QList<QStandardItem*> items;
+        for (const QString& v : row)
+            items << new QStandardItem(v);
+        phones->appendRow(items);
+    }
+    return phones;
 }
 
 } // namespace kavon::parties

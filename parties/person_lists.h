@@ -1,12 +1,14 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
 
 class QAbstractItemModel;
+class QStandardItemModel;
 class QWidget;
 
 namespace kavon::parties {
@@ -27,6 +29,7 @@ struct person_list {
     int text1_left = 0;
     int text1_width = 0;
     int left_edge = 150;
+    int header_centre = 0;  // where the company lines and title centre (0: the print width's middle)
     std::vector<int> base_widths;
     std::vector<register_column> optional;
 };
@@ -41,6 +44,7 @@ QStringList person_list_boxes(const person_list& list);
 
 // The layouts and declarations, for the print button and the tests.
 register_outline person_list_outline(const person_list& list);
+report_layout person_list_layout(const person_list& list);
 print_form_def person_list_print_form(const person_list& list);
 
 enum class person_sheet { description, phones, labels };
@@ -51,12 +55,15 @@ print_form_def person_sheet_print_form(bool natural, person_sheet sheet);
 
 // The phone list's rows: per person its code, title, name, surname and
 // mobile from the card's rows, its fax numbers joined as "fax1 - fax2 ,
-// fax3" and its phone lines as "label=number" run together, read from the
-// person's stored phone lines in the order the database returns them.
+// fax3" and its stored phone lines as "label=number" in their order
+// (`radif`), parted by " ، ".
 std::vector<QStringList> phone_list_rows(const QAbstractItemModel& rows, const report_context& context);
 inline const QStringList phone_list_columns{QStringLiteral("serial"), QStringLiteral("laghab"),
                                             QStringLiteral("name"),   QStringLiteral("family"),
                                             QStringLiteral("mobile"), QStringLiteral("fax"),
                                             QStringLiteral("tel")};
+// The same rows as the model the phone list prints, its columns named
+// (column_name_role) as phone_list_columns.
+std::unique_ptr<QStandardItemModel> phone_list_model(const QAbstractItemModel& rows, const report_context& context);
 
 } // namespace kavon::parties

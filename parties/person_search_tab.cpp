@@ -40,6 +40,7 @@
 #include "parties/person_search.h"
 #include "parties/phone_tools.h"
 #include "services/data/persian_date.h"
+#include "services/reports/report_rows.h"
 #include "services/data/pick_lists.h"
 #include "services/data_root.h"
 #include "services/ui/key_filters.h"
@@ -330,6 +331,33 @@ void person_form::clear_search()
     QWidget* list = list_grid()->parentWidget();
     for (const char* name : {"tabag", "city", "post", "memail"})
         list->findChild<QCheckBox*>(QLatin1String(name))->setChecked(QLatin1String(name) == QLatin1String("tabag"));
+}
+
+std::unique_ptr<QStandardItemModel> person_form::printed_rows() const
+{
+    auto out = std::make_unique<QStandardItemModel>(0, int(result_.columns().size()));
+    for (int c = 0; c < int(result_.columns().size()); ++c)
+        out->setHeaderData(c, Qt::Horizontal, result_.columns()[c], column_name_role);
+    auto* grid = static_cast<kit::data_grid*>(list_grid());
+    const auto* listed = qobject_cast<const QStandardItemModel*>(grid->source());
+    const int key = result_.column(QStringLiteral("serial"));
+    QHash<QString, int> row_of;
+    for (int r = 0; r < result_.size(); ++r)
+        row_of.insert(result_.rows()[r].value(key).toString().trimmed(), r);
+    // The list's rows as the grid shows them, sorted and filtered.
+    for (int v = 0; v < grid->model()->rowCount(); ++v) {
+        const int source = grid->source_row(v);
+        int r = source;
+        if (listed && listed->item(source, 0))
+            r = row_of.value(listed->item(source, 0)->data(Qt::UserRole).toString().trimmed(), -1);
+        if (r < 0 || r >= result_.size())
+            continue;
+        QList<QStandardItem*> items;
+        for (const QVariant& value : result_.rows()[r])
+            items << new QStandardItem(cell_text(value));
+        out->appendRow(items);
+    }
+    return out;
 }
 
 QStringList person_form::result_codes() const

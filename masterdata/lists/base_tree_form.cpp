@@ -11,12 +11,16 @@ namespace kavon::masterdata {
 
 namespace {
 
+// A tree, its window title, its root's text (empty: the title) and whether
+// a refused leaf is said in a notice rather than the message form.
 struct tree_caption {
     const char* tree;
     const char* caption;
+    const char* root = "";
+    bool refusal_as_notice = false;
 };
 const tree_caption trees[] = {
-    {"file_base", "اطلاعات پايه اشخاص تجاري"},
+    {"file_base", "اطلاعات پايه اشخاص تجاري", "اطلاعات پايه", true},
     {"amval_base", "اطلاعات پايه اموال"},
 };
 
@@ -70,7 +74,9 @@ void declare_base_trees()
         d.form = QString::fromLatin1(t.tree);
         d.caption = QString::fromUtf8(t.caption);
         d.may_open = held_keys_rule();
-        launcher_root root{d.caption, {}};
+        d.refusal_as_notice = t.refusal_as_notice;
+        const QString root_text = QString::fromUtf8(t.root);
+        launcher_root root{root_text.isEmpty() ? d.caption : root_text, {}};
         for (const list_opener& o : list_openers())
             if (d.form == QLatin1String(o.opener))
                 root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),

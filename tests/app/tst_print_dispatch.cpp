@@ -170,6 +170,36 @@ private slots:
         QCOMPARE(seen.size(), 32);
     }
 
+    // The four column boxes choose their list by the cards' own numbering,
+    // not by the boxes read as a binary number: memail, post, city, tabag.
+    void person_list_numbers_data()
+    {
+        QTest::addColumn<QString>("boxes");
+        QTest::addColumn<int>("number");
+        const int numbers[16] = {1, 6, 5, 12, 4, 11, 9, 15, 3, 10, 8, 16, 7, 14, 13, 2};
+        const char* four[] = {"memail", "post", "city", "tabag"};
+        for (int mask = 0; mask < 16; ++mask) {
+            QStringList ticked;
+            for (int b = 0; b < 4; ++b)
+                if (mask & (8 >> b))
+                    ticked << QLatin1String(four[b]);
+            QTest::newRow(qPrintable(ticked.isEmpty() ? QStringLiteral("none") : ticked.join(u'+')))
+                << ticked.join(u',') << numbers[mask];
+        }
+    }
+
+    void person_list_numbers()
+    {
+        QFETCH(QString, boxes);
+        QFETCH(int, number);
+        for (const char* screen : {"FILE_real", "FILE_unreal"}) {
+            const bool natural = QLatin1String(screen) == QLatin1String("FILE_real");
+            const QString state = QStringLiteral("rows=SSDBGrid3") + (boxes.isEmpty() ? QString() : QStringLiteral(";boxes=") + boxes);
+            QCOMPARE(choose_print_forms(make(QString::fromLatin1(screen), state), {}),
+                     QStringList{person_list_form_name(natural, number)});
+        }
+    }
+
     // The comment dialog opens before the forms are chosen, and only when the
     // list grid holds rows.
     void comment_dialog_first()

@@ -417,8 +417,8 @@ private slots:
 
     // The natural-person card with its three sheet boxes ticked: the label
     // sheet, the phone list and the description list open in that order.
-    // The phone list joins the fax numbers with both separators and runs
-    // the stored phone lines together; the labels carry no header; the
+    // The phone list joins the fax numbers with both separators and the
+    // stored phone lines in their order, parted by " ، "; the labels carry no header; the
     // description list carries the card's description.
     void person_card_sheets()
     {
@@ -472,7 +472,7 @@ private slots:
         const QStringList phones = texts_of(QStringLiteral("file_real_tel_REP"));
         QVERIFY2(phones.contains(QStringLiteral("11 - 22 , 33")), qPrintable(phones.join(u'|')));
         QVERIFY(phones.contains(QStringLiteral(" -  , ")));
-        QVERIFY(phones.contains(QStringLiteral("خانه=1234محل كار=5678")));
+        QVERIFY(phones.contains(QStringLiteral("خانه=1234 ، محل كار=5678")));
         QVERIFY(phones.contains(QStringLiteral("فهرست مشتريان")));
         const QStringList labels = texts_of(QStringLiteral("file_real_label_REP"));
         QCOMPARE(labels.count(QStringLiteral("گيرنده")), 2);

@@ -26,6 +26,7 @@
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -89,7 +90,7 @@ private slots:
     {
         conn_ = test::fresh_database();
         fixture_.create(*conn_, {"list_group", "list_desc", "stock_in_out", "stock_setup", "person_person",
-                                 "tables_status"});
+                                 "tables_status", "carbar"});
         area_ = test::make_form_host(main_, QSize(1200, 800));
         main_.statusBar();
         register_list_forms();
@@ -99,7 +100,7 @@ private slots:
 
     void init()
     {
-        fixture_.wipe({"list_group", "list_desc", "stock_setup", "tables_status"});
+        fixture_.wipe({"list_group", "list_desc", "stock_setup", "tables_status", "carbar"});
         current_login() = test::admin_session(conn_, 1, 1);
         grant({});
         dialogues_.start();
@@ -381,6 +382,78 @@ private slots:
         QVERIFY(open_list_from(opener, place, form));
         QVERIFY(shown_.isEmpty());
         QVERIFY(open_screen(form));
+    }
+
+    // The party's base-data tree: its root "اطلاعات پايه" over the thirteen
+    // lists. A leaf opens its own list only for a user holding its right in
+    // this company; a right of another company or none is refused in a
+    // notice. The root opens nothing and says nothing.
+    void party_tree_leaves_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("right");
+        const char* leaves[][2] = {
+            {"تعريف عنوانهاي شغلي", "list_onvan_file"},   {"تعريف سمت کارکنان", "list_samat_file"},
+            {"تعريف مکانهاي سازمان", "list_mahal_file"},  {"تعريف طبقه بندي", "list_tabag_file"},
+            {"تعريف نوع فعاليت", "list_faliat_file"},     {"تعريف بخش", "list_bakhsh_file"},
+            {"تعريف نوع ارتباط", "list_artabat_file"},    {"تعريف استانها", "list_ostan_file"},
+            {"تعريف شهرها", "list_city_file"},            {"تعريف مناطق شهري", "list_mantageh_file"},
+            {"تعريف ناحيه هاي شهري", "list_nahiyeh_file"}, {"شاخص اشخاص", "list_shakhes_file"},
+            {"تعريف شغلهاي کاري", "list_shogl_file"}};
+        int n = 0;
+        for (const auto& l : leaves) {
+            ++n;
+            QTest::newRow(qPrintable(QStringLiteral("leaf %1").arg(n)))
+                << u(l[0]) << QString::fromLatin1(l[1]) << QStringLiteral("menu_file%1").arg(n);
+        }
+    }
+
+    void party_tree_leaves()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(QString, form);
+        QFETCH(QString, right);
+        QStringList key_slots;
+        for (int n = 1; n <= 13; ++n)
+            key_slots << QStringLiteral("menu_file%1").arg(n);
+        const auto hold = [&](short company) {
+            conn_->exec(QStringLiteral("DELETE FROM carbar"));
+            test::put_row(*conn_, QStringLiteral("carbar"),
+                          {{QStringLiteral("serial"), 1},
+                           {QStringLiteral("company"), company},
+                           {QStringLiteral("name_ability"), u("اطلاعات پايه - ") + leaf},
+                           {QStringLiteral("menu_ability"), right}});
+            apply_user_rights(*conn_, 1, 1, key_slots);
+        };
+        base_tree_form tree(QStringLiteral("file_base"));
+        QCOMPARE(tree.tree()->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree.tree()->topLevelItem(0);
+        QCOMPARE(root->text(0), u("اطلاعات پايه"));
+        QCOMPARE(root->childCount(), 13);
+        QVERIFY(root->isExpanded());
+
+        // No right, then another company's right: a notice, nothing opens.
+        for (const short company : {short(0), short(2)}) {
+            if (company)
+                hold(company);
+            shown_.clear();
+            dialogues_.said.clear();
+            QVERIFY(!tree.open_node(leaf));
+            QCOMPARE(shown_, QStringList{opener_refusal()});
+            QCOMPARE(dialogues_.said.value(0).first, int(message_kind::notice));
+            QVERIFY(!open_screen(form));
+        }
+        hold(1);
+        shown_.clear();
+        QVERIFY(tree.open_node(leaf));
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(open_screen(form));
+
+        // The root tests nothing and opens nothing.
+        grant({});
+        QVERIFY(!tree.open_node(root->text(0)));
+        QVERIFY(shown_.isEmpty());
     }
 
     void base_tree_opens_its_nodes()

@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QStandardItemModel>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -23,7 +24,10 @@
 #include "parties/code_keys.h"
 #include "parties/party_settings_form.h"
 #include "parties/parties_forms.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "parties/person_form.h"
+#include "services/reports/report_rows.h"
 #include "parties/phone_tools.h"
 #include "services/files/code_page.h"
 #include "services/files/safe_open.h"
@@ -453,6 +457,44 @@ private slots:
         f.clear_search();
         QVERIFY(f.result().empty());
         QVERIFY(f.search_panel()->box_as<QLineEdit>(QStringLiteral("m_family"))->text().isEmpty());
+    }
+
+    // The card's prints read the found persons by their stored names
+    // (fax numbers and description too, which the grid does not show), in
+    // the list's order and filter as the grid shows them.
+    void printed_rows_follow_the_list()
+    {
+        person_form f(person_kind::natural, state_);
+        f.show();
+        add(f, u("علي"), u("احمدي"));
+        add(f, u("رضا"), u("كريمي"));
+        add(f, u("مريم"), u("احمدزاده"));
+        conn_->exec("UPDATE file_person SET FAX1 = '11', attach = 'desc-3' WHERE serial = '00003'");
+        QVERIFY(f.search());
+        auto* grid = static_cast<kit::data_grid*>(f.list_grid());
+        grid->proxy()->sort_by(0, Qt::DescendingOrder);
+        auto rows = f.printed_rows();
+        QCOMPARE(rows->rowCount(), 3);
+        int serial = -1, fax1 = -1, attach = -1, family = -1;
+        for (int c = 0; c < rows->columnCount(); ++c) {
+            const QString name = rows->headerData(c, Qt::Horizontal, column_name_role).toString().toLower();
+            if (name == QLatin1String("serial")) serial = c;
+            if (name == QLatin1String("fax1")) fax1 = c;
+            if (name == QLatin1String("attach")) attach = c;
+            if (name == QLatin1String("family")) family = c;
+        }
+        QVERIFY(serial >= 0 && fax1 >= 0 && attach >= 0 && family >= 0);
+        QCOMPARE(rows->item(0, serial)->text(), QStringLiteral("00003"));
+        QCOMPARE(rows->item(0, fax1)->text(), QStringLiteral("11"));
+        QCOMPARE(rows->item(0, attach)->text(), QStringLiteral("desc-3"));
+        QCOMPARE(rows->item(2, family)->text(), u("احمدي"));
+        // A filter on the grid leaves its hidden rows out.
+        grid->proxy()->set_row_filter([](const QAbstractItemModel& m, int r) {
+            return m.index(r, 0).data().toString() == QLatin1String("00002");
+        });
+        rows = f.printed_rows();
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(rows->item(0, serial)->text(), QStringLiteral("00002"));
     }
 
     // The search tab's filters on the side lines and on filled boxes: a

@@ -1,4 +1,7 @@
 #include <QCryptographicHash>
+#include <QHash>
+#include <QSet>
+#include <cstdlib>
 #include <QTest>
 
 #include "parties/person_lists.h"
@@ -24,6 +27,55 @@ std::vector<std::pair<QString, report_layout>> every_layout()
     return out;
 }
 
+// One printed column: its caption cell over it and its detail cell.
+struct laid_column {
+    QString caption, field;   // field "radif" for the row number
+    int left = 0, width = 0;
+    text_align align = text_align::left;
+};
+
+std::vector<laid_column> columns_of(const report_layout& l)
+{
+    std::vector<laid_column> out;
+    const report_band* header = l.band(band_kind::page_header);
+    const report_band* detail = l.band(band_kind::detail);
+    for (int i = 0;; ++i) {
+        const report_control* cap = header->control(QStringLiteral("caption%1").arg(i + 1));
+        if (!cap)
+            break;
+        laid_column c;
+        c.caption = cap->text;
+        const report_control& cell = detail->controls.at(i);
+        c.field = cell.computed == computed_value::row_number ? QStringLiteral("radif") : cell.data_field;
+        c.left = cell.left;
+        c.width = cell.width;
+        c.align = cell.align;
+        if (cap->left != cell.left || cap->width != cell.width)
+            c.caption += QStringLiteral(" (caption not over its cell)");
+        out.push_back(c);
+    }
+    return out;
+}
+
+QStringList fields_of(const std::vector<laid_column>& cols)
+{
+    QStringList out;
+    for (const laid_column& c : cols)
+        out << c.field;
+    return out;
+}
+
+const person_list& list_of(bool natural, int number)
+{
+    return person_lists(natural).at(number - 1);
+}
+
+// The middle of a control, twice (to stay in whole twips).
+int middle2(const report_control& c)
+{
+    return 2 * c.left + c.width;
+}
+
 } // namespace
 
 class tst_person_lists : public QObject {
@@ -38,11 +90,11 @@ private slots:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QByteArray>("hash");
-        QTest::newRow("file_real1_REP") << QStringLiteral("file_real1_REP") << QByteArray("bf1450167a609efa");
+        QTest::newRow("file_real1_REP") << QStringLiteral("file_real1_REP") << QByteArray("5dc85b2ecb57800d");
         QTest::newRow("file_real2_REP") << QStringLiteral("file_real2_REP") << QByteArray("017ff50c61bd7da3");
-        QTest::newRow("file_real3_REP") << QStringLiteral("file_real3_REP") << QByteArray("6a1506e9b1c10716");
+        QTest::newRow("file_real3_REP") << QStringLiteral("file_real3_REP") << QByteArray("f4b45e1d593a8fce");
         QTest::newRow("file_real4_REP") << QStringLiteral("file_real4_REP") << QByteArray("0d9ef84463d3ce1f");
-        QTest::newRow("file_real5_REP") << QStringLiteral("file_real5_REP") << QByteArray("17f2d61ca5c5c3eb");
+        QTest::newRow("file_real5_REP") << QStringLiteral("file_real5_REP") << QByteArray("5331683e5cab0c8e");
         QTest::newRow("file_real6_REP") << QStringLiteral("file_real6_REP") << QByteArray("16e43afbdbef8504");
         QTest::newRow("file_real7_REP") << QStringLiteral("file_real7_REP") << QByteArray("a3654c7338b8f7ba");
         QTest::newRow("file_real8_REP") << QStringLiteral("file_real8_REP") << QByteArray("24c3abcde14f23f0");
@@ -54,27 +106,27 @@ private slots:
         QTest::newRow("file_real14_REP") << QStringLiteral("file_real14_REP") << QByteArray("4d14fcc4515a56ae");
         QTest::newRow("file_real15_REP") << QStringLiteral("file_real15_REP") << QByteArray("2f15972724cfa583");
         QTest::newRow("file_real16_REP") << QStringLiteral("file_real16_REP") << QByteArray("0408226264a20cff");
-        QTest::newRow("file_real_desc_REP") << QStringLiteral("file_real_desc_REP") << QByteArray("2d5892accb5e1664");
-        QTest::newRow("file_real_tel_REP") << QStringLiteral("file_real_tel_REP") << QByteArray("9d651d71faa8bfee");
+        QTest::newRow("file_real_desc_REP") << QStringLiteral("file_real_desc_REP") << QByteArray("fe651a3e2202560e");
+        QTest::newRow("file_real_tel_REP") << QStringLiteral("file_real_tel_REP") << QByteArray("ff859f7b3e017442");
         QTest::newRow("file_real_label_REP") << QStringLiteral("file_real_label_REP") << QByteArray("c9086d34bb1fbc16");
-        QTest::newRow("file_unreal1_REP") << QStringLiteral("file_unreal1_REP") << QByteArray("0626e0182b44f259");
-        QTest::newRow("file_unreal2_REP") << QStringLiteral("file_unreal2_REP") << QByteArray("6b3e3e06ad3c95bd");
-        QTest::newRow("file_unreal3_REP") << QStringLiteral("file_unreal3_REP") << QByteArray("cd77fc4f0734a847");
-        QTest::newRow("file_unreal4_REP") << QStringLiteral("file_unreal4_REP") << QByteArray("c6c03c0d8c957521");
-        QTest::newRow("file_unreal5_REP") << QStringLiteral("file_unreal5_REP") << QByteArray("056b427ee9e6b16d");
-        QTest::newRow("file_unreal6_REP") << QStringLiteral("file_unreal6_REP") << QByteArray("b3bfc7cd06990605");
-        QTest::newRow("file_unreal7_REP") << QStringLiteral("file_unreal7_REP") << QByteArray("1723d47075df24a9");
-        QTest::newRow("file_unreal8_REP") << QStringLiteral("file_unreal8_REP") << QByteArray("a251397df5f88520");
-        QTest::newRow("file_unreal9_REP") << QStringLiteral("file_unreal9_REP") << QByteArray("4fbc77735eecfbd2");
-        QTest::newRow("file_unreal10_REP") << QStringLiteral("file_unreal10_REP") << QByteArray("31dde69fbb17a64a");
-        QTest::newRow("file_unreal11_REP") << QStringLiteral("file_unreal11_REP") << QByteArray("eb5e72417527cbfa");
-        QTest::newRow("file_unreal12_REP") << QStringLiteral("file_unreal12_REP") << QByteArray("4e9b2cbe451b9d01");
-        QTest::newRow("file_unreal13_REP") << QStringLiteral("file_unreal13_REP") << QByteArray("048b85dc2adc95da");
-        QTest::newRow("file_unreal14_REP") << QStringLiteral("file_unreal14_REP") << QByteArray("85a186230b99564b");
-        QTest::newRow("file_unreal15_REP") << QStringLiteral("file_unreal15_REP") << QByteArray("edb99d5769361347");
-        QTest::newRow("file_unreal16_REP") << QStringLiteral("file_unreal16_REP") << QByteArray("d21c6ed0efcc1e2f");
-        QTest::newRow("file_unreal_desc_REP") << QStringLiteral("file_unreal_desc_REP") << QByteArray("65814f89a4dcbd95");
-        QTest::newRow("file_unreal_tel_REP") << QStringLiteral("file_unreal_tel_REP") << QByteArray("6a2da45bcd0f1521");
+        QTest::newRow("file_unreal1_REP") << QStringLiteral("file_unreal1_REP") << QByteArray("94cba3df1997c512");
+        QTest::newRow("file_unreal2_REP") << QStringLiteral("file_unreal2_REP") << QByteArray("9411391a8a10c47d");
+        QTest::newRow("file_unreal3_REP") << QStringLiteral("file_unreal3_REP") << QByteArray("2cef39b28168f019");
+        QTest::newRow("file_unreal4_REP") << QStringLiteral("file_unreal4_REP") << QByteArray("df0c4c0724ebe523");
+        QTest::newRow("file_unreal5_REP") << QStringLiteral("file_unreal5_REP") << QByteArray("bea72b3121f9ff58");
+        QTest::newRow("file_unreal6_REP") << QStringLiteral("file_unreal6_REP") << QByteArray("0fe73507941717bb");
+        QTest::newRow("file_unreal7_REP") << QStringLiteral("file_unreal7_REP") << QByteArray("6657f223d7ecb9d5");
+        QTest::newRow("file_unreal8_REP") << QStringLiteral("file_unreal8_REP") << QByteArray("68dadc10b5911a7a");
+        QTest::newRow("file_unreal9_REP") << QStringLiteral("file_unreal9_REP") << QByteArray("09d78e4eba40057f");
+        QTest::newRow("file_unreal10_REP") << QStringLiteral("file_unreal10_REP") << QByteArray("719555c61a3bf73d");
+        QTest::newRow("file_unreal11_REP") << QStringLiteral("file_unreal11_REP") << QByteArray("03f0efeb6b35ca0c");
+        QTest::newRow("file_unreal12_REP") << QStringLiteral("file_unreal12_REP") << QByteArray("ee3e18a739993f69");
+        QTest::newRow("file_unreal13_REP") << QStringLiteral("file_unreal13_REP") << QByteArray("abd8aba92d4bd3aa");
+        QTest::newRow("file_unreal14_REP") << QStringLiteral("file_unreal14_REP") << QByteArray("57592e989575419c");
+        QTest::newRow("file_unreal15_REP") << QStringLiteral("file_unreal15_REP") << QByteArray("ee36a319b2a88fcf");
+        QTest::newRow("file_unreal16_REP") << QStringLiteral("file_unreal16_REP") << QByteArray("194e74020ba5f8dd");
+        QTest::newRow("file_unreal_desc_REP") << QStringLiteral("file_unreal_desc_REP") << QByteArray("f9ac43ecdc9c20d4");
+        QTest::newRow("file_unreal_tel_REP") << QStringLiteral("file_unreal_tel_REP") << QByteArray("6de9f35279305476");
         QTest::newRow("file_unreal_label_REP") << QStringLiteral("file_unreal_label_REP") << QByteArray("4e302673bebca9fa");
     }
 
@@ -90,6 +142,264 @@ private slots:
                 return;
             }
         QFAIL(qPrintable(form + QStringLiteral(" is not a print form of the person cards")));
+    }
+
+
+    // A column list prints the base group and the groups of its boxes, in
+    // group order right to left (list 6 of the natural card puts the
+    // occupation first), under their captions, at the list's print width.
+    void lists_print_their_groups_data()
+    {
+        QTest::addColumn<bool>("natural");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("email_caption");
+        QTest::addColumn<int>("print_width");
+        const QStringList real_base{"radif", "serial", "laghab", "name", "family"};
+        const QStringList legal_base{"radif", "serial", "laghab", "family"};
+        QTest::newRow("real1 none") << true << 1 << real_base << QString() << 7470;
+        QTest::newRow("real2 all") << true << 2
+                                   << real_base + QStringList{"tabag", "shoghol", "artabat", "city", "ostan", "post_code",
+                                                              "address", "e_mail", "internet"}
+                                   << "e_mial" << 22380;
+        QTest::newRow("real3 memail") << true << 3 << real_base + QStringList{"e_mail", "internet"} << "e_mail" << 10350;
+        QTest::newRow("real6 tabag") << true << 6 << real_base + QStringList{"shoghol", "tabag", "artabat"} << QString()
+                                     << 16380;
+        QTest::newRow("real9 post city") << true << 9 << real_base + QStringList{"city", "ostan", "post_code", "address"}
+                                         << QString() << 16320;
+        QTest::newRow("real13") << true << 13
+                                << real_base + QStringList{"city", "ostan", "post_code", "address", "e_mail", "internet"}
+                                << "e_mial" << 17865;
+        QTest::newRow("unreal1 none") << false << 1 << legal_base << QString() << 7500;
+        QTest::newRow("unreal2 all") << false << 2
+                                     << legal_base + QStringList{"tabag", "faliat", "bakhsh", "artabat", "city", "ostan",
+                                                                 "post_code", "address", "e_mail", "internet"}
+                                     << "e_mial" << 22290;
+        QTest::newRow("unreal6 tabag") << false << 6 << legal_base + QStringList{"tabag", "faliat", "bakhsh", "artabat"}
+                                       << QString() << 15825;
+        QTest::newRow("unreal7 memail post") << false << 7
+                                             << legal_base + QStringList{"post_code", "address", "e_mail", "internet"}
+                                             << "e_mail" << 14730;
+    }
+
+    void lists_print_their_groups()
+    {
+        QFETCH(bool, natural);
+        QFETCH(int, number);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, email_caption);
+        QFETCH(int, print_width);
+        const report_layout l = person_list_layout(list_of(natural, number));
+        QCOMPARE(l.print_width, print_width);
+        const std::vector<laid_column> cols = columns_of(l);
+        QCOMPARE(fields_of(cols), fields);
+        for (const laid_column& c : cols)
+            if (c.field == QLatin1String("e_mail"))
+                QCOMPARE(c.caption, email_caption);
+        QCOMPARE(l.band(band_kind::page_header)->control(QStringLiteral("Label11"))->text,
+                 natural ? QStringLiteral("ليست اشخاص حقيقي") : QStringLiteral("ليست اشخاص حقوقي"));
+    }
+
+    // Every one of the 32 lists: each field under its own caption, the
+    // columns side by side from the right with the leftmost at the list's
+    // left edge, the codes and row numbers stored left, the names right,
+    // the post code and the internet columns left; Text1 where the list
+    // puts it, right-aligned; cells as high as the list says.
+    void every_list_is_laid_out_whole()
+    {
+        const QHash<QString, QString> captions{
+            {"radif", "رديف"},       {"serial", "سريال"},     {"laghab", "عنوان"},   {"tabag", "طبقه"},
+            {"shoghol", "شغل"},      {"faliat", "فعاليت"},    {"bakhsh", "بخش"},     {"artabat", "ارتباط"},
+            {"city", "شهر"},         {"ostan", "استان"},      {"post_code", "كد پستي"}, {"address", "آدرس"},
+            {"internet", "اينترنت"}};
+        const QSet<QString> left_aligned{"radif", "serial", "post_code", "e_mail", "internet"};
+        for (const bool natural : {true, false})
+            for (const person_list& list : person_lists(natural)) {
+                const QString name = person_list_form_name(natural, list.number);
+                const report_layout l = person_list_layout(list);
+                const std::vector<laid_column> cols = columns_of(l);
+                QVERIFY2(cols.size() >= 4, qPrintable(name));
+                for (const laid_column& c : cols) {
+                    if (c.field == QLatin1String("name"))
+                        QCOMPARE(c.caption, QStringLiteral("نام"));
+                    else if (c.field == QLatin1String("family"))
+                        QCOMPARE(c.caption, natural ? QStringLiteral("نام خانوادگي") : QStringLiteral("نام"));
+                    else if (c.field != QLatin1String("e_mail"))
+                        QCOMPARE(c.caption, captions.value(c.field));
+                    QCOMPARE(c.align, left_aligned.contains(c.field) ? text_align::left : text_align::right);
+                }
+                for (std::size_t i = 1; i < cols.size(); ++i)
+                    QCOMPARE(cols[i].left + cols[i].width, cols[i - 1].left);
+                QCOMPARE(cols.back().left, list.number == 15 ? 200 : 150);
+                const report_control* text1 = l.band(band_kind::page_header)->control(QStringLiteral("Text1"));
+                QVERIFY2(text1, qPrintable(name));
+                QCOMPARE(text1->left, list.text1_left);
+                QCOMPARE(text1->width, list.text1_width);
+                QCOMPARE(text1->top, 1755);
+                QCOMPARE(text1->height, 630);
+                QCOMPARE(text1->align, text_align::right);
+                QCOMPARE(l.band(band_kind::detail)->controls.front().height, list.cell_height);
+                QCOMPARE(l.band(band_kind::page_header)->control(QStringLiteral("caption1"))->top, 2430);
+            }
+    }
+
+    // The company lines and the title centre where each list has its
+    // header: on the print width, but for the natural list 1 and every
+    // legal list, whose page numbers stand about the same centre.
+    void header_centres_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("centre");
+        QTest::addColumn<bool>("footer_too");
+        QTest::newRow("real1") << "file_real1_REP" << 4447 << false;
+        QTest::newRow("real6") << "file_real6_REP" << 16380 / 2 << false;
+        QTest::newRow("real2") << "file_real2_REP" << 22380 / 2 << false;
+        QTest::newRow("unreal1") << "file_unreal1_REP" << 4447 << true;
+        QTest::newRow("unreal3") << "file_unreal3_REP" << 4897 << true;
+        QTest::newRow("unreal4") << "file_unreal4_REP" << 6525 << true;
+        QTest::newRow("real3") << "file_real3_REP" << 10350 / 2 << false;
+        QTest::newRow("real5") << "file_real5_REP" << 10350 / 2 << false;
+        QTest::newRow("unreal6") << "file_unreal6_REP" << 7912 << true;
+        QTest::newRow("unreal16") << "file_unreal16_REP" << 8977 << true;
+        QTest::newRow("real desc") << "file_real_desc_REP" << 7267 << false;
+        QTest::newRow("unreal desc") << "file_unreal_desc_REP" << 7267 << false;
+        QTest::newRow("real tel") << "file_real_tel_REP" << 8092 << false;
+        QTest::newRow("unreal tel") << "file_unreal_tel_REP" << 7267 << false;
+    }
+
+    void header_centres()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, centre);
+        QFETCH(bool, footer_too);
+        for (const auto& [name, l] : every_layout()) {
+            if (name != form)
+                continue;
+            const report_band* header = l.band(band_kind::page_header);
+            for (const char* c : {"company_name1", "company_name2", "company_name3", "Label11"})
+                QVERIFY2(std::abs(middle2(*header->control(QLatin1String(c))) - 2 * centre) <= 2, c);
+            const bool narrow = form == QLatin1String("file_unreal4_REP");
+            QCOMPARE(header->control(QStringLiteral("company_name1"))->width, narrow ? 5880 : 5955);
+            QCOMPARE(header->control(QStringLiteral("Label11"))->width, narrow ? 2760 : 2835);
+            const bool low = form == QLatin1String("file_real3_REP") || form == QLatin1String("file_real5_REP");
+            QCOMPARE(header->height, low ? 2700 : 2715);
+            if (footer_too) {
+                const report_band* footer = l.band(band_kind::page_footer);
+                int lo = footer->controls.front().left, hi = lo;
+                for (const report_control& c : footer->controls) {
+                    lo = std::min(lo, c.left);
+                    hi = std::max(hi, c.left + c.width);
+                }
+                const int middle = (lo + hi) / 2;
+                QVERIFY2(std::abs(middle - centre) <= 2, qPrintable(QString::number(middle)));
+            }
+            return;
+        }
+        QFAIL(qPrintable(form));
+    }
+
+    // The description and phone lists: their columns where the forms have
+    // them, right to left.
+    void sheet_columns_data()
+    {
+        QTest::addColumn<bool>("natural");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("lefts");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("print_width");
+        for (const bool natural : {true, false})
+            QTest::newRow(natural ? "real desc" : "unreal desc")
+                << natural << int(person_sheet::description)
+                << QStringList{"radif", "serial", "laghab", "family", "attach"}
+                << QStringList{"رديف", "سريال", "عنوان", "نام", "توضيحات"} << QList<int>{14084, 13139, 12305, 9040, 150}
+                << QList<int>{436, 945, 824, 3264, 8880} << 14730;
+        QTest::newRow("real tel") << true << int(person_sheet::phones)
+                                  << QStringList{"radif", "serial", "laghab", "name", "family", "mobile", "fax", "tel"}
+                                  << QStringList{"رديف", "سريال", "عنوان", "نام", "نام خانوادگي", "موبايل مستقيم",
+                                                 "فاكس مستقيم", "تلفن"}
+                                  << QList<int>{15704, 14759, 13925, 11992, 9040, 7530, 6020, 150}
+                                  << QList<int>{436, 945, 824, 1923, 2942, 1500, 1500, 5850} << 16320;
+        QTest::newRow("unreal tel") << false << int(person_sheet::phones)
+                                    << QStringList{"radif", "serial", "laghab", "family", "mobile", "fax", "tel"}
+                                    << QStringList{"رديف", "سريال", "عنوان", "نام", "موبايل مستقيم", "فاكس مستقيم",
+                                                   "تلفن"}
+                                    << QList<int>{14084, 13139, 12305, 9040, 7530, 6020, 150}
+                                    << QList<int>{436, 945, 824, 3264, 1500, 1500, 5850} << 14550;
+    }
+
+    void sheet_columns()
+    {
+        QFETCH(bool, natural);
+        QFETCH(int, sheet);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, lefts);
+        QFETCH(QList<int>, widths);
+        QFETCH(int, print_width);
+        const report_layout l = person_sheet_layout(natural, person_sheet(sheet));
+        QCOMPARE(l.print_width, print_width);
+        const std::vector<laid_column> cols = columns_of(l);
+        QStringList got_captions;
+        QList<int> got_lefts, got_widths;
+        for (const laid_column& c : cols) {
+            got_captions << c.caption;
+            got_lefts << c.left;
+            got_widths << c.width;
+        }
+        QCOMPARE(fields_of(cols), fields);
+        QCOMPARE(got_captions, captions);
+        QCOMPARE(got_lefts, lefts);
+        QCOMPARE(got_widths, widths);
+        const report_band* detail = l.band(band_kind::detail);
+        if (person_sheet(sheet) == person_sheet::description) {
+            QCOMPARE(detail->height, 555);
+            QCOMPARE(detail->controls.front().height, 600);
+        } else {
+            QCOMPARE(detail->height, 500);
+        }
+        // The phone list's fax and phone cells are its own, filled per row.
+        QVERIFY(l.band(band_kind::page_header)->control(QStringLiteral("Text1")));
+    }
+
+    // An address label: a framed box, the receiver's names and address
+    // under their captions; no header, footer or row number.
+    void label_sheets_data()
+    {
+        QTest::addColumn<bool>("natural");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("name_align");
+        QTest::newRow("natural") << true << QStringList{"name", "family", "address"} << int(text_align::right);
+        QTest::newRow("legal") << false << QStringList{"laghab", "family", "address"} << int(text_align::center);
+    }
+
+    void label_sheets()
+    {
+        QFETCH(bool, natural);
+        QFETCH(QStringList, fields);
+        QFETCH(int, name_align);
+        const report_layout l = person_sheet_layout(natural, person_sheet::labels);
+        QCOMPARE(l.print_width, 5625);
+        QCOMPARE(l.band(band_kind::page_header)->height, 0);
+        QVERIFY(l.band(band_kind::page_header)->controls.empty());
+        QCOMPARE(l.band(band_kind::page_footer)->height, 0);
+        const report_band* detail = l.band(band_kind::detail);
+        QCOMPARE(detail->height, 1125);
+        const report_control* frame = detail->control(QStringLiteral("Shape1"));
+        QVERIFY(frame);
+        QCOMPARE(QList<int>({frame->left, frame->top, frame->width, frame->height}), QList<int>({60, 75, 5475, 1020}));
+        QCOMPARE(detail->control(QStringLiteral("Label1"))->text, QStringLiteral("گيرنده"));
+        QCOMPARE(detail->control(QStringLiteral("Label2"))->text, QStringLiteral("آدرس"));
+        QStringList bound;
+        for (const report_control& c : detail->controls) {
+            QVERIFY(c.computed != computed_value::row_number);
+            if (!c.data_field.isEmpty()) {
+                bound << c.data_field;
+                QCOMPARE(c.align, c.data_field == QLatin1String("address") ? text_align::right : text_align(name_align));
+            }
+        }
+        QCOMPARE(bound, fields);
     }
 
     // The cards have 38 print forms, no two of the same name.

@@ -1,0 +1,110 @@
+// The person cards' prints of 10,000 found persons, each to a PDF file:
+//   every column list, the description list, the phone list (three phone
+//   lines a person, read from the database among 3,000,000) and the
+//   address-label sheet, goal < 10 s a form.
+// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+#include "bench/bench_figures.h"
+#include "database/connection.h"
+#include "parties/person_lists.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "services/reports/report_rows.h"
+
+using namespace kavon;
+using kavon::bench::engine_under_goal;
+using namespace kavon::parties;
+
+namespace {
+
+constexpr int printed_persons = 10000;
+constexpr int phone_lines = 3000000;
+
+const QStringList printed_card_columns{"serial", "laghab", "name",  "family",  "address", "attach",    "mobile",
+                               "fax1",   "fax2",   "fax3",  "tabag",   "shoghol", "faliat",    "bakhsh",
+                               "artabat", "city",  "ostan", "post_code", "e_mail", "internet"};
+
+void fill_phone_lines(connection& conn)
+{
+    // Three lines for each of 1,000,000 codes; the printed persons are the
+    // first 10,000 of them.
+    bench::fill_generated(conn, QStringLiteral("file_person_tel"), QStringLiteral("serial, mahal, tel, company, radif"),
+                          QStringLiteral("substr('0000000' || ((i + 2) / 3), length('0000000' || ((i + 2) / 3)) - 6), "
+                                         "'دفتر', '021' || i, 1, i"),
+                          phone_lines);
+}
+
+std::unique_ptr<QStandardItemModel> printed_card_rows()
+{
+    auto m = std::make_unique<QStandardItemModel>(printed_persons, int(printed_card_columns.size()));
+    for (int c = 0; c < printed_card_columns.size(); ++c)
+        m->setHeaderData(c, Qt::Horizontal, printed_card_columns[c], column_name_role);
+    for (int r = 0; r < printed_persons; ++r)
+        for (int c = 0; c < printed_card_columns.size(); ++c)
+            m->setData(m->index(r, c), c == 0 ? QStringLiteral("%1").arg(r + 1, 7, 10, QLatin1Char('0'))
+                                              : QStringLiteral("%1 %2").arg(printed_card_columns[c]).arg(r + 1));
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    int status = 0;
+    try {
+        auto conn = bench::filled_database({"file_person_tel", "printer_driver"}, fill_phone_lines, "file_person_tel", phone_lines,
+                                           "phone lines");
+        report_context context;
+        context.conn = conn.get();
+        context.company = 1;
+        const auto rows = printed_card_rows();
+        QTemporaryDir dir;
+        // Seconds from the press to the PDF written: the rows bound, the
+        // report laid out, every page drawn into the file.
+        const auto seconds = [&](const print_form_def& def, bool phones) {
+            QElapsedTimer t;
+            t.start();
+            print_form pf(def, context);
+            pf.set_text(QStringLiteral("Text1"), QStringLiteral("توضيح"));
+            std::unique_ptr<QStandardItemModel> composed;
+            if (phones) {
+                composed = phone_list_model(*rows, context);
+                pf.bind_rows(*composed);
+            } else {
+                pf.bind_rows(*rows);
+            }
+            const bool written = export_pdf(*pf.run(), QDir(dir.path()).filePath(def.name + QStringLiteral(".pdf")));
+            const double s = double(t.elapsed()) / 1000.0;
+            std::printf("%s: %.2f s%s\n", qPrintable(def.name), s, written ? "" : " (not written)");
+            return written ? s : 1e9;
+        };
+        double lists = 0;
+        for (const bool natural : {true, false})
+            for (const person_list& list : person_lists(natural))
+                lists = std::max(lists, seconds(person_list_print_form(list), false));
+        double desc = 0, tel = 0, labels = 0;
+        for (const bool natural : {true, false}) {
+            desc = std::max(desc, seconds(person_sheet_print_form(natural, person_sheet::description), false));
+            tel = std::max(tel, seconds(person_sheet_print_form(natural, person_sheet::phones), true));
+            labels = std::max(labels, seconds(person_sheet_print_form(natural, person_sheet::labels), false));
+        }
+        engine_under_goal("slowest of the 32 column lists, 10,000 persons to PDF", lists, "s", 10, lists < 1e9);
+        engine_under_goal("slower description list, 10,000 persons to PDF", desc, "s", 10, desc < 1e9);
+        engine_under_goal("slower phone list, 10,000 persons with 30,000 lines to PDF", tel, "s", 10, tel < 1e9);
+        engine_under_goal("slower label sheet, 10,000 labels to PDF", labels, "s", 10, labels < 1e9);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        status = 1;
+    }
+    bench::drop_made_databases();
+    return status;
+}
