@@ -1,6 +1,7 @@
 #include "contracts/contracts_forms.h"
 
 #include "contracts/contract_form.h"
+#include "contracts/film/film_book_screen.h"
 #include "contracts/film/film_contract_form.h"
 #include "contracts/contracts_usage.h"
 #include "contracts/reports/contract_reports.h"
@@ -16,6 +17,8 @@ void register_contract_forms()
     register_contract_usage();
     // The film contracts.
     kit::add_record_screen<film_contract_form>(QStringLiteral("gharar_sanad_film"), true);
+    // The film contract book and the film reports.
+    register_film_book();
 }
 
 } // namespace kavon::contracts

@@ -236,6 +236,9 @@ void report_screen::build()
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     main_place->addWidget(grid_, 3);
+    // Without a main query the filters stand over the sheets alone.
+    if (!decl_.rows)
+        grid_->hide();
     shown_ = new report_shown_rows(decl_.columns, decl_.red_when_negative, this);
     if (!decl_.totals.empty()) {
         auto* sums = new QHBoxLayout;
@@ -638,6 +641,14 @@ bool report_screen::choose_letter(const QString& letter)
 
 QVariantMap report_screen::current_row_of(const QString& grid) const
 {
+    if (!decl_.rows)
+        if (const auto sheet = sheets_.find(grid); sheet != sheets_.end()) {
+            const sheet_view& v = sheet->second;
+            if (v.grid->row_count() == 0)
+                return {};
+            const int row = v.grid->source_row(std::max(v.grid->current_row(), 0));
+            return row < 0 ? QVariantMap() : named_values(*v.rows, row);
+        }
     if (grid.isEmpty() || (grid_ && grid.compare(grid_->objectName(), Qt::CaseInsensitive) == 0))
         return current_row();
     for (const detail_view& v : details_) {

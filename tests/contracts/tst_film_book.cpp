@@ -2,8 +2,20 @@
 // engine under test (the third is the current one): what each party was
 // paid, the deposit held, net and remaining, the filters, `with_padakht`
 // and the sums, and the payment lines of one contract.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QtTest>
 #include <algorithm>
+
+#include "access/user_rights.h"
+#include "contracts/film/film_book_screen.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
+#include "tests/support/dialogue_recorder.h"
 
 #include "contracts/film/film_book.h"
 #include "contracts/film/film_ledger.h"
@@ -22,7 +34,10 @@ namespace {
 
 const QStringList film_tables = {QStringLiteral("gharar_sanad"),  QStringLiteral("gharar_sanad_mot"),
                                  QStringLiteral("file_person"),   QStringLiteral("hasab_sanad"),
-                                 QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_setup")};
+                                 QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_setup"),
+                                 QStringLiteral("list_group"),    QStringLiteral("list_desc"),
+                                 QStringLiteral("center"),        QStringLiteral("projeh"),
+                                 QStringLiteral("tables_status")};
 
 void film_contract(connection& c, int serial, const QString& number, const QString& person, qint64 centre,
                    const test::row_values& more = {})
@@ -392,6 +407,78 @@ private slots:
         QCOMPARE(lines.front().explain, QStringLiteral("پرداخت 10"));
         QCOMPARE(contracts::film_book_lines(years, 1, *row_of(run, "100"), QStringLiteral("1403/06/01")).size(), size_t(2));
         QVERIFY(contracts::film_book_lines(years, 1, *row_of(run, "300"), QString()).empty());
+    }
+
+    // The screen as a person uses it: it opens on the fiscal year to
+    // today and the running contracts without a run; a run lists them with
+    // their sums, "فقط با پرداختي" narrows both lists, the summary's row
+    // fills the ledger lines, and `m_sanad` opens the list's contract under
+    // its right only.
+    void screen()
+    {
+        current_login() = test::admin_session(conns_[2], 1, 1);
+        current_login().current_fiscal_year = QStringLiteral("1403");
+        current_login().today_persian = QStringLiteral("1403/12/29");
+        test::dialogue_recorder dialogues;
+        dialogues.start();
+        QVariant opened;
+        form_registry::instance().add(QStringLiteral("gharar_sanad_film"), [&opened](const form_args& args) -> QWidget* {
+            opened = kit::opening_key(args);
+            return nullptr;
+        });
+        const QStringList scoped = contracts::film_ledger_years(years_, current_year(), film_years::up_to_current);
+        contracts::film_book_screen screen(current_login(), [scoped](login_state&) { return scoped; });
+        auto* from = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"));
+        auto* to = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"));
+        QCOMPARE(from->date_text(), QStringLiteral("1403/01/01"));
+        QCOMPARE(to->date_text(), QStringLiteral("1403/12/29"));
+        QCOMPARE(screen.panel()->choice_text(QStringLiteral("msituation")), QStringLiteral("در حال اجرا"));
+        kit::data_grid* list = screen.sheet_grid(QStringLiteral("SSDBGrid1"));
+        kit::data_grid* summary = screen.sheet_grid(QStringLiteral("SSDBGrid3"));
+        kit::data_grid* lines = screen.sheet_grid(QStringLiteral("SSDBGrid4"));
+        QCOMPARE(list->row_count(), 0);
+
+        QVERIFY(screen.calculate());
+        QCOMPARE(list->row_count(), 3);   // "A-1" has ended
+        QCOMPARE(summary->row_count(), 3);
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_debit"))->text(), QStringLiteral("690"));
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_center_money"))->text(), QStringLiteral("6,960"));
+        QCOMPARE(test::grid_text(list, 0, QStringLiteral("number")), QStringLiteral("100"));
+        QCOMPARE(test::grid_text(list, 0, QStringLiteral("mandeh")), QStringLiteral("920"));
+        QCOMPARE(test::grid_text(summary, 0, QStringLiteral("mandeh")), QStringLiteral("870"));
+        QCOMPARE(lines->row_count(), 3);
+        summary->setCurrentIndex(summary->model()->index(1, 0));
+        QCOMPARE(lines->row_count(), 1);
+        QCOMPARE(test::grid_text(lines, 0, QStringLiteral("debit")), QStringLiteral("300"));
+
+        // Only the paid, with a director.
+        screen.panel()->box_as<QCheckBox>(QStringLiteral("with_padakht"))->setChecked(true);
+        QVERIFY(screen.calculate());
+        QCOMPARE(list->row_count(), 2);
+        QCOMPARE(summary->row_count(), 2);
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_center_money"))->text(), QStringLiteral("6,260"));
+        // Nothing found empties the lists and the sums.
+        screen.panel()->box_as<QComboBox>(QStringLiteral("msituation"))->setCurrentText(QStringLiteral("معوق شده"));
+        QVERIFY(screen.calculate());
+        QCOMPARE(list->row_count(), 0);
+        QCOMPARE(summary->row_count(), 0);
+        QCOMPARE(lines->row_count(), 0);
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_debit"))->text(), QString());
+
+        screen.panel()->box_as<QComboBox>(QStringLiteral("msituation"))->setCurrentText(QStringLiteral("در حال اجرا"));
+        QVERIFY(screen.calculate());
+        current_rights().clear();
+        QVERIFY(!screen.open_contract());
+        QVERIFY(!opened.isValid());
+        rights_result r;
+        r.held.insert(QStringLiteral("MENU_GHARAR_SANAD"));
+        current_rights().set(r);
+        list->setCurrentIndex(list->model()->index(1, 0));
+        screen.open_contract();
+        QCOMPARE(opened.toInt(), 2);
+        current_rights().clear();
+        form_registry::instance().remove(QStringLiteral("gharar_sanad_film"));
+        dialogues.stop();
     }
 };
 

@@ -1,0 +1,346 @@
+#include "contracts/film/film_book_screen.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "contracts/field_names.h"
+#include "contracts/film/film_contract_form.h"
+#include "database/db_error.h"
+#include "database/empty_date.h"
+#include "database/year_store.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "kit/session.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "services/ui/busy.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+
+namespace kavon::contracts {
+
+namespace {
+
+using kit::report_column;
+using kit::report_shows;
+
+// The boxes that are no condition on the contracts.
+const QString paid_dates = QStringLiteral("paid_date");
+const QString paid_only = QStringLiteral("with_padakht");
+
+report_column amount(const char* name, const char* caption)
+{
+    return {latin_name(name), persian_text(caption), report_shows::amount, 1500};
+}
+
+report_column text(const char* name, const char* caption, int twips = 1200)
+{
+    return {latin_name(name), persian_text(caption), report_shows::text, twips};
+}
+
+const std::vector<report_column>& list_columns()
+{
+    static const std::vector<report_column> columns{
+        amount("mandeh", "مانده قابل پرداخت"),
+        amount("khales", "جمع خالص پرداختي"),
+        amount("hoson", "جمع سپرده حسن انجام تعهدات"),
+        amount("debit", "جمع کل پرداختي"),
+        amount("center_money", "جمع کل سهم مرکز"),
+        amount("arzyabi", "مبلغ ارزيابي"),
+        amount("center_money_only", "مبلغ سهم مرکز"),
+        amount("motam", "مبلغ متمم"),
+        amount("money", "مبلغ قرارداد"),
+        text("situation", "وضعيت"),
+        text("no", "نوع قرارداد"),
+        text("person_name", "طرف قرارداد", 2500),
+        text("date", "تاريخ قرارداد", 1100),
+        text("number", "شماره قرارداد"),
+        {latin_name("serial"), latin_name("serial"), report_shows::text, 0, true},
+        text("mozoh", "موضوع قرارداد", 2000),
+        {latin_name("date_end"), persian_text("تاريخ خاتمه"), report_shows::text, 1100, true},
+        {latin_name("date_begin"), persian_text("تاريخ شروع"), report_shows::text, 1100, true},
+        text("projeh", "پروژه"),
+        text("center", "مركز")};
+    return columns;
+}
+
+const std::vector<report_column>& summary_columns()
+{
+    static const std::vector<report_column> columns{
+        amount("mandeh", "مانده"),       amount("debit", "پرداختي"),   amount("money", "مبلغ قرارداد"),
+        text("person_name", "طرف قرارداد", 2500), text("date", "تاريخ قرارداد", 1100), text("number", "شماره قرارداد"),
+        {latin_name("serial"), latin_name("serial"), report_shows::text, 0, true}};
+    return columns;
+}
+
+const std::vector<report_column>& line_columns()
+{
+    static const std::vector<report_column> columns{
+        text("serial", "سند", 900),    text("date", "تاريخ", 1100),   text("number3", "number3", 700),
+        text("number4", "معين", 800),  text("number5", "تفصيلي", 900), text("gharar", "قرارداد", 1000),
+        amount("debit", "بدهكار"),     text("explain", "شرح", 3000)};
+    return columns;
+}
+
+// The nine sums under the list: box, caption, column.
+struct sum_box {
+    const char* box;
+    const char* caption;
+    qint64 film_book_sums::*value;
+};
+const std::vector<sum_box>& sum_boxes()
+{
+    static const std::vector<sum_box> boxes{
+        {"sum_mandeh", "مانده", &film_book_sums::mandeh},
+        {"sum_khales", "خالص پرداختي", &film_book_sums::khales},
+        {"sum_hoson", "سپرده", &film_book_sums::hoson},
+        {"sum_debit", "کل پرداختي", &film_book_sums::debit},
+        {"sum_center_money", "کل سهم مرکز", &film_book_sums::center_money},
+        {"sum_arzyabi", "ارزيابي", &film_book_sums::arzyabi},
+        {"sum_center_money_only", "سهم مرکز", &film_book_sums::center_money_only},
+        {"sum_motam", "متمم", &film_book_sums::motam},
+        {"sum_money", "مبلغ قرارداد", &film_book_sums::money}};
+    return boxes;
+}
+
+// The film contracts' criteria as the book takes them: the contract
+// dates and the situation are the frame's own boxes, the end dates give
+// way to the payment dates, the amounts bound the centre share, the
+// penalty and "فقط با پرداختي" added.
+std::vector<kit::filter_decl> book_filters(const std::shared_ptr<film_lists>& lists)
+{
+    std::vector<kit::filter_decl> out;
+    for (kit::filter_decl f : film_contract_criteria(lists)) {
+        if (f.box == latin_name("mdate1") || f.box == latin_name("msituation1"))
+            continue;
+        if (f.box == latin_name("mdate_end1")) {
+            f.caption = persian_text(" از تاريخ پرداخت");
+            f.column = paid_dates;
+        }
+        if (f.box == latin_name("mmoney1")) {
+            f.caption = persian_text("از مبلغ قرارداد");
+            f.column = latin_name("center_money");
+        }
+        out.push_back(std::move(f));
+    }
+    out.push_back(kit::equal_filter(latin_name("mtakhir1"), persian_text("جريمه تاخير"), latin_name("takhir")));
+    kit::filter_decl paid;
+    paid.what = kit::filter_decl::kind::ticked;
+    paid.box = paid_only;
+    paid.caption = persian_text("فقط با پرداختي");
+    paid.column = paid_only;
+    out.push_back(std::move(paid));
+    return out;
+}
+
+std::vector<QVariantList> shown_rows(const std::vector<film_book_row>& rows, const std::vector<report_column>& columns)
+{
+    std::vector<QVariantList> out;
+    out.reserve(rows.size());
+    for (const film_book_row& r : rows) {
+        QVariantMap v = r.values();
+        v.insert(QStringLiteral("arzyabi"), r.arzyabi.toLongLong());
+        QVariantList row;
+        row.reserve(qsizetype(columns.size()));
+        for (const report_column& c : columns)
+            row << v.value(c.name);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+// The summary's rows: the total centre share, paid and their difference.
+std::vector<QVariantList> summary_rows(const std::vector<film_book_row>& rows)
+{
+    std::vector<QVariantList> out;
+    out.reserve(rows.size());
+    for (const film_book_row& r : rows)
+        out.push_back({r.center_money - r.debit, r.debit, r.center_money, r.person_name, r.date, r.number, r.serial});
+    return out;
+}
+
+} // namespace
+
+kit::report_decl film_book_screen::declared(const std::shared_ptr<film_lists>& lists)
+{
+    kit::report_decl d;
+    d.form_name = latin_name("gharar_film_book");
+    d.caption = persian_text("فرم دفتر قراردادهاي فيلم & قراردادها");
+    d.date_label = persian_text(" از تاريخ قرارداد");
+    d.filters = book_filters(lists);
+    // The fiscal year's first day to today.
+    d.period_rule = 1;
+    d.span = [](connection&, short) -> std::optional<kit::date_span> {
+        const login_state& state = current_login();
+        return kit::date_span{state.current_fiscal_year + QStringLiteral("/01/01"), state.today_persian};
+    };
+    d.run_at_opening = false;
+    d.year_grid = latin_name("SSDBGrid2");
+    d.year_list = [](login_state& state) {
+        return film_ledger_years(year_store::years(server_entry::parse(state.server_name)), state.current_fiscal_year,
+                                 film_years::up_to_current);
+    };
+    d.party_button = false;
+    d.contract_form = latin_name("gharar_sanad_film");
+    d.contract_right = latin_name("menu_gharar_sanad");
+    d.contract_key = latin_name("serial");
+    d.contract_grid = latin_name("SSDBGrid1");
+    d.pages = {{persian_text(" ليست اطلاعات"), {}}, {persian_text(" ليست مغايرت مالي"), {}},
+               {persian_text("ليست اسناد پرداختي"), {}}};
+    d.sheets = {{latin_name("SSDBGrid1"), 0, QString(), list_columns()},
+                {latin_name("SSDBGrid3"), 1, QString(), summary_columns()},
+                {latin_name("SSDBGrid4"), 2, QString(), line_columns()}};
+    return d;
+}
+
+namespace {
+
+std::unique_ptr<kit::report_decl> book_declaration(std::function<QStringList(login_state&)> years)
+{
+    auto d = std::make_unique<kit::report_decl>(film_book_screen::declared(read_film_lists()));
+    if (years)
+        d->year_list = std::move(years);
+    return d;
+}
+
+} // namespace
+
+film_book_screen::film_book_screen(login_state& state, std::function<QStringList(login_state&)> years, QWidget* parent)
+    : film_book_screen(book_declaration(std::move(years)), state, parent)
+{
+}
+
+film_book_screen::~film_book_screen() = default;
+
+// The declaration lives on the heap, where the frame holds it by
+// reference, and is kept by the screen.
+film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, login_state& state, QWidget* parent)
+    : kit::report_screen(*decl, state, opened_later{}, parent), decl_(std::move(decl)), state_(state)
+{
+    // The nine sums under the list.
+    if (QWidget* panel = sheet_panel(latin_name("SSDBGrid1"))) {
+        auto* sums = new QHBoxLayout;
+        for (const sum_box& b : sum_boxes()) {
+            sums->addWidget(new QLabel(persian_text(b.caption), panel));
+            auto* label = new QLabel(panel);
+            label->setObjectName(latin_name(b.box));
+            label->setMinimumWidth(twips(1300));
+            label->setFrameShape(QFrame::StyledPanel);
+            sums->addWidget(label);
+            sums_[latin_name(b.box)] = label;
+        }
+        sums->addStretch(1);
+        if (auto* stack = qobject_cast<QVBoxLayout*>(panel->layout()))
+            stack->addLayout(sums);
+    }
+    if (kit::data_grid* summary = sheet_grid(latin_name("SSDBGrid3")))
+        connect(summary, &kit::data_grid::position_changed, this, [this](int, int) { fill_lines(); });
+    open();
+    if (auto* situation = panel()->box_as<QComboBox>(QStringLiteral("msituation")))
+        situation->setCurrentText(persian_text("در حال اجرا"));
+}
+
+QLabel* film_book_screen::sum_label(const QString& box) const
+{
+    const auto it = sums_.find(box);
+    return it == sums_.end() ? nullptr : it->second;
+}
+
+const film_book_row* film_book_screen::current_book_row() const
+{
+    const QVariantMap row = current_row_of(latin_name("SSDBGrid1"));
+    if (row.isEmpty())
+        return nullptr;
+    const qint64 serial = row.value(latin_name("serial")).toLongLong();
+    for (const film_book_row& r : run_.rows)
+        if (r.serial == serial)
+            return &r;
+    return nullptr;
+}
+
+bool film_book_screen::run_sheets()
+{
+    if (!panel()->check_boxes())
+        return false;
+    busy_guard busy;
+    years().start_run();
+    const kit::report_request asked = request();
+    film_book_filter filter;
+    if (!is_blank_date(asked.from) || !is_blank_date(asked.to)) {
+        kit::search_condition c;
+        c.what = kit::search_condition::kind::range;
+        c.column = latin_name("date");
+        if (!is_blank_date(asked.from))
+            c.value = asked.from;
+        if (!is_blank_date(asked.to))
+            c.to = asked.to;
+        filter.contracts.push_back(c);
+    }
+    if (!asked.situation.isEmpty()) {
+        kit::search_condition c;
+        c.column = latin_name("situation");
+        c.value = asked.situation;
+        filter.contracts.push_back(c);
+    }
+    for (const kit::search_condition& c : asked.extra) {
+        if (c.column == paid_dates)
+            filter.paid_to = c.to.isValid() ? c.to.toString() : QString();
+        else if (c.column == paid_only)
+            filter.with_padakht = true;
+        else
+            filter.contracts.push_back(c);
+    }
+    const QStringList failed_before = years().failed();
+    try {
+        run_ = read_film_book(*state_.shared_connection, state_.current_company, years(), filter);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    paid_to_ = filter.paid_to;
+    lines_.clear();
+    set_sheet_rows(latin_name("SSDBGrid4"), {});
+    set_sheet_rows(latin_name("SSDBGrid1"), shown_rows(run_.rows, list_columns()));
+    set_sheet_rows(latin_name("SSDBGrid3"), summary_rows(run_.rows));
+    for (const sum_box& b : sum_boxes())
+        sums_[latin_name(b.box)]->setText(kit::report_text(report_shows::amount, run_.sums.*b.value));
+    if (years().failed() != failed_before)
+        show_notice(QStringLiteral("اطلاعات اين سالها خوانده نشد و در گزارش نيامده است: ")
+                    + years().failed().join(QStringLiteral("، ")));
+    fill_lines();
+    return true;
+}
+
+void film_book_screen::fill_lines()
+{
+    lines_.clear();
+    const QVariantMap row = current_row_of(latin_name("SSDBGrid3"));
+    const qint64 serial = row.value(latin_name("serial")).toLongLong();
+    const auto found = std::find_if(run_.rows.begin(), run_.rows.end(),
+                                    [serial](const film_book_row& r) { return r.serial == serial; });
+    if (!row.isEmpty() && found != run_.rows.end()) {
+        try {
+            lines_ = film_book_lines(years(), state_.current_company, *found, paid_to_);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+    }
+    std::vector<QVariantList> shown;
+    shown.reserve(lines_.size());
+    for (const film_ledger_line& l : lines_)
+        shown.push_back({l.serial, l.date, l.number3, l.number4, l.number5, l.gharar, l.debit, l.explain});
+    set_sheet_rows(latin_name("SSDBGrid4"), shown);
+}
+
+void register_film_book()
+{
+    form_registry::instance().add(latin_name("gharar_film_book"), [](const form_args&) -> QWidget* {
+        auto* screen = new film_book_screen(current_login());
+        mark_child_screen(screen);
+        return screen;
+    });
+}
+
+} // namespace kavon::contracts
