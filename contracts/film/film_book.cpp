@@ -23,23 +23,33 @@ QString text_of(const QVariant& v)
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-// Centre supplements 1 to 3 of each contract by serial: the first
-// supplement row of a contract counts.
-QHash<qint64, qint64> centre_supplements(connection& current, short company, const QVariantList& serials)
+// Centre supplements of each contract by serial, 1 to 3 and 1 to 6: the
+// first supplement row of a contract counts.
+struct supplement_sums {
+    qint64 first_three = 0, all_six = 0;
+};
+QHash<qint64, supplement_sums> centre_supplements(connection& current, short company, const QVariantList& serials)
 {
-    QHash<qint64, qint64> out;
+    QHash<qint64, supplement_sums> out;
     if (serials.isEmpty())
         return out;
     store::declared_query q(current, QStringLiteral("gharar_sanad_mot"));
-    q.select({QStringLiteral("serial"), QStringLiteral("center_money_mot1"), QStringLiteral("center_money_mot2"),
-              QStringLiteral("center_money_mot3")})
-        .equal(QStringLiteral("company"), company)
-        .in_list(QStringLiteral("serial"), serials);
+    QStringList columns{QStringLiteral("serial")};
+    for (int n = 1; n <= 6; ++n)
+        columns << QStringLiteral("center_money_mot%1").arg(n);
+    q.select(columns).equal(QStringLiteral("company"), company).in_list(QStringLiteral("serial"), serials);
     const routines::record_set found = q.rows();
     for (const QVariantList& r : found.rows()) {
         const qint64 serial = r.value(0).toLongLong();
-        if (!out.contains(serial))
-            out.insert(serial, whole(r.value(1)) + whole(r.value(2)) + whole(r.value(3)));
+        if (out.contains(serial))
+            continue;
+        supplement_sums s;
+        for (int n = 1; n <= 6; ++n) {
+            s.all_six += whole(r.value(n));
+            if (n <= 3)
+                s.first_three += whole(r.value(n));
+        }
+        out.insert(serial, s);
     }
     return out;
 }
@@ -57,6 +67,7 @@ const QStringList& film_book_columns()
         QStringLiteral("date_end"),     QStringLiteral("center"),         QStringLiteral("projeh"),
         QStringLiteral("arzyabi"),      QStringLiteral("percent_projeh"), QStringLiteral("money"),
         QStringLiteral("center_money_only"), QStringLiteral("motam"),     QStringLiteral("center_money"),
+        QStringLiteral("center_mot"),   QStringLiteral("mot_total"),
         QStringLiteral("debit"),        QStringLiteral("hoson"),          QStringLiteral("khales"),
         QStringLiteral("mandeh")};
     return columns;
@@ -87,6 +98,8 @@ QVariantMap film_book_row::values() const
             {QStringLiteral("money"), money},
             {QStringLiteral("center_money_only"), center_money_only},
             {QStringLiteral("motam"), motam},
+            {QStringLiteral("center_mot"), center_mot},
+            {QStringLiteral("mot_total"), mot_total},
             {QStringLiteral("center_money"), center_money},
             {QStringLiteral("debit"), debit},
             {QStringLiteral("hoson"), hoson},
@@ -121,7 +134,7 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
         serials << r.value(0);
         persons << r.value(3).toString().trimmed();
     }
-    const QHash<qint64, qint64> supplements = centre_supplements(current, company, serials);
+    const QHash<qint64, supplement_sums> supplements = centre_supplements(current, company, serials);
     const QHash<QString, party_name> names = party_names(current, company, persons);
     const QHash<QString, QString> accounts = party_accounts(current, company, persons);
     const QStringList listed = accounts.values();
@@ -157,7 +170,10 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
         b.percent_projeh = whole(r.value(18));
         b.money = whole(r.value(19));
         b.center_money_only = whole(r.value(20));
-        b.motam = supplements.value(b.serial);
+        const supplement_sums mot = supplements.value(b.serial);
+        b.motam = mot.first_three;
+        b.center_mot = mot.all_six;
+        b.mot_total = b.center_money_only + b.center_mot;
         b.center_money = valuation + b.center_money_only + b.motam;
         b.account = accounts.value(b.person);
         if (!b.account.isEmpty()) {

@@ -39,6 +39,8 @@ struct film_book_row {
     qint64 money = 0;
     qint64 center_money_only = 0;   // the contract's own centre share
     qint64 motam = 0;               // centre supplements 1 to 3
+    qint64 center_mot = 0;          // centre supplements 1 to 6
+    qint64 mot_total = 0;           // own share + supplements 1 to 6
     qint64 center_money = 0;        // valuation + own share + supplements
     qint64 debit = 0;               // paid total
     qint64 hoson = 0;               // deposit held

@@ -1,6 +1,8 @@
 #include "contracts/film/film_book_screen.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "database/year_store.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "kit/report/report_print.h"
+#include "services/reports/print_registry.h"
 #include "kit/session.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -62,7 +66,11 @@ const std::vector<report_column>& list_columns()
         {latin_name("date_end"), persian_text("تاريخ خاتمه"), report_shows::text, 1100, true},
         {latin_name("date_begin"), persian_text("تاريخ شروع"), report_shows::text, 1100, true},
         text("projeh", "پروژه"),
-        text("center", "مركز")};
+        text("center", "مركز"),
+        // What the supplements print adds: the centre supplements 1 to 6
+        // and their sum with the own share.
+        {latin_name("center_mot"), persian_text("مبلغ متمم"), report_shows::amount, 0, true},
+        {latin_name("mot_total"), persian_text("جمع"), report_shows::amount, 0, true}};
     return columns;
 }
 
@@ -161,6 +169,55 @@ std::vector<QVariantList> summary_rows(const std::vector<film_book_row>& rows)
     return out;
 }
 
+// The lists the book prints over its rows, with the period echoed.
+kit::report_print book_print(const char* grid, const char* form, std::vector<report_column> columns)
+{
+    kit::report_print p;
+    p.grid = latin_name(grid);
+    p.form = latin_name(form);
+    p.title_key = latin_name("gharar_book");
+    p.title = persian_text("دفتر قراردادها");
+    p.first_label = persian_text(":از تاريخ قرارداد ");
+    p.second_label = persian_text(":تا تاريخ قرارداد ");
+    p.columns = std::move(columns);
+    return p;
+}
+
+report_column printed(const char* name, const char* caption, report_shows shows = report_shows::text,
+                      std::optional<bool> total = {})
+{
+    return {latin_name(name), persian_text(caption), shows, shows == report_shows::amount ? 1300 : 1100, false, total};
+}
+
+const std::vector<kit::report_print>& film_book_prints()
+{
+    static const std::vector<kit::report_print> prints{
+        book_print("SSDBGrid1", "gharar_film_book_rep",
+                   {printed("number", "شماره قرارداد"), printed("date", "تاريخ قرارداد"),
+                    printed("person_name", "طرف قرارداد"), printed("money", "مبلغ قرارداد", report_shows::amount),
+                    printed("center_money_only", "مبلغ سهم مرکز", report_shows::amount),
+                    printed("motam", "مبلغ متمم", report_shows::amount),
+                    printed("arzyabi", "مبلغ ارزيابي", report_shows::amount),
+                    printed("center_money", "مبلغ سهم مرکز", report_shows::amount),
+                    printed("debit", "مبلغ ناخالص پرداختي", report_shows::amount),
+                    printed("hoson", "مبلغ سپرده حسن انجام تعهدات", report_shows::amount),
+                    printed("khales", "مبلغ خالص پرداختي", report_shows::amount),
+                    printed("mandeh", "مانده قابل پرداخت", report_shows::amount)}),
+        book_print("SSDBGrid3", "gharar_film_book1_rep",
+                   {printed("number", "شماره قرارداد"), printed("date", "تاريخ قرارداد"),
+                    printed("person_name", "طرف قرارداد"), printed("money", "مبلغ قرارداد", report_shows::amount),
+                    printed("debit", "مبلغ پرداختي", report_shows::amount),
+                    printed("mandeh", "مانده", report_shows::amount)}),
+        book_print("SSDBGrid1", "gharar_film_book_mot_rep",
+                   {printed("number", "شماره قرارداد"), printed("date", "تاريخ قرارداد"),
+                    printed("person_name", "طرف قرارداد"), printed("no", "نوع قرارداد"),
+                    printed("situation", "وضعيت قرارداد"), printed("projeh", "پروژه"), printed("center", "مرکز"),
+                    printed("center_money", "مبلغ قرارداد", report_shows::amount),
+                    printed("center_mot", "مبلغ متمم", report_shows::amount),
+                    printed("mot_total", "جمع", report_shows::amount)})};
+    return prints;
+}
+
 } // namespace
 
 kit::report_decl film_book_screen::declared(const std::shared_ptr<film_lists>& lists)
@@ -187,11 +244,15 @@ kit::report_decl film_book_screen::declared(const std::shared_ptr<film_lists>& l
     d.contract_right = latin_name("menu_gharar_sanad");
     d.contract_key = latin_name("serial");
     d.contract_grid = latin_name("SSDBGrid1");
-    d.pages = {{persian_text(" ليست اطلاعات"), {}}, {persian_text(" ليست مغايرت مالي"), {}},
+    // The filters stand on the first tab, the screen places them there.
+    d.pages = {{persian_text("فيلتر "), {}, -1, true},
+               {persian_text(" ليست اطلاعات"), {}},
+               {persian_text(" ليست مغايرت مالي"), {}},
                {persian_text("ليست اسناد پرداختي"), {}}};
-    d.sheets = {{latin_name("SSDBGrid1"), 0, QString(), list_columns()},
-                {latin_name("SSDBGrid3"), 1, QString(), summary_columns()},
-                {latin_name("SSDBGrid4"), 2, QString(), line_columns()}};
+    d.sheets = {{latin_name("SSDBGrid1"), 1, QString(), list_columns()},
+                {latin_name("SSDBGrid3"), 2, QString(), summary_columns()},
+                {latin_name("SSDBGrid4"), 3, QString(), line_columns()}};
+    d.prints = film_book_prints();
     return d;
 }
 
@@ -219,7 +280,20 @@ film_book_screen::~film_book_screen() = default;
 film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, login_state& state, QWidget* parent)
     : kit::report_screen(*decl, state, opened_later{}, parent), decl_(std::move(decl)), state_(state)
 {
-    // The nine sums under the list.
+    // The filters, the buttons and the years on the first tab.
+    if (QWidget* first = page(0)) {
+        auto* row = new QHBoxLayout(first);
+        row->addWidget(panel(), 1);
+        auto* side = new QVBoxLayout;
+        for (const char* name : {"m_calc", "m_sanad"})
+            if (auto* b = findChild<QPushButton*>(latin_name(name)))
+                side->addWidget(b);
+        if (year_grid())
+            side->addWidget(year_grid(), 1);
+        side->addStretch(1);
+        row->addLayout(side);
+    }
+    // The nine sums under the list, the print choices and the dates switch.
     if (QWidget* panel = sheet_panel(latin_name("SSDBGrid1"))) {
         auto* sums = new QHBoxLayout;
         for (const sum_box& b : sum_boxes()) {
@@ -232,8 +306,39 @@ film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, login
             sums_[latin_name(b.box)] = label;
         }
         sums->addStretch(1);
-        if (auto* stack = qobject_cast<QVBoxLayout*>(panel->layout()))
+        auto* choices = new QHBoxLayout;
+        std::vector<QCheckBox*> prints;
+        for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
+                 {"control", "خلاصه گزارش كنترل"}, {"mot", "با مبلغ متمم"}, {"projeh", "کارت پروژه"},
+                 {"projeh2", "کارت پروژه 2"}, {"list_projeh", "ليست پروژه"}}) {
+            auto* box = new QCheckBox(persian_text(caption), panel);
+            box->setObjectName(latin_name(name));
+            choices->addWidget(box);
+            prints.push_back(box);
+        }
+        // The print choices exclude each other.
+        for (QCheckBox* box : prints)
+            connect(box, &QCheckBox::toggled, this, [box, prints](bool on) {
+                if (on)
+                    for (QCheckBox* other : prints)
+                        if (other != box)
+                            other->setChecked(false);
+            });
+        auto* dates = new QCheckBox(persian_text("تاريخ شروع و خاتمه"), panel);
+        dates->setObjectName(latin_name("code2"));
+        connect(dates, &QCheckBox::toggled, this, [this](bool on) {
+            kit::data_grid* list = sheet_grid(latin_name("SSDBGrid1"));
+            const std::vector<report_column>& columns = list_columns();
+            for (int c = 0; c < int(columns.size()); ++c)
+                if (columns[size_t(c)].name == latin_name("date_begin") || columns[size_t(c)].name == latin_name("date_end"))
+                    list->setColumnHidden(c, !on);
+        });
+        choices->addWidget(dates);
+        choices->addStretch(1);
+        if (auto* stack = qobject_cast<QVBoxLayout*>(panel->layout())) {
             stack->addLayout(sums);
+            stack->addLayout(choices);
+        }
     }
     if (kit::data_grid* summary = sheet_grid(latin_name("SSDBGrid3")))
         connect(summary, &kit::data_grid::position_changed, this, [this](int, int) { fill_lines(); });
@@ -336,6 +441,11 @@ void film_book_screen::fill_lines()
 
 void register_film_book()
 {
+    for (const kit::report_print& p : film_book_prints())
+        print_form_registry::instance().add_for<const kit::report_screen>(
+            p.form, [&p](const kit::report_screen& screen, const report_context& context) {
+                return kit::show_report_print(screen, context, p);
+            });
     form_registry::instance().add(latin_name("gharar_film_book"), [](const form_args&) -> QWidget* {
         auto* screen = new film_book_screen(current_login());
         mark_child_screen(screen);

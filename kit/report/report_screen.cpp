@@ -358,6 +358,11 @@ data_grid* report_screen::detail_grid(const QString& name) const
 
 data_grid* report_screen::named_grid(const QString& name) const
 {
+    // A screen of sheets: its sheet before the unused main grid.
+    if (!decl_.rows)
+        for (const auto& [sheet, v] : sheets_)
+            if (name.compare(sheet, Qt::CaseInsensitive) == 0)
+                return v.grid;
     if (grid_ && name.compare(grid_->objectName(), Qt::CaseInsensitive) == 0)
         return grid_;
     for (const auto& [sheet, v] : sheets_)

@@ -4,6 +4,8 @@
 // and the sums, and the payment lines of one contract.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 
@@ -16,6 +18,10 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/pdf_text.h"
+#include "kit/report/report_print.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_windows.h"
 
 #include "contracts/film/film_book.h"
 #include "contracts/film/film_ledger.h"
@@ -106,6 +112,17 @@ class tst_film_book : public QObject {
             if (r.number == number)
                 return &r;
         return nullptr;
+    }
+
+    static QString printed(kit::report_screen& screen, const kit::report_print& print, const char* name)
+    {
+        report_context context;
+        std::unique_ptr<QWidget> shown(kit::show_report_print(screen, context, print));
+        auto* preview = qobject_cast<report_preview*>(shown.get());
+        if (!preview)
+            return QString();
+        QTemporaryDir dir;
+        return test::pdf_text(*preview->document(), dir.filePath(QLatin1String(name) + QStringLiteral(".pdf")));
     }
 
 private slots:
@@ -466,7 +483,33 @@ private slots:
         QCOMPARE(screen.sum_label(QStringLiteral("sum_debit"))->text(), QString());
 
         screen.panel()->box_as<QComboBox>(QStringLiteral("msituation"))->setCurrentText(QStringLiteral("در حال اجرا"));
+        screen.panel()->box_as<QCheckBox>(QStringLiteral("with_padakht"))->setChecked(false);
         QVERIFY(screen.calculate());
+
+        // The tabs as the print choices count them: the filters first.
+        QCOMPARE(screen.tabs()->count(), 4);
+        QCOMPARE(screen.tabs()->tabText(0), QStringLiteral("فيلتر "));
+        QVERIFY(screen.tabs()->widget(0)->isAncestorOf(screen.panel()));
+        // The print choices exclude each other.
+        auto* control = screen.findChild<QCheckBox*>(QStringLiteral("control"));
+        auto* mot = screen.findChild<QCheckBox*>(QStringLiteral("mot"));
+        control->setChecked(true);
+        mot->setChecked(true);
+        QVERIFY(!control->isChecked());
+
+        // The three lists: the book's sums run to the screen's, the
+        // supplements list from the own share with supplements 1 to 6.
+        const auto& prints = screen.declaration().prints;
+        QCOMPARE(prints.size(), size_t(3));
+        QString text = printed(screen, prints[0], "book");
+        QVERIFY2(text.contains(QStringLiteral("6,960")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("690")), qPrintable(text));
+        text = printed(screen, prints[1], "summary");
+        QVERIFY2(text.contains(QStringLiteral("6,270")), qPrintable(text));   // 6,960 less 690
+        text = printed(screen, prints[2], "supplements");
+        QVERIFY2(text.contains(QStringLiteral("4,060")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("5,060")), qPrintable(text));
+
         current_rights().clear();
         QVERIFY(!screen.open_contract());
         QVERIFY(!opened.isValid());
