@@ -3,6 +3,7 @@
 #include "contracts/contract_form.h"
 #include "contracts/film/film_book_screen.h"
 #include "contracts/film/film_contract_form.h"
+#include "contracts/film/film_money_reports.h"
 #include "contracts/contracts_usage.h"
 #include "contracts/reports/contract_reports.h"
 #include "kit/opener.h"
@@ -19,6 +20,7 @@ void register_contract_forms()
     kit::add_record_screen<film_contract_form>(QStringLiteral("gharar_sanad_film"), true);
     // The film contract book and the film reports.
     register_film_book();
+    register_film_money_reports();
 }
 
 } // namespace kavon::contracts

@@ -22,7 +22,7 @@ const std::vector<report_column>* columns_of(const report_decl& decl, const QStr
         for (const report_sheet& s : decl.sheets)
             if (grid.compare(s.grid, Qt::CaseInsensitive) == 0)
                 return &s.columns;
-    if (grid.compare(QStringLiteral("SSDBGrid1"), Qt::CaseInsensitive) == 0)
+    if (grid.compare(decl.main_grid, Qt::CaseInsensitive) == 0)
         return &decl.columns;
     for (const report_detail& d : decl.details)
         if (grid.compare(d.grid, Qt::CaseInsensitive) == 0)

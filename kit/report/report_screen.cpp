@@ -232,7 +232,7 @@ void report_screen::build()
         tabs_->addTab(page, decl_.main_tab);
         detail_tab_offset_ = 1;
     }
-    grid_ = new data_grid(QStringLiteral("SSDBGrid1"), this);
+    grid_ = new data_grid(decl_.main_grid, this);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     main_place->addWidget(grid_, 3);

@@ -219,6 +219,7 @@ struct report_decl {
     // page at a time in the query's order.
     bool listed_by_key = true;
     QString year_grid = QStringLiteral("SSDBGrid3");   // the fiscal-year grid's name
+    QString main_grid = QStringLiteral("SSDBGrid1");   // the main grid's name
     // A list of "همه" and the letters narrowing the main rows to those whose
     // `letter_column` holds the chosen letter (empty: no list). Choosing
     // reads the rows again, not their computed columns when they are kept;
