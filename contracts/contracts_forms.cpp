@@ -1,6 +1,7 @@
 #include "contracts/contracts_forms.h"
 
 #include "contracts/contract_form.h"
+#include "contracts/film/film_analysis_reports.h"
 #include "contracts/film/film_book_screen.h"
 #include "contracts/film/film_contract_form.h"
 #include "contracts/film/film_money_reports.h"
@@ -21,6 +22,7 @@ void register_contract_forms()
     // The film contract book and the film reports.
     register_film_book();
     register_film_money_reports();
+    register_film_analysis_reports();
 }
 
 } // namespace kavon::contracts

@@ -1,10 +1,13 @@
 // The film financial and discrepancy reports over two fiscal years on the
 // engine under test: supplements, previous payments and paid cheques of
 // every year; the ledger's side; the contract button; the prints.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "access/user_rights.h"
+#include "contracts/film/film_analysis_reports.h"
 #include "contracts/film/film_money_reports.h"
 #include "database/connection.h"
 #include "kit/grid/data_grid.h"
@@ -67,7 +70,7 @@ private slots:
     void initTestCase()
     {
         years_.open(test::contract_report_tables({"gharar_sanad_mot", "gharar_sanad_pardakhat", "hasab_sanad",
-                                                  "hasab_sanad_radif", "list_group", "tables_status"}));
+                                                  "hasab_sanad_radif", "list_group", "list_desc", "tables_status"}));
         connection& a = *years_.older;
         connection& b = *years_.current;
         test::party_rows::person(b, 1, "11", "فيلمساز");
@@ -104,6 +107,15 @@ private slots:
         cheque(b, 6, "F-2", 500);
         // F-3: a ledger debit of 500 without a cheque.
         ledger(b, 3, "F-3", 500);
+
+        // Subjects: the centre share is their amount; a film kind is no
+        // kind of the list. Their party has no row, so the money reports
+        // leave them out.
+        for (const char* subject : {"ساخت", "خالي"})
+            test::put_row(b, "list_desc", {{"code", 6}, {"explain", QString::fromUtf8(subject)}, {"company", 1}});
+        test::contract_row(b, 10, "S-1", "خريد", "99", 10, "1403/03/01", {{"center_money", 700}, {"mozoh", "ساخت"}});
+        test::contract_row(b, 11, "S-2", "مستند", "99", 20, "1403/04/01", {{"center_money", 50}, {"mozoh", "ساخت"}});
+        test::contract_row(a, 12, "S-0", "خريد", "99", 5, "1402/05/01", {{"center_money", 300}, {"mozoh", "ساخت"}});
     }
 
     void init() { session_.start(years_.current); }
@@ -162,6 +174,60 @@ private slots:
         QCOMPARE(row.value("money_pay_mali").toLongLong(), ledger);
         QCOMPARE(row.value("mandeh").toLongLong(), mandeh);
         QCOMPARE(row.value("mozoh").toString().trimmed(), QString());
+    }
+
+    void subjects_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<bool>("all_years");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("this year") << "ساخت" << false << QString() << QStringList{"S-1", "S-2"} << "750";
+        QTest::newRow("a kind") << "ساخت" << false << "خريد" << QStringList{"S-1"} << "700";
+        QTest::newRow("every year by date") << "ساخت" << true << QString() << QStringList{"S-0", "S-1", "S-2"}
+                                            << "1,050";
+        QTest::newRow("none found") << "خالي" << true << QString() << QStringList{} << "0";
+    }
+    void subjects()
+    {
+        QFETCH(QString, subject);
+        QFETCH(bool, all_years);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, sum);
+        kit::report_decl& d = const_cast<kit::report_decl&>(contracts::film_subject_report());
+        auto screen = years_.report(d);
+        screen->panel()->box_as<persian_date_edit>("mdate1")->set_date_text("    /  /  ");
+        screen->panel()->box_as<persian_date_edit>("mdate2")->set_date_text("    /  /  ");
+        if (all_years)
+            screen->panel()->box_as<QCheckBox>("last_year")->click();
+        QCOMPARE(screen->panel()->box_as<QCheckBox>("only_year")->isChecked(), !all_years);
+        if (!kind.isEmpty()) {
+            auto* combo = screen->panel()->box_as<QComboBox>("mNO");
+            combo->setCurrentIndex(combo->findText(kind));
+        }
+        QVERIFY(screen->calculate());
+        kit::data_grid* subjects = screen->grid();
+        for (int r = 0; r < subjects->row_count(); ++r)
+            if (test::grid_text(subjects, r, "explain") == subject)
+                subjects->setCurrentIndex(subjects->model()->index(r, 0));
+        kit::data_grid* listed = screen->detail_grid("SSDBGrid2");
+        QStringList got;
+        for (int r = 0; r < listed->row_count(); ++r)
+            got << test::grid_text(listed, r, "number");
+        QCOMPARE(got, numbers);
+        QCOMPARE(screen->total_text("sum_fee"), sum);
+        QVERIFY(!screen->open_contract());   // no drill-down
+        if (!numbers.isEmpty()) {
+            report_context context;
+            std::unique_ptr<QWidget> shown(kit::show_report_print(*screen, context, d.prints.at(0)));
+            auto* preview = qobject_cast<report_preview*>(shown.get());
+            QVERIFY(preview);
+            QTemporaryDir dir;
+            const QString text = test::pdf_text(*preview->document(), dir.filePath("subjects.pdf"));
+            QVERIFY2(text.contains(sum), qPrintable(text));
+        }
     }
 
     void contract_button()
