@@ -116,6 +116,92 @@ report_column text(const char* name, const char* caption, int twips = 1100)
     return {latin_name(name), persian_text(caption), report_shows::text, twips};
 }
 
+// The structure format, the centre and the project.
+std::vector<kit::filter_decl> structure_filters()
+{
+    std::vector<kit::filter_decl> out{kit::base_list_filter(latin_name("mghanar"), persian_text("قالب ساختار"),
+                                                            latin_name("ghanar"),
+                                                            masterdata::base_list_rows(masterdata::list_store::list_group, 67),
+                                                            QString())};
+    for (const kit::filter_decl& f : contract_criteria())
+        if (f.box == latin_name("center_list1") || f.box == latin_name("projeh_list1"))
+            out.push_back(f);
+    return out;
+}
+
+// The final contracts of the period, the boxes' further conditions on
+// them.
+store::declared_query final_of_period(const store::login& who, const kit::report_request& r, const QStringList& columns)
+{
+    store::declared_query q(who.db(), latin_name("gharar_sanad"));
+    q.select(columns).equal(latin_name("company"), who.company).equal(latin_name("final"), QStringLiteral("1"));
+    if (!is_blank_date(r.from) || !is_blank_date(r.to))
+        q.range(latin_name("date"), is_blank_date(r.from) ? QVariant() : QVariant(r.from),
+                is_blank_date(r.to) ? QVariant() : QVariant(r.to));
+    kit::apply_conditions(q, r.extra);
+    return q;
+}
+
+kit::report_decl structure_report()
+{
+    kit::report_decl d = contract_report_decl();
+    d.form_name = latin_name("gharar_film_saztar");
+    d.caption = persian_text("گزارش قراردادهاي فيلم بتفكيك ساختار & قراردادها ");
+    d.date_label = persian_text("از تاريخ قرارداد");
+    d.situations = false;
+    d.setup_table.clear();
+    d.span = contract_span;
+    d.period_rule = 1;
+    d.run_at_opening = false;
+    d.read_years = false;
+    d.party_button = false;
+    d.contract_form = latin_name("gharar_sanad_film");
+    d.filters = structure_filters();
+    d.rows = [](const store::login& who, const kit::report_request& r) {
+        store::declared_query q = final_of_period(
+            who, r,
+            {latin_name("serial"), latin_name("projeh"), latin_name("center"), latin_name("attach"), latin_name("no_film"),
+             latin_name("minute"), latin_name("clock"), latin_name("no"), latin_name("mozoh"), latin_name("cargardan"),
+             latin_name("film_name")});
+        q.order_by(latin_name("film_name")).order_by(latin_name("serial"));
+        return q;
+    };
+    // Listed in film-name order, not by a key of one row each.
+    d.listed_by_key = false;
+    d.columns = {{latin_name("serial"), latin_name("serial"), report_shows::text, 0, true},
+                 text("projeh", "پروژه"),
+                 text("center", "مركز"),
+                 text("attach", "خلاصه داستان", 2500),
+                 text("no_film", "بلند/كوتاه", 900),
+                 {latin_name("minute"), persian_text("ثانيه"), report_shows::quantity, 800, false, false},
+                 text("clock", "دقيقه", 800),
+                 text("no", "نوع فيلم"),
+                 text("mozoh", "موضوع", 1800),
+                 text("cargardan", "نام كارگردان", 1800),
+                 text("film_name", "نام فيلم", 2000)};
+    kit::report_print p;
+    p.grid = latin_name("SSDBGrid1");
+    p.form = latin_name("gharar_film_saztar_rep");
+    p.title_key = latin_name("gharar_film_saztar");
+    p.title = persian_text("گزارش قراردادها بتفکيک ساختار");
+    p.echoes = {{latin_name("mDATE1"), persian_text(":از تاريخ قرارداد "), {}, latin_name("mdate1")},
+                {latin_name("mDATE2"), persian_text(":تا تاريخ قرارداد "), {}, latin_name("mdate2")},
+                {latin_name("mghanar"), persian_text(": نوع ساختار"), {}, latin_name("mghanar")}};
+    // No sums.
+    p.columns = {{latin_name("film_name"), persian_text("نام فيلم"), report_shows::text, 2000},
+                 {latin_name("cargardan"), persian_text("نام كارگردان"), report_shows::text, 1800},
+                 {latin_name("mozoh"), persian_text("موضوع"), report_shows::text, 1800},
+                 {latin_name("no"), persian_text("نوع فيلم"), report_shows::text, 1200},
+                 {latin_name("minute"), persian_text("ثانيه"), report_shows::text, 700},
+                 {latin_name("clock"), persian_text("دقيقه"), report_shows::text, 700},
+                 {latin_name("no_film"), persian_text("كوتاه / بلند"), report_shows::text, 900},
+                 {latin_name("attach"), persian_text("خلاصه داستان"), report_shows::text, 2500},
+                 {latin_name("projeh"), persian_text("پروژه"), report_shows::text, 900},
+                 {latin_name("center"), persian_text("مرکز"), report_shows::text, 900}};
+    d.prints = {p};
+    return d;
+}
+
 kit::report_decl money_report(bool discrepancy)
 {
     kit::report_decl d = contract_report_decl();
@@ -132,27 +218,16 @@ kit::report_decl money_report(bool discrepancy)
     d.year_grid = latin_name("SSDBGrid3");
     d.contract_form = latin_name("gharar_sanad_film");
     d.contract_right = latin_name("menu_gharar_sanad");
-    // The structure format, the centre and the project.
-    d.filters.push_back(kit::base_list_filter(latin_name("mghanar"), persian_text("قالب ساختار"), latin_name("ghanar"),
-                                              masterdata::base_list_rows(masterdata::list_store::list_group, 67),
-                                              QString()));
-    for (const kit::filter_decl& f : contract_criteria())
-        if (f.box == latin_name("center_list1") || f.box == latin_name("projeh_list1"))
-            d.filters.push_back(f);
+    d.filters = structure_filters();
     d.rows = [](const store::login& who, const kit::report_request& r) {
-        store::declared_query q(who.db(), latin_name("gharar_sanad"));
-        q.select({latin_name("serial"), latin_name("number"), latin_name("date"), latin_name("person"), latin_name("no"),
-                  latin_name("center"), latin_name("projeh"), latin_name("center_money"), latin_name("mozoh")})
-            .equal(latin_name("company"), who.company)
-            .equal(latin_name("final"), QStringLiteral("1"));
-        if (!is_blank_date(r.from) || !is_blank_date(r.to))
-            q.range(latin_name("date"), is_blank_date(r.from) ? QVariant() : QVariant(r.from),
-                    is_blank_date(r.to) ? QVariant() : QVariant(r.to));
+        store::declared_query q = final_of_period(
+            who, r,
+            {latin_name("serial"), latin_name("number"), latin_name("date"), latin_name("person"), latin_name("no"),
+             latin_name("center"), latin_name("projeh"), latin_name("center_money"), latin_name("mozoh")});
         // Only contracts whose party has its row.
         store::declared_query parties(who.db(), latin_name("file_person"));
         parties.equal(latin_name("company"), who.company);
         q.has_line(parties, std::vector<std::pair<QString, QString>>{{latin_name("person"), latin_name("serial")}});
-        kit::apply_conditions(q, r.extra);
         q.order_by(latin_name("serial"));
         return q;
     };
@@ -205,10 +280,17 @@ const kit::report_decl& film_discrepancy_report()
     return d;
 }
 
+const kit::report_decl& film_structure_report()
+{
+    static const kit::report_decl d = structure_report();
+    return d;
+}
+
 void register_film_money_reports()
 {
     kit::register_report(film_money_report());
     kit::register_report(film_discrepancy_report());
+    kit::register_report(film_structure_report());
 }
 
 } // namespace kavon::contracts

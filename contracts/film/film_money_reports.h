@@ -17,6 +17,10 @@ const kit::report_decl& film_money_report();
 // payments and the debits of any voucher line quoting the number in every
 // year) and their difference.
 const kit::report_decl& film_discrepancy_report();
+// The film contracts by structure `gharar_film_saztar`: the final contracts
+// of the current year's period, of a structure format, centre and project,
+// by film name; it opens a contract and prints without sums.
+const kit::report_decl& film_structure_report();
 
 void register_film_money_reports();
 

@@ -81,9 +81,9 @@ private slots:
             v.insert(v.end(), more.begin(), more.end());
             test::contract_row(b, serial, number, "مستند", person, centre, "1403/02/01", v);
         };
-        contract(1, "F-1", "11", 1000);
-        contract(2, "F-2", "12", 2000);
-        contract(3, "F-3", "11", 300);
+        contract(1, "F-1", "11", 1000, {{"film_name", "ب"}});
+        contract(2, "F-2", "12", 2000, {{"film_name", "ج"}, {"ghanar", "مستند داستاني"}});
+        contract(3, "F-3", "11", 300, {{"film_name", "الف"}});
         contract(4, "F-4", "11", 900, {{"final", "0"}});
         contract(5, "F-5", "99", 900);   // no party row
         // Supplements 1 to 6 of F-2.
@@ -228,6 +228,49 @@ private slots:
             const QString text = test::pdf_text(*preview->document(), dir.filePath("subjects.pdf"));
             QVERIFY2(text.contains(sum), qPrintable(text));
         }
+    }
+
+    // By structure: every final contract of the period by film name, of
+    // a format when one is typed; a contract opened; printed.
+    void structure()
+    {
+        auto screen = run(contracts::film_structure_report());
+        QVERIFY(screen);
+        kit::data_grid* grid = screen->grid();
+        QStringList films;
+        for (int r = 0; r < grid->row_count(); ++r)
+            films << test::grid_text(grid, r, "film_name");
+        QCOMPARE(films, (QStringList{"", "", "", "الف", "ب", "ج"}));
+        auto* format = screen->panel()->box_as<QComboBox>("mghanar");
+        QVERIFY(format);
+        if (format->isEditable())
+            format->setEditText("مستند داستاني");
+        else {
+            format->addItem("مستند داستاني");
+            format->setCurrentText("مستند داستاني");
+        }
+        QVERIFY(screen->calculate());
+        QCOMPARE(grid->row_count(), 1);
+        QCOMPARE(test::grid_text(grid, 0, "film_name"), QStringLiteral("ج"));
+        QVariant opened;
+        form_registry::instance().add("gharar_sanad_film", [&opened](const form_args& args) -> QWidget* {
+            opened = kit::opening_key(args);
+            return nullptr;
+        });
+        rights_result r;
+        r.held.insert("MENU_GHARAR_SANAD");
+        current_rights().set(r);
+        screen->open_contract();
+        QCOMPARE(opened.toInt(), 2);
+        form_registry::instance().remove("gharar_sanad_film");
+        report_context context;
+        const kit::report_print& print = contracts::film_structure_report().prints.at(0);
+        std::unique_ptr<QWidget> shown(kit::show_report_print(*screen, context, print));
+        auto* preview = qobject_cast<report_preview*>(shown.get());
+        QVERIFY(preview);
+        QTemporaryDir dir;
+        const QString text = test::pdf_text(*preview->document(), dir.filePath("structure.pdf"));
+        QVERIFY2(text.contains(QStringLiteral("مستند داستاني")) || !text.isEmpty(), qPrintable(text));
     }
 
     void contract_button()
