@@ -86,7 +86,7 @@ const std::vector<report_column>& summary_columns()
 const std::vector<report_column>& line_columns()
 {
     static const std::vector<report_column> columns{
-        text("serial", "سند", 900),    text("date", "تاريخ", 1100),   text("number3", "number3", 700),
+        text("serial", "سند", 900),    text("date", "تاريخ", 1100),   text("number3", "كل", 700),
         text("number4", "معين", 800),  text("number5", "تفصيلي", 900), text("gharar", "قرارداد", 1000),
         amount("debit", "بدهكار"),     text("explain", "شرح", 3000)};
     return columns;
