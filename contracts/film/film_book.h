@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "contracts/film/film_ledger.h"
+#include "kit/search/search_panel.h"
 
 namespace kavon {
 class connection;
 namespace kit {
-struct search_condition;
 class report_years;
 }
 }
