@@ -19,6 +19,10 @@ kit::report_decl make_film_subjects()
         return subject_contracts(current, years, company, row.value(latin_name("explain")).toString().trimmed(), run,
                                  latin_name("center_money"));
     };
+    // The period is the contracts' first date to their last, whatever the
+    // settings say; no contract is opened from here.
+    d.setup_table.clear();
+    d.period_rule = 1;
     d.contract_form.clear();
     kit::report_print& print = d.prints[0];
     print.form = latin_name("gharar_film_tahlil_rep");
