@@ -199,6 +199,64 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
     return run;
 }
 
+std::vector<film_project_row> film_project_rows(connection& current, kit::report_years& years, short company,
+                                                const std::vector<const film_book_row*>& rows)
+{
+    std::vector<film_project_row> out;
+    if (rows.empty())
+        return out;
+    QVariantList serials;
+    QStringList accounts;
+    for (const film_book_row* r : rows) {
+        serials << r->serial;
+        accounts << r->account;
+    }
+    // The shares by place, a later row of a place in place of an earlier.
+    QHash<qint64, std::pair<qint64, qint64>> shares;
+    store::declared_query q(current, QStringLiteral("gharar_sanad_sharakat"));
+    q.select({QStringLiteral("serial"), QStringLiteral("place"), QStringLiteral("darcad")})
+        .equal(QStringLiteral("company"), company)
+        .in_list(QStringLiteral("serial"), serials)
+        .order_by(QStringLiteral("serial"))
+        .order_by(QStringLiteral("radif"));
+    const routines::record_set found = q.rows();
+    for (const QVariantList& r : found.rows()) {
+        const QString place = r.value(1).toString().trimmed();
+        auto& share = shares[r.value(0).toLongLong()];
+        if (place == QStringLiteral("مركز"))
+            share.first = whole(r.value(2));
+        else if (place == QStringLiteral("طرف قرارداد"))
+            share.second = whole(r.value(2));
+    }
+    film_ledger_ask paid;
+    paid.group = film_payment_group();
+    film_ledger_ask held;
+    held.group = film_guarantee_group(false);
+    held.skip_starred = false;
+    const QHash<QString, qint64> payments = film_ledger_debits(years, company, accounts, paid);
+    const QHash<QString, qint64> guarantees = film_ledger_debits(years, company, accounts, held);
+    out.reserve(rows.size());
+    for (const film_book_row* r : rows) {
+        film_project_row p;
+        p.serial = r->serial;
+        const auto share = shares.value(r->serial);
+        p.saham_center = share.first;
+        p.saham_taraf = share.second;
+        p.total = r->center_money;
+        if (!r->account.isEmpty()) {
+            p.payments = payments.value(r->account);
+            p.guarantees = guarantees.value(r->account);
+        }
+        p.paid_percent = p.total == 0 ? QStringLiteral("0")
+                                      : QString::number(100.0 * double(p.payments) / double(p.total), 'f', 2);
+        p.mandeh = p.total - p.payments;
+        p.money_projeh = r->percent_projeh * p.total / 100;
+        p.time = r->clock + QLatin1Char('-') + r->minute;
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 std::vector<film_ledger_line> film_book_lines(kit::report_years& years, short company, const film_book_row& row,
                                               const QString& paid_to)
 {

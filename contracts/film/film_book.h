@@ -77,4 +77,20 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
 std::vector<film_ledger_line> film_book_lines(kit::report_years& years, short company, const film_book_row& row,
                                               const QString& paid_to);
 
+// A line of the project list: the shares of the centre and of the party
+// (0: none), the guarantee documents and the payments over `years` (every
+// year), the paid percent ("0" at a total of 0), the remainder and the
+// progress in money, all over the book's total centre share.
+struct film_project_row {
+    qint64 serial = 0;
+    qint64 saham_center = 0, saham_taraf = 0;
+    qint64 total = 0, guarantees = 0, payments = 0, mandeh = 0, money_projeh = 0;
+    QString paid_percent;
+    QString time;   // clock "-" minute
+};
+// The lines of `rows` in their order: one statement for the shares and one
+// grouped statement per year and figure for every line.
+std::vector<film_project_row> film_project_rows(connection& current, kit::report_years& years, short company,
+                                                const std::vector<const film_book_row*>& rows);
+
 } // namespace kavon::contracts

@@ -15,7 +15,11 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/report/report_print.h"
+#include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
+#include "services/reports/report_rows.h"
+#include "services/reports/report_windows.h"
+#include "services/ui/show_form.h"
 #include "kit/session.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -235,10 +239,6 @@ kit::report_decl film_book_screen::declared(const std::shared_ptr<film_lists>& l
     };
     d.run_at_opening = false;
     d.year_grid = latin_name("SSDBGrid2");
-    d.year_list = [](login_state& state) {
-        return film_ledger_years(year_store::years(server_entry::parse(state.server_name)), state.current_fiscal_year,
-                                 film_years::up_to_current);
-    };
     d.party_button = false;
     d.contract_form = latin_name("gharar_sanad_film");
     d.contract_right = latin_name("menu_gharar_sanad");
@@ -258,18 +258,30 @@ kit::report_decl film_book_screen::declared(const std::shared_ptr<film_lists>& l
 
 namespace {
 
-std::unique_ptr<kit::report_decl> book_declaration(std::function<QStringList(login_state&)> years)
+std::unique_ptr<kit::report_decl> book_declaration(const std::shared_ptr<QStringList>& all_years)
 {
     auto d = std::make_unique<kit::report_decl>(film_book_screen::declared(read_film_lists()));
-    if (years)
-        d->year_list = std::move(years);
+    d->year_list = [all_years](login_state& state) {
+        return film_ledger_years(*all_years, state.current_fiscal_year, film_years::up_to_current);
+    };
     return d;
+}
+
+std::shared_ptr<QStringList> every_year(login_state& state, const std::function<QStringList(login_state&)>& years)
+{
+    auto out = std::make_shared<QStringList>();
+    try {
+        *out = years ? years(state) : year_store::years(server_entry::parse(state.server_name));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    return out;
 }
 
 } // namespace
 
 film_book_screen::film_book_screen(login_state& state, std::function<QStringList(login_state&)> years, QWidget* parent)
-    : film_book_screen(book_declaration(std::move(years)), state, parent)
+    : film_book_screen(nullptr, every_year(state, years), state, parent)
 {
 }
 
@@ -277,8 +289,10 @@ film_book_screen::~film_book_screen() = default;
 
 // The declaration lives on the heap, where the frame holds it by
 // reference, and is kept by the screen.
-film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, login_state& state, QWidget* parent)
-    : kit::report_screen(*decl, state, opened_later{}, parent), decl_(std::move(decl)), state_(state)
+film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, std::shared_ptr<QStringList> all_years,
+                                   login_state& state, QWidget* parent)
+    : kit::report_screen(*(decl ? decl : (decl = book_declaration(all_years))), state, opened_later{}, parent),
+      decl_(std::move(decl)), all_years_(std::move(all_years)), state_(state)
 {
     // The filters, the buttons and the years on the first tab.
     if (QWidget* first = page(0)) {
@@ -439,8 +453,101 @@ void film_book_screen::fill_lines()
     set_sheet_rows(latin_name("SSDBGrid4"), shown);
 }
 
+std::vector<film_project_row> film_book_screen::project_rows() const
+{
+    kit::data_grid* list = sheet_grid(latin_name("SSDBGrid1"));
+    const std::vector<report_column>& columns = list_columns();
+    int serial_at = 0;
+    while (serial_at < int(columns.size()) && columns[size_t(serial_at)].name != latin_name("serial"))
+        ++serial_at;
+    QHash<qint64, const film_book_row*> by_serial;
+    for (const film_book_row& r : run_.rows)
+        by_serial.insert(r.serial, &r);
+    std::vector<const film_book_row*> shown;
+    for (int r = 0; list && r < list->row_count(); ++r)
+        if (const film_book_row* row = by_serial.value(list->model()->index(r, serial_at).data(Qt::EditRole).toLongLong()))
+            shown.push_back(row);
+    kit::report_years every = kit::report_years::beside(
+        *state_.shared_connection, film_ledger_years(*all_years_, state_.current_fiscal_year, film_years::every_year));
+    return film_project_rows(*state_.shared_connection, every, state_.current_company, shown);
+}
+
+namespace {
+
+const kit::report_print& project_print()
+{
+    static const kit::report_print p = [] {
+        kit::report_print p = book_print("SSDBGrid1", "gharar_film_book_projeh_rep", {});
+        const auto col = [](const char* name, const char* caption, report_shows shows = report_shows::text) {
+            return report_column{latin_name(name), persian_text(caption), shows, 1100, false, false};
+        };
+        p.columns = {col("number", "شماره قرارداد"), col("date", "تاريخ قرارداد"), col("person_name", "طرف قرارداد"),
+                     col("no", "نوع قرارداد"), col("film_name", "نام فيلم"), col("time", "زمان قرارداد"),
+                     col("date_begin", "تاريخ شروع"), col("date_end", "تاريخ پايان"),
+                     col("money", "مبلغ برآوردي", report_shows::amount), col("total", "مبلغ سهم مرکز", report_shows::amount),
+                     col("saham_center", "درصد مرکز", report_shows::amount),
+                     col("saham_taraf", "درصد طرف قرارداد", report_shows::amount),
+                     col("guarantees", "مبلغ تضمين", report_shows::amount),
+                     col("payments", "ميزان پرداختي", report_shows::amount), col("paid_percent", "درصد پرداخت"),
+                     col("mandeh", "مانده", report_shows::amount), col("percent_projeh", "درصد پيشرفت"),
+                     col("money_projeh", "پيشرفت ريالي", report_shows::amount)};
+        return p;
+    }();
+    return p;
+}
+
+} // namespace
+
+QWidget* film_book_screen::show_project_list(const report_context& context) const
+{
+    if (run_.rows.empty())
+        return nullptr;
+    std::vector<film_project_row> lines;
+    try {
+        lines = project_rows();
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return nullptr;
+    }
+    QHash<qint64, const film_book_row*> by_serial;
+    for (const film_book_row& r : run_.rows)
+        by_serial.insert(r.serial, &r);
+    const kit::report_print& print = project_print();
+    QStringList names;
+    for (const report_column& c : print.columns)
+        names << c.name;
+    std::vector<QVariant> values;
+    values.reserve(lines.size() * size_t(names.size()));
+    for (const film_project_row& l : lines) {
+        const film_book_row& b = *by_serial.value(l.serial);
+        QVariantMap v = b.values();
+        v.insert(latin_name("time"), l.time);
+        v.insert(latin_name("total"), l.total);
+        v.insert(latin_name("saham_center"), l.saham_center);
+        v.insert(latin_name("saham_taraf"), l.saham_taraf);
+        v.insert(latin_name("guarantees"), l.guarantees);
+        v.insert(latin_name("payments"), l.payments);
+        v.insert(latin_name("paid_percent"), l.paid_percent);
+        v.insert(latin_name("mandeh"), l.mandeh);
+        v.insert(latin_name("money_projeh"), l.money_projeh);
+        for (const QString& n : names)
+            values.push_back(v.value(n));
+    }
+    auto form = std::make_unique<print_form>(kit::report_print_def(print, print.columns), context);
+    const kit::report_print_header header = kit::report_print_header_of(*this, print);
+    form->set_text(latin_name("mDATE1"), header.first);
+    form->set_text(latin_name("mDATE2"), header.second);
+    form->bind_rows(std::make_shared<const report_rows>(names, std::move(values)));
+    auto* preview = new report_preview(std::move(form));
+    show_form(preview);
+    return preview;
+}
+
 void register_film_book()
 {
+    print_form_registry::instance().add_for<const film_book_screen>(
+        latin_name("gharar_film_book_projeh_rep"),
+        [](const film_book_screen& screen, const report_context& context) { return screen.show_project_list(context); });
     for (const kit::report_print& p : film_book_prints())
         print_form_registry::instance().add_for<const kit::report_screen>(
             p.form, [&p](const kit::report_screen& screen, const report_context& context) {

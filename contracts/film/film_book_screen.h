@@ -11,6 +11,7 @@
 
 namespace kavon {
 struct login_state;
+struct report_context;
 }
 
 namespace kavon::contracts {
@@ -26,8 +27,8 @@ struct film_lists;
 class film_book_screen : public kit::report_screen {
     Q_OBJECT
 public:
-    // `years` the fiscal years read in place of the server's up to the
-    // current one.
+    // `years` the fiscal years in place of the server's: the book reads
+    // those up to the current one, the project list every one.
     explicit film_book_screen(login_state& state, std::function<QStringList(login_state&)> years = {},
                               QWidget* parent = nullptr);
     ~film_book_screen() override;
@@ -44,15 +45,22 @@ public:
     const std::vector<film_ledger_line>& shown_lines() const { return lines_; }
     // The payment "to" date of the last run.
     const QString& paid_to() const { return paid_to_; }
+    // The project list `gharar_film_book_projeh_rep` over the list's rows
+    // in their order, in its preview; null while the list is empty.
+    QWidget* show_project_list(const report_context& context) const;
+    // Its lines, in the list's order.
+    std::vector<film_project_row> project_rows() const;
 
 protected:
     bool run_sheets() override;
 
 private:
-    film_book_screen(std::unique_ptr<kit::report_decl> decl, login_state& state, QWidget* parent);
+    film_book_screen(std::unique_ptr<kit::report_decl> decl, std::shared_ptr<QStringList> all_years, login_state& state,
+                     QWidget* parent);
     void fill_lines();
 
     std::unique_ptr<kit::report_decl> decl_;
+    std::shared_ptr<QStringList> all_years_;
 
     login_state& state_;
     film_book_run run_;

@@ -43,7 +43,7 @@ const QStringList film_tables = {QStringLiteral("gharar_sanad"),  QStringLiteral
                                  QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_setup"),
                                  QStringLiteral("list_group"),    QStringLiteral("list_desc"),
                                  QStringLiteral("center"),        QStringLiteral("projeh"),
-                                 QStringLiteral("tables_status")};
+                                 QStringLiteral("tables_status"), QStringLiteral("gharar_sanad_sharakat")};
 
 void film_contract(connection& c, int serial, const QString& number, const QString& person, qint64 centre,
                    const test::row_values& more = {})
@@ -151,6 +151,12 @@ private slots:
         film_contract(c, 3, QStringLiteral("300"), QStringLiteral("13"), 700);
         film_contract(c, 4, QStringLiteral("A-1"), QStringLiteral("14"), 300, {{"situation", QStringLiteral("پايان يافته")}});
         film_contract(c, 5, QStringLiteral("400"), QStringLiteral("11"), 900, {{"final", QStringLiteral("0")}});
+        test::put_row(c, QStringLiteral("gharar_sanad_sharakat"),
+                      {{"serial", 1}, {"company", 1}, {"place", QStringLiteral("مركز")}, {"darcad", 10}, {"radif", 1}});
+        test::put_row(c, QStringLiteral("gharar_sanad_sharakat"),
+                      {{"serial", 1}, {"company", 1}, {"place", QStringLiteral("طرف قرارداد")}, {"darcad", 40}, {"radif", 2}});
+        test::put_row(c, QStringLiteral("gharar_sanad_sharakat"),
+                      {{"serial", 1}, {"company", 1}, {"place", QStringLiteral("مركز")}, {"darcad", 60}, {"radif", 3}});
         // Supplements 1-3 count, 4-6 never.
         test::put_row(c, QStringLiteral("gharar_sanad_mot"),
                       {{"serial", 1}, {"company", 1}, {"center_money_mot1", 10}, {"center_money_mot2", 20},
@@ -434,8 +440,8 @@ private slots:
     void screen()
     {
         current_login() = test::admin_session(conns_[2], 1, 1);
-        current_login().current_fiscal_year = QStringLiteral("1403");
-        current_login().today_persian = QStringLiteral("1403/12/29");
+        current_login().current_fiscal_year = current_year();
+        current_login().today_persian = current_year() + QStringLiteral("/12/29");
         test::dialogue_recorder dialogues;
         dialogues.start();
         QVariant opened;
@@ -443,12 +449,16 @@ private slots:
             opened = kit::opening_key(args);
             return nullptr;
         });
-        const QStringList scoped = contracts::film_ledger_years(years_, current_year(), film_years::up_to_current);
-        contracts::film_book_screen screen(current_login(), [scoped](login_state&) { return scoped; });
+        const QStringList all = years_;
+        contracts::film_book_screen screen(current_login(), [all](login_state&) { return all; });
         auto* from = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"));
         auto* to = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"));
-        QCOMPARE(from->date_text(), QStringLiteral("1403/01/01"));
-        QCOMPARE(to->date_text(), QStringLiteral("1403/12/29"));
+        QCOMPARE(from->date_text(), current_year() + QStringLiteral("/01/01"));
+        QCOMPARE(to->date_text(), current_year() + QStringLiteral("/12/29"));
+        // The book reads the years up to the current one.
+        QCOMPARE(screen.years().years(), years_.mid(0, 3));
+        from->set_date_text(QStringLiteral("1403/01/01"));
+        to->set_date_text(QStringLiteral("1403/12/29"));
         QCOMPARE(screen.panel()->choice_text(QStringLiteral("msituation")), QStringLiteral("در حال اجرا"));
         kit::data_grid* list = screen.sheet_grid(QStringLiteral("SSDBGrid1"));
         kit::data_grid* summary = screen.sheet_grid(QStringLiteral("SSDBGrid3"));
@@ -509,6 +519,38 @@ private slots:
         text = printed(screen, prints[2], "supplements");
         QVERIFY2(text.contains(QStringLiteral("4,060")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("5,060")), qPrintable(text));
+
+        // The project list over every year, on the book's total centre
+        // share; the shares by place.
+        const auto project = screen.project_rows();
+        QCOMPARE(project.size(), size_t(3));
+        QCOMPARE(project[0].total, qint64(1260));   // supplements counted once
+        QCOMPARE(project[0].payments, qint64(10389));   // 1404 in
+        QCOMPARE(project[0].guarantees, qint64(70));    // "*" kept, 900/0011 not
+        QCOMPARE(project[0].saham_center, qint64(60));
+        QCOMPARE(project[0].saham_taraf, qint64(40));
+        QCOMPARE(project[0].paid_percent, QStringLiteral("824.52"));
+        QCOMPARE(project[0].money_projeh, qint64(40 * 1260 / 100));
+        QCOMPARE(project[0].mandeh, qint64(1260 - 10389));
+        QCOMPARE(project[2].payments, qint64(0));   // no detail account
+        QCOMPARE(project[2].saham_center, qint64(0));
+        {
+            contracts::film_book_row nothing = *screen.current_book_row();
+            nothing.center_money = 0;
+            kit::report_years every = kit::report_years::beside(current(), years_);
+            const auto zero = contracts::film_project_rows(current(), every, 1, {&nothing});
+            QCOMPARE(zero.front().paid_percent, QStringLiteral("0"));
+            QCOMPARE(zero.front().money_projeh, qint64(0));
+        }
+        {
+            report_context context;
+            std::unique_ptr<QWidget> shown(screen.show_project_list(context));
+            auto* preview = qobject_cast<report_preview*>(shown.get());
+            QVERIFY(preview);
+            QTemporaryDir dir;
+            const QString text = test::pdf_text(*preview->document(), dir.filePath("projects.pdf"));
+            QVERIFY2(text.contains(QStringLiteral("824.52")) && text.contains(QStringLiteral("10,389")), qPrintable(text));
+        }
 
         current_rights().clear();
         QVERIFY(!screen.open_contract());
