@@ -302,6 +302,14 @@ film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, std::
         for (const char* name : {"m_calc", "m_sanad"})
             if (auto* b = findChild<QPushButton*>(latin_name(name)))
                 side->addWidget(b);
+        // The row-count choice stands as the book has it, but every contract
+        // is listed: a limit would cut the sums.
+        auto* rows = new QComboBox(first);
+        rows->setObjectName(latin_name("select_item"));
+        for (int n = 50; n <= 1000; n = n < 100 ? 100 : n + 100)
+            rows->addItem(QString::number(n) + persian_text(" رديف اول"));
+        rows->setEnabled(false);
+        side->addWidget(rows);
         if (year_grid())
             side->addWidget(year_grid(), 1);
         side->addStretch(1);

@@ -500,6 +500,10 @@ private slots:
         QCOMPARE(screen.tabs()->count(), 4);
         QCOMPARE(screen.tabs()->tabText(0), QStringLiteral("فيلتر "));
         QVERIFY(screen.tabs()->widget(0)->isAncestorOf(screen.panel()));
+        auto* rows = screen.findChild<QComboBox*>(QStringLiteral("select_item"));
+        QVERIFY(rows && !rows->isEnabled());
+        QCOMPARE(rows->count(), 11);
+        QCOMPARE(rows->currentText(), QStringLiteral("50 رديف اول"));
         // The print choices exclude each other.
         auto* control = screen.findChild<QCheckBox*>(QStringLiteral("control"));
         auto* mot = screen.findChild<QCheckBox*>(QStringLiteral("mot"));
