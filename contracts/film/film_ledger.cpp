@@ -68,7 +68,13 @@ std::optional<store::declared_query> counted_lines(connection& year, short compa
         .not_equal(QStringLiteral("debit"), 0);
     if (ask.skip_starred)
         lines.not_equal(QStringLiteral("check_number"), QStringLiteral("*"));
-    lines.has_line(vouchers, QStringList{QStringLiteral("serial")});
+    // For many accounts the counted vouchers are read once as a set (looked
+    // for line by line, a planner may walk the company's vouchers for each
+    // line); one account's few lines look their vouchers up.
+    if (accounts.size() > 1)
+        lines.among_lines(vouchers, {{QStringLiteral("serial"), QStringLiteral("serial")}});
+    else
+        lines.has_line(vouchers, QStringList{QStringLiteral("serial")});
     return lines;
 }
 
