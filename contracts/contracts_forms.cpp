@@ -1,7 +1,10 @@
 #include "contracts/contracts_forms.h"
 
 #include "contracts/contract_form.h"
+#include "contracts/film/film_analysis_reports.h"
+#include "contracts/film/film_book_screen.h"
 #include "contracts/film/film_contract_form.h"
+#include "contracts/film/film_money_reports.h"
 #include "contracts/contracts_usage.h"
 // The film registers.
 #include "contracts/registers/film_registers.h"
@@ -20,6 +23,10 @@ void register_contract_forms()
     kit::add_record_screen<film_contract_form>(QStringLiteral("gharar_sanad_film"), true);
     // The film registers.
     register_film_register_forms();
+    // The film contract book and the film reports.
+    register_film_book();
+    register_film_money_reports();
+    register_film_analysis_reports();
 }
 
 } // namespace kavon::contracts

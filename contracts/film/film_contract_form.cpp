@@ -160,6 +160,11 @@ QStringList film_lists::of(int code) const
     return it == names.end() ? QStringList{} : it->second;
 }
 
+std::shared_ptr<film_lists> read_film_lists()
+{
+    return read_lists();
+}
+
 std::vector<kit::filter_decl> film_contract_criteria(const std::shared_ptr<film_lists>& lists)
 {
     using fk = kit::filter_decl::kind;

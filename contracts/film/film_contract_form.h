@@ -32,6 +32,10 @@ struct film_lists {
     QStringList of(int code) const;
 };
 
+// The lists as a screen opens (a failing read reported, the lists left
+// empty).
+std::shared_ptr<film_lists> read_film_lists();
+
 // The twenty-four criteria of the film contracts' search in their order:
 // number, contract, start and end date ranges, the estimate (0 no bound),
 // subject, party, film kind, situation, centre, project, remarks

@@ -66,10 +66,11 @@ bool current_year_only(const kit::report_request& run)
 // each with its party's name: serial -> number, date, no, money,
 // person_name, situation, mozoh, person, no_person.
 QHash<qint64, QVariantList> final_contracts(connection& conn, short company, const kit::report_request& run,
-                                            const std::function<void(store::declared_query&)>& narrow)
+                                            const std::function<void(store::declared_query&)>& narrow,
+                                            const QString& amount = latin_name("money"))
 {
     store::declared_query q(conn, contracts_table);
-    q.select({latin_name("serial"), latin_name("number"), latin_name("date"), latin_name("no"), latin_name("money"), latin_name("situation"), latin_name("mozoh"), latin_name("person")})
+    q.select({latin_name("serial"), latin_name("number"), latin_name("date"), latin_name("no"), amount, latin_name("situation"), latin_name("mozoh"), latin_name("person")})
         .equal(latin_name("company"), company)
         .equal(latin_name("final"), QStringLiteral("1"));
     contract_conditions(q, run);
@@ -169,10 +170,10 @@ std::vector<QVariantList> item_lines(connection& conn, short company, const QStr
 }
 
 std::vector<QVariantList> subject_rows(connection& conn, short company, const QString& mozoh, const kit::report_request& run,
-                                       const QString& year, bool this_year)
+                                       const QString& year, bool this_year, const QString& amount)
 {
     const QHash<qint64, QVariantList> contracts =
-        final_contracts(conn, company, run, [&](store::declared_query& q) { q.equal(latin_name("mozoh"), mozoh); });
+        final_contracts(conn, company, run, [&](store::declared_query& q) { q.equal(latin_name("mozoh"), mozoh); }, amount);
     std::vector<qint64> serials;
     serials.reserve(size_t(contracts.size()));
     for (auto c = contracts.constBegin(); c != contracts.constEnd(); ++c)
@@ -519,10 +520,10 @@ std::vector<QVariantList> item_contracts(connection& current, kit::report_years&
 }
 
 std::vector<QVariantList> subject_contracts(connection& current, kit::report_years& years, short company,
-                                            const QString& mozoh, const kit::report_request& run)
+                                            const QString& mozoh, const kit::report_request& run, const QString& amount)
 {
     return over_years(current, years, run, 1, [&](connection& conn, const QString& year, bool this_year, serial_part) {
-        return subject_rows(conn, company, mozoh, run, year, this_year);
+        return subject_rows(conn, company, mozoh, run, year, this_year, amount);
     });
 }
 

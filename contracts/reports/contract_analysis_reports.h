@@ -33,11 +33,13 @@ const kit::report_decl& subject_comparison_report();   // "gharar_scale_mozoh"
 // the contract amount for a subject), person_name, situation, mozoh,
 // serial, money, person, no_person, year, and the serial the contract
 // button opens (none for another year's contract); texts trimmed. A year
-// that fails is named in `years` and left out.
+// that fails is named in `years` and left out. A subject's contracts carry
+// their `amount` column (the contract's money unless said) as fee and money.
 std::vector<QVariantList> item_contracts(connection& current, kit::report_years& years, short company,
                                          const QString& part, const kit::report_request& run);
 std::vector<QVariantList> subject_contracts(connection& current, kit::report_years& years, short company,
-                                            const QString& mozoh, const kit::report_request& run);
+                                            const QString& mozoh, const kit::report_request& run,
+                                            const QString& amount = QStringLiteral("money"));
 
 void register_analysis_reports();
 

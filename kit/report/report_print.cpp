@@ -18,7 +18,11 @@ const QString amount_format = QStringLiteral("###,###");
 
 const std::vector<report_column>* columns_of(const report_decl& decl, const QString& grid)
 {
-    if (grid.compare(QStringLiteral("SSDBGrid1"), Qt::CaseInsensitive) == 0)
+    if (!decl.rows)
+        for (const report_sheet& s : decl.sheets)
+            if (grid.compare(s.grid, Qt::CaseInsensitive) == 0)
+                return &s.columns;
+    if (grid.compare(decl.main_grid, Qt::CaseInsensitive) == 0)
         return &decl.columns;
     for (const report_detail& d : decl.details)
         if (grid.compare(d.grid, Qt::CaseInsensitive) == 0)

@@ -232,10 +232,13 @@ void report_screen::build()
         tabs_->addTab(page, decl_.main_tab);
         detail_tab_offset_ = 1;
     }
-    grid_ = new data_grid(QStringLiteral("SSDBGrid1"), this);
+    grid_ = new data_grid(decl_.main_grid, this);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     main_place->addWidget(grid_, 3);
+    // Without a main query the filters stand over the sheets alone.
+    if (!decl_.rows)
+        grid_->hide();
     shown_ = new report_shown_rows(decl_.columns, decl_.red_when_negative, this);
     if (!decl_.totals.empty()) {
         auto* sums = new QHBoxLayout;
@@ -355,6 +358,11 @@ data_grid* report_screen::detail_grid(const QString& name) const
 
 data_grid* report_screen::named_grid(const QString& name) const
 {
+    // A screen of sheets: its sheet before the unused main grid.
+    if (!decl_.rows)
+        for (const auto& [sheet, v] : sheets_)
+            if (name.compare(sheet, Qt::CaseInsensitive) == 0)
+                return v.grid;
     if (grid_ && name.compare(grid_->objectName(), Qt::CaseInsensitive) == 0)
         return grid_;
     for (const auto& [sheet, v] : sheets_)
@@ -638,6 +646,14 @@ bool report_screen::choose_letter(const QString& letter)
 
 QVariantMap report_screen::current_row_of(const QString& grid) const
 {
+    if (!decl_.rows)
+        if (const auto sheet = sheets_.find(grid); sheet != sheets_.end()) {
+            const sheet_view& v = sheet->second;
+            if (v.grid->row_count() == 0)
+                return {};
+            const int row = v.grid->source_row(std::max(v.grid->current_row(), 0));
+            return row < 0 ? QVariantMap() : named_values(*v.rows, row);
+        }
     if (grid.isEmpty() || (grid_ && grid.compare(grid_->objectName(), Qt::CaseInsensitive) == 0))
         return current_row();
     for (const detail_view& v : details_) {

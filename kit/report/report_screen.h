@@ -219,6 +219,7 @@ struct report_decl {
     // page at a time in the query's order.
     bool listed_by_key = true;
     QString year_grid = QStringLiteral("SSDBGrid3");   // the fiscal-year grid's name
+    QString main_grid = QStringLiteral("SSDBGrid1");   // the main grid's name
     // A list of "همه" and the letters narrowing the main rows to those whose
     // `letter_column` holds the chosen letter (empty: no list). Choosing
     // reads the rows again, not their computed columns when they are kept;
@@ -236,7 +237,9 @@ struct report_decl {
     // false: no filters, no year list and none of the buttons.
     bool filter_row = true;
     // Without `rows` the screen has no main grid: its pages of `SSTab1`
-    // hold the sheets, which each run reads and fills (run_sheets).
+    // hold the sheets, which each run reads and fills (run_sheets), under
+    // the filter row when it has one; `m_sanad` opens the row of the sheet
+    // `contract_grid` names.
     std::vector<report_page> pages{};
     std::vector<report_sheet> sheets{};
     // The height the detail tabs take under the main grid, against its 3.
@@ -315,7 +318,7 @@ public:
     void fill_details();
     // The values of the main grid's current row by name; empty without one.
     QVariantMap current_row() const;
-    // The same for the named grid (the main grid or a detail grid).
+    // The same for the named grid (the main grid, a detail grid or a sheet).
     QVariantMap current_row_of(const QString& grid) const;
     data_grid* letter_list() const { return letter_grid_; }
     // Narrows the main rows to a letter of the list ("همه": every row);

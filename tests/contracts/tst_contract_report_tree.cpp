@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "contracts/film/film_analysis_reports.h"
+#include "contracts/film/film_book_screen.h"
+#include "contracts/film/film_money_reports.h"
 #include "contracts/reports/contract_report_tree.h"
 #include "contracts/reports/contract_reports.h"
 #include "database/connection.h"
@@ -55,7 +58,7 @@ private slots:
     {
         conn_ = test::fresh_database();
         fixture_.create(*conn_, {"carbar_report", "carbar_report_select", "gharar_sanad", "gharar_setup", "file_person",
-                                 "nagad_sanad", "sale_book", "sale_book_radif", "tables_status"});
+                                 "nagad_sanad", "sale_book", "sale_book_radif", "tables_status", "list_group", "list_desc"});
         area_ = test::make_form_host(main_, QSize(1200, 800));
         main_.statusBar();
         data_root::set(test::temp_data_root());
@@ -199,6 +202,35 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->report_tree()->activate(test::tree_node(screen->report_tree(), report)), leaf_outcome::opened);
         QVERIFY(qobject_cast<kit::report_screen*>(test::open_child(area_, form)));
+    }
+
+    // The five film leaves open their screens once these are registered.
+    void film_leaves_open_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("book") << u("دفتر قراردادهاي فيلم") << "gharar_film_book";
+        QTest::newRow("by subject") << u("تحليلي قراردادهاي فيلم بتفكيك موضوع") << "gharar_film_tahlil";
+        QTest::newRow("by structure") << u("گزارش قراردادهاي فيلم بتفكيك ساختار") << "gharar_film_saztar";
+        QTest::newRow("financial") << u("گزارش مالي قراردادها") << "gharar_film_mali";
+        QTest::newRow("discrepancy") << u("گزارش مغايرت مالي") << "gharar_film_mogayer";
+    }
+
+    void film_leaves_open()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, form);
+        contracts::register_film_book();
+        contracts::register_film_money_reports();
+        contracts::register_film_analysis_reports();
+        test::grant_report(*conn_, 5, 1, QStringLiteral("gharar"), report);
+        auto* screen = open_launcher();
+        QVERIFY(screen);
+        QCOMPARE(screen->report_tree()->activate(test::tree_node(screen->report_tree(), report)), leaf_outcome::opened);
+        QVERIFY(qobject_cast<kit::report_screen*>(test::open_child(area_, form)));
+        for (const char* f : {"gharar_film_book", "gharar_film_tahlil", "gharar_film_saztar", "gharar_film_mali",
+                              "gharar_film_mogayer"})
+            form_registry::instance().remove(QLatin1String(f));
     }
 
     // A report chosen twice is stored once in its first place under "GHARAR".

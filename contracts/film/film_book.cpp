@@ -1,0 +1,271 @@
+#include "contracts/film/film_book.h"
+
+#include <QHash>
+#include <cmath>
+
+#include "contracts/reports/contract_reports.h"
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "kit/report/report_frame.h"
+#include "kit/search/search_panel.h"
+
+namespace kavon::contracts {
+
+namespace {
+
+qint64 whole(const QVariant& v)
+{
+    return v.isNull() ? 0 : qint64(std::llround(v.toDouble()));
+}
+
+QString text_of(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// Centre supplements of each contract by serial, 1 to 3 and 1 to 6: the
+// first supplement row of a contract counts.
+struct supplement_sums {
+    qint64 first_three = 0, all_six = 0;
+};
+QHash<qint64, supplement_sums> centre_supplements(connection& current, short company, const QVariantList& serials)
+{
+    QHash<qint64, supplement_sums> out;
+    if (serials.isEmpty())
+        return out;
+    store::declared_query q(current, QStringLiteral("gharar_sanad_mot"));
+    QStringList columns{QStringLiteral("serial")};
+    for (int n = 1; n <= 6; ++n)
+        columns << QStringLiteral("center_money_mot%1").arg(n);
+    q.select(columns).equal(QStringLiteral("company"), company).in_list(QStringLiteral("serial"), serials);
+    const routines::record_set found = q.rows();
+    for (const QVariantList& r : found.rows()) {
+        const qint64 serial = r.value(0).toLongLong();
+        if (out.contains(serial))
+            continue;
+        supplement_sums s;
+        for (int n = 1; n <= 6; ++n) {
+            s.all_six += whole(r.value(n));
+            if (n <= 3)
+                s.first_three += whole(r.value(n));
+        }
+        out.insert(serial, s);
+    }
+    return out;
+}
+
+} // namespace
+
+const QStringList& film_book_columns()
+{
+    static const QStringList columns{
+        QStringLiteral("serial"),       QStringLiteral("number"),         QStringLiteral("date"),
+        QStringLiteral("person"),       QStringLiteral("person_name"),    QStringLiteral("film_name"),
+        QStringLiteral("cargardan"),    QStringLiteral("attach"),         QStringLiteral("no_film"),
+        QStringLiteral("no"),           QStringLiteral("clock"),          QStringLiteral("minute"),
+        QStringLiteral("situation"),    QStringLiteral("mozoh"),          QStringLiteral("date_begin"),
+        QStringLiteral("date_end"),     QStringLiteral("center"),         QStringLiteral("projeh"),
+        QStringLiteral("arzyabi"),      QStringLiteral("percent_projeh"), QStringLiteral("money"),
+        QStringLiteral("center_money_only"), QStringLiteral("motam"),     QStringLiteral("center_money"),
+        QStringLiteral("center_mot"),   QStringLiteral("mot_total"),
+        QStringLiteral("debit"),        QStringLiteral("hoson"),          QStringLiteral("khales"),
+        QStringLiteral("mandeh")};
+    return columns;
+}
+
+QVariantMap film_book_row::values() const
+{
+    return {{QStringLiteral("serial"), serial},
+            {QStringLiteral("number"), number},
+            {QStringLiteral("date"), date},
+            {QStringLiteral("person"), person},
+            {QStringLiteral("person_name"), person_name},
+            {QStringLiteral("film_name"), film_name},
+            {QStringLiteral("cargardan"), cargardan},
+            {QStringLiteral("attach"), attach},
+            {QStringLiteral("no_film"), no_film},
+            {QStringLiteral("no"), no},
+            {QStringLiteral("clock"), clock},
+            {QStringLiteral("minute"), minute},
+            {QStringLiteral("situation"), situation},
+            {QStringLiteral("mozoh"), mozoh},
+            {QStringLiteral("date_begin"), date_begin},
+            {QStringLiteral("date_end"), date_end},
+            {QStringLiteral("center"), center},
+            {QStringLiteral("projeh"), projeh},
+            {QStringLiteral("arzyabi"), arzyabi},
+            {QStringLiteral("percent_projeh"), percent_projeh},
+            {QStringLiteral("money"), money},
+            {QStringLiteral("center_money_only"), center_money_only},
+            {QStringLiteral("motam"), motam},
+            {QStringLiteral("center_mot"), center_mot},
+            {QStringLiteral("mot_total"), mot_total},
+            {QStringLiteral("center_money"), center_money},
+            {QStringLiteral("debit"), debit},
+            {QStringLiteral("hoson"), hoson},
+            {QStringLiteral("khales"), khales},
+            {QStringLiteral("mandeh"), mandeh}};
+}
+
+film_book_run read_film_book(connection& current, short company, kit::report_years& years,
+                             const film_book_filter& filter)
+{
+    film_book_run run;
+    store::declared_query q(current, QStringLiteral("gharar_sanad"));
+    q.select({QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("person"),
+              QStringLiteral("film_name"), QStringLiteral("cargardan"), QStringLiteral("attach"),
+              QStringLiteral("no_film"), QStringLiteral("no"), QStringLiteral("clock"), QStringLiteral("minute"),
+              QStringLiteral("situation"), QStringLiteral("mozoh"), QStringLiteral("date_begin"),
+              QStringLiteral("date_end"), QStringLiteral("center"), QStringLiteral("projeh"),
+              QStringLiteral("arzyabi"), QStringLiteral("percent_projeh"), QStringLiteral("money"),
+              QStringLiteral("center_money")})
+        .equal(QStringLiteral("company"), company)
+        .equal(QStringLiteral("final"), QStringLiteral("1"));
+    kit::apply_conditions(q, filter.contracts);
+    q.order_by(QStringLiteral("number")).order_by(QStringLiteral("serial"));
+    const routines::record_set found = q.rows();
+    if (found.empty())
+        return run;
+
+    QVariantList serials, persons;
+    serials.reserve(found.size());
+    persons.reserve(found.size());
+    for (const QVariantList& r : found.rows()) {
+        serials << r.value(0);
+        persons << r.value(3).toString().trimmed();
+    }
+    const QHash<qint64, supplement_sums> supplements = centre_supplements(current, company, serials);
+    const QHash<QString, party_name> names = party_names(current, company, persons);
+    const QHash<QString, QString> accounts = party_accounts(current, company, persons);
+    const QStringList listed = accounts.values();
+    film_ledger_ask ask;
+    ask.group = film_payment_group();
+    ask.to = filter.paid_to;
+    const QHash<QString, qint64> paid = film_ledger_debits(years, company, listed, ask);
+    const QHash<QString, qint64> held = film_deposits(current, company, listed);
+
+    run.rows.reserve(found.rows().size());
+    for (const QVariantList& r : found.rows()) {
+        film_book_row b;
+        b.serial = r.value(0).toLongLong();
+        b.number = text_of(r.value(1));
+        b.date = text_of(r.value(2));
+        b.person = text_of(r.value(3));
+        b.person_name = names.value(b.person).name;
+        b.film_name = text_of(r.value(4));
+        b.cargardan = text_of(r.value(5));
+        b.attach = text_of(r.value(6));
+        b.no_film = text_of(r.value(7));
+        b.no = text_of(r.value(8));
+        b.clock = text_of(r.value(9));
+        b.minute = text_of(r.value(10));
+        b.situation = text_of(r.value(11));
+        b.mozoh = text_of(r.value(12));
+        b.date_begin = text_of(r.value(13));
+        b.date_end = text_of(r.value(14));
+        b.center = text_of(r.value(15));
+        b.projeh = text_of(r.value(16));
+        const qint64 valuation = whole(r.value(17));
+        b.arzyabi = QString::number(valuation);
+        b.percent_projeh = whole(r.value(18));
+        b.money = whole(r.value(19));
+        b.center_money_only = whole(r.value(20));
+        const supplement_sums mot = supplements.value(b.serial);
+        b.motam = mot.first_three;
+        b.center_mot = mot.all_six;
+        b.mot_total = b.center_money_only + b.center_mot;
+        b.center_money = valuation + b.center_money_only + b.motam;
+        b.account = accounts.value(b.person);
+        if (!b.account.isEmpty()) {
+            b.debit = paid.value(b.account);
+            b.hoson = held.value(b.account);
+        }
+        b.khales = b.debit - b.hoson;
+        b.mandeh = b.center_money - b.khales;
+        if (filter.with_padakht && b.debit == 0)
+            continue;
+        film_book_sums& s = run.sums;
+        s.mandeh += b.mandeh;
+        s.khales += b.khales;
+        s.hoson += b.hoson;
+        s.debit += b.debit;
+        s.center_money += b.center_money;
+        s.arzyabi += valuation;
+        s.center_money_only += b.center_money_only;
+        s.motam += b.motam;
+        s.money += b.money;
+        run.rows.push_back(std::move(b));
+    }
+    return run;
+}
+
+std::vector<film_project_row> film_project_rows(connection& current, kit::report_years& years, short company,
+                                                const std::vector<const film_book_row*>& rows)
+{
+    std::vector<film_project_row> out;
+    if (rows.empty())
+        return out;
+    QVariantList serials;
+    QStringList accounts;
+    for (const film_book_row* r : rows) {
+        serials << r->serial;
+        accounts << r->account;
+    }
+    // The shares by place, a later row of a place in place of an earlier.
+    QHash<qint64, std::pair<qint64, qint64>> shares;
+    store::declared_query q(current, QStringLiteral("gharar_sanad_sharakat"));
+    q.select({QStringLiteral("serial"), QStringLiteral("place"), QStringLiteral("darcad")})
+        .equal(QStringLiteral("company"), company)
+        .in_list(QStringLiteral("serial"), serials)
+        .order_by(QStringLiteral("serial"))
+        .order_by(QStringLiteral("radif"));
+    const routines::record_set found = q.rows();
+    for (const QVariantList& r : found.rows()) {
+        const QString place = r.value(1).toString().trimmed();
+        auto& share = shares[r.value(0).toLongLong()];
+        if (place == QStringLiteral("مركز"))
+            share.first = whole(r.value(2));
+        else if (place == QStringLiteral("طرف قرارداد"))
+            share.second = whole(r.value(2));
+    }
+    film_ledger_ask paid;
+    paid.group = film_payment_group();
+    film_ledger_ask held;
+    held.group = film_guarantee_group(false);
+    held.skip_starred = false;
+    const QHash<QString, qint64> payments = film_ledger_debits(years, company, accounts, paid);
+    const QHash<QString, qint64> guarantees = film_ledger_debits(years, company, accounts, held);
+    out.reserve(rows.size());
+    for (const film_book_row* r : rows) {
+        film_project_row p;
+        p.serial = r->serial;
+        const auto share = shares.value(r->serial);
+        p.saham_center = share.first;
+        p.saham_taraf = share.second;
+        p.total = r->center_money;
+        if (!r->account.isEmpty()) {
+            p.payments = payments.value(r->account);
+            p.guarantees = guarantees.value(r->account);
+        }
+        p.paid_percent = p.total == 0 ? QStringLiteral("0")
+                                      : QString::number(100.0 * double(p.payments) / double(p.total), 'f', 2);
+        p.mandeh = p.total - p.payments;
+        p.money_projeh = r->percent_projeh * p.total / 100;
+        p.time = r->clock + QLatin1Char('-') + r->minute;
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<film_ledger_line> film_book_lines(kit::report_years& years, short company, const film_book_row& row,
+                                              const QString& paid_to)
+{
+    if (row.account.isEmpty())
+        return {};
+    film_ledger_ask ask;
+    ask.group = film_payment_group();
+    ask.to = paid_to;
+    return film_ledger_lines(years, company, row.account, ask);
+}
+
+} // namespace kavon::contracts

@@ -1,0 +1,575 @@
+// The film contract book's ledger and list over four fiscal years on the
+// engine under test (the third is the current one): what each party was
+// paid, the deposit held, net and remaining, the filters, `with_padakht`
+// and the sums, and the payment lines of one contract.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+
+#include "access/user_rights.h"
+#include "contracts/film/film_book_screen.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/contract_report_years.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/pdf_text.h"
+#include "kit/report/report_print.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_windows.h"
+
+#include "contracts/film/film_book.h"
+#include "contracts/film/film_ledger.h"
+#include "database/connection.h"
+#include "database/year_store.h"
+#include "kit/report/report_frame.h"
+#include "kit/search/search_panel.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/test_database.h"
+#include "tests/support/test_main.h"
+
+using namespace kavon;
+using contracts::film_years;
+
+namespace {
+
+const QStringList film_tables = {QStringLiteral("gharar_sanad"),  QStringLiteral("gharar_sanad_mot"),
+                                 QStringLiteral("file_person"),   QStringLiteral("hasab_sanad"),
+                                 QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_setup"),
+                                 QStringLiteral("list_group"),    QStringLiteral("list_desc"),
+                                 QStringLiteral("center"),        QStringLiteral("projeh"),
+                                 QStringLiteral("tables_status"), QStringLiteral("gharar_sanad_sharakat")};
+
+void film_contract(connection& c, int serial, const QString& number, const QString& person, qint64 centre,
+                   const test::row_values& more = {})
+{
+    test::row_values v{{"serial", serial},         {"number", number},       {"person", person},
+                       {"money", centre * 2},      {"center_money", centre}, {"date", QStringLiteral("1403/02/01")},
+                       {"final", QStringLiteral("1")}, {"company", 1},
+                       {"situation", QStringLiteral("در حال اجرا")}, {"no", QStringLiteral("مستند")}};
+    for (const auto& [k, val] : more) {
+        const auto at = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.first == k; });
+        if (at != v.end())
+            at->second = val;
+        else
+            v.emplace_back(k, val);
+    }
+    test::put_row(c, QStringLiteral("gharar_sanad"), v);
+}
+
+// A voucher with one line of `number3`/`number4` under `account`.
+void paid(connection& c, qint64 serial, const QString& account, qint64 debit, const test::row_values& head = {},
+          const test::row_values& line = {}, const QString& number3 = QStringLiteral("230"),
+          const QString& number4 = QStringLiteral("0003"))
+{
+    test::row_values h{{"final", QStringLiteral("1")}, {"date", QStringLiteral("1403/03/01")}};
+    h.insert(h.end(), head.begin(), head.end());
+    test::ledger_rows::voucher(c, 1, serial, serial + 1000, h);
+    test::row_values l{{"number3", number3}, {"number4", number4}, {"number5", account}, {"debit", debit},
+                       {"explain", QStringLiteral("پرداخت %1").arg(serial)}};
+    l.insert(l.end(), line.begin(), line.end());
+    test::ledger_rows::line(c, 1, serial, 1, l);
+}
+
+} // namespace
+
+class tst_film_book : public QObject {
+    Q_OBJECT
+
+    server_entry server_;
+    QStringList years_;   // ascending: 1401, 1402, 1403 (current), 1404
+    std::vector<std::shared_ptr<connection>> conns_;
+
+    connection& year(int n) { return *conns_[size_t(n)]; }
+    connection& current() { return year(2); }
+    QString current_year() const { return years_.at(2); }
+
+    kit::report_years book_years()
+    {
+        const QStringList scoped = contracts::film_ledger_years(years_, current_year(), film_years::up_to_current);
+        return kit::report_years::beside(current(), scoped);
+    }
+
+    contracts::film_book_run book(const std::vector<kit::search_condition>& conditions = {}, const QString& to = {},
+                                  bool with_padakht = false)
+    {
+        kit::report_years years = book_years();
+        contracts::film_book_filter f;
+        f.contracts = conditions;
+        f.paid_to = to;
+        f.with_padakht = with_padakht;
+        return contracts::read_film_book(current(), 1, years, f);
+    }
+
+    static const contracts::film_book_row* row_of(const contracts::film_book_run& run, const QString& number)
+    {
+        for (const auto& r : run.rows)
+            if (r.number == number)
+                return &r;
+        return nullptr;
+    }
+
+    static QString printed(kit::report_screen& screen, const kit::report_print& print, const char* name)
+    {
+        report_context context;
+        std::unique_ptr<QWidget> shown(kit::show_report_print(screen, context, print));
+        auto* preview = qobject_cast<report_preview*>(shown.get());
+        if (!preview)
+            return QString();
+        QTemporaryDir dir;
+        return test::pdf_text(*preview->document(), dir.filePath(QLatin1String(name) + QStringLiteral(".pdf")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server_ = server_entry::parse(test::test_server_text());
+        for (int i = 0; i < 4; ++i)
+            years_ << test::private_year(server_, true);
+        std::sort(years_.begin(), years_.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        for (const QString& y : years_) {
+            conns_.push_back(year_store::open(server_, y));
+            test::create_tables(*conns_.back(), film_tables);
+            test::ledger_rows::setup(*conns_.back(), 1, {{"open_sanad", 1}, {"end_sanad", 2}});
+        }
+        connection& c = current();
+        test::party_rows::person(c, 1, QStringLiteral("11"), QStringLiteral("فيلمساز"), {{"hasab", QStringLiteral("5001")}});
+        test::party_rows::person(c, 1, QStringLiteral("12"), QStringLiteral("کارگردان"), {{"hasab", QStringLiteral("5002")}});
+        test::party_rows::person(c, 1, QStringLiteral("13"), QStringLiteral("بي حساب"));
+        test::party_rows::person(c, 1, QStringLiteral("14"), QStringLiteral("بي پرداخت"), {{"hasab", QStringLiteral("5004")}});
+        film_contract(c, 1, QStringLiteral("100"), QStringLiteral("11"), 1000,
+                      {{"arzyabi", 200}, {"film_name", QStringLiteral("باران")}, {"cargardan", QStringLiteral("احمدي")},
+                       {"center", QStringLiteral("01")}, {"projeh", QStringLiteral("07")}, {"mozoh", QStringLiteral("ساخت")},
+                       {"date_begin", QStringLiteral("1403/02/05")}, {"date_end", QStringLiteral("1403/12/01")},
+                       {"percent_projeh", 40}});
+        film_contract(c, 2, QStringLiteral("200"), QStringLiteral("12"), 5000, {{"cargardan", QStringLiteral("رضايي")}});
+        film_contract(c, 3, QStringLiteral("300"), QStringLiteral("13"), 700);
+        film_contract(c, 4, QStringLiteral("A-1"), QStringLiteral("14"), 300, {{"situation", QStringLiteral("پايان يافته")}});
+        film_contract(c, 5, QStringLiteral("400"), QStringLiteral("11"), 900, {{"final", QStringLiteral("0")}});
+        test::put_row(c, QStringLiteral("gharar_sanad_sharakat"),
+                      {{"serial", 1}, {"company", 1}, {"place", QStringLiteral("مركز")}, {"darcad", 10}, {"radif", 1}});
+        test::put_row(c, QStringLiteral("gharar_sanad_sharakat"),
+                      {{"serial", 1}, {"company", 1}, {"place", QStringLiteral("طرف قرارداد")}, {"darcad", 40}, {"radif", 2}});
+        test::put_row(c, QStringLiteral("gharar_sanad_sharakat"),
+                      {{"serial", 1}, {"company", 1}, {"place", QStringLiteral("مركز")}, {"darcad", 60}, {"radif", 3}});
+        // Supplements 1-3 count, 4-6 never.
+        test::put_row(c, QStringLiteral("gharar_sanad_mot"),
+                      {{"serial", 1}, {"company", 1}, {"center_money_mot1", 10}, {"center_money_mot2", 20},
+                       {"center_money_mot3", 30}, {"center_money_mot4", 4000}});
+
+        // Party 5001 over the years: 1401 and 1403 count, 1404 is after the
+        // current year.
+        paid(year(0), 10, QStringLiteral("5001"), 100, {{"date", QStringLiteral("1401/05/01")}});
+        paid(current(), 11, QStringLiteral("5001"), 250, {{"date", QStringLiteral("1403/03/01")}});
+        paid(current(), 12, QStringLiteral("5001"), 40, {{"date", QStringLiteral("1403/09/01")}});
+        paid(year(3), 13, QStringLiteral("5001"), 9999, {{"date", QStringLiteral("1404/01/10")}});
+        // Lines that never count.
+        paid(current(), 20, QStringLiteral("5001"), 7, {}, {{"check_number", QStringLiteral("*")}});
+        paid(current(), 21, QStringLiteral("5001"), 7, {{"final", QStringLiteral("0")}});
+        paid(current(), 1, QStringLiteral("5001"), 7);    // the opening voucher
+        paid(current(), 2, QStringLiteral("5001"), 7);    // the closing voucher
+        paid(current(), 22, QStringLiteral("5001"), 0, {}, {{"credit", 5}});
+        paid(current(), 23, QStringLiteral("5001"), 7, {}, {}, QStringLiteral("230"), QStringLiteral("0004"));
+        // Deposit of the current year only: credit 60 less debit 10.
+        paid(current(), 30, QStringLiteral("5001"), 10, {}, {{"credit", 0}}, QStringLiteral("300"), QStringLiteral("0020"));
+        paid(current(), 31, QStringLiteral("5001"), 0, {}, {{"credit", 60}}, QStringLiteral("300"), QStringLiteral("0020"));
+        paid(year(1), 32, QStringLiteral("5001"), 0, {}, {{"credit", 500}}, QStringLiteral("300"), QStringLiteral("0020"));
+        // Party 5002: in 1402 only; its deposit exceeds the payment.
+        paid(year(1), 40, QStringLiteral("5002"), 300, {{"date", QStringLiteral("1402/01/01")}});
+        paid(current(), 41, QStringLiteral("5002"), 0, {}, {{"credit", 800}}, QStringLiteral("300"), QStringLiteral("0020"));
+        // Guarantees: "*" kept; the cards add 900/0011.
+        paid(current(), 50, QStringLiteral("5001"), 70, {}, {{"check_number", QStringLiteral("*")}}, QStringLiteral("360"),
+             QStringLiteral("0011"));
+        paid(current(), 51, QStringLiteral("5001"), 5, {}, {}, QStringLiteral("900"), QStringLiteral("0011"));
+    }
+
+    void cleanupTestCase()
+    {
+        conns_.clear();
+        for (const QString& y : years_)
+            year_store::drop(server_, y);
+    }
+
+    void years_in_scope_data()
+    {
+        QTest::addColumn<QStringList>("years");
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{"1401", "1402", "1403", "1404", "92"};
+        QTest::newRow("up to the current") << all << int(film_years::up_to_current) << QStringList{"1401", "1402", "1403"};
+        QTest::newRow("every year") << all << int(film_years::every_year) << QStringList{"1401", "1402", "1403", "1404"};
+    }
+    void years_in_scope()
+    {
+        QFETCH(QStringList, years);
+        QFETCH(int, scope);
+        QFETCH(QStringList, expected);
+        QCOMPARE(contracts::film_ledger_years(years, QStringLiteral("1403"), film_years(scope)), expected);
+    }
+
+    void payments_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<qint64>("paid_5001");
+        QTest::addColumn<qint64>("paid_5002");
+        QTest::newRow("up to the current") << int(film_years::up_to_current) << QString() << qint64(390) << qint64(300);
+        QTest::newRow("every year: 1404 in") << int(film_years::every_year) << QString() << qint64(10389) << qint64(300);
+        QTest::newRow("to date") << int(film_years::up_to_current) << QStringLiteral("1403/06/31") << qint64(350) << qint64(300);
+        QTest::newRow("to date on a voucher's day") << int(film_years::up_to_current) << QStringLiteral("1403/03/01")
+                                                    << qint64(350) << qint64(300);
+        QTest::newRow("to date before all") << int(film_years::up_to_current) << QStringLiteral("1400/01/01") << qint64(0)
+                                            << qint64(0);
+        QTest::newRow("empty mask") << int(film_years::up_to_current) << QStringLiteral("    /  /  ") << qint64(390)
+                                    << qint64(300);
+    }
+    void payments()
+    {
+        QFETCH(int, scope);
+        QFETCH(QString, to);
+        QFETCH(qint64, paid_5001);
+        QFETCH(qint64, paid_5002);
+        kit::report_years years = kit::report_years::beside(
+            current(), contracts::film_ledger_years(years_, current_year(), film_years(scope)));
+        contracts::film_ledger_ask ask;
+        ask.group = contracts::film_payment_group();
+        ask.to = to;
+        const auto sums = contracts::film_ledger_debits(years, 1, {"5001", " 5002 ", "5001", "9999"}, ask);
+        QCOMPARE(sums.value("5001"), paid_5001);
+        QCOMPARE(sums.value("5002"), paid_5002);
+        QVERIFY(!sums.contains("9999"));
+        QVERIFY(!years.partial());
+    }
+
+    void grouped_equals_one_by_one()
+    {
+        kit::report_years years = book_years();
+        contracts::film_ledger_ask ask;
+        ask.group = contracts::film_payment_group();
+        const auto all = contracts::film_ledger_debits(years, 1, {"5001", "5002", "5004"}, ask);
+        for (const char* a : {"5001", "5002", "5004"})
+            QCOMPARE(all.value(a), contracts::film_ledger_debits(years, 1, {a}, ask).value(a));
+    }
+
+    void deposits_and_guarantees()
+    {
+        const auto held = contracts::film_deposits(current(), 1, {"5001", "5002", "5004"});
+        QCOMPARE(held.value("5001"), qint64(50));
+        QCOMPARE(held.value("5002"), qint64(800));
+        QCOMPARE(held.value("5004"), qint64(0));
+        kit::report_years years = book_years();
+        contracts::film_ledger_ask ask;
+        ask.skip_starred = false;
+        ask.group = contracts::film_guarantee_group(false);
+        QCOMPARE(contracts::film_ledger_debits(years, 1, {"5001"}, ask).value("5001"), qint64(70));
+        ask.group = contracts::film_guarantee_group(true);
+        QCOMPARE(contracts::film_ledger_debits(years, 1, {"5001"}, ask).value("5001"), qint64(75));
+    }
+
+    void year_without_settings_adds_nothing()
+    {
+        const QString spare = test::private_year(server_, true);
+        {
+            auto c = year_store::open(server_, spare);
+            test::create_tables(*c, film_tables);
+            paid(*c, 60, QStringLiteral("5001"), 123);
+            kit::report_years years = kit::report_years::beside(current(), {spare});
+            contracts::film_ledger_ask ask;
+            ask.group = contracts::film_payment_group();
+            QCOMPARE(contracts::film_ledger_debits(years, 1, {"5001"}, ask).value("5001"), qint64(0));
+            QVERIFY(!years.partial());
+        }
+        year_store::drop(server_, spare);
+    }
+
+    void failing_year_is_named()
+    {
+        // A year without its database.
+        const QString gone = test::private_year(server_, false);
+        kit::report_years years = kit::report_years::beside(current(), {years_.at(0), gone, current_year()});
+        contracts::film_ledger_ask ask;
+        ask.group = contracts::film_payment_group();
+        QCOMPARE(contracts::film_ledger_debits(years, 1, {"5001"}, ask).value("5001"), qint64(390));
+        QCOMPARE(years.failed(), QStringList{gone});
+    }
+
+    void book_rows()
+    {
+        const auto run = book();
+        QStringList numbers;
+        for (const auto& r : run.rows)
+            numbers << r.number;
+        // Final contracts only, by number as text; "A-1" listed with no bound.
+        QCOMPARE(numbers, (QStringList{"100", "200", "300", "A-1"}));
+        const auto* a = row_of(run, "100");
+        QCOMPARE(a->motam, qint64(60));
+        QCOMPARE(a->center_money_only, qint64(1000));
+        QCOMPARE(a->center_money, qint64(200 + 1000 + 60));
+        QCOMPARE(a->debit, qint64(390));
+        QCOMPARE(a->hoson, qint64(50));
+        QCOMPARE(a->khales, qint64(340));
+        QCOMPARE(a->mandeh, qint64(1260 - 340));
+        QCOMPARE(a->person_name, QStringLiteral("فيلمساز"));
+        QCOMPARE(a->values().value("percent_projeh").toLongLong(), qint64(40));
+        QCOMPARE(a->values().value("mozoh").toString(), QStringLiteral("ساخت"));
+        // Deposit above the payment: net negative, remaining above the share.
+        const auto* b = row_of(run, "200");
+        QCOMPARE(b->motam, qint64(0));
+        QCOMPARE(b->center_money, qint64(5000));
+        QCOMPARE(b->khales, qint64(300 - 800));
+        QCOMPARE(b->mandeh, qint64(5500));
+        // A party without an account pays nothing.
+        const auto* c = row_of(run, "300");
+        QCOMPARE(c->debit, qint64(0));
+        QCOMPARE(c->hoson, qint64(0));
+        QCOMPARE(c->mandeh, qint64(700));
+        // The sums are those of the rows.
+        QCOMPARE(run.sums.debit, qint64(690));
+        QCOMPARE(run.sums.hoson, qint64(850));
+        QCOMPARE(run.sums.center_money, qint64(1260 + 5000 + 700 + 300));
+        QCOMPARE(run.sums.arzyabi, qint64(200));
+        QCOMPARE(run.sums.motam, qint64(60));
+        QCOMPARE(run.sums.money, qint64(2 * (1000 + 5000 + 700 + 300)));
+        QCOMPARE(run.sums.mandeh, qint64(920 + 5500 + 700 + 300));
+        QCOMPARE(run.sums.khales, qint64(340 - 500));
+        QCOMPARE(run.sums.center_money_only, qint64(7000));
+    }
+
+    void book_filters_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("director") << "cargardan" << QVariant(QStringLiteral("رضايي")) << QStringList{"200"};
+        QTest::newRow("situation") << "situation" << QVariant(QStringLiteral("پايان يافته")) << QStringList{"A-1"};
+        QTest::newRow("party") << "person" << QVariant(QStringLiteral("13")) << QStringList{"300"};
+        QTest::newRow("film") << "film_name" << QVariant(QStringLiteral("باران")) << QStringList{"100"};
+        QTest::newRow("centre") << "center" << QVariant(QStringLiteral("01")) << QStringList{"100"};
+        QTest::newRow("project") << "projeh" << QVariant(QStringLiteral("07")) << QStringList{"100"};
+        QTest::newRow("subject") << "mozoh" << QVariant(QStringLiteral("ساخت")) << QStringList{"100"};
+        QTest::newRow("nothing") << "cargardan" << QVariant(QStringLiteral("هيچ")) << QStringList{};
+    }
+    void book_filters()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QStringList, numbers);
+        kit::search_condition c;
+        c.column = column;
+        c.value = value;
+        const auto run = book({c});
+        QStringList got;
+        for (const auto& r : run.rows)
+            got << r.number;
+        QCOMPARE(got, numbers);
+        if (numbers.isEmpty()) {
+            QCOMPARE(run.sums.center_money, qint64(0));
+            QCOMPARE(run.sums.mandeh, qint64(0));
+        }
+    }
+
+    void book_ranges()
+    {
+        // Numbers compared as text; amounts over the own centre share.
+        kit::search_condition n;
+        n.what = kit::search_condition::kind::range;
+        n.column = "number";
+        n.value = "150";
+        n.to = "9999999999";
+        QStringList got;
+        for (const auto& r : book({n}).rows)
+            got << r.number;
+        QCOMPARE(got, (QStringList{"200", "300"}));
+        kit::search_condition m;
+        m.what = kit::search_condition::kind::range;
+        m.column = "center_money";
+        m.value = 800;
+        m.to = 1500;
+        got.clear();
+        for (const auto& r : book({m}).rows)
+            got << r.number;
+        QCOMPARE(got, QStringList{"100"});
+    }
+
+    void with_padakht()
+    {
+        const auto run = book({}, {}, true);
+        QStringList got;
+        for (const auto& r : run.rows)
+            got << r.number;
+        QCOMPARE(got, (QStringList{"100", "200"}));
+        QCOMPARE(run.sums.center_money, qint64(1260 + 5000));
+        QCOMPARE(run.sums.debit, qint64(690));
+        // The "to" date narrows what counts as paid.
+        const auto early = book({}, QStringLiteral("1401/12/29"), true);
+        QCOMPARE(early.rows.size(), size_t(1));
+        QCOMPARE(early.rows.front().number, QStringLiteral("100"));
+        QCOMPARE(early.rows.front().debit, qint64(100));
+    }
+
+    void ledger_lines()
+    {
+        const auto run = book();
+        kit::report_years years = book_years();
+        const auto lines = contracts::film_book_lines(years, 1, *row_of(run, "100"), QString());
+        QStringList dates;
+        qint64 total = 0;
+        for (const auto& l : lines) {
+            dates << l.date;
+            total += l.debit;
+            QCOMPARE(l.number5, QStringLiteral("5001"));
+        }
+        QCOMPARE(dates, (QStringList{"1401/05/01", "1403/03/01", "1403/09/01"}));
+        QCOMPARE(total, row_of(run, "100")->debit);
+        QCOMPARE(lines.front().paygir, qint64(1010));
+        QCOMPARE(lines.front().explain, QStringLiteral("پرداخت 10"));
+        QCOMPARE(contracts::film_book_lines(years, 1, *row_of(run, "100"), QStringLiteral("1403/06/01")).size(), size_t(2));
+        QVERIFY(contracts::film_book_lines(years, 1, *row_of(run, "300"), QString()).empty());
+    }
+
+    // The screen as a person uses it: it opens on the fiscal year to
+    // today and the running contracts without a run; a run lists them with
+    // their sums, "فقط با پرداختي" narrows both lists, the summary's row
+    // fills the ledger lines, and `m_sanad` opens the list's contract under
+    // its right only.
+    void screen()
+    {
+        current_login() = test::admin_session(conns_[2], 1, 1);
+        current_login().current_fiscal_year = current_year();
+        current_login().today_persian = current_year() + QStringLiteral("/12/29");
+        test::dialogue_recorder dialogues;
+        dialogues.start();
+        QVariant opened;
+        form_registry::instance().add(QStringLiteral("gharar_sanad_film"), [&opened](const form_args& args) -> QWidget* {
+            opened = kit::opening_key(args);
+            return nullptr;
+        });
+        const QStringList all = years_;
+        contracts::film_book_screen screen(current_login(), [all](login_state&) { return all; });
+        auto* from = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"));
+        auto* to = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"));
+        QCOMPARE(from->date_text(), current_year() + QStringLiteral("/01/01"));
+        QCOMPARE(to->date_text(), current_year() + QStringLiteral("/12/29"));
+        // The book reads the years up to the current one.
+        QCOMPARE(screen.years().years(), years_.mid(0, 3));
+        from->set_date_text(QStringLiteral("1403/01/01"));
+        to->set_date_text(QStringLiteral("1403/12/29"));
+        QCOMPARE(screen.panel()->choice_text(QStringLiteral("msituation")), QStringLiteral("در حال اجرا"));
+        kit::data_grid* list = screen.sheet_grid(QStringLiteral("SSDBGrid1"));
+        kit::data_grid* summary = screen.sheet_grid(QStringLiteral("SSDBGrid3"));
+        kit::data_grid* lines = screen.sheet_grid(QStringLiteral("SSDBGrid4"));
+        QCOMPARE(list->row_count(), 0);
+
+        QVERIFY(screen.calculate());
+        QCOMPARE(list->row_count(), 3);   // "A-1" has ended
+        QCOMPARE(summary->row_count(), 3);
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_debit"))->text(), QStringLiteral("690"));
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_center_money"))->text(), QStringLiteral("6,960"));
+        QCOMPARE(test::grid_text(list, 0, QStringLiteral("number")), QStringLiteral("100"));
+        QCOMPARE(test::grid_text(list, 0, QStringLiteral("mandeh")), QStringLiteral("920"));
+        QCOMPARE(test::grid_text(summary, 0, QStringLiteral("mandeh")), QStringLiteral("870"));
+        QCOMPARE(lines->row_count(), 3);
+        summary->setCurrentIndex(summary->model()->index(1, 0));
+        QCOMPARE(lines->row_count(), 1);
+        QCOMPARE(test::grid_text(lines, 0, QStringLiteral("debit")), QStringLiteral("300"));
+
+        // Only the paid, with a director.
+        screen.panel()->box_as<QCheckBox>(QStringLiteral("with_padakht"))->setChecked(true);
+        QVERIFY(screen.calculate());
+        QCOMPARE(list->row_count(), 2);
+        QCOMPARE(summary->row_count(), 2);
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_center_money"))->text(), QStringLiteral("6,260"));
+        // Nothing found empties the lists and the sums.
+        screen.panel()->box_as<QComboBox>(QStringLiteral("msituation"))->setCurrentText(QStringLiteral("معوق شده"));
+        QVERIFY(screen.calculate());
+        QCOMPARE(list->row_count(), 0);
+        QCOMPARE(summary->row_count(), 0);
+        QCOMPARE(lines->row_count(), 0);
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_debit"))->text(), QString());
+
+        screen.panel()->box_as<QComboBox>(QStringLiteral("msituation"))->setCurrentText(QStringLiteral("در حال اجرا"));
+        screen.panel()->box_as<QCheckBox>(QStringLiteral("with_padakht"))->setChecked(false);
+        QVERIFY(screen.calculate());
+
+        // The tabs as the print choices count them: the filters first.
+        QCOMPARE(screen.tabs()->count(), 4);
+        QCOMPARE(screen.tabs()->tabText(0), QStringLiteral("فيلتر "));
+        QVERIFY(screen.tabs()->widget(0)->isAncestorOf(screen.panel()));
+        auto* rows = screen.findChild<QComboBox*>(QStringLiteral("select_item"));
+        QVERIFY(rows && !rows->isEnabled());
+        QCOMPARE(rows->count(), 11);
+        QCOMPARE(rows->currentText(), QStringLiteral("50 رديف اول"));
+        // The print choices exclude each other.
+        auto* control = screen.findChild<QCheckBox*>(QStringLiteral("control"));
+        auto* mot = screen.findChild<QCheckBox*>(QStringLiteral("mot"));
+        control->setChecked(true);
+        mot->setChecked(true);
+        QVERIFY(!control->isChecked());
+
+        // The three lists: the book's sums run to the screen's, the
+        // supplements list from the own share with supplements 1 to 6.
+        const auto& prints = screen.declaration().prints;
+        QCOMPARE(prints.size(), size_t(3));
+        QString text = printed(screen, prints[0], "book");
+        QVERIFY2(text.contains(QStringLiteral("6,960")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("690")), qPrintable(text));
+        text = printed(screen, prints[1], "summary");
+        QVERIFY2(text.contains(QStringLiteral("6,270")), qPrintable(text));   // 6,960 less 690
+        text = printed(screen, prints[2], "supplements");
+        QVERIFY2(text.contains(QStringLiteral("4,060")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("5,060")), qPrintable(text));
+
+        // The project list over every year, on the book's total centre
+        // share; the shares by place.
+        const auto project = screen.project_rows();
+        QCOMPARE(project.size(), size_t(3));
+        QCOMPARE(project[0].total, qint64(1260));   // supplements counted once
+        QCOMPARE(project[0].payments, qint64(10389));   // 1404 in
+        QCOMPARE(project[0].guarantees, qint64(70));    // "*" kept, 900/0011 not
+        QCOMPARE(project[0].saham_center, qint64(60));
+        QCOMPARE(project[0].saham_taraf, qint64(40));
+        QCOMPARE(project[0].paid_percent, QStringLiteral("824.52"));
+        QCOMPARE(project[0].money_projeh, qint64(40 * 1260 / 100));
+        QCOMPARE(project[0].mandeh, qint64(1260 - 10389));
+        QCOMPARE(project[2].payments, qint64(0));   // no detail account
+        QCOMPARE(project[2].saham_center, qint64(0));
+        {
+            contracts::film_book_row nothing = *screen.current_book_row();
+            nothing.center_money = 0;
+            kit::report_years every = kit::report_years::beside(current(), years_);
+            const auto zero = contracts::film_project_rows(current(), every, 1, {&nothing});
+            QCOMPARE(zero.front().paid_percent, QStringLiteral("0"));
+            QCOMPARE(zero.front().money_projeh, qint64(0));
+        }
+        {
+            report_context context;
+            std::unique_ptr<QWidget> shown(screen.show_project_list(context));
+            auto* preview = qobject_cast<report_preview*>(shown.get());
+            QVERIFY(preview);
+            QTemporaryDir dir;
+            const QString text = test::pdf_text(*preview->document(), dir.filePath("projects.pdf"));
+            QVERIFY2(text.contains(QStringLiteral("824.52")) && text.contains(QStringLiteral("10,389")), qPrintable(text));
+        }
+
+        current_rights().clear();
+        QVERIFY(!screen.open_contract());
+        QVERIFY(!opened.isValid());
+        rights_result r;
+        r.held.insert(QStringLiteral("MENU_GHARAR_SANAD"));
+        current_rights().set(r);
+        list->setCurrentIndex(list->model()->index(1, 0));
+        screen.open_contract();
+        QCOMPARE(opened.toInt(), 2);
+        current_rights().clear();
+        form_registry::instance().remove(QStringLiteral("gharar_sanad_film"));
+        dialogues.stop();
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_film_book)
+#include "tst_film_book.moc"
