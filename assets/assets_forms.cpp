@@ -6,6 +6,7 @@
 
 // Depreciation
 #include "assets/depreciation/depreciation_run_form.h"
+#include "assets/depreciation/production_form.h"
 #include "services/login_state.h"
 
 namespace kavon::assets {
@@ -20,6 +21,7 @@ void register_asset_forms()
         form_registry::instance().add(depreciation_run_form::form_name(yearly), [yearly](const form_args&) -> QWidget* {
             return new depreciation_run_form(current_login(), yearly);
         });
+    kit::add_record_screen<production_form>(QStringLiteral("amval_machine"), true);
 }
 
 } // namespace kavon::assets
