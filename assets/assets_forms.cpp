@@ -7,6 +7,7 @@
 // Depreciation
 #include "assets/depreciation/depreciation_run_form.h"
 #include "assets/depreciation/production_form.h"
+#include "assets/depreciation/repair_form.h"
 #include "services/login_state.h"
 
 namespace kavon::assets {
@@ -22,6 +23,7 @@ void register_asset_forms()
             return new depreciation_run_form(current_login(), yearly);
         });
     kit::add_record_screen<production_form>(QStringLiteral("amval_machine"), true);
+    kit::add_record_screen<repair_form>(QStringLiteral("amval_tamir"), true);
 }
 
 } // namespace kavon::assets
