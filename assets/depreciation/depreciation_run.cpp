@@ -1,0 +1,393 @@
+#include "assets/depreciation/depreciation_run.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
+#include "database/asset_types.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/empty_date.h"
+#include "database/module_log.h"
+#include "database/store/logged_write.h"
+#include "database/work_progress.h"
+#include "services/data/decimal.h"
+
+namespace kavon::assets {
+
+namespace {
+
+QString depreciation_lock(short company) { return QStringLiteral("amval_depreciation:%1").arg(company); }
+
+qint64 whole(qint64 numerator_high, qint64 factor, qint64 denominator)
+{
+    const auto r = divide_half_even(static_cast<__int128>(numerator_high) * factor, denominator);
+    if (!r)
+        throw db_error(-44, QStringLiteral("depreciation"), QStringLiteral("an amount leaves the 64-bit range"));
+    return *r;
+}
+
+// The account condition of a statement, with its value appended.
+QString account_where(const run_request& request, QVariantList& values, const QString& prefix = QString())
+{
+    if (!request.account)
+        return QString();
+    values << request.account->number;
+    return QStringLiteral(" AND %1moein = ?").arg(prefix);
+}
+
+struct card_row {
+    QString label;
+    QString moein;
+    depreciation_inputs in;
+};
+
+struct placement {
+    QString date;
+    int radif = 0;
+    QString stock, center, projeh;
+};
+
+// Books one month for the eligible cards, inside the caller's transaction.
+void book_month(connection& conn, short company, const run_request& request, const asset_period& period,
+                work_progress& progress)
+{
+    using namespace depreciation_texts;
+    const QString& F = period.first_day;
+    const QString& L = period.last_day;
+
+    QVariantList v{company, F};
+    const QString filter = account_where(request, v);
+    std::vector<card_row> cards;
+    for (const QVariantList& r : conn.rows(
+             QStringLiteral("SELECT label, moein, ravash, tamam, asset_before, asset_first, asghat_price, daftar, mofid,"
+                            " zarib, tolid, sale_date, asghat_date FROM amval_sanad"
+                            " WHERE company = ? AND final = '1' AND daftar > asghat_price AND date <= ?")
+                 + filter + QStringLiteral(" ORDER BY label"),
+             v)) {
+        const QString sale = r[11].toString();
+        const QString scrapped = r[12].toString();
+        if (!is_blank_date(sale) && sale < F)
+            continue;
+        if (!is_blank_date(scrapped) && scrapped < F)
+            continue;
+        card_row c;
+        c.label = r[0].toString().trimmed();
+        c.moein = r[1].toString();
+        c.in.ravash = r[2].toString().trimmed();
+        c.in.tamam = r[3].toLongLong();
+        c.in.asset_before = r[4].toLongLong();
+        c.in.asset_first = r[5].toLongLong();
+        c.in.salvage = r[6].toLongLong();
+        c.in.daftar = r[7].toLongLong();
+        c.in.mofid = r[8].toLongLong();
+        c.in.zarib = r[9].toLongLong();
+        c.in.tolid = r[10].toLongLong();
+        if (c.in.ravash.isEmpty())
+            continue;
+        cards.push_back(std::move(c));
+    }
+    progress.begin_step(row_text.trimmed() + u' ' + month_names().value(period.month - 1),
+                        static_cast<qint64>(cards.size()));
+    if (cards.empty())
+        return;
+
+    QHash<QString, qint64> added;
+    {
+        QVariantList av{company, L};
+        const QString af = account_where(request, av);
+        for (const QVariantList& r :
+             conn.rows(QStringLiteral("SELECT label, SUM(add_asset) FROM amval_asset WHERE company = ? AND date <= ?") + af
+                           + QStringLiteral(" GROUP BY label"),
+                       av))
+            added[r[0].toString().trimmed()] = r[1].toLongLong();
+    }
+    QHash<QString, placement> placed;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT label, date, radif, stock, center, projeh FROM amval_situation"
+                                                          " WHERE company = ? AND date <= ?"),
+                                           {company, L})) {
+        placement p{r[1].toString(), r[2].toInt(), r[3].toString().trimmed(), r[4].toString().trimmed(),
+                    r[5].toString().trimmed()};
+        const QString label = r[0].toString().trimmed();
+        const auto at = placed.find(label);
+        if (at == placed.end())
+            placed.insert(label, p);
+        else if (p.date > at->date || (p.date == at->date && p.radif > at->radif))
+            *at = p;
+    }
+    QHash<QString, qint64> figures;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT label, SUM(%1) FROM amval_machine WHERE company = ? GROUP BY label")
+                                               .arg(period.production_column),
+                                           {company}))
+        figures[r[0].toString().trimmed()] += r[1].toLongLong();
+
+    const QString row_attach = row_text + month_names().value(period.month - 1);
+    const QString insert = QStringLiteral(
+        "INSERT INTO amval_asset (company, date, attach, asset, add_asset, radif, label, center, projeh, stock, moein,"
+        " ravash, zarib, mofid) VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString update =
+        QStringLiteral("UPDATE amval_sanad SET daftar = daftar - ?, asset = asset + ? WHERE company = ? AND label = ?");
+    const QString scrap = QStringLiteral("UPDATE amval_sanad SET asghat = 1, asghat_date = ? WHERE company = ? AND label = ?");
+    for (card_row& c : cards) {
+        progress.check_stop();
+        c.in.added = added.value(c.label);
+        const placement p = placed.value(c.label);
+        c.in.in_warehouse = label_number(p.stock) != 0;
+        c.in.figure = figures.value(c.label);
+        const qint64 x = depreciation_for_month(c.in).value_or(0);
+        conn.exec(insert, {company, L, row_attach, x, c.label, p.center, p.projeh, p.stock, c.moein, c.in.ravash, c.in.zarib,
+                           c.in.mofid});
+        conn.exec(update, {x, x, company, c.label});
+        if (request.scrap && c.in.daftar - x <= c.in.salvage)
+            conn.exec(scrap, {L, company, c.label});
+        progress.advance();
+    }
+}
+
+bool booked(connection& conn, short company, const run_request& request, const QString& last_day)
+{
+    QVariantList v{company};
+    QString sql = QStringLiteral("SELECT 1 FROM amval_asset WHERE company = ? AND asset > 0");
+    if (!last_day.isEmpty()) {
+        sql += QStringLiteral(" AND add_asset = 0 AND date = ?");
+        v << last_day;
+    }
+    sql += account_where(request, v);
+    return !conn.rows(sql + QStringLiteral(" LIMIT 1"), v).empty();
+}
+
+store::write_log run_log(const run_request& request, bool booking, bool year)
+{
+    using namespace depreciation_texts;
+    QString text;
+    if (year)
+        text = request.account ? year_log_account + request.account->name : year_log;
+    else {
+        text = month_log + month_names().value(request.month - 1).trimmed();
+        if (request.account)
+            text += month_log_account + request.account->name;
+    }
+    return store::write_log{booking ? run : undo, text, companies::module_log::amval};
+}
+
+void check_month(const run_request& request)
+{
+    if (request.month < 1 || request.month > 12)
+        throw db_error(-43, QStringLiteral("depreciation"), QStringLiteral("no month chosen"));
+}
+
+// Clears the scrap flag of the cards of `labels` whose book value is again
+// above their salvage value.
+void unscrap(connection& conn, short company, const QStringList& labels)
+{
+    for (const QString& label : labels)
+        conn.exec(QStringLiteral("UPDATE amval_sanad SET asghat = 0, asghat_date = ? WHERE company = ? AND label = ?"
+                                 " AND daftar > asghat_price"),
+                  {empty_date_text, company, label});
+}
+
+} // namespace
+
+const QStringList& month_names()
+{
+    static const QStringList names = QString::fromUtf8(
+                                         "فروردين,ارديبهشت,خرداد,تير,مرداد,شهريور,مهر,آبان,آذر,دي,بهمن,اسفند")
+                                         .split(u',');
+    return names;
+}
+
+int month_number(const QString& name) { return month_names().indexOf(name.trimmed()) + 1; }
+
+asset_period period_of(int start_month, int month, int fiscal_year)
+{
+    if (start_month < 1 || start_month > 12)
+        start_month = 1;
+    asset_period p;
+    p.month = month;
+    const int year = start_month != 1 && start_month <= month ? fiscal_year - 1 : fiscal_year;
+    p.year = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    p.first_day = p.year + u'/' + mm + QStringLiteral("/01");
+    p.last_day = p.year + u'/' + mm + (month <= 6 ? QStringLiteral("/31") : QStringLiteral("/30"));
+    p.production_column = QStringLiteral("month%1").arg(month);
+    return p;
+}
+
+int start_month(connection& conn, short company)
+{
+    const auto rows = conn.rows(QStringLiteral("SELECT mah FROM amval_setup WHERE company = ?"), {company});
+    if (rows.empty())
+        return 1;
+    return std::max(1, month_number(rows.front().value(0).toString()));
+}
+
+QList<int> fiscal_months(int start)
+{
+    if (start < 1 || start > 12)
+        start = 1;
+    QList<int> out;
+    for (int i = 0; i < 12; ++i)
+        out << (start - 1 + i) % 12 + 1;
+    return out;
+}
+
+std::optional<qint64> depreciation_for_month(const depreciation_inputs& in)
+{
+    using namespace depreciation_texts;
+    const QString method = in.ravash.trimmed();
+    if (method.isEmpty())
+        return std::nullopt;
+    const qint64 base = in.added + in.tamam - in.asset_before;
+    qint64 x = 0;
+    bool warehouse_rule = false;
+    if (method == straight) {
+        if (in.mofid != 0)
+            x = whole(base - in.salvage, 1, 12 * in.mofid);
+        warehouse_rule = true;
+    } else if (method == declining) {
+        x = whole(in.zarib, base - in.asset_first, 12000);
+        warehouse_rule = true;
+    } else if (method == production) {
+        if (in.figure != 0 && in.tolid != 0)
+            x = whole(in.tamam - in.asset_before - in.salvage, in.figure, in.tolid);
+    }
+    if (warehouse_rule && in.in_warehouse)
+        x = whole(x, 1, 3);
+    if (x > in.daftar - in.salvage)
+        x = in.daftar - in.salvage;
+    return x;
+}
+
+run_outcome run_month(const store::login& who, const run_request& request, work_progress& progress)
+{
+    check_month(request);
+    const asset_period period = period_of(start_month(who.db(), who.company), request.month, request.fiscal_year);
+    return store::logged_write_if<run_outcome>(
+        who, depreciation_lock(who.company),
+        [&](connection& conn) {
+            if (booked(conn, who.company, request, period.last_day))
+                return run_outcome::refused;
+            book_month(conn, who.company, request, period, progress);
+            return run_outcome::done;
+        },
+        [&](const run_outcome& o) -> std::optional<store::write_log> {
+            if (o == run_outcome::refused)
+                return std::nullopt;
+            return run_log(request, true, false);
+        });
+}
+
+void undo_month(const store::login& who, const run_request& request, work_progress& progress)
+{
+    check_month(request);
+    const asset_period period = period_of(start_month(who.db(), who.company), request.month, request.fiscal_year);
+    const short company = who.company;
+    store::logged_write(
+        who, depreciation_lock(company),
+        [&](connection& conn) {
+            QVariantList v{company, period.last_day};
+            const QString filter = account_where(request, v);
+            QHash<QString, qint64> back;
+            QStringList labels;
+            for (const QVariantList& r : conn.rows(
+                     QStringLiteral("SELECT label, asset FROM amval_asset WHERE company = ? AND date = ?") + filter, v)) {
+                const QString label = r[0].toString().trimmed();
+                if (!back.contains(label))
+                    labels << label;
+                back[label] += r[1].toLongLong();
+            }
+            progress.begin_step(depreciation_texts::undo, labels.size());
+            QVariantList cv;
+            const QString card_filter = account_where(request, cv);
+            QStringList touched;
+            for (const QString& label : labels) {
+                progress.check_stop();
+                const qint64 amount = back.value(label);
+                QVariantList uv{amount, amount, company, label};
+                uv += cv;
+                if (conn.exec(QStringLiteral("UPDATE amval_sanad SET daftar = daftar + ?, asset = asset - ?"
+                                             " WHERE company = ? AND label = ?")
+                                  + card_filter,
+                              uv)
+                        .numRowsAffected()
+                    > 0)
+                    touched << label;
+                progress.advance();
+            }
+            if (request.scrap)
+                unscrap(conn, company, touched);
+            conn.exec(QStringLiteral("DELETE FROM amval_asset WHERE company = ? AND date = ? AND asset <> 0") + filter, v);
+        },
+        run_log(request, false, false));
+}
+
+run_outcome run_year(const store::login& who, const run_request& request, work_progress& progress)
+{
+    const int start = start_month(who.db(), who.company);
+    return store::logged_write_if<run_outcome>(
+        who, depreciation_lock(who.company),
+        [&](connection& conn) {
+            if (booked(conn, who.company, request, QString()))
+                return run_outcome::refused;
+            for (const int month : fiscal_months(start))
+                book_month(conn, who.company, request, period_of(start, month, request.fiscal_year), progress);
+            return run_outcome::done;
+        },
+        [&](const run_outcome& o) -> std::optional<store::write_log> {
+            if (o == run_outcome::refused)
+                return std::nullopt;
+            return run_log(request, true, true);
+        });
+}
+
+void undo_year(const store::login& who, const run_request& request, work_progress& progress)
+{
+    const short company = who.company;
+    store::logged_write(
+        who, depreciation_lock(company),
+        [&](connection& conn) {
+            QVariantList v{company};
+            const QString filter = account_where(request, v);
+            // The cards that lose rows are rebuilt too, finalised or not.
+            QStringList labels;
+            QSet<QString> seen;
+            for (const QVariantList& r : conn.rows(
+                     QStringLiteral("SELECT DISTINCT label FROM amval_asset WHERE company = ? AND asset <> 0") + filter, v)) {
+                const QString label = r[0].toString().trimmed();
+                if (!seen.contains(label)) {
+                    seen.insert(label);
+                    labels << label;
+                }
+            }
+            conn.exec(QStringLiteral("DELETE FROM amval_asset WHERE company = ? AND asset <> 0") + filter, v);
+            for (const QVariantList& r :
+                 conn.rows(QStringLiteral("SELECT label FROM amval_sanad WHERE company = ? AND final = '1'") + filter, v)) {
+                const QString label = r[0].toString().trimmed();
+                if (!seen.contains(label)) {
+                    seen.insert(label);
+                    labels << label;
+                }
+            }
+            std::sort(labels.begin(), labels.end());
+            QHash<QString, qint64> added;
+            for (const QVariantList& r :
+                 conn.rows(QStringLiteral("SELECT label, SUM(add_asset) FROM amval_asset WHERE company = ?") + filter
+                               + QStringLiteral(" GROUP BY label"),
+                           v))
+                added[r[0].toString().trimmed()] = r[1].toLongLong();
+            progress.begin_step(depreciation_texts::undo, labels.size());
+            for (const QString& label : labels) {
+                progress.check_stop();
+                conn.exec(QStringLiteral("UPDATE amval_sanad SET daftar = ? + tamam - asset_first - asset_before, asset = 0"
+                                         " WHERE company = ? AND label = ?"),
+                          {added.value(label), company, label});
+                progress.advance();
+            }
+            if (request.scrap)
+                unscrap(conn, company, labels);
+        },
+        run_log(request, false, true));
+}
+
+} // namespace kavon::assets

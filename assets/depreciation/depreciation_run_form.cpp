@@ -1,0 +1,183 @@
+#include "assets/depreciation/depreciation_run_form.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "assets/depreciation/depreciation_run.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/child_screen.h"
+#include "kit/session.h"
+#include "kit/work/long_task.h"
+#include "services/login_state.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::assets {
+
+namespace {
+
+namespace run_form_texts {
+const QString monthly_caption = QString::fromUtf8("محاسبه/حذف استهلاك ماهيانه & اموال");
+const QString yearly_caption = QString::fromUtf8("محاسبه/حذف استهلاك ساليانه & اموال");
+const QString run_label = QString::fromUtf8("محاسبه استهلاك براي ماه");
+const QString undo_label = QString::fromUtf8("حذف استهلاك براي ماه");
+const QString tail_label = QString::fromUtf8("صورت گيرد");
+const QString account_label = QString::fromUtf8("معين اموال");
+const QString scrap_run = QString::fromUtf8(
+    "درج كليد اسقاط بصورت خودكار براي اموالي كه بعد از محاسبه استهلاك ارزش دفتري آنها برابر ارزش اسقاط ميگردد");
+const QString scrap_undo = QString::fromUtf8(
+    "حذف كليد اسقاط بصورت خودكار براي اموالي كه بعد از حذف محاسبه استهلاك ارزش دفتري آنها بيش از ارزش اسقاط ميگردد");
+const QString question = QString::fromUtf8(" آيا شما مطمئن هستيد ..... ادامه");
+const QString no_right = QString::fromUtf8(" شما مجوز اين عمل را نداريد ");
+const QString ok_caption = QString::fromUtf8("تاييد");
+const QString cancel_caption = QString::fromUtf8("انصراف");
+} // namespace run_form_texts
+
+// The menu right the runs stand under, read again when `ok` is pressed.
+const QString run_right = QStringLiteral("MENU_AMVAL_CALC");
+
+} // namespace
+
+QString depreciation_run_form::form_name(bool yearly)
+{
+    return yearly ? QStringLiteral("amval_asset_calc_year") : QStringLiteral("amval_asset_calc");
+}
+
+depreciation_run_form::depreciation_run_form(login_state& state, bool yearly, QWidget* parent)
+    : QWidget(parent), state_(state), yearly_(yearly)
+{
+    using namespace run_form_texts;
+    QVBoxLayout* column = kit::begin_child_screen(this, form_name(yearly), yearly ? yearly_caption : monthly_caption);
+    apply_form_look(this);
+
+    action_ = new QComboBox(this);
+    action_->setObjectName(QStringLiteral("no_amal"));
+    action_->addItems({depreciation_texts::run, depreciation_texts::undo});
+    month_ = new QComboBox(this);
+    month_->setObjectName(QStringLiteral("mah"));
+    if (!yearly)
+        month_->addItems(month_names());
+    account_ = new QComboBox(this);
+    account_->setObjectName(QStringLiteral("moein_list"));
+    for (const QVariantList& r : kit::session_connection(state).rows(
+             QStringLiteral("SELECT number, name FROM amval_moein WHERE company = ? ORDER BY number"), {state.current_company}))
+        account_->addItem(r[1].toString().trimmed(), r[0].toString().trimmed());
+    account_->setCurrentIndex(-1);
+    for (QComboBox* list : {action_, month_, account_}) {
+        list->setEditable(false);
+        list->installEventFilter(this);
+    }
+    connect(action_, &QComboBox::currentIndexChanged, this, [this] { action_chosen(); });
+
+    auto* action_row = new QHBoxLayout;
+    action_row->addWidget(action_);
+    action_row->addStretch(1);
+    column->addLayout(action_row);
+
+    auto* month_row = new QHBoxLayout;
+    if (!yearly) {
+        label_ = new QLabel(run_label, this);
+        label_->setObjectName(QStringLiteral("Label1"));
+        month_row->addWidget(label_);
+    }
+    month_row->addWidget(month_);
+    if (!yearly)
+        month_row->addWidget(new QLabel(tail_label, this));
+    month_row->addStretch(1);
+    column->addLayout(month_row);
+
+    auto* account_row = new QHBoxLayout;
+    account_row->addWidget(new QLabel(account_label, this));
+    account_row->addWidget(account_, 1);
+    column->addLayout(account_row);
+
+    scrap_ = new QCheckBox(scrap_run, this);
+    scrap_->setObjectName(QStringLiteral("Check1"));
+    column->addWidget(scrap_);
+
+    QPushButton* ok = kit::named_button(this, QStringLiteral("ok"), ok_caption);
+    QPushButton* cancel = kit::named_button(this, QStringLiteral("anseraf"), cancel_caption);
+    connect(ok, &QPushButton::clicked, this, [this] { press_ok(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { close_form(this); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+}
+
+bool depreciation_run_form::eventFilter(QObject* watched, QEvent* event)
+{
+    // The lists take no typing: their texts stay one of their entries.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void depreciation_run_form::action_chosen()
+{
+    using namespace run_form_texts;
+    const bool run = action_->currentIndex() == 0;
+    if (label_)
+        label_->setText(run ? run_label : undo_label);
+    scrap_->setText(run ? scrap_run : scrap_undo);
+}
+
+void depreciation_run_form::press_ok()
+{
+    using namespace run_form_texts;
+    if (!ask_question(question))
+        return;
+    const store::login who = kit::store_login(state_);
+    if (!who.allowed(run_right)) {
+        show_message(no_right);
+        return;
+    }
+    run_request request;
+    request.fiscal_year = state_.current_fiscal_year.trimmed().toInt();
+    request.month = yearly_ ? 0 : month_number(month_->currentText());
+    if (account_->currentIndex() >= 0)
+        request.account = asset_account{account_->currentData().toString(), account_->currentText()};
+    request.scrap = scrap_->isChecked();
+    const bool run = action_->currentIndex() == 0;
+    try {
+        const std::optional<run_outcome> outcome = kit::run_long_on<run_outcome>(
+            this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& progress) {
+                store::login on = who;
+                on.conn = &conn;
+                if (yearly_) {
+                    // The month being booked shows in the month list.
+                    if (run)
+                        return run_year(on, request, progress);
+                    undo_year(on, request, progress);
+                    return run_outcome::done;
+                }
+                if (run)
+                    return run_month(on, request, progress);
+                undo_month(on, request, progress);
+                return run_outcome::done;
+            });
+        if (!outcome)
+            return;
+        if (*outcome == run_outcome::refused) {
+            show_message(yearly_ ? depreciation_texts::year_already_run : depreciation_texts::month_already_run);
+            return;
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return;
+    }
+    show_notice(run ? depreciation_texts::run_done : depreciation_texts::undo_done);
+}
+
+} // namespace kavon::assets

@@ -1,0 +1,92 @@
+#include "assets/depreciation/production_form.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+#include "assets/asset_card.h"
+#include "assets/depreciation/depreciation_run.h"
+#include "assets/depreciation/production_records.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/session.h"
+#include "services/login_state.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::assets {
+
+using kit::field_kind;
+
+record::record_screen_declaration production_form::declaration()
+{
+    record::record_screen_declaration d;
+    d.form_name = QStringLiteral("amval_machine");
+    d.caption = QString::fromUtf8("ثبت توليدات & اموال");
+    d.delete_question = production_texts::delete_question;
+    d.reg = production_register();
+    d.table = QStringLiteral("amval_machine");
+    d.key_column = QStringLiteral("serial");
+    d.key_box = QStringLiteral("mserial");
+    d.right_key = asset_rights::update;
+    d.delete_right_key = asset_rights::remove;
+    d.fields = {kit::field(QStringLiteral("mserial"), QString::fromUtf8("شماره"), QStringLiteral("serial"), 9, field_kind::code),
+                kit::field(QStringLiteral("label"), QString::fromUtf8("كد اموال"), QStringLiteral("label"), 20),
+                kit::shown_field(QStringLiteral("label_name"), QString::fromUtf8("نام اموال")),
+                kit::shown_field(QStringLiteral("ravash"), QString::fromUtf8("روش محاسبه استهلاك"))};
+    for (int m = 1; m <= 12; ++m)
+        d.fields.push_back(kit::field(QStringLiteral("month%1").arg(m), month_names().value(m - 1),
+                                      QStringLiteral("month%1").arg(m), 9, field_kind::number));
+    d.fields.push_back(kit::field(QStringLiteral("mattach"), QString::fromUtf8("توضيحات"), QStringLiteral("attach"), 500,
+                                  field_kind::notes));
+    return d;
+}
+
+production_form::production_form(login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(declaration(), access, parent), state_(state)
+{
+    set_child_form(this);
+    set_login(state);
+    if (auto* label = fields()->box_as<QLineEdit>(QStringLiteral("label")))
+        label->installEventFilter(this);
+    resize(760, 520);
+}
+
+void production_form::show_card(const QString& label)
+{
+    const card_name_method card = card_of(kit::session_connection(state_), state_.current_company, label);
+    if (auto* name = fields()->box_as<QLineEdit>(QStringLiteral("label_name")))
+        name->setText(card.name);
+    if (auto* ravash = fields()->box_as<QLineEdit>(QStringLiteral("ravash")))
+        ravash->setText(card.ravash);
+}
+
+void production_form::after_show(const kit::field_row& row)
+{
+    show_card(row.value(QStringLiteral("label")).toString());
+    // A month that produced nothing shows an empty box.
+    for (int m = 1; m <= 12; ++m)
+        if (auto* box = fields()->box_as<QLineEdit>(QStringLiteral("month%1").arg(m)); box && box->text().trimmed() == u'0')
+            box->clear();
+}
+
+void production_form::clear_fields()
+{
+    record_screen::clear_fields();
+    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
+        serial->setText(QStringLiteral("0"));
+}
+
+void production_form::prepare_new()
+{
+    record_screen::prepare_new();
+    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
+        serial->setText(QString::number(next_production_serial(kit::session_connection(state_), state_.current_company)));
+}
+
+bool production_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        if (auto* label = fields()->box_as<QLineEdit>(QStringLiteral("label")); watched == label && label->isEnabled())
+            show_card(label->text());
+    return record_screen::eventFilter(watched, event);
+}
+
+} // namespace kavon::assets

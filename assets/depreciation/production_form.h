@@ -1,0 +1,32 @@
+#pragma once
+#include "kit/record/record_screen.h"
+
+namespace kavon {
+struct login_state;
+}
+
+namespace kavon::assets {
+
+// The production records screen `amval_machine`: the record's number, the
+// asset label with the card's name and method, the twelve months and the
+// description; the number a new record shows is the next free one now,
+// the register giving the real one at save.
+class production_form : public record::record_screen {
+    Q_OBJECT
+public:
+    explicit production_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+
+    static record::record_screen_declaration declaration();
+
+protected:
+    void after_show(const kit::field_row& row) override;
+    void clear_fields() override;
+    void prepare_new() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void show_card(const QString& label);
+    login_state& state_;
+};
+
+} // namespace kavon::assets

@@ -1,0 +1,124 @@
+#include "assets/depreciation/repair_form.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+#include "assets/asset_card.h"
+#include "assets/depreciation/repair_records.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/search/search_panel.h"
+#include "kit/session.h"
+#include "services/login_state.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::assets {
+
+using kit::field_kind;
+
+record::record_screen_declaration repair_form::declaration()
+{
+    record::record_screen_declaration d;
+    d.form_name = QStringLiteral("amval_tamir");
+    d.caption = QString::fromUtf8(" اسناد تعميرات اساسي & اموال");
+    d.delete_question = QString::fromUtf8(" سند بطور كامل حذف ميگردد ..... ادامه");
+    d.reg = repair_register();
+    d.table = QStringLiteral("amval_tamir");
+    d.key_column = QStringLiteral("serial");
+    d.key_box = QStringLiteral("mserial");
+    d.right_key = asset_rights::update;
+    d.delete_right_key = asset_rights::remove;
+    d.fields = {kit::field(QStringLiteral("mserial"), QString::fromUtf8("رديف سند"), QStringLiteral("serial"), 9, field_kind::code),
+                kit::field(QStringLiteral("mdate"), QString::fromUtf8("تاريخ ثبت"), QStringLiteral("date"), 10, field_kind::date),
+                kit::field(QStringLiteral("MLABEL"), QString::fromUtf8("پلاك"), QStringLiteral("label"), 20),
+                kit::field(QStringLiteral("mpart"), QString::fromUtf8("كد كالا"), QStringLiteral("part"), 20, field_kind::code),
+                kit::shown_field(QStringLiteral("mpart_name"), QString::fromUtf8("نام دارايي")),
+                kit::shown_field(QStringLiteral("mpart_unit"), QString::fromUtf8("واحد دارايي")),
+                kit::field(QStringLiteral("mtamir_name"), QString::fromUtf8("نام تعميرگاه"), QStringLiteral("tamir_name"), 50),
+                kit::field(QStringLiteral("mtamir_date"), QString::fromUtf8("تاريخ تعمير"), QStringLiteral("tamir_date"), 10,
+                           field_kind::date),
+                kit::field(QStringLiteral("mtamir_tel"), QString::fromUtf8("تلفن تعميرگاه"), QStringLiteral("tamir_tel"), 20),
+                kit::field(QStringLiteral("mtamir_money"), QString::fromUtf8("مبلغ تعمير"), QStringLiteral("tamir_money"), 11,
+                           field_kind::amount),
+                kit::field(QStringLiteral("mattach"), QString::fromUtf8("ملاحظات"), QStringLiteral("attach"), 1000,
+                           field_kind::notes)};
+    d.search_tab_caption = QString::fromUtf8(" جستجو ");
+    d.search_before_list = true;
+    d.search_stays_on_tab = true;
+    d.search_button_caption = QString::fromUtf8("محاسبه");
+    kit::filter_decl serial = kit::range_filter(QStringLiteral("m_serial1"), QStringLiteral("m_serial2"),
+                                                QStringLiteral("SSCommand15"), QString::fromUtf8("رديف سند"),
+                                                QStringLiteral("serial"));
+    serial.number = true;
+    kit::filter_decl money = kit::range_filter(QStringLiteral("m_tamir_money1"), QStringLiteral("m_tamir_money2"),
+                                               QStringLiteral("SSCommand1"), QString::fromUtf8("از مبلغ تعمير"),
+                                               QStringLiteral("tamir_money"));
+    money.number = true;
+    d.search_filters = {serial,
+                        kit::date_range_filter(QStringLiteral("m_date1"), QStringLiteral("m_date2"), QStringLiteral("SSCommand2"),
+                                               QString::fromUtf8("از تاريخ ثبت"), QStringLiteral("date")),
+                        kit::equal_filter(QStringLiteral("m_label"), QString::fromUtf8("پلاك دارايي"), QStringLiteral("label")),
+                        kit::contains_filter(QStringLiteral("m_tamir_name"), QString::fromUtf8("نام تعميرگاه"),
+                                             QStringLiteral("tamir_name")),
+                        kit::date_range_filter(QStringLiteral("m_tamir_date1"), QStringLiteral("m_tamir_date2"),
+                                               QStringLiteral("SSCommand3"), QString::fromUtf8("از تاريخ تعمير"),
+                                               QStringLiteral("tamir_date")),
+                        kit::equal_filter(QStringLiteral("m_tamir_tel"), QString::fromUtf8("تلفن تعميرگاه"),
+                                          QStringLiteral("tamir_tel")),
+                        money,
+                        kit::contains_filter(QStringLiteral("m_attach"), QString::fromUtf8("ملاحظات"), QStringLiteral("attach"))};
+    d.list_shows_result = true;
+    d.list_columns = {QStringLiteral("tamir_money"), QStringLiteral("tamir_name"), QStringLiteral("part"),
+                      QStringLiteral("label"), QStringLiteral("date"), QStringLiteral("serial")};
+    d.list_headers = {QString::fromUtf8("مبلغ تعمير"), QString::fromUtf8("نام تعميرگاه"), QString::fromUtf8("كد دارايي"),
+                      QString::fromUtf8("پلاك دارايي"), QString::fromUtf8("تاريخ"), QString::fromUtf8("رديف")};
+    d.list_key_in_place = true;
+    return d;
+}
+
+repair_form::repair_form(login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(declaration(), access, parent), state_(state)
+{
+    set_child_form(this);
+    set_login(state);
+    if (auto* label = fields()->box_as<QLineEdit>(QStringLiteral("MLABEL")))
+        label->installEventFilter(this);
+    resize(800, 560);
+}
+
+void repair_form::show_card(const QString& label)
+{
+    const repaired_card card = repaired_card_of(kit::session_connection(state_), state_.current_company, label);
+    const auto set = [this](const char* box, const QString& text) {
+        if (auto* b = fields()->box_as<QLineEdit>(QLatin1String(box)))
+            b->setText(text);
+    };
+    set("mpart", card.part);
+    set("mpart_name", card.name);
+    set("mpart_unit", card.unit);
+}
+
+void repair_form::after_show(const kit::field_row& row) { show_card(row.value(QStringLiteral("label")).toString()); }
+
+void repair_form::clear_fields()
+{
+    record_screen::clear_fields();
+    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
+        serial->setText(QStringLiteral("0"));
+}
+
+void repair_form::prepare_new()
+{
+    record_screen::prepare_new();
+    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
+        serial->setText(QString::number(next_repair_serial(kit::session_connection(state_), state_.current_company)));
+}
+
+bool repair_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        if (auto* label = fields()->box_as<QLineEdit>(QStringLiteral("MLABEL")); watched == label && label->isEnabled())
+            show_card(label->text());
+    return record_screen::eventFilter(watched, event);
+}
+
+} // namespace kavon::assets

@@ -1,0 +1,91 @@
+// The major repairs screen as a person uses it: New shows the next number,
+// leaving the label shows the card's item code, name and unit, the
+// document saves, the shop filter finds names containing the text.
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "access/user_rights.h"
+#include "assets/depreciation/repair_form.h"
+#include "database/connection.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/search/search_panel.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::assets;
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+}
+
+class tst_repair_form : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+
+    static QLineEdit* box(repair_form& f, const char* name) { return f.fields()->box_as<QLineEdit>(QString::fromLatin1(name)); }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        fixture_.create(*conn_, {"amval_sanad", "amval_tamir", "amval_carbar_control", "carbar_control", "tables_status"});
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        state_ = test::admin_session(conn_, 1, 1);
+        current_login() = state_;
+        rights_result r;
+        r.held.insert(QStringLiteral("MENU_AMVAL_UPDATEABLE"));
+        r.held.insert(QStringLiteral("MENU_AMVAL_DELETEABLE"));
+        current_rights().set(r);
+        dialogues_.start();
+        test::put_row(*conn_, QStringLiteral("amval_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QStringLiteral("10")},
+                       {QStringLiteral("part"), QStringLiteral("P7")}, {QStringLiteral("label_name"), u("دستگاه پرس")},
+                       {QStringLiteral("unit"), u("عدد")}});
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    void enter_and_search()
+    {
+        repair_form form(state_);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (const char* shop : {"تعميرگاه مركزي", "كارگاه شرق"}) {
+            form.append();
+            box(form, "MLABEL")->setFocus();
+            box(form, "MLABEL")->setText(QStringLiteral("10"));
+            box(form, "mtamir_name")->setFocus();
+            QCOMPARE(box(form, "mpart")->text(), QStringLiteral("P7"));
+            QCOMPARE(box(form, "mpart_name")->text(), u("دستگاه پرس"));
+            QCOMPARE(box(form, "mpart_unit")->text(), u("عدد"));
+            box(form, "mtamir_name")->setText(u(shop));
+            box(form, "mtamir_money")->setText(QStringLiteral("1250000"));
+            QVERIFY2(form.save(), qPrintable(dialogues_.shown.join(u'|')));
+        }
+        QCOMPARE(conn_->rows(QStringLiteral("SELECT serial, part, tamir_money FROM amval_tamir ORDER BY serial")).size(), size_t(2));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT part FROM amval_tamir WHERE serial = 2")).toString().trimmed(), QStringLiteral("P7"));
+        form.search_panel()->box_as<QLineEdit>(QStringLiteral("m_tamir_name"))->setText(u("مركز"));
+        QVERIFY(form.search());
+        auto* list = form.findChild<QTableView*>(QStringLiteral("SSDBGrid2"));
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 1);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_repair_form)
+#include "tst_repair_form.moc"
