@@ -1,15 +1,43 @@
 #include "assets/assets_forms.h"
 
 #include "assets/asset_card_form.h"
+#include "assets/asset_finalise.h"
+#include "assets/asset_setup.h"
 #include "assets/assets_usage.h"
+#include "kit/finalise/finalise_dialog.h"
 #include "kit/opener.h"
+#include "kit/settings/settings_page.h"
 
 namespace kavon::assets {
+
+namespace {
+
+// Asset administration: finalising by label range (modal, from the card's
+// `final` button), un-finalising (from its menu item, staying open) and the
+// settings.
+void register_asset_admin_forms()
+{
+    form_registry& r = form_registry::instance();
+    r.add(asset_finalise_forms::finalise, [](const form_args&) -> QWidget* {
+        return new kit::finalise_dialog(asset_finalise_member(), current_login());
+    });
+    r.add(asset_finalise_forms::unfinalise, [](const form_args&) -> QWidget* {
+        return new kit::finalise_dialog(asset_unfinalise_member(), current_login(), nullptr,
+                                        kit::period_action::unfinalise);
+    });
+    // The settings with their runs, modal; Esc closes.
+    r.add(asset_setup_texts::form, [](const form_args&) -> QWidget* {
+        return new kit::settings_dialog(asset_setup_page(), current_login());
+    });
+}
+
+} // namespace
 
 void register_asset_forms()
 {
     kit::add_record_screen<asset_card_form>(QStringLiteral("AMVAL_CART"), true);
     register_assets_usage();
+    register_asset_admin_forms();
 }
 
 } // namespace kavon::assets
