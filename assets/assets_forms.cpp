@@ -2,6 +2,7 @@
 
 #include "assets/asset_card_form.h"
 #include "assets/asset_finalise.h"
+#include "assets/asset_log.h"
 #include "assets/asset_setup.h"
 #include "assets/assets_usage.h"
 #include "kit/finalise/finalise_dialog.h"
@@ -29,6 +30,8 @@ void register_asset_admin_forms()
     r.add(asset_setup_texts::form, [](const form_args&) -> QWidget* {
         return new kit::settings_dialog(asset_setup_page(), current_login());
     });
+    // The activity log, under its menu item's right.
+    register_asset_log_form();
 }
 
 } // namespace
