@@ -11,6 +11,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/register_store.h"
+#include "tests/assets/typed_card.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -270,37 +271,7 @@ private slots:
         {
             transaction tx(*conn_);
             if (meanwhile == QLatin1String("save")) {
-                declared_record r;
-                const QString label = QStringLiteral("5");
-                const auto s = [](const char* text) { return QString::fromUtf8(text); };
-                const auto set = [&r](const char* column, const QVariant& v) { r.row.set(QString::fromLatin1(column), v); };
-        set("label", label);
-        set("label_name", s("ميز كار"));
-        set("pelak", QStringLiteral("P-1"));
-        set("barcode", QStringLiteral("B-1"));
-        set("serial", QStringLiteral("S-9"));
-        set("model", QStringLiteral("M-2"));
-        set("part", QStringLiteral("12"));
-        set("unit", s("عدد"));
-        set("tabag", s("اداري"));
-        set("band", s("مبلمان"));
-        set("moein", QStringLiteral("11"));
-        set("moein_asset", QStringLiteral("8101"));
-        set("taf_asset", QStringLiteral("20"));
-        set("kharid_price", QStringLiteral("1,500"));
-        set("tamam", QStringLiteral("1000"));
-        set("date", QStringLiteral("1402/01/15"));
-        set("ravash", s("مستقيم"));
-        set("mofid", QStringLiteral("5"));
-        set("zarib", QString());
-        set("tolid", QString());
-        set("asset_first", QStringLiteral("100"));
-        set("asset_before", QStringLiteral("50"));
-        set("attach", s("توضيح"));
-        set("amani", 1);
-        set("amani_person", s("احمد"));
-        set("car", 1);
-        set("car_number", QStringLiteral("12ب345"));
+                const declared_record r = test::typed_card(QStringLiteral("5"));
                 const save_outcome saved = store::register_store(*asset_card_register(), who()).save(r, nullptr);
                 QVERIFY2(saved.ok(), qPrintable(saved.message));
                 conn_->exec(QStringLiteral("DELETE FROM amval_sanad_save"));
