@@ -1,7 +1,10 @@
 #include "assets/asset_label_change.h"
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/store/code_rewrite.h"
+#include "kit/settings/settings_page.h"
+#include "services/ui/messages.h"
 
 namespace kavon::assets {
 
@@ -51,6 +54,37 @@ std::optional<label_change_refusal> change_label(const store::login& who, const 
     if (refused)
         return inside_refusal ? inside_refusal : label_change_refusal{*refused, QString()};
     return std::nullopt;
+}
+
+kit::settings_page_decl label_change_page()
+{
+    kit::settings_page_decl d;
+    d.form_name = label_change_texts::form;
+    d.caption = QStringLiteral("تغيير كد اموال & اموال");
+    d.fields = {kit::field(QStringLiteral("part_old"), QStringLiteral("كد قديمي"), QStringLiteral("part_old"), 20),
+                kit::field(QStringLiteral("part_new"), QStringLiteral("كد جديد"), QStringLiteral("part_new"), 20)};
+    d.run = [](kit::settings_page& page, const kit::field_row& values) {
+        try {
+            const std::optional<label_change_refusal> refused =
+                change_label(kit::store_login(page.state()), values.value(QStringLiteral("part_old")).toString(),
+                             values.value(QStringLiteral("part_new")).toString(),
+                             [] { return ask_question(label_change_texts::question); });
+            return refused ? store::save_outcome::refused(refused->message, refused->focus) : store::save_outcome::done();
+        } catch (const db_error& e) {
+            report_db_error(e);
+            return store::save_outcome::refused(QString());
+        }
+    };
+    d.ok_caption = QStringLiteral("تاييد");
+    d.cancel_caption = QStringLiteral("خروج");
+    d.ok_button = QStringLiteral("Command1");
+    d.cancel_button = QStringLiteral("Command2");
+    d.done_notice = label_change_texts::done;
+    d.in_dialog = true;
+    // The settings' right, which opens this screen, is read again at the
+    // change.
+    d.right = QStringLiteral("menu_amval_setup");
+    return d;
 }
 
 } // namespace kavon::assets

@@ -5,6 +5,10 @@
 
 #include "database/store/register_store.h"
 
+namespace kavon::kit {
+struct settings_page_decl;
+}
+
 namespace kavon::assets {
 
 // Fixed texts of the label change.
@@ -42,5 +46,10 @@ std::optional<label_change_refusal> label_change_check(connection& conn, short c
 // when done. Throws db_error when a statement fails; nothing is kept then.
 std::optional<label_change_refusal> change_label(const store::login& who, const QString& old_label,
                                                  const QString& new_label, const std::function<bool()>& go_on = {});
+
+// The label change screen `amval_rename_code`: the old and the new label,
+// `Command1` asks and changes, the boxes keep their texts; opened from the
+// asset settings.
+kit::settings_page_decl label_change_page();
 
 } // namespace kavon::assets

@@ -114,7 +114,17 @@ kit::settings_page_decl asset_setup_page()
     fill.button = QStringLiteral("SSCommand2");
     fill.caption = QStringLiteral("تنظيم اموال");
     fill.run = [](kit::settings_page& page) { run_after(page, asset_setup_texts::fill_question, &fill_in_from_items); };
-    d.actions = {rebuild, fill};
+    // Doors to the exchange files and the label change.
+    const auto door = [](const char* button, const QString& caption, const QString& form) {
+        kit::page_action a;
+        a.button = QString::fromLatin1(button);
+        a.caption = caption;
+        a.form = form;
+        return a;
+    };
+    d.actions = {rebuild, fill, door("SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("amval_sanad_export")),
+                 door("SSCommand5", QStringLiteral("دريافت اسناد"), QStringLiteral("amval_sanad_import")),
+                 door("SSCommand8", QStringLiteral("تغيير کد اموال"), QStringLiteral("amval_rename_code"))};
     return d;
 }
 

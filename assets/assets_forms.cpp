@@ -2,6 +2,7 @@
 
 #include "assets/asset_card_form.h"
 #include "assets/asset_finalise.h"
+#include "assets/asset_label_change.h"
 #include "assets/asset_log.h"
 #include "assets/asset_setup.h"
 #include "assets/assets_usage.h"
@@ -29,6 +30,10 @@ void register_asset_admin_forms()
     // The settings with their runs, modal; Esc closes.
     r.add(asset_setup_texts::form, [](const form_args&) -> QWidget* {
         return new kit::settings_dialog(asset_setup_page(), current_login());
+    });
+    // The label change, modal, from the settings.
+    r.add(label_change_texts::form, [](const form_args&) -> QWidget* {
+        return new kit::settings_dialog(label_change_page(), current_login());
     });
     // The activity log, under its menu item's right.
     register_asset_log_form();
