@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "masterdata/lists/list_definitions.h"
 #include "services/ui/look.h"
@@ -14,10 +15,17 @@ namespace {
 struct tree_caption {
     const char* tree;
     const char* caption;
+    // The root's text (null: the caption) and the leaves' order (empty:
+    // the lists first, then the screens).
+    const char* root = nullptr;
+    std::vector<const char*> order{};
 };
 const tree_caption trees[] = {
     {"file_base", "اطلاعات پايه اشخاص تجاري"},
-    {"amval_base", "اطلاعات پايه اموال"},
+    {"amval_base", "اطلاعات پايه اموال و دارايي ثابت", "اطلاعات پايه",
+     {"تعريف معاونت", "تعريف اداره كل", "تعريف شعبه", "تعريف ساختمان", "تعريف اتاق", "تعريف شاخص اموال",
+      "تعريف پرسنل", "تعريف كالا", "تعريف واحد کالا", "تعريف طبقه بندي کالا", "تعريف گروه بندي کالا", "تعريف انبار",
+      "تعريف معين اموال"}},
 };
 
 // Nodes that open a register's screen rather than a list: the tree, the
@@ -26,6 +34,10 @@ const tree_caption trees[] = {
 const list_opener screen_nodes[] = {
     {"amval_base", "تعريف كالا", "stock_part", "menu_amval8"},
     {"amval_base", "تعريف انبار", "stock_stock", "menu_amval12"},
+};
+// Nodes that open a screen under the node's right alone.
+const list_opener own_screen_nodes[] = {
+    {"amval_base", "تعريف معين اموال", "amval_moein", "menu_amval13"},
 };
 
 } // namespace
@@ -70,7 +82,7 @@ void declare_base_trees()
         d.form = QString::fromLatin1(t.tree);
         d.caption = QString::fromUtf8(t.caption);
         d.may_open = held_keys_rule();
-        launcher_root root{d.caption, {}};
+        launcher_root root{t.root ? QString::fromUtf8(t.root) : d.caption, {}};
         for (const list_opener& o : list_openers())
             if (d.form == QLatin1String(o.opener))
                 root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),
@@ -79,6 +91,19 @@ void declare_base_trees()
             if (d.form == QLatin1String(o.opener))
                 root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),
                                        {QString::fromLatin1(o.right_key), QStringLiteral("menu_stock_base")}});
+        for (const list_opener& o : own_screen_nodes)
+            if (d.form == QLatin1String(o.opener))
+                root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),
+                                       {QString::fromLatin1(o.right_key)}});
+        if (!t.order.empty()) {
+            const auto place = [&](const launcher_leaf& leaf) {
+                const auto at = std::find_if(t.order.begin(), t.order.end(),
+                                             [&](const char* text) { return leaf.text == QString::fromUtf8(text); });
+                return at - t.order.begin();
+            };
+            std::stable_sort(root.leaves.begin(), root.leaves.end(),
+                             [&](const launcher_leaf& a, const launcher_leaf& b) { return place(a) < place(b); });
+        }
         d.roots.push_back(std::move(root));
         add_launcher(std::move(d));
     }
