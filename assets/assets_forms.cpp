@@ -1,5 +1,6 @@
 #include "assets/assets_forms.h"
 
+#include "assets/asset_accounts.h"
 #include "assets/asset_card_form.h"
 #include "assets/asset_finalise.h"
 #include "assets/asset_label_change.h"
@@ -34,6 +35,10 @@ void register_asset_admin_forms()
     // The label change, modal, from the settings.
     r.add(label_change_texts::form, [](const form_args&) -> QWidget* {
         return new kit::settings_dialog(label_change_page(), current_login());
+    });
+    // The asset accounts, modal, from the base-data tree.
+    r.add(asset_account_texts::form, [](const form_args&) -> QWidget* {
+        return new asset_accounts_form(current_login());
     });
     // The activity log, under its menu item's right.
     register_asset_log_form();

@@ -10,10 +10,12 @@
 #include <QtTest>
 
 #include "access/user_rights.h"
+#include "assets/asset_accounts.h"
 #include "assets/asset_label_change.h"
 #include "assets/assets_forms.h"
 #include "database/connection.h"
 #include "kit/finalise/finalise_dialog.h"
+#include "kit/grid/line_grid.h"
 #include "kit/opener.h"
 #include "kit/settings/settings_page.h"
 #include "tests/support/admin_session.h"
@@ -49,7 +51,9 @@ private slots:
                                  QStringLiteral("amval_carbar_control"), QStringLiteral("amval_sanad_save"),
                                  QStringLiteral("amval_situation"), QStringLiteral("amval_shakhas"),
                                  QStringLiteral("amval_machine"), QStringLiteral("amval_tamir"),
-                                 QStringLiteral("amval_gardan"), QStringLiteral("tables_status")});
+                                 QStringLiteral("amval_gardan"), QStringLiteral("tables_status"),
+                                 QStringLiteral("amval_moein"), QStringLiteral("hasab_hasab")});
+        conn_->exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, company) VALUES ('81', 'هزينه', 4, 1)"));
     }
     void init()
     {
@@ -122,6 +126,29 @@ private slots:
         QCOMPARE(dialogues_.shown, (QStringList{label_change_texts::question, label_change_texts::done}));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT label FROM amval_sanad")).toString(), QStringLiteral("B7"));
         QCOMPARE(old_box->text(), QStringLiteral("A7"));
+    }
+
+    // The expense account's name must be a level-4 account's and brings
+    // its code; the asset account's name is kept as typed; a named line
+    // without its code refuses the save with its text.
+    void asset_accounts()
+    {
+        std::unique_ptr<asset_accounts_form> form = open<asset_accounts_form>("amval_moein");
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("ليست معين اموال & اموال "));
+        kit::line_grid* grid = form->grid();
+        QCOMPARE(grid->columnCount(), 4);
+        QVERIFY(!grid->enter_text(0, 0, QStringLiteral("نيست")));
+        QVERIFY(grid->enter_text(0, 0, QStringLiteral("هزينه")));
+        QCOMPARE(grid->cell(0, 1), QStringLiteral("81"));
+        grid->take_typed_text(0, 2, QStringLiteral("مبل"));
+        dialogues_.clear();
+        QVERIFY(!form->save());
+        QCOMPARE(dialogues_.shown, QStringList{asset_account_texts::no_code});
+        grid->set_cell(0, 3, QStringLiteral("101"));
+        QVERIFY(form->save());
+        QCOMPARE(conn_->rows(QStringLiteral("SELECT name, number, moein FROM amval_moein WHERE company = 1")),
+                 (std::vector<QVariantList>{{QStringLiteral("مبل"), QStringLiteral("101"), QStringLiteral("81")}}));
     }
 
     void unfinalise_dialog()
