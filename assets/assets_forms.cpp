@@ -1,8 +1,15 @@
 #include "assets/assets_forms.h"
 
+#include "assets/asset_accounts.h"
 #include "assets/asset_card_form.h"
+#include "assets/asset_finalise.h"
+#include "assets/asset_label_change.h"
+#include "assets/asset_log.h"
+#include "assets/asset_setup.h"
 #include "assets/assets_usage.h"
+#include "kit/finalise/finalise_dialog.h"
 #include "kit/opener.h"
+#include "kit/settings/settings_page.h"
 
 // Depreciation
 #include "assets/depreciation/depreciation_run_form.h"
@@ -11,6 +18,39 @@
 #include "services/login_state.h"
 
 namespace kavon::assets {
+
+namespace {
+
+// Asset administration: finalising by label range (modal, from the card's
+// `final` button), un-finalising (from its menu item, staying open) and the
+// settings.
+void register_asset_admin_forms()
+{
+    form_registry& r = form_registry::instance();
+    r.add(asset_finalise_forms::finalise, [](const form_args&) -> QWidget* {
+        return new kit::finalise_dialog(asset_finalise_member(), current_login());
+    });
+    r.add(asset_finalise_forms::unfinalise, [](const form_args&) -> QWidget* {
+        return new kit::finalise_dialog(asset_unfinalise_member(), current_login(), nullptr,
+                                        kit::period_action::unfinalise);
+    });
+    // The settings with their runs, modal; Esc closes.
+    r.add(asset_setup_texts::form, [](const form_args&) -> QWidget* {
+        return new kit::settings_dialog(asset_setup_page(), current_login());
+    });
+    // The label change, modal, from the settings.
+    r.add(label_change_texts::form, [](const form_args&) -> QWidget* {
+        return new kit::settings_dialog(label_change_page(), current_login());
+    });
+    // The asset accounts, modal, from the base-data tree.
+    r.add(asset_account_texts::form, [](const form_args&) -> QWidget* {
+        return new asset_accounts_form(current_login());
+    });
+    // The activity log, under its menu item's right.
+    register_asset_log_form();
+}
+
+} // namespace
 
 void register_asset_forms()
 {
@@ -24,6 +64,8 @@ void register_asset_forms()
         });
     kit::add_record_screen<production_form>(QStringLiteral("amval_machine"), true);
     kit::add_record_screen<repair_form>(QStringLiteral("amval_tamir"), true);
+
+    register_asset_admin_forms();
 }
 
 } // namespace kavon::assets

@@ -149,13 +149,6 @@ const store::settings_decl& contract_setup_page_row()
     return decl;
 }
 
-QString next_fiscal_year(const QString& year)
-{
-    if (!year_store::valid_year(year.trimmed()))
-        return {};
-    return QStringLiteral("%1").arg(year.trimmed().toInt() + 1, 4, 10, QLatin1Char('0'));
-}
-
 namespace {
 
 // What became of a contract of a step.

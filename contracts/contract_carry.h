@@ -43,10 +43,6 @@ QString no_year(const QString& year);
 // keep what they hold) with its log row in the contracts' log.
 const store::settings_decl& contract_setup_page_row();
 
-// The fiscal year after `year` as four digits ("1402" -> "1403"); empty for
-// a text that is no year.
-QString next_fiscal_year(const QString& year);
-
 // How a carry-over ended.
 enum class carry_outcome {
     no_situation,      // refused: no situation chosen

@@ -5,6 +5,7 @@
 #include "contracts/contract_carry.h"
 #include "contracts/contract_register.h"
 #include "database/db_error.h"
+#include "database/year_store.h"
 #include "kit/finalise/period_finalise.h"
 #include "kit/work/long_task.h"
 #include "services/login_state.h"
@@ -72,7 +73,7 @@ bool run_carry_over(kit::settings_page& page)
         // The run goes step by step beside the window; a stop is heard
         // between two steps, and what was carried stays and is said.
         const store::login who = kit::store_login(page.state());
-        const QString next = next_fiscal_year(page.state().current_fiscal_year);
+        const QString next = year_store::next_year(page.state().current_fiscal_year);
         kit::long_task_options at_steps;
         at_steps.tell_stopped = false;
         at_steps.cut_statements = false;
@@ -121,7 +122,7 @@ bool run_wipe(kit::settings_page& page)
     wipe_result r;
     try {
         busy_guard busy;
-        r = wipe_next_year(kit::store_login(page.state()), next_fiscal_year(page.state().current_fiscal_year));
+        r = wipe_next_year(kit::store_login(page.state()), year_store::next_year(page.state().current_fiscal_year));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

@@ -53,6 +53,13 @@ bool year_store::valid_year(const QString& year)
     return four.match(year).hasMatch();
 }
 
+QString year_store::next_year(const QString& year)
+{
+    if (!valid_year(year.trimmed()))
+        return {};
+    return QStringLiteral("%1").arg(year.trimmed().toInt() + 1, 4, 10, QLatin1Char('0'));
+}
+
 QString year_store::sqlite_path(const QString& year)
 {
     return data_root::file(database_name(year) + QStringLiteral(".sqlite"));

@@ -24,6 +24,9 @@ struct server_entry {
 class year_store {
 public:
     static bool valid_year(const QString& year);
+    // The fiscal year after `year` as four digits ("1402" -> "1403"); empty
+    // for a text that is no year.
+    static QString next_year(const QString& year);
     static QString database_name(const QString& year) { return QStringLiteral("account") + year; }
     // The embedded store's file for a year.
     static QString sqlite_path(const QString& year);

@@ -74,12 +74,32 @@ int run_period(const login& who, const period_run& run)
             params += where_values;
             for (const auto& [name, value] : run.set)
                 params << value;
-            conn.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
-                                     "SELECT %2, CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS VARCHAR), "
-                                     "CAST(? AS VARCHAR), CAST(? AS INTEGER) FROM %3 WHERE %4 AND (%5) ORDER BY %2")
-                          .arg(history.name, column(run.history.key), table.name, where.join(QStringLiteral(" AND ")),
-                               differs.join(QStringLiteral(" OR "))),
-                      params);
+            if (run.history.number) {
+                // A text key: each changing record's number is worked out
+                // here and its row streamed in.
+                QVariantList select_params = where_values;
+                for (const auto& [name, value] : run.set)
+                    select_params << value;
+                const std::vector<QVariantList> keys = conn.rows(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND (%4) ORDER BY %1")
+                        .arg(column(run.history.key), table.name, where.join(QStringLiteral(" AND ")),
+                             differs.join(QStringLiteral(" OR "))),
+                    select_params);
+                bulk_inserter rows(conn, history.name,
+                                   {QStringLiteral("sanad"), QStringLiteral("no_sanad"), QStringLiteral("carbar"),
+                                    QStringLiteral("amal"), QStringLiteral("datetime"), QStringLiteral("company")});
+                for (const QVariantList& key : keys)
+                    rows.add({run.history.number(key.at(0).toString()), params.at(0), params.at(1), params.at(2),
+                              params.at(3), params.at(4)});
+                rows.finish();
+            } else {
+                conn.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
+                                         "SELECT %2, CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS VARCHAR), "
+                                         "CAST(? AS VARCHAR), CAST(? AS INTEGER) FROM %3 WHERE %4 AND (%5) ORDER BY %2")
+                              .arg(history.name, column(run.history.key), table.name,
+                                   where.join(QStringLiteral(" AND ")), differs.join(QStringLiteral(" OR "))),
+                          params);
+            }
         }
         QSqlQuery update = conn.exec(
             conn.sql().update_many_sql(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),

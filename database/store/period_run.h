@@ -41,6 +41,9 @@ struct period_run {
         QString key;
         int kind = 0;
         QString action;
+        // The history's number of a record whose key is a text: the key
+        // read through this rule (null: the key column is the number).
+        qint64 (*number)(const QString&) = nullptr;
     } history{};
 };
 

@@ -34,8 +34,10 @@ finalise_dialog::finalise_dialog(const finalise_member& member, login_state& sta
     const bool reopening = action == period_action::unfinalise;
     const QString& own_tail = reopening ? member.unfinalise_to_tail : member.to_tail;
     const QString& tail = !own_tail.isEmpty() ? own_tail : reopening ? finalise_texts::reopen_to_tail : finalise_texts::to_tail;
-    range_ = new period_range_panel(member.range, !reopening, reopening || member.fixed_end, member.last_label, tail,
-                                    this, member.from_label, member.to_label);
+    const bool start_fixed = !reopening || member.unfinalise_fixed_start;
+    const bool end_fixed = reopening ? !member.unfinalise_fixed_start : member.fixed_end;
+    range_ = new period_range_panel(member.range, start_fixed, end_fixed, member.last_label, tail, this,
+                                    member.from_label, member.to_label);
 
     const kit::dialog_buttons buttons = kit::ok_cancel_help(this, finalise_texts::ok_button, finalise_texts::cancel_button,
                                                             finalise_texts::help_button, member.help_caption,
@@ -46,6 +48,14 @@ finalise_dialog::finalise_dialog(const finalise_member& member, login_state& sta
     if (member.help_key.isEmpty())
         button(QStringLiteral("help"))->hide();
     auto* column = new QVBoxLayout(this);
+    // The member's warning line, on its own colour.
+    if (const QString& warning = reopening ? member.unfinalise_warning : member.warning; !warning.isEmpty()) {
+        auto* line = new QLabel(warning, this);
+        line->setObjectName(QStringLiteral("warning"));
+        line->setAutoFillBackground(true);
+        set_background(line, QColor(199, 223, 165));
+        column->addWidget(line);
+    }
     column->addWidget(range_);
     column->addLayout(buttons.row);
 

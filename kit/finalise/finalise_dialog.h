@@ -21,8 +21,10 @@ class period_range_panel;
 // range after a question and closes, `ansaraf` closes. Date ranges use date
 // boxes, code ranges plain number boxes.
 // As the member's un-finalise dialog (`action` unfinalise) the start is
-// typed and the end fixed at the proposal; it stays open after a run with
-// the dates it showed.
+// typed and the end fixed at the proposal (or, where the member says so,
+// the start fixed and the end typed as in its finalise dialog); it stays
+// open after a run with the values it showed. A member's warning line
+// stands over the boxes on its own colour.
 class finalise_dialog : public QDialog {
     Q_OBJECT
 public:

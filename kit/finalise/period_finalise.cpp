@@ -38,6 +38,8 @@ QVariant period_finalise::bound(const QString& value) const
 {
     if (member_.range == finalise_range_kind::code)
         return value.trimmed().toLongLong();
+    if (member_.range == finalise_range_kind::text)
+        return value.trimmed();
     return value;
 }
 
@@ -172,6 +174,25 @@ finalise_range period_finalise::proposal() const
     }
     const std::optional<QString> last = read("MAX", 1);
     r.last_final = last.value_or(none);
+    if (member_.proposal == finalise_proposal::whole_span) {
+        // The lowest or highest value of every record of the kind.
+        const auto end = [&](bool highest) {
+            const QString scope = where.isEmpty() ? QStringLiteral("1 = 1") : where.join(QStringLiteral(" AND "));
+            const std::vector<QVariantList> rows = who_.db().rows(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 IS NOT NULL ORDER BY %1 %4 LIMIT 1")
+                    .arg(range, table.name, scope, highest ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                params);
+            return rows.empty() ? none : rows.front().at(0).toString();
+        };
+        if (action_ == period_action::unfinalise) {
+            r.from = end(false);
+            r.to = last ? *last : end(true);
+        } else {
+            r.from = last ? *last : end(false);
+            r.to = end(true);
+        }
+        return r;
+    }
     if (action_ == period_action::unfinalise) {
         // The run of final records, else the span of the open ones.
         if (last) {
@@ -213,6 +234,8 @@ QString period_finalise::refusal(const QString& from, const QString& to) const
                 return not_a_code;
         return bound(from).toLongLong() > bound(to).toLongLong() ? finalise_texts::range_reversed : QString();
     }
+    if (member_.range == finalise_range_kind::text)
+        return from.trimmed().toUtf8() > to.trimmed().toUtf8() ? finalise_texts::code_range_reversed : QString();
     for (const QString& date : {from, to})
         if (const QString problem = date_text_problem(date); !problem.isEmpty())
             return problem;
@@ -256,6 +279,7 @@ store::save_outcome period_finalise::run_on(connection& conn, const QString& fro
         run.history.key = member_.history_key;
         run.history.kind = member_.history_kind;
         run.history.action = finalising ? history_action::finalise : history_action::unfinalise;
+        run.history.number = member_.history_number;
         // The history names the records whose flag changes: only those are
         // updated.
         const int was = finalising ? 0 : 1;
@@ -267,7 +291,7 @@ store::save_outcome period_finalise::run_on(connection& conn, const QString& fro
     run.log.table = member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table;
     run.log.amal = finalising ? finalise_texts::amal : ultimate ? finalise_texts::ultimate_amal : finalise_texts::reopen_amal;
     run.log.text = (finalising ? member_.log_prefix : ultimate ? member_.ultimate_log_prefix : member_.unfinalise_log_prefix)
-                 + from + finalise_texts::range_between + to;
+                 + from + (member_.range_between.isEmpty() ? finalise_texts::range_between : member_.range_between) + to;
     store::login on = who_;
     on.conn = &conn;
     return store::save_outcome::done(store::run_period(on, run));

@@ -15,6 +15,9 @@ namespace kavon::kit {
 namespace finalise_texts {
 inline const QString range_reversed =
     QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\r\r") + QStringLiteral(" لطفا تصحيح نماييد ");
+// The same over a range of text codes.
+inline const QString code_range_reversed =
+    QStringLiteral(" خطا : شماره ابتدا از شماره انتها بزرگتر است ") + QStringLiteral("\r\r") + QStringLiteral(" لطفا تصحيح نماييد ");
 inline const QString question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه");
 inline const QString done = QStringLiteral(" قطعي نمودن انجام گرديد ");
 inline const QString amal = QStringLiteral("قطعي نمودن");
@@ -41,8 +44,9 @@ inline const QString ultimate_to_tail = QStringLiteral("قطعي نهايي گر
 // changeable again, or final for good (final-finalising).
 enum class period_action { finalise, unfinalise, final_finalise };
 
-// What a range runs over: Persian dates "yyyy/mm/dd" or whole-number codes.
-enum class finalise_range_kind { date, code };
+// What a range runs over: Persian dates "yyyy/mm/dd", whole-number codes,
+// or text codes (labels) compared by their bytes, held trimmed.
+enum class finalise_range_kind { date, code, text };
 
 // Where a dialog's proposal starts:
 //  - from_last_final: at the last finalised value (before any was
@@ -51,7 +55,11 @@ enum class finalise_range_kind { date, code };
 //  - open_span: from the first open value to the last open one;
 //  - open_span_else_last: the same, where no value is open the last
 //    finalised one (the empty value when none is).
-enum class finalise_proposal { from_last_final, open_span, open_span_else_last };
+//  - whole_span: over every record of the kind: finalising from the last
+//    finalised value (the lowest of all before any is final) to the highest
+//    of all; un-finalising from the lowest of all to the last finalised
+//    value (the highest of all before any is final).
+enum class finalise_proposal { from_last_final, open_span, open_span_else_last, whole_span };
 
 // One member of the finalise family: the records of one kind that a range
 // makes final, and its dialog's texts.
@@ -133,6 +141,18 @@ struct finalise_member {
     QString done_text{};
     QString unfinalise_done_text{};
     bool ask = true;
+    // The un-finalise dialog fixes the start and types the end, as the
+    // finalise dialog does (else it types the start and fixes the end).
+    bool unfinalise_fixed_start = false;
+    // The words between the range's ends in the log row (empty: the
+    // family's); the warning line over the boxes of each dialog (empty:
+    // none).
+    QString range_between{};
+    QString warning{};
+    QString unfinalise_warning{};
+    // The history's number of a record whose key is a text (a label): the
+    // key read through this rule; null: the key column is the number.
+    qint64 (*history_number)(const QString&) = nullptr;
 };
 
 // The values a dialog proposes when it opens; the empty mask (dates) or an

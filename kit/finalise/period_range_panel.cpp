@@ -53,7 +53,8 @@ QLineEdit* period_range_panel::range_box(finalise_range_kind range, const char* 
         box = new persian_date_edit(this);
     } else {
         box = new QLineEdit(this);
-        attach_number_filter(box);
+        if (range == finalise_range_kind::code)
+            attach_number_filter(box);
     }
     box->setObjectName(QLatin1String(name));
     if (fixed) {

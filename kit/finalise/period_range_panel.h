@@ -17,7 +17,8 @@ namespace kavon::kit {
 // lock picture (`image_lock`) beside the first fixed end, and their labels.
 // A fixed end takes no focus and no key: it holds the proposed value. The
 // start's and end's labels are the family's unless given. Date
-// ranges use date boxes, code ranges plain number boxes.
+// ranges use date boxes, code ranges plain number boxes, text ranges plain
+// boxes.
 class period_range_panel : public QWidget {
 public:
     period_range_panel(finalise_range_kind range, bool fixed_start, bool fixed_end, const QString& last_label,

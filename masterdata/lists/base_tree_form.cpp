@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "masterdata/lists/list_definitions.h"
 #include "services/ui/look.h"
@@ -11,17 +12,23 @@ namespace kavon::masterdata {
 
 namespace {
 
-// A tree, its window title, its root's text (empty: the title) and whether
+// A tree, its window title, its root, its leaves' order and whether
 // a refused leaf is said in a notice rather than the message form.
 struct tree_caption {
     const char* tree;
     const char* caption;
-    const char* root = "";
+    // The root's text (null: the caption) and the leaves' order (empty:
+    // the lists first, then the screens).
+    const char* root = nullptr;
+    std::vector<const char*> order{};
     bool refusal_as_notice = false;
 };
 const tree_caption trees[] = {
-    {"file_base", "اطلاعات پايه اشخاص تجاري", "اطلاعات پايه", true},
-    {"amval_base", "اطلاعات پايه اموال"},
+    {"file_base", "اطلاعات پايه اشخاص تجاري", "اطلاعات پايه", {}, true},
+    {"amval_base", "اطلاعات پايه اموال و دارايي ثابت", "اطلاعات پايه",
+     {"تعريف معاونت", "تعريف اداره كل", "تعريف شعبه", "تعريف ساختمان", "تعريف اتاق", "تعريف شاخص اموال",
+      "تعريف پرسنل", "تعريف كالا", "تعريف واحد کالا", "تعريف طبقه بندي کالا", "تعريف گروه بندي کالا", "تعريف انبار",
+      "تعريف معين اموال"}},
 };
 
 // Nodes that open a register's screen rather than a list: the tree, the
@@ -30,6 +37,10 @@ const tree_caption trees[] = {
 const list_opener screen_nodes[] = {
     {"amval_base", "تعريف كالا", "stock_part", "menu_amval8"},
     {"amval_base", "تعريف انبار", "stock_stock", "menu_amval12"},
+};
+// Nodes that open a screen under the node's right alone.
+const list_opener own_screen_nodes[] = {
+    {"amval_base", "تعريف معين اموال", "amval_moein", "menu_amval13"},
 };
 
 } // namespace
@@ -75,8 +86,7 @@ void declare_base_trees()
         d.caption = QString::fromUtf8(t.caption);
         d.may_open = held_keys_rule();
         d.refusal_as_notice = t.refusal_as_notice;
-        const QString root_text = QString::fromUtf8(t.root);
-        launcher_root root{root_text.isEmpty() ? d.caption : root_text, {}};
+        launcher_root root{t.root ? QString::fromUtf8(t.root) : d.caption, {}};
         for (const list_opener& o : list_openers())
             if (d.form == QLatin1String(o.opener))
                 root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),
@@ -85,6 +95,19 @@ void declare_base_trees()
             if (d.form == QLatin1String(o.opener))
                 root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),
                                        {QString::fromLatin1(o.right_key), QStringLiteral("menu_stock_base")}});
+        for (const list_opener& o : own_screen_nodes)
+            if (d.form == QLatin1String(o.opener))
+                root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),
+                                       {QString::fromLatin1(o.right_key)}});
+        if (!t.order.empty()) {
+            const auto place = [&](const launcher_leaf& leaf) {
+                const auto at = std::find_if(t.order.begin(), t.order.end(),
+                                             [&](const char* text) { return leaf.text == QString::fromUtf8(text); });
+                return at - t.order.begin();
+            };
+            std::stable_sort(root.leaves.begin(), root.leaves.end(),
+                             [&](const launcher_leaf& a, const launcher_leaf& b) { return place(a) < place(b); });
+        }
         d.roots.push_back(std::move(root));
         add_launcher(std::move(d));
     }

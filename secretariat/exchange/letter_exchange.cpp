@@ -19,6 +19,7 @@
 #include "database/store/typed_value.h"
 #include "database/store/logged_write.h"
 #include "database/whole_file.h"
+#include "services/files/file_set.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
 #include "secretariat/letters/letter_texts.h"
@@ -167,9 +168,9 @@ QString latest_registration(const store::login& who)
 namespace {
 
 // An export the disk did not take: said so, with the system's reason.
-QString not_written(const whole_file& file)
+QString not_written(const whole_file_set& files)
 {
-    return texts::write_failed + file_reason_text(file.error_number() ? file.error_number() : EIO);
+    return texts::write_failed + file_reason_text(files.error_number() ? files.error_number() : EIO);
 }
 
 } // namespace
@@ -188,7 +189,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
         return out;
     }
     const std::vector<int> codes = ticked(choice);
-    std::vector<std::unique_ptr<whole_file>> files;
+    whole_file_set files;
     auto failed = [&out](const QString& message) {
         out.done = false;
         out.message = message;
@@ -222,11 +223,11 @@ export_result export_letters(const store::login& who, const export_choice& choic
             params += inner;
         }
         progress.begin_step(texts::step_write + file_names[i]);
-        auto file = std::make_unique<whole_file>(folder_path(folder, file_names[i]));
-        if (!file->open())
-            return failed(not_written(*file));
+        QIODevice* device = files.open(folder_path(folder, file_names[i]));
+        if (!device)
+            return failed(not_written(files));
         {
-            recordset_writer writer(*file->device(), fields);
+            recordset_writer writer(*device, fields);
             QSqlQuery rows = who.db().exec(sql, params);
             const int width = int(fields.size());
             qint64 count = 0;
@@ -243,22 +244,20 @@ export_result export_letters(const store::login& who, const export_choice& choic
                 }
             }
             if (!writer.finish())
-                return failed(not_written(*file));
+                return failed(not_written(files));
             if (i == 0) {
                 if (count == 0)
                     return failed(texts::no_letters);
                 out.letters = count;
             }
         }
-        if (!file->sync())
-            return failed(not_written(*file));
-        files.push_back(std::move(file));
+        if (!files.sync_last())
+            return failed(not_written(files));
     }
     // The last point a stop is heard: from here the set replaces the old one.
     progress.check_stop();
-    for (const auto& file : files)
-        if (!file->commit())
-            return failed(not_written(*file));
+    if (!files.commit())
+        return failed(not_written(files));
     out.done = true;
     QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
     if (!shown.endsWith(QDir::separator()))

@@ -474,8 +474,8 @@ private slots:
 
     void next_year_names()
     {
-        QCOMPARE(next_fiscal_year(QStringLiteral("1402")), QStringLiteral("1403"));
-        QCOMPARE(next_fiscal_year(QStringLiteral("14x2")), QString());
+        QCOMPARE(year_store::next_year(QStringLiteral("1402")), QStringLiteral("1403"));
+        QCOMPARE(year_store::next_year(QStringLiteral("14x2")), QString());
     }
 };
 

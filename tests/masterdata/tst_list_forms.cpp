@@ -459,12 +459,40 @@ private slots:
     void base_tree_opens_its_nodes()
     {
         base_tree_form tree(QStringLiteral("amval_base"));
-        QCOMPARE(tree.tree()->topLevelItem(0)->childCount(), 12);   // the item and warehouse screens too
+        QCOMPARE(tree.windowTitle(), u("اطلاعات پايه اموال و دارايي ثابت"));
+        QTreeWidgetItem* root = tree.tree()->topLevelItem(0);
+        QCOMPARE(root->text(0), u("اطلاعات پايه"));
+        // The lists, the item, warehouse and asset-account screens, in
+        // their order.
+        QStringList leaves;
+        for (int i = 0; i < root->childCount(); ++i)
+            leaves << root->child(i)->text(0);
+        QCOMPARE(leaves, (QStringList{u("تعريف معاونت"), u("تعريف اداره كل"), u("تعريف شعبه"), u("تعريف ساختمان"),
+                                      u("تعريف اتاق"), u("تعريف شاخص اموال"), u("تعريف پرسنل"), u("تعريف كالا"),
+                                      u("تعريف واحد کالا"), u("تعريف طبقه بندي کالا"), u("تعريف گروه بندي کالا"),
+                                      u("تعريف انبار"), u("تعريف معين اموال")}));
         QVERIFY(!tree.open_node(u("تعريف پرسنل")));
         QCOMPARE(shown_, QStringList{opener_refusal()});
         grant({QStringLiteral("menu_amval7")});
         QVERIFY(tree.open_node(u("تعريف پرسنل")));
         QVERIFY(open_screen(QStringLiteral("list_amval_person")));
+        // The asset accounts need their node's right alone (the screen
+        // stands in here).
+        auto* view = static_cast<launcher_tree_view*>(tree.tree());
+        QTreeWidgetItem* accounts = view->findItems(u("تعريف معين اموال"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(accounts);
+        shown_.clear();
+        QCOMPARE(view->activate(accounts), leaf_outcome::refused);
+        QCOMPARE(shown_, QStringList{opener_refusal()});
+        grant({QStringLiteral("menu_amval13")});
+        form_registry::instance().add(QStringLiteral("amval_moein"), [](const form_args&) -> QWidget* {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("amval_moein"));
+            kit::mark_child_screen(w);
+            return w;
+        });
+        QCOMPARE(view->activate(accounts), leaf_outcome::opened);
+        form_registry::instance().remove(QStringLiteral("amval_moein"));
     }
 
     // The asset tree's register nodes need their own right and the stock

@@ -1,0 +1,165 @@
+#include "assets/asset_setup.h"
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/store/logged_write.h"
+#include "kit/finalise/period_finalise.h"
+#include "kit/settings/settings_page.h"
+#include "services/data/persian_date.h"
+#include "services/login_state.h"
+#include "services/ui/busy.h"
+#include "services/ui/messages.h"
+
+namespace kavon::assets {
+
+namespace {
+
+const QString cards_lock = QStringLiteral("store:amval_sanad");
+
+// The statements of one run, in order, in one transaction under the cards'
+// lock, without a log row.
+void run_statements(const store::login& who, const QStringList& statements)
+{
+    store::logged_write_if<int>(
+        who, cards_lock,
+        [&](connection& conn) {
+            for (const QString& sql : statements) {
+                QVariantList params;
+                for (int i = 0; i < sql.count(u'?'); ++i)
+                    params << int(who.company);
+                conn.exec(sql, params);
+            }
+            return 0;
+        },
+        [](const int&) { return std::optional<store::write_log>(); });
+}
+
+// The sum of `expression` over the company's value rows of the card.
+QString rows_sum(const QString& expression)
+{
+    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM amval_asset r WHERE r.company = amval_sanad.company "
+                          "AND r.label = amval_sanad.label), 0)")
+        .arg(expression);
+}
+
+// The book value of a card from its columns (`book_value`).
+const QString book_value_sql =
+    QStringLiteral("tamam + asset_add - asset - COALESCE(asset_before, 0) - asset_first");
+
+bool run_after(kit::settings_page& page, const QString& question, void (*run)(const store::login&))
+{
+    // The page's right, read again where the run starts.
+    if (!kit::store_login(page.state()).allowed(asset_setup_texts::right)) {
+        show_message(kit::finalise_texts::no_right);
+        return false;
+    }
+    if (!ask_question(question))
+        return false;
+    try {
+        busy_guard busy;
+        run(kit::store_login(page.state()));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    show_notice_text(asset_setup_texts::done);
+    return true;
+}
+
+} // namespace
+
+const store::settings_decl& asset_setup_row()
+{
+    static const store::settings_decl decl = [] {
+        store::settings_decl d;
+        d.table = QStringLiteral("amval_setup");
+        d.owned = {QStringLiteral("mah"), QStringLiteral("amval_gardan"), QStringLiteral("tamam")};
+        d.log.module = companies::module_log::amval;
+        d.log.table = QStringLiteral("amval_carbar_control");
+        d.log.text = asset_setup_texts::log_text;
+        return d;
+    }();
+    return decl;
+}
+
+kit::settings_page_decl asset_setup_page()
+{
+    kit::settings_page_decl d;
+    d.form_name = asset_setup_texts::form;
+    d.caption = QStringLiteral("تنظيمات اموال");
+    std::vector<std::pair<QVariant, QString>> months;
+    for (int m = 1; m <= 12; ++m)
+        months.emplace_back(persian_month_name(m), persian_month_name(m));
+    d.fields = {
+        kit::choice_field(QStringLiteral("mah"), QStringLiteral("اولين ماه سال مالي جديد"), QStringLiteral("mah"),
+                          months),
+        kit::check_field(QStringLiteral("amval_gardan"), QStringLiteral("اموال گرداني"), QStringLiteral("amval_gardan")),
+        kit::check_field(QStringLiteral("mtamam"),
+                         QStringLiteral("امکان ثبت اموالي که  استهلاک انباشته ابتداي دوره بيش از قيمت تمام شده باشد "
+                                        "در شرايط خاص وجود داشته باشد"),
+                         QStringLiteral("tamam")),
+    };
+    d.row = asset_setup_row();
+    d.right = asset_setup_texts::right;
+    d.ok_caption = QStringLiteral("ذخيره");
+    d.ok_button = QStringLiteral("Command1");
+    d.cancel_button = QStringLiteral("Command2");
+    kit::page_action rebuild;
+    rebuild.button = QStringLiteral("SSCommand3");
+    rebuild.caption = QStringLiteral("تنظيم مجدد استهلاک اموال");
+    rebuild.run = [](kit::settings_page& page) {
+        run_after(page, asset_setup_texts::rebuild_question, &rebuild_book_values);
+    };
+    kit::page_action fill;
+    fill.button = QStringLiteral("SSCommand2");
+    fill.caption = QStringLiteral("تنظيم اموال");
+    fill.run = [](kit::settings_page& page) { run_after(page, asset_setup_texts::fill_question, &fill_in_from_items); };
+    // Doors to the exchange files and the label change.
+    const auto door = [](const char* button, const QString& caption, const QString& form) {
+        kit::page_action a;
+        a.button = QString::fromLatin1(button);
+        a.caption = caption;
+        a.form = form;
+        return a;
+    };
+    d.actions = {rebuild, fill, door("SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("amval_sanad_export")),
+                 door("SSCommand5", QStringLiteral("دريافت اسناد"), QStringLiteral("amval_sanad_import")),
+                 door("SSCommand8", QStringLiteral("تغيير کد اموال"), QStringLiteral("amval_rename_code"))};
+    return d;
+}
+
+void rebuild_book_values(const store::login& who)
+{
+    run_statements(who, {
+        QStringLiteral("UPDATE amval_sanad SET asset = %1 WHERE company = ?").arg(rows_sum(QStringLiteral("r.asset"))),
+        QStringLiteral("UPDATE amval_sanad SET asset_add = %1 WHERE company = ?").arg(rows_sum(QStringLiteral("r.add_asset"))),
+        QStringLiteral("UPDATE amval_sanad SET daftar = %1 WHERE company = ?").arg(book_value_sql),
+    });
+}
+
+void fill_in_from_items(const store::login& who)
+{
+    QStringList statements;
+    for (const char* column : {"label_name", "unit", "tabag", "band"}) {
+        const QString card = QString::fromLatin1(column);
+        const QString item = card == QLatin1String("label_name") ? QStringLiteral("name") : card;
+        statements << QStringLiteral("UPDATE amval_sanad SET %1 = COALESCE((SELECT MAX(p.%2) FROM stock_part p "
+                                     "WHERE p.company = amval_sanad.company AND p.number = amval_sanad.part), '') "
+                                     "WHERE company = ? AND COALESCE(%1, '') = ''")
+                          .arg(card, item);
+    }
+    // The book value from the rows' sums, as `book_value` has it.
+    statements << QStringLiteral("UPDATE amval_sanad SET daftar = tamam + %1 - %2 - COALESCE(asset_before, 0) - asset_first "
+                                 "WHERE company = ?")
+                      .arg(rows_sum(QStringLiteral("r.add_asset")), rows_sum(QStringLiteral("r.asset")));
+    // The method last: it names the rows still to take the others.
+    for (const char* column : {"mofid", "zarib", "ravash"})
+        statements << QStringLiteral("UPDATE amval_asset SET %1 = (SELECT MAX(c.%1) FROM amval_sanad c "
+                                     "WHERE c.company = amval_asset.company AND c.label = amval_asset.label) "
+                                     "WHERE company = ? AND COALESCE(ravash, '') = '' AND EXISTS (SELECT 1 FROM "
+                                     "amval_sanad c WHERE c.company = amval_asset.company AND c.label = amval_asset.label)")
+                          .arg(QString::fromLatin1(column));
+    run_statements(who, statements);
+}
+
+} // namespace kavon::assets

@@ -1,0 +1,82 @@
+// A set of files written all or nothing: the new set in place with nothing
+// left beside it, or, when any file cannot be written, synced or put in
+// place, the old set byte for byte and no new file.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "services/files/file_set.h"
+#include "tests/support/test_main.h"
+
+using namespace kavon;
+
+namespace {
+
+QByteArray content(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+} // namespace
+
+class tst_files_file_set : public QObject {
+    Q_OBJECT
+
+    // Writes a.xml, b.xml and c.xml anew into `dir`, where a.xml and b.xml
+    // stand already (c.xml is new); true when the set went in place.
+    bool write_set(const QDir& dir)
+    {
+        whole_file_set set;
+        for (const char* name : {"a.xml", "b.xml", "c.xml"}) {
+            QIODevice* out = set.open(dir.filePath(QLatin1String(name)));
+            if (!out)
+                return false;
+            out->write(QByteArray("new ") + name);
+            if (!set.sync_last())
+                return false;
+        }
+        return set.commit();
+    }
+
+private slots:
+    void cleanup() { set_file_fault({}); }
+
+    void all_or_nothing_data()
+    {
+        QTest::addColumn<int>("step");   // file_step failing on b.xml; -1 none
+        QTest::newRow("all in place") << -1;
+        QTest::newRow("b cannot be made") << int(file_step::create);
+        QTest::newRow("b cannot be synced") << int(file_step::sync);
+        QTest::newRow("b cannot be put in place") << int(file_step::rename);
+    }
+    void all_or_nothing()
+    {
+        QFETCH(int, step);
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        QVERIFY(write_whole_file(dir.filePath(QStringLiteral("a.xml")), "old a"));
+        QVERIFY(write_whole_file(dir.filePath(QStringLiteral("b.xml")), "old b"));
+        if (step >= 0)
+            set_file_fault([step](file_step s, const QString& path) {
+                return int(s) == step && path.endsWith(QLatin1String("b.xml")) ? ENOSPC : 0;
+            });
+        const bool done = write_set(dir);
+        set_file_fault({});
+        QCOMPARE(done, step < 0);
+        const QStringList expected = done ? QStringList{"new a.xml", "new b.xml", "new c.xml"}
+                                          : QStringList{"old a", "old b", "<none>"};
+        QStringList found;
+        for (const char* name : {"a.xml", "b.xml", "c.xml"})
+            found << QString::fromLatin1(content(dir.filePath(QLatin1String(name))));
+        QCOMPARE(found, expected);
+        // Nothing else is left in the folder.
+        QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        QCOMPARE(names, done ? (QStringList{"a.xml", "b.xml", "c.xml"}) : (QStringList{"a.xml", "b.xml"}));
+    }
+};
+
+KAVON_TEST_MAIN(tst_files_file_set)
+#include "tst_files_file_set.moc"
