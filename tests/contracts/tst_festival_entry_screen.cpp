@@ -1,0 +1,150 @@
+// The festival entry screen as a person uses it: an empty register opens
+// empty, New and Save give serial 1 with today's date, a title stored
+// already is warned about and stored, the find box says a missing serial,
+// a delete shows the entry that took the serial with its pages, and a user
+// without the update right only looks.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "access/user_rights.h"
+#include "contracts/registers/festival_entries.h"
+#include "contracts/registers/festival_entry_form.h"
+#include "contracts/contracts_forms.h"
+#include "database/connection.h"
+#include "kit/opener.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::contracts;
+
+namespace {
+QString fu(const char* text) { return QString::fromUtf8(text); }
+}
+
+class tst_festival_entry_screen : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+
+    void give_rights(bool update, bool remove)
+    {
+        rights_result r;
+        r.flags.right_kavon_auto_updateable = update;
+        r.flags.right_kavon_auto_deleteable = remove;
+        if (update)
+            r.held.insert(festival::update_right.toUpper());
+        if (remove)
+            r.held.insert(festival::delete_right.toUpper());
+        current_rights().set(r);
+    }
+
+    QLineEdit* line(record::record_screen& s, const char* name) { return s.field_as<QLineEdit>(QLatin1String(name)); }
+
+    void type_entry(festival::entry_form& s, const QString& title)
+    {
+        s.append();
+        line(s, "mtext1")->setText(title);
+        line(s, "mtext3")->setText(fu("کارگردان"));
+        QVERIFY2(s.save(), qPrintable(dialogues_.shown.join(u'|')));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        fixture_.create(*conn_, {festival::table, QStringLiteral("pictures"), QStringLiteral("kavon_carbar_control"),
+                                 QStringLiteral("tables_status")});
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        state_ = test::admin_session(conn_, 1, 1);
+        state_.today_persian = QStringLiteral("1405/02/03");
+        current_login() = state_;
+        give_rights(true, true);
+        dialogues_.start();
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    // The menu item's screen name opens the register's screen.
+    void opened_from_the_menu_name()
+    {
+        register_contract_forms();
+        QWidget* screen = form_registry::instance().create(festival::table);
+        QVERIFY(qobject_cast<festival::entry_form*>(screen));
+        delete screen;
+    }
+
+    // Empty, then 1 with today's date; a second entry of the same title is
+    // warned about with the first's serial and stored as 2.
+    void new_entries()
+    {
+        festival::entry_form s(state_);
+        s.show();
+        QCOMPARE(s.machine().state(), record::record_state::empty);
+        QCOMPARE(s.windowTitle(), festival::texts::caption);
+        type_entry(s, fu("مستند"));
+        QCOMPARE(s.shown_serial(), qint64(1));
+        QCOMPARE(line(s, "mserial")->text().trimmed(), QStringLiteral("1"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT date FROM kavon_velmora WHERE serial = 1")).toString(),
+                 QStringLiteral("1405/02/03"));
+        dialogues_.clear();
+        type_entry(s, fu(" مستند "));
+        QVERIFY2(dialogues_.shown.join(u'|').contains(festival::texts::duplicate_title + QStringLiteral("1")),
+                 qPrintable(dialogues_.shown.join(u'|')));
+        QCOMPARE(s.shown_serial(), qint64(2));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_velmora")).toInt(), 2);
+
+        dialogues_.clear();
+        QVERIFY(!s.find_serial(QStringLiteral("9")));
+        QVERIFY(dialogues_.shown.join(u'|').contains(festival::texts::serial_missing));
+        QVERIFY(s.find_serial(QStringLiteral("1")));
+        QCOMPARE(s.shown_serial(), qint64(1));
+    }
+
+    // Deleting the first entry shows the second, now 1, with its page.
+    void delete_shows_the_next()
+    {
+        festival::entry_form s(state_);
+        s.show();
+        type_entry(s, QStringLiteral("a"));
+        type_entry(s, QStringLiteral("b"));
+        conn_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, person) VALUES (1, 57, 2, 1, 'b')"));
+        QVERIFY(s.show_key(1));
+        dialogues_.answer = 1;
+        s.remove();
+        QCOMPARE(s.shown_serial(), qint64(1));
+        QCOMPARE(line(s, "mtext1")->text(), QStringLiteral("b"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT sanad FROM pictures WHERE person = 'b'")).toInt(), 1);
+    }
+
+    // Without the update right New and Save stay off; delete follows its
+    // own right.
+    void rights()
+    {
+        {
+            festival::entry_form s(state_);
+            s.show();
+            type_entry(s, QStringLiteral("a"));
+        }
+        give_rights(false, true);
+        festival::entry_form s(state_);
+        s.show();
+        QVERIFY(!s.button(record::record_button::append)->isEnabled());
+        QVERIFY(!s.button(record::record_button::update)->isEnabled());
+        QVERIFY(s.button(record::record_button::remove)->isEnabled());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_festival_entry_screen)
+#include "tst_festival_entry_screen.moc"
