@@ -9,6 +9,7 @@
 #include "contracts/registers/festival_entries.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/store/attachment_store.h"
 #include "database/store/declared_query.h"
 #include "database/store/register_store.h"
 #include "database/store/store_texts.h"
@@ -218,6 +219,54 @@ private slots:
         if (!remove)
             QCOMPARE(removed.message, store::texts::no_right);
         QCOMPARE(count_where(QStringLiteral("company = 1")), 5 + (update ? 1 : 0) - (remove ? 1 : 0));
+    }
+
+    // Pages of the entry shown: a third page is page 3, deleting page 2 of
+    // 3 leaves 1 and 2, each write carrying the entry as it was loaded.
+    void pages_of_the_shown_entry()
+    {
+        fill_five();
+        register_store s(*festival::entry_register(), who());
+        store::attachment_owner owner = festival::entry_pages(1, 3);
+        owner.document = {festival::entry_register(), std::make_shared<const declared_record>(*s.load(3))};
+        store::page_store pages_of_3(*conn_, owner);
+        int page = 0;
+        QCOMPARE(pages_of_3.add(QByteArray("third"), {}, &page), QString());
+        QCOMPARE(page, 3);
+        QCOMPARE(pages_of_3.count(), 3);
+        QCOMPARE(pages_of_3.remove(2, {}), QString());
+        QCOMPARE(pages_of_3.pages(), QVector<int>({1, 2}));
+        QCOMPARE(*pages_of_3.page(2), QByteArray("third"));
+        // Nobody else's pages moved.
+        QCOMPARE(pages(2), QStringList({"4|1|o4"}));
+        QCOMPARE(other_kind_pages(), QStringList({"4|x"}));
+    }
+
+    // A deletes entry 3 while B stores a page on entry 3 as B loaded it:
+    // B waits for A, then is refused; nothing lands on the entry that took
+    // the serial.
+    void page_on_an_entry_deleted_meanwhile()
+    {
+        fill_five();
+        register_store s(*festival::entry_register(), who());
+        store::attachment_owner owner = festival::entry_pages(1, 3);
+        owner.document = {festival::entry_register(), std::make_shared<const declared_record>(*s.load(3))};
+        QString failure;
+        QString refusal;
+        {
+            transaction tx(*conn_);
+            QVERIFY(s.remove(*s.load(3)).ok());
+            QThread* station = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+                store::page_store b(conn2, owner);
+                refusal = b.add(QByteArray("late"), {});
+            });
+            tx.commit();
+            QVERIFY(station->wait(60000));
+            delete station;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(!refusal.isEmpty());
+        QCOMPARE(pages(1), QStringList({"1|1|e1", "2|1|e2", "3|1|e4", "3|2|e4b", "4|1|e5"}));
     }
 
     void search_data()
