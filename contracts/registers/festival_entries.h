@@ -6,8 +6,13 @@
 #include "database/store/register_store.h"
 #include "kit/record/record_screen.h"
 
+class QAbstractItemModel;
+
 namespace kavon {
 struct login_state;
+struct report_context;
+class connection;
+class print_form;
 }
 
 namespace kavon::documents {
@@ -68,5 +73,15 @@ qint64 id_number_of(const QString& typed);
 // The screen's declaration and its registration with the opener.
 record::record_screen_declaration entry_screen_declaration();
 void register_festival_entry_forms();
+
+// The print layouts: `kavon_AUTO_VELMORA<n>_rep`.
+QString entry_layout_name(int number);
+// The entries a list shows, in its order, with every column the layouts
+// print; null when it lists none.
+std::unique_ptr<QAbstractItemModel> listed_entries(QAbstractItemModel& listed, connection& conn, short company);
+// List layout `number` (1 to 6, 8) over `entries`; null for another number.
+std::unique_ptr<print_form> entry_list_print(int number, QAbstractItemModel& entries, const report_context& context);
+// Registers the list layouts with the print button.
+void register_festival_entry_prints();
 
 } // namespace kavon::contracts::festival

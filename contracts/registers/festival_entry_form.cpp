@@ -364,6 +364,7 @@ bool entry_form::eventFilter(QObject* watched, QEvent* event)
 void register_festival_entry_forms()
 {
     kit::add_record_screen<entry_form>(table, true);
+    register_festival_entry_prints();
 }
 
 } // namespace kavon::contracts::festival

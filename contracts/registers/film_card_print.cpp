@@ -100,12 +100,11 @@ print_form_def film_card_print_def()
     return def;
 }
 
-std::unique_ptr<print_form> film_card_print_form(QAbstractItemModel& listed, const report_context& context)
+std::unique_ptr<QStandardItemModel> listed_serial_rows(QAbstractItemModel& listed, connection& conn, short company,
+                                                       const QString& table, const QStringList& fields)
 {
-    if (listed.rowCount() == 0 || !context.conn)
+    if (listed.rowCount() == 0)
         return nullptr;
-    // The films the grid lists, in its order (every row fetched), with every
-    // column.
     int serial_column = -1;
     for (int c = 0; c < listed.columnCount(); ++c)
         if (listed.headerData(c, Qt::Horizontal).toString() == QStringLiteral("سريال"))
@@ -117,23 +116,20 @@ std::unique_ptr<print_form> film_card_print_form(QAbstractItemModel& listed, con
     QVariantList serials;
     for (int r = 0; r < listed.rowCount(); ++r)
         serials << listed.index(r, serial_column).data().toLongLong();
-    QStringList fields;
-    for (const card_item& item : card_items)
-        fields << QLatin1String(item.field);
     QHash<qint64, QVariantList> by_serial;
     constexpr qsizetype chunk = 500;
     for (qsizetype start = 0; start < serials.size(); start += chunk) {
-        const routines::record_set rows = store::declared_query(*context.conn, QStringLiteral("gharar_film_film"))
+        const routines::record_set rows = store::declared_query(conn, table)
                                               .select(fields)
-                                              .equal(QStringLiteral("company"), context.company)
+                                              .equal(QStringLiteral("company"), company)
                                               .in_list(QStringLiteral("serial"), serials.mid(start, chunk))
                                               .rows();
         for (const QVariantList& r : rows.rows())
             by_serial.insert(r.value(0).toLongLong(), r);
     }
-    QStandardItemModel cards(0, int(fields.size()));
+    auto out = std::make_unique<QStandardItemModel>(0, int(fields.size()));
     for (int c = 0; c < fields.size(); ++c)
-        cards.setHeaderData(c, Qt::Horizontal, fields[c], column_name_role);
+        out->setHeaderData(c, Qt::Horizontal, fields[c], column_name_role);
     for (const QVariant& serial : serials) {
         const QVariantList values = by_serial.value(serial.toLongLong());
         if (values.isEmpty())
@@ -141,10 +137,26 @@ std::unique_ptr<print_form> film_card_print_form(QAbstractItemModel& listed, con
         QList<QStandardItem*> items;
         for (const QVariant& v : values)
             items << new QStandardItem(v.toString().trimmed());
-        cards.appendRow(items);
+        out->appendRow(items);
     }
+    return out;
+}
+
+std::unique_ptr<print_form> film_card_print_form(QAbstractItemModel& listed, const report_context& context)
+{
+    if (!context.conn)
+        return nullptr;
+    // The films the grid lists, in its order (every row fetched), with every
+    // column.
+    QStringList fields;
+    for (const card_item& item : card_items)
+        fields << QLatin1String(item.field);
+    std::unique_ptr<QStandardItemModel> cards =
+        listed_serial_rows(listed, *context.conn, context.company, QStringLiteral("gharar_film_film"), fields);
+    if (!cards)
+        return nullptr;
     auto form = std::make_unique<print_form>(film_card_print_def(), context);
-    form->bind_rows(cards);
+    form->bind_rows(*cards);
     return form;
 }
 

@@ -3,7 +3,10 @@
 // already is warned about and stored, the find box says a missing serial,
 // a delete shows the entry that took the serial with its pages, and a user
 // without the update right only looks.
+#include <QFile>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +17,9 @@
 #include "database/connection.h"
 #include "kit/opener.h"
 #include "services/login_state.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -143,6 +149,66 @@ private slots:
         QVERIFY(!s.button(record::record_button::append)->isEnabled());
         QVERIFY(!s.button(record::record_button::update)->isEnabled());
         QVERIFY(s.button(record::record_button::remove)->isEnabled());
+    }
+
+    void list_layouts_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("printed");   // a column only the layout prints
+        QTest::newRow("1") << 1 << QStringLiteral("90");
+        QTest::newRow("2") << 2 << QStringLiteral("90");
+        QTest::newRow("3") << 3 << fu("آهنگ");
+        QTest::newRow("4") << 4 << fu("شهر");
+        QTest::newRow("5") << 5 << fu("خلاصه");
+        QTest::newRow("6") << 6 << QStringLiteral("0912");
+        QTest::newRow("8") << 8 << fu("نشاني");
+    }
+
+    // Each list layout prints the listed entries in the list's order with
+    // its own columns, also after the short list hid the list's columns.
+    void list_layouts()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, printed);
+        festival::entry_form s(state_);
+        s.show();
+        for (const char* title : {"alpha1", "beta2"}) {
+            s.append();
+            line(s, "mtext1")->setText(QLatin1String(title));
+            line(s, "mtext2")->setText(QStringLiteral("90"));
+            line(s, "mtext6")->setText(fu("آهنگ"));
+            line(s, "mtext23")->setText(fu("شهر"));
+            line(s, "mtext24")->setText(QStringLiteral("0912"));
+            line(s, "mtext27")->setText(fu("نشاني"));
+            QVERIFY(s.save());
+        }
+        conn_->exec(QStringLiteral("UPDATE kavon_velmora SET text20 = ?"), {fu("خلاصه")});
+        QVERIFY(s.search());
+        s.short_list();
+        QTableView* grid = s.list_grid();
+        QCOMPARE(grid->model()->rowCount(), 2);
+        report_context c;
+        c.conn = conn_.get();
+        c.company = 1;
+        c.show_print_time = false;
+        std::unique_ptr<QAbstractItemModel> entries = festival::listed_entries(*grid->model(), *conn_, 1);
+        QVERIFY(entries);
+        std::unique_ptr<print_form> form = festival::entry_list_print(number, *entries, c);
+        QVERIFY(form);
+        const std::shared_ptr<report_document> pages = form->run();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        const QString txt = dir.filePath(QStringLiteral("list.txt"));
+        QVERIFY(export_pdf(*pages, pdf));
+        QVERIFY(export_text(*pages, txt));
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains(printed), qPrintable(text));
+        const qsizetype second = text.indexOf(QStringLiteral("beta2"));
+        const qsizetype first = text.indexOf(QStringLiteral("alpha1"));
+        QVERIFY2(first >= 0 && second > first, qPrintable(text));
+        QVERIFY(!festival::entry_list_print(7, *entries, c));
     }
 };
 
