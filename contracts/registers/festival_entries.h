@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <array>
 #include <memory>
 
 #include "database/store/attachment_store.h"
@@ -36,6 +37,8 @@ inline const QString delete_question =
     QStringLiteral(" توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف "
                    "كليه كاربران از صفحه سند خارج شده باشند ") +
     QStringLiteral("\r\n\r\n") + QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+// The caption of the fifth section mark: the festival's named award.
+inline const QString named_award = QStringLiteral("جايزه ويژه ولمورا");
 } // namespace texts
 
 // The automation's rights: new, save, cancel and the pages under the first,
@@ -73,6 +76,11 @@ qint64 id_number_of(const QString& typed);
 // The screen's declaration and its registration with the opener.
 record::record_screen_declaration entry_screen_declaration();
 void register_festival_entry_forms();
+
+// The application form's declaration line of an entry: the applicant, the
+// role, the film and the sections applied for (`marks`: check1 .. check5).
+QString declaration_line(const QString& applicant, const QString& role, const QString& film,
+                         const std::array<bool, 5>& marks);
 
 // The print layouts: `kavon_AUTO_VELMORA<n>_rep`.
 QString entry_layout_name(int number);

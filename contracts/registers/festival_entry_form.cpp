@@ -47,7 +47,9 @@ const char* const entry_text_captions[36] = {
 
 // The captions of the five section marks; the fifth is the festival's
 // named award.
-const char* const section_captions[5] = {"بلند", "نيمه بلند", "کوتاه", "بخش کارآفريني", "جايزه ويژه ولمورا"};
+const char* const section_captions[4] = {"بلند", "نيمه بلند", "کوتاه", "بخش کارآفريني"};
+
+QString section_caption(int n) { return n == 5 ? texts::named_award : QString::fromUtf8(section_captions[n - 1]); }
 
 QString text_caption(int n) { return QString::fromUtf8(entry_text_captions[n - 1]); }
 
@@ -128,7 +130,7 @@ record::record_screen_declaration entry_screen_declaration()
     for (int n = 21; n <= 36; ++n)
         d.fields.push_back(text_field(n, 3));
     for (int n = 1; n <= 5; ++n)
-        d.fields.push_back(kit::field(QStringLiteral("mCheck%1").arg(n), QString::fromUtf8(section_captions[n - 1]),
+        d.fields.push_back(kit::field(QStringLiteral("mCheck%1").arg(n), section_caption(n),
                                       QStringLiteral("check%1").arg(n), 1, field_kind::check, 3));
 
     // The search: three ranges, the 36 texts held anywhere, the marks.
@@ -155,7 +157,7 @@ record::record_screen_declaration entry_screen_declaration()
     d.search_filters.push_back(mark_filter(QStringLiteral("maksa"), QStringLiteral("عکس"), QStringLiteral("aks")));
     for (int n = 1; n <= 5; ++n)
         d.search_filters.push_back(mark_filter(QStringLiteral("Check%1a").arg(n),
-                                               QString::fromUtf8(section_captions[n - 1]),
+                                               section_caption(n),
                                                QStringLiteral("check%1").arg(n)));
     return d;
 }

@@ -83,6 +83,20 @@ print_form_def list_def(const list_layout& l)
 
 } // namespace
 
+QString declaration_line(const QString& applicant, const QString& role, const QString& film,
+                         const std::array<bool, 5>& marks)
+{
+    const QString sections[5] = {QStringLiteral(" بلند "), QStringLiteral(" نيمه بلند "), QStringLiteral(" کوتاه "),
+                                 QStringLiteral(" بخش کارآفريني "), u' ' + texts::named_award + u' '};
+    QString chosen;
+    for (int i = 0; i < 5; ++i)
+        if (marks[i])
+            chosen += sections[i];
+    return QStringLiteral(" اينجانب ") + applicant + QStringLiteral(" به عنوان ") + role +
+           QStringLiteral(" فيلم مستند ") + film + QStringLiteral(" متقاضي شرکت در بخش مسابقه ملي مستندهاي ") +
+           chosen + QStringLiteral(" هستم ");
+}
+
 QString entry_layout_name(int number) { return QStringLiteral("kavon_AUTO_VELMORA%1_rep").arg(number); }
 
 std::unique_ptr<QAbstractItemModel> listed_entries(QAbstractItemModel& listed, connection& conn, short company)

@@ -269,6 +269,30 @@ private slots:
         QCOMPARE(pages(1), QStringList({"1|1|e1", "2|1|e2", "3|1|e4", "3|2|e4b", "4|1|e5"}));
     }
 
+    void declaration_line_data()
+    {
+        QTest::addColumn<QList<bool>>("marks");
+        QTest::addColumn<QString>("sections");
+        QTest::newRow("no mark") << QList<bool>{false, false, false, false, false} << QString();
+        QTest::newRow("marks 1 and 3") << QList<bool>{true, false, true, false, false}
+                                       << fu(" بلند  کوتاه ");
+        QTest::newRow("all five") << QList<bool>{true, true, true, true, true}
+                                  << fu(" بلند  نيمه بلند  کوتاه  بخش کارآفريني ") + u' ' +
+                                         festival::texts::named_award + u' ';
+    }
+
+    // The application form's line: the sections ticked, in their order,
+    // between the applicant's words and " هستم ".
+    void declaration_line()
+    {
+        QFETCH(QList<bool>, marks);
+        QFETCH(QString, sections);
+        const std::array<bool, 5> ticked{marks[0], marks[1], marks[2], marks[3], marks[4]};
+        QCOMPARE(festival::declaration_line(fu("مريم"), fu("کارگردان"), fu("دريا"), ticked),
+                 fu(" اينجانب مريم به عنوان کارگردان فيلم مستند دريا متقاضي شرکت در بخش مسابقه ملي مستندهاي ") +
+                     sections + fu(" هستم "));
+    }
+
     void search_data()
     {
         QTest::addColumn<QVariantMap>("typed");
