@@ -64,6 +64,82 @@ const std::vector<list_layout>& list_layouts()
 }
 
 const QString every_field_blank = QStringLiteral("blank");
+const QString declaration_field = QStringLiteral("MTEXT");
+const QString first_showing_question =
+    QStringLiteral(" آيا اين فيلم براي اولين نمايش عمومي - نمايش افتتاحيه - به جشنواره سينما ولمورا ارائه شده است ؟ ");
+
+struct form_item {
+    const char* caption;
+    const char* field;   // empty: a heading
+};
+
+const form_item form_items[] = {
+    {"کد ثبت نام", "number"}, {"نام فيلم", "text1"}, {"نام فيلم - انگليسي", "text11"},
+    {"مدت زمان فيلم", "text2"}, {"قطع", "text12"}, {"سال توليد", "text8"}, {"کارگردان", "text3"},
+    {"دستيار کارگردان", "text13"}, {"پژوهشگر", "text18"}, {"تصوير بردار", "text4"}, {"صدا بردار", "text14"},
+    {"صداگذار", "text9"}, {"تدوينگر", "text5"}, {"نويسنده گفتار متن", "text15"}, {"گوينده متن", "text19"},
+    {"آهنگساز", "text6"}, {"مدير توليد", "text16"}, {"عکاس", "text10"}, {"تهيه کننده", "text7"},
+    {"تهيه شده در", "text17"}, {"خلاصه فيلم", "text20"}, {"مشخصات کارگردان", ""},
+    {"نام و نام خانوادگي", "text21"}, {"نام و نام خانوادگي - انگليسي", "text33"}, {"تاريخ تولد", "text22"},
+    {"سال و محل تولد", "text34"}, {"شهرستان محل اقامت", "text23"}, {"ميزان تحصيلات", "text35"},
+    {"تلفن و نمابر", "text24"}, {"آدرس ايميل", "text36"}, {"فيلم شناسي", "text25"}, {"جوايز مهم", "text26"},
+    {"نشاني کارگردان", "text27"}, {"نشاني تهيه کننده", "text28"}, {"تلفن همراه و ثابت تهيه کننده", "text29"},
+};
+
+// Layout 7: one application form per entry, caption on the right and value
+// on the left, the declaration and the question below.
+report_layout application_form_layout()
+{
+    register_outline outline;
+    outline.title = QString();
+    outline.row_number_width = 0;
+    outline.page_totals = false;
+    outline.report_totals = false;
+    outline.print_width = 10800;
+    report_layout l = register_layout(entry_layout_name(7), outline);
+    if (report_band* header = l.band(band_kind::page_header)) {
+        header->controls.clear();
+        header->height = 0;
+    }
+    report_band* detail = l.band(band_kind::detail);
+    detail->controls.clear();
+    detail->can_grow = true;
+    detail->keep_together = true;
+    constexpr int line = 240, label_width = 3000, right = 10700, left = 100;
+    int top = 60, n = 0;
+    for (const form_item& item : form_items) {
+        const bool heading = !*item.field;
+        const int height = QLatin1String(item.field) == QLatin1String("text20") ? 2 * line : line;
+        detail->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label%1").arg(++n),
+                                               QString::fromUtf8(item.caption), right - label_width, top, label_width,
+                                               line - 30, heading ? text_align::center : text_align::right));
+        if (!heading) {
+            report_control value = placed_text(control_kind::field, QLatin1String(item.field), {}, left, top,
+                                               right - label_width - left - 50, height - 30);
+            value.data_field = QLatin1String(item.field);
+            detail->controls.push_back(value);
+        }
+        top += height;
+    }
+    report_control declaration =
+        placed_text(control_kind::field, declaration_field, {}, left, top + 60, right - left, 2 * line - 30);
+    declaration.data_field = declaration_field;
+    detail->controls.push_back(declaration);
+    top += 2 * line + 60;
+    detail->controls.push_back(placed_text(control_kind::label, QStringLiteral("MTEXT1"), first_showing_question,
+                                           2000, top, right - 2000, line - 30));
+    detail->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label%1").arg(++n), QStringLiteral("بله"),
+                                           1100, top, 800, line - 30));
+    detail->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label%1").arg(++n), QStringLiteral("خير"),
+                                           left, top, 800, line - 30));
+    top += 2 * line;
+    detail->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label%1").arg(++n),
+                                           QStringLiteral("تاييد کارگردان"), right - label_width, top, label_width,
+                                           line - 30));
+    // A form fills most of a page, so each entry takes a page of its own.
+    detail->height = top + line;
+    return l;
+}
 
 print_form_def list_def(const list_layout& l)
 {
@@ -105,9 +181,25 @@ std::unique_ptr<QAbstractItemModel> listed_entries(QAbstractItemModel& listed, c
     for (int i = 1; i <= 36; ++i)
         fields << QStringLiteral("text%1").arg(i);
     fields << QStringLiteral("number");
+    for (int i = 1; i <= 5; ++i)
+        fields << QStringLiteral("check%1").arg(i);
     std::unique_ptr<QStandardItemModel> entries = listed_serial_rows(listed, conn, company, table, fields);
     if (!entries)
         return nullptr;
+    // Each entry's declaration line.
+    const int marks_at = int(fields.indexOf(QStringLiteral("check1")));
+    const int applicant_at = int(fields.indexOf(QStringLiteral("text30")));
+    entries->insertColumn(entries->columnCount());
+    const int declaration_at = entries->columnCount() - 1;
+    entries->setHeaderData(declaration_at, Qt::Horizontal, declaration_field, column_name_role);
+    for (int r = 0; r < entries->rowCount(); ++r) {
+        std::array<bool, 5> marks{};
+        for (int i = 0; i < 5; ++i)
+            marks[i] = entries->index(r, marks_at + i).data().toInt() == 1;
+        const auto text = [&](int at) { return entries->index(r, at).data().toString(); };
+        entries->setData(entries->index(r, declaration_at),
+                         declaration_line(text(applicant_at), text(applicant_at + 1), text(applicant_at + 2), marks));
+    }
     // The boxes printed empty.
     entries->insertColumn(entries->columnCount());
     entries->setHeaderData(entries->columnCount() - 1, Qt::Horizontal, every_field_blank, column_name_role);
@@ -116,6 +208,14 @@ std::unique_ptr<QAbstractItemModel> listed_entries(QAbstractItemModel& listed, c
 
 std::unique_ptr<print_form> entry_list_print(int number, QAbstractItemModel& entries, const report_context& context)
 {
+    if (number == 7) {
+        print_form_def def;
+        def.name = entry_layout_name(7);
+        def.layout = application_form_layout;
+        auto form = std::make_unique<print_form>(def, context);
+        form->bind_rows(entries);
+        return form;
+    }
     for (const list_layout& l : list_layouts())
         if (l.number == number) {
             auto form = std::make_unique<print_form>(list_def(l), context);
@@ -127,8 +227,11 @@ std::unique_ptr<print_form> entry_list_print(int number, QAbstractItemModel& ent
 
 void register_festival_entry_prints()
 {
-    for (const list_layout& l : list_layouts()) {
-        const int number = l.number;
+    std::vector<int> numbers;
+    for (const list_layout& l : list_layouts())
+        numbers.push_back(l.number);
+    numbers.push_back(7);
+    for (const int number : numbers) {
         kit::add_view_print(entry_layout_name(number), [number](const kit::screen_view& screen,
                                                                 const report_context& context) -> QWidget* {
             QTableView* grid = screen.table(QStringLiteral("SSDBGrid2"));

@@ -3,6 +3,7 @@
 // already is warned about and stored, the find box says a missing serial,
 // a delete shows the entry that took the serial with its pages, and a user
 // without the update right only looks.
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
@@ -162,6 +163,7 @@ private slots:
         QTest::newRow("5") << 5 << fu("خلاصه");
         QTest::newRow("6") << 6 << QStringLiteral("0912");
         QTest::newRow("8") << 8 << fu("نشاني");
+        QTest::newRow("7 application form") << 7 << fu("مستندهاي  بلند  هستم");
     }
 
     // Each list layout prints the listed entries in the list's order with
@@ -180,6 +182,7 @@ private slots:
             line(s, "mtext23")->setText(fu("شهر"));
             line(s, "mtext24")->setText(QStringLiteral("0912"));
             line(s, "mtext27")->setText(fu("نشاني"));
+            s.field_as<QCheckBox>(QStringLiteral("mCheck1"))->setChecked(true);
             QVERIFY(s.save());
         }
         conn_->exec(QStringLiteral("UPDATE kavon_velmora SET text20 = ?"), {fu("خلاصه")});
@@ -208,7 +211,7 @@ private slots:
         const qsizetype second = text.indexOf(QStringLiteral("beta2"));
         const qsizetype first = text.indexOf(QStringLiteral("alpha1"));
         QVERIFY2(first >= 0 && second > first, qPrintable(text));
-        QVERIFY(!festival::entry_list_print(7, *entries, c));
+        QVERIFY(!festival::entry_list_print(9, *entries, c));
     }
 };
 
