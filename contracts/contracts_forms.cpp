@@ -5,8 +5,6 @@
 // The film registers.
 #include "contracts/registers/film_registers.h"
 #include "contracts/reports/contract_reports.h"
-// The festival entry register.
-#include "contracts/registers/festival_entries.h"
 #include "kit/opener.h"
 
 namespace kavon::contracts {
@@ -19,8 +17,6 @@ void register_contract_forms()
     register_contract_usage();
     // The film registers.
     register_film_register_forms();
-    // The festival entry register.
-    festival::register_festival_entry_forms();
 }
 
 } // namespace kavon::contracts

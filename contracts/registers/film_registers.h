@@ -82,10 +82,5 @@ print_form_def film_card_print_def();
 // The cards of the films a result grid lists, in its order; null when it
 // lists none.
 std::unique_ptr<print_form> film_card_print_form(QAbstractItemModel& listed, const report_context& context);
-// The rows of `table` a result grid lists (by its "سريال" column), in its
-// order, every row fetched, with `fields` (the serial first), each column
-// named by its field; null when it lists none.
-std::unique_ptr<QStandardItemModel> listed_serial_rows(QAbstractItemModel& listed, connection& conn, short company,
-                                                       const QString& table, const QStringList& fields);
 
 } // namespace kavon::contracts

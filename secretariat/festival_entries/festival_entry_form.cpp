@@ -1,4 +1,4 @@
-#include "contracts/registers/festival_entry_form.h"
+#include "secretariat/festival_entries/festival_entry_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "contracts/registers/festival_entries.h"
+#include "secretariat/festival_entries/festival_entries.h"
 #include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "database/store/store_texts.h"
@@ -24,7 +24,7 @@
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
-namespace kavon::contracts::festival {
+namespace kavon::secretariat::festival {
 
 using kit::field_kind;
 
@@ -369,4 +369,4 @@ void register_festival_entry_forms()
     register_festival_entry_prints();
 }
 
-} // namespace kavon::contracts::festival
+} // namespace kavon::secretariat::festival

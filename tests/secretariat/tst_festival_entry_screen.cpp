@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "access/user_rights.h"
-#include "contracts/registers/festival_entries.h"
-#include "contracts/registers/festival_entry_form.h"
-#include "contracts/contracts_forms.h"
+#include "secretariat/festival_entries/festival_entries.h"
+#include "secretariat/festival_entries/festival_entry_form.h"
+#include "secretariat/secretariat_forms.h"
 #include "database/connection.h"
 #include "kit/opener.h"
 #include "services/login_state.h"
@@ -27,7 +27,7 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using namespace kavon::contracts;
+using namespace kavon::secretariat;
 
 namespace {
 QString fu(const char* text) { return QString::fromUtf8(text); }
@@ -86,7 +86,7 @@ private slots:
     // The menu item's screen name opens the register's screen.
     void opened_from_the_menu_name()
     {
-        register_contract_forms();
+        register_secretariat_forms();
         QWidget* screen = form_registry::instance().create(festival::table);
         QVERIFY(qobject_cast<festival::entry_form*>(screen));
         delete screen;

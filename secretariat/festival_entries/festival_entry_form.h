@@ -8,7 +8,7 @@ namespace kavon::kit {
 class page_set_panel;
 }
 
-namespace kavon::contracts::festival {
+namespace kavon::secretariat::festival {
 
 // The festival entry screen `kavon_velmora`: one entry at a time on the
 // entry tab with its three inner tabs (film, synopsis, director), the
@@ -52,4 +52,4 @@ private:
     int pages_tab_ = -1;
 };
 
-} // namespace kavon::contracts::festival
+} // namespace kavon::secretariat::festival

@@ -6,7 +6,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include "contracts/registers/festival_entries.h"
+#include "secretariat/festival_entries/festival_entries.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/attachment_store.h"
@@ -22,7 +22,7 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using namespace kavon::contracts;
+using namespace kavon::secretariat;
 using store::declared_record;
 using store::declared_row;
 using store::register_store;

@@ -1,6 +1,5 @@
-#include "contracts/registers/festival_entries.h"
+#include "secretariat/festival_entries/festival_entries.h"
 
-#include "contracts/registers/film_register_parts.h"
 
 #include "database/db_error.h"
 #include "database/empty_date.h"
@@ -11,8 +10,9 @@
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
 #include "database/store/store_texts.h"
+#include "kit/grid/grid_values.h"
 
-namespace kavon::contracts::festival {
+namespace kavon::secretariat::festival {
 
 namespace {
 
@@ -59,7 +59,7 @@ const documents::document_kind& entry_kind()
 
 qint64 id_number_of(const QString& typed)
 {
-    return film_parts::leading_number(typed);
+    return kit::leading_whole_number(typed);
 }
 
 qint64 entry_with_title(const store::login& who, const QString& title)
@@ -133,4 +133,4 @@ std::shared_ptr<const store::register_decl> entry_register()
     return declared;
 }
 
-} // namespace kavon::contracts::festival
+} // namespace kavon::secretariat::festival

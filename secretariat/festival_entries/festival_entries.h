@@ -24,7 +24,7 @@ struct document_kind;
 // at the festival, with its scanned application pages (kind 57 of the
 // page store). The register is the automation's: its rights, its log and
 // its kind.
-namespace kavon::contracts::festival {
+namespace kavon::secretariat::festival {
 
 namespace texts {
 inline const QString caption = QStringLiteral("سينما ولمورا &  اتوماسيون اداري");
@@ -92,4 +92,4 @@ std::unique_ptr<print_form> entry_list_print(int number, QAbstractItemModel& ent
 // Registers the list layouts with the print button.
 void register_festival_entry_prints();
 
-} // namespace kavon::contracts::festival
+} // namespace kavon::secretariat::festival

@@ -1,8 +1,7 @@
 // The festival entry screen's list layouts: the entries its list shows, in
 // the list's sort and filter, each layout with its own columns and a row
 // number.
-#include "contracts/registers/festival_entries.h"
-#include "contracts/registers/film_registers.h"
+#include "secretariat/festival_entries/festival_entries.h"
 
 #include <QStandardItemModel>
 #include <QTableView>
@@ -10,13 +9,14 @@
 
 #include "database/store/declared_query.h"
 #include "kit/grid/grid_print.h"
+#include "kit/grid/listed_rows.h"
 #include "kit/grid/screen_view.h"
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
 
-namespace kavon::contracts::festival {
+namespace kavon::secretariat::festival {
 
 namespace {
 
@@ -183,7 +183,7 @@ std::unique_ptr<QAbstractItemModel> listed_entries(QAbstractItemModel& listed, c
     fields << QStringLiteral("number");
     for (int i = 1; i <= 5; ++i)
         fields << QStringLiteral("check%1").arg(i);
-    std::unique_ptr<QStandardItemModel> entries = listed_serial_rows(listed, conn, company, table, fields);
+    std::unique_ptr<QStandardItemModel> entries = kit::listed_serial_rows(listed, conn, company, table, fields);
     if (!entries)
         return nullptr;
     // Each entry's declaration line.
@@ -247,4 +247,4 @@ void register_festival_entry_prints()
     }
 }
 
-} // namespace kavon::contracts::festival
+} // namespace kavon::secretariat::festival
