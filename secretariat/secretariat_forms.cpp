@@ -42,6 +42,7 @@
 #include "secretariat/reports/report_tree.h"
 #include "secretariat/reports/statistics_screen.h"
 #include "secretariat/exceptions/exception_list_form.h"
+#include "secretariat/festival_entries/festival_entries.h"
 #include "secretariat/cardex/secretariat_cardex.h"
 #include "kit/grid/grid_print.h"
 #include "kit/grid/screen_view.h"
@@ -183,6 +184,8 @@ void register_secretariat_forms()
     secretariat::books::register_secretariat_books();
     // The secretariat's nine cardex reports, from its report launcher.
     secretariat::register_secretariat_cardex();
+    // The festival entry register, by its menu item, with its prints.
+    secretariat::festival::register_festival_entry_forms();
     register_secretariat_prints();
     register_secretariat_usage();
     // The export's "Send To Auto" hands a previewed report to the automation.

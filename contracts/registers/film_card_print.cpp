@@ -9,6 +9,7 @@
 #include "services/reports/report_rows.h"
 
 #include "kit/grid/grid_print.h"
+#include "kit/grid/listed_rows.h"
 #include <memory>
 #include "kit/grid/screen_view.h"
 #include "services/reports/print_form.h"
@@ -102,49 +103,19 @@ print_form_def film_card_print_def()
 
 std::unique_ptr<print_form> film_card_print_form(QAbstractItemModel& listed, const report_context& context)
 {
-    if (listed.rowCount() == 0 || !context.conn)
+    if (!context.conn)
         return nullptr;
     // The films the grid lists, in its order (every row fetched), with every
     // column.
-    int serial_column = -1;
-    for (int c = 0; c < listed.columnCount(); ++c)
-        if (listed.headerData(c, Qt::Horizontal).toString() == QStringLiteral("سريال"))
-            serial_column = c;
-    if (serial_column < 0)
-        return nullptr;
-    while (listed.canFetchMore({}))
-        listed.fetchMore({});
-    QVariantList serials;
-    for (int r = 0; r < listed.rowCount(); ++r)
-        serials << listed.index(r, serial_column).data().toLongLong();
     QStringList fields;
     for (const card_item& item : card_items)
         fields << QLatin1String(item.field);
-    QHash<qint64, QVariantList> by_serial;
-    constexpr qsizetype chunk = 500;
-    for (qsizetype start = 0; start < serials.size(); start += chunk) {
-        const routines::record_set rows = store::declared_query(*context.conn, QStringLiteral("gharar_film_film"))
-                                              .select(fields)
-                                              .equal(QStringLiteral("company"), context.company)
-                                              .in_list(QStringLiteral("serial"), serials.mid(start, chunk))
-                                              .rows();
-        for (const QVariantList& r : rows.rows())
-            by_serial.insert(r.value(0).toLongLong(), r);
-    }
-    QStandardItemModel cards(0, int(fields.size()));
-    for (int c = 0; c < fields.size(); ++c)
-        cards.setHeaderData(c, Qt::Horizontal, fields[c], column_name_role);
-    for (const QVariant& serial : serials) {
-        const QVariantList values = by_serial.value(serial.toLongLong());
-        if (values.isEmpty())
-            continue;
-        QList<QStandardItem*> items;
-        for (const QVariant& v : values)
-            items << new QStandardItem(v.toString().trimmed());
-        cards.appendRow(items);
-    }
+    std::unique_ptr<QStandardItemModel> cards =
+        kit::listed_serial_rows(listed, *context.conn, context.company, QStringLiteral("gharar_film_film"), fields);
+    if (!cards)
+        return nullptr;
     auto form = std::make_unique<print_form>(film_card_print_def(), context);
-    form->bind_rows(cards);
+    form->bind_rows(*cards);
     return form;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <algorithm>
-#include <limits>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,6 +11,7 @@
 #include "database/db_error.h"
 #include "database/schema.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/grid/grid_values.h"
 #include "kit/widgets/boxes.h"
 #include "services/ui/messages.h"
 #include "database/store/declared_query.h"
@@ -148,21 +148,6 @@ kit::filter_decl dates(const QString& box, const QString& to_box, const QString&
     return kit::date_range_filter(box, to_box, copy_button, caption, column);
 }
 
-qint64 leading_number(const QString& typed)
-{
-    const QString text = typed.trimmed();
-    qint64 value = 0;
-    for (const QChar ch : text) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            break;
-        const int digit = ch.unicode() - '0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            break;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 void lines_to_numbers(store::declared_record& record, const QString& lines, const QStringList& columns)
 {
     const auto it = record.lines.find(lines);
@@ -171,7 +156,7 @@ void lines_to_numbers(store::declared_record& record, const QString& lines, cons
     for (store::declared_row& line : *it)
         for (const QString& c : columns)
             if (line.contains(c))
-                line.set(c, leading_number(line.text(c)));
+                line.set(c, kit::leading_whole_number(line.text(c)));
 }
 
 namespace {

@@ -39,8 +39,6 @@ kit::filter_decl holds(const QString& box, const QString& caption, const QString
 kit::filter_decl dates(const QString& box, const QString& to_box, const QString& copy_button, const QString& caption,
                        const QString& column);
 
-// The whole number a typed amount begins with ("12abc" is 12, "abc" 0).
-qint64 leading_number(const QString& typed);
 // Every line of `lines` takes the leading number of its `columns`.
 void lines_to_numbers(store::declared_record& record, const QString& lines, const QStringList& columns);
 

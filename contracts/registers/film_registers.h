@@ -7,11 +7,13 @@
 
 namespace kavon {
 struct login_state;
+class connection;
 struct print_form_def;
 struct report_context;
 class print_form;
 }
 class QAbstractItemModel;
+class QStandardItemModel;
 
 namespace kavon::contracts {
 

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <cmath>
+#include <limits>
 
 namespace kavon::kit {
 
@@ -55,6 +56,21 @@ double leading_number(const QString& text)
     bool ok = false;
     const double v = number.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
+}
+
+qint64 leading_whole_number(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    qint64 value = 0;
+    for (const QChar ch : text) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            break;
+        const int digit = ch.unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            break;
+        value = value * 10 + digit;
+    }
+    return value;
 }
 
 double cell_number(const QVariant& value)

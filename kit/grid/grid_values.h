@@ -12,6 +12,10 @@ bool is_number(const QVariant& value);
 // and a text without a leading number gives 0.
 double leading_number(const QString& text);
 
+// The whole number a typed amount begins with, blanks around it skipped
+// ("12abc" is 12, "abc" 0, "-3" 0); digits past the largest number end it.
+qint64 leading_whole_number(const QString& typed);
+
 // The value of a cell as the sum and the chart count it: a number as it is,
 // any other value by its leading number.
 double cell_number(const QVariant& value);

@@ -49,7 +49,7 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("kavon_file.company,serial"),
                                   QStringLiteral("Kavon_setup.company"), QStringLiteral("kavon_auto_car.company,serial"),
                                   QStringLiteral("kavon_auto_payam.company,serial"), QStringLiteral("kavon_auto_fax.company,serial"),
-                                  QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("file_person.company,serial"),
+                                  QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("kavon_velmora.company,serial"), QStringLiteral("file_person.company,serial"),
                                   QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
                                   QStringLiteral("projeh_setup.company"), QStringLiteral("amval_sanad.company,label"),
                                   QStringLiteral("amval_setup.company"), QStringLiteral("gharar_sanad.company,serial"),
@@ -105,7 +105,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 573);
+    QCOMPARE(seen.size(), 574);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
