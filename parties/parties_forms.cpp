@@ -6,6 +6,7 @@
 #include "kit/grid/grid_print.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "parties/person_rename_form.h"
 #include "parties/parties_usage.h"
 #include "parties/person_lists.h"
 #include "parties/party_settings_form.h"
@@ -79,6 +80,8 @@ void register_party_forms()
         set_child_form(form);
         return form;
     });
+    form_registry::instance().add(QStringLiteral("file_unreal_rename_code"),
+                                  [](const form_args&) -> QWidget* { return new person_rename_form(current_login()); });
     register_party_prints();
     register_party_usage();
     register_contact_reader();

@@ -2,6 +2,8 @@
 // final document, a taken code or name and a stopped or failing change
 // write nothing, and two stations never both move one person.
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QThread>
 #include <QtTest>
 
@@ -9,7 +11,11 @@
 #include "database/db_error.h"
 #include "database/store/usage_registry.h"
 #include "parties/parties_usage.h"
+#include "parties/person_rename_form.h"
 #include "parties/person_renaming.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
 #include "tests/support/tables_fixture.h"
@@ -32,6 +38,8 @@ class tst_person_renaming : public QObject {
 
     std::shared_ptr<connection> conn_;
     test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
 
     QStringList rows(const QString& sql)
     {
@@ -70,6 +78,40 @@ private slots:
         test::insert_row(*conn_, QStringLiteral("file_setup"), {{"company", 1}, {"serial_width", 5}});
         person(QStringLiteral("00012"), 1, fa_text("علي"), fa_text("رضايي"));
         person(QStringLiteral("00020"), 2, QString(), fa_text("شركت نمونه"));
+        state_ = test::admin_session(conn_, 1, 1);
+        dialogues_.start();
+        dialogues_.answer = 1;
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    // The screen: a legal person has no family box; a declined question
+    // changes nothing; after a change the screen stays as it is and a second
+    // click is refused, the new code now taken.
+    void screen_run()
+    {
+        person_rename_form form(state_);
+        QVERIFY(form.code_mode()->isChecked());
+        QVERIFY(form.choose(QStringLiteral("00020")));
+        QCOMPARE(form.old_code()->text(), QStringLiteral("00020"));
+        QVERIFY(form.new_family()->isHidden());
+        QCOMPARE(form.new_name()->maxLength(), 40);
+        QVERIFY(form.choose(QStringLiteral("00012")));
+        QVERIFY(!form.new_family()->isHidden());
+        QCOMPARE(form.new_name()->maxLength(), 20);
+        form.new_code()->setText(QStringLiteral("45"));
+        dialogues_.answer = 0;
+        QVERIFY(!form.run());
+        QCOMPARE(dialogues_.shown.size(), 1);
+        QCOMPARE(dialogues_.shown.first(), renaming_texts::question);
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
+        dialogues_.answer = 1;
+        QVERIFY(form.run());
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00020", "00045"}));
+        QVERIFY(!form.run());
+        QCOMPARE(dialogues_.shown.last(), renaming_texts::code_taken);
+        form.name_mode()->click();
+        QVERIFY(!form.code_mode()->isChecked());
     }
 
     // The list holds every module's person columns and the person's own
