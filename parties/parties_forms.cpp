@@ -80,8 +80,13 @@ void register_party_forms()
         set_child_form(form);
         return form;
     });
-    form_registry::instance().add(QStringLiteral("file_unreal_rename_code"),
-                                  [](const form_args&) -> QWidget* { return new person_rename_form(current_login()); });
+    // The party tools need the right of the party settings they are
+    // reached from, when they open and when they write.
+    form_registry::instance().add(QStringLiteral("file_unreal_rename_code"), [](const form_args&) -> QWidget* {
+        if (!may_open_form(QStringLiteral("file_setup")))
+            return nullptr;
+        return new person_rename_form(current_login());
+    });
     register_party_prints();
     register_party_usage();
     register_contact_reader();

@@ -208,6 +208,8 @@ bool person_rename_form::eventFilter(QObject* watched, QEvent* event)
 
 bool person_rename_form::run()
 {
+    if (!may_open_form(QStringLiteral("file_setup")))
+        return false;
     connection& conn = kit::session_connection(state_);
     // A name typed into the list that was not chosen from it stands for no person.
     const QString old = list_->currentText().trimmed().isEmpty() ? QString() : old_code_->text();

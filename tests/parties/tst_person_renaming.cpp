@@ -11,6 +11,7 @@
 #include "database/db_error.h"
 #include "database/store/usage_registry.h"
 #include "parties/parties_usage.h"
+#include "kit/opener.h"
 #include "parties/person_rename_form.h"
 #include "parties/person_renaming.h"
 #include "services/login_state.h"
@@ -127,6 +128,19 @@ private slots:
         QCOMPARE(order.mid(order.size() - 3),
                  (QStringList{"file_person_tel.serial", "file_person_member.serial", "file_person_part.serial"}));
         QCOMPARE(order.removeDuplicates(), 0);
+    }
+
+    // Without the right of the party settings the screen writes nothing.
+    void needs_the_settings_right()
+    {
+        person_rename_form form(state_);
+        QVERIFY(form.choose(QStringLiteral("00012")));
+        form.new_code()->setText(QStringLiteral("45"));
+        set_form_gate([](const QString& name) { return name != QLatin1String("file_setup"); });
+        const bool done = form.run();
+        set_form_gate({});
+        QVERIFY(!done);
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
     }
 
     // A code changed moves the person, every quoting row of this company,
