@@ -6,6 +6,7 @@
 #include "kit/grid/grid_print.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "parties/person_rename_form.h"
 #include "parties/parties_usage.h"
 #include "parties/person_lists.h"
 #include "parties/party_settings_form.h"
@@ -78,6 +79,13 @@ void register_party_forms()
         auto* form = new party_settings_form(current_login());
         set_child_form(form);
         return form;
+    });
+    // The party tools need the right of the party settings they are
+    // reached from, when they open and when they write.
+    form_registry::instance().add(QStringLiteral("file_unreal_rename_code"), [](const form_args&) -> QWidget* {
+        if (!may_open_form(QStringLiteral("file_setup")))
+            return nullptr;
+        return new person_rename_form(current_login());
     });
     register_party_prints();
     register_party_usage();

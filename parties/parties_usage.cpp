@@ -2,6 +2,9 @@
 
 #include "database/store/usage_registry.h"
 
+#include <utility>
+#include <vector>
+
 namespace kavon::parties {
 
 void register_party_usage()
@@ -17,6 +20,72 @@ void register_party_usage()
         QStringLiteral("serial"));
     for (const QString& domain : {QStringLiteral("person"), QStringLiteral("person_legal")})
         store::usage_registry::contribute(domain, collection);
+
+    // Where a change of a person's code moves it, in this order: every
+    // table of every module that keeps a person's code, then the person's
+    // own lines. The history, pages and files follow the person's kind and
+    // number (parties::change_person_code).
+    const std::pair<const char*, std::vector<const char*>> moved[] = {
+        {"sale_price", {"person", "person_sale"}},
+        {"sale_takhfif", {"person", "person_sale"}},
+        {"sale_porsant", {"person"}},
+        {"sale_porsant2", {"person"}},
+        {"sale_book", {"person_sale2", "person_sale3", "person_sale4", "person_sale5", "person_atabar",
+                       "person_sale_atabar", "person", "person_sale"}},
+        {"sale_masir", {"person_sale"}},
+        {"sale_request", {"person", "person_sale"}},
+        {"sale_pas_request", {"person", "person_ok"}},
+        {"sale_pas_doreh", {"person"}},
+        {"sale_pas_barg", {"person"}},
+        {"sale_control_atabar", {"person", "person_sale"}},
+        {"sale_control_bazar", {"person"}},
+        {"sale_visitor", {"person"}},
+        {"sale_agent", {"person"}},
+        {"hasab_hasab", {"person"}},
+        {"hasab_saham", {"person"}},
+        {"telephone", {"person"}},
+        {"nagad_sanad", {"person", "person_trans"}},
+        {"nagad_sanad_radif", {"person"}},
+        {"nagad_tankhah", {"person"}},
+        {"nagad_ruved", {"person"}},
+        {"kavon_sanad", {"faras", "gir"}},
+        {"kavon_person", {"person"}},
+        {"monshi_rozaneh", {"person"}},
+        {"file_collection", {"person"}},
+        {"file_person", {"serial", "person_sale"}},
+        {"file_shakhes", {"person"}},
+        {"stock_request_person", {"person"}},
+        {"stock_request", {"person", "person_ok"}},
+        {"stock_book", {"person"}},
+        {"stock_movagat", {"person"}},
+        {"stock_to_stock", {"person", "person_d"}},
+        {"kharid_request_person", {"person"}},
+        {"kharid_request", {"person", "person_ok"}},
+        {"gharar_sanad", {"person"}},
+        {"pictures", {"person"}},
+        {"tolid_program", {"person"}},
+        {"tolid_cloth_boresh_person", {"person"}},
+        {"tolid_cloth_boreshcar", {"person"}},
+        {"tolid_cloth_box", {"person"}},
+        {"tolid_cloth_color", {"person"}},
+        {"tolid_cloth_dokht", {"person"}},
+        {"tolid_cloth_malzom", {"person"}},
+        {"tolid_cloth_menus", {"person"}},
+        {"tolid_cloth_nakh", {"person"}},
+        {"tolid_cloth_oto", {"person"}},
+        {"tolid_cloth_person", {"person"}},
+        {"tolid_cloth_qc", {"person"}},
+        {"tolid_cloth_tamir", {"person"}},
+        {"tolid_cloth_wash", {"person"}},
+        {"file_person_tel", {"serial"}},
+        {"file_person_member", {"serial"}},
+        {"file_person_part", {"serial"}},
+    };
+    int position = 0;
+    for (const auto& [table, columns] : moved)
+        for (const char* column : columns)
+            store::usage_registry::contribute_rewrite(
+                QStringLiteral("person"), {QString::fromLatin1(table), QString::fromLatin1(column), {}, {}, position += 10});
 }
 
 } // namespace kavon::parties

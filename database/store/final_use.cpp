@@ -9,24 +9,9 @@ namespace kavon::store {
 
 namespace {
 
-// One place of the check: the rows of `table` holding the code count when
-// their document (the row itself, or its header in `header` joined on
-// `keys`) has `flag` 1. The text follows the document's kind where `kinds`
-// gives texts (a kind without one gets `other`), then the shown column.
-struct final_place {
-    const char* table;
-    const char* header = nullptr;
-    QStringList keys;
-    const char* flag = "final";
-    bool kind_of_header = false;     // the kind is the header's, not the row's
-    std::vector<QString> kinds;      // texts of kinds 1, 2 ...; empty: one text
-    QString text;                    // the text without kinds, or of other kinds
-    const char* shown = nullptr;     // column shown after the text (of the header when joined)
-};
-
 const QString final_word = QStringLiteral(" داراي گردش بوده و قطعي شده است ");
 
-std::vector<final_place> places(bool centre)
+std::vector<final_place> centre_final_places(bool centre)
 {
     const QString w = centre ? QStringLiteral(" كد مركز") : QStringLiteral(" كد پروژه");
     const auto t = [&w](const QString& where, const QString& tail) { return w + where + final_word + tail; };
@@ -99,30 +84,47 @@ QString is_one(const QString& column)
 
 std::optional<QString> final_use(connection& conn, const QString& column, int company, const QString& code)
 {
+    return final_use(conn, centre_final_places(column == QLatin1String("center")), column, company, code);
+}
+
+std::optional<QString> final_use(connection& conn, const std::vector<final_place>& places, const QString& column,
+                                 int company, const QString& code)
+{
     const QString value = code.trimmed();
-    const bool centre = column == QLatin1String("center");
-    for (const final_place& p : places(centre)) {
+    for (const final_place& p : places) {
         const QString doc = p.header ? QStringLiteral("h") : QStringLiteral("l");
         QString from = QStringLiteral("%1 l").arg(QLatin1String(p.table));
-        if (p.header) {
-            from += QStringLiteral(" JOIN %1 h ON h.company = l.company").arg(QLatin1String(p.header));
+        const auto joined = [&p](const QString& other) {
+            QString on = QStringLiteral("%1.company = l.company").arg(other);
             for (const QString& k : p.keys)
-                from += QStringLiteral(" AND h.%1 = l.%1").arg(k);
-        }
+                on += QStringLiteral(" AND %1.%2 = l.%2").arg(other, k);
+            return on;
+        };
+        if (p.header)
+            from += QStringLiteral(" JOIN %1 h ON ").arg(QLatin1String(p.header)) + joined(QStringLiteral("h"));
         const QString shown = p.shown ? doc + QLatin1Char('.') + QLatin1String(p.shown) : QStringLiteral("NULL");
         const QString kind_column = p.kinds.empty() ? QStringLiteral("0")
                                                     : (p.kind_of_header ? QStringLiteral("h") : QStringLiteral("l"))
                                                           + QStringLiteral(".no_sanad");
-        const auto rows = conn.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE l.%4 = ? AND l.company = ? AND %5%6 LIMIT 1")
-                                        .arg(shown, kind_column, from, column,
-                                             is_one(doc + QLatin1Char('.') + QLatin1String(p.flag)),
+        QStringList held;
+        for (const QString& c : p.columns.isEmpty() ? QStringList{column} : p.columns)
+            held << QStringLiteral("l.%1 = ?").arg(c);
+        QVariantList values(held.size(), value);
+        values << company;
+        QString where = QStringLiteral("(%1) AND l.company = ? AND %2")
+                            .arg(held.join(QStringLiteral(" OR ")), is_one(doc + QLatin1Char('.') + QLatin1String(p.flag)));
+        if (p.lines)
+            where += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 r WHERE ").arg(QLatin1String(p.lines))
+                     + joined(QStringLiteral("r")) + QLatin1Char(')');
+        const auto rows = conn.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT 1")
+                                        .arg(shown, kind_column, from, where,
                                              p.shown ? QStringLiteral(" ORDER BY ") + shown : QString()),
-                                    {value, company});
+                                    values);
         if (rows.empty())
             continue;
         QString text = p.text;
         const qint64 k = rows.front().at(1).toLongLong();
-        if (!p.kinds.empty() && k >= 1 && k <= qint64(p.kinds.size()))
+        if (!p.kinds.empty() && k >= 1 && k <= qint64(p.kinds.size()) && !p.kinds[size_t(k - 1)].isEmpty())
             text = p.kinds[size_t(k - 1)];
         return text + (p.shown ? rows.front().at(0).toString().trimmed() : QString());
     }

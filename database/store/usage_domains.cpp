@@ -619,7 +619,10 @@ std::vector<usage_registry> declared_usage_domains()
             usage_registry(QStringLiteral("user"), places("serial", user_uses)),
             code_domain(true).rewriting({}, code_rewrites(true)),
             code_domain(false).rewriting({}, code_rewrites(false)),
-            person_domain(false),
+            // Natural and legal persons share one code sequence: a change of
+            // a person's code moves it through the places the party register
+            // declares (parties/), under its lock.
+            person_domain(false).rewriting(QStringLiteral("store:file_person"), {}),
             person_domain(true),
             item_domain(),
             warehouse_domain(),

@@ -1,0 +1,311 @@
+// The change of a person's code and name: every place moves, a person in a
+// final document, a taken code or name and a stopped or failing change
+// write nothing, and two stations never both move one person.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QThread>
+#include <QtTest>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/store/usage_registry.h"
+#include "parties/parties_usage.h"
+#include "kit/opener.h"
+#include "parties/person_rename_form.h"
+#include "parties/person_renaming.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/second_station.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+#include "tests/support/test_main.h"
+
+using namespace kavon;
+using namespace kavon::parties;
+
+namespace {
+
+QString fa_text(const char* text) { return QString::fromUtf8(text); }
+
+const companies::log_actor renaming_actor{1, QStringLiteral("admin"), 1};
+
+} // namespace
+
+class tst_person_renaming : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        for (const QVariantList& r : conn_->rows(sql)) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << v.toString().trimmed();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    void person(const QString& code, int kind, const QString& name, const QString& family)
+    {
+        test::insert_row(*conn_, QStringLiteral("file_person"),
+                         {{"company", 1}, {"serial", code}, {"no_person", kind}, {"name", name}, {"family", family}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        register_party_usage();
+        QStringList tables{"file_setup", "tables_status", "carbar_control", "data_public", "file_sanad_save",
+                           "stock_book_radif", "sale_book_radif"};
+        for (const store::rewrite_place& p : store::usage_registry::domain(QStringLiteral("person")).rewrites())
+            if (!tables.contains(p.table))
+                tables << p.table;
+        fixture_.create(*conn_, tables);
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        test::insert_row(*conn_, QStringLiteral("file_setup"), {{"company", 1}, {"serial_width", 5}});
+        person(QStringLiteral("00012"), 1, fa_text("علي"), fa_text("رضايي"));
+        person(QStringLiteral("00020"), 2, QString(), fa_text("شركت نمونه"));
+        state_ = test::admin_session(conn_, 1, 1);
+        dialogues_.start();
+        dialogues_.answer = 1;
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    // The screen: a legal person has no family box; a declined question
+    // changes nothing; after a change the screen stays as it is and a second
+    // click is refused, the new code now taken.
+    void screen_run()
+    {
+        person_rename_form form(state_);
+        QVERIFY(form.code_mode()->isChecked());
+        QVERIFY(form.choose(QStringLiteral("00020")));
+        QCOMPARE(form.old_code()->text(), QStringLiteral("00020"));
+        QVERIFY(form.new_family()->isHidden());
+        QCOMPARE(form.new_name()->maxLength(), 40);
+        QVERIFY(form.choose(QStringLiteral("00012")));
+        QVERIFY(!form.new_family()->isHidden());
+        QCOMPARE(form.new_name()->maxLength(), 20);
+        form.new_code()->setText(QStringLiteral("45"));
+        dialogues_.answer = 0;
+        QVERIFY(!form.run());
+        QCOMPARE(dialogues_.shown.size(), 1);
+        QCOMPARE(dialogues_.shown.first(), renaming_texts::question);
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
+        dialogues_.answer = 1;
+        QVERIFY(form.run());
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00020", "00045"}));
+        QVERIFY(!form.run());
+        QCOMPARE(dialogues_.shown.last(), renaming_texts::code_taken);
+        form.name_mode()->click();
+        QVERIFY(!form.code_mode()->isChecked());
+    }
+
+    // The list holds every module's person columns and the person's own
+    // lines, in order, each once.
+    void rewrite_list()
+    {
+        QStringList order;
+        for (const store::rewrite_place& p : store::usage_registry::domain(QStringLiteral("person")).rewrites())
+            order << p.table + QLatin1Char('.') + p.column;
+        QCOMPARE(order.size(), 71);
+        QCOMPARE(order.front(), QStringLiteral("sale_price.person"));
+        QVERIFY(order.indexOf("kavon_sanad.faras") < order.indexOf("file_person.serial"));
+        QCOMPARE(order.mid(order.size() - 3),
+                 (QStringList{"file_person_tel.serial", "file_person_member.serial", "file_person_part.serial"}));
+        QCOMPARE(order.removeDuplicates(), 0);
+    }
+
+    // Without the right of the party settings the screen writes nothing.
+    void needs_the_settings_right()
+    {
+        person_rename_form form(state_);
+        QVERIFY(form.choose(QStringLiteral("00012")));
+        form.new_code()->setText(QStringLiteral("45"));
+        set_form_gate([](const QString& name) { return name != QLatin1String("file_setup"); });
+        const bool done = form.run();
+        set_form_gate({});
+        QVERIFY(!done);
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
+    }
+
+    // A code changed moves the person, every quoting row of this company,
+    // its history, pages and files, stamps the person list and logs it.
+    void code_moves_everywhere()
+    {
+        for (const char* t : {"sale_book", "kavon_sanad", "telephone", "tolid_cloth_wash", "file_person_tel"})
+            for (int company : {1, 2}) {
+                QVariantMap v{{"company", company}};
+                if (QLatin1String(t) == QLatin1String("kavon_sanad"))
+                    v.insert("gir", "00012"), v.insert("faras", "00012");
+                else if (QLatin1String(t) == QLatin1String("file_person_tel"))
+                    v.insert("serial", "00012");
+                else
+                    v.insert("person", "00012");
+                test::insert_row(*conn_, QLatin1String(t), v);
+            }
+        test::insert_row(*conn_, "file_person", {{"company", 1}, {"serial", "00030"}, {"no_person", 1}, {"person_sale", "00012"}});
+        test::insert_row(*conn_, "file_sanad_save", {{"company", 1}, {"no_sanad", 13}, {"sanad", 12}});
+        test::insert_row(*conn_, "file_sanad_save", {{"company", 1}, {"no_sanad", 14}, {"sanad", 12}});
+        test::insert_row(*conn_, "pictures", {{"company", 1}, {"no_sanad", 70}, {"sanad", 12}, {"radif", 1}});
+        test::insert_row(*conn_, "data_public", {{"company", 1}, {"no_sanad", 13}, {"sanad", 12}, {"radif", 0}});
+
+        const renaming_result r = change_person_code(*conn_, 1, QStringLiteral(" 00012 "), QStringLiteral("45"), renaming_actor);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(rows("SELECT serial FROM file_person WHERE company = 1 ORDER BY serial"),
+                 (QStringList{"00020", "00030", "00045"}));
+        QCOMPARE(rows("SELECT person_sale FROM file_person WHERE serial = '00030'"), QStringList{"00045"});
+        for (const char* t : {"sale_book", "telephone", "tolid_cloth_wash"})
+            QCOMPARE(rows(QStringLiteral("SELECT company, person FROM %1 ORDER BY company").arg(QLatin1String(t))),
+                     (QStringList{"1|00045", "2|00012"}));
+        QCOMPARE(rows("SELECT company, gir, faras FROM kavon_sanad ORDER BY company"),
+                 (QStringList{"1|00045|00045", "2|00012|00012"}));
+        QCOMPARE(rows("SELECT company, serial FROM file_person_tel ORDER BY company"), (QStringList{"1|00045", "2|00012"}));
+        QCOMPARE(rows("SELECT no_sanad, sanad FROM file_sanad_save ORDER BY no_sanad"), (QStringList{"13|45", "14|12"}));
+        QCOMPARE(rows("SELECT sanad FROM pictures WHERE no_sanad = 70"), QStringList{"45"});
+        QCOMPARE(rows("SELECT sanad FROM data_public"), QStringList{"45"});
+        QCOMPARE(rows("SELECT amal, attach FROM carbar_control"), QStringList{fa_text("تغيير|تغيير كد شخص از 00012 به 00045")});
+        QCOMPARE(rows("SELECT count(*) FROM tables_status").value(0).toInt() > 0, true);
+    }
+
+    // A new name: a natural person's both names and initial, a legal
+    // person's whole name, logged with the list's name.
+    void name_changes()
+    {
+        QVERIFY(change_person_name(*conn_, 1, "00012", fa_text("رضايي علي"), fa_text(" حسن "), fa_text(" كريمي "), renaming_actor).done);
+        QVERIFY(change_person_name(*conn_, 1, "00020", fa_text("شركت نمونه"), fa_text("شركت تازه"), QString(), renaming_actor).done);
+        QCOMPARE(rows("SELECT serial, name, family, char_name FROM file_person ORDER BY serial"),
+                 (QStringList{fa_text("00012|حسن|كريمي|ك"), fa_text("00020||شركت تازه|ش")}));
+        QCOMPARE(rows("SELECT attach FROM carbar_control ORDER BY attach"),
+                 (QStringList{fa_text("تغيير نام شخص از رضايي علي به حسن"), fa_text("تغيير نام شخص از شركت نمونه به شركت تازه")}));
+    }
+
+    // Refusals in their order, each with its text and box, nothing written.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("old_code");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString none;
+        QTest::newRow("no person") << "" << "45" << none << renaming_texts::person_missing << "file_list";
+        QTest::newRow("no code") << "00012" << " " << none << renaming_texts::code_missing << "mfile";
+        QTest::newRow("zeros") << "00012" << "000" << none << renaming_texts::code_missing << "mfile";
+        QTest::newRow("not digits") << "00012" << "1.5" << none << renaming_texts::code_missing << "mfile";
+        QTest::newRow("own code") << "00012" << "12" << none << renaming_texts::code_taken << "mfile";
+        QTest::newRow("clash") << "00012" << "20" << none << renaming_texts::code_taken << "mfile";
+        QTest::newRow("approved request")
+            << "00012" << "45" << "stock_request"
+            << fa_text(" كد شخص در اسناد درخواست كالا و يا تاييد درخواست كالا در انبارداري داراي گردش ميباشد و تاييد شده است ... شماره درخواست  7")
+            << "";
+        QTest::newRow("final payment")
+            << "00012" << "45" << "nagad_sanad"
+            << fa_text(" كد شخص در اسناد نقدينگي .. پرداخت نقدي  داراي گردش ميباشد و قطعي شده است ... سند شماره  7") << "";
+        QTest::newRow("final sale with lines")
+            << "00012" << "45" << "sale_book"
+            << fa_text(" كد شخص در اسناد فروش داراي گردش ميباشد و قطعي شده است ... سريال فروش شماره  7") << "";
+        QTest::newRow("archive letter, general text")
+            << "00012" << "45" << "kavon_sanad"
+            << fa_text(" كد شخص در اسناد کاونخانه داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره  9") << "";
+    }
+    void refused()
+    {
+        QFETCH(QString, old_code);
+        QFETCH(QString, typed);
+        QFETCH(QString, holder);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        if (holder == "stock_request")
+            test::insert_row(*conn_, holder, {{"company", 1}, {"serial", 7}, {"person_ok", "00012"}, {"tayid", 1}});
+        else if (holder == "nagad_sanad")
+            test::insert_row(*conn_, holder, {{"company", 1}, {"serial", 7}, {"no_sanad", 2}, {"person", "00012"}, {"final", 1}});
+        else if (holder == "sale_book") {
+            // A final sale without lines does not count; with a line it does.
+            test::insert_row(*conn_, holder, {{"company", 1}, {"serial", 6}, {"no_sanad", 1}, {"person", "00012"}, {"final", 1}});
+            test::insert_row(*conn_, holder, {{"company", 1}, {"serial", 7}, {"no_sanad", 1}, {"person", "00012"}, {"final", 1}});
+            test::insert_row(*conn_, "sale_book_radif", {{"company", 1}, {"serial", 7}, {"no_sanad", 1}});
+        } else if (holder == "kavon_sanad")
+            test::insert_row(*conn_, holder,
+                             {{"company", 1}, {"no_sanad", 4}, {"daftar_num", 9}, {"faras", "00012"}, {"final", 1}});
+        const renaming_result r = change_person_code(*conn_, 1, old_code, typed, renaming_actor);
+        QVERIFY(!r.done);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.focus, focus);
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
+        QCOMPARE(rows("SELECT count(*) FROM carbar_control"), QStringList{"0"});
+        if (!holder.isEmpty()) {
+            const renaming_result n = change_person_name(*conn_, 1, old_code, QString(), fa_text("حسن"), QString(), renaming_actor);
+            QCOMPARE(n.message, message);
+            QCOMPARE(rows("SELECT name FROM file_person WHERE serial = '00012'"), QStringList{fa_text("علي")});
+        }
+    }
+
+    // A name refused: empty, or held by any person.
+    void name_refused()
+    {
+        QCOMPARE(change_person_name(*conn_, 1, "00012", {}, " ", {}, renaming_actor).message, renaming_texts::name_missing);
+        QCOMPARE(change_person_name(*conn_, 1, "00012", {}, fa_text("علي"), fa_text("رضايي"), renaming_actor).message, renaming_texts::name_taken);
+        QCOMPARE(change_person_name(*conn_, 1, "00020", {}, fa_text("شركت نمونه"), {}, renaming_actor).message, renaming_texts::name_taken);
+        QCOMPARE(rows("SELECT count(*) FROM carbar_control"), QStringList{"0"});
+    }
+
+    // Stopped at the question, or failing on a statement: nothing moves.
+    void stop_and_failure_change_nothing()
+    {
+        test::insert_row(*conn_, "telephone", {{"company", 1}, {"person", "00012"}});
+        QCOMPARE(change_person_code(*conn_, 1, "00012", "45", renaming_actor, [] { return false; }).message, QString());
+        conn_->exec("DROP TABLE tolid_cloth_wash");
+        QVERIFY_THROWS_EXCEPTION(db_error, change_person_code(*conn_, 1, "00012", "45", renaming_actor));
+        const QStringList all = fixture_.tables();
+        fixture_.create(*conn_, {QStringLiteral("tolid_cloth_wash")});
+        fixture_.adopt(*conn_, all);
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
+        QCOMPARE(rows("SELECT person FROM telephone"), QStringList{"00012"});
+        QCOMPARE(rows("SELECT count(*) FROM carbar_control"), QStringList{"0"});
+    }
+
+    // Two stations moving one person: the first moves it, the second,
+    // waiting on the lock, finds it gone and writes nothing.
+    void two_stations_one_person()
+    {
+        test::insert_row(*conn_, "telephone", {{"company", 1}, {"person", "00012"}});
+        QString failure;
+        renaming_result mine;
+        renaming_result theirs;
+        {
+            transaction tx(*conn_);
+            mine = change_person_code(*conn_, 1, "00012", "45", renaming_actor);
+            QThread* other = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+                theirs = change_person_code(conn2, 1, "00012", "46", renaming_actor);
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(mine.done, qPrintable(mine.message));
+        QVERIFY(!theirs.done);
+        QCOMPARE(theirs.message, renaming_texts::person_missing);
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00020", "00045"}));
+        QCOMPARE(rows("SELECT person FROM telephone"), QStringList{"00045"});
+        QCOMPARE(rows("SELECT count(*) FROM carbar_control"), QStringList{"1"});
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_person_renaming)
+#include "tst_person_renaming.moc"
