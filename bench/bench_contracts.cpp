@@ -12,10 +12,10 @@
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contracts [contracts]
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/screen_process.h"
 #include "access/user_rights.h"
 #include "contracts/contract_form.h"
 #include "contracts/contract_register.h"
@@ -92,13 +92,7 @@ void fill(connection& conn, qint64 n)
 // A session of company 1 whose user may change and delete contracts.
 login_state contract_session(const std::shared_ptr<connection>& conn)
 {
-    login_state state = test::admin_session(conn, 1, 1);
-    current_login() = state;
-    rights_result granted;
-    granted.held.insert(contracts::contract_rights::update.toUpper());
-    granted.held.insert(contracts::contract_rights::remove.toUpper());
-    current_rights().set(granted);
-    return state;
+    return bench::granted_session(conn, {contracts::contract_rights::update, contracts::contract_rights::remove});
 }
 
 // The second run: opens the contract screen on the database named by the
@@ -106,13 +100,7 @@ login_state contract_session(const std::shared_ptr<connection>& conn)
 // code 1 when the screen does not show the newest contract.
 int screen_run(QApplication& app, const QStringList& args)
 {
-    connection_params p;
-    p.engine = args.value(2) == QLatin1String("pg") ? engine_kind::postgres : engine_kind::sqlite;
-    p.database = args.value(3);
-    p.host = args.value(4);
-    p.port = args.value(5).toInt();
-    p.user = args.value(6);
-    std::shared_ptr<connection> conn = connection::open(p);
+    std::shared_ptr<connection> conn = bench::screen_process_connection(args);
     const double before = bench::resident_mb();
     login_state state = contract_session(conn);
     contracts::contract_form form(state);
@@ -201,16 +189,10 @@ int main(int argc, char** argv)
     // holds, not what the fill left in this process.
     double screen_mb = 0, before_screen = 0;
     {
-        const connection_params& p = conn->params();
-        QProcess screen;
-        screen.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--screen"), p.engine == engine_kind::postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"),
-                      p.database, p.host, QString::number(p.port), p.user, QString::number(total - 1)});
-        screen.waitForFinished(600000);
-        const QStringList said = QString::fromUtf8(screen.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-        sound = sound && screen.exitCode() == 0 && said.size() == 2;
-        before_screen = said.value(0).toDouble();
-        screen_mb = said.value(1).toDouble();
+        const bench::screen_process_output said = bench::run_screen_process(*conn, QString::number(total - 1));
+        sound = sound && said.ok && said.words.size() == 2;
+        before_screen = said.words.value(0).toDouble();
+        screen_mb = said.words.value(1).toDouble();
     }
     const QByteArray size = QByteArray::number(n);
     std::printf("engine %s: %s contracts, 1,000 quoting rows in every place\n", qPrintable(test::engine_label()),

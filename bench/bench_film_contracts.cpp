@@ -13,10 +13,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/screen_process.h"
 #include "access/user_rights.h"
 #include "contracts/contract_register.h"
 #include "contracts/film/film_contract_form.h"
@@ -98,24 +98,12 @@ void fill_film_contracts(connection& conn, qint64 n)
 
 login_state film_session(const std::shared_ptr<connection>& conn)
 {
-    login_state state = test::admin_session(conn, 1, 1);
-    current_login() = state;
-    rights_result granted;
-    granted.held.insert(contracts::contract_rights::update.toUpper());
-    granted.held.insert(contracts::contract_rights::remove.toUpper());
-    current_rights().set(granted);
-    return state;
+    return bench::granted_session(conn, {contracts::contract_rights::update, contracts::contract_rights::remove});
 }
 
 int film_screen_run(QApplication& app, const QStringList& args)
 {
-    connection_params p;
-    p.engine = args.value(2) == QLatin1String("pg") ? engine_kind::postgres : engine_kind::sqlite;
-    p.database = args.value(3);
-    p.host = args.value(4);
-    p.port = args.value(5).toInt();
-    p.user = args.value(6);
-    std::shared_ptr<connection> conn = connection::open(p);
+    std::shared_ptr<connection> conn = bench::screen_process_connection(args);
     const double before = bench::resident_mb();
     login_state state = film_session(conn);
     contracts::film_contract_form form(state);
@@ -222,16 +210,10 @@ int main(int argc, char** argv)
     const double remove = bench::median_ms(1, [&](int) { sound = sound && films.remove(*films.load(total - 1000)).ok(); });
     double screen_mb = 0, before_screen = 0;
     {
-        const connection_params& p = conn->params();
-        QProcess screen;
-        screen.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--screen"), p.engine == engine_kind::postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"),
-                      p.database, p.host, QString::number(p.port), p.user, QString::number(total - 1)});
-        screen.waitForFinished(600000);
-        const QStringList said = QString::fromUtf8(screen.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-        sound = sound && screen.exitCode() == 0 && said.size() == 2;
-        before_screen = said.value(0).toDouble();
-        screen_mb = said.value(1).toDouble();
+        const bench::screen_process_output said = bench::run_screen_process(*conn, QString::number(total - 1));
+        sound = sound && said.ok && said.words.size() == 2;
+        before_screen = said.words.value(0).toDouble();
+        screen_mb = said.words.value(1).toDouble();
     }
     std::printf("engine %s: %lld film contracts, 3 rows in every film line table each, 1,000 quoting rows in every place\n",
                 qPrintable(test::engine_label()), static_cast<long long>(n));
