@@ -16,6 +16,7 @@
 
 #include "bench/bench_figures.h"
 #include "bench/screen_process.h"
+#include "bench/screen_steps.h"
 #include "access/user_rights.h"
 #include "contracts/contract_form.h"
 #include "contracts/contract_register.h"
@@ -146,25 +147,9 @@ int main(int argc, char** argv)
     login_state state = contract_session(conn);
     // A notice (a number not found) is answered without a form.
     set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
-    const auto shown = [](const contracts::contract_form& form) { return form.machine().loaded_key().toLongLong(); };
-    const double open = bench::median_ms(7, [&](int) {
-        contracts::contract_form form(state);
-        form.show();
-        app.processEvents();
-        sound = sound && shown(form) == n;
-    });
-    auto form = std::make_unique<contracts::contract_form>(state);
-    form->show();
-    app.processEvents();
-    const double step = bench::median_ms(7, [&](int) {
-        const qint64 from = shown(*form);
-        form->go(record::step::previous);
-        sound = sound && shown(*form) == from - 1;
-    });
-    const double find = bench::median_ms(7, [&](int r) {
-        form->find_number(QStringLiteral("G%1").arg(n / 2 + r));
-        sound = sound && shown(*form) == n / 2 + r;
-    });
+    std::unique_ptr<contracts::contract_form> form;
+    const bench::open_step_find first = bench::time_open_step_find(state, n, QStringLiteral("G"), sound, form);
+    const double open = first.open, step = first.step, find = first.find;
     form.reset();
     if (!sound)
         std::printf("the screen showed another contract than the one asked for\n");

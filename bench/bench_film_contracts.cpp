@@ -17,6 +17,7 @@
 
 #include "bench/bench_figures.h"
 #include "bench/screen_process.h"
+#include "bench/screen_steps.h"
 #include "access/user_rights.h"
 #include "contracts/contract_register.h"
 #include "contracts/film/film_contract_form.h"
@@ -176,25 +177,9 @@ int main(int argc, char** argv)
     bool sound = true;
     login_state state = film_session(conn);
     set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
-    const auto shown = [](const contracts::film_contract_form& form) { return form.machine().loaded_key().toLongLong(); };
-    const double open = bench::median_ms(7, [&](int) {
-        contracts::film_contract_form form(state);
-        form.show();
-        app.processEvents();
-        sound = sound && shown(form) == n;
-    });
-    auto form = std::make_unique<contracts::film_contract_form>(state);
-    form->show();
-    app.processEvents();
-    const double step = bench::median_ms(7, [&](int) {
-        const qint64 from = shown(*form);
-        form->go(record::step::previous);
-        sound = sound && shown(*form) == from - 1;
-    });
-    const double find = bench::median_ms(7, [&](int r) {
-        form->find_number(QStringLiteral("F%1").arg(n / 2 + r));
-        sound = sound && shown(*form) == n / 2 + r;
-    });
+    std::unique_ptr<contracts::film_contract_form> form;
+    const bench::open_step_find first = bench::time_open_step_find(state, n, QStringLiteral("F"), sound, form);
+    const double open = first.open, step = first.step, find = first.find;
     // A director of 1 in 5,000 contracts: the search fills the list.
     const double director = bench::median_ms(7, [&](int r) {
         auto* box = form->search_panel()->box_as<QComboBox>(QStringLiteral("mcargardan1"));
