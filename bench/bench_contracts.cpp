@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/contract_screen_tables.h"
 #include "bench/screen_process.h"
 #include "bench/screen_steps.h"
 #include "access/user_rights.h"
@@ -37,13 +38,7 @@ using namespace kavon;
 
 namespace {
 
-// The places that quote a contract on rows of their own; the invoice
-// header, quoted through its lines, is only made.
-const QStringList quoting = [] {
-    QStringList q = test::contract_quoting_tables;
-    q.removeAll(QStringLiteral("sale_book"));
-    return q;
-}();
+const QStringList quoting = bench::contract_quoting_places();
 
 void fill(connection& conn, qint64 n)
 {
@@ -123,20 +118,8 @@ int main(int argc, char** argv)
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
     std::shared_ptr<connection> conn = test::fresh_database();
     // The register's tables, and what the screen reads beside them.
-    QStringList tables = test::contract_own_tables + test::contract_film_tables
-        + QStringList{QStringLiteral("pictures"),     QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
-                      QStringLiteral("Kavon_inbox"),  QStringLiteral("sale_book"),   QStringLiteral("file_person"),
-                      QStringLiteral("center"),       QStringLiteral("projeh"),      QStringLiteral("list_group"),
-                      QStringLiteral("list_desc"),    QStringLiteral("tables_status"), QStringLiteral("carbar_control"),
-                      QStringLiteral("File_setup"),   QStringLiteral("stock_setup"), QStringLiteral("center_setup"),
-                      QStringLiteral("projeh_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_setup"),
-                      QStringLiteral("nagad_ruved"),  QStringLiteral("nagad_ruved_radif"), QStringLiteral("nagad_bank")};
-    for (const auto& h : contracts::contract_kind().hanging)
-        if (!tables.contains(h.table, Qt::CaseInsensitive))
-            tables << h.table;
-    for (const QString& q : quoting)
-        if (!tables.contains(q, Qt::CaseInsensitive))
-            tables << q;
+    const QStringList tables = bench::contract_screen_tables({QStringLiteral("stock_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_setup"),
+                                                      QStringLiteral("nagad_ruved"), QStringLiteral("nagad_ruved_radif"), QStringLiteral("nagad_bank")});
     test::create_tables(*conn, tables);
     fill(*conn, n);
     store::register_store contracts(*contracts::contract_register(), test::store_login(*conn));

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/contract_screen_tables.h"
 #include "bench/screen_process.h"
 #include "bench/screen_steps.h"
 #include "access/user_rights.h"
@@ -38,11 +39,7 @@ using namespace kavon;
 
 namespace {
 
-const QStringList film_quoting = [] {
-    QStringList q = test::contract_quoting_tables;
-    q.removeAll(QStringLiteral("sale_book"));
-    return q;
-}();
+const QStringList film_quoting = bench::contract_quoting_places();
 
 QString director_of(qint64 i) { return QStringLiteral("كارگردان %1").arg(i % 5000); }
 
@@ -159,18 +156,7 @@ int main(int argc, char** argv)
         return film_screen_run(app, app.arguments());
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
     std::shared_ptr<connection> conn = test::fresh_database();
-    QStringList tables = test::contract_own_tables + test::contract_film_tables
-        + QStringList{QStringLiteral("pictures"),     QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
-                      QStringLiteral("Kavon_inbox"),  QStringLiteral("sale_book"),   QStringLiteral("file_person"),
-                      QStringLiteral("center"),       QStringLiteral("projeh"),      QStringLiteral("list_group"),
-                      QStringLiteral("list_desc"),    QStringLiteral("tables_status"), QStringLiteral("carbar_control"),
-                      QStringLiteral("File_setup"),   QStringLiteral("center_setup"), QStringLiteral("projeh_setup")};
-    for (const auto& h : contracts::contract_kind().hanging)
-        if (!tables.contains(h.table, Qt::CaseInsensitive))
-            tables << h.table;
-    for (const QString& q : film_quoting)
-        if (!tables.contains(q, Qt::CaseInsensitive))
-            tables << q;
+    const QStringList tables = bench::contract_screen_tables();
     test::create_tables(*conn, tables);
     fill_film_contracts(*conn, n);
     store::register_store films(*contracts::film_contract_register(), test::store_login(*conn));
