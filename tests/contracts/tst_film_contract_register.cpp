@@ -91,14 +91,7 @@ class tst_film_contract_register : public QObject {
 
     QStringList rows(const QString& sql, const QVariantList& params = {})
     {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(sql, params)) {
-            QStringList cells;
-            for (const QVariant& v : r)
-                cells << v.toString().trimmed();
-            out << cells.join(u'|');
-        }
-        return out;
+        return test::joined_rows(*conn_, sql, params);
     }
 
     void quote(const QString& table, const QString& number, qint64 kind = 1, qint64 serial = 9)
