@@ -76,7 +76,7 @@ void fill(connection& conn, qint64 n)
 
 login_state asset_session(const std::shared_ptr<connection>& conn)
 {
-    return bench::granted_session(conn, {assets::asset_rights::update, assets::asset_rights::remove});
+    return test::granted_session(conn, {assets::asset_rights::update, assets::asset_rights::remove});
 }
 
 QString shown(const assets::asset_card_form& form) { return form.machine().loaded_key().toString().trimmed(); }

@@ -88,7 +88,7 @@ void fill(connection& conn, qint64 n)
 // A session of company 1 whose user may change and delete contracts.
 login_state contract_session(const std::shared_ptr<connection>& conn)
 {
-    return bench::granted_session(conn, {contracts::contract_rights::update, contracts::contract_rights::remove});
+    return test::granted_session(conn, {contracts::contract_rights::update, contracts::contract_rights::remove});
 }
 
 // The second run: opens the contract screen on the database named by the

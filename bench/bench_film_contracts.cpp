@@ -96,7 +96,7 @@ void fill_film_contracts(connection& conn, qint64 n)
 
 login_state film_session(const std::shared_ptr<connection>& conn)
 {
-    return bench::granted_session(conn, {contracts::contract_rights::update, contracts::contract_rights::remove});
+    return test::granted_session(conn, {contracts::contract_rights::update, contracts::contract_rights::remove});
 }
 
 int film_screen_run(QApplication& app, const QStringList& args)

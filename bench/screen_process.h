@@ -7,10 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "access/user_rights.h"
 #include "database/connection.h"
-#include "services/login_state.h"
-#include "tests/support/admin_session.h"
 
 namespace kavon::bench {
 
@@ -43,18 +40,6 @@ inline std::shared_ptr<connection> screen_process_connection(const QStringList& 
     p.port = args.value(5).toInt();
     p.user = args.value(6);
     return connection::open(p);
-}
-
-// The session of user 1 in company 1, made current, holding `rights`.
-inline login_state granted_session(const std::shared_ptr<connection>& conn, const QStringList& rights)
-{
-    login_state state = test::admin_session(conn, 1, 1);
-    current_login() = state;
-    rights_result granted;
-    for (const QString& right : rights)
-        granted.held.insert(right.toUpper());
-    current_rights().set(granted);
-    return state;
 }
 
 } // namespace kavon::bench
