@@ -9,7 +9,6 @@
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_asset_card [cards]
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTableView>
 #include <cstdio>
 
@@ -17,6 +16,7 @@
 #include "assets/asset_card.h"
 #include "assets/asset_card_form.h"
 #include "bench/bench_figures.h"
+#include "bench/screen_process.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/store/register_store.h"
@@ -76,13 +76,7 @@ void fill(connection& conn, qint64 n)
 
 login_state asset_session(const std::shared_ptr<connection>& conn)
 {
-    login_state state = test::admin_session(conn, 1, 1);
-    current_login() = state;
-    rights_result granted;
-    granted.held.insert(assets::asset_rights::update.toUpper());
-    granted.held.insert(assets::asset_rights::remove.toUpper());
-    current_rights().set(granted);
-    return state;
+    return test::granted_session(conn, {assets::asset_rights::update, assets::asset_rights::remove});
 }
 
 QString shown(const assets::asset_card_form& form) { return form.machine().loaded_key().toString().trimmed(); }
@@ -99,13 +93,7 @@ bool search_range(assets::asset_card_form& form, const QString& from, const QStr
 // prints the resident memory before and then.
 int screen_run(QApplication& app, const QStringList& args)
 {
-    connection_params p;
-    p.engine = args.value(2) == QLatin1String("pg") ? engine_kind::postgres : engine_kind::sqlite;
-    p.database = args.value(3);
-    p.host = args.value(4);
-    p.port = args.value(5).toInt();
-    p.user = args.value(6);
-    std::shared_ptr<connection> conn = connection::open(p);
+    std::shared_ptr<connection> conn = bench::screen_process_connection(args);
     const double before = bench::resident_mb();
     login_state state = asset_session(conn);
     set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
@@ -210,17 +198,11 @@ int main(int argc, char** argv)
     double screen_mb = 0, before_screen = 0;
     int listed = 0;
     {
-        const connection_params& p = conn->params();
-        QProcess screen;
-        screen.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--screen"), p.engine == engine_kind::postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"),
-                      p.database, p.host, QString::number(p.port), p.user, largest});
-        screen.waitForFinished(600000);
-        const QStringList said = QString::fromUtf8(screen.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-        holds(screen.exitCode() == 0 && said.size() == 3, "second run");
-        before_screen = said.value(0).toDouble();
-        screen_mb = said.value(1).toDouble();
-        listed = said.value(2).toInt();
+        const bench::screen_process_output said = bench::run_screen_process(*conn, largest);
+        holds(said.ok && said.words.size() == 3, "second run");
+        before_screen = said.words.value(0).toDouble();
+        screen_mb = said.words.value(1).toDouble();
+        listed = said.words.value(2).toInt();
     }
     std::printf("engine %s: %lld cards, %lld value rows\n", qPrintable(test::engine_label()), qlonglong(n), qlonglong(n * 12));
     std::printf("resident of the station before the screen opened: %.1f MB; the range 1 to 2 lists %d cards\n",

@@ -12,10 +12,12 @@
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contracts [contracts]
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/contract_screen_tables.h"
+#include "bench/screen_process.h"
+#include "bench/screen_steps.h"
 #include "access/user_rights.h"
 #include "contracts/contract_form.h"
 #include "contracts/contract_register.h"
@@ -36,13 +38,7 @@ using namespace kavon;
 
 namespace {
 
-// The places that quote a contract on rows of their own; the invoice
-// header, quoted through its lines, is only made.
-const QStringList quoting = [] {
-    QStringList q = test::contract_quoting_tables;
-    q.removeAll(QStringLiteral("sale_book"));
-    return q;
-}();
+const QStringList quoting = bench::contract_quoting_places();
 
 void fill(connection& conn, qint64 n)
 {
@@ -92,13 +88,7 @@ void fill(connection& conn, qint64 n)
 // A session of company 1 whose user may change and delete contracts.
 login_state contract_session(const std::shared_ptr<connection>& conn)
 {
-    login_state state = test::admin_session(conn, 1, 1);
-    current_login() = state;
-    rights_result granted;
-    granted.held.insert(contracts::contract_rights::update.toUpper());
-    granted.held.insert(contracts::contract_rights::remove.toUpper());
-    current_rights().set(granted);
-    return state;
+    return test::granted_session(conn, {contracts::contract_rights::update, contracts::contract_rights::remove});
 }
 
 // The second run: opens the contract screen on the database named by the
@@ -106,13 +96,7 @@ login_state contract_session(const std::shared_ptr<connection>& conn)
 // code 1 when the screen does not show the newest contract.
 int screen_run(QApplication& app, const QStringList& args)
 {
-    connection_params p;
-    p.engine = args.value(2) == QLatin1String("pg") ? engine_kind::postgres : engine_kind::sqlite;
-    p.database = args.value(3);
-    p.host = args.value(4);
-    p.port = args.value(5).toInt();
-    p.user = args.value(6);
-    std::shared_ptr<connection> conn = connection::open(p);
+    std::shared_ptr<connection> conn = bench::screen_process_connection(args);
     const double before = bench::resident_mb();
     login_state state = contract_session(conn);
     contracts::contract_form form(state);
@@ -134,20 +118,8 @@ int main(int argc, char** argv)
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
     std::shared_ptr<connection> conn = test::fresh_database();
     // The register's tables, and what the screen reads beside them.
-    QStringList tables = test::contract_own_tables + test::contract_film_tables
-        + QStringList{QStringLiteral("pictures"),     QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
-                      QStringLiteral("Kavon_inbox"),  QStringLiteral("sale_book"),   QStringLiteral("file_person"),
-                      QStringLiteral("center"),       QStringLiteral("projeh"),      QStringLiteral("list_group"),
-                      QStringLiteral("list_desc"),    QStringLiteral("tables_status"), QStringLiteral("carbar_control"),
-                      QStringLiteral("File_setup"),   QStringLiteral("stock_setup"), QStringLiteral("center_setup"),
-                      QStringLiteral("projeh_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_setup"),
-                      QStringLiteral("nagad_ruved"),  QStringLiteral("nagad_ruved_radif"), QStringLiteral("nagad_bank")};
-    for (const auto& h : contracts::contract_kind().hanging)
-        if (!tables.contains(h.table, Qt::CaseInsensitive))
-            tables << h.table;
-    for (const QString& q : quoting)
-        if (!tables.contains(q, Qt::CaseInsensitive))
-            tables << q;
+    const QStringList tables = bench::contract_screen_tables({QStringLiteral("stock_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_setup"),
+                                                      QStringLiteral("nagad_ruved"), QStringLiteral("nagad_ruved_radif"), QStringLiteral("nagad_bank")});
     test::create_tables(*conn, tables);
     fill(*conn, n);
     store::register_store contracts(*contracts::contract_register(), test::store_login(*conn));
@@ -158,25 +130,9 @@ int main(int argc, char** argv)
     login_state state = contract_session(conn);
     // A notice (a number not found) is answered without a form.
     set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
-    const auto shown = [](const contracts::contract_form& form) { return form.machine().loaded_key().toLongLong(); };
-    const double open = bench::median_ms(7, [&](int) {
-        contracts::contract_form form(state);
-        form.show();
-        app.processEvents();
-        sound = sound && shown(form) == n;
-    });
-    auto form = std::make_unique<contracts::contract_form>(state);
-    form->show();
-    app.processEvents();
-    const double step = bench::median_ms(7, [&](int) {
-        const qint64 from = shown(*form);
-        form->go(record::step::previous);
-        sound = sound && shown(*form) == from - 1;
-    });
-    const double find = bench::median_ms(7, [&](int r) {
-        form->find_number(QStringLiteral("G%1").arg(n / 2 + r));
-        sound = sound && shown(*form) == n / 2 + r;
-    });
+    std::unique_ptr<contracts::contract_form> form;
+    const bench::open_step_find first = bench::time_open_step_find(state, n, QStringLiteral("G"), sound, form);
+    const double open = first.open, step = first.step, find = first.find;
     form.reset();
     if (!sound)
         std::printf("the screen showed another contract than the one asked for\n");
@@ -201,16 +157,10 @@ int main(int argc, char** argv)
     // holds, not what the fill left in this process.
     double screen_mb = 0, before_screen = 0;
     {
-        const connection_params& p = conn->params();
-        QProcess screen;
-        screen.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--screen"), p.engine == engine_kind::postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"),
-                      p.database, p.host, QString::number(p.port), p.user, QString::number(total - 1)});
-        screen.waitForFinished(600000);
-        const QStringList said = QString::fromUtf8(screen.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-        sound = sound && screen.exitCode() == 0 && said.size() == 2;
-        before_screen = said.value(0).toDouble();
-        screen_mb = said.value(1).toDouble();
+        const bench::screen_process_output said = bench::run_screen_process(*conn, QString::number(total - 1));
+        sound = sound && said.ok && said.words.size() == 2;
+        before_screen = said.words.value(0).toDouble();
+        screen_mb = said.words.value(1).toDouble();
     }
     const QByteArray size = QByteArray::number(n);
     std::printf("engine %s: %s contracts, 1,000 quoting rows in every place\n", qPrintable(test::engine_label()),

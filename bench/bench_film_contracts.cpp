@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/contract_screen_tables.h"
+#include "bench/screen_process.h"
+#include "bench/screen_steps.h"
 #include "access/user_rights.h"
 #include "contracts/contract_register.h"
 #include "contracts/film/film_contract_form.h"
@@ -37,11 +39,7 @@ using namespace kavon;
 
 namespace {
 
-const QStringList film_quoting = [] {
-    QStringList q = test::contract_quoting_tables;
-    q.removeAll(QStringLiteral("sale_book"));
-    return q;
-}();
+const QStringList film_quoting = bench::contract_quoting_places();
 
 QString director_of(qint64 i) { return QStringLiteral("كارگردان %1").arg(i % 5000); }
 
@@ -98,24 +96,12 @@ void fill_film_contracts(connection& conn, qint64 n)
 
 login_state film_session(const std::shared_ptr<connection>& conn)
 {
-    login_state state = test::admin_session(conn, 1, 1);
-    current_login() = state;
-    rights_result granted;
-    granted.held.insert(contracts::contract_rights::update.toUpper());
-    granted.held.insert(contracts::contract_rights::remove.toUpper());
-    current_rights().set(granted);
-    return state;
+    return test::granted_session(conn, {contracts::contract_rights::update, contracts::contract_rights::remove});
 }
 
 int film_screen_run(QApplication& app, const QStringList& args)
 {
-    connection_params p;
-    p.engine = args.value(2) == QLatin1String("pg") ? engine_kind::postgres : engine_kind::sqlite;
-    p.database = args.value(3);
-    p.host = args.value(4);
-    p.port = args.value(5).toInt();
-    p.user = args.value(6);
-    std::shared_ptr<connection> conn = connection::open(p);
+    std::shared_ptr<connection> conn = bench::screen_process_connection(args);
     const double before = bench::resident_mb();
     login_state state = film_session(conn);
     contracts::film_contract_form form(state);
@@ -170,43 +156,16 @@ int main(int argc, char** argv)
         return film_screen_run(app, app.arguments());
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
     std::shared_ptr<connection> conn = test::fresh_database();
-    QStringList tables = test::contract_own_tables + test::contract_film_tables
-        + QStringList{QStringLiteral("pictures"),     QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
-                      QStringLiteral("Kavon_inbox"),  QStringLiteral("sale_book"),   QStringLiteral("file_person"),
-                      QStringLiteral("center"),       QStringLiteral("projeh"),      QStringLiteral("list_group"),
-                      QStringLiteral("list_desc"),    QStringLiteral("tables_status"), QStringLiteral("carbar_control"),
-                      QStringLiteral("File_setup"),   QStringLiteral("center_setup"), QStringLiteral("projeh_setup")};
-    for (const auto& h : contracts::contract_kind().hanging)
-        if (!tables.contains(h.table, Qt::CaseInsensitive))
-            tables << h.table;
-    for (const QString& q : film_quoting)
-        if (!tables.contains(q, Qt::CaseInsensitive))
-            tables << q;
+    const QStringList tables = bench::contract_screen_tables();
     test::create_tables(*conn, tables);
     fill_film_contracts(*conn, n);
     store::register_store films(*contracts::film_contract_register(), test::store_login(*conn));
     bool sound = true;
     login_state state = film_session(conn);
     set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
-    const auto shown = [](const contracts::film_contract_form& form) { return form.machine().loaded_key().toLongLong(); };
-    const double open = bench::median_ms(7, [&](int) {
-        contracts::film_contract_form form(state);
-        form.show();
-        app.processEvents();
-        sound = sound && shown(form) == n;
-    });
-    auto form = std::make_unique<contracts::film_contract_form>(state);
-    form->show();
-    app.processEvents();
-    const double step = bench::median_ms(7, [&](int) {
-        const qint64 from = shown(*form);
-        form->go(record::step::previous);
-        sound = sound && shown(*form) == from - 1;
-    });
-    const double find = bench::median_ms(7, [&](int r) {
-        form->find_number(QStringLiteral("F%1").arg(n / 2 + r));
-        sound = sound && shown(*form) == n / 2 + r;
-    });
+    std::unique_ptr<contracts::film_contract_form> form;
+    const bench::open_step_find first = bench::time_open_step_find(state, n, QStringLiteral("F"), sound, form);
+    const double open = first.open, step = first.step, find = first.find;
     // A director of 1 in 5,000 contracts: the search fills the list.
     const double director = bench::median_ms(7, [&](int r) {
         auto* box = form->search_panel()->box_as<QComboBox>(QStringLiteral("mcargardan1"));
@@ -222,16 +181,10 @@ int main(int argc, char** argv)
     const double remove = bench::median_ms(1, [&](int) { sound = sound && films.remove(*films.load(total - 1000)).ok(); });
     double screen_mb = 0, before_screen = 0;
     {
-        const connection_params& p = conn->params();
-        QProcess screen;
-        screen.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--screen"), p.engine == engine_kind::postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"),
-                      p.database, p.host, QString::number(p.port), p.user, QString::number(total - 1)});
-        screen.waitForFinished(600000);
-        const QStringList said = QString::fromUtf8(screen.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-        sound = sound && screen.exitCode() == 0 && said.size() == 2;
-        before_screen = said.value(0).toDouble();
-        screen_mb = said.value(1).toDouble();
+        const bench::screen_process_output said = bench::run_screen_process(*conn, QString::number(total - 1));
+        sound = sound && said.ok && said.words.size() == 2;
+        before_screen = said.words.value(0).toDouble();
+        screen_mb = said.words.value(1).toDouble();
     }
     std::printf("engine %s: %lld film contracts, 3 rows in every film line table each, 1,000 quoting rows in every place\n",
                 qPrintable(test::engine_label()), static_cast<long long>(n));

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "bench/bench_figures.h"
 #include "database/connection.h"
 #include "kit/record/record_screen.h"
+#include "services/login_state.h"
 
 namespace kavon::bench {
 
@@ -35,6 +37,41 @@ inline screen_steps step_screen(record::record_screen& form, connection& conn, i
         sound = sound && moved(from, shown(), forward);
     });
     QCoreApplication::processEvents();
+    return out;
+}
+
+// The first figures of a numbered document's screen as a user takes them:
+// the screen opened (it shows the newest record, the n-th), a step back
+// with "قبلي", a quick find of a typed number (`prefix` and the number), 7
+// rounds each; `sound` cleared when the screen shows another record than
+// the one asked for. The screen stays open in `form`.
+struct open_step_find {
+    double open = 0, step = 0, find = 0;
+};
+template <typename Form>
+open_step_find time_open_step_find(login_state& state, qint64 n, const QString& prefix, bool& sound,
+                                   std::unique_ptr<Form>& form)
+{
+    const auto shown = [](const Form& f) { return f.machine().loaded_key().toLongLong(); };
+    open_step_find out;
+    out.open = median_ms(7, [&](int) {
+        Form opened(state);
+        opened.show();
+        QCoreApplication::processEvents();
+        sound = sound && shown(opened) == n;
+    });
+    form = std::make_unique<Form>(state);
+    form->show();
+    QCoreApplication::processEvents();
+    out.step = median_ms(7, [&](int) {
+        const qint64 from = shown(*form);
+        form->go(record::step::previous);
+        sound = sound && shown(*form) == from - 1;
+    });
+    out.find = median_ms(7, [&](int r) {
+        form->find_number(prefix + QString::number(n / 2 + r));
+        sound = sound && shown(*form) == n / 2 + r;
+    });
     return out;
 }
 

@@ -715,11 +715,9 @@ bool contract_form::before_save(kit::field_row& row, bool adding)
     return document_screen::before_save(row, adding);
 }
 
-QString contract_form::delete_refusal(const QVariant& key)
+QString contract_screen_delete_refusal(store::register_store& contracts, qint64 serial)
 {
-    auto& rules = static_cast<record::declared_rules&>(this->rules());
-    store::register_store contracts = rules.store();
-    const std::optional<contract_delete_block> block = contract_delete_refusal(contracts, key.toLongLong());
+    const std::optional<contract_delete_block> block = contract_delete_refusal(contracts, serial);
     if (!block)
         return {};
     if (block->why == contract_delete_block::cause::final)
@@ -727,6 +725,12 @@ QString contract_form::delete_refusal(const QVariant& key)
     // The use first, then the refusal.
     show_message(block->message);
     return contract_texts::quoted_remove;
+}
+
+QString contract_form::delete_refusal(const QVariant& key)
+{
+    store::register_store contracts = static_cast<record::declared_rules&>(rules()).store();
+    return contract_screen_delete_refusal(contracts, key.toLongLong());
 }
 
 } // namespace kavon::contracts

@@ -14,6 +14,9 @@ class QStandardItemModel;
 
 namespace kavon {
 struct login_state;
+namespace store {
+class register_store;
+}
 namespace kit {
 class line_grid;
 class data_grid;
@@ -34,6 +37,11 @@ bool open_contract_party(login_state& state, const QString& code);
 // kind, situation, centre, project (party, centre and project by code from
 // the shared lists), penalty, notes (contains), main contract, covenant.
 std::vector<kit::filter_decl> contract_criteria();
+
+// What a contract screen's delete answers for the contract `serial`:
+// nothing when it may go; a final contract's refusal as it is; a quoted
+// one's uses shown first, then the refusal of a quoted contract.
+QString contract_screen_delete_refusal(store::register_store& contracts, qint64 serial);
 
 // The contract screen `gharar_sanad` over the contract register: the
 // header's boxes on the entry tab (party, centre and project picked from

@@ -1,32 +1,14 @@
 #include "contracts/contract_log.h"
 
-#include "access/user_rights.h"
-#include "kit/opener.h"
+#include "kit/log/company_log.h"
 #include "masterdata/lists/list_definitions.h"
-#include "services/reports/print_registry.h"
-#include "services/login_state.h"
-#include "services/ui/messages.h"
 
 namespace kavon::contracts {
 
 const kit::log_screen_decl& contract_log_screen()
 {
-    static const kit::log_screen_decl decl = [] {
-        kit::log_screen_decl d;
-        d.form_name = QStringLiteral("gharar_carbar_control");
-        d.caption = QStringLiteral("كنترل كاربران & قراردادها");
-        d.table = QStringLiteral("gharar_carbar_control");
-        d.columns = {{QStringLiteral("attach"), QStringLiteral("توضيح"), 9022},
-                     {QStringLiteral("amal"), QStringLiteral("نوع عمل"), 2143},
-                     {QStringLiteral("serial"), QStringLiteral("serial"), 1200},
-                     {QStringLiteral("name"), QStringLiteral("نام كاربر"), 3889},
-                     {QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 3678}};
-        d.tie_order = {QStringLiteral("serial"), QStringLiteral("amal"), QStringLiteral("attach")};
-        d.company_confined = true;
-        d.purge = kit::log_purge::inert;
-        d.width = 1290;
-        return d;
-    }();
+    static const kit::log_screen_decl decl =
+        kit::company_log_decl(QStringLiteral("gharar_carbar_control"), QStringLiteral("كنترل كاربران & قراردادها"));
     return decl;
 }
 
@@ -39,19 +21,7 @@ const kit::log_print_form& contract_log_print()
 
 void register_contract_log_form()
 {
-    print_form_registry::instance().add_for<const kit::log_screen>(
-        contract_log_print().name, [](const kit::log_screen& screen, const report_context& context) {
-            return kit::show_log_print(screen, context, contract_log_print());
-        });
-    form_registry::instance().add(contract_log_screen().form_name, [](const form_args&) -> QWidget* {
-        if (!has_right(contract_log_rights::open)) {
-            msg_box(masterdata::opener_refusal());
-            return nullptr;
-        }
-        auto* screen = new kit::log_screen(contract_log_screen(), current_login());
-        kit::mark_child_screen(screen);
-        return screen;
-    });
+    kit::register_company_log(contract_log_screen(), contract_log_rights::open, contract_log_print(), masterdata::opener_refusal());
 }
 
 } // namespace kavon::contracts

@@ -40,12 +40,8 @@ record::record_screen_declaration production_form::declaration()
 }
 
 production_form::production_form(login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(declaration(), access, parent), state_(state)
+    : numbered_record_form(declaration(), state, QStringLiteral("label"), access, parent)
 {
-    set_child_form(this);
-    set_login(state);
-    if (auto* label = fields()->box_as<QLineEdit>(QStringLiteral("label")))
-        label->installEventFilter(this);
     resize(760, 520);
 }
 
@@ -60,33 +56,11 @@ void production_form::show_card(const QString& label)
 
 void production_form::after_show(const kit::field_row& row)
 {
-    show_card(row.value(QStringLiteral("label")).toString());
+    numbered_record_form::after_show(row);
     // A month that produced nothing shows an empty box.
     for (int m = 1; m <= 12; ++m)
         if (auto* box = fields()->box_as<QLineEdit>(QStringLiteral("month%1").arg(m)); box && box->text().trimmed() == u'0')
             box->clear();
-}
-
-void production_form::clear_fields()
-{
-    record_screen::clear_fields();
-    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
-        serial->setText(QStringLiteral("0"));
-}
-
-void production_form::prepare_new()
-{
-    record_screen::prepare_new();
-    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
-        serial->setText(QString::number(next_production_serial(kit::session_connection(state_), state_.current_company)));
-}
-
-bool production_form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut)
-        if (auto* label = fields()->box_as<QLineEdit>(QStringLiteral("label")); watched == label && label->isEnabled())
-            show_card(label->text());
-    return record_screen::eventFilter(watched, event);
 }
 
 } // namespace kavon::assets

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/record/record_screen.h"
+#include "assets/depreciation/numbered_record_form.h"
 
 namespace kavon {
 struct login_state;
@@ -11,7 +11,7 @@ namespace kavon::assets {
 // asset label with the card's name and method, the twelve months and the
 // description; the number a new record shows is the next free one now,
 // the register giving the real one at save.
-class production_form : public record::record_screen {
+class production_form : public numbered_record_form {
     Q_OBJECT
 public:
     explicit production_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
@@ -20,13 +20,7 @@ public:
 
 protected:
     void after_show(const kit::field_row& row) override;
-    void clear_fields() override;
-    void prepare_new() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void show_card(const QString& label);
-    login_state& state_;
+    void show_card(const QString& label) override;
 };
 
 } // namespace kavon::assets

@@ -1,6 +1,7 @@
 #include "assets/depreciation/production_records.h"
 
 #include "assets/depreciation/depreciation_run.h"
+#include "assets/depreciation/numbered_records.h"
 #include "database/connection.h"
 
 namespace kavon::assets {
@@ -29,31 +30,18 @@ std::optional<store::save_outcome> check_record(store::register_store& s, store:
     return std::nullopt;
 }
 
-store::register_decl declare()
-{
-    store::register_decl d;
-    d.table = QStringLiteral("amval_machine");
-    d.key_columns = {QStringLiteral("serial")};
-    d.columns = {QStringLiteral("serial"), QStringLiteral("label")};
-    for (int m = 1; m <= 12; ++m)
-        d.columns << QStringLiteral("month%1").arg(m);
-    d.columns << QStringLiteral("attach");
-    d.lock = QStringLiteral("amval_machine");
-    d.number.column = QStringLiteral("serial");
-    d.renumber_on_delete = true;
-    d.log_save = production_texts::log_save;
-    d.log_remove = production_texts::log_remove;
-    d.log_module = companies::module_log::amval;
-    d.hooks.check = [](store::register_store& s, const store::declared_row*, store::declared_row& row,
-                       const store::answers&) { return check_record(s, row); };
-    return d;
-}
-
 } // namespace
 
 std::shared_ptr<const store::register_decl> production_register()
 {
-    static const auto decl = std::make_shared<const store::register_decl>(declare());
+    static const auto decl = [] {
+        QStringList columns{QStringLiteral("serial"), QStringLiteral("label")};
+        for (int m = 1; m <= 12; ++m)
+            columns << QStringLiteral("month%1").arg(m);
+        columns << QStringLiteral("attach");
+        return std::make_shared<const store::register_decl>(numbered_record_register(
+            QStringLiteral("amval_machine"), columns, production_texts::log_save, production_texts::log_remove, check_record));
+    }();
     return decl;
 }
 
@@ -64,12 +52,6 @@ card_name_method card_of(connection& conn, short company, const QString& label)
     if (rows.empty())
         return {};
     return {rows.front()[0].toString().trimmed(), rows.front()[1].toString().trimmed()};
-}
-
-qint64 next_production_serial(connection& conn, short company)
-{
-    return conn.scalar(QStringLiteral("SELECT COALESCE(MAX(serial), 0) + 1 FROM amval_machine WHERE company = ?"), {company})
-        .toLongLong();
 }
 
 } // namespace kavon::assets

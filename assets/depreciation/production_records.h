@@ -29,7 +29,4 @@ struct card_name_method {
 };
 card_name_method card_of(connection& conn, short company, const QString& label);
 
-// The number a new record would get now: the company's highest + 1.
-qint64 next_production_serial(connection& conn, short company);
-
 } // namespace kavon::assets

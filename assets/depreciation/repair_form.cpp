@@ -76,12 +76,8 @@ record::record_screen_declaration repair_form::declaration()
 }
 
 repair_form::repair_form(login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(declaration(), access, parent), state_(state)
+    : numbered_record_form(declaration(), state, QStringLiteral("MLABEL"), access, parent)
 {
-    set_child_form(this);
-    set_login(state);
-    if (auto* label = fields()->box_as<QLineEdit>(QStringLiteral("MLABEL")))
-        label->installEventFilter(this);
     resize(800, 560);
 }
 
@@ -95,30 +91,6 @@ void repair_form::show_card(const QString& label)
     set("mpart", card.part);
     set("mpart_name", card.name);
     set("mpart_unit", card.unit);
-}
-
-void repair_form::after_show(const kit::field_row& row) { show_card(row.value(QStringLiteral("label")).toString()); }
-
-void repair_form::clear_fields()
-{
-    record_screen::clear_fields();
-    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
-        serial->setText(QStringLiteral("0"));
-}
-
-void repair_form::prepare_new()
-{
-    record_screen::prepare_new();
-    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
-        serial->setText(QString::number(next_repair_serial(kit::session_connection(state_), state_.current_company)));
-}
-
-bool repair_form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut)
-        if (auto* label = fields()->box_as<QLineEdit>(QStringLiteral("MLABEL")); watched == label && label->isEnabled())
-            show_card(label->text());
-    return record_screen::eventFilter(watched, event);
 }
 
 } // namespace kavon::assets

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/record/record_screen.h"
+#include "assets/depreciation/numbered_record_form.h"
 
 namespace kavon {
 struct login_state;
@@ -10,7 +10,7 @@ namespace kavon::assets {
 // The major repairs screen `amval_tamir`: the document with the asset's
 // item code, name and unit looked up on leaving the label, the search
 // tab and the result list.
-class repair_form : public record::record_screen {
+class repair_form : public numbered_record_form {
     Q_OBJECT
 public:
     explicit repair_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
@@ -18,14 +18,7 @@ public:
     static record::record_screen_declaration declaration();
 
 protected:
-    void after_show(const kit::field_row& row) override;
-    void clear_fields() override;
-    void prepare_new() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void show_card(const QString& label);
-    login_state& state_;
+    void show_card(const QString& label) override;
 };
 
 } // namespace kavon::assets

@@ -1,5 +1,6 @@
 #include "assets/depreciation/repair_records.h"
 
+#include "assets/depreciation/numbered_records.h"
 #include "database/connection.h"
 
 namespace kavon::assets {
@@ -25,30 +26,16 @@ std::optional<store::save_outcome> check_repair(store::register_store& s, store:
     return std::nullopt;
 }
 
-store::register_decl declare()
-{
-    store::register_decl d;
-    d.table = QStringLiteral("amval_tamir");
-    d.key_columns = {QStringLiteral("serial")};
-    d.columns = {QStringLiteral("serial"),     QStringLiteral("date"),       QStringLiteral("label"),
-                 QStringLiteral("part"),       QStringLiteral("tamir_name"), QStringLiteral("tamir_date"),
-                 QStringLiteral("tamir_tel"),  QStringLiteral("tamir_money"), QStringLiteral("attach")};
-    d.lock = QStringLiteral("amval_tamir");
-    d.number.column = QStringLiteral("serial");
-    d.renumber_on_delete = true;
-    d.log_save = repair_texts::log_text;
-    d.log_remove = repair_texts::log_text + u' ';
-    d.log_module = companies::module_log::amval;
-    d.hooks.check = [](store::register_store& s, const store::declared_row*, store::declared_row& row,
-                       const store::answers&) { return check_repair(s, row); };
-    return d;
-}
-
 } // namespace
 
 std::shared_ptr<const store::register_decl> repair_register()
 {
-    static const auto decl = std::make_shared<const store::register_decl>(declare());
+    static const auto decl = std::make_shared<const store::register_decl>(numbered_record_register(
+        QStringLiteral("amval_tamir"),
+        {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("label"), QStringLiteral("part"),
+         QStringLiteral("tamir_name"), QStringLiteral("tamir_date"), QStringLiteral("tamir_tel"),
+         QStringLiteral("tamir_money"), QStringLiteral("attach")},
+        repair_texts::log_text, repair_texts::log_text + u' ', check_repair));
     return decl;
 }
 
@@ -59,12 +46,6 @@ repaired_card repaired_card_of(connection& conn, short company, const QString& l
     if (rows.empty())
         return {};
     return {rows.front()[0].toString().trimmed(), rows.front()[1].toString().trimmed(), rows.front()[2].toString().trimmed()};
-}
-
-qint64 next_repair_serial(connection& conn, short company)
-{
-    return conn.scalar(QStringLiteral("SELECT COALESCE(MAX(serial), 0) + 1 FROM amval_tamir WHERE company = ?"), {company})
-        .toLongLong();
 }
 
 } // namespace kavon::assets

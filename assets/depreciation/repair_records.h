@@ -27,6 +27,4 @@ struct repaired_card {
 };
 repaired_card repaired_card_of(connection& conn, short company, const QString& label);
 
-qint64 next_repair_serial(connection& conn, short company);
-
 } // namespace kavon::assets

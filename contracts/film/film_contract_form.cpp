@@ -704,15 +704,8 @@ bool film_contract_form::before_save(kit::field_row& row, bool adding)
 
 QString film_contract_form::delete_refusal(const QVariant& key)
 {
-    auto& rules = static_cast<record::declared_rules&>(this->rules());
-    store::register_store films = rules.store();
-    const std::optional<contract_delete_block> block = contract_delete_refusal(films, key.toLongLong());
-    if (!block)
-        return {};
-    if (block->why == contract_delete_block::cause::final)
-        return block->message;
-    show_message(block->message);
-    return contract_texts::quoted_remove;
+    store::register_store films = static_cast<record::declared_rules&>(rules()).store();
+    return contract_screen_delete_refusal(films, key.toLongLong());
 }
 
 bool film_contract_form::eventFilter(QObject* watched, QEvent* event)

@@ -104,14 +104,7 @@ class tst_asset_card : public QObject {
 
     QStringList rows(const QString& sql, const QVariantList& params = {})
     {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(sql, params)) {
-            QStringList cells;
-            for (const QVariant& v : r)
-                cells << v.toString().trimmed();
-            out << cells.join(u'|');
-        }
-        return out;
+        return test::joined_rows(*conn_, sql, params);
     }
     QString one(const QString& sql, const QVariantList& params = {}) { return rows(sql, params).value(0); }
 

@@ -93,14 +93,7 @@ class tst_depreciation_run : public QObject {
 
     QStringList rows(const QString& sql, const QVariantList& params = {})
     {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(sql, params)) {
-            QStringList cells;
-            for (const QVariant& v : r)
-                cells << v.toString().trimmed();
-            out << cells.join(u'|');
-        }
-        return out;
+        return test::joined_rows(*conn_, sql, params);
     }
     QString one(const QString& sql) { return rows(sql).value(0); }
     int logs() { return one(QStringLiteral("SELECT COUNT(*) FROM amval_carbar_control")).toInt(); }

@@ -45,12 +45,7 @@ private slots:
     void init()
     {
         fixture_.wipe();
-        state_ = test::admin_session(conn_, 1, 1);
-        current_login() = state_;
-        rights_result r;
-        r.held.insert(QStringLiteral("MENU_AMVAL_UPDATEABLE"));
-        r.held.insert(QStringLiteral("MENU_AMVAL_DELETEABLE"));
-        current_rights().set(r);
+        state_ = test::granted_session(conn_, {QStringLiteral("MENU_AMVAL_UPDATEABLE"), QStringLiteral("MENU_AMVAL_DELETEABLE")});
         dialogues_.start();
         test::put_row(*conn_, QStringLiteral("amval_sanad"),
                       {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QStringLiteral("10")},

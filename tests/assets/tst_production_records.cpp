@@ -43,17 +43,7 @@ class tst_production_records : public QObject {
     std::unique_ptr<connection> conn_;
 
     static store::register_store records(connection& conn) { return store::register_store(*production_register(), test::store_login(conn)); }
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(sql)) {
-            QStringList cells;
-            for (const QVariant& v : r)
-                cells << v.toString().trimmed();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return test::joined_rows(*conn_, sql); }
     void card(const QString& label, const char* ravash)
     {
         test::put_row(*conn_, QStringLiteral("amval_sanad"),

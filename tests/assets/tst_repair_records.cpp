@@ -48,17 +48,7 @@ class tst_repair_records : public QObject {
     std::unique_ptr<connection> conn_;
 
     static store::register_store repairs(connection& conn) { return store::register_store(*repair_register(), test::store_login(conn)); }
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(sql)) {
-            QStringList cells;
-            for (const QVariant& v : r)
-                cells << v.toString().trimmed();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return test::joined_rows(*conn_, sql); }
 
 private slots:
     void initTestCase()

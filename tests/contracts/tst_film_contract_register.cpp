@@ -91,14 +91,7 @@ class tst_film_contract_register : public QObject {
 
     QStringList rows(const QString& sql, const QVariantList& params = {})
     {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(sql, params)) {
-            QStringList cells;
-            for (const QVariant& v : r)
-                cells << v.toString().trimmed();
-            out << cells.join(u'|');
-        }
-        return out;
+        return test::joined_rows(*conn_, sql, params);
     }
 
     void quote(const QString& table, const QString& number, qint64 kind = 1, qint64 serial = 9)
@@ -390,16 +383,12 @@ private slots:
         QString failure;
         save_outcome theirs;
         save_outcome mine;
-        {
-            transaction tx(*conn_);
-            mine = films().save(typed(QStringLiteral("ف-2"), QStringLiteral("1403/02/02")), nullptr);
-            QThread* other = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+        QVERIFY(test::while_first_holds(
+            *conn_, failure,
+            [&] { mine = films().save(typed(QStringLiteral("ف-2"), QStringLiteral("1403/02/02")), nullptr); },
+            [&](connection& conn2) {
                 theirs = films(conn2).save(typed(QStringLiteral("ف-3"), QStringLiteral("1403/02/03")), nullptr);
-            });
-            tx.commit();
-            QVERIFY(other->wait(60000));
-            delete other;
-        }
+            }));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(mine.ok() && theirs.ok(), qPrintable(mine.message + theirs.message));
         QCOMPARE(mine.key.toLongLong(), qint64(2));

@@ -10,6 +10,7 @@
 #include "secretariat/misc_docs/misc_docs_register.h"
 #include "secretariat/workflow/sender_store.h"
 #include "tests/secretariat/sender_store_fixture.h"
+#include "tests/support/fixture_rows.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
@@ -54,14 +55,7 @@ class tst_misc_docs : public QObject {
     // The rows of one statement, each as its cells joined by '|'.
     QStringList rows(const QString& sql, const QVariantList& params = {})
     {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(sql, params)) {
-            QStringList cells;
-            for (const QVariant& v : r)
-                cells << v.toString().trimmed();
-            out << cells.join(u'|');
-        }
-        return out;
+        return test::joined_rows(*conn_, sql, params);
     }
 
     store::register_store documents(bool right = true)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "access/user_rights.h"
 #include "services/login_state.h"
 
 namespace kavon::test {
@@ -17,6 +18,19 @@ inline login_state admin_session(std::shared_ptr<connection> conn, int user_seri
     state.current_user_serial = user_serial;
     state.current_user_name = QStringLiteral("مدير");
     state.current_company = company;
+    return state;
+}
+
+// The session of user 1 in company 1, made the current one, holding
+// `rights` (menu names, in any letter case).
+inline login_state granted_session(std::shared_ptr<connection> conn, const QStringList& rights)
+{
+    login_state state = admin_session(std::move(conn), 1, 1);
+    current_login() = state;
+    rights_result granted;
+    for (const QString& right : rights)
+        granted.held.insert(right.toUpper());
+    current_rights().set(granted);
     return state;
 }
 

@@ -38,6 +38,18 @@ std::vector<std::pair<QString, QVariant>> required_blanks(const QString& table, 
     return out;
 }
 
+QStringList joined_rows(connection& conn, const QString& sql, const QVariantList& params)
+{
+    QStringList out;
+    for (const QVariantList& r : conn.rows(sql, params)) {
+        QStringList cells;
+        for (const QVariant& v : r)
+            cells << v.toString().trimmed();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 void put_row(connection& conn, const QString& table, const std::vector<std::pair<QString, QVariant>>& values)
 {
     const table_def* def = schema::year().find(table);

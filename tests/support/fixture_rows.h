@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <utility>
@@ -23,6 +24,9 @@ std::vector<std::pair<QString, QVariant>> required_blanks(const QString& table, 
 
 // The same with the values by column name.
 void insert_row(connection& conn, const QString& table, const QVariantMap& values);
+
+// The rows `sql` reads, each as its trimmed values joined by '|'.
+QStringList joined_rows(connection& conn, const QString& sql, const QVariantList& params = {});
 
 } // namespace kavon::test
 

@@ -93,4 +93,17 @@ QThread* start_second_station(const connection_params& params, QString& failure,
     return other;
 }
 
+bool while_first_holds(connection& conn, QString& failure, const std::function<void()>& mine,
+                       std::function<void(connection&)> theirs)
+{
+    transaction tx(conn);
+    mine();
+    QThread* other = start_second_station(conn.params(), failure, std::move(theirs));
+    tx.commit();
+    if (!other->wait(60000))
+        return false;
+    delete other;
+    return true;
+}
+
 } // namespace kavon::test

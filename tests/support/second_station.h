@@ -17,4 +17,11 @@ namespace kavon::test {
 QThread* start_second_station(const connection_params& params, QString& failure,
                               std::function<void(connection&)> work);
 
+// The test's station runs `mine` in a transaction of its own and, while it
+// holds it, a second station starts `theirs`; then the transaction is
+// committed and the second station's end awaited. False when it did not
+// end within a minute.
+bool while_first_holds(connection& conn, QString& failure, const std::function<void()>& mine,
+                       std::function<void(connection&)> theirs);
+
 } // namespace kavon::test

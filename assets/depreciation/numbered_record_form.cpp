@@ -1,0 +1,51 @@
+#include "assets/depreciation/numbered_record_form.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+#include "assets/depreciation/numbered_records.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/session.h"
+#include "services/login_state.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::assets {
+
+numbered_record_form::numbered_record_form(record::record_screen_declaration decl, login_state& state,
+                                           QString label_box, kit::screen_access access, QWidget* parent)
+    : record_screen(decl, access, parent), state_(state), table_(decl.table), label_box_(std::move(label_box))
+{
+    set_child_form(this);
+    set_login(state);
+    if (auto* label = fields()->box_as<QLineEdit>(label_box_))
+        label->installEventFilter(this);
+}
+
+void numbered_record_form::after_show(const kit::field_row& row)
+{
+    show_card(row.value(QStringLiteral("label")).toString());
+}
+
+void numbered_record_form::clear_fields()
+{
+    record_screen::clear_fields();
+    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
+        serial->setText(QStringLiteral("0"));
+}
+
+void numbered_record_form::prepare_new()
+{
+    record_screen::prepare_new();
+    if (auto* serial = fields()->box_as<QLineEdit>(QStringLiteral("mserial")))
+        serial->setText(QString::number(next_record_serial(kit::session_connection(state_), table_, state_.current_company)));
+}
+
+bool numbered_record_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        if (auto* label = fields()->box_as<QLineEdit>(label_box_); watched == label && label->isEnabled())
+            show_card(label->text());
+    return record_screen::eventFilter(watched, event);
+}
+
+} // namespace kavon::assets
