@@ -232,23 +232,36 @@ QList<int> fiscal_months(int start)
     return out;
 }
 
+depreciation_method method_of(const QString& ravash)
+{
+    const QString method = ravash.trimmed();
+    if (method.isEmpty())
+        return depreciation_method::none;
+    if (method == QStringLiteral(u"مستقيم"))
+        return depreciation_method::straight;
+    if (method == QStringLiteral(u"نزولي"))
+        return depreciation_method::declining;
+    if (method == QStringLiteral(u"توليد"))
+        return depreciation_method::production;
+    return depreciation_method::other;
+}
+
 std::optional<qint64> depreciation_for_month(const depreciation_inputs& in)
 {
-    using namespace depreciation_texts;
-    const QString method = in.ravash.trimmed();
-    if (method.isEmpty())
+    const depreciation_method method = method_of(in.ravash);
+    if (method == depreciation_method::none)
         return std::nullopt;
     const qint64 base = in.added + in.tamam - in.asset_before;
     qint64 x = 0;
     bool warehouse_rule = false;
-    if (method == straight) {
+    if (method == depreciation_method::straight) {
         if (in.mofid != 0)
             x = whole(base - in.salvage, 1, 12 * in.mofid);
         warehouse_rule = true;
-    } else if (method == declining) {
+    } else if (method == depreciation_method::declining) {
         x = whole(in.zarib, base - in.asset_first, 12000);
         warehouse_rule = true;
-    } else if (method == production) {
+    } else if (method == depreciation_method::production) {
         if (in.figure != 0 && in.tolid != 0)
             x = whole(in.tamam - in.asset_before - in.salvage, in.figure, in.tolid);
     }

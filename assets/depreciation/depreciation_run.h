@@ -30,10 +30,12 @@ inline const QString month_log = QString::fromUtf8(" محاسبه يا حذف ا
 inline const QString month_log_account = QString::fromUtf8(" براي معين ");
 inline const QString year_log = QString::fromUtf8(" محاسبه يا حذف استهلاك براي کليه ماه ها ");
 inline const QString year_log_account = QString::fromUtf8(" محاسبه يا حذف استهلاك براي کليه ماه ها براي معين اموال ");
-inline const QString straight = QString::fromUtf8("مستقيم");
-inline const QString declining = QString::fromUtf8("نزولي");
-inline const QString production = QString::fromUtf8("توليد");
 } // namespace depreciation_texts
+
+// A card's depreciation method, read from the text its `ravash` column
+// stores.
+enum class depreciation_method { none, straight, declining, production, other };
+depreciation_method method_of(const QString& ravash);
 
 // The twelve month names in calendar order.
 const QStringList& month_names();

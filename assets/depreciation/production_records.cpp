@@ -19,7 +19,7 @@ std::optional<store::save_outcome> check_record(store::register_store& s, store:
     const card_name_method card = card_of(s.conn(), s.who().company, label);
     if (card.name.isEmpty())
         return store::save_outcome::refused(label_unknown, QStringLiteral("label_name"));
-    if (card.ravash != depreciation_texts::production)
+    if (method_of(card.ravash) != depreciation_method::production)
         return store::save_outcome::refused(not_production, QStringLiteral("label"));
     // A month left empty produced nothing.
     for (int m = 1; m <= 12; ++m) {

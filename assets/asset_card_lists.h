@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "kit/search/search_panel.h"
+#include "services/data/pick_lists.h"
+
+// The asset card's pick lists, its result list's columns and column groups,
+// and its search criteria.
+namespace kavon::assets::card_lists {
+
+// A base list's names (the company's pick list `code`).
+std::function<QStringList()> names_of(int code);
+// A shared list's code and name, for the placement grid and the search.
+std::vector<QStringList> shared_rows(lookup_list list, const char* code, const char* name);
+// The items a card may name: active, and active for assets; code, name,
+// unit, class, group.
+std::vector<QStringList> asset_items();
+// The company's asset accounts: number and name.
+std::vector<QStringList> asset_accounts();
+
+// The columns of the result list, in order, with their captions.
+const std::vector<std::pair<const char*, const char*>>& list_columns();
+struct column_width {
+    const char* column;
+    int twips;
+};
+// The groups of `code1` to `code7`, each column with its width (0: the
+// grid's own).
+const std::vector<std::vector<column_width>>& column_groups();
+// Columns every group leaves shown: the label, the item and the name.
+bool always_shown(const QString& column);
+// The search tab's criteria.
+std::vector<kit::filter_decl> criteria();
+
+} // namespace kavon::assets::card_lists
