@@ -1,5 +1,7 @@
 #include "assets/asset_card_lists.h"
 
+#include "assets/asset_card.h"
+
 #include "database/store/declared_query.h"
 #include "kit/session.h"
 #include "masterdata/lists/base_list_field.h"
