@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/store/declared_store.h"
 #include "database/store/logged_write.h"
 #include "kit/finalise/period_finalise.h"
 #include "kit/settings/settings_page.h"
@@ -14,7 +15,7 @@ namespace kavon::assets {
 
 namespace {
 
-const QString cards_lock = QStringLiteral("store:amval_sanad");
+const QString cards_lock = store::table_lock(QStringLiteral("amval_sanad"));
 
 // The statements of one run, in order, in one transaction under the cards'
 // lock, without a log row.

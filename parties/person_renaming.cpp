@@ -17,7 +17,7 @@ namespace kavon::parties {
 
 namespace {
 
-const QString person_lock = QStringLiteral("store:file_person");
+const QString person_lock = store::table_lock(QStringLiteral("file_person"));
 
 // The final and approved documents that keep a person from a change of
 // code or name, in the order they are looked at; each text is followed by

@@ -341,7 +341,7 @@ bool outside_transaction(const connection& conn) { return conn.transaction_depth
 void declared_store::lock()
 {
     lock_scopes(conn_, view_.scope_locks);
-    QString key = view_.lock.isEmpty() ? QStringLiteral("store:") + table_->name.toLower() : view_.lock;
+    QString key = view_.lock.isEmpty() ? table_lock(table_->name) : view_.lock;
     conn_.sql().lock_scope(conn_, key);
 }
 

@@ -20,6 +20,10 @@ struct table_def;
 
 namespace kavon::store {
 
+// The lock a write of a table's records takes when its register declares
+// none of its own.
+inline QString table_lock(const QString& table) { return QStringLiteral("store:") + table.toLower(); }
+
 // One row as a store reads and writes it: declared column names with their
 // values, in order. Names compare without regard to case.
 class declared_row {

@@ -1,5 +1,7 @@
 #include "database/store/period_run.h"
 
+#include "database/store/declared_store.h"
+
 #include <QSqlQuery>
 
 #include "database/connection.h"
@@ -51,7 +53,7 @@ int run_period(const login& who, const period_run& run)
     // clearing might wait for a lock that transaction holds.
     if (who.db().transaction_depth() == 0)
         await_old_row_versions_cleared(who.db(), table.name);
-    const QString lock = run.lock_number.isEmpty() ? QStringLiteral("store:") + table.name.toLower() : QString();
+    const QString lock = run.lock_number.isEmpty() ? table_lock(table.name) : QString();
     const int rows = logged_write<int>(who, lock, [&](connection& conn) {
         // The kind's saves read what the run changes under this lock.
         if (!run.lock_number.isEmpty())

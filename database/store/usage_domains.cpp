@@ -3,6 +3,7 @@
 // in the order the use checks look at them. A folder whose own table quotes
 // a code contributes that place from its registration
 // (`register_<folder>_usage()`), with its position among these.
+#include "database/store/declared_store.h"
 #include "database/store/usage_registry.h"
 
 #include <tuple>
@@ -622,7 +623,7 @@ std::vector<usage_registry> declared_usage_domains()
             // Natural and legal persons share one code sequence: a change of
             // a person's code moves it through the places the party register
             // declares (parties/), under its lock.
-            person_domain(false).rewriting(QStringLiteral("store:file_person"), {}),
+            person_domain(false).rewriting(table_lock(QStringLiteral("file_person")), {}),
             person_domain(true),
             item_domain(),
             warehouse_domain(),
@@ -636,7 +637,7 @@ std::vector<usage_registry> declared_usage_domains()
             // An asset's label: its card's tables say where it is used and
             // where a change of label moves it (assets/); a change holds the
             // card register's lock.
-            usage_registry(QStringLiteral("asset_label"), {}).rewriting(QStringLiteral("store:amval_sanad"), {})};
+            usage_registry(QStringLiteral("asset_label"), {}).rewriting(table_lock(QStringLiteral("amval_sanad")), {})};
 }
 
 std::vector<usage_registry>& usage_domains()
