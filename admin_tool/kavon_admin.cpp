@@ -342,7 +342,7 @@ int upgrade(const kavon::server_entry& server, const QString& year, int timeout)
 }
 
 // The device's calls into `telephone`: every line checked, all stored in
-// one transaction or none; a refused line is named by its number.
+// one unit of work or none; a refused line is named by its number.
 int import_calls(const kavon::server_entry& server, const QString& year, int timeout, const QString& file)
 {
     QFile in;

@@ -157,7 +157,7 @@ record::record_screen_declaration asset_card_form::declaration()
     };
     kit::field_decl item = kit::account_field(n("part_list"), t("كالا"), n("part"), 20, lookup_list::part);
     item.rows = asset_items;
-    item.with_headings({t("كد كالا"), t("نام كالا"), t("واحد"), t("طبقه"), t("گروه")}).narrowed_on_f9();
+    item.with_headings({t("كد كالا"), t("نام كالا"), t("واحد"), t("طبقه"), t("گروه")}).narrowed_on_f9_by_words();
     kit::field_decl account = kit::account_field(n("moein_list"), t("معين اموال"), n("moein"), 20, lookup_list::hasab_moein);
     account.rows = asset_accounts;
     account.with_headings({t("كد"), t("نام")});
@@ -379,8 +379,17 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
             return row < grid->rowCount() - 1 && typed_amount(grid->cell(row, at)).value_or(0) != 0;
         };
     }
-    if (QWidget* item = fields()->box(n("part_list")))
+    // The three edited grids show their row and row count in the main
+    // window's boxes as the user moves in them.
+    for (const char* name : {"SSDBGrid3", "SSDBGrid4", "SSDBGrid5"})
+        if (auto* grid = fields()->box_as<kit::line_grid>(n(name)))
+            grid->report_position(true);
+    // A chosen item fills what is still empty at once; a code typed by
+    // hand fills it when the box is left.
+    if (auto* item = field_as<kit::pick_box>(n("part_list"))) {
         item->installEventFilter(this);
+        connect(item, qOverload<int>(&QComboBox::activated), this, [this] { fill_from_item(); });
+    }
     // The finalise dialog of the asset administration.
     auto* finalise = new QPushButton(t("قطعي نمودن"), button(record::record_button::update)->parentWidget());
     finalise->setObjectName(n("final"));

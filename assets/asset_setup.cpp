@@ -17,7 +17,7 @@ namespace {
 
 const QString cards_lock = store::table_lock(QStringLiteral("amval_sanad"));
 
-// The statements of one run, in order, in one transaction under the cards'
+// The statements of one run, in order, in one unit of work under the cards'
 // lock, without a log row.
 void run_statements(const store::login& who, const QStringList& statements)
 {

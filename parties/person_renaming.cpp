@@ -90,7 +90,7 @@ std::optional<person_row> person_of(connection& conn, short company, const QStri
 }
 
 // A refusal found inside the name change's lock: thrown through the write
-// so that its transaction keeps nothing.
+// so that its unit of work keeps nothing.
 struct name_refused {
     QString text;
 };

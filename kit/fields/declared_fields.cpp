@@ -188,6 +188,7 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
             if (!d.headings.isEmpty())
                 pick->set_headings(d.headings);
             pick->narrow_on_f9(d.f9_narrows);
+            pick->narrow_by_words(d.f9_by_words);
             if (!d.rows && d.shared && !lookup_lists::kept_whole(*d.shared))
                 pick->finder = [shared = *d.shared, columns = d.shared_columns, more = d.more](const QString& typed) {
                     return page_offered(shared, typed, columns, more);

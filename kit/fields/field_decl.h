@@ -93,6 +93,8 @@ struct field_decl {
     // account, list: F9 narrows the list to the names holding the typed
     // text (pick_box::narrow_on_f9).
     bool f9_narrows = false;
+    // ... to the names holding each of its first three words.
+    bool f9_by_words = false;
     // lines: the grid's columns, each named by a child column.
     std::vector<line_grid::column> grid;
     // line: digits only, centred, at most this many characters (read when
@@ -174,6 +176,12 @@ struct field_decl {
     field_decl& narrowed_on_f9()
     {
         f9_narrows = true;
+        return *this;
+    }
+    field_decl& narrowed_on_f9_by_words()
+    {
+        f9_narrows = true;
+        f9_by_words = true;
         return *this;
     }
     field_decl& masked(QString input_mask)

@@ -238,7 +238,11 @@ pick_box::pick_box(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentTextChanged, this, [this] { show_companion(); });
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { touched_ = true; });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        touched_ = true;
+        if (narrows_by_words_)
+            narrowed_ = false;
+    });
     connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
         touched_ = true;
         picked_ = code();
@@ -397,9 +401,13 @@ void pick_box::narrow_by_name(const QString& text)
         return;
     }
     std::vector<choice> read = finder ? finder(wanted) : source ? source() : choices_;
+    QStringList words{wanted};
+    if (narrows_by_words_)
+        words = wanted.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 3);
     std::vector<choice> kept;
     for (choice& c : read)
-        if (c.name.contains(wanted, Qt::CaseInsensitive))
+        if (std::all_of(words.cbegin(), words.cend(),
+                        [&c](const QString& w) { return c.name.contains(w, Qt::CaseInsensitive); }))
             kept.push_back(std::move(c));
     set_choices(std::move(kept));
     narrowed_ = true;

@@ -114,6 +114,10 @@ public:
     // narrowing away. The next drop-down shows the narrowed list; once it
     // closes, the list is read afresh again.
     void narrow_on_f9(bool on) { narrows_on_f9_ = on; }
+    // With words on, F9 keeps the choices whose name holds each of the
+    // typed text's first three words (anywhere, in any order, as fixed
+    // strings), and typing into the box again takes the narrowing away.
+    void narrow_by_words(bool on) { narrows_by_words_ = on; }
     void narrow_by_name(const QString& text);
     bool narrowed() const { return narrowed_; }
     // The text shown when a typed value is not in the list; empty: the
@@ -156,6 +160,7 @@ private:
     bool keep_stored_ = false;
     bool picked_only_ = false;
     bool narrows_on_f9_ = false;
+    bool narrows_by_words_ = false;
     bool narrowed_ = false;
     QString picked_;   // the entry last picked, else the stored value
     bool checking_ = false;

@@ -592,7 +592,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
         return out;
     }
     letter_checks checks(who, letters);
-    // Counted before the transaction begins.
+    // Counted before the unit of work begins.
     begin_letters_step(progress, texts::step_letters, folder);
     const int number_at = column_at(letters, "daftar_num"), kind_at = column_at(letters, "no_sanad");
     const table_def& letter_table = schema::year().table(letters_table);

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <tuple>
 
@@ -17,8 +20,10 @@
 #include "assets/asset_card.h"
 #include "assets/asset_card_form.h"
 #include "database/connection.h"
+#include "kit/grid/grid_positions.h"
 #include "kit/grid/line_grid.h"
 #include "kit/search/search_panel.h"
+#include "kit/widgets/boxes.h"
 #include "kit/widgets/barcode_view.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
@@ -165,6 +170,19 @@ private slots:
                                       {QStringLiteral("1402/03/01"), QString(), QString(), QString(), QString(), QString(),
                                        QString(), QString(), QString(), QString(), u("دوم")}});
         form.attributes()->set_lines({{u("رنگ"), u("قهوه اي")}});
+        {
+            // Moving in an edited grid shows its row and count in the main window.
+            // Its page in view first: a grid out of view leaves the boxes alone.
+            for (QWidget* w = form.placements(); w && w != &form; w = w->parentWidget())
+                if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                        tabs->setCurrentWidget(w);
+            QSignalSpy moved(&kit::grid_positions::instance(), &kit::grid_positions::lines_changed);
+            form.placements()->setCurrentCell(1, 0);
+            QVERIFY(!moved.isEmpty());
+            QCOMPARE(moved.last().at(1).toInt(), 1);
+            QCOMPARE(moved.last().at(2).toInt(), 2);
+        }
         form.values()->set_lines({{QStringLiteral("1402/06/31"), QStringLiteral("200"), QString(), u("تعمير")}});
         const bool saved = form.save();
         QVERIFY2(saved, qPrintable(dialogues_.shown.join(QStringLiteral(" / ")) + QStringLiteral(" unit=") + unit->currentText()
@@ -421,6 +439,58 @@ private slots:
         for (int r = 0; r < m->rowCount(); ++r)
             listed << m->index(r, 0).data().toString().trimmed();
         QCOMPARE(listed, found);
+    }
+
+    // The item picker: F9 keeps the active asset items whose name holds
+    // each of the first three typed words; typing again brings them all
+    // back; a chosen item fills at once only the boxes still empty.
+    void item_picker_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("two words, any order") << u("فلزي ميز") << QStringList{QStringLiteral("1")};
+        QTest::newRow("one word") << u("ميز") << QStringList{QStringLiteral("1"), QStringLiteral("2")};
+        QTest::newRow("fourth word ignored") << u("ميز فلزي بزرگ هيچ") << QStringList{QStringLiteral("1")};
+        QTest::newRow("per cent as a letter") << u("م%") << QStringList{};
+    }
+    void item_picker()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        const auto item = [&](const char* number, const char* name, int amval) {
+            test::put_row(*conn_, QStringLiteral("stock_part"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(number)},
+                           {QStringLiteral("name"), u(name)}, {QStringLiteral("unit"), u("عدد")},
+                           {QStringLiteral("tabag"), QStringLiteral("5")}, {QStringLiteral("active"), 1},
+                           {QStringLiteral("active_amval"), amval}});
+        };
+        item("1", "ميز فلزي بزرگ", 1);
+        item("2", "ميز چوبي", 1);
+        item("3", "ميز فلزي كهنه", 0);
+        asset_card_form form(state_);
+        form.show();
+        form.append();
+        auto* pick = form.field_as<kit::pick_box>(QStringLiteral("part_list"));
+        QVERIFY(pick);
+        pick->setFocus();
+        pick->setEditText(typed);
+        QTest::keyClick(pick, Qt::Key_F9);
+        QStringList codes;
+        for (const kit::pick_box::choice& c : pick->choices())
+            codes << c.code;
+        codes.sort();
+        QCOMPARE(codes, offered);
+        // Another letter: the whole active list on the next drop-down.
+        QTest::keyClicks(pick->lineEdit(), QStringLiteral("x"));
+        pick->showPopup();
+        pick->hidePopup();
+        QCOMPARE(int(pick->choices().size()), 2);
+        // Choosing item 1 fills the empty name and class, not the typed unit.
+        form.field_as<QComboBox>(QStringLiteral("unit"))->setEditText(u("دستگاه"));
+        pick->setCurrentIndex(pick->findText(QStringLiteral("1")));
+        emit pick->activated(pick->currentIndex());
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("label_name"))->text(), u("ميز فلزي بزرگ"));
+        QCOMPARE(form.field_as<QComboBox>(QStringLiteral("unit"))->currentText(), u("دستگاه"));
     }
 
     // One column group at a time: code1 then code6 leaves code6; the
