@@ -13,6 +13,7 @@
 #include <QPersistentModelIndex>
 #include <QStandardItemModel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTableView>
 #include <QTimer>
@@ -430,6 +431,18 @@ void pick_box::showPopup()
         refill();
     if (before_popup)
         before_popup();
+    // A list with headings drops down wide enough for every heading and
+    // cell to show whole, within the screen.
+    if (auto* table = qobject_cast<QTableView*>(view()); table && table_) {
+        table->resizeColumnsToContents();
+        int wanted = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < table_->columnCount(); ++c)
+            if (!table->isColumnHidden(c))
+                wanted += table->columnWidth(c);
+        if (QScreen* s = screen())
+            wanted = std::min(wanted, s->availableGeometry().width());
+        table->setMinimumWidth(std::max(360, wanted));
+    }
     QComboBox::showPopup();
     align_popup_to_box(this);
 }
@@ -455,6 +468,10 @@ void pick_box::focusOutEvent(QFocusEvent* event)
     // be gone when the window closes in its destructor), leaves the box alone.
     const Qt::FocusReason reason = event->reason();
     if (checking_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !isEnabled())
+        return;
+    // The box's own list dropping down under the mouse takes the focus with
+    // another reason; it still does not leave the box.
+    if (QWidget* list = view() ? view()->window() : nullptr; list && list != window() && list->isVisible())
         return;
     checking_ = true;
     if (!check_value())

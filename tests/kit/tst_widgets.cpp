@@ -242,6 +242,41 @@ private slots:
         QTRY_VERIFY(pick->hasFocus());
     }
 
+    // Words typed to narrow the list, then the list dropped down with the
+    // mouse: the list taking the focus is not leaving the box, so nothing
+    // is refused; the narrowed choices drop down and the headings show whole.
+    void pick_box_list_dropped_by_the_mouse_refuses_nothing()
+    {
+        current_login().invalid_value_message = QStringLiteral("پارامتر نامعتبر");
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* pick = new pick_box(&screen);
+        layout->addWidget(pick);
+        pick->set_headings({QStringLiteral("كد"), QStringLiteral(" ( f9 key for Filtering ) نام كالاي بسيار طولاني")});
+        pick->set_choices({{QStringLiteral("1"), QStringLiteral("ميز فلزي بزرگ")}, {QStringLiteral("2"), QStringLiteral("ميز چوبي")}});
+        pick->narrow_on_f9(true);
+        pick->narrow_by_words(true);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        pick->setFocus();
+        pick->setEditText(QStringLiteral("فلزي ميز"));
+        QTest::keyClick(pick, Qt::Key_F9);
+        QCOMPARE(int(pick->choices().size()), 1);
+        QStyleOptionComboBox option;
+        option.initFrom(pick);
+        option.editable = true;
+        const QRect arrow = pick->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, pick);
+        QTest::mouseClick(pick, Qt::LeftButton, {}, arrow.center());
+        QTRY_VERIFY(pick->view()->isVisible());
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(pick->view()->model()->rowCount(), 1);
+        auto* table = qobject_cast<QTableView*>(pick->view());
+        QVERIFY(table);
+        const int wanted = table->horizontalHeader()->sectionSizeHint(1);
+        QVERIFY2(table->columnWidth(1) >= wanted, qPrintable(QString::number(table->columnWidth(1))));
+        pick->hidePopup();
+    }
+
     // Closing the screen while a box holds the focus leaves the box alone:
     // its list is not read again (the screen that fills it may be half gone
     // when the window closes in its destructor) and a wrong value is not
