@@ -208,19 +208,6 @@ void statement_screen::add_tab_controls()
         if (auto* calc = findChild<QPushButton*>(QStringLiteral("m_calc")))
             if (QBoxLayout* stack = layout_holding(calc->parentWidget()->layout(), calc))
                 stack->insertWidget(stack->indexOf(calc) + 1, card);
-        // The name and kind of the person last picked.
-        if (auto* combo = panel()->box_as<QComboBox>(decl_.subject_box))
-            connect(combo, qOverload<int>(&QComboBox::activated), this, [this](int) {
-                picked_kind_.clear();
-                const QString code = panel()->party_code(decl_.subject_box);
-                if (code.isEmpty())
-                    return;
-                try {
-                    picked_kind_ = person_kind(kit::session_connection(state_), kit::store_login(state_).company, code);
-                } catch (const db_error& e) {
-                    report_db_error(e);
-                }
-            });
     }
     // A tab of the merged list is shown again each time it is entered.
     if (tabs())
@@ -473,7 +460,13 @@ bool statement_screen::open_card()
     const QString code = panel()->party_code(decl_.subject_box).trimmed();
     if (code.isEmpty())
         return false;
-    const bool natural = picked_kind_.trimmed() == QStringLiteral("1");
+    try {
+        picked_kind_ = person_kind(kit::session_connection(state_), kit::store_login(state_).company, code);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    const bool natural = picked_kind_ == QStringLiteral("1");
     const QString right = natural ? QStringLiteral("menu_file_real") : QStringLiteral("menu_file_unreal");
     if (!has_right(right))
         return false;
