@@ -152,6 +152,8 @@ void statement_screen::add_tab_controls()
             combo->addItems(tab.kind == tab_kind::calls
                                 ? QStringList{QStringLiteral("فقط تماسهاي تلفني به شرکت"), QStringLiteral("فقط تماسهاي تلفني از شرکت"), QString()}
                                 : QStringList{QStringLiteral("مراجعات حضوري"), QStringLiteral("قرارهاي ملاقات"), QString()});
+            // Nothing chosen at opening: both kinds.
+            combo->setCurrentIndex(2);
             row->addWidget(combo);
             used = true;
         }

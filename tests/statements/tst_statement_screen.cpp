@@ -4,6 +4,7 @@
 // prints its rows under the inputs it was computed with.
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -35,6 +36,8 @@ class tst_statement_screen : public QObject {
     {
         auto* combo = s.panel()->box_as<QComboBox>(s.statement().subject_box);
         QVERIFY(combo);
+        // The list offers every row again once the box is cleared.
+        combo->setEditText(QString());
         combo->showPopup();
         combo->hidePopup();
         for (int i = 0; i < combo->count(); ++i)
@@ -65,7 +68,7 @@ private slots:
                              QStringLiteral("person_person"), QStringLiteral("file_person"), QStringLiteral("center"),
                              QStringLiteral("projeh"), QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_request"),
                              QStringLiteral("sale_request_radif"), QStringLiteral("list_group"), QStringLiteral("tables_status"),
-                             QStringLiteral("printer_driver")});
+                             QStringLiteral("printer_driver"), QStringLiteral("center_setup"), QStringLiteral("projeh_setup"), QStringLiteral("file_person_tel"), QStringLiteral("file_setup")});
         connection& c = *years_.current;
         using namespace test;
         put_row(c, QStringLiteral("center"), {{"center_code", "C1"}, {"center_name", QStringLiteral("مركز يك")}, {"company", 1}});
@@ -108,6 +111,7 @@ private slots:
     {
         statement_screen s(centre_statement(), current_login());
         pick(s, QStringLiteral("C1"));
+        dates(s, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"));
         QVERIFY(s.compute_tab(0));
         QCOMPARE(rows_of(s, 0), 2);
         QCOMPARE(s.total_label(QStringLiteral("sum_debit")), QStringLiteral("2,500"));
