@@ -392,10 +392,17 @@ bool statement_screen::fill(int t, const statement_inputs& in)
         set_totals(t, {});
         return true;
     }
-    case tab_kind::assets:
-        set_sheet_rows(tab.grid, {});
-        set_totals(t, {});
+    case tab_kind::assets: {
+        const asset_rows a = assets_of(conn, in);
+        set_sheet_rows(tab.grid, a.lines);
+        std::map<QString, QString> texts;
+        if (!a.lines.empty())
+            texts = {{QStringLiteral("count"), figure_text(kit::report_shows::amount, a.count)},
+                     {QStringLiteral("kharid"), figure_text(kit::report_shows::amount, a.kharid)},
+                     {QStringLiteral("tamam"), figure_text(kit::report_shows::amount, a.tamam)}};
+        set_totals(t, texts);
         return true;
+    }
     }
     if (!source)
         return false;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cmath>
 
+#include "database/asset_holdings.h"
 #include "database/connection.h"
 #include "database/empty_date.h"
 #include "kit/report/report_frame.h"
@@ -438,6 +439,24 @@ tab_source letters(connection& conn, const statement_inputs& in, int kind)
                             name_of(r, QStringLiteral("gir"), QStringLiteral("name_gir"))});
         return rows;
     };
+    return out;
+}
+
+asset_rows assets_of(connection& conn, const statement_inputs& in)
+{
+    holdings_request r;
+    r.company = in.company;
+    r.place = in.who == side::project ? holding_place::projeh : holding_place::center;
+    r.value = in.code;
+    r.from = in.from;
+    r.to = in.to;
+    const asset_holdings_result h = asset_holdings(conn, r);
+    asset_rows out;
+    for (const holding_line& l : h.lines)
+        out.lines.push_back({l.part, l.name, l.unit, l.quantity, l.fee, l.kharid, l.tamam});
+    out.count = h.totals.quantity;
+    out.kharid = h.totals.kharid;
+    out.tamam = h.totals.tamam;
     return out;
 }
 

@@ -96,6 +96,14 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
 // mozoh.
 tab_source letters(connection& conn, const statement_inputs& in, int kind);
 
+// The assets of a centre or project by item: count, purchase and full
+// cost, the average purchase price; an empty bound is no bound.
+struct asset_rows {
+    std::vector<QVariantList> lines;   // part, name, unit, quantity, fee, kharid, tamam
+    qint64 count = 0, kharid = 0, tamam = 0;
+};
+asset_rows assets_of(connection& conn, const statement_inputs& in);
+
 // The personnel of a centre or project, by personnel number; the dates
 // play no part.
 tab_source personnel_of(connection& conn, const statement_inputs& in);

@@ -131,6 +131,20 @@ private slots:
         QVERIFY(!g->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
     }
 
+    // The project's twin: its subject box, and the personnel and asset
+    // grids swapped.
+    void project_twin()
+    {
+        statement_screen s(project_statement(), current_login());
+        QVERIFY(s.panel()->box(QStringLiteral("projeh_list")));
+        QCOMPARE(s.statement().tabs[9].grid, QStringLiteral("SSDBGrid11"));
+        QCOMPARE(s.statement().tabs[10].grid, QStringLiteral("SSDBGrid10"));
+        QVERIFY(!s.sheet_grid(QStringLiteral("SSDBGrid11"))->reports_position());
+        QVERIFY(s.sheet_grid(QStringLiteral("SSDBGrid10"))->reports_position());
+        QVERIFY(!s.compute_tab(10));
+        QCOMPARE(session_.dialogues.shown, QStringList{QStringLiteral(" پروژه مشخص نشده است .... ")});
+    }
+
     void codes_switch_twice()
     {
         statement_screen s(centre_statement(), current_login());

@@ -4,6 +4,7 @@
 // the period with an empty date as an open bound), their totals, and the
 // per-item lines with their filters.
 #include <QtTest>
+#include <tuple>
 
 #include "database/connection.h"
 #include "database/empty_date.h"
@@ -56,7 +57,8 @@ private slots:
                              QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kavon_sanad"),
                              QStringLiteral("person_person"), QStringLiteral("file_person"), QStringLiteral("center"),
                              QStringLiteral("projeh"), QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_request"),
-                             QStringLiteral("sale_request_radif"), QStringLiteral("list_group"), QStringLiteral("tables_status")});
+                             QStringLiteral("sale_request_radif"), QStringLiteral("list_group"), QStringLiteral("tables_status"),
+                             QStringLiteral("amval_sanad")});
         connection& c = conn();
         using namespace test;
         // Vouchers: 1 final, 2 not final, 3 final later in the year, 4 of
@@ -132,6 +134,13 @@ private slots:
         for (const auto& [kind, time] : {std::pair{1, "10:30"}, std::pair{2, "11:00"}, std::pair{4, "09:15"}})
             put_row(c, QStringLiteral("monshi_rozaneh"), {{"date", "1403/07/01"}, {"time", time}, {"company", 1}, {"person", "A1"},
                                                           {"no_sanad", kind}, {"attach", QStringLiteral("پيگيري")}});
+        // Three cards of one item priced 100, 100 and 101 in the centre, one
+        // in the project, one undated.
+        for (const auto& [label, price, centre, date] :
+             {std::tuple{"1", 100, "C1", "1403/01/05"}, std::tuple{"2", 100, "C1", "1403/01/06"}, std::tuple{"3", 101, "C1", "1403/01/07"},
+              std::tuple{"4", 500, "C2", "1403/01/07"}})
+            put_row(c, QStringLiteral("amval_sanad"), {{"label", label}, {"part", "12A"}, {"kharid_price", price}, {"tamam", price + 1},
+                                                       {"center", centre}, {"projeh", "P1"}, {"date", date}, {"company", 1}});
         // Personnel of the centres.
         put_row(c, QStringLiteral("person_person"), {{"person", "2"}, {"name", QStringLiteral("علي")}, {"center", "C1"}, {"company", 1}});
         put_row(c, QStringLiteral("person_person"), {{"person", "1"}, {"name", QStringLiteral("رضا")}, {"center", "C1"}, {"company", 1}});
@@ -281,6 +290,21 @@ private slots:
         for (const item_line& l : trade_by_item(conn(), in(side::person, "A1"), 1, f))
             got << QStringLiteral("%1:%2:%3").arg(l.part).arg(l.quantity).arg(l.fee ? QString::number(*l.fee) : QString());
         QCOMPARE(got, lines);
+    }
+
+    // Assets by item: the count, the purchase total and the whole average.
+    void assets()
+    {
+        const asset_rows a = assets_of(conn(), in(side::centre, "C1"));
+        QCOMPARE(int(a.lines.size()), 1);
+        QCOMPARE(a.lines[0].value(3).toLongLong(), qint64(3));
+        QCOMPARE(a.lines[0].value(4).toLongLong(), qint64(100));
+        QCOMPARE(a.lines[0].value(5).toLongLong(), qint64(301));
+        QCOMPARE(a.count, qint64(3));
+        QCOMPARE(a.tamam, qint64(304));
+        // The project's side; a from-date past two of the cards.
+        QCOMPARE(assets_of(conn(), in(side::project, "P1")).count, qint64(4));
+        QCOMPARE(assets_of(conn(), in(side::centre, "C1", "1403/01/07", empty_date_text)).count, qint64(1));
     }
 
     void span_and_kinds()
