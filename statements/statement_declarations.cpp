@@ -147,7 +147,7 @@ QString grid(int n) { return QStringLiteral("SSDBGrid%1").arg(n); }
 
 // A centre's or a project's eleven tabs; the project twin's personnel and
 // asset grids swap their names.
-std::vector<statement_tab> subject_tabs(side who, const QString& prefix, const QStringList& forms)
+std::vector<statement_tab> subject_tabs(side who, const QStringList& forms)
 {
     const bool centre = who == side::centre;
     std::vector<statement_tab> t = {
@@ -166,11 +166,11 @@ std::vector<statement_tab> subject_tabs(side who, const QString& prefix, const Q
          {{QStringLiteral("sum_quantity_amval"), QStringLiteral("count")}, {QStringLiteral("sum_kharid_amval"), QStringLiteral("kharid")},
           {QStringLiteral("sum_tamam_amval"), QStringLiteral("tamam")}}},
     };
-    (void)prefix;
     for (size_t i = 0; i < t.size(); ++i) {
         t[i].print_form = forms.value(int(i));
+        // The document number shades the lines of tabs 0 to 6.
         if (i <= 6)
-            t[i].shade_even = t[i].kind == tab_kind::purchases || t[i].kind == tab_kind::sales ? QStringLiteral("serial") : QStringLiteral("serial");
+            t[i].shade_even = QStringLiteral("serial");
         // On the centre's screen the asset grid shows no row position, on
         // the project's the personnel grid.
         if ((centre && t[i].kind == tab_kind::assets) || (!centre && t[i].kind == tab_kind::personnel))
@@ -179,60 +179,56 @@ std::vector<statement_tab> subject_tabs(side who, const QString& prefix, const Q
     return t;
 }
 
-statement_decl make_centre()
+// The header of a statement: its screen, caption and subject box.
+struct subject_names {
+    side who;
+    const char* form;
+    const char16_t *caption, *label, *no_subject, *all;
+    const char *box, *column;
+    lookup_list list;
+};
+
+statement_decl subject_statement(const subject_names& n, const std::vector<statement_tab>& tabs)
 {
     statement_decl d;
-    d.who = side::centre;
-    d.form_name = QStringLiteral("center_amal");
-    d.caption = QStringLiteral("مجموع عمليات مراكز & امكانات");
-    d.subject_box = QStringLiteral("center_list");
-    d.subject_label = QStringLiteral("نام مركز");
-    d.subject_column = QStringLiteral("center");
-    d.no_subject = QStringLiteral(" مركز مشخص نشده است .... ");
-    d.all_subjects = QStringLiteral("كليه مراكز");
-    d.list = lookup_list::center;
-    d.tabs = subject_tabs(side::centre, d.form_name,
-                          {"center_amal_hasab_REP", "center_amal_DAR_REP", "center_amal_PAR_REP", "center_amal_RES_REP",
-                           "center_amal_haval_REP", "center_amal_KHARID_REP", "center_amal_FOROSH_REP", "center_amal_nameh_in_rep",
-                           "center_amal_nameh_out_rep", "", "center_amal_amval_REP"});
+    d.who = n.who;
+    d.form_name = QString::fromLatin1(n.form);
+    d.caption = QString::fromUtf16(n.caption);
+    d.subject_box = QString::fromLatin1(n.box);
+    d.subject_label = QString::fromUtf16(n.label);
+    d.subject_column = QString::fromLatin1(n.column);
+    d.no_subject = QString::fromUtf16(n.no_subject);
+    d.all_subjects = QString::fromUtf16(n.all);
+    d.list = n.list;
+    d.tabs = tabs;
     make_frame(d);
     return d;
+}
+
+statement_decl make_centre()
+{
+    return subject_statement({side::centre, "center_amal", u"مجموع عمليات مراكز & امكانات", u"نام مركز", u" مركز مشخص نشده است .... ",
+                              u"كليه مراكز", "center_list", "center", lookup_list::center},
+                             subject_tabs(side::centre, {"center_amal_hasab_REP", "center_amal_DAR_REP", "center_amal_PAR_REP",
+                                                         "center_amal_RES_REP", "center_amal_haval_REP", "center_amal_KHARID_REP",
+                                                         "center_amal_FOROSH_REP", "center_amal_nameh_in_rep",
+                                                         "center_amal_nameh_out_rep", "", "center_amal_amval_REP"}));
 }
 
 statement_decl make_project()
 {
-    statement_decl d;
-    d.who = side::project;
-    d.form_name = QStringLiteral("projeh_amal");
-    d.caption = QStringLiteral("مجموع عمليات پروژه ها & امكانات");
-    d.subject_box = QStringLiteral("projeh_list");
-    d.subject_label = QStringLiteral("نام پروژه");
-    d.subject_column = QStringLiteral("projeh");
-    d.no_subject = QStringLiteral(" پروژه مشخص نشده است .... ");
-    d.all_subjects = QStringLiteral("كليه پروژه ها");
-    d.list = lookup_list::projeh;
-    d.tabs = subject_tabs(side::project, d.form_name,
-                          {"projeh_amal_hasab_REP", "PROJEH_amal_DAR_REP", "projeh_amal_PAR_REP", "projeh_amal_RES_REP",
-                           "projeh_amal_haval_REP", "projeh_amal_KHARID_REP", "projeh_amal_FOROSH_REP", "projeh_amal_nameh_in_rep",
-                           "projeh_amal_nameh_out_rep", "", "projeh_amal_amval_REP"});
-    make_frame(d);
-    return d;
+    return subject_statement({side::project, "projeh_amal", u"مجموع عمليات پروژه ها & امكانات", u"نام پروژه",
+                              u" پروژه مشخص نشده است .... ", u"كليه پروژه ها", "projeh_list", "projeh", lookup_list::projeh},
+                             subject_tabs(side::project, {"projeh_amal_hasab_REP", "PROJEH_amal_DAR_REP", "projeh_amal_PAR_REP",
+                                                          "projeh_amal_RES_REP", "projeh_amal_haval_REP", "projeh_amal_KHARID_REP",
+                                                          "projeh_amal_FOROSH_REP", "projeh_amal_nameh_in_rep",
+                                                          "projeh_amal_nameh_out_rep", "", "projeh_amal_amval_REP"}));
 }
 
 statement_decl make_person()
 {
-    statement_decl d;
-    d.who = side::person;
-    d.form_name = QStringLiteral("file_amal");
-    d.caption = QStringLiteral("مجموع عمليات اشخاص & اشخاص تجاري");
-    d.subject_box = QStringLiteral("person_list");
-    d.subject_label = QStringLiteral("نام شخص");
-    d.subject_column = QStringLiteral("person");
-    d.no_subject = QStringLiteral(" شخص مشخص نشده است .... ");
-    d.all_subjects = QStringLiteral("كليه اشخاص");
-    d.list = lookup_list::file_person;
     const side p = side::person;
-    d.tabs = {
+    const std::vector<statement_tab> tabs = {
         {QStringLiteral("مجموع عمليات"), grid(1), tab_kind::merged,
          {shown("attach", u"شرح"), shown("no_sanad", u"نوع سند"), shown("date", u"تاريخ")}, {}, QStringLiteral("file_amal_col_REP"), false},
         {QStringLiteral("اسناد حسابداري "), grid(2), tab_kind::ledger, ledger(p),
@@ -261,8 +257,9 @@ statement_decl make_person()
          {shown("serial", u"سريال"), shown("date", u"تاريخ"), shown("part", u"كد كالا"), shown("part_name", u"نام كالا"),
           shown("quantity", u"تعداد", decimals), shown("attach", u"توضيحات")}, {}, QStringLiteral("file_amal_request_REP"), false},
     };
-    make_frame(d);
-    return d;
+    return subject_statement({side::person, "file_amal", u"مجموع عمليات اشخاص & اشخاص تجاري", u"نام شخص", u" شخص مشخص نشده است .... ",
+                              u"كليه اشخاص", "person_list", "person", lookup_list::file_person},
+                             tabs);
 }
 
 } // namespace

@@ -74,10 +74,16 @@ std::vector<register_column> invoice_columns(bool purchases, int part_width)
             sum(u"مبلغ", "amount", 1500, whole)};
 }
 
+// The columns every letter layout opens with.
+std::vector<register_column> letter_head()
+{
+    return {col(u"رديف دفتر", "daftar_num", 800), col(u"شماره نامه", "nameh_num", 1500), col(u"تاريخ نامه", "nameh_date", 1000),
+            col(u"پيوست", "peavast", 1500)};
+}
+
 std::vector<register_column> letter_columns(bool incoming)
 {
-    std::vector<register_column> c = {col(u"رديف دفتر", "daftar_num", 800), col(u"شماره نامه", "nameh_num", 1500),
-                                      col(u"تاريخ نامه", "nameh_date", 1000), col(u"پيوست", "peavast", 1500)};
+    std::vector<register_column> c = letter_head();
     if (incoming) {
         c.push_back(col(u"فرستنده", "FARAS_name", 2328));
         c.push_back(col(u"گيرنده", "GIR_name", 2345));
@@ -141,8 +147,7 @@ std::vector<register_column> person_invoices(const char16_t* agent, bool proform
 
 std::vector<register_column> person_letters(bool incoming)
 {
-    std::vector<register_column> c = {col(u"رديف دفتر", "daftar_num", 800), col(u"شماره نامه", "nameh_num", 1500),
-                                      col(u"تاريخ نامه", "nameh_date", 1000), col(u"پيوست", "peavast", 1500)};
+    std::vector<register_column> c = letter_head();
     if (incoming) {
         c.push_back(col(u"فرستنده", "FARAS_name", 2328));
         c.push_back(col(u"گيرنده", "vahead_gir", 2345));

@@ -9,19 +9,25 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include <QTemporaryDir>
+
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "kit/search/search_panel.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
+#include "services/reports/report_windows.h"
 #include "statements/statement_declarations.h"
 #include "statements/statement_merged.h"
 #include "statements/statement_prints.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/test_database.h"
+#include "tests/statements/statement_tables.h"
 
 using namespace kavon;
 using namespace kavon::statements;
@@ -61,14 +67,9 @@ class tst_statement_screen : public QObject {
 private slots:
     void initTestCase()
     {
-        years_.open_current({QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_hasab"),
-                             QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank"), QStringLiteral("stock_book"),
-                             QStringLiteral("stock_book_radif"), QStringLiteral("stock_stock"), QStringLiteral("stock_part"),
-                             QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kavon_sanad"),
-                             QStringLiteral("person_person"), QStringLiteral("file_person"), QStringLiteral("center"),
-                             QStringLiteral("projeh"), QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_request"),
-                             QStringLiteral("sale_request_radif"), QStringLiteral("list_group"), QStringLiteral("tables_status"),
-                             QStringLiteral("printer_driver"), QStringLiteral("center_setup"), QStringLiteral("projeh_setup"), QStringLiteral("file_person_tel"), QStringLiteral("file_setup")});
+        years_.open_current(test::statement_tables({QStringLiteral("printer_driver"), QStringLiteral("center_setup"),
+                                                    QStringLiteral("projeh_setup"), QStringLiteral("file_person_tel"),
+                                                    QStringLiteral("file_setup")}));
         connection& c = *years_.current;
         using namespace test;
         put_row(c, QStringLiteral("center"), {{"center_code", "C1"}, {"center_name", QStringLiteral("مركز يك")}, {"company", 1}});
@@ -84,6 +85,10 @@ private slots:
         }
         treasury_rows::document(c, 1, 2, 1, {{"date", "1403/03/01"}, {"final", "1"}, {"center", "C1"}, {"person", "A1"},
                                              {"money_pay", 50}, {"radif", 1}});
+        // 70 lines of centre C2 on one voucher: a print of several pages.
+        ledger_rows::voucher(c, 1, 40, 40, {{"final", "1"}, {"date", "1403/02/12"}});
+        for (int l = 1; l <= 70; ++l)
+            ledger_rows::line(c, 1, 40, l, {{"center", "C2"}, {"debit", 1000 + l}, {"explain", QStringLiteral("رديف %1").arg(l)}});
         put_row(c, QStringLiteral("person_person"), {{"person", "1"}, {"name", QStringLiteral("علي")}, {"center", "C1"}, {"company", 1}});
         for (const auto& [kind, time] : {std::pair{1, "10:30"}, std::pair{2, "11:00"}})
             put_row(c, QStringLiteral("monshi_rozaneh"), {{"date", "1403/07/01"}, {"time", time}, {"company", 1}, {"person", "A1"},
@@ -200,6 +205,13 @@ private slots:
         const tab_result& r = s.result(0);
         QCOMPARE(r.used.from, QStringLiteral("1403/01/01"));
         QCOMPARE(r.subject_name, QStringLiteral("مركز يك"));
+        // The print button finds the tab's grid by its name: no other grid
+        // of the screen bears it.
+        int named = 0;
+        for (QTableView* t : s.findChildren<QTableView*>())
+            named += t->objectName().compare(QStringLiteral("SSDBGrid1"), Qt::CaseInsensitive) == 0;
+        QCOMPARE(named, 1);
+        QCOMPARE(s.current_row_of(QStringLiteral("SSDBGrid1")).value(QStringLiteral("serial")).toLongLong(), qint64(12));
         report_context context;
         QWidget* preview = s.print_tab(0, context);
         QVERIFY(preview);
@@ -209,6 +221,43 @@ private slots:
         QCOMPARE(rows_of(s, 9), 1);
         QVERIFY(!s.print_tab(9, context));
         QVERIFY(!s.print_tab(5, context));
+    }
+
+    // A print of several pages ends with the tab's totals in its last
+    // "جمع گزارش"; a filtered grid prints its rows alone, numbered from 1.
+    void long_and_filtered_prints()
+    {
+        statement_screen s(centre_statement(), current_login());
+        pick(s, QStringLiteral("C2"));
+        QVERIFY(s.compute_tab(0));
+        const QString total = s.total_label(QStringLiteral("sum_debit"));
+        QCOMPARE(total, QStringLiteral("72,485"));
+        report_context context;
+        QTemporaryDir dir;
+        {
+            std::unique_ptr<QWidget> shown(s.print_tab(0, context));
+            auto* preview = qobject_cast<report_preview*>(shown.get());
+            QVERIFY(preview);
+            const QString text = test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("long.pdf")));
+            const QStringList pages = text.split(QChar(u'\f'), Qt::SkipEmptyParts);
+            QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+            QVERIFY2(pages.last().contains(total), qPrintable(pages.last()));
+            QVERIFY(!pages.first().contains(total));
+        }
+        // Only line 70 left by the filter: one row, numbered 1.
+        kit::data_grid* g = s.sheet_grid(QStringLiteral("SSDBGrid1"));
+        g->proxy()->set_row_filter([](const QAbstractItemModel& m, int row) {
+            return m.index(row, m.columnCount() - 1).data(Qt::EditRole).toLongLong() == 0
+                   && m.index(row, m.columnCount() - 2).data(Qt::EditRole).toLongLong() == 1070;
+        });
+        QCOMPARE(g->row_count(), 1);
+        std::unique_ptr<QWidget> shown(s.print_tab(0, context));
+        auto* preview = qobject_cast<report_preview*>(shown.get());
+        QVERIFY(preview);
+        const QString text = test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("one.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("1,070")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("1,069")));
+        QCOMPARE(preview->document()->page_count(), 1);
     }
 
     // Every one of the 36 forms renders its rows on pages.

@@ -13,6 +13,7 @@
 #include "tests/support/contract_report_years.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
+#include "tests/statements/statement_tables.h"
 
 using namespace kavon;
 using namespace kavon::statements;
@@ -51,14 +52,7 @@ class tst_statement_sources : public QObject {
 private slots:
     void initTestCase()
     {
-        years_.open_current({QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_hasab"),
-                             QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank"), QStringLiteral("stock_book"),
-                             QStringLiteral("stock_book_radif"), QStringLiteral("stock_stock"), QStringLiteral("stock_part"),
-                             QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kavon_sanad"),
-                             QStringLiteral("person_person"), QStringLiteral("file_person"), QStringLiteral("center"),
-                             QStringLiteral("projeh"), QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_request"),
-                             QStringLiteral("sale_request_radif"), QStringLiteral("list_group"), QStringLiteral("tables_status"),
-                             QStringLiteral("amval_sanad")});
+        years_.open_current(test::statement_tables());
         connection& c = conn();
         using namespace test;
         // Vouchers: 1 final, 2 not final, 3 final later in the year, 4 of
