@@ -230,7 +230,7 @@ statement_decl make_person()
     const side p = side::person;
     const std::vector<statement_tab> tabs = {
         {QStringLiteral("مجموع عمليات"), grid(1), tab_kind::merged,
-         {shown("attach", u"شرح"), shown("no_sanad", u"نوع سند"), shown("date", u"تاريخ")}, {}, QStringLiteral("file_amal_col_REP"), false},
+         {shown("attach", u"شرح", text, 8278), shown("no_sanad", u"نوع سند", text, 1441), shown("date", u"تاريخ", text, 915)}, {}, QStringLiteral("file_amal_col_REP"), false},
         {QStringLiteral("اسناد حسابداري "), grid(2), tab_kind::ledger, ledger(p),
          {{QStringLiteral("sum_debit"), QStringLiteral("debit")}, {QStringLiteral("sum_credit"), QStringLiteral("credit")}}, QStringLiteral("file_amal_hasab_REP")},
         {QStringLiteral("اسناد دريافت "), grid(3), tab_kind::receipts, treasury(true, p), {{QStringLiteral("sum_sum_res"), QStringLiteral("money")}}, QStringLiteral("file_amal_DAR_REP")},

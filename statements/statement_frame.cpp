@@ -277,6 +277,13 @@ bool statement_screen::compute()
     r.computed = true;
     r.used = in;
     r.subject_name = subject_text();
+    // The merged list heads its print with the person and dates of its
+    // lines, which the last computation gave.
+    for (size_t m = 0; m < decl_.tabs.size(); ++m)
+        if (decl_.tabs[m].kind == tab_kind::merged) {
+            results_[m].used = in;
+            results_[m].subject_name = r.subject_name;
+        }
     return true;
 }
 

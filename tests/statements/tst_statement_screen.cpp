@@ -188,9 +188,12 @@ private slots:
         pick(s, QStringLiteral("B2"));
         QVERIFY(s.compute_tab(11));
         QCOMPARE(s.merged()->size(), size_t(0));
-        // The merged tab shows the list when entered.
+        // The merged tab shows the list when entered; its print is headed
+        // by the person and dates of its lines.
         s.tabs()->setCurrentIndex(0);
         QCOMPARE(rows_of(s, 0), 0);
+        QCOMPARE(s.result(0).subject_name.trimmed(), QStringLiteral("بهرامي"));
+        QCOMPARE(s.result(0).used.from, QStringLiteral("1403/07/01"));
     }
 
     // The header shows the inputs the rows were computed with, not the
