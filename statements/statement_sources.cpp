@@ -420,7 +420,8 @@ tab_source letters(connection& conn, const statement_inputs& in, int kind)
         q.equal(kind == 1 ? QStringLiteral("faras") : QStringLiteral("gir"), in.code);
     else
         q.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
-    q.order_by(QStringLiteral("daftar_date")).order_by(QStringLiteral("daftar_num"));
+    // By register number, the order the register gave them their dates in.
+    q.order_by(QStringLiteral("daftar_num"));
     const short company = in.company;
     tab_source out{q};
     out.computed = {QStringLiteral("faras_name"), QStringLiteral("gir_name")};

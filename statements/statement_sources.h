@@ -89,7 +89,7 @@ tab_source stock_lines(connection& conn, const statement_inputs& in, int kind);
 // quantity, fee, amount.
 tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind, bool invoiced_only = false);
 
-// Final letters, incoming (kind 1) or outgoing (2), by register date; an
+// Final letters, incoming (kind 1) or outgoing (2), by register number; an
 // empty bound is no bound. A person's are those it sent (incoming) or
 // received (outgoing). Columns: daftar_num, daftar_date, nameh_num,
 // nameh_date, peavast, faras_name, gir_name, vahead_gir, vahead_faras,
