@@ -169,6 +169,9 @@ private slots:
     void merged_list()
     {
         statement_screen s(person_statement(), current_login());
+        // No card before a person is picked.
+        QVERIFY(!s.open_card());
+        QVERIFY(s.picked_person_kind().isEmpty());
         pick(s, QStringLiteral("A1"));
         dates(s, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"));
         QVERIFY(!s.compute_tab(0));   // the merged tab computes nothing
