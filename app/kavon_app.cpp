@@ -32,6 +32,7 @@
 #include "assets/assets_forms.h"
 #include "contracts/contracts_forms.h"
 #include "desk/desk_forms.h"
+#include "statements/statements_forms.h"
 #include "secretariat/secretariat_forms.h"
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
@@ -117,6 +118,7 @@ int run_kavon()
         contracts::register_contract_forms();
         assets::register_asset_forms();
         desk::register_desk_forms();
+        statements::register_statements_forms();
         // The item views record an answer's voice with the kit's recorder.
         documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
             const kit::voice_take take = kit::record_voice(owner);

@@ -166,6 +166,12 @@ public:
     bool exists() const;
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar() const;
+    // Figures over every row meeting the conditions (navigation included;
+    // order and limit aside), in one statement: each item a function of a
+    // declared column (its name is not looked at for `count`). A sum or
+    // extreme over no row is an invalid QVariant.
+    enum class figure { sum, min, max, count };
+    QVariantList figures(const std::vector<std::pair<figure, QString>>& items) const;
     // The key the navigation steps to, without reading the rows; nullopt
     // when there is none (or no navigation was given).
     std::optional<QVariant> navigated_key() const;

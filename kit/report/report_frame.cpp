@@ -304,6 +304,8 @@ QString report_text(report_shows shows, const QVariant& value, bool print)
         return format_value(value, quantity_format(value));
     case report_shows::cheque_state:
         return cheque_state_text(value);
+    case report_shows::decimals:
+        return format_value(value.isValid() && !value.isNull() ? value : QVariant(0), QStringLiteral("###,##0.0#"));
     }
     return value.toString();
 }

@@ -191,6 +191,7 @@ enum class report_shows {
     absolute_amount, // the same, but on screen without its sign (a print keeps it)
     quantity,       // "###,###" when whole, else "###,###.##"
     cheque_state,   // the state code's text
+    decimals,       // "###,##0.0#": one or two decimals, a zero "0.0"
 };
 QString report_text(report_shows shows, const QVariant& value, bool print = false);
 // The text of a treasury line's state code; any other code as stored.

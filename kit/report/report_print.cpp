@@ -95,6 +95,10 @@ std::vector<register_column> report_print_columns(const std::vector<report_colum
             for (int code = 0; code <= 5; ++code)
                 p.texts.insert(QString::number(code), cheque_state_text(code));
             break;
+        case report_shows::decimals:
+            p.format = QStringLiteral("###,##0.0#");
+            p.total = true;
+            break;
         case report_shows::text:
         case report_shows::stored:
             break;

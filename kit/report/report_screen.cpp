@@ -236,9 +236,13 @@ void report_screen::build()
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     main_place->addWidget(grid_, 3);
-    // Without a main query the filters stand over the sheets alone.
-    if (!decl_.rows)
+    // Without a main query the filters stand over the sheets alone; the
+    // unused grid takes no name, so a sheet of the main grid's name is the
+    // one the print and export buttons find.
+    if (!decl_.rows) {
         grid_->hide();
+        grid_->setObjectName(QString());
+    }
     shown_ = new report_shown_rows(decl_.columns, decl_.red_when_negative, this);
     if (!decl_.totals.empty()) {
         auto* sums = new QHBoxLayout;
@@ -564,7 +568,16 @@ QVariantMap report_screen::current_row_of(const QString& grid) const
             if (v.grid->row_count() == 0)
                 return {};
             const int row = v.grid->source_row(std::max(v.grid->current_row(), 0));
-            return row < 0 ? QVariantMap() : named_values(*v.rows, row);
+            if (row < 0)
+                return {};
+            if (v.paged) {
+                QVariantMap out;
+                const QVariantList values = v.paged->row_values(row);
+                for (int c = 0; c < v.paged->columns().size(); ++c)
+                    out.insert(v.paged->columns().at(c), values.value(c));
+                return out;
+            }
+            return named_values(*v.rows, row);
         }
     if (grid.isEmpty() || (grid_ && grid.compare(grid_->objectName(), Qt::CaseInsensitive) == 0))
         return current_row();

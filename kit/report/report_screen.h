@@ -168,6 +168,11 @@ struct report_sheet {
     int page = 0;          // of report_decl::pages
     QString caption;
     std::vector<report_column> columns;
+    // Rows whose column of this name holds an even number are shaded
+    // (report_shown_rows::set_shade_even); empty: none.
+    QString shade_even{};
+    // Whether the grid shows its row in the main window's row boxes.
+    bool reports_position = false;
 };
 
 // A computed report screen, declared once per report: its filters, the
@@ -262,6 +267,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The source's value of a named column in a source row.
     QVariant named(int source_row, const QString& name) const;
+    // Rows whose `column` holds an even whole number drawn on a light
+    // shade, so that the lines of one document share it and the next
+    // document's stand apart (empty: none shaded).
+    void set_shade_even(const QString& column);
 
 private:
     int source_column(const QString& name) const;
@@ -271,6 +280,8 @@ private:
     QString red_;
     std::vector<int> map_;   // declared column -> source column (-1 none)
     int red_column_ = -1;
+    QString shade_;
+    int shade_column_ = -1;
 };
 
 // The report screen: the filter row (`mdate1`, `mdate2` with the copy
@@ -337,6 +348,14 @@ public:
     // A sheet's rows, each in the order of its columns; its columns fitted
     // to their captions and texts unless the user saved the grid's layout.
     void set_sheet_rows(const QString& name, const std::vector<QVariantList>& rows);
+    // A sheet's rows read a page at a time as the grid asks for them: the
+    // query's model (owned by the sheet from now on, the one before it
+    // dropped) behind the sheet's columns; nullptr empties the sheet.
+    void set_sheet_query(const QString& name, std::unique_ptr<store::query_model> rows);
+    // The paged rows of a sheet (nullptr while it shows rows in memory).
+    store::query_model* sheet_query(const QString& name) const;
+    // The rows a sheet shows now, whichever way they were given.
+    QAbstractItemModel* sheet_source(const QString& name) const;
 
 protected:
     // For a screen that adds controls of its own to the frame's: built
@@ -402,6 +421,7 @@ private:
         QLabel* caption = nullptr;
         report_memory_rows* rows = nullptr;
         report_shown_rows* shown = nullptr;
+        std::shared_ptr<store::query_model> paged{};   // set_sheet_query
     };
     std::map<QString, sheet_view> sheets_;
 };

@@ -52,6 +52,8 @@ void report_screen::build_sheets(QVBoxLayout* column)
         v.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         v.grid->horizontalHeader()->setStretchLastSection(true);
         v.rows = show_report_rows(v.grid, d.columns, decl_.red_when_negative, v.shown);
+        v.shown->set_shade_even(d.shade_even);
+        v.grid->set_reports_position(d.reports_position);
         stack->addWidget(v.caption);
         stack->addWidget(v.grid, 1);
         if (QVBoxLayout* on = stacks[size_t(tabs_->indexOf(page))])
@@ -86,6 +88,10 @@ void report_screen::set_sheet_rows(const QString& name, const std::vector<QVaria
     const auto it = sheets_.find(name);
     if (it == sheets_.end())
         return;
+    if (it->second.shown->sourceModel() != it->second.rows) {
+        it->second.shown->setSourceModel(it->second.rows);
+        it->second.paged.reset();
+    }
     it->second.rows->set_rows(rows);
     it->second.grid->fit_columns_unless_saved(360);
 }

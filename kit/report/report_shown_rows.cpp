@@ -68,6 +68,13 @@ void report_shown_rows::map_columns()
     for (const report_column& c : columns_)
         map_.push_back(source_column(c.name));
     red_column_ = red_.isEmpty() ? -1 : source_column(red_);
+    shade_column_ = shade_.isEmpty() ? -1 : source_column(shade_);
+}
+
+void report_shown_rows::set_shade_even(const QString& column)
+{
+    shade_ = column;
+    shade_column_ = shade_.isEmpty() ? -1 : source_column(shade_);
 }
 
 int report_shown_rows::columnCount(const QModelIndex& parent) const
@@ -119,6 +126,13 @@ QVariant report_shown_rows::data(const QModelIndex& index, int role) const
         if (red_column_ >= 0 && sourceModel()->index(index.row(), red_column_).data(Qt::EditRole).toDouble() < 0)
             return QBrush(Qt::red);
         return {};
+    }
+    if (role == Qt::BackgroundRole) {
+        if (shade_column_ < 0)
+            return {};
+        bool whole = false;
+        const qint64 n = sourceModel()->index(index.row(), shade_column_).data(Qt::EditRole).toString().trimmed().toLongLong(&whole);
+        return whole && n % 2 == 0 ? QVariant(QBrush(QColor(240, 240, 224))) : QVariant();
     }
     const QModelIndex source = mapToSource(index);
     const QVariant value = source.isValid() ? source.data(Qt::EditRole) : QVariant();

@@ -1,0 +1,171 @@
+// The activity statements over 1,000,000 rows each of voucher lines,
+// treasury documents, stock lines, invoice lines, letters and asset cards,
+// one centre holding 100,000 of each. The goals of its figures: every
+// tab's first page under 300 ms; its totals under 1 s; the process under
+// 200 MB with the ledger tab scrolled to its end; 10,000 rows printed to
+// PDF under 10 s.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_statements                      (SQLite)
+//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_statements
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "bench/bench_figures.h"
+#include "database/store/query_model.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "services/reports/report_rows.h"
+#include "statements/statement_prints.h"
+#include "statements/statement_sources.h"
+
+using namespace kavon;
+using kavon::bench::engine_under_goal;
+using kavon::bench::median_ms;
+
+namespace {
+
+constexpr int rows = 1000000;
+constexpr int rounds = 5;
+
+// Ten centres, C0 .. C9: C0 holds every tenth row. Dates over the year.
+const QString centre_of_i = QStringLiteral("'C' || (i % 10)");
+const QString date_of_i = QStringLiteral("'1403/' || CASE WHEN i % 12 < 9 THEN '0' ELSE '' END || (i % 12 + 1) || '/15'");
+
+void fill(connection& conn)
+{
+    bench::fill_generated(conn, QStringLiteral("hasab_sanad"), QStringLiteral("serial, date, final, company, paygir"),
+                          QStringLiteral("i, %1, '1', 1, i").arg(date_of_i), rows / 10);
+    bench::fill_generated(conn, QStringLiteral("hasab_sanad_radif"),
+                          QStringLiteral("serial, radif, number, number1, number2, number3, number4, number5, explain, debit, "
+                                         "credit, center, projeh, company"),
+                          QStringLiteral("(i - 1) / 10 + 1, (i - 1) % 10 + 1, '1101001', '1', '11', '110', '1001', '', 'شرح', i, 0, "
+                                         "%1, 'P1', 1")
+                              .arg(centre_of_i),
+                          rows);
+    bench::fill_generated(conn, QStringLiteral("nagad_sanad"),
+                          QStringLiteral("serial, radif, date, no_sanad, final, center, person, money_res, money_pay, company"),
+                          QStringLiteral("i, 1, %1, i % 4 + 1, '1', %2, 'A1', i, i, 1").arg(date_of_i, centre_of_i), rows);
+    bench::fill_generated(conn, QStringLiteral("stock_book"),
+                          QStringLiteral("serial, date, no_sanad, final_acc, final, person, final_forosh, final_kharid, company"),
+                          QStringLiteral("i, %1, 1, 1, 1, 'A1', 0, 0, 1").arg(date_of_i), rows / 10);
+    bench::fill_generated(conn, QStringLiteral("stock_book_radif"),
+                          QStringLiteral("serial, no_sanad, radif, part, center, quantity, fee, amount, company"),
+                          QStringLiteral("(i - 1) / 10 + 1, 1, (i - 1) % 10 + 1, 'P' || (i % 1000), %1, 2, 5, 10, 1").arg(centre_of_i),
+                          rows);
+    bench::fill_generated(conn, QStringLiteral("sale_book"),
+                          QStringLiteral("serial, factor, date, no_sanad, final, person, company, sum_amount, sum_amount_f"),
+                          QStringLiteral("i, '' || i, %1, 1, 1, 'A1', 1, 0, 0").arg(date_of_i), rows / 10);
+    bench::fill_generated(conn, QStringLiteral("sale_book_radif"),
+                          QStringLiteral("serial, date, part, quantity, fee, amount, radif, center, company"),
+                          QStringLiteral("(i - 1) / 10 + 1, %1, 'P' || (i % 1000), 2, 5, 10, (i - 1) % 10 + 1, %2, 1")
+                              .arg(date_of_i, centre_of_i),
+                          rows);
+    bench::fill_generated(conn, QStringLiteral("kavon_sanad"),
+                          QStringLiteral("daftar_num, daftar_date, no_sanad, final, center, company, faras, gir, mozoh"),
+                          QStringLiteral("i, %1, 1, 1, %2, 1, 'A1', 'B2', 'موضوع'").arg(date_of_i, centre_of_i), rows);
+    bench::fill_generated(conn, QStringLiteral("stock_part"), QStringLiteral("number, name, unit, company"),
+                          QStringLiteral("'P' || (i - 1), 'كالا ' || i, 'عدد', 1"), 1000);
+    bench::fill_generated(conn, QStringLiteral("amval_sanad"),
+                          QStringLiteral("label, part, kharid_price, tamam, center, projeh, date, company"),
+                          QStringLiteral("'' || i, 'P' || (i % 1000), 100 + i % 7, 110, %1, 'P1', %2, 1").arg(centre_of_i, date_of_i),
+                          rows);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return bench::run_benchmark([&] {
+        std::shared_ptr<connection> conn = bench::filled_database(
+            {QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_hasab"),
+             QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank"), QStringLiteral("stock_book"),
+             QStringLiteral("stock_book_radif"), QStringLiteral("stock_stock"), QStringLiteral("stock_part"),
+             QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kavon_sanad"),
+             QStringLiteral("file_person"), QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("amval_sanad")},
+            fill, "hasab_sanad_radif", rows, "rows of each kind");
+        connection& c = *conn;
+        const statements::statement_inputs in{statements::side::centre, QStringLiteral("C0"), QStringLiteral("1403/01/01"),
+                                              QStringLiteral("1403/12/30"), 1};
+
+        // A tab's first page: the query's model over its first rows.
+        const auto first_page = [&](const auto& make, bool& sound) {
+            return median_ms(rounds, [&](int) {
+                statements::tab_source s = make();
+                store::query_model m(s.rows);
+                m.set_page_size(200);
+                if (!s.computed.isEmpty())
+                    m.set_computed_columns(s.computed, s.fill);
+                sound = m.rowCount() == 200 && sound;
+            });
+        };
+        bool ledger_ok = true, treasury_ok = true, stock_ok = true, invoice_ok = true, letters_ok = true;
+        const double ledger = first_page([&] { return statements::ledger_lines(c, in); }, ledger_ok);
+        const double treasury =
+            first_page([&] { return statements::treasury_rows(c, in, statements::treasury_side::receipts); }, treasury_ok);
+        const double stock = first_page([&] { return statements::stock_lines(c, in, 1); }, stock_ok);
+        const double invoice = first_page([&] { return statements::invoice_lines(c, in, 1); }, invoice_ok);
+        const double letter = first_page([&] { return statements::letters(c, in, 1); }, letters_ok);
+        bool assets_ok = true;
+        const double assets = median_ms(rounds, [&](int) {
+            assets_ok = statements::assets_of(c, in).count == rows / 10 && assets_ok;
+        });
+
+        bool totals_ok = true;
+        const double totals = median_ms(rounds, [&](int) {
+            const statements::ledger_totals t = statements::ledger_sums(statements::ledger_lines(c, in));
+            const statements::goods_totals g = statements::goods_sums(statements::invoice_lines(c, in, 1));
+            totals_ok = t.debit > 0 && g.fee && totals_ok;
+        });
+
+        // The ledger tab scrolled to its end: 100,000 rows.
+        const double before = bench::resident_mb();
+        statements::tab_source ledger_rows = statements::ledger_lines(c, in);
+        store::query_model scrolled(ledger_rows.rows);
+        scrolled.set_page_size(200);
+        scrolled.set_computed_columns(ledger_rows.computed, ledger_rows.fill);
+        scrolled.fetch_all();
+        const double after = bench::resident_mb();
+        std::printf("engine %s: memory %.1f MB before scrolling, %.1f MB after (%d rows)\n", qPrintable(test::engine_label()), before,
+                    after, scrolled.rowCount());
+
+        // 10,000 ledger rows to PDF on the centre's ledger layout.
+        const statements::statement_layout* layout = statements::statement_layout_of(QStringLiteral("center_amal_hasab_REP"));
+        std::vector<QVariant> values;
+        QStringList names;
+        for (const register_column& col : layout->outline.columns)
+            names << col.field;
+        for (int r = 0; r < 10000; ++r)
+            for (const register_column& col : layout->outline.columns) {
+                const int at = scrolled.column_of(col.field.toLower());
+                values.push_back(at < 0 ? QVariant() : scrolled.value(r, at));
+            }
+        QTemporaryDir dir;
+        QElapsedTimer printing;
+        printing.start();
+        print_form_def def;
+        def.name = layout->form;
+        def.layout = [layout] { return register_layout(layout->form, layout->outline); };
+        print_form form(def, report_context{});
+        form.bind_rows(std::make_shared<const report_rows>(names, std::move(values)));
+        const auto doc = form.run();
+        QString error;
+        const bool printed = export_pdf(*doc, dir.filePath(QStringLiteral("ledger.pdf")), form.title(), &error);
+        const double pdf = double(printing.elapsed()) / 1000.0;
+        std::printf("engine %s: %d pages printed%s\n", qPrintable(test::engine_label()), doc->page_count(),
+                    printed ? "" : qPrintable(QStringLiteral(", failed: ") + error));
+
+        engine_under_goal("the ledger tab's first page", ledger, "ms", 300, ledger_ok);
+        engine_under_goal("the receipts tab's first page", treasury, "ms", 300, treasury_ok);
+        engine_under_goal("the stock receipts tab's first page", stock, "ms", 300, stock_ok);
+        engine_under_goal("the sales tab's first page", invoice, "ms", 300, invoice_ok);
+        engine_under_goal("the incoming letters tab's first page", letter, "ms", 300, letters_ok);
+        engine_under_goal("the asset tab", assets, "ms", 300, assets_ok);
+        engine_under_goal("the ledger and sales totals", totals, "ms", 1000, totals_ok);
+        engine_under_goal("memory with the ledger tab scrolled to its end", after, "MB", 200, scrolled.rowCount() == rows / 10);
+        engine_under_goal("10,000 ledger rows printed to PDF", pdf, "s", 10, printed);
+    });
+}

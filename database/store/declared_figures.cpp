@@ -1,0 +1,40 @@
+// Sums, extremes and counts over the rows a declared query selects.
+#include <QSqlQuery>
+
+#include "database/connection.h"
+#include "database/schema.h"
+#include "database/store/declared_query.h"
+
+namespace kavon::store {
+
+QVariantList declared_query::figures(const std::vector<std::pair<figure, QString>>& items) const
+{
+    QStringList select;
+    for (const auto& [what, name] : items) {
+        if (what == figure::count) {
+            select << QStringLiteral("COUNT(*)");
+            continue;
+        }
+        const QString c = column(name).name;
+        switch (what) {
+        case figure::sum: select << QStringLiteral("SUM(%1)").arg(c); break;
+        case figure::min: select << QStringLiteral("MIN(%1)").arg(c); break;
+        case figure::max: select << QStringLiteral("MAX(%1)").arg(c); break;
+        case figure::count: break;
+        }
+    }
+    QVariantList out;
+    if (select.isEmpty())
+        return out;
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + from_where(params);
+    QSqlQuery q = conn_->exec(sql, params);
+    const bool found = q.next();
+    for (int i = 0; i < int(items.size()); ++i) {
+        const QVariant v = found ? q.value(i) : QVariant();
+        out << (v.isNull() ? QVariant() : v);
+    }
+    return out;
+}
+
+} // namespace kavon::store

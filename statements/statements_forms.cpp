@@ -1,0 +1,14 @@
+#include "statements/statements_forms.h"
+
+#include "statements/statement_declarations.h"
+
+namespace kavon::statements {
+
+void register_statements_forms()
+{
+    register_statement(centre_statement());
+    register_statement(project_statement());
+    register_statement(person_statement());
+}
+
+} // namespace kavon::statements
