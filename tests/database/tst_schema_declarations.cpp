@@ -52,9 +52,10 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("kavon_velmora.company,serial"), QStringLiteral("file_person.company,serial"),
                                   QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
                                   QStringLiteral("projeh_setup.company"), QStringLiteral("amval_sanad.company,label"),
+                                  QStringLiteral("amval_machine.company,serial"), QStringLiteral("amval_tamir.company,serial"),
                                   QStringLiteral("amval_setup.company"), QStringLiteral("gharar_sanad.company,serial"),
                                   QStringLiteral("gharar_sanad.company,number"), QStringLiteral("gharar_setup.company"),
-                                  QStringLiteral("hasab_setup.company"), QStringLiteral("nagad_setup.company"),
+                                  QStringLiteral("hasab_sanad.company,serial"), QStringLiteral("hasab_setup.company"), QStringLiteral("nagad_setup.company"),
                                   QStringLiteral("stock_part.company,number"),
                                   QStringLiteral("stock_stock.company,serial"), QStringLiteral("stock_setup.company"),
                                   QStringLiteral("stock_request.company,serial"), QStringLiteral("kharid_request.company,serial"),
@@ -105,7 +106,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 574);
+    QCOMPARE(seen.size(), 577);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
