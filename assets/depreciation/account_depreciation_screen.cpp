@@ -144,6 +144,7 @@ account_depreciation_screen::account_depreciation_screen(login_state& state, QWi
         if (tab == 1)
             fill_cards();
     });
+    resize(1000, 620);
     open();
 }
 

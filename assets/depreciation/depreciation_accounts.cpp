@@ -1,6 +1,8 @@
 #include "assets/depreciation/depreciation_accounts.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "database/connection.h"
@@ -32,35 +34,80 @@ account_run depreciation_by_account(connection& conn, short company, int fiscal_
     run.period = period_of(start_month(conn, company), month, fiscal_year);
     const QString& E = run.period.last_day;
 
+    // A card's rows summed by account and place (through the index that
+    // holds them), with the card they belong to.
+    struct line_sums {
+        qint64 month = 0, year = 0;
+        bool in_month = false;
+    };
+    std::map<std::tuple<QString, QString, QString, QString, QString>, line_sums> lines;
+    std::map<QString, std::pair<qint64, qint64>> by_account;
+    QStringList disposed;   // finalised cards sold or scrapped: their rows month by month
+    const auto add = [&lines](const depreciation_line& key, qint64 month_sum, bool in_month, qint64 year_sum) {
+        line_sums& l = lines[{key.moein_asset, key.taf_asset, key.moein, key.center, key.projeh}];
+        l.month += month_sum;
+        l.in_month = l.in_month || in_month;
+        l.year += year_sum;
+    };
     for (const QVariantList& r : conn.rows(
-             QStringLiteral("SELECT m.number, m.name, s.month_sum, s.col_sum FROM amval_moein m JOIN"
-                            " (SELECT moein, SUM(CASE WHEN date = ? THEN asset ELSE 0 END) AS month_sum,"
-                            " SUM(CASE WHEN date <= ? THEN asset ELSE 0 END) AS col_sum"
-                            " FROM amval_asset WHERE company = ? GROUP BY moein) s ON s.moein = m.number"
-                            " WHERE m.company = ?"),
-             {E, E, company, company}))
-        run.accounts.push_back({text_of(r[0]), text_of(r[1]), r[2].toLongLong(), r[3].toLongLong()});
+             QStringLiteral("SELECT g.label, g.moein, g.center, g.projeh, g.month_sum, g.month_rows, g.year_sum, g.year_rows,"
+                            " s.final, s.moein_asset, s.taf_asset, s.moein, s.sale, s.asghat"
+                            " FROM (SELECT label, moein, center, projeh, SUM(CASE WHEN date = ? THEN asset ELSE 0 END) AS month_sum,"
+                            " SUM(CASE WHEN date = ? AND asset <> 0 THEN 1 ELSE 0 END) AS month_rows,"
+                            " SUM(CASE WHEN date <= ? THEN asset ELSE 0 END) AS year_sum,"
+                            " SUM(CASE WHEN date <= ? AND asset <> 0 THEN 1 ELSE 0 END) AS year_rows"
+                            " FROM amval_asset WHERE company = ? GROUP BY label, moein, center, projeh) g"
+                            " LEFT JOIN amval_sanad s ON s.company = ? AND s.label = g.label"),
+             {E, E, E, E, company, company})) {
+        auto& sums = by_account[text_of(r[1])];
+        sums.first += r[4].toLongLong();
+        sums.second += r[6].toLongLong();
+        if (text_of(r[8]) != QLatin1String("1") || r[7].toLongLong() == 0)
+            continue;
+        if (r[12].toInt() == 1 || r[13].toInt() == 1) {
+            disposed << text_of(r[0]);
+            continue;
+        }
+        add({text_of(r[2]), text_of(r[3]), text_of(r[9]), text_of(r[10]), text_of(r[11]), 0}, r[4].toLongLong(),
+            r[5].toLongLong() > 0, r[6].toLongLong());
+    }
+    disposed.removeDuplicates();
+    // A card sold or scrapped keeps the rows of the months it was still
+    // held in, a few cards read row by row.
+    for (qsizetype at = 0; at < disposed.size(); at += 400) {
+        const QStringList chunk = disposed.mid(at, 400);
+        QVariantList v{E, E, company};
+        QStringList marks;
+        for (const QString& label : chunk) {
+            marks << QStringLiteral("?");
+            v << label;
+        }
+        for (const QVariantList& r : conn.rows(
+                 QStringLiteral("SELECT a.center, a.projeh, s.moein_asset, s.taf_asset, s.moein,"
+                                " CASE WHEN a.date = ? THEN a.asset ELSE 0 END, CASE WHEN a.date = ? THEN 1 ELSE 0 END, a.asset"
+                                " FROM amval_asset a JOIN amval_sanad s ON s.company = a.company AND s.label = a.label"
+                                " WHERE a.company = ? AND a.label IN (%1) AND a.date <= ? AND a.asset <> 0")
+                         .arg(marks.join(QStringLiteral(", ")))
+                     + held_in_month,
+                 v << E))
+            add({text_of(r[0]), text_of(r[1]), text_of(r[2]), text_of(r[3]), text_of(r[4]), 0}, r[5].toLongLong(),
+                r[6].toInt() == 1, r[7].toLongLong());
+    }
+
+    for (const QVariantList& r :
+         conn.rows(QStringLiteral("SELECT number, name FROM amval_moein WHERE company = ?"), {company})) {
+        const auto at = by_account.find(text_of(r[0]));
+        if (at != by_account.end())
+            run.accounts.push_back({text_of(r[0]), text_of(r[1]), at->second.first, at->second.second});
+    }
     std::stable_sort(run.accounts.begin(), run.accounts.end(),
                      [](const account_depreciation& a, const account_depreciation& b) { return a.moein < b.moein; });
 
-    for (const QVariantList& r : conn.rows(
-             QStringLiteral("SELECT COALESCE(a.center, ''), COALESCE(a.projeh, ''), COALESCE(s.moein_asset, ''),"
-                            " COALESCE(s.taf_asset, ''), s.moein,"
-                            " SUM(CASE WHEN a.date = ? THEN a.asset ELSE 0 END),"
-                            " COUNT(CASE WHEN a.date = ? THEN 1 END), SUM(a.asset)"
-                            " FROM amval_asset a JOIN amval_sanad s ON s.company = a.company AND s.label = a.label"
-                            " WHERE a.company = ? AND a.date <= ? AND a.asset <> 0")
-                 + held_in_month
-                 + QStringLiteral(" GROUP BY COALESCE(a.center, ''), COALESCE(a.projeh, ''), COALESCE(s.moein_asset, ''),"
-                                  " COALESCE(s.taf_asset, ''), s.moein"),
-             {E, E, company, E})) {
-        depreciation_line l{text_of(r[0]), text_of(r[1]), text_of(r[2]), text_of(r[3]), text_of(r[4]), 0};
-        if (r[6].toLongLong() > 0) {
-            l.asset_month = r[5].toLongLong();
-            run.month_lines.push_back(l);
-        }
-        l.asset_month = r[7].toLongLong();
-        run.year_lines.push_back(l);
+    for (const auto& [key, sums] : lines) {
+        const auto& [moein_asset, taf_asset, moein, center, projeh] = key;
+        if (sums.in_month)
+            run.month_lines.push_back({center, projeh, moein_asset, taf_asset, moein, sums.month});
+        run.year_lines.push_back({center, projeh, moein_asset, taf_asset, moein, sums.year});
     }
     std::stable_sort(run.month_lines.begin(), run.month_lines.end(), line_order);
     std::stable_sort(run.year_lines.begin(), run.year_lines.end(), line_order);

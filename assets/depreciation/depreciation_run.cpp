@@ -116,11 +116,26 @@ void book_month(connection& conn, short company, const run_request& request, con
         else if (p.date > at->date || (p.date == at->date && p.radif > at->radif))
             *at = p;
     }
+    // The month's production of the cards booked by it, read for those
+    // cards alone.
     QHash<QString, qint64> figures;
-    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT label, SUM(%1) FROM amval_machine WHERE company = ? GROUP BY label")
-                                               .arg(period.production_column),
-                                           {company}))
-        figures[r[0].toString().trimmed()] += r[1].toLongLong();
+    QStringList producing;
+    for (const card_row& c : cards)
+        if (method_of(c.in.ravash) == depreciation_method::production)
+            producing << c.label;
+    for (qsizetype at = 0; at < producing.size(); at += 400) {
+        QVariantList fv{company};
+        QStringList marks;
+        for (const QString& label : producing.mid(at, 400)) {
+            fv << label;
+            marks << QStringLiteral("?");
+        }
+        for (const QVariantList& r :
+             conn.rows(QStringLiteral("SELECT label, SUM(%1) FROM amval_machine WHERE company = ? AND label IN (%2) GROUP BY label")
+                           .arg(period.production_column, marks.join(QStringLiteral(", "))),
+                       fv))
+            figures[r[0].toString().trimmed()] += r[1].toLongLong();
+    }
 
     const QString row_attach = row_text + month_names().value(period.month - 1);
     const QString insert = QStringLiteral(
