@@ -49,27 +49,35 @@ account_run depreciation_by_account(connection& conn, short company, int fiscal_
         l.in_month = l.in_month || in_month;
         l.year += year_sum;
     };
+    // Summed once more by account, place and the card's accounts: a few
+    // rows; a finalised card sold or scrapped stands alone by its label.
+    const QString kept = QStringLiteral("(s.final = '1' AND s.sale <> 1 AND s.asghat <> 1)");
+    const QString disposed_card = QStringLiteral("(s.final = '1' AND (s.sale = 1 OR s.asghat = 1))");
     for (const QVariantList& r : conn.rows(
-             QStringLiteral("SELECT g.label, g.moein, g.center, g.projeh, g.month_sum, g.month_rows, g.year_sum, g.year_rows,"
-                            " s.final, s.moein_asset, s.taf_asset, s.moein, s.sale, s.asghat"
+             QStringLiteral("SELECT g.moein, CASE WHEN %1 THEN 1 WHEN %2 THEN 2 ELSE 0 END AS held,"
+                            " CASE WHEN %2 THEN g.label ELSE '' END AS sold, g.center, g.projeh,"
+                            " s.moein_asset, s.taf_asset, s.moein,"
+                            " SUM(g.month_sum), SUM(g.month_rows), SUM(g.year_sum), SUM(g.year_rows)"
                             " FROM (SELECT label, moein, center, projeh, SUM(CASE WHEN date = ? THEN asset ELSE 0 END) AS month_sum,"
                             " SUM(CASE WHEN date = ? AND asset <> 0 THEN 1 ELSE 0 END) AS month_rows,"
                             " SUM(CASE WHEN date <= ? THEN asset ELSE 0 END) AS year_sum,"
                             " SUM(CASE WHEN date <= ? AND asset <> 0 THEN 1 ELSE 0 END) AS year_rows"
                             " FROM amval_asset WHERE company = ? GROUP BY label, moein, center, projeh) g"
-                            " LEFT JOIN amval_sanad s ON s.company = ? AND s.label = g.label"),
+                            " LEFT JOIN amval_sanad s ON s.company = ? AND s.label = g.label"
+                            " GROUP BY g.moein, CASE WHEN %1 THEN 1 WHEN %2 THEN 2 ELSE 0 END,"
+                            " CASE WHEN %2 THEN g.label ELSE '' END, g.center, g.projeh, s.moein_asset, s.taf_asset, s.moein")
+                 .arg(kept, disposed_card),
              {E, E, E, E, company, company})) {
-        auto& sums = by_account[text_of(r[1])];
-        sums.first += r[4].toLongLong();
-        sums.second += r[6].toLongLong();
-        if (text_of(r[8]) != QLatin1String("1") || r[7].toLongLong() == 0)
+        auto& sums = by_account[text_of(r[0])];
+        sums.first += r[8].toLongLong();
+        sums.second += r[10].toLongLong();
+        const int held = r[1].toInt();
+        if (held == 2)
+            disposed << text_of(r[2]);
+        if (held != 1 || r[11].toLongLong() == 0)
             continue;
-        if (r[12].toInt() == 1 || r[13].toInt() == 1) {
-            disposed << text_of(r[0]);
-            continue;
-        }
-        add({text_of(r[2]), text_of(r[3]), text_of(r[9]), text_of(r[10]), text_of(r[11]), 0}, r[4].toLongLong(),
-            r[5].toLongLong() > 0, r[6].toLongLong());
+        add({text_of(r[3]), text_of(r[4]), text_of(r[5]), text_of(r[6]), text_of(r[7]), 0}, r[8].toLongLong(),
+            r[9].toLongLong() > 0, r[10].toLongLong());
     }
     disposed.removeDuplicates();
     // A card sold or scrapped keeps the rows of the months it was still
