@@ -214,6 +214,13 @@ int main(int argc, char** argv)
                                     == voucher_groups + 1;
         bench::engine_figure("posting them", post_s, "s", "<", 5, written && post_s < 5);
         bench::engine_under_goal("memory the runs leave", std::max(0.0, bench::resident_mb() - before), "MB", 100, true);
+        // Flat: the month taken back and booked again holds no more than
+        // the first runs did.
+        const double settled = bench::resident_mb();
+        undo_month(who, month, progress);
+        const bool rebooked = run_month(who, month, progress) == run_outcome::done;
+        bench::engine_under_goal("memory a further undo and run add", std::max(0.0, bench::resident_mb() - settled), "MB", 20,
+                                 rebooked);
 
         login_state state = test::granted_session(conn, {QStringLiteral("MENU_AMVAL_UPDATEABLE"),
                                                          QStringLiteral("MENU_AMVAL_DELETEABLE")});
