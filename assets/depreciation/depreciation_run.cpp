@@ -8,6 +8,7 @@
 #include "database/asset_types.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect_extra_bulk.h"
 #include "database/empty_date.h"
 #include "database/module_log.h"
 #include "database/store/logged_write.h"
@@ -138,12 +139,11 @@ void book_month(connection& conn, short company, const run_request& request, con
     }
 
     const QString row_attach = row_text + month_names().value(period.month - 1);
-    const QString insert = QStringLiteral(
-        "INSERT INTO amval_asset (company, date, attach, asset, add_asset, radif, label, center, projeh, stock, moein,"
-        " ravash, zarib, mofid) VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString update =
-        QStringLiteral("UPDATE amval_sanad SET daftar = daftar - ?, asset = asset + ? WHERE company = ? AND label = ?");
     const QString scrap = QStringLiteral("UPDATE amval_sanad SET asghat = 1, asghat_date = ? WHERE company = ? AND label = ?");
+    std::vector<QVariantList> rows;
+    rows.reserve(cards.size());
+    std::vector<std::pair<QString, qint64>> amounts;
+    QStringList scrapped;
     for (card_row& c : cards) {
         progress.check_stop();
         c.in.added = added.value(c.label);
@@ -151,13 +151,45 @@ void book_month(connection& conn, short company, const run_request& request, con
         c.in.in_warehouse = label_number(p.stock) != 0;
         c.in.figure = figures.value(c.label);
         const qint64 x = depreciation_for_month(c.in).value_or(0);
-        conn.exec(insert, {company, L, row_attach, x, c.label, p.center, p.projeh, p.stock, c.moein, c.in.ravash, c.in.zarib,
-                           c.in.mofid});
-        conn.exec(update, {x, x, company, c.label});
+        rows.push_back({company, L, row_attach, x, 0, 0, c.label, p.center, p.projeh, p.stock, c.moein, c.in.ravash,
+                        c.in.zarib, c.in.mofid});
+        if (x != 0)
+            amounts.emplace_back(c.label, x);
         if (request.scrap && c.in.daftar - x <= c.in.salvage)
-            conn.exec(scrap, {L, company, c.label});
+            scrapped << c.label;
         progress.advance();
     }
+    // The rows in one stream, the cards a hundred to a statement.
+    bulk_inserter insert(conn, QStringLiteral("amval_asset"),
+                         {QStringLiteral("company"), QStringLiteral("date"), QStringLiteral("attach"), QStringLiteral("asset"),
+                          QStringLiteral("add_asset"), QStringLiteral("radif"), QStringLiteral("label"), QStringLiteral("center"),
+                          QStringLiteral("projeh"), QStringLiteral("stock"), QStringLiteral("moein"), QStringLiteral("ravash"),
+                          QStringLiteral("zarib"), QStringLiteral("mofid")});
+    for (const QVariantList& r : rows)
+        insert.add(r);
+    insert.finish();
+    constexpr size_t per_statement = 100;
+    for (size_t at = 0; at < amounts.size(); at += per_statement) {
+        const size_t end = std::min(amounts.size(), at + per_statement);
+        QString cases;
+        QStringList marks;
+        QVariantList by_label;
+        QVariantList in_list;
+        for (size_t i = at; i < end; ++i) {
+            cases += QStringLiteral(" WHEN ? THEN CAST(? AS BIGINT)");
+            by_label << amounts[i].first << amounts[i].second;
+            marks << QStringLiteral("?");
+            in_list << amounts[i].first;
+        }
+        QVariantList v = by_label;
+        v << by_label << company << in_list;
+        conn.exec(QStringLiteral("UPDATE amval_sanad SET daftar = daftar - CASE label%1 END, asset = asset + CASE label%1 END"
+                                 " WHERE company = ? AND label IN (%2)")
+                      .arg(cases, marks.join(QStringLiteral(", "))),
+                  v);
+    }
+    for (const QString& label : scrapped)
+        conn.exec(scrap, {L, company, label});
 }
 
 bool booked(connection& conn, short company, const run_request& request, const QString& last_day)
