@@ -8,7 +8,6 @@
 #include "database/asset_types.h"
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "database/dialect_extra_bulk.h"
 #include "database/empty_date.h"
 #include "database/module_log.h"
 #include "database/store/logged_write.h"
@@ -159,15 +158,21 @@ void book_month(connection& conn, short company, const run_request& request, con
             scrapped << c.label;
         progress.advance();
     }
-    // The rows in one stream, the cards a hundred to a statement.
-    bulk_inserter insert(conn, QStringLiteral("amval_asset"),
-                         {QStringLiteral("company"), QStringLiteral("date"), QStringLiteral("attach"), QStringLiteral("asset"),
-                          QStringLiteral("add_asset"), QStringLiteral("radif"), QStringLiteral("label"), QStringLiteral("center"),
-                          QStringLiteral("projeh"), QStringLiteral("stock"), QStringLiteral("moein"), QStringLiteral("ravash"),
-                          QStringLiteral("zarib"), QStringLiteral("mofid")});
-    for (const QVariantList& r : rows)
-        insert.add(r);
-    insert.finish();
+    // The rows sixty-four to a statement, the cards a hundred.
+    constexpr size_t rows_per_insert = 64;
+    for (size_t at = 0; at < rows.size(); at += rows_per_insert) {
+        const size_t end = std::min(rows.size(), at + rows_per_insert);
+        QStringList tuples;
+        QVariantList v;
+        for (size_t i = at; i < end; ++i) {
+            tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            v << rows[i];
+        }
+        conn.exec(QStringLiteral("INSERT INTO amval_asset (company, date, attach, asset, add_asset, radif, label, center, projeh,"
+                                 " stock, moein, ravash, zarib, mofid) VALUES %1")
+                      .arg(tuples.join(QStringLiteral(", "))),
+                  v);
+    }
     constexpr size_t per_statement = 100;
     for (size_t at = 0; at < amounts.size(); at += per_statement) {
         const size_t end = std::min(amounts.size(), at + per_statement);
