@@ -12,9 +12,11 @@
 #include "kit/settings/settings_page.h"
 
 // Depreciation
+#include "assets/depreciation/account_depreciation_screen.h"
 #include "assets/depreciation/depreciation_run_form.h"
 #include "assets/depreciation/production_form.h"
 #include "assets/depreciation/repair_form.h"
+#include "assets/depreciation/voucher_form.h"
 #include "services/login_state.h"
 
 namespace kavon::assets {
@@ -64,6 +66,9 @@ void register_asset_forms()
         });
     kit::add_record_screen<production_form>(QStringLiteral("amval_machine"), true);
     kit::add_record_screen<repair_form>(QStringLiteral("amval_tamir"), true);
+    // The depreciation by asset account and the voucher built from it.
+    register_account_depreciation();
+    register_voucher_form();
 
     register_asset_admin_forms();
 }

@@ -116,19 +116,33 @@ void book_month(connection& conn, short company, const run_request& request, con
         else if (p.date > at->date || (p.date == at->date && p.radif > at->radif))
             *at = p;
     }
+    // The month's production of the cards booked by it, read for those
+    // cards alone.
     QHash<QString, qint64> figures;
-    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT label, SUM(%1) FROM amval_machine WHERE company = ? GROUP BY label")
-                                               .arg(period.production_column),
-                                           {company}))
-        figures[r[0].toString().trimmed()] += r[1].toLongLong();
+    QStringList producing;
+    for (const card_row& c : cards)
+        if (method_of(c.in.ravash) == depreciation_method::production)
+            producing << c.label;
+    for (qsizetype at = 0; at < producing.size(); at += 400) {
+        QVariantList fv{company};
+        QStringList marks;
+        for (const QString& label : producing.mid(at, 400)) {
+            fv << label;
+            marks << QStringLiteral("?");
+        }
+        for (const QVariantList& r :
+             conn.rows(QStringLiteral("SELECT label, SUM(%1) FROM amval_machine WHERE company = ? AND label IN (%2) GROUP BY label")
+                           .arg(period.production_column, marks.join(QStringLiteral(", "))),
+                       fv))
+            figures[r[0].toString().trimmed()] += r[1].toLongLong();
+    }
 
     const QString row_attach = row_text + month_names().value(period.month - 1);
-    const QString insert = QStringLiteral(
-        "INSERT INTO amval_asset (company, date, attach, asset, add_asset, radif, label, center, projeh, stock, moein,"
-        " ravash, zarib, mofid) VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString update =
-        QStringLiteral("UPDATE amval_sanad SET daftar = daftar - ?, asset = asset + ? WHERE company = ? AND label = ?");
     const QString scrap = QStringLiteral("UPDATE amval_sanad SET asghat = 1, asghat_date = ? WHERE company = ? AND label = ?");
+    std::vector<QVariantList> rows;
+    rows.reserve(cards.size());
+    std::vector<std::pair<QString, qint64>> amounts;
+    QStringList scrapped;
     for (card_row& c : cards) {
         progress.check_stop();
         c.in.added = added.value(c.label);
@@ -136,13 +150,51 @@ void book_month(connection& conn, short company, const run_request& request, con
         c.in.in_warehouse = label_number(p.stock) != 0;
         c.in.figure = figures.value(c.label);
         const qint64 x = depreciation_for_month(c.in).value_or(0);
-        conn.exec(insert, {company, L, row_attach, x, c.label, p.center, p.projeh, p.stock, c.moein, c.in.ravash, c.in.zarib,
-                           c.in.mofid});
-        conn.exec(update, {x, x, company, c.label});
+        rows.push_back({company, L, row_attach, x, 0, 0, c.label, p.center, p.projeh, p.stock, c.moein, c.in.ravash,
+                        c.in.zarib, c.in.mofid});
+        if (x != 0)
+            amounts.emplace_back(c.label, x);
         if (request.scrap && c.in.daftar - x <= c.in.salvage)
-            conn.exec(scrap, {L, company, c.label});
+            scrapped << c.label;
         progress.advance();
     }
+    // The rows sixty-four to a statement, the cards a hundred.
+    constexpr size_t rows_per_insert = 64;
+    for (size_t at = 0; at < rows.size(); at += rows_per_insert) {
+        const size_t end = std::min(rows.size(), at + rows_per_insert);
+        QStringList tuples;
+        QVariantList v;
+        for (size_t i = at; i < end; ++i) {
+            tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            v << rows[i];
+        }
+        conn.exec(QStringLiteral("INSERT INTO amval_asset (company, date, attach, asset, add_asset, radif, label, center, projeh,"
+                                 " stock, moein, ravash, zarib, mofid) VALUES %1")
+                      .arg(tuples.join(QStringLiteral(", "))),
+                  v);
+    }
+    constexpr size_t per_statement = 100;
+    for (size_t at = 0; at < amounts.size(); at += per_statement) {
+        const size_t end = std::min(amounts.size(), at + per_statement);
+        QString cases;
+        QStringList marks;
+        QVariantList by_label;
+        QVariantList in_list;
+        for (size_t i = at; i < end; ++i) {
+            cases += QStringLiteral(" WHEN ? THEN CAST(? AS BIGINT)");
+            by_label << amounts[i].first << amounts[i].second;
+            marks << QStringLiteral("?");
+            in_list << amounts[i].first;
+        }
+        QVariantList v = by_label;
+        v << by_label << company << in_list;
+        conn.exec(QStringLiteral("UPDATE amval_sanad SET daftar = daftar - CASE label%1 END, asset = asset + CASE label%1 END"
+                                 " WHERE company = ? AND label IN (%2)")
+                      .arg(cases, marks.join(QStringLiteral(", "))),
+                  v);
+    }
+    for (const QString& label : scrapped)
+        conn.exec(scrap, {L, company, label});
 }
 
 bool booked(connection& conn, short company, const run_request& request, const QString& last_day)

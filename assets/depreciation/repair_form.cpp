@@ -1,14 +1,20 @@
 #include "assets/depreciation/repair_form.h"
 
+#include <QBoxLayout>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "assets/asset_card.h"
 #include "assets/depreciation/repair_records.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/search/search_panel.h"
+#include "database/connection.h"
+#include "database/db_error.h"
 #include "kit/session.h"
 #include "services/login_state.h"
+#include "services/reports/number_format.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::assets {
@@ -78,7 +84,46 @@ record::record_screen_declaration repair_form::declaration()
 repair_form::repair_form(login_state& state, kit::screen_access access, QWidget* parent)
     : numbered_record_form(declaration(), state, QStringLiteral("MLABEL"), access, parent)
 {
+    if (QTableView* list = list_grid())
+        if (auto* column = qobject_cast<QBoxLayout*>(list->parentWidget()->layout())) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(new QLabel(QString::fromUtf8("جمع مبلغ تعمير"), list->parentWidget()));
+            total_ = new QLabel(QStringLiteral("0"), list->parentWidget());
+            total_->setObjectName(QStringLiteral("sum_TAMIR"));
+            total_->setFrameShape(QFrame::StyledPanel);
+            total_->setMinimumWidth(120);
+            row->addWidget(total_);
+            row->addStretch(1);
+            column->addLayout(row);
+        }
     resize(800, 560);
+}
+
+std::optional<std::vector<QVariant>> repair_form::search_keys()
+{
+    std::optional<std::vector<QVariant>> keys = numbered_record_form::search_keys();
+    if (!total_)
+        return keys;
+    qint64 sum = 0;
+    try {
+        connection& conn = kit::session_connection(state_);
+        for (size_t at = 0; keys && at < keys->size(); at += 400) {
+            QVariantList v{state_.current_company};
+            QStringList marks;
+            for (size_t i = at; i < std::min(keys->size(), at + 400); ++i) {
+                v << (*keys)[i];
+                marks << QStringLiteral("?");
+            }
+            sum += conn.scalar(QStringLiteral("SELECT SUM(tamir_money) FROM amval_tamir WHERE company = ? AND serial IN (%1)")
+                                   .arg(marks.join(QStringLiteral(", "))),
+                               v)
+                       .toLongLong();
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    total_->setText(keys && !keys->empty() ? format_value(sum, QStringLiteral("###,###")) : QStringLiteral("0"));
+    return keys;
 }
 
 void repair_form::show_card(const QString& label)

@@ -1,5 +1,6 @@
 #include "kit/report/report_print.h"
 
+#include <QComboBox>
 #include <algorithm>
 
 #include "kit/grid/data_grid.h"
@@ -191,8 +192,11 @@ std::vector<report_print_echo_text> report_print_echoes(const report_screen& scr
     for (const report_print::echo& e : print.echoes) {
         QString text;
         if (e.grid.isEmpty()) {
-            if (auto* box = screen.panel()->box_as<persian_date_edit>(e.column))
+            // A date box of the filters, else a list of the screen's own.
+            if (auto* box = screen.panel() ? screen.panel()->box_as<persian_date_edit>(e.column) : nullptr)
                 text = box->date_text();
+            else if (auto* list = screen.findChild<QComboBox*>(e.column))
+                text = list->currentText().trimmed();
         } else {
             text = screen.current_row_of(e.grid).value(e.column).toString().trimmed();
         }

@@ -133,7 +133,8 @@ struct report_print {
     QString offered_by{};
     // The header texts when they are others than the two above: each field
     // after its label, read from a grid's current row by column name or,
-    // without a grid, the text of the filter box named by `column`.
+    // without a grid, the text of the filter box named by `column` (a date
+    // box of the filters, else a list the screen adds of its own).
     struct echo {
         QString field;     // "mPERSON" ...
         QString label;

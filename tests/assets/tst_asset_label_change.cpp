@@ -29,6 +29,7 @@ class tst_asset_label_change : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn_;
+    int cards_ = 0;
     store::login who(connection& conn) { return test::store_login(conn, 1); }
     store::login who() { return who(*conn_); }
 
@@ -36,8 +37,15 @@ class tst_asset_label_change : public QObject {
     {
         conn_->exec(QStringLiteral("INSERT INTO amval_sanad (label, company, final) VALUES (?, ?, ?)"),
                     {label, company, QString::number(final)});
-        for (const QString& t : moved.mid(1))
-            conn_->exec(QStringLiteral("INSERT INTO %1 (label, company) VALUES (?, ?)").arg(t), {label, company});
+        ++cards_;
+        for (const QString& t : moved.mid(1)) {
+            // The numbered records hold a serial of their own within the company.
+            if (t == QLatin1String("amval_machine") || t == QLatin1String("amval_tamir"))
+                conn_->exec(QStringLiteral("INSERT INTO %1 (label, company, serial) VALUES (?, ?, ?)").arg(t),
+                            {label, company, cards_});
+            else
+                conn_->exec(QStringLiteral("INSERT INTO %1 (label, company) VALUES (?, ?)").arg(t), {label, company});
+        }
         conn_->exec(QStringLiteral("INSERT INTO amval_sanad_save (sanad, no_sanad, carbar, datetime, amal, company) "
                                    "VALUES (?, 27, 'x', 'd', 'ثبت', ?)"),
                     {qlonglong(label.mid(1).toLongLong()), company});

@@ -79,6 +79,20 @@ private slots:
         auto* list = form.findChild<QTableView*>(QStringLiteral("SSDBGrid2"));
         QVERIFY(list);
         QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(form.total()->text(), QStringLiteral("1,250,000"));
+        // Without a filter every repair is listed by its number, the total
+        // over them all.
+        form.search_panel()->box_as<QLineEdit>(QStringLiteral("m_tamir_name"))->clear();
+        QVERIFY(form.search());
+        QCOMPARE(list->model()->rowCount(), 2);
+        int number = -1;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            if (list->model()->headerData(c, Qt::Horizontal).toString() == u("رديف"))
+                number = c;
+        QVERIFY(number >= 0);
+        QCOMPARE(list->model()->index(0, number).data().toString().trimmed(), QStringLiteral("1"));
+        QCOMPARE(list->model()->index(1, number).data().toString().trimmed(), QStringLiteral("2"));
+        QCOMPARE(form.total()->text(), QStringLiteral("2,500,000"));
     }
 };
 

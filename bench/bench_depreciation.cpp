@@ -1,0 +1,232 @@
+// Depreciation at a year's size: N cards (default 1,000,000), one in ten
+// finalised and so booked (100,000), placed in 20 centres under two asset
+// accounts. A month's run, its undo and the run again (rows and cards as
+// the first run left them), goals < 30 s each; the yearly run over the
+// fiscal months (1,200,000 rows), goal < 6 min; the depreciation by account
+// over the year's rows, goal < 300 ms; 10,000 voucher lines built, goal
+// < 1 s, and posted, goal < 5 s; the production and repair screens over
+// N records: a step, goal < 50 ms, deleting record N - 1,000 (1,000 later
+// records move down), goal < 1 s; the memory the runs leave, goal < 100 MB.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_depreciation [cards]                (SQLite)
+//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_depreciation [cards]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "access/user_rights.h"
+#include "assets/depreciation/depreciation_accounts.h"
+#include "assets/depreciation/depreciation_run.h"
+#include "assets/depreciation/production_form.h"
+#include "assets/depreciation/production_records.h"
+#include "assets/depreciation/repair_form.h"
+#include "assets/depreciation/repair_records.h"
+#include "assets/depreciation/voucher_posting.h"
+#include "bench/bench_figures.h"
+#include "database/connection.h"
+#include "database/work_progress.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/store_login.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::assets;
+
+namespace {
+
+const QStringList tables{
+    QStringLiteral("amval_sanad"),   QStringLiteral("amval_situation"),  QStringLiteral("amval_asset"),
+    QStringLiteral("amval_carbar_control"), QStringLiteral("amval_setup"), QStringLiteral("amval_machine"),
+    QStringLiteral("amval_tamir"),   QStringLiteral("amval_moein"),      QStringLiteral("hasab_setup"),
+    QStringLiteral("hasab_hasab"),   QStringLiteral("hasab_sanad"),      QStringLiteral("hasab_sanad_radif"),
+    QStringLiteral("hasab_sanad_save"), QStringLiteral("center"),        QStringLiteral("projeh"),
+    QStringLiteral("carbar_control"), QStringLiteral("tables_status"),   QStringLiteral("list_group")};
+
+constexpr int voucher_groups = 10000;
+
+void fill(connection& conn, int cards)
+{
+    bench::fill_generated(conn, QStringLiteral("amval_sanad"),
+                          QStringLiteral("company, label, label_name, tamam, daftar, ravash, mofid, final, moein,"
+                                         " moein_asset, date"),
+                          QStringLiteral("1, '' || i, 'دارايي ' || i, 1200000 + (i % 7) * 120, 1200000 + (i % 7) * 120,"
+                                         " 'مستقيم', 5, CASE WHEN i % 10 = 0 THEN '1' ELSE '0' END,"
+                                         " CASE WHEN i % 20 = 0 THEN '11' ELSE '12' END, '8101001', '1402/01/01'"),
+                          cards);
+    bench::fill_generated(conn, QStringLiteral("amval_situation"),
+                          QStringLiteral("company, label, date, radif, center, projeh, stock"),
+                          QStringLiteral("1, '' || (i * 10), '1402/01/01', 1, '' || (i % 20 + 1), '', ''"), cards / 10);
+    bench::fill_generated(conn, QStringLiteral("amval_machine"),
+                          QStringLiteral("company, serial, label, month7"), QStringLiteral("1, i, '' || i, i % 1000"), cards);
+    bench::fill_generated(conn, QStringLiteral("amval_tamir"),
+                          QStringLiteral("company, serial, label, tamir_name, tamir_money"),
+                          QStringLiteral("1, i, '' || i, 'تعمير ' || i, i % 100000"), cards);
+    bench::fill_generated(conn, QStringLiteral("center"), QStringLiteral("company, center_code, center_name"),
+                          QStringLiteral("1, '' || i, 'مركز ' || i"), voucher_groups);
+    transaction tx(conn);
+    for (const char* number : {"11", "12"})
+        conn.exec(QStringLiteral("INSERT INTO amval_moein (company, number, name, moein) VALUES (1, ?, ?, '8101001')"),
+                  {QLatin1String(number), QStringLiteral("معين %1").arg(QLatin1String(number))});
+    conn.exec(QStringLiteral("INSERT INTO hasab_setup (company, col_width, first_sanad) VALUES (1, 3, 1)"));
+    for (const auto& [number, level] : std::vector<std::pair<const char*, int>>{
+             {"110", 3}, {"810", 3}, {"1101001", 4}, {"8101001", 4}})
+        conn.exec(QStringLiteral("INSERT INTO hasab_hasab (company, number, name, level_hasab, taf_ok, center, projeh, gharar)"
+                                 " VALUES (1, ?, 'حساب', ?, 2, '', '', '')"),
+                  {QLatin1String(number), level});
+    tx.commit();
+}
+
+QStringList booked_rows(connection& conn)
+{
+    QStringList out;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT label, date, asset, center, moein FROM amval_asset"
+                                                          " WHERE company = 1 ORDER BY label, date")))
+        out << QStringLiteral("%1|%2|%3|%4|%5").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                                                    r[4].toString());
+    return out;
+}
+
+QString cards_state(connection& conn)
+{
+    const QVariantList r =
+        conn.rows(QStringLiteral("SELECT SUM(daftar), SUM(asset), COUNT(*) FROM amval_sanad WHERE company = 1")).front();
+    return QStringLiteral("%1|%2|%3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+}
+
+double seconds_of(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+template <typename Form>
+void screen_figures(const char* what, login_state& state, const std::shared_ptr<const store::register_decl>& decl,
+                    int records, connection& conn)
+{
+    bool sound = true;
+    auto screen = std::make_unique<Form>(state);
+    screen->resize(1366, 768);
+    screen->show();
+    QApplication::processEvents();
+    sound = screen->show_key(records - 10);
+    const double step = bench::median_ms(9, [&](int round) {
+        screen->go(round % 2 == 0 ? record::step::next : record::step::previous);
+    });
+    const qint64 at = screen->machine().loaded_key().toLongLong();
+    sound = sound && (at == records - 10 || at == records - 9);
+    bench::engine_under_goal(qPrintable(QStringLiteral("step the %1 screen over %2 records").arg(QLatin1String(what)).arg(records)),
+                             step, "ms", 50, sound);
+    const qint64 victim = records - 1000;
+    store::register_store rs(*decl, test::store_login(conn));
+    const std::optional<store::declared_record> loaded = rs.load(victim);
+    bool removed = bool(loaded);
+    QElapsedTimer t;
+    t.start();
+    removed = removed && rs.remove(*loaded).ok();
+    const double erase = double(t.nsecsElapsed()) / 1e6;
+    removed = removed && !rs.load(records)
+              && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE company = 1").arg(decl->table)).toLongLong()
+                     == records - 1;
+    bench::engine_under_goal(
+        qPrintable(QStringLiteral("delete %1 record %2 of %3").arg(QLatin1String(what)).arg(victim).arg(records)), erase,
+        "ms", 1000, removed);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return bench::run_benchmark([&] {
+        const int cards = argc > 1 ? std::max(20000, QByteArray(argv[1]).toInt()) : 1000000;
+        auto filled = bench::filled_database(
+            tables, [&](connection& c) { fill(c, cards); }, "amval_sanad", cards * 3 + cards / 10,
+            "cards, placements, production and repair records");
+        std::shared_ptr<connection> conn(std::move(filled));
+        const store::login who = test::store_login(*conn);
+        const qint64 eligible = cards / 10;
+        work_progress progress;
+        bench::reset_peak();
+        const double before = bench::resident_mb();
+
+        run_request month;
+        month.fiscal_year = 1403;
+        month.month = 7;
+        const QString cards_before = cards_state(*conn);
+        bool sound = true;
+        const double run_s = seconds_of([&] { sound = run_month(who, month, progress) == run_outcome::done; });
+        const QStringList first = booked_rows(*conn);
+        const QString cards_first = cards_state(*conn);
+        sound = sound && first.size() == eligible;
+        bench::engine_figure(qPrintable(QStringLiteral("monthly run over %1 cards, %2 booked").arg(cards).arg(eligible)),
+                             run_s, "s", "<", 30, sound && run_s < 30);
+        const double undo_s = seconds_of([&] { undo_month(who, month, progress); });
+        const bool undone = booked_rows(*conn).isEmpty() && cards_state(*conn) == cards_before;
+        bench::engine_figure("its undo", undo_s, "s", "<", 30, undone && undo_s < 30);
+        const double again_s = seconds_of([&] { run_month(who, month, progress); });
+        const bool same = booked_rows(*conn) == first && cards_state(*conn) == cards_first;
+        bench::engine_figure("the run again, rows and cards identical", again_s, "s", "<", 30, same && again_s < 30);
+        undo_month(who, month, progress);
+
+        run_request year;
+        year.fiscal_year = 1403;
+        const double year_s = seconds_of([&] { sound = run_year(who, year, progress) == run_outcome::done; });
+        const qint64 year_rows = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset")).toLongLong();
+        bench::engine_figure(qPrintable(QStringLiteral("yearly run, %1 rows").arg(year_rows)), year_s / 60, "min", "<", 6,
+                             sound && year_rows == 12 * eligible && year_s < 360);
+
+        account_run by_account;
+        const double account_ms =
+            bench::median_ms(3, [&](int) { by_account = depreciation_by_account(*conn, 1, 1403, 12); });
+        qint64 total = 0;
+        for (const account_depreciation& a : by_account.accounts)
+            total += a.asset_col;
+        qint64 lined = 0;
+        for (const depreciation_line& l : by_account.year_lines)
+            lined += l.asset_month;
+        const qint64 booked = conn->scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset")).toLongLong();
+        bench::engine_under_goal("depreciation by account over the year's rows", account_ms, "ms", 300,
+                                 by_account.accounts.size() == 2 && total == booked && lined == booked);
+
+        // 10,000 groups in as many centres: 10,000 debits and one credit.
+        std::vector<depreciation_line> groups;
+        groups.reserve(voucher_groups);
+        for (int i = 1; i <= voucher_groups; ++i)
+            groups.push_back({QString::number(i), QString(), QStringLiteral("8101001"), QString(), QStringLiteral("1101001"),
+                              qint64(i) * 10});
+        built_voucher built;
+        const ledger_setup setup = read_ledger_setup(*conn, 1);
+        const double build_ms = bench::median_ms(3, [&](int) {
+            built = build_voucher(groups, expense_accounts(*conn, 1), setup.col_width, summary_description(false, QStringLiteral("مهر")));
+        });
+        bench::engine_under_goal("building 10,000 voucher lines", build_ms, "ms", 1000,
+                                 built.lines.size() == size_t(voucher_groups + 1));
+        posting_result posted;
+        const double post_s = seconds_of([&] { posted = post_voucher(who, built.lines, setup); });
+        const bool written = posted.posted
+                             && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM hasab_sanad_radif")).toLongLong()
+                                    == voucher_groups + 1;
+        bench::engine_figure("posting them", post_s, "s", "<", 5, written && post_s < 5);
+        bench::engine_under_goal("memory the runs leave", std::max(0.0, bench::resident_mb() - before), "MB", 100, true);
+        // Flat: the month taken back and booked again holds no more than
+        // the first runs did.
+        const double settled = bench::resident_mb();
+        undo_month(who, month, progress);
+        const bool rebooked = run_month(who, month, progress) == run_outcome::done;
+        bench::engine_under_goal("memory a further undo and run add", std::max(0.0, bench::resident_mb() - settled), "MB", 20,
+                                 rebooked);
+
+        login_state state = test::granted_session(conn, {QStringLiteral("MENU_AMVAL_UPDATEABLE"),
+                                                         QStringLiteral("MENU_AMVAL_DELETEABLE")});
+        test::dialogue_recorder dialogue;
+        dialogue.start();
+        screen_figures<production_form>("production", state, production_register(), cards, *conn);
+        screen_figures<repair_form>("repair", state, repair_register(), cards, *conn);
+    });
+}

@@ -1,0 +1,171 @@
+// The depreciation by account and its voucher builder as a person uses
+// them: the month list, the computation with its sums, the cards of the
+// current account as their tab is entered, the voucher button under its
+// right; the builder's lines built, their dimensions cleared, the voucher
+// posted and the builder closed.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "assets/depreciation/account_depreciation_screen.h"
+#include "assets/depreciation/voucher_form.h"
+#include "assets/depreciation/voucher_posting.h"
+#include "database/connection.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::assets;
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+}
+
+class tst_account_depreciation_screen : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+
+    QString one(const QString& sql) { return conn_->scalar(sql).toString(); }
+    void session(bool voucher_right)
+    {
+        QStringList rights{QStringLiteral("MENU_AMVAL_CART")};
+        if (voucher_right)
+            rights << QStringLiteral("right_amval_sodor_sanad");
+        state_ = test::granted_session(conn_, rights);
+        state_.current_fiscal_year = QStringLiteral("1403");
+        current_login() = state_;
+    }
+    void card(const char* label, const char* center, qint64 amount)
+    {
+        test::put_row(*conn_, QStringLiteral("amval_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QLatin1String(label)},
+                       {QStringLiteral("label_name"), u("ميز ") + QLatin1String(label)}, {QStringLiteral("final"), QStringLiteral("1")},
+                       {QStringLiteral("moein"), QStringLiteral("1101001")}});
+        test::put_row(*conn_, QStringLiteral("amval_asset"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("label"), QLatin1String(label)},
+                       {QStringLiteral("date"), QStringLiteral("1403/07/30")}, {QStringLiteral("asset"), amount},
+                       {QStringLiteral("moein"), QStringLiteral("1101001")}, {QStringLiteral("center"), QLatin1String(center)},
+                       {QStringLiteral("projeh"), QString()}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        fixture_.create(*conn_, {"amval_sanad", "amval_asset", "amval_setup", "amval_moein", "amval_carbar_control",
+                                 "hasab_setup", "hasab_hasab", "hasab_sanad", "hasab_sanad_radif", "hasab_sanad_save",
+                                 "center", "projeh", "list_desc", "list_group", "carbar_control", "tables_status"});
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        session(true);
+        dialogues_.start();
+        test::put_row(*conn_, QStringLiteral("amval_moein"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("1101001")},
+                       {QStringLiteral("name"), u("اثاثيه")}, {QStringLiteral("moein"), QStringLiteral("8101001")}});
+        card("1", "1", 300);
+        card("2", "2", 200);
+        test::ledger_rows::setup(*conn_, 1, {{QStringLiteral("col_width"), 3}, {QStringLiteral("first_sanad"), 1}});
+        for (const char* general : {"110", "810"})
+            test::ledger_rows::account(*conn_, 1, 3, QLatin1String(general), QString(), QString(), u("كل"));
+        test::ledger_rows::account(*conn_, 1, 4, QStringLiteral("110"), QStringLiteral("1001"), QString(), u("انباشته"),
+                                   {{QStringLiteral("center"), u("نباشد")}, {QStringLiteral("taf_ok"), 2}});
+        test::ledger_rows::account(*conn_, 1, 4, QStringLiteral("810"), QStringLiteral("1001"), QString(), u("هزينه"),
+                                   {{QStringLiteral("center"), u("باشد")}, {QStringLiteral("taf_ok"), 2}});
+        for (const char* code : {"1", "2"})
+            test::put_row(*conn_, QStringLiteral("center"), {{QStringLiteral("company"), 1}, {QStringLiteral("center_code"), QLatin1String(code)},
+                                                             {QStringLiteral("center_name"), u("مركز ") + QLatin1String(code)}});
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    void accounts_cards_and_voucher()
+    {
+        account_depreciation_screen screen(state_);
+        screen.show();
+        QCOMPARE(screen.windowTitle(), u("گزارش استهلاك انباشته در معين داراييها & اموال "));
+        QCOMPARE(screen.month_list()->count(), 12);
+        QCOMPARE(screen.month_list()->currentText(), u("فروردين"));
+        QCOMPARE(screen.tabs()->tabText(0), u("گزارش كلي "));
+        QCOMPARE(screen.tabs()->tabText(1), u("ريز اموال "));
+        // Before a computation the voucher button opens nothing.
+        QVERIFY(!screen.open_voucher());
+        screen.month_list()->setCurrentIndex(6);
+        screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+        kit::data_grid* accounts = screen.sheet_grid(QStringLiteral("SSDBGrid1"));
+        QCOMPARE(accounts->row_count(), 1);
+        QCOMPARE(accounts->model()->index(0, 2).data().toString(), u("اثاثيه"));
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_asset_month"))->text(), QStringLiteral("500"));
+        QCOMPARE(screen.sum_label(QStringLiteral("sum_asset_col"))->text(), QStringLiteral("500"));
+        screen.tabs()->setCurrentIndex(1);
+        kit::data_grid* cards = screen.sheet_grid(QStringLiteral("SSDBGrid2"));
+        QCOMPARE(cards->row_count(), 2);
+        QCOMPARE(cards->model()->index(1, 3).data().toString(), QStringLiteral("2"));
+        QCOMPARE(cards->model()->index(1, 1).data().toString(), QStringLiteral("200"));
+
+        voucher_form builder(state_, screen.handoff());
+        builder.show();
+        QCOMPARE(builder.windowTitle(), u("توليد سند حسابداري & اموال"));
+        QCOMPARE(builder.year_to_date()->text(), u("صدور سند حسابداري از ابتداي سال تا ماه مهر"));
+        builder.build();
+        // Two centres, one asset account: two debits and one credit.
+        QCOMPARE(builder.grid()->lines().size(), size_t(3));
+        QCOMPARE(builder.sum_debit()->text(), QStringLiteral("500"));
+        QCOMPARE(builder.grid()->cell(0, voucher_cell::desc), u(" استهلاك اموال براي ماه مهر"));
+        // A centre typed on the credit line is cleared as its account forbids.
+        builder.grid()->set_cell(2, voucher_cell::center, QStringLiteral("1"));
+        dialogues_.answers = {1};
+        builder.clear_dimensions_asked();
+        QCOMPARE(builder.grid()->cell(2, voucher_cell::center), QString());
+        QCOMPARE(dialogues_.shown.last(), u(" حذف انجام گرديد "));
+        dialogues_.answers = {1};
+        QVERIFY(builder.post());
+        QCOMPARE(dialogues_.shown.last(), posting_texts::posted_notice(1, 1));
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM hasab_sanad_radif")), QStringLiteral("3"));
+        QVERIFY(!builder.isVisible());
+    }
+
+    void voucher_button_under_its_right()
+    {
+        session(false);
+        account_depreciation_screen screen(state_);
+        QVERIFY(!screen.findChild<QPushButton*>(QStringLiteral("hasab_sanad"))->isEnabled());
+        screen.month_list()->setCurrentIndex(6);
+        screen.calculate();
+        QVERIFY(!screen.open_voucher());
+    }
+
+    void a_declined_posting_writes_nothing()
+    {
+        account_depreciation_screen screen(state_);
+        screen.month_list()->setCurrentIndex(6);
+        screen.calculate();
+        voucher_form builder(state_, screen.handoff());
+        builder.show();
+        builder.build();
+        dialogues_.answers = {0};
+        QVERIFY(!builder.post());
+        QCOMPARE(dialogues_.shown.last(), posting_texts::question);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM hasab_sanad")), QStringLiteral("0"));
+        QCOMPARE(builder.sum_debit()->text(), QStringLiteral("500"));
+        QVERIFY(builder.isVisible());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_account_depreciation_screen)
+#include "tst_account_depreciation_screen.moc"
