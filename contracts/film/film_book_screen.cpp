@@ -9,6 +9,7 @@
 
 #include "contracts/field_names.h"
 #include "contracts/film/film_contract_form.h"
+#include "contracts/film/film_control_forms.h"
 #include "database/db_error.h"
 #include "database/empty_date.h"
 #include "database/year_store.h"
@@ -551,8 +552,39 @@ QWidget* film_book_screen::show_project_list(const report_context& context) cons
     return preview;
 }
 
+QWidget* film_book_screen::show_control(const QString& form, const report_context& context) const
+{
+    const film_book_row* row = current_book_row();
+    if (!row)
+        return nullptr;
+    film_control_kind kind = film_control_kind::payments;
+    for (film_control_kind k : {film_control_kind::payments, film_control_kind::card, film_control_kind::full_card})
+        if (film_control_form_name(k) == form)
+            kind = k;
+    connection& current = *state_.shared_connection;
+    kit::report_years up_to_current = kit::report_years::beside(
+        current, film_ledger_years(*all_years_, state_.current_fiscal_year, film_years::up_to_current));
+    kit::report_years every = kit::report_years::beside(
+        current, film_ledger_years(*all_years_, state_.current_fiscal_year, film_years::every_year));
+    std::unique_ptr<print_form> filled;
+    try {
+        filled = film_control_print(kind, current, up_to_current, every, state_.current_company, *row, context);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return nullptr;
+    }
+    auto* preview = new report_preview(std::move(filled));
+    show_form(preview);
+    return preview;
+}
+
 void register_film_book()
 {
+    for (film_control_kind k : {film_control_kind::payments, film_control_kind::card, film_control_kind::full_card})
+        print_form_registry::instance().add_for<const film_book_screen>(
+            film_control_form_name(k), [k](const film_book_screen& screen, const report_context& context) {
+                return screen.show_control(film_control_form_name(k), context);
+            });
     print_form_registry::instance().add_for<const film_book_screen>(
         latin_name("gharar_film_book_projeh_rep"),
         [](const film_book_screen& screen, const report_context& context) { return screen.show_project_list(context); });
