@@ -88,24 +88,10 @@ void fill_rows(QStandardItemModel* model, const std::vector<QStringList>& rows) 
 
 record::record_screen_declaration contract_form::declaration()
 {
-    record::record_screen_declaration d;
-    d.form_name = QStringLiteral("gharar_sanad");
-    d.caption = QStringLiteral("اسناد قراردادها & قراردادها");
-    d.reg = contract_register();
-    d.table = QStringLiteral("gharar_sanad");
-    d.key_column = QStringLiteral("serial");
-    d.key_box = QStringLiteral("mserial");
-    d.right_key = contract_rights::update;
-    d.escape_closes = false;
-    d.exit_button = true;
-    d.delete_question = contract_texts::remove_question;
-    d.save_as_new_question = contract_texts::save_as_new;
-    d.inner_tabs = QStringLiteral("SSTab2");
-    d.own_tabs_while_adding = true;
+    record::record_screen_declaration d =
+        contract_screen_base(QStringLiteral("gharar_sanad"), QStringLiteral("اسناد قراردادها & قراردادها"), contract_register());
     d.own_tabs = {persian_text("ملاحظات"), persian_text("مرکز / پروژه"), persian_text("انديکاتور / ارز خارجي"), persian_text("اطلاعات ثبت"),
                   persian_text("کالا و خدمات"), persian_text("تعهدات مالي"), persian_text("کسور قانوني"), persian_text("متمم ها")};
-    d.list_tab_caption = persian_text("ليست اطلاعات ");
-    d.list_grid_name = QStringLiteral("SSDBGrid4");
     d.list_headers = {persian_text("سريال"),        persian_text("شماره قرارداد"), persian_text("تاريخ قرارداد"), persian_text("طرف قرارداد"), persian_text("نوع قرارداد"),
                       persian_text("وضعيت"),        persian_text("مبلغ قرارداد"),  persian_text("مركز"),          persian_text("پروژه"),      persian_text("پيمان"),
                       persian_text("تاريخ شروع"),   persian_text("تاريخ خاتمه"),   persian_text("موضوع قرارداد")};
@@ -403,10 +389,7 @@ void contract_form::add_result_previews()
     if (!column)
         return;
     // The start and end dates and the subject are listed on asking.
-    dates_shown_ = new QCheckBox(persian_text("تاريخ شروع و خاتمه"), result->parentWidget());
-    dates_shown_->setObjectName(latin_name("code2"));
-    connect(dates_shown_, &QCheckBox::toggled, this, [this](bool on) { show_list_dates(on); });
-    column->addWidget(dates_shown_);
+    dates_shown_ = add_list_dates_box(result);
     // The goods and the schedule of the contract the result's row names.
     auto* previews = new QHBoxLayout;
     const auto preview = [&](const char* name, const QString& caption, const QStringList& captions,

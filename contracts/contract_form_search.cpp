@@ -109,9 +109,31 @@ void contract_form::look_on_activation()
             }
 }
 
-void contract_form::show_list_dates(bool on)
+record::record_screen_declaration contract_screen_base(const QString& form_name, const QString& caption,
+                                                       std::shared_ptr<const store::register_decl> reg)
 {
-    auto* grid = qobject_cast<kit::data_grid*>(list_grid());
+    record::record_screen_declaration d;
+    d.form_name = form_name;
+    d.caption = caption;
+    d.reg = std::move(reg);
+    d.table = latin_name("gharar_sanad");
+    d.key_column = latin_name("serial");
+    d.key_box = latin_name("mserial");
+    d.right_key = contract_rights::update;
+    d.escape_closes = false;
+    d.exit_button = true;
+    d.delete_question = contract_texts::remove_question;
+    d.save_as_new_question = contract_texts::save_as_new;
+    d.inner_tabs = latin_name("SSTab2");
+    d.own_tabs_while_adding = true;
+    d.list_tab_caption = persian_text("ليست اطلاعات ");
+    d.list_grid_name = latin_name("SSDBGrid4");
+    return d;
+}
+
+void show_contract_list_dates(QTableView* list, bool on)
+{
+    auto* grid = qobject_cast<kit::data_grid*>(list);
     if (!grid)
         return;
     const std::pair<const char*, int> shown[] = {{"date_begin", 1000}, {"date_end", 1000}, {"mozoh", 2500}};
@@ -125,7 +147,19 @@ void contract_form::show_list_dates(bool on)
     }
 }
 
-void contract_form::list_reloaded() { show_list_dates(dates_shown_ && dates_shown_->isChecked()); }
+QCheckBox* add_list_dates_box(QTableView* list)
+{
+    auto* column = list ? qobject_cast<QVBoxLayout*>(list->parentWidget()->layout()) : nullptr;
+    if (!column)
+        return nullptr;
+    auto* box = new QCheckBox(persian_text("تاريخ شروع و خاتمه"), list->parentWidget());
+    box->setObjectName(latin_name("code2"));
+    QObject::connect(box, &QCheckBox::toggled, list, [list](bool on) { show_contract_list_dates(list, on); });
+    column->addWidget(box);
+    return box;
+}
+
+void contract_form::list_reloaded() { show_contract_list_dates(list_grid(), dates_shown_ && dates_shown_->isChecked()); }
 
 QAbstractItemModel* contract_form::result_goods() const { return goods_preview_; }
 QAbstractItemModel* contract_form::result_schedule() const { return schedule_preview_; }
