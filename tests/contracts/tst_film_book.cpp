@@ -12,6 +12,7 @@
 #include "access/user_rights.h"
 #include "contracts/film/film_book_screen.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/screen_view.h"
 #include "kit/opener.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -654,6 +655,8 @@ private slots:
 
         QVERIFY(screen.calculate());
         QCOMPARE(list->row_count(), 3);   // "A-1" has ended
+        // The list is the grid of its name the print button reads.
+        QCOMPARE(kit::screen_view(&screen).table(QStringLiteral("SSDBGrid1")), static_cast<QTableView*>(list));
         QCOMPARE(summary->row_count(), 3);
         QCOMPARE(screen.sum_label(QStringLiteral("sum_debit"))->text(), QStringLiteral("690"));
         QCOMPARE(screen.sum_label(QStringLiteral("sum_center_money"))->text(), QStringLiteral("6,960"));
