@@ -1,7 +1,6 @@
 #include "contracts/film/film_control.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
@@ -11,16 +10,6 @@
 namespace kavon::contracts {
 
 namespace {
-
-qint64 whole_of(const QVariant& v)
-{
-    return v.isNull() ? 0 : qint64(std::llround(v.toDouble()));
-}
-
-QString trimmed_text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
 
 store::declared_query of_contract(connection& current, const char* table, short company, qint64 serial)
 {
@@ -44,8 +33,8 @@ film_contract_terms read_film_terms(connection& current, short company, qint64 s
         q.select({QStringLiteral("place"), QStringLiteral("darcad")}).order_by(QStringLiteral("radif"));
         const routines::record_set found = q.rows();
         for (const QVariantList& r : found.rows()) {
-            const QString place = trimmed_text(r.value(0));
-            const qint64 percent = whole_of(r.value(1));
+            const QString place = film_text(r.value(0));
+            const qint64 percent = film_amount(r.value(1));
             if (place == QStringLiteral("مركز"))
                 t.shares.center = percent;
             else if (place == QStringLiteral("طرف قرارداد"))
@@ -63,7 +52,7 @@ film_contract_terms read_film_terms(connection& current, short company, qint64 s
             .order_by(QStringLiteral("radif"));
         const routines::record_set found = q.rows();
         for (const QVariantList& r : found.rows())
-            t.instalments.push_back({whole_of(r.value(0)), trimmed_text(r.value(1))});
+            t.instalments.push_back({film_amount(r.value(0)), film_text(r.value(1))});
     }
     {
         store::declared_query q = of_contract(current, "gharar_sanad_mot", company, serial);
@@ -75,7 +64,7 @@ film_contract_terms read_film_terms(connection& current, short company, qint64 s
         if (!found.rows().empty()) {
             std::array<qint64, 6> mot{};
             for (int n = 0; n < 6; ++n)
-                mot[size_t(n)] = whole_of(found.rows().front().value(n));
+                mot[size_t(n)] = film_amount(found.rows().front().value(n));
             t.supplements = mot;
         }
     }
@@ -94,7 +83,7 @@ film_payment_control read_payment_control(connection& current, kit::report_years
         store::declared_query q = of_contract(current, "gharar_sanad", company, row.serial);
         const routines::record_set found = q.select({QStringLiteral("moaf")}).limit(1).rows();
         if (!found.rows().empty())
-            c.licensed = trimmed_text(found.rows().front().value(0)) == QLatin1String("1");
+            c.licensed = film_text(found.rows().front().value(0)) == QLatin1String("1");
     }
     {
         store::declared_query q = of_contract(current, "gharar_sanad_pardakhat", company, row.serial);
@@ -102,8 +91,8 @@ film_payment_control read_payment_control(connection& current, kit::report_years
             .order_by(QStringLiteral("radif"));
         const routines::record_set found = q.rows();
         for (const QVariantList& r : found.rows())
-            c.payments.push_back({r.value(0).toString(), trimmed_text(r.value(1)), trimmed_text(r.value(3)),
-                                  whole_of(r.value(2))});
+            c.payments.push_back({r.value(0).toString(), film_text(r.value(1)), film_text(r.value(3)),
+                                  film_amount(r.value(2))});
     }
     // The paid cheques quoting the number, of every year, by date.
     std::vector<film_control_payment> cheques;
@@ -121,8 +110,8 @@ film_payment_control read_payment_control(connection& current, kit::report_years
                 .order_by(QStringLiteral("serial"));
             const routines::record_set found = q.rows();
             for (const QVariantList& r : found.rows())
-                cheques.push_back({r.value(0).toString(), trimmed_text(r.value(1)),
-                                   r.value(3).isNull() ? QString() : r.value(3).toString(), whole_of(r.value(2))});
+                cheques.push_back({r.value(0).toString(), film_text(r.value(1)),
+                                   r.value(3).isNull() ? QString() : r.value(3).toString(), film_amount(r.value(2))});
         });
     std::stable_sort(cheques.begin(), cheques.end(),
                      [](const film_control_payment& a, const film_control_payment& b) { return a.date < b.date; });

@@ -511,6 +511,12 @@ private slots:
         QCOMPARE(field_text(*form, "parvaneh2"), QStringLiteral("بله"));
         QCOMPARE(field_text(*form, "saham_center"), QString());
         QCOMPARE(field_text(*form, "mot1"), QString());
+        {
+            QTemporaryDir dir;
+            const QString text = test::pdf_text(*form->run(), dir.filePath("control.pdf"));
+            QVERIFY2(text.contains(QStringLiteral("3,655")) && text.contains(QStringLiteral("1402/06/01")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("1403/05/01")), qPrintable(text));   // the sixth cheque, past line 15
+        }
 
         const auto first = control_form(contracts::film_control_kind::payments, *row_of(run, "100"));
         QCOMPARE(field_text(*first, "tazmin1"), QStringLiteral("بله"));
