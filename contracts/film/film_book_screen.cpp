@@ -487,19 +487,20 @@ const kit::report_print& project_print()
 {
     static const kit::report_print p = [] {
         kit::report_print p = book_print("SSDBGrid1", "gharar_film_book_projeh_rep", {});
-        const auto col = [](const char* name, const char* caption, report_shows shows = report_shows::text) {
-            return report_column{latin_name(name), persian_text(caption), shows, 1100, false, false};
+        // Eighteen columns standing whole on a turned page.
+        const auto col = [](const char* name, const char* caption, int width, report_shows shows = report_shows::text) {
+            return report_column{latin_name(name), persian_text(caption), shows, width, false, false};
         };
-        p.columns = {col("number", "شماره قرارداد"), col("date", "تاريخ قرارداد"), col("person_name", "طرف قرارداد"),
-                     col("no", "نوع قرارداد"), col("film_name", "نام فيلم"), col("time", "زمان قرارداد"),
-                     col("date_begin", "تاريخ شروع"), col("date_end", "تاريخ پايان"),
-                     col("money", "مبلغ برآوردي", report_shows::amount), col("total", "مبلغ سهم مرکز", report_shows::amount),
-                     col("saham_center", "درصد مرکز", report_shows::amount),
-                     col("saham_taraf", "درصد طرف قرارداد", report_shows::amount),
-                     col("guarantees", "مبلغ تضمين", report_shows::amount),
-                     col("payments", "ميزان پرداختي", report_shows::amount), col("paid_percent", "درصد پرداخت"),
-                     col("mandeh", "مانده", report_shows::amount), col("percent_projeh", "درصد پيشرفت"),
-                     col("money_projeh", "پيشرفت ريالي", report_shows::amount)};
+        const report_shows money = report_shows::amount;
+        p.columns = {col("number", "شماره قرارداد", 700), col("date", "تاريخ قرارداد", 780),
+                     col("person_name", "طرف قرارداد", 900), col("no", "نوع قرارداد", 650),
+                     col("film_name", "نام فيلم", 800), col("time", "زمان قرارداد", 500),
+                     col("date_begin", "تاريخ شروع", 780), col("date_end", "تاريخ پايان", 780),
+                     col("money", "مبلغ برآوردي", 800, money), col("total", "مبلغ سهم مرکز", 800, money),
+                     col("saham_center", "درصد مرکز", 500, money), col("saham_taraf", "درصد طرف قرارداد", 500, money),
+                     col("guarantees", "مبلغ تضمين", 750, money), col("payments", "ميزان پرداختي", 750, money),
+                     col("paid_percent", "درصد پرداخت", 500), col("mandeh", "مانده", 750, money),
+                     col("percent_projeh", "درصد پيشرفت", 500), col("money_projeh", "پيشرفت ريالي", 750, money)};
         return p;
     }();
     return p;
