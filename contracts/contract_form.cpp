@@ -106,12 +106,8 @@ record::record_screen_declaration contract_form::declaration()
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
     kit::field_decl rasmi = kit::field(latin_name("mrasmi"), QString(), latin_name("rasmi"), 0, field_kind::checks);
     rasmi.choices = {persian_text("قرارداد رسمي"), persian_text("قرارداد غير رسمي")};
-    d.fields = {
-        kit::field(d.key_box, persian_text("شماره سريال"), latin_name("serial"), 10, field_kind::code),
-        kit::line_field(latin_name("mnumber"), persian_text("شماره قرارداد"), latin_name("number"), 20),
-        kit::date_field(latin_name("MDATE"), persian_text("تاريخ قرارداد"), latin_name("date")),
-        kit::date_field(latin_name("mdate_begin"), persian_text("تاريخ شروع"), latin_name("date_begin")),
-        kit::date_field(latin_name("mdate_end"), persian_text("تاريخ خاتمه"), latin_name("date_end")),
+    d.fields = contract_head_fields(d.key_box);
+    d.fields.insert(d.fields.end(), {
         kit::text_choice_field(latin_name("mno"), persian_text("نوع قرارداد"), latin_name("no"), contract_kinds()),
         kit::text_choice_field(latin_name("msituation"), persian_text("وضعيت"), latin_name("situation"), contract_situations()),
         // Its button opens the party's card (connected once the screen stands).
@@ -146,7 +142,7 @@ record::record_screen_declaration contract_form::declaration()
         on(rasmi, register_tab),
         // A box no step fills or reads.
         on(kit::field(latin_name("Text1"), QString(), QString(), 0, field_kind::notes), supplement_tab),
-    };
+    });
 
     using column = kit::line_grid::column;
     const QStringList item_captions{persian_text("كد كالا"), persian_text("نام كالا")};
@@ -203,13 +199,6 @@ record::record_screen_declaration contract_form::declaration()
     criteria.insert(criteria.begin() + 13, letter_kind);
     criteria.insert(criteria.begin() + 13, letter_row);
     d.search_filters = std::move(criteria);
-    d.search_before_list = true;
-    // "محاسبه" fills the list and stays on its tab, saying nothing when
-    // nothing matches.
-    d.search_stays_on_tab = true;
-    d.list_shows_result = true;
-    d.search_button_caption = persian_text("محاسبه");
-    d.search_tab_caption = persian_text(" جستجو ");
     return d;
 }
 

@@ -48,9 +48,14 @@ QString contract_screen_delete_refusal(store::register_store& contracts, qint64 
 // What both contract screens declare alike: the contracts by serial under
 // the update right, the exit button (Esc closes nothing), the delete and
 // save-as-new questions, the inner tabs (their own tabs open while
-// adding), the list tab and its grid.
+// adding), the list tab and its grid, and the search ("محاسبه" fills the
+// list and stays on its tab, saying nothing when nothing matches).
 record::record_screen_declaration contract_screen_base(const QString& form_name, const QString& caption,
                                                        std::shared_ptr<const store::register_decl> reg);
+
+// The head of both contract screens: the serial in `key_box`, the number
+// and the contract, start and end dates.
+std::vector<kit::field_decl> contract_head_fields(const QString& key_box);
 
 // The check box `code2` under a contract list's grid: the list's start and
 // end dates and subject shown while it is ticked.

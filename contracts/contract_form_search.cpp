@@ -128,7 +128,21 @@ record::record_screen_declaration contract_screen_base(const QString& form_name,
     d.own_tabs_while_adding = true;
     d.list_tab_caption = persian_text("ليست اطلاعات ");
     d.list_grid_name = latin_name("SSDBGrid4");
+    d.search_before_list = true;
+    d.search_stays_on_tab = true;
+    d.list_shows_result = true;
+    d.search_button_caption = persian_text("محاسبه");
+    d.search_tab_caption = persian_text(" جستجو ");
     return d;
+}
+
+std::vector<kit::field_decl> contract_head_fields(const QString& key_box)
+{
+    return {kit::field(key_box, persian_text("شماره سريال"), latin_name("serial"), 10, kit::field_kind::code),
+            kit::line_field(latin_name("mnumber"), persian_text("شماره قرارداد"), latin_name("number"), 20),
+            kit::date_field(latin_name("MDATE"), persian_text("تاريخ قرارداد"), latin_name("date")),
+            kit::date_field(latin_name("mdate_begin"), persian_text("تاريخ شروع"), latin_name("date_begin")),
+            kit::date_field(latin_name("mdate_end"), persian_text("تاريخ خاتمه"), latin_name("date_end"))};
 }
 
 void show_contract_list_dates(QTableView* list, bool on)

@@ -258,12 +258,8 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
     const auto unstored = [&](const char* box, const char* caption, int t) {
         return on(kit::field(latin_name(box), persian_text(caption), QString(), 50), t);
     };
-    d.fields = {
-        kit::field(d.key_box, persian_text("شماره سريال"), latin_name("serial"), 10, field_kind::code),
-        kit::line_field(latin_name("mnumber"), persian_text("شماره قرارداد"), latin_name("number"), 20),
-        kit::date_field(latin_name("MDATE"), persian_text("تاريخ قرارداد"), latin_name("date")),
-        kit::date_field(latin_name("mdate_begin"), persian_text("تاريخ شروع"), latin_name("date_begin")),
-        kit::date_field(latin_name("mdate_end"), persian_text("تاريخ خاتمه"), latin_name("date_end")),
+    d.fields = contract_head_fields(d.key_box);
+    d.fields.insert(d.fields.end(), {
         kit::account_field(latin_name("person_list"), persian_text("طرف قرارداد"), latin_name("person"), 10, lookup_list::file_person,
                            {latin_name("serial"), latin_name("name")})
             .with_headings({persian_text("سريال"), persian_text("نام شخص")})
@@ -323,7 +319,7 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
            payment_tab),
         on(kit::field(latin_name("mattach_takmil"), persian_text("توضيحات تكميلي"), latin_name("attach_takmil"), 1000, field_kind::notes),
            more_tab),
-    };
+    });
     for (int n = 1; n <= 6; ++n) {
         d.fields.push_back(on(kit::lines_field(QStringLiteral("Grid_mot%1").arg(n), QString(), film_lines::royalties(n),
                                                royalty_columns(lists)),
@@ -352,12 +348,7 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
         d.fields.push_back(unstored(box, caption, identity_tab));
 
     d.search_filters = film_contract_criteria(lists);
-    d.search_before_list = true;
-    d.search_stays_on_tab = true;
-    d.list_shows_result = true;
     d.list_key_in_place = true;
-    d.search_button_caption = persian_text("محاسبه");
-    d.search_tab_caption = persian_text(" جستجو ");
     return d;
 }
 
