@@ -88,24 +88,10 @@ void fill_rows(QStandardItemModel* model, const std::vector<QStringList>& rows) 
 
 record::record_screen_declaration contract_form::declaration()
 {
-    record::record_screen_declaration d;
-    d.form_name = QStringLiteral("gharar_sanad");
-    d.caption = QStringLiteral("اسناد قراردادها & قراردادها");
-    d.reg = contract_register();
-    d.table = QStringLiteral("gharar_sanad");
-    d.key_column = QStringLiteral("serial");
-    d.key_box = QStringLiteral("mserial");
-    d.right_key = contract_rights::update;
-    d.escape_closes = false;
-    d.exit_button = true;
-    d.delete_question = contract_texts::remove_question;
-    d.save_as_new_question = contract_texts::save_as_new;
-    d.inner_tabs = QStringLiteral("SSTab2");
-    d.own_tabs_while_adding = true;
+    record::record_screen_declaration d =
+        contract_screen_base(QStringLiteral("gharar_sanad"), QStringLiteral("اسناد قراردادها & قراردادها"), contract_register());
     d.own_tabs = {persian_text("ملاحظات"), persian_text("مرکز / پروژه"), persian_text("انديکاتور / ارز خارجي"), persian_text("اطلاعات ثبت"),
                   persian_text("کالا و خدمات"), persian_text("تعهدات مالي"), persian_text("کسور قانوني"), persian_text("متمم ها")};
-    d.list_tab_caption = persian_text("ليست اطلاعات ");
-    d.list_grid_name = QStringLiteral("SSDBGrid4");
     d.list_headers = {persian_text("سريال"),        persian_text("شماره قرارداد"), persian_text("تاريخ قرارداد"), persian_text("طرف قرارداد"), persian_text("نوع قرارداد"),
                       persian_text("وضعيت"),        persian_text("مبلغ قرارداد"),  persian_text("مركز"),          persian_text("پروژه"),      persian_text("پيمان"),
                       persian_text("تاريخ شروع"),   persian_text("تاريخ خاتمه"),   persian_text("موضوع قرارداد")};
@@ -120,12 +106,8 @@ record::record_screen_declaration contract_form::declaration()
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
     kit::field_decl rasmi = kit::field(latin_name("mrasmi"), QString(), latin_name("rasmi"), 0, field_kind::checks);
     rasmi.choices = {persian_text("قرارداد رسمي"), persian_text("قرارداد غير رسمي")};
-    d.fields = {
-        kit::field(d.key_box, persian_text("شماره سريال"), latin_name("serial"), 10, field_kind::code),
-        kit::line_field(latin_name("mnumber"), persian_text("شماره قرارداد"), latin_name("number"), 20),
-        kit::date_field(latin_name("MDATE"), persian_text("تاريخ قرارداد"), latin_name("date")),
-        kit::date_field(latin_name("mdate_begin"), persian_text("تاريخ شروع"), latin_name("date_begin")),
-        kit::date_field(latin_name("mdate_end"), persian_text("تاريخ خاتمه"), latin_name("date_end")),
+    d.fields = contract_head_fields(d.key_box);
+    d.fields.insert(d.fields.end(), {
         kit::text_choice_field(latin_name("mno"), persian_text("نوع قرارداد"), latin_name("no"), contract_kinds()),
         kit::text_choice_field(latin_name("msituation"), persian_text("وضعيت"), latin_name("situation"), contract_situations()),
         // Its button opens the party's card (connected once the screen stands).
@@ -160,7 +142,7 @@ record::record_screen_declaration contract_form::declaration()
         on(rasmi, register_tab),
         // A box no step fills or reads.
         on(kit::field(latin_name("Text1"), QString(), QString(), 0, field_kind::notes), supplement_tab),
-    };
+    });
 
     using column = kit::line_grid::column;
     const QStringList item_captions{persian_text("كد كالا"), persian_text("نام كالا")};
@@ -217,13 +199,6 @@ record::record_screen_declaration contract_form::declaration()
     criteria.insert(criteria.begin() + 13, letter_kind);
     criteria.insert(criteria.begin() + 13, letter_row);
     d.search_filters = std::move(criteria);
-    d.search_before_list = true;
-    // "محاسبه" fills the list and stays on its tab, saying nothing when
-    // nothing matches.
-    d.search_stays_on_tab = true;
-    d.list_shows_result = true;
-    d.search_button_caption = persian_text("محاسبه");
-    d.search_tab_caption = persian_text(" جستجو ");
     return d;
 }
 
@@ -403,10 +378,7 @@ void contract_form::add_result_previews()
     if (!column)
         return;
     // The start and end dates and the subject are listed on asking.
-    dates_shown_ = new QCheckBox(persian_text("تاريخ شروع و خاتمه"), result->parentWidget());
-    dates_shown_->setObjectName(latin_name("code2"));
-    connect(dates_shown_, &QCheckBox::toggled, this, [this](bool on) { show_list_dates(on); });
-    column->addWidget(dates_shown_);
+    dates_shown_ = add_list_dates_box(result);
     // The goods and the schedule of the contract the result's row names.
     auto* previews = new QHBoxLayout;
     const auto preview = [&](const char* name, const QString& caption, const QStringList& captions,

@@ -7,6 +7,7 @@
 #include "kit/search/search_panel.h"
 
 class QCheckBox;
+class QTableView;
 class QLabel;
 class QTabWidget;
 class QLineEdit;
@@ -16,6 +17,7 @@ namespace kavon {
 struct login_state;
 namespace store {
 class register_store;
+struct register_decl;
 }
 namespace kit {
 class line_grid;
@@ -42,6 +44,23 @@ std::vector<kit::filter_decl> contract_criteria();
 // nothing when it may go; a final contract's refusal as it is; a quoted
 // one's uses shown first, then the refusal of a quoted contract.
 QString contract_screen_delete_refusal(store::register_store& contracts, qint64 serial);
+
+// What both contract screens declare alike: the contracts by serial under
+// the update right, the exit button (Esc closes nothing), the delete and
+// save-as-new questions, the inner tabs (their own tabs open while
+// adding), the list tab and its grid, and the search ("محاسبه" fills the
+// list and stays on its tab, saying nothing when nothing matches).
+record::record_screen_declaration contract_screen_base(const QString& form_name, const QString& caption,
+                                                       std::shared_ptr<const store::register_decl> reg);
+
+// The head of both contract screens: the serial in `key_box`, the number
+// and the contract, start and end dates.
+std::vector<kit::field_decl> contract_head_fields(const QString& key_box);
+
+// The check box `code2` under a contract list's grid: the list's start and
+// end dates and subject shown while it is ticked.
+QCheckBox* add_list_dates_box(QTableView* list);
+void show_contract_list_dates(QTableView* list, bool on);
 
 // The contract screen `gharar_sanad` over the contract register: the
 // header's boxes on the entry tab (party, centre and project picked from
@@ -116,8 +135,6 @@ private:
     void add_result_previews();
     void show_amounts(const kit::field_row& row);
     void preview_result_row(int row);
-    // "code2": the result's start and end dates and subject shown or hidden.
-    void show_list_dates(bool on);
     QCheckBox* dates_shown_ = nullptr;
     QStandardItemModel* goods_preview_ = nullptr;
     QStandardItemModel* schedule_preview_ = nullptr;

@@ -109,9 +109,45 @@ void contract_form::look_on_activation()
             }
 }
 
-void contract_form::show_list_dates(bool on)
+record::record_screen_declaration contract_screen_base(const QString& form_name, const QString& caption,
+                                                       std::shared_ptr<const store::register_decl> reg)
 {
-    auto* grid = qobject_cast<kit::data_grid*>(list_grid());
+    record::record_screen_declaration d;
+    d.form_name = form_name;
+    d.caption = caption;
+    d.reg = std::move(reg);
+    d.table = latin_name("gharar_sanad");
+    d.key_column = latin_name("serial");
+    d.key_box = latin_name("mserial");
+    d.right_key = contract_rights::update;
+    d.escape_closes = false;
+    d.exit_button = true;
+    d.delete_question = contract_texts::remove_question;
+    d.save_as_new_question = contract_texts::save_as_new;
+    d.inner_tabs = latin_name("SSTab2");
+    d.own_tabs_while_adding = true;
+    d.list_tab_caption = persian_text("ليست اطلاعات ");
+    d.list_grid_name = latin_name("SSDBGrid4");
+    d.search_before_list = true;
+    d.search_stays_on_tab = true;
+    d.list_shows_result = true;
+    d.search_button_caption = persian_text("محاسبه");
+    d.search_tab_caption = persian_text(" جستجو ");
+    return d;
+}
+
+std::vector<kit::field_decl> contract_head_fields(const QString& key_box)
+{
+    return {kit::field(key_box, persian_text("شماره سريال"), latin_name("serial"), 10, kit::field_kind::code),
+            kit::line_field(latin_name("mnumber"), persian_text("شماره قرارداد"), latin_name("number"), 20),
+            kit::date_field(latin_name("MDATE"), persian_text("تاريخ قرارداد"), latin_name("date")),
+            kit::date_field(latin_name("mdate_begin"), persian_text("تاريخ شروع"), latin_name("date_begin")),
+            kit::date_field(latin_name("mdate_end"), persian_text("تاريخ خاتمه"), latin_name("date_end"))};
+}
+
+void show_contract_list_dates(QTableView* list, bool on)
+{
+    auto* grid = qobject_cast<kit::data_grid*>(list);
     if (!grid)
         return;
     const std::pair<const char*, int> shown[] = {{"date_begin", 1000}, {"date_end", 1000}, {"mozoh", 2500}};
@@ -125,7 +161,19 @@ void contract_form::show_list_dates(bool on)
     }
 }
 
-void contract_form::list_reloaded() { show_list_dates(dates_shown_ && dates_shown_->isChecked()); }
+QCheckBox* add_list_dates_box(QTableView* list)
+{
+    auto* column = list ? qobject_cast<QVBoxLayout*>(list->parentWidget()->layout()) : nullptr;
+    if (!column)
+        return nullptr;
+    auto* box = new QCheckBox(persian_text("تاريخ شروع و خاتمه"), list->parentWidget());
+    box->setObjectName(latin_name("code2"));
+    QObject::connect(box, &QCheckBox::toggled, list, [list](bool on) { show_contract_list_dates(list, on); });
+    column->addWidget(box);
+    return box;
+}
+
+void contract_form::list_reloaded() { show_contract_list_dates(list_grid(), dates_shown_ && dates_shown_->isChecked()); }
 
 QAbstractItemModel* contract_form::result_goods() const { return goods_preview_; }
 QAbstractItemModel* contract_form::result_schedule() const { return schedule_preview_; }

@@ -13,31 +13,23 @@ namespace kavon::contracts {
 
 namespace {
 
-qint64 whole(const QVariant& v)
-{
-    return v.isNull() ? 0 : qint64(std::llround(v.toDouble()));
-}
-
-QString text_of(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
-
-// Centre supplements of each contract by serial, 1 to 3 and 1 to 6: the
-// first supplement row of a contract counts.
+// Centre supplements of each of `contracts` by serial, 1 to 3 and 1 to 6:
+// the first supplement row of a contract counts. The contracts are asked
+// as their own query's set, not as a list of every serial.
 struct supplement_sums {
     qint64 first_three = 0, all_six = 0;
 };
-QHash<qint64, supplement_sums> centre_supplements(connection& current, short company, const QVariantList& serials)
+QHash<qint64, supplement_sums> centre_supplements(connection& current, short company,
+                                                  const store::declared_query& contracts)
 {
     QHash<qint64, supplement_sums> out;
-    if (serials.isEmpty())
-        return out;
     store::declared_query q(current, QStringLiteral("gharar_sanad_mot"));
     QStringList columns{QStringLiteral("serial")};
     for (int n = 1; n <= 6; ++n)
         columns << QStringLiteral("center_money_mot%1").arg(n);
-    q.select(columns).equal(QStringLiteral("company"), company).in_list(QStringLiteral("serial"), serials);
+    q.select(columns)
+        .equal(QStringLiteral("company"), company)
+        .among_lines(contracts, {{QStringLiteral("serial"), QStringLiteral("serial")}});
     const routines::record_set found = q.rows();
     for (const QVariantList& r : found.rows()) {
         const qint64 serial = r.value(0).toLongLong();
@@ -45,9 +37,9 @@ QHash<qint64, supplement_sums> centre_supplements(connection& current, short com
             continue;
         supplement_sums s;
         for (int n = 1; n <= 6; ++n) {
-            s.all_six += whole(r.value(n));
+            s.all_six += film_amount(r.value(n));
             if (n <= 3)
-                s.first_three += whole(r.value(n));
+                s.first_three += film_amount(r.value(n));
         }
         out.insert(serial, s);
     }
@@ -55,6 +47,16 @@ QHash<qint64, supplement_sums> centre_supplements(connection& current, short com
 }
 
 } // namespace
+
+qint64 film_amount(const QVariant& v)
+{
+    return v.isNull() ? 0 : qint64(std::llround(v.toDouble()));
+}
+
+QString film_text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
 
 const QStringList& film_book_columns()
 {
@@ -111,30 +113,28 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
                              const film_book_filter& filter)
 {
     film_book_run run;
-    store::declared_query q(current, QStringLiteral("gharar_sanad"));
+    // The final contracts the filter selects.
+    store::declared_query chosen(current, QStringLiteral("gharar_sanad"));
+    chosen.equal(QStringLiteral("company"), company).equal(QStringLiteral("final"), QStringLiteral("1"));
+    kit::apply_conditions(chosen, filter.contracts);
+    store::declared_query q = chosen;
     q.select({QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("person"),
               QStringLiteral("film_name"), QStringLiteral("cargardan"), QStringLiteral("attach"),
               QStringLiteral("no_film"), QStringLiteral("no"), QStringLiteral("clock"), QStringLiteral("minute"),
               QStringLiteral("situation"), QStringLiteral("mozoh"), QStringLiteral("date_begin"),
               QStringLiteral("date_end"), QStringLiteral("center"), QStringLiteral("projeh"),
               QStringLiteral("arzyabi"), QStringLiteral("percent_projeh"), QStringLiteral("money"),
-              QStringLiteral("center_money")})
-        .equal(QStringLiteral("company"), company)
-        .equal(QStringLiteral("final"), QStringLiteral("1"));
-    kit::apply_conditions(q, filter.contracts);
+              QStringLiteral("center_money")});
     q.order_by(QStringLiteral("number")).order_by(QStringLiteral("serial"));
     const routines::record_set found = q.rows();
     if (found.empty())
         return run;
 
-    QVariantList serials, persons;
-    serials.reserve(found.size());
+    QVariantList persons;
     persons.reserve(found.size());
-    for (const QVariantList& r : found.rows()) {
-        serials << r.value(0);
+    for (const QVariantList& r : found.rows())
         persons << r.value(3).toString().trimmed();
-    }
-    const QHash<qint64, supplement_sums> supplements = centre_supplements(current, company, serials);
+    const QHash<qint64, supplement_sums> supplements = centre_supplements(current, company, chosen);
     const QHash<QString, party_name> names = party_names(current, company, persons);
     const QHash<QString, QString> accounts = party_accounts(current, company, persons);
     const QStringList listed = accounts.values();
@@ -148,28 +148,28 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
     for (const QVariantList& r : found.rows()) {
         film_book_row b;
         b.serial = r.value(0).toLongLong();
-        b.number = text_of(r.value(1));
-        b.date = text_of(r.value(2));
-        b.person = text_of(r.value(3));
+        b.number = film_text(r.value(1));
+        b.date = film_text(r.value(2));
+        b.person = film_text(r.value(3));
         b.person_name = names.value(b.person).name;
-        b.film_name = text_of(r.value(4));
-        b.cargardan = text_of(r.value(5));
-        b.attach = text_of(r.value(6));
-        b.no_film = text_of(r.value(7));
-        b.no = text_of(r.value(8));
-        b.clock = text_of(r.value(9));
-        b.minute = text_of(r.value(10));
-        b.situation = text_of(r.value(11));
-        b.mozoh = text_of(r.value(12));
-        b.date_begin = text_of(r.value(13));
-        b.date_end = text_of(r.value(14));
-        b.center = text_of(r.value(15));
-        b.projeh = text_of(r.value(16));
-        const qint64 valuation = whole(r.value(17));
+        b.film_name = film_text(r.value(4));
+        b.cargardan = film_text(r.value(5));
+        b.attach = film_text(r.value(6));
+        b.no_film = film_text(r.value(7));
+        b.no = film_text(r.value(8));
+        b.clock = film_text(r.value(9));
+        b.minute = film_text(r.value(10));
+        b.situation = film_text(r.value(11));
+        b.mozoh = film_text(r.value(12));
+        b.date_begin = film_text(r.value(13));
+        b.date_end = film_text(r.value(14));
+        b.center = film_text(r.value(15));
+        b.projeh = film_text(r.value(16));
+        const qint64 valuation = film_amount(r.value(17));
         b.arzyabi = QString::number(valuation);
-        b.percent_projeh = whole(r.value(18));
-        b.money = whole(r.value(19));
-        b.center_money_only = whole(r.value(20));
+        b.percent_projeh = film_amount(r.value(18));
+        b.money = film_amount(r.value(19));
+        b.center_money_only = film_amount(r.value(20));
         const supplement_sums mot = supplements.value(b.serial);
         b.motam = mot.first_three;
         b.center_mot = mot.all_six;
@@ -224,9 +224,9 @@ std::vector<film_project_row> film_project_rows(connection& current, kit::report
         const QString place = r.value(1).toString().trimmed();
         auto& share = shares[r.value(0).toLongLong()];
         if (place == QStringLiteral("مركز"))
-            share.first = whole(r.value(2));
+            share.first = film_amount(r.value(2));
         else if (place == QStringLiteral("طرف قرارداد"))
-            share.second = whole(r.value(2));
+            share.second = film_amount(r.value(2));
     }
     film_ledger_ask paid;
     paid.group = film_payment_group();

@@ -20,6 +20,11 @@ class report_years;
 
 namespace kavon::contracts {
 
+// A stored amount as a whole number (0 for none), and a stored text
+// trimmed (empty for none).
+qint64 film_amount(const QVariant& v);
+QString film_text(const QVariant& v);
+
 struct film_book_filter {
     // The conditions on the contracts (the final ones of the company).
     std::vector<kit::search_condition> contracts;

@@ -9,6 +9,7 @@
 
 #include "contracts/field_names.h"
 #include "contracts/film/film_contract_form.h"
+#include "contracts/film/film_control_forms.h"
 #include "database/db_error.h"
 #include "database/empty_date.h"
 #include "database/year_store.h"
@@ -486,19 +487,20 @@ const kit::report_print& project_print()
 {
     static const kit::report_print p = [] {
         kit::report_print p = book_print("SSDBGrid1", "gharar_film_book_projeh_rep", {});
-        const auto col = [](const char* name, const char* caption, report_shows shows = report_shows::text) {
-            return report_column{latin_name(name), persian_text(caption), shows, 1100, false, false};
+        // Eighteen columns standing whole on a turned page.
+        const auto col = [](const char* name, const char* caption, int width, report_shows shows = report_shows::text) {
+            return report_column{latin_name(name), persian_text(caption), shows, width, false, false};
         };
-        p.columns = {col("number", "شماره قرارداد"), col("date", "تاريخ قرارداد"), col("person_name", "طرف قرارداد"),
-                     col("no", "نوع قرارداد"), col("film_name", "نام فيلم"), col("time", "زمان قرارداد"),
-                     col("date_begin", "تاريخ شروع"), col("date_end", "تاريخ پايان"),
-                     col("money", "مبلغ برآوردي", report_shows::amount), col("total", "مبلغ سهم مرکز", report_shows::amount),
-                     col("saham_center", "درصد مرکز", report_shows::amount),
-                     col("saham_taraf", "درصد طرف قرارداد", report_shows::amount),
-                     col("guarantees", "مبلغ تضمين", report_shows::amount),
-                     col("payments", "ميزان پرداختي", report_shows::amount), col("paid_percent", "درصد پرداخت"),
-                     col("mandeh", "مانده", report_shows::amount), col("percent_projeh", "درصد پيشرفت"),
-                     col("money_projeh", "پيشرفت ريالي", report_shows::amount)};
+        const report_shows money = report_shows::amount;
+        p.columns = {col("number", "شماره قرارداد", 700), col("date", "تاريخ قرارداد", 780),
+                     col("person_name", "طرف قرارداد", 900), col("no", "نوع قرارداد", 650),
+                     col("film_name", "نام فيلم", 800), col("time", "زمان قرارداد", 500),
+                     col("date_begin", "تاريخ شروع", 780), col("date_end", "تاريخ پايان", 780),
+                     col("money", "مبلغ برآوردي", 800, money), col("total", "مبلغ سهم مرکز", 800, money),
+                     col("saham_center", "درصد مرکز", 500, money), col("saham_taraf", "درصد طرف قرارداد", 500, money),
+                     col("guarantees", "مبلغ تضمين", 750, money), col("payments", "ميزان پرداختي", 750, money),
+                     col("paid_percent", "درصد پرداخت", 500), col("mandeh", "مانده", 750, money),
+                     col("percent_projeh", "درصد پيشرفت", 500), col("money_projeh", "پيشرفت ريالي", 750, money)};
         return p;
     }();
     return p;
@@ -551,8 +553,39 @@ QWidget* film_book_screen::show_project_list(const report_context& context) cons
     return preview;
 }
 
+QWidget* film_book_screen::show_control(const QString& form, const report_context& context) const
+{
+    const film_book_row* row = current_book_row();
+    if (!row)
+        return nullptr;
+    film_control_kind kind = film_control_kind::payments;
+    for (film_control_kind k : {film_control_kind::payments, film_control_kind::card, film_control_kind::full_card})
+        if (film_control_form_name(k) == form)
+            kind = k;
+    connection& current = *state_.shared_connection;
+    kit::report_years up_to_current = kit::report_years::beside(
+        current, film_ledger_years(*all_years_, state_.current_fiscal_year, film_years::up_to_current));
+    kit::report_years every = kit::report_years::beside(
+        current, film_ledger_years(*all_years_, state_.current_fiscal_year, film_years::every_year));
+    std::unique_ptr<print_form> filled;
+    try {
+        filled = film_control_print(kind, current, up_to_current, every, state_.current_company, *row, context);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return nullptr;
+    }
+    auto* preview = new report_preview(std::move(filled));
+    show_form(preview);
+    return preview;
+}
+
 void register_film_book()
 {
+    for (film_control_kind k : {film_control_kind::payments, film_control_kind::card, film_control_kind::full_card})
+        print_form_registry::instance().add_for<const film_book_screen>(
+            film_control_form_name(k), [k](const film_book_screen& screen, const report_context& context) {
+                return screen.show_control(film_control_form_name(k), context);
+            });
     print_form_registry::instance().add_for<const film_book_screen>(
         latin_name("gharar_film_book_projeh_rep"),
         [](const film_book_screen& screen, const report_context& context) { return screen.show_project_list(context); });

@@ -50,6 +50,9 @@ public:
     QWidget* show_project_list(const report_context& context) const;
     // Its lines, in the list's order.
     std::vector<film_project_row> project_rows() const;
+    // The one-contract form `form` of the list's current row in its
+    // preview; null without a row.
+    QWidget* show_control(const QString& form, const report_context& context) const;
 
 protected:
     bool run_sheets() override;

@@ -217,29 +217,15 @@ std::vector<kit::filter_decl> film_contract_criteria(const std::shared_ptr<film_
 
 record::record_screen_declaration film_contract_form::declared(const std::shared_ptr<film_lists>& lists)
 {
-    record::record_screen_declaration d;
-    d.form_name = latin_name("gharar_sanad_film");
-    d.caption = persian_text("اسناد قراردادهاي فيلم & قراردادها");
-    d.reg = film_contract_register();
-    d.table = latin_name("gharar_sanad");
-    d.key_column = latin_name("serial");
-    d.key_box = latin_name("mserial");
-    d.right_key = contract_rights::update;
-    d.escape_closes = false;
-    d.exit_button = true;
-    d.delete_question = contract_texts::remove_question;
+    record::record_screen_declaration d = contract_screen_base(
+        latin_name("gharar_sanad_film"), persian_text("اسناد قراردادهاي فيلم & قراردادها"), film_contract_register());
     // A delete shows the contract that follows, saying nothing.
     d.deleted_notice = false;
-    d.save_as_new_question = contract_texts::save_as_new;
-    d.inner_tabs = latin_name("SSTab2");
-    d.own_tabs_while_adding = true;
     d.own_tabs = {persian_text("ملاحظات"),       persian_text("(تهيه كننده / حق رايت"), persian_text(" خدمات لابراتواري"),
                   persian_text("نحوه پرداخت"),   persian_text("توضيحات تكميلي"),       persian_text("متمم قرارداد"),
                   persian_text("ضمانتنامه"),     persian_text("پرداخت هاي قبلي"),      persian_text("فيلم"),
                   persian_text("&اطلاعات شناسنامه اي")};
     d.entry_tab_caption = persian_text("ورود اطلاعات ");
-    d.list_tab_caption = persian_text("ليست اطلاعات ");
-    d.list_grid_name = latin_name("SSDBGrid4");
     d.list_headers = {latin_name("serial"),        persian_text("موضوع قرارداد"), persian_text("تاريخ خاتمه"), persian_text("تاريخ شروع"),
                       persian_text("مبلغ قرارداد"), persian_text("نوع قرارداد"),   persian_text("كارگردان"),   persian_text("نام فيلم"),
                       persian_text("طرف قرارداد"),  persian_text("تاريخ قرارداد"), persian_text("شماره قرارداد")};
@@ -258,6 +244,13 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
     d.hook_columns = film_columns() + QStringList{film_lines::supplements};
 
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
+    // A number box left empty for 0.
+    const auto zero_empty = [](kit::field_decl f) {
+        return f.formatted([](const QVariant& v) {
+            const QString t = v.isNull() ? QString() : v.toString().trimmed();
+            return t == QLatin1String("0") ? QString() : t;
+        });
+    };
     const auto check = [&](const char* box, const char* caption, const char* column, int t) {
         return on(kit::check_field(latin_name(box), persian_text(caption), latin_name(column)), t);
     };
@@ -265,17 +258,13 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
     const auto unstored = [&](const char* box, const char* caption, int t) {
         return on(kit::field(latin_name(box), persian_text(caption), QString(), 50), t);
     };
-    d.fields = {
-        kit::field(d.key_box, persian_text("شماره سريال"), latin_name("serial"), 10, field_kind::code),
-        kit::line_field(latin_name("mnumber"), persian_text("شماره قرارداد"), latin_name("number"), 20),
-        kit::date_field(latin_name("MDATE"), persian_text("تاريخ قرارداد"), latin_name("date")),
-        kit::date_field(latin_name("mdate_begin"), persian_text("تاريخ شروع"), latin_name("date_begin")),
-        kit::date_field(latin_name("mdate_end"), persian_text("تاريخ خاتمه"), latin_name("date_end")),
+    d.fields = contract_head_fields(d.key_box);
+    d.fields.insert(d.fields.end(), {
         kit::account_field(latin_name("person_list"), persian_text("طرف قرارداد"), latin_name("person"), 10, lookup_list::file_person,
                            {latin_name("serial"), latin_name("name")})
             .with_headings({persian_text("سريال"), persian_text("نام شخص")})
             .with_button(latin_name("SSCommand3"), {}),
-        kit::number_field(latin_name("mcenter_number"), persian_text("شماره مركز"), latin_name("center_number"), 12),
+        zero_empty(kit::number_field(latin_name("mcenter_number"), persian_text("شماره مركز"), latin_name("center_number"), 12)),
         on(kit::account_field(latin_name("center_list"), persian_text("مركز"), latin_name("center"), 5, lookup_list::center,
                               {latin_name("center_code"), latin_name("center_name")}),
            remarks_tab),
@@ -299,7 +288,8 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
         check("mtadvin", "تدوين", "tadvin", remarks_tab),
         check("mmix", "صدا و ميكس", "mix", remarks_tab),
         check("mnamayesh", "آماده نمايش", "namayesh", remarks_tab),
-        on(kit::number_field(latin_name("mpercent_projeh"), persian_text("درصد پيشرفت پروژه"), latin_name("percent_projeh"), 12),
+        on(zero_empty(kit::number_field(latin_name("mpercent_projeh"), persian_text("درصد پيشرفت پروژه"),
+                                        latin_name("percent_projeh"), 12)),
            remarks_tab),
         on(kit::number_field(latin_name("marzyabi"), persian_text("ارزيابي"), latin_name("arzyabi"), 12), remarks_tab),
         on(kit::lines_field(latin_name("SSDBGrid3"), persian_text("تهيه كننده"), film_lines::shares,
@@ -329,7 +319,7 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
            payment_tab),
         on(kit::field(latin_name("mattach_takmil"), persian_text("توضيحات تكميلي"), latin_name("attach_takmil"), 1000, field_kind::notes),
            more_tab),
-    };
+    });
     for (int n = 1; n <= 6; ++n) {
         d.fields.push_back(on(kit::lines_field(QStringLiteral("Grid_mot%1").arg(n), QString(), film_lines::royalties(n),
                                                royalty_columns(lists)),
@@ -358,12 +348,7 @@ record::record_screen_declaration film_contract_form::declared(const std::shared
         d.fields.push_back(unstored(box, caption, identity_tab));
 
     d.search_filters = film_contract_criteria(lists);
-    d.search_before_list = true;
-    d.search_stays_on_tab = true;
-    d.list_shows_result = true;
     d.list_key_in_place = true;
-    d.search_button_caption = persian_text("محاسبه");
-    d.search_tab_caption = persian_text(" جستجو ");
     return d;
 }
 
@@ -533,6 +518,8 @@ void film_contract_form::build_film_tab()
         listed("ghanar", "قالب ساختار", 50, list_of(lists_, 67)),
         listed("no_film", "بلند / كوتاه", 20, [] { return QStringList{persian_text("بلند"), persian_text("كوتاه")}; })};
     film_ = new kit::line_grid(latin_name("SSDBGrid_film"), columns, page);
+    // The contract's own film columns: one row, none to add.
+    film_->set_fixed_rows(1);
     film_->report_position(true);
     connect(film_, &QTableWidget::cellChanged, this, [this] {
         if (!showing_document())
@@ -553,34 +540,9 @@ void film_contract_form::build_film_tab()
     column->insertLayout(column->count() - 1, buttons);
 }
 
-void film_contract_form::build_list_tab()
-{
-    QTableView* result = list_grid();
-    auto* column = result ? qobject_cast<QVBoxLayout*>(result->parentWidget()->layout()) : nullptr;
-    if (!column)
-        return;
-    dates_shown_ = new QCheckBox(persian_text("تاريخ شروع و خاتمه"), result->parentWidget());
-    dates_shown_->setObjectName(latin_name("code2"));
-    connect(dates_shown_, &QCheckBox::toggled, this, [this](bool on) { show_list_dates(on); });
-    column->addWidget(dates_shown_);
-}
+void film_contract_form::build_list_tab() { dates_shown_ = add_list_dates_box(list_grid()); }
 
-void film_contract_form::show_list_dates(bool on)
-{
-    auto* grid = qobject_cast<kit::data_grid*>(list_grid());
-    if (!grid)
-        return;
-    for (const auto& [name, width] : {std::pair{"date_begin", 1000}, std::pair{"date_end", 1000}, std::pair{"mozoh", 2500}}) {
-        const int c = grid->column_of_field(latin_name(name));
-        if (c < 0)
-            continue;
-        grid->setColumnHidden(c, !on);
-        if (on)
-            grid->setColumnWidth(c, twips(width));
-    }
-}
-
-void film_contract_form::list_reloaded() { show_list_dates(dates_shown_ && dates_shown_->isChecked()); }
+void film_contract_form::list_reloaded() { show_contract_list_dates(list_grid(), dates_shown_ && dates_shown_->isChecked()); }
 
 qint64 film_contract_form::document_read(const kit::field_row& row)
 {

@@ -104,7 +104,6 @@ private:
     void build_supplements();
     void build_film_tab();
     void build_list_tab();
-    void show_list_dates(bool on);
     void take_names(int code, const QStringList& names);
 
     std::shared_ptr<film_lists> lists_;

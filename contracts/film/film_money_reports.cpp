@@ -262,6 +262,14 @@ kit::report_decl money_report(bool discrepancy)
     p.title = discrepancy ? persian_text("گزارش مغايرت مالي قراردادها") : persian_text("گزارش مالي قراردادها");
     p.first_label = persian_text(":از تاريخ قرارداد ");
     p.second_label = persian_text(":تا تاريخ قرارداد ");
+    // The discrepancy's thirteen columns narrowed to stand whole on the page.
+    if (discrepancy)
+        for (const report_column& c : d.columns)
+            if (!c.hidden) {
+                report_column narrow = c;
+                narrow.twips = c.twips * 3 / 4;
+                p.columns.push_back(narrow);
+            }
     d.prints = {p};
     return d;
 }

@@ -7,7 +7,6 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "database/next_number.h"
 #include "database/store/declared_query.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -121,38 +120,6 @@ std::vector<QStringList> sections()
     return out;
 }
 
-// The film's code at its festival, inside the save's transaction under the
-// lock of the festival's codes: the code of an entry of the same festival
-// and film, else the festival's largest plus one.
-void give_film_code(store::register_store& rs, store::declared_row& row)
-{
-    const QString festival = row.text(QStringLiteral("jashn")).trimmed();
-    const QString film = row.text(QStringLiteral("film")).trimmed();
-    const QString table = QStringLiteral("gharar_film_ayad_in_hozor");
-    const number_scope scope{{QStringLiteral("company"), rs.who().company}, {QStringLiteral("jashn"), festival}};
-    lock_number_scope(rs.conn(), table, QStringLiteral("jashn_code"), scope);
-    store::declared_query same(rs.conn(), table);
-    same.equal(QStringLiteral("company"), rs.who().company)
-        .equal(QStringLiteral("jashn"), festival)
-        .equal(QStringLiteral("film"), film)
-        .select({QStringLiteral("jashn_code")})
-        .order_by(QStringLiteral("jashn_code"))
-        .limit(1);
-    const routines::record_set found = same.rows();
-    qint64 code = 0;
-    if (!found.rows().empty()) {
-        code = found.rows().front().value(0).toLongLong();
-    } else {
-        store::declared_query largest(rs.conn(), table);
-        largest.equal(QStringLiteral("company"), rs.who().company)
-            .equal(QStringLiteral("jashn"), festival)
-            .last(QStringLiteral("jashn_code"))
-            .select({QStringLiteral("jashn_code")});
-        code = largest.scalar().toLongLong() + 1;
-    }
-    row.set(QStringLiteral("jashn_code"), code);
-}
-
 } // namespace
 
 QStringList festival_names(bool domestic, const QString& typed)
@@ -186,11 +153,9 @@ store::register_decl entries_register(bool domestic)
     d.required = {{QStringLiteral("jashn"), film_register_texts::festival_missing, QStringLiteral("mjashn")}};
     if (domestic) {
         d.required.push_back({QStringLiteral("film"), film_register_texts::film_missing, QStringLiteral("mfilm")});
-        d.hooks.check = [](store::register_store& rs, const store::declared_row*, store::declared_row& row,
-                           const store::answers&) -> std::optional<store::save_outcome> {
-            give_film_code(rs, row);
-            return std::nullopt;
-        };
+        // The film's code at its festival: the code of an entry of the same
+        // festival and film, else the festival's largest plus one.
+        d.scoped_numbers = {{QStringLiteral("jashn_code"), {QStringLiteral("jashn")}, {QStringLiteral("film")}}};
     }
     return d;
 }

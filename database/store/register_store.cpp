@@ -503,6 +503,38 @@ std::optional<save_outcome> register_store::serial_taken(const declared_row& row
     return save_outcome::refused(decl_.serial->taken, decl_.serial->focus);
 }
 
+void register_store::give_scoped_numbers(declared_row& row) const
+{
+    for (const scoped_number& n : decl_.scoped_numbers) {
+        number_scope sequence;
+        if (!decl_.company_column.isEmpty())
+            sequence.push_back({decl_.company_column, who_.company});
+        for (const QString& column : n.scope)
+            sequence.push_back({column, row.text(column).trimmed()});
+        lock_number_scope(conn(), decl_.table, n.column, sequence);
+        const auto within = [&] {
+            declared_query q = query();
+            for (const QString& column : n.scope)
+                q.equal(column, row.text(column).trimmed());
+            return q;
+        };
+        std::optional<qint64> number;
+        if (!n.shared_by.isEmpty()) {
+            declared_query same = within();
+            for (const QString& column : n.shared_by)
+                same.equal(column, row.text(column).trimmed());
+            const routines::record_set found = same.select({n.column}).order_by(n.column).limit(1).rows();
+            if (!found.rows().empty())
+                number = found.rows().front().value(0).toLongLong();
+        }
+        if (!number) {
+            declared_query largest = within();
+            number = largest.last(n.column).select({n.column}).scalar().toLongLong() + 1;
+        }
+        row.set(n.column, *number);
+    }
+}
+
 std::optional<QString> register_store::use_of(const QVariant& code)
 {
     if (!decl_.usage)
@@ -647,6 +679,7 @@ save_outcome register_store::save(declared_record record, const declared_record*
         }
         if (std::optional<save_outcome> taken = serial_taken(row, old_keys))
             return taken;
+        give_scoped_numbers(row);
         if (decl_.hooks.check)
             if (std::optional<save_outcome> stop = decl_.hooks.check(*this, stored, row, agreed))
                 return stop;

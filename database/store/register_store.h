@@ -37,6 +37,18 @@ struct login {
     bool allowed(const QString& key) const { return !may || may(key); }
 };
 
+// A column numbered within a sequence the row itself names (a film's code
+// at its festival): on every save, inside the write's transaction and under
+// the lock of that sequence, the row takes the number of a stored row of the
+// same sequence agreeing on `shared_by` (trimmed), else the sequence's
+// largest plus one. The sequence is the company and the row's `scope`
+// columns (trimmed).
+struct scoped_number {
+    QString column;
+    QStringList scope;
+    QStringList shared_by{};
+};
+
 // A combination of columns no two records of the register may share within
 // its scope. With `fold`, texts compare as same_text does (blanks, case, the
 // forms of kaf and yeh); the statement narrows the rows by length and the
@@ -278,6 +290,8 @@ struct register_decl {
     // one of its documents does.
     std::vector<scope_lock> numbering_scopes{};
     numbering number;                // how a new record gets its key
+    // Columns numbered within sequences the rows name (see scoped_number).
+    std::vector<scoped_number> scoped_numbers{};
     // The key is typed (the last key column): see typed_serial.
     std::optional<typed_serial> serial{};
     // Refused blank at every save, in this order, after the serial.
@@ -393,6 +407,8 @@ private:
     // Inside the transaction: another record of the scope holds the typed
     // serial.
     std::optional<save_outcome> serial_taken(const declared_row& row, const QVariantList& own_keys) const;
+    // Inside the transaction: the row's numbers within the sequences it names.
+    void give_scoped_numbers(declared_row& row) const;
     std::optional<save_outcome> unique_refusal(const declared_row& row, const declared_row* stored,
                                                const QVariantList& own_keys) const;
     void stamp();

@@ -635,8 +635,10 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
     switch (d.kind) {
     case field_kind::line:
     case field_kind::code:
-    case field_kind::number:
         static_cast<QLineEdit*>(box)->setText(d.kind == field_kind::line ? text.trimmed() : text);
+        break;
+    case field_kind::number:
+        static_cast<QLineEdit*>(box)->setText(d.format ? d.format(value) : text);
         break;
     case field_kind::notes:
         static_cast<QPlainTextEdit*>(box)->setPlainText(text.trimmed());

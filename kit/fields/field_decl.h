@@ -113,7 +113,8 @@ struct field_decl {
     Qt::Alignment alignment{};     // line: the text's alignment; none: the box's own
     int width = 0;                 // line: the box's width in characters; 0: from `longest`
     // The text shown for the stored value (a date turned round, a flag as a
-    // word); none: the value as text.
+    // word); none: the value as text. A number box that takes entries shows
+    // it too (0 as an empty box), and reads an empty box as 0.
     std::function<QString(const QVariant& value)> format;
     // A computed text: shown for the whole row instead of one column's value
     // (a party's name chosen by which of two columns is filled).

@@ -225,7 +225,7 @@ line_grid::line_grid(const QString& name, std::vector<column> columns, QWidget* 
 void line_grid::report_position(bool on)
 {
     positions_.turn(on, this, [this] {
-        const int count = std::max(0, rowCount() - 1);
+        const int count = line_count();
         return std::pair(currentRow() < count ? currentRow() : -1, count);
     });
 }
@@ -365,7 +365,7 @@ void line_grid::set_cell(int row, int col, const QString& text)
 std::vector<QStringList> line_grid::lines() const
 {
     std::vector<QStringList> out;
-    const int rows = rowCount() - 1;   // the trailing empty row
+    const int rows = line_count();
     for (int r = 0; r < rows; ++r) {
         QStringList cells;
         for (int c = 0; c < columnCount(); ++c)
@@ -430,15 +430,22 @@ void line_grid::look_up()
     }
 }
 
+void line_grid::set_fixed_rows(int rows)
+{
+    fixed_rows_ = std::max(0, rows);
+    if (fixed_rows_ > 0)
+        setRowCount(std::min(rowCount(), fixed_rows_));
+    keep_empty_last();
+}
+
+int line_grid::line_count() const
+{
+    return fixed_rows_ > 0 ? rowCount() : std::max(0, rowCount() - 1);
+}
+
 void line_grid::keep_empty_last()
 {
-    const auto row_empty = [this](int r) {
-        for (int c = 0; c < columnCount(); ++c)
-            if (!cell(r, c).isEmpty())
-                return false;
-        return true;
-    };
-    if (rowCount() == 0 || !row_empty(rowCount() - 1)) {
+    const auto add_row = [this] {
         const bool was = filling_;
         filling_ = true;
         insertRow(rowCount());
@@ -449,7 +456,20 @@ void line_grid::keep_empty_last()
             setItem(rowCount() - 1, c, i);
         }
         filling_ = was;
+    };
+    if (fixed_rows_ > 0) {
+        while (rowCount() < fixed_rows_)
+            add_row();
+        return;
     }
+    const auto row_empty = [this](int r) {
+        for (int c = 0; c < columnCount(); ++c)
+            if (!cell(r, c).isEmpty())
+                return false;
+        return true;
+    };
+    if (rowCount() == 0 || !row_empty(rowCount() - 1))
+        add_row();
 }
 
 void line_grid::keyPressEvent(QKeyEvent* event)
@@ -467,7 +487,7 @@ void line_grid::keyPressEvent(QKeyEvent* event)
             rows << currentRow();
         std::sort(rows.begin(), rows.end(), std::greater<int>());
         for (int r : rows)
-            if (r < rowCount() - 1 && !(row_kept && row_kept(r))) {
+            if (fixed_rows_ == 0 && r < rowCount() - 1 && !(row_kept && row_kept(r))) {
                 removeRow(r);
                 changed_ = true;
             }

@@ -87,6 +87,10 @@ public:
 
     line_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);
 
+    // A grid of exactly `rows` rows (a record's one row of its own values):
+    // no trailing empty row is kept and Delete removes none. 0: rows as
+    // typed, with the trailing empty one.
+    void set_fixed_rows(int rows);
     // Every row but the trailing empty one, cells as shown.
     std::vector<QStringList> lines() const;
     // Fills the rows; a looked-up cell left blank is filled from the list
@@ -139,6 +143,9 @@ private:
     void edited(int row, int column);
     void look_up();
     void keep_empty_last();
+    // The rows that are lines (all of a fixed grid, else all but the last).
+    int line_count() const;
+    int fixed_rows_ = 0;
     std::vector<column> columns_;
     QHash<int, QString> narrowing_;
     bool filling_ = false;

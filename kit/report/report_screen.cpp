@@ -232,7 +232,10 @@ void report_screen::build()
         tabs_->addTab(page, decl_.main_tab);
         detail_tab_offset_ = 1;
     }
-    grid_ = new data_grid(decl_.main_grid, this);
+    // Without a main query the grid is never filled: it answers to no name,
+    // so that a sheet of the main grid's name is the one the screen's
+    // readers (the print button's conditions, its rows) find.
+    grid_ = new data_grid(decl_.rows ? decl_.main_grid : QString(), this);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     main_place->addWidget(grid_, 3);

@@ -40,6 +40,7 @@
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
 #include "database/store/store_texts.h"
+#include "tests/contracts/contract_screen_fixture.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/store_login.h"
 #include "services/login_state.h"
@@ -66,16 +67,7 @@ class tst_contract_form : public QObject {
     login_state state_;
     test::dialogue_recorder dialogues_;
 
-    // Puts a value into a declared box as typing and picking would.
-    void put(contract_form& form, const QString& box, const QVariant& value)
-    {
-        for (const kit::field_decl& d : form.declaration().fields)
-            if (d.box == box) {
-                kit::declared_fields::set_value(d, form.field(box), value);
-                return;
-            }
-        QFAIL(qPrintable(box));
-    }
+    void put(contract_form& form, const QString& box, const QVariant& value) { test::put_box(form, box, value); }
 
     // Makes the tabs holding `widget` the current ones, as a click on them would.
     static void bring_forward(contract_form& form, QWidget* widget)
@@ -109,12 +101,7 @@ class tst_contract_form : public QObject {
 
     void type_contract(contract_form& form, const QString& number)
     {
-        form.append();
-        put(form, QStringLiteral("mnumber"), number);
-        put(form, QStringLiteral("MDATE"), QStringLiteral("1403/02/01"));
-        put(form, QStringLiteral("mdate_begin"), QStringLiteral("1403/02/02"));
-        put(form, QStringLiteral("mdate_end"), QStringLiteral("1403/12/01"));
-        put(form, QStringLiteral("person_list"), QStringLiteral("11"));
+        test::type_contract_head(form, number);
         put(form, QStringLiteral("mmoney"), qlonglong(2500000));
         put(form, QStringLiteral("mno"), u("خريد"));
         put(form, QStringLiteral("msituation"), u("در حال اجرا"));
@@ -127,22 +114,13 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        QStringList tables = test::contract_own_tables;
-        tables << QStringList{QStringLiteral("file_person"),    QStringLiteral("center"),
-                              QStringLiteral("projeh"),         QStringLiteral("list_group"),
-                              QStringLiteral("list_desc"),      QStringLiteral("tables_status"),
-                              QStringLiteral("pictures"),       QStringLiteral("data_public"),
-                              QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
-                              QStringLiteral("carbar_control"), QStringLiteral("File_setup"),
-                              QStringLiteral("stock_setup"),    QStringLiteral("center_setup"),
-                              QStringLiteral("projeh_setup"),   QStringLiteral("kharid_setup"),
-                              QStringLiteral("sale_setup")};
-        for (const auto& h : contract_kind().hanging)
-            if (!tables.contains(h.table))
-                tables << h.table;
-        for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
-            if (!tables.contains(p.table))
-                tables << p.table;
+        QStringList tables = test::contract_screen_tables(
+            {QStringLiteral("file_person"),    QStringLiteral("center"),       QStringLiteral("projeh"),
+             QStringLiteral("list_group"),     QStringLiteral("list_desc"),    QStringLiteral("tables_status"),
+             QStringLiteral("pictures"),       QStringLiteral("data_public"),  QStringLiteral("kavon_auto_arja"),
+             QStringLiteral("Kavon_inbox"),    QStringLiteral("carbar_control"), QStringLiteral("File_setup"),
+             QStringLiteral("stock_setup"),    QStringLiteral("center_setup"), QStringLiteral("projeh_setup"),
+             QStringLiteral("kharid_setup"),   QStringLiteral("sale_setup")});
         tables << QStringLiteral("sale_book") << QStringLiteral("nagad_ruved") << QStringLiteral("nagad_ruved_radif")
                << QStringLiteral("nagad_bank");
         fixture_.create(*conn_, tables);
@@ -157,12 +135,7 @@ private slots:
         test::put_row(*conn_, QStringLiteral("file_person"),
                       {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("11")},
                        {QStringLiteral("family"), u("احمدي")}});
-        state_ = test::admin_session(conn_, 1, 1);
-        current_login() = state_;
-        rights_result r;
-        r.held.insert(contract_rights::update.toUpper());
-        r.held.insert(contract_rights::remove.toUpper());
-        current_rights().set(r);
+        state_ = test::contract_screen_session(conn_);
         dialogues_.start();
     }
 

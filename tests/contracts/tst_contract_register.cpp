@@ -14,6 +14,7 @@
 #include "database/store/usage_registry.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
+#include "tests/contracts/contract_register_fixture.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -91,22 +92,7 @@ class tst_contract_register : public QObject {
 
     void quote(const QString& table, const QString& number, qint64 kind = 1, short company = 1, qint64 serial = 9)
     {
-        const QString c = QStringLiteral("company");
-        if (table == QLatin1String("kavon_sanad")) {
-            test::put_row(*conn_, table, {{c, company}, {QStringLiteral("no_sanad"), kind},
-                                          {QStringLiteral("daftar_num"), serial}, {QStringLiteral("gharar"), number}});
-        } else if (table == QLatin1String("sale_book_radif")) {
-            test::put_row(*conn_, QStringLiteral("sale_book"), {{c, company}, {QStringLiteral("no_sanad"), kind},
-                                                                {QStringLiteral("serial"), serial},
-                                                                {QStringLiteral("factor"), serial + 1000}});
-            test::put_row(*conn_, table, {{c, company}, {QStringLiteral("no_sanad"), kind},
-                                          {QStringLiteral("serial"), serial}, {QStringLiteral("gharar"), number}});
-        } else if (table == QLatin1String("nagad_sanad") || table == QLatin1String("stock_book_radif")) {
-            test::put_row(*conn_, table, {{c, company}, {QStringLiteral("no_sanad"), kind},
-                                          {QStringLiteral("serial"), serial}, {QStringLiteral("gharar"), number}});
-        } else {
-            test::put_row(*conn_, table, {{c, company}, {QStringLiteral("serial"), serial}, {QStringLiteral("gharar"), number}});
-        }
+        test::quote_contract(*conn_, table, number, kind, company, serial);
     }
 
 private slots:
@@ -430,21 +416,7 @@ private slots:
         save_new(QStringLiteral("ق-3"), QStringLiteral("1403/06/01"));
         conn_->exec(QStringLiteral("UPDATE gharar_setup SET control_date = ? WHERE company = 1"), {control});
         store::register_store s = contracts();
-        save_outcome out;
-        if (serial == 0) {
-            out = s.save(typed(QStringLiteral("ق-4"), date), nullptr);
-        } else {
-            const std::optional<declared_record> loaded = s.load(serial);
-            declared_record r = *loaded;
-            r.row.set(QStringLiteral("date"), date);
-            out = s.save(r, &*loaded);
-        }
-        if (message.isEmpty()) {
-            QVERIFY2(out.ok(), qPrintable(out.message));
-        } else {
-            QCOMPARE(out.message, message);
-            QCOMPARE(out.focus, QStringLiteral("MDATE"));
-        }
+        test::check_dated_save(s, serial, date, [&](const QString& d) { return typed(QStringLiteral("ق-4"), d); }, message);
     }
 
     // The settings row is made once, with the table's defaults.
@@ -635,19 +607,9 @@ private slots:
     void two_stations_get_two_serials()
     {
         save_new(QStringLiteral("ق-1"));
-        QString failure;
-        save_outcome theirs;
-        save_outcome mine;
-        QVERIFY(test::while_first_holds(
-            *conn_, failure,
-            [&] { mine = contracts().save(typed(QStringLiteral("ق-2"), QStringLiteral("1403/02/02")), nullptr); },
-            [&](connection& conn2) {
-                theirs = contracts(conn2).save(typed(QStringLiteral("ق-3"), QStringLiteral("1403/02/03")), nullptr);
-            }));
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY2(mine.ok() && theirs.ok(), qPrintable(mine.message + theirs.message));
-        QCOMPARE(mine.key.toLongLong(), qint64(2));
-        QCOMPARE(theirs.key.toLongLong(), qint64(3));
+        test::new_contracts_at_once(*conn_, [&](connection& conn, int n) {
+            return contracts(conn).save(typed(QStringLiteral("ق-%1").arg(n), QStringLiteral("1403/02/0%1").arg(n)), nullptr);
+        });
     }
 
     // A station saves the contract it loaded while another deletes one:

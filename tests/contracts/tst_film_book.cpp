@@ -12,6 +12,7 @@
 #include "access/user_rights.h"
 #include "contracts/film/film_book_screen.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/screen_view.h"
 #include "kit/opener.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -24,6 +25,8 @@
 #include "services/reports/report_windows.h"
 
 #include "contracts/film/film_book.h"
+#include "contracts/film/film_control.h"
+#include "contracts/film/film_control_forms.h"
 #include "contracts/film/film_ledger.h"
 #include "database/connection.h"
 #include "database/year_store.h"
@@ -43,7 +46,9 @@ const QStringList film_tables = {QStringLiteral("gharar_sanad"),  QStringLiteral
                                  QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_setup"),
                                  QStringLiteral("list_group"),    QStringLiteral("list_desc"),
                                  QStringLiteral("center"),        QStringLiteral("projeh"),
-                                 QStringLiteral("tables_status"), QStringLiteral("gharar_sanad_sharakat")};
+                                 QStringLiteral("tables_status"), QStringLiteral("gharar_sanad_sharakat"),
+                                 QStringLiteral("gharar_sanad_zamanat"), QStringLiteral("gharar_sanad_aghsat"),
+                                 QStringLiteral("gharar_sanad_pardakhat"), QStringLiteral("nagad_sanad")};
 
 void film_contract(connection& c, int serial, const QString& number, const QString& person, qint64 centre,
                    const test::row_values& more = {})
@@ -146,7 +151,7 @@ private slots:
                       {{"arzyabi", 200}, {"film_name", QStringLiteral("باران")}, {"cargardan", QStringLiteral("احمدي")},
                        {"center", QStringLiteral("01")}, {"projeh", QStringLiteral("07")}, {"mozoh", QStringLiteral("ساخت")},
                        {"date_begin", QStringLiteral("1403/02/05")}, {"date_end", QStringLiteral("1403/12/01")},
-                       {"percent_projeh", 40}});
+                       {"percent_projeh", 40}, {"moaf", 1}, {"clock", 1}, {"minute", 35}, {"no_film", QStringLiteral("بلند")}});
         film_contract(c, 2, QStringLiteral("200"), QStringLiteral("12"), 5000, {{"cargardan", QStringLiteral("رضايي")}});
         film_contract(c, 3, QStringLiteral("300"), QStringLiteral("13"), 700);
         film_contract(c, 4, QStringLiteral("A-1"), QStringLiteral("14"), 300, {{"situation", QStringLiteral("پايان يافته")}});
@@ -186,6 +191,40 @@ private slots:
         paid(current(), 50, QStringLiteral("5001"), 70, {}, {{"check_number", QStringLiteral("*")}}, QStringLiteral("360"),
              QStringLiteral("0011"));
         paid(current(), 51, QStringLiteral("5001"), 5, {}, {}, QStringLiteral("900"), QStringLiteral("0011"));
+
+        // Contract 100's own rows: a guarantee, seven instalments entered
+        // out of their order.
+        test::put_row(c, QStringLiteral("gharar_sanad_zamanat"),
+                      {{"serial", 1}, {"company", 1}, {"name", QStringLiteral("سفته")}, {"money", 10}, {"radif", 0}});
+        for (int k : {3, 1, 7, 2, 5, 4, 6})
+            test::put_row(c, QStringLiteral("gharar_sanad_aghsat"),
+                          {{"serial", 1}, {"company", 1}, {"aghsat", k}, {"mablag", 1000 * k}, {"radif", k},
+                           {"name", QStringLiteral("شرط %1").arg(k)}});
+        // Contract 200: ten recorded payments and eight paid cheques over
+        // the four years; a void one, a cheque receipt and one of another
+        // contract never count.
+        for (int k = 0; k < 10; ++k)
+            test::put_row(c, QStringLiteral("gharar_sanad_pardakhat"),
+                          {{"serial", 2}, {"company", 1}, {"radif", k}, {"money", k + 1}, {"num_check", QStringLiteral("c%1").arg(k)},
+                           {"date", QStringLiteral("1403/01/%1").arg(k + 10)}, {"babat", QStringLiteral("قسط %1").arg(k)}});
+        const auto cheque = [](connection& in, qint64 serial, const QString& date, qint64 amount, const test::row_values& more = {}) {
+            test::row_values v{{"date", date},          {"money_pay", amount}, {"gharar", QStringLiteral("200")},
+                               {"number_check", QStringLiteral("ch%1").arg(serial)}, {"babat", QStringLiteral("چك %1").arg(serial)}};
+            v.insert(v.end(), more.begin(), more.end());
+            test::treasury_rows::document(in, 1, 4, serial, v);
+        };
+        cheque(year(0), 1, QStringLiteral("1401/07/01"), 200);
+        cheque(year(0), 2, QStringLiteral("1401/02/01"), 100);
+        cheque(year(1), 1, QStringLiteral("1402/06/01"), 400);
+        cheque(year(1), 2, QStringLiteral("1402/01/05"), 300);
+        cheque(current(), 1, QStringLiteral("1403/08/01"), 700);
+        cheque(current(), 2, QStringLiteral("1403/01/01"), 500);
+        cheque(current(), 3, QStringLiteral("1403/05/01"), 600);
+        cheque(year(3), 1, QStringLiteral("1404/01/10"), 800);
+        cheque(current(), 4, QStringLiteral("1400/01/01"), 9000, {{"batel", 1}});
+        cheque(current(), 5, QStringLiteral("1400/01/01"), 9000, {{"gharar", QStringLiteral("201")}});
+        test::treasury_rows::document(current(), 1, 3, 6, {{"date", QStringLiteral("1400/01/01")}, {"money_pay", 9000},
+                                                           {"gharar", QStringLiteral("200")}});
     }
 
     void cleanupTestCase()
@@ -432,6 +471,161 @@ private slots:
         QVERIFY(contracts::film_book_lines(years, 1, *row_of(run, "300"), QString()).empty());
     }
 
+    static QString field_text(const print_form& form, const QString& name)
+    {
+        const report_control* c = form.layout().control(name);
+        return c ? c->text : QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<print_form> control_form(contracts::film_control_kind kind, const contracts::film_book_row& row,
+                                             const QStringList& up_to = {})
+    {
+        kit::report_years scoped = up_to.isEmpty() ? book_years() : kit::report_years::beside(current(), up_to);
+        kit::report_years every = kit::report_years::beside(current(), years_);
+        report_context context;
+        context.header_1 = QStringLiteral("موسسه نمونه");
+        return contracts::film_control_print(kind, current(), scoped, every, 1, row, context);
+    }
+
+    // The payment control: the recorded payments first, then the paid
+    // cheques of every year by date, fifteen lines and the total of all.
+    void payment_control()
+    {
+        const auto run = book();
+        const auto form = control_form(contracts::film_control_kind::payments, *row_of(run, "200"));
+        QCOMPARE(field_text(*form, "Label_company"), QStringLiteral("موسسه نمونه"));
+        for (int n = 1; n <= 10; ++n) {
+            QCOMPARE(field_text(*form, QStringLiteral("amount%1").arg(n)), QString::number(n));
+            QCOMPARE(field_text(*form, QStringLiteral("check_number%1").arg(n)), QStringLiteral("c%1").arg(n - 1));
+        }
+        const QStringList dates{"1401/02/01", "1401/07/01", "1402/01/05", "1402/06/01", "1403/01/01"};
+        for (int n = 11; n <= 15; ++n)
+            QCOMPARE(field_text(*form, QStringLiteral("date%1").arg(n)), dates.at(n - 11));
+        QCOMPARE(field_text(*form, "babat11"), QStringLiteral("چك 2"));
+        QCOMPARE(field_text(*form, "date16"), QStringLiteral("<none>"));
+        // 55 recorded and 3,600 in cheques, the 1404 one among them.
+        QCOMPARE(field_text(*form, "SUM_AMOUNT"), QStringLiteral("3,655"));
+        // No guarantee row, the licence mark from `moaf`; no share rows.
+        QCOMPARE(field_text(*form, "tazmin1"), QString());
+        QCOMPARE(field_text(*form, "tazmin2"), QStringLiteral("بله"));
+        QCOMPARE(field_text(*form, "parvaneh2"), QStringLiteral("بله"));
+        QCOMPARE(field_text(*form, "saham_center"), QString());
+        QCOMPARE(field_text(*form, "mot1"), QString());
+        {
+            QTemporaryDir dir;
+            const QString text = test::pdf_text(*form->run(), dir.filePath("control.pdf"));
+            QVERIFY2(text.contains(QStringLiteral("3,655")) && text.contains(QStringLiteral("1402/06/01")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("1403/05/01")), qPrintable(text));   // the sixth cheque, past line 15
+        }
+
+        const auto first = control_form(contracts::film_control_kind::payments, *row_of(run, "100"));
+        QCOMPARE(field_text(*first, "tazmin1"), QStringLiteral("بله"));
+        QCOMPARE(field_text(*first, "parvaneh1"), QStringLiteral("بله"));
+        // The later row of a place counts; no "ساير" row.
+        QCOMPARE(field_text(*first, "saham_center"), QStringLiteral("60"));
+        QCOMPARE(field_text(*first, "saham_taraf"), QStringLiteral("40"));
+        QCOMPARE(field_text(*first, "saham_sayar"), QString());
+        // Six of seven instalments, by their order.
+        QCOMPARE(field_text(*first, "ghast1"), QStringLiteral("1,000"));
+        QCOMPARE(field_text(*first, "ghast6"), QStringLiteral("6,000"));
+        QCOMPARE(field_text(*first, "ghast7"), QStringLiteral("<none>"));
+        QCOMPARE(field_text(*first, "mot4"), QStringLiteral("4,000"));
+        QCOMPARE(field_text(*first, "money_center"), QStringLiteral("1,260"));
+        QCOMPARE(field_text(*first, "clock"), QStringLiteral("1-35"));
+        QCOMPARE(field_text(*first, "no"), QStringLiteral("مستند-بلند"));
+        QCOMPARE(field_text(*first, "SUM_AMOUNT"), QString());
+    }
+
+    // The project cards over the ledgers up to the current year.
+    void project_cards_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("card") << int(contracts::film_control_kind::card) << QStringLiteral("30.95");
+        QTest::newRow("card 2") << int(contracts::film_control_kind::full_card) << QStringLiteral("30.95");
+    }
+    void project_cards()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, percent);
+        const auto k = contracts::film_control_kind(kind);
+        const auto run = book();
+        const auto form = control_form(k, *row_of(run, "100"));
+        QCOMPARE(field_text(*form, "money"), QStringLiteral("2,000"));
+        // The own share: the total less the valuation and supplements 1-3.
+        QCOMPARE(field_text(*form, "money_center"), QStringLiteral("1,000"));
+        QCOMPARE(field_text(*form, "sum_money_center"), QStringLiteral("1,260"));
+        QCOMPARE(field_text(*form, "ghast7"), QStringLiteral("7,000"));
+        QCOMPARE(field_text(*form, "ghast_name8"), QString());
+        QCOMPARE(field_text(*form, "ghast_name2"), QStringLiteral("شرط 2"));
+        QCOMPARE(field_text(*form, "mot3"), QStringLiteral("30"));
+        QCOMPARE(field_text(*form, "mot4"), QStringLiteral("<none>"));
+        // "*" kept and 900/0011 counted in the guarantees.
+        QCOMPARE(field_text(*form, "tazmin"), QStringLiteral("75"));
+        QCOMPARE(field_text(*form, "percent"), percent);
+        QCOMPARE(field_text(*form, "mdesc1"), QString());
+        QTemporaryDir dir;
+        const QString text = test::pdf_text(*form->run(), dir.filePath("card.pdf"));
+        // Three payment lines up to the current year, 1404's left out.
+        QVERIFY2(text.contains(QStringLiteral("1401/05/01")) && text.contains(QStringLiteral("1403/09/01")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("1404/01/10")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("1010")), qPrintable(text));   // the tracking number
+        if (k == contracts::film_control_kind::full_card) {
+            QCOMPARE(field_text(*form, "saham_ostan"), QString());
+            QCOMPARE(field_text(*form, "arzyabi"), QStringLiteral("200"));
+            QCOMPARE(field_text(*form, "mdebit"), QStringLiteral("390"));
+            QCOMPARE(field_text(*form, "hoson"), QStringLiteral("50"));
+            QCOMPARE(field_text(*form, "khales"), QStringLiteral("340"));
+            QCOMPARE(field_text(*form, "mandeh"), QStringLiteral("920"));
+        } else {
+            QCOMPARE(field_text(*form, "dsad"), QStringLiteral("390"));
+            QCOMPARE(field_text(*form, "hoson"), QStringLiteral("<none>"));
+        }
+    }
+
+    // The note of a card's many payments, in a year of their own; with no
+    // deposit the net is the gross, and a total of 0 prints "0".
+    void card_notes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("noted");
+        const int card = int(contracts::film_control_kind::card), full = int(contracts::film_control_kind::full_card);
+        QTest::newRow("card 2, 10") << full << 10 << false;
+        QTest::newRow("card 2, 11") << full << 11 << true;
+        QTest::newRow("card, 12") << card << 12 << false;
+        QTest::newRow("card, 13") << card << 13 << true;
+    }
+    void card_notes()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, lines);
+        QFETCH(bool, noted);
+        const QString spare = test::private_year(server_, true);
+        {
+            auto c = year_store::open(server_, spare);
+            test::create_tables(*c, film_tables);
+            test::ledger_rows::setup(*c, 1, {{"open_sanad", 1}, {"end_sanad", 2}});
+            for (int k = 0; k < lines; ++k)
+                paid(*c, 100 + k, QStringLiteral("5009"), 10);
+            contracts::film_book_row row;
+            row.serial = 99;
+            row.account = QStringLiteral("5009");
+            row.center_money = 0;
+            const auto form = control_form(contracts::film_control_kind(kind), row, {spare});
+            const int shown = kind == int(contracts::film_control_kind::full_card) ? 10 : 12;
+            QCOMPARE(field_text(*form, "mdesc1"),
+                     noted ? QStringLiteral("پرداختها بيش از %1 مورد ميباشد و فقط %1 مورد از آنها امکان نمايش داشت ").arg(shown)
+                           : QString());
+            QCOMPARE(field_text(*form, "percent"), QStringLiteral("0"));
+            if (kind == int(contracts::film_control_kind::full_card)) {
+                QCOMPARE(field_text(*form, "hoson"), QString());
+                QCOMPARE(field_text(*form, "khales"), field_text(*form, "mdebit"));
+            }
+        }
+        year_store::drop(server_, spare);
+    }
+
     // The screen as a person uses it: it opens on the fiscal year to
     // today and the running contracts without a run; a run lists them with
     // their sums, "فقط با پرداختي" narrows both lists, the summary's row
@@ -467,6 +661,8 @@ private slots:
 
         QVERIFY(screen.calculate());
         QCOMPARE(list->row_count(), 3);   // "A-1" has ended
+        // The list is the grid of its name the print button reads.
+        QCOMPARE(kit::screen_view(&screen).table(QStringLiteral("SSDBGrid1")), static_cast<QTableView*>(list));
         QCOMPARE(summary->row_count(), 3);
         QCOMPARE(screen.sum_label(QStringLiteral("sum_debit"))->text(), QStringLiteral("690"));
         QCOMPARE(screen.sum_label(QStringLiteral("sum_center_money"))->text(), QStringLiteral("6,960"));

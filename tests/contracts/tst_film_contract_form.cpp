@@ -27,6 +27,7 @@
 #include "masterdata/lists/list_form.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
+#include "tests/contracts/contract_screen_fixture.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -50,24 +51,11 @@ class tst_film_contract_form : public QObject {
     login_state state_;
     test::dialogue_recorder dialogues_;
 
-    void put(film_contract_form& form, const QString& box, const QVariant& value)
-    {
-        for (const kit::field_decl& d : form.declaration().fields)
-            if (d.box == box) {
-                kit::declared_fields::set_value(d, form.field(box), value);
-                return;
-            }
-        QFAIL(qPrintable(box));
-    }
+    void put(film_contract_form& form, const QString& box, const QVariant& value) { test::put_box(form, box, value); }
 
     void type_contract(film_contract_form& form, const QString& number)
     {
-        form.append();
-        put(form, QStringLiteral("mnumber"), number);
-        put(form, QStringLiteral("MDATE"), QStringLiteral("1403/02/01"));
-        put(form, QStringLiteral("mdate_begin"), QStringLiteral("1403/02/02"));
-        put(form, QStringLiteral("mdate_end"), QStringLiteral("1403/12/01"));
-        put(form, QStringLiteral("person_list"), QStringLiteral("11"));
+        test::type_contract_head(form, number);
         put(form, QStringLiteral("mcenter_money"), qlonglong(2500000));
     }
 
@@ -92,18 +80,13 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        QStringList tables = test::contract_own_tables + test::contract_film_tables;
-        tables << QStringList{QStringLiteral("file_person"), QStringLiteral("center"),      QStringLiteral("projeh"),
-                              QStringLiteral("list_group"),  QStringLiteral("list_desc"),   QStringLiteral("tables_status"),
-                              QStringLiteral("pictures"),    QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
-                              QStringLiteral("Kavon_inbox"), QStringLiteral("carbar_control"), QStringLiteral("File_setup"),
-                              QStringLiteral("center_setup"), QStringLiteral("projeh_setup")};
-        for (const auto& h : contract_kind().hanging)
-            if (!tables.contains(h.table))
-                tables << h.table;
-        for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
-            if (!tables.contains(p.table))
-                tables << p.table;
+        QStringList tables = test::contract_screen_tables(
+            test::contract_film_tables
+            + QStringList{QStringLiteral("file_person"), QStringLiteral("center"),      QStringLiteral("projeh"),
+                          QStringLiteral("list_group"),  QStringLiteral("list_desc"),   QStringLiteral("tables_status"),
+                          QStringLiteral("pictures"),    QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
+                          QStringLiteral("Kavon_inbox"), QStringLiteral("carbar_control"), QStringLiteral("File_setup"),
+                          QStringLiteral("center_setup"), QStringLiteral("projeh_setup")});
         tables << QStringLiteral("sale_book");
         fixture_.create(*conn_, tables);
     }
@@ -117,12 +100,7 @@ private slots:
         list_name(5, u("كارگردان يك"));
         list_name(64, u("فيلمنامه"));
         list_name(65, u("مستند"));
-        state_ = test::admin_session(conn_, 1, 1);
-        current_login() = state_;
-        rights_result r;
-        r.held.insert(contract_rights::update.toUpper());
-        r.held.insert(contract_rights::remove.toUpper());
-        current_rights().set(r);
+        state_ = test::contract_screen_session(conn_);
         dialogues_.start();
     }
 
@@ -158,6 +136,17 @@ private slots:
         again.show();
         QCOMPARE(again.field_as<QLineEdit>(QStringLiteral("mnumber"))->text().trimmed(), u("ف-100"));
         QCOMPARE(again.film_row()->cell(0, 1), u("احمدي"));
+        // The film row is the contract's one row, with none to add.
+        QCOMPARE(again.film_row()->rowCount(), 1);
+        // A centre number and a progress of 0 show as empty boxes; the
+        // centre number typed is stored and shown.
+        QCOMPARE(again.field_as<QLineEdit>(QStringLiteral("mcenter_number"))->text(), QString());
+        QCOMPARE(again.field_as<QLineEdit>(QStringLiteral("mpercent_projeh"))->text(), QString());
+        put(again, QStringLiteral("mcenter_number"), QStringLiteral("14"));
+        QVERIFY(again.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT center_number FROM gharar_sanad WHERE serial = 1")).toInt(), 14);
+        QCOMPARE(again.field_as<QLineEdit>(QStringLiteral("mcenter_number"))->text(), QStringLiteral("14"));
+        QCOMPARE(again.film_row()->rowCount(), 1);
         QCOMPARE(again.supplement_number(1)->text(), u("م-1"));
         QCOMPARE(again.supplement_date(1)->date_text(), QStringLiteral("1403/05/01"));
         QCOMPARE(again.supplement_money(1)->amount(), qint64(49382));

@@ -12,6 +12,7 @@
 #include "database/store/register_locks.h"
 #include "database/store/register_store.h"
 #include "database/store/store_texts.h"
+#include "tests/contracts/contract_register_fixture.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
@@ -96,22 +97,7 @@ class tst_film_contract_register : public QObject {
 
     void quote(const QString& table, const QString& number, qint64 kind = 1, qint64 serial = 9)
     {
-        const QString c = QStringLiteral("company");
-        if (table == QLatin1String("kavon_sanad")) {
-            test::put_row(*conn_, table, {{c, 1}, {QStringLiteral("no_sanad"), kind},
-                                          {QStringLiteral("daftar_num"), serial}, {QStringLiteral("gharar"), number}});
-        } else if (table == QLatin1String("sale_book_radif")) {
-            test::put_row(*conn_, QStringLiteral("sale_book"), {{c, 1}, {QStringLiteral("no_sanad"), kind},
-                                                                {QStringLiteral("serial"), serial},
-                                                                {QStringLiteral("factor"), serial + 1000}});
-            test::put_row(*conn_, table, {{c, 1}, {QStringLiteral("no_sanad"), kind},
-                                          {QStringLiteral("serial"), serial}, {QStringLiteral("gharar"), number}});
-        } else if (table == QLatin1String("nagad_sanad") || table == QLatin1String("stock_book_radif")) {
-            test::put_row(*conn_, table, {{c, 1}, {QStringLiteral("no_sanad"), kind},
-                                          {QStringLiteral("serial"), serial}, {QStringLiteral("gharar"), number}});
-        } else {
-            test::put_row(*conn_, table, {{c, 1}, {QStringLiteral("serial"), serial}, {QStringLiteral("gharar"), number}});
-        }
+        test::quote_contract(*conn_, table, number, kind, 1, serial);
     }
 
 private slots:
@@ -341,21 +327,7 @@ private slots:
         for (int n = 1; n <= 3; ++n)
             save_new(QStringLiteral("ف-%1").arg(n), QStringLiteral("1403/02/0%1").arg(n));
         store::register_store s = films();
-        save_outcome out;
-        if (serial == 0) {
-            out = s.save(typed(QStringLiteral("ف-4"), date), nullptr);
-        } else {
-            const std::optional<declared_record> loaded = s.load(serial);
-            declared_record r = *loaded;
-            r.row.set(QStringLiteral("date"), date);
-            out = s.save(r, &*loaded);
-        }
-        if (message.isEmpty()) {
-            QVERIFY2(out.ok(), qPrintable(out.message));
-        } else {
-            QCOMPARE(out.message, message);
-            QCOMPARE(out.focus, QStringLiteral("MDATE"));
-        }
+        test::check_dated_save(s, serial, date, [&](const QString& d) { return typed(QStringLiteral("ف-4"), d); }, message);
     }
 
     // A quoted number changed: the use and the keeping told, the old
@@ -380,19 +352,9 @@ private slots:
     void two_stations_get_two_serials()
     {
         save_new(QStringLiteral("ف-1"));
-        QString failure;
-        save_outcome theirs;
-        save_outcome mine;
-        QVERIFY(test::while_first_holds(
-            *conn_, failure,
-            [&] { mine = films().save(typed(QStringLiteral("ف-2"), QStringLiteral("1403/02/02")), nullptr); },
-            [&](connection& conn2) {
-                theirs = films(conn2).save(typed(QStringLiteral("ف-3"), QStringLiteral("1403/02/03")), nullptr);
-            }));
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY2(mine.ok() && theirs.ok(), qPrintable(mine.message + theirs.message));
-        QCOMPARE(mine.key.toLongLong(), qint64(2));
-        QCOMPARE(theirs.key.toLongLong(), qint64(3));
+        test::new_contracts_at_once(*conn_, [&](connection& conn, int n) {
+            return films(conn).save(typed(QStringLiteral("ف-%1").arg(n), QStringLiteral("1403/02/0%1").arg(n)), nullptr);
+        });
     }
 
     // A station saves the contract it loaded while another changes the

@@ -436,6 +436,31 @@ private slots:
         QCOMPARE(at(3), std::pair(-1, 0));
     }
 
+    // A grid of one fixed row (a record's own columns): shown empty, filled,
+    // typed into and emptied it keeps that one row, Delete removes none.
+    void line_grid_keeps_fixed_rows()
+    {
+        using column = line_grid::column;
+        line_grid grid(QStringLiteral("SSDBGrid_film"),
+                       {column{QStringLiteral("name"), QStringLiteral("نام"), 10}, column{QStringLiteral("no"), QStringLiteral("نوع"), 10}});
+        grid.set_fixed_rows(1);
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.lines(), (std::vector<QStringList>{{QString(), QString()}}));
+        grid.set_lines({{QStringLiteral("الف"), QStringLiteral("ب")}});
+        QCOMPARE(grid.rowCount(), 1);
+        grid.item(0, 1)->setText(QStringLiteral("ج"));
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.lines(), (std::vector<QStringList>{{QStringLiteral("الف"), QStringLiteral("ج")}}));
+        grid.setCurrentCell(0, 0);
+        grid.selectRow(0);
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.cell(0, 0), QStringLiteral("الف"));
+        grid.clear_lines();
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.cell(0, 0), QString());
+    }
+
     // A grid column that picks from a list of codes and names: the list is
     // read each time it opens, a chosen or typed name fills the code, a
     // blank empties it, and a name the list does not hold is refused with
