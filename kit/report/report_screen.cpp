@@ -234,18 +234,14 @@ void report_screen::build()
     }
     // Without a main query the grid is never filled: it answers to no name,
     // so that a sheet of the main grid's name is the one the screen's
-    // readers (the print button's conditions, its rows) find.
+    // readers (the print and export buttons, their conditions) find.
     grid_ = new data_grid(decl_.rows ? decl_.main_grid : QString(), this);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     main_place->addWidget(grid_, 3);
-    // Without a main query the filters stand over the sheets alone; the
-    // unused grid takes no name, so a sheet of the main grid's name is the
-    // one the print and export buttons find.
-    if (!decl_.rows) {
+    // Without a main query the filters stand over the sheets alone.
+    if (!decl_.rows)
         grid_->hide();
-        grid_->setObjectName(QString());
-    }
     shown_ = new report_shown_rows(decl_.columns, decl_.red_when_negative, this);
     if (!decl_.totals.empty()) {
         auto* sums = new QHBoxLayout;
