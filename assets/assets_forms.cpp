@@ -15,6 +15,9 @@
 #include "assets/depreciation/depreciation_run_form.h"
 #include "assets/depreciation/production_form.h"
 #include "assets/depreciation/repair_form.h"
+
+// Reports
+#include "assets/reports/asset_report_screens.h"
 #include "services/login_state.h"
 
 namespace kavon::assets {
@@ -66,6 +69,9 @@ void register_asset_forms()
     kit::add_record_screen<repair_form>(QStringLiteral("amval_tamir"), true);
 
     register_asset_admin_forms();
+
+    // The reports the asset report tree opens.
+    register_asset_reports();
 }
 
 } // namespace kavon::assets

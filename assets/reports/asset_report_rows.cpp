@@ -8,6 +8,7 @@
 #include "assets/depreciation/depreciation_run.h"
 #include "database/connection.h"
 #include "database/empty_date.h"
+#include "database/store/settings_row.h"
 
 namespace kavon::assets {
 
@@ -42,6 +43,27 @@ QString month_end(connection& conn, short company, const QString& month_box, int
     const int month = month_number(month_box);
     const asset_period p = period_of(start_month(conn, company), month ? month : 1, fiscal_year);
     return month ? p.last_day : p.year + QStringLiteral("/00/00");
+}
+
+std::pair<QString, QString> holding_dates(connection& conn, short company)
+{
+    const auto span = conn.rows(QStringLiteral("SELECT MIN(date), MAX(date) FROM amval_sanad WHERE company = ?"),
+                                {int(company)});
+    if (span.empty() || span.front().value(0).isNull())
+        return {empty_date_text, empty_date_text};
+    // The settings row is read as it stands, its defaults when missing.
+    static const store::settings_decl setup = [] {
+        store::settings_decl d;
+        d.table = QStringLiteral("amval_setup");
+        d.columns = {QStringLiteral("check_date_report")};
+        return d;
+    }();
+    store::login who;
+    who.conn = &conn;
+    who.company = company;
+    const int rule = store::settings_row(setup, who).peek().value(QStringLiteral("check_date_report")).toInt();
+    const QString first = span.front().value(0).toString(), last = span.front().value(1).toString();
+    return {rule == 1 ? first : last, last};
 }
 
 std::vector<part_depreciation> depreciation_by_part(connection& conn, short company, depreciation_part part,

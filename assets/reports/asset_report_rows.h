@@ -21,6 +21,11 @@ namespace kavon::assets {
 // box gives the year (as for the first month) and "/00/00".
 QString month_end(connection& conn, short company, const QString& month_box, int fiscal_year);
 
+// The service dates a holdings screen opens with: the latest card date as
+// the to-date, the earliest (`check_date_report` 1, also without a settings
+// row) or the latest as the from-date; both the empty mask without a card.
+std::pair<QString, QString> holding_dates(connection& conn, short company);
+
 // The part of the organisation a depreciation row is stamped with.
 enum class depreciation_part { center, projeh, stock };
 
