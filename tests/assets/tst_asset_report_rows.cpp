@@ -123,6 +123,41 @@ private slots:
         QCOMPARE(month_end(*conn_, company, month, 1402), expected);
     }
 
+    // The holdings open on the earliest service date under rule 1 (also
+    // without a settings row), on the latest under any other; the empty
+    // mask without a card.
+    void holding_dates_data()
+    {
+        QTest::addColumn<short>("company");
+        QTest::addColumn<int>("rule");   // -1: no settings row
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("rule 1") << short(11) << 1 << "1401/05/05" << "1402/02/02";
+        QTest::newRow("rule 0") << short(11) << 0 << "1402/02/02" << "1402/02/02";
+        QTest::newRow("no settings row") << short(11) << -1 << "1401/05/05" << "1402/02/02";
+        QTest::newRow("no card") << short(12) << 1 << mask << mask;
+    }
+
+    void holding_dates()
+    {
+        QFETCH(short, company);
+        QFETCH(int, rule);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        conn_->exec(QStringLiteral("DELETE FROM amval_setup WHERE company IN (11, 12)"));
+        conn_->exec(QStringLiteral("DELETE FROM amval_sanad WHERE company = 11"));
+        if (rule >= 0)
+            test::put_row(*conn_, QStringLiteral("amval_setup"), {{"company", company}, {"check_date_report", rule}});
+        for (const char* date : {"1402/02/02", "1401/05/05", "1401/12/01"})
+            test::put_row(*conn_, QStringLiteral("amval_sanad"),
+                          {{"company", 11}, {"label", date}, {"date", date}});
+        const auto got = assets::holding_dates(*conn_, company);
+        QCOMPARE(got.first, from);
+        QCOMPARE(got.second, to);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_setup WHERE company = ?"), {company}).toInt(),
+                 rule >= 0 ? 1 : 0);
+    }
+
     void depreciation_by_part_data()
     {
         QTest::addColumn<depreciation_part>("part");

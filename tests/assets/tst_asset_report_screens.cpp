@@ -18,6 +18,7 @@
 #include "kit/report/report_totals_bar.h"
 #include "kit/search/search_panel.h"
 #include "services/data/persian_date_edit.h"
+#include "services/data/pick_lists.h"
 #include "services/reports/page_items.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
@@ -350,6 +351,63 @@ private slots:
         for (const char* form : {"amval_sood_sale", "amval_sood_asghat"})
             render(assets::disposal_report(QString::fromLatin1(form)), [](kit::computed_report_screen& s) { s.calculate(); });
         QCOMPARE(printed, 13);
+    }
+
+    // A holdings print over three pages and more: its last running total
+    // is the screen's total.
+    void a_long_holdings_print()
+    {
+        test::put_row(*conn_, QStringLiteral("center"), {{"company", 1}, {"center_code", "C3"}, {"center_name", "مركز بزرگ"}});
+        for (int i = 1; i <= 150; ++i) {
+            const QString part = QStringLiteral("Q%1").arg(i, 3, 10, QLatin1Char('0'));
+            test::put_row(*conn_, QStringLiteral("stock_part"), {{"company", 1}, {"number", part}, {"name", part}});
+            card(qPrintable(QStringLiteral("L") + part), {{"part", part}, {"center", "C3"}, {"kharid_price", i}, {"tamam", 1000}});
+        }
+        conn_->exec(QStringLiteral("UPDATE amval_sanad SET projeh = 'C3' WHERE center = 'C3'"));
+        test::put_row(*conn_, QStringLiteral("projeh"), {{"company", 1}, {"projeh_code", "C3"}, {"projeh_name", "پروژه بزرگ"}});
+        update_tables_status(*conn_, QStringLiteral("projeh"), 1);
+        auto s = open(assets::holdings_report(QStringLiteral("amval_cardex_projeh")));
+        choose(s->named_grid(QStringLiteral("SSDBGrid2")), QStringLiteral("projeh_code"), QStringLiteral("C3"));
+        QCOMPARE(s->total_text(QStringLiteral("sum_tamam")), QStringLiteral("150,000"));
+        auto preview = print(*s, QStringLiteral("amval_cardex_projeh_REP"));
+        QVERIFY(preview);
+        const report_document& doc = *preview->document();
+        QVERIFY2(doc.page_count() >= 3, qPrintable(QString::number(doc.page_count())));
+        const auto page_has = [&](int page, const QString& text) {
+            for (const page_item& i : doc.page(page).items)
+                if (i.type == page_item::kind::text && i.text.trimmed() == text)
+                    return true;
+            return false;
+        };
+        QVERIFY(page_has(doc.page_count() - 1, QStringLiteral("150,000")));
+        QVERIFY(page_has(doc.page_count() - 1, s->total_text(QStringLiteral("sum_kharid"))));
+        QVERIFY(!page_has(0, QStringLiteral("150,000")));
+        conn_->exec(QStringLiteral("DELETE FROM amval_sanad WHERE center = 'C3'"));
+    }
+
+    // The sale and the roll-forward printed after their boxes changed: the
+    // headers show what the rows were computed with.
+    void prints_echo_the_computed_inputs()
+    {
+        auto sale = open(assets::disposal_report(QStringLiteral("amval_sood_sale")));
+        set_box(*sale, QStringLiteral("mdate1"), QStringLiteral("1402/04/01"));
+        QVERIFY(sale->calculate());
+        set_box(*sale, QStringLiteral("mdate1"), QStringLiteral("1402/12/01"));
+        auto preview = print(*sale, QStringLiteral("amval_sood_sale_REP"));
+        QVERIFY(preview);
+        QStringList texts = printed_texts(*preview->document());
+        QVERIFY2(texts.contains(QStringLiteral("1402/04/01")), qPrintable(texts.join(u'|')));
+        QVERIFY(!texts.contains(QStringLiteral("1402/12/01")));
+
+        auto roll = open(assets::rollforward_report());
+        set_box(*roll, QStringLiteral("mah"), QStringLiteral("مهر"));
+        QVERIFY(roll->calculate());
+        set_box(*roll, QStringLiteral("mah"), QStringLiteral("دي"));
+        preview = print(*roll, QStringLiteral("amval_moein_tafsili_rep"));
+        QVERIFY(preview);
+        texts = printed_texts(*preview->document());
+        QVERIFY(texts.contains(QStringLiteral("مهر")));
+        QVERIFY(!texts.contains(QStringLiteral("دي")));
     }
 
     // The roll-forward prints its grouped header over the column captions.
