@@ -7,6 +7,7 @@
 
 #include "assets/depreciation/depreciation_run.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/empty_date.h"
 #include "database/store/settings_row.h"
 
@@ -32,6 +33,10 @@ part_table part_of(depreciation_part part)
 }
 
 qint64 whole(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
+
+// A column tested row by row, never read through an index of it: a bound
+// that keeps most rows of a statement reading them all.
+QString tested(connection& conn, const char* column) { return conn.sql().row_tested_sql(QString::fromLatin1(column)); }
 
 // A date box's text as the cards store an empty date: the mask.
 QString as_stored(const QString& typed) { return is_blank_date(typed) ? empty_date_text : typed; }
@@ -78,11 +83,15 @@ std::vector<part_depreciation> depreciation_by_part(connection& conn, short comp
     }
     // The sums are cast back to whole numbers: a server sums 64-bit values
     // into decimals.
+    values << int(company);
+    // The rows summed by their stamped code first (along the index led by
+    // the company and the code), then named by the part table.
     const QString sql =
-        QStringLiteral("SELECT p.%2, p.%3, CAST(SUM(CASE WHEN a.date = ? THEN a.asset ELSE 0 END) AS BIGINT), "
-                       "CAST(SUM(CASE WHEN a.date <= ? THEN a.asset ELSE 0 END) AS BIGINT) "
-                       "FROM %1 p JOIN amval_asset a ON a.company = p.company AND a.%4 = p.%2 "
-                       "WHERE p.company = ?%5 GROUP BY p.%2, p.%3 ORDER BY p.%2, p.%3")
+        QStringLiteral("SELECT p.%2, p.%3, x.m, x.y FROM (SELECT a.%4 AS code, "
+                       "CAST(SUM(CASE WHEN a.date = ? THEN a.asset ELSE 0 END) AS BIGINT) AS m, "
+                       "CAST(SUM(CASE WHEN a.date <= ? THEN a.asset ELSE 0 END) AS BIGINT) AS y "
+                       "FROM amval_asset a WHERE a.company = ?%5 GROUP BY a.%4) x "
+                       "JOIN %1 p ON p.company = ? AND p.%2 = x.code ORDER BY p.%2, p.%3")
             .arg(QLatin1String(t.table), QLatin1String(t.code), QLatin1String(t.name), QLatin1String(t.stamped), more);
     std::vector<part_depreciation> out;
     for (const QVariantList& r : conn.rows(sql, values))
@@ -133,9 +142,9 @@ std::vector<account_rollforward> account_rollforwards(connection& conn, short co
                        "CAST(SUM(CASE WHEN %1 THEN s.asset + s.asset_first ELSE 0 END) AS BIGINT), "
                        "CAST(SUM(CASE WHEN %1 THEN s.asset ELSE 0 END) AS BIGINT), "
                        "CAST(SUM(CASE WHEN %1 THEN 0 ELSE s.asset_before END) AS BIGINT) "
-                       "FROM amval_sanad s WHERE s.company = ? AND s.final = ? AND s.date <= ? "
+                       "FROM amval_sanad s WHERE s.company = ? AND s.final = ? AND %2 <= ? "
                        "GROUP BY s.moein ORDER BY s.moein")
-            .arg(disposed);
+            .arg(disposed, tested(conn, "s.date"));
     const QVariantList cards_values{end, end, end, end, end, end, end, end, end, int(company), QStringLiteral("1"), end};
     std::vector<account_rollforward> out;
     QHash<QString, size_t> at;
@@ -163,10 +172,10 @@ std::vector<account_rollforward> account_rollforwards(connection& conn, short co
     // value of those whose card was disposed of by then.
     const QString rows_sql =
         QStringLiteral("SELECT a.moein, CAST(SUM(a.add_asset) AS BIGINT), CAST(SUM(a.asset) AS BIGINT), "
-                       "CAST(SUM(CASE WHEN EXISTS (SELECT 1 FROM amval_sanad s WHERE s.company = a.company "
+                       "CAST(SUM(CASE WHEN a.add_asset = 0 THEN 0 WHEN EXISTS (SELECT 1 FROM amval_sanad s WHERE s.company = a.company "
                        "AND s.label = a.label AND %1) THEN a.add_asset ELSE 0 END) AS BIGINT) "
-                       "FROM amval_asset a WHERE a.company = ? AND a.date <= ? GROUP BY a.moein")
-            .arg(disposed);
+                       "FROM amval_asset a WHERE a.company = ? AND %2 <= ? GROUP BY a.moein")
+            .arg(disposed, tested(conn, "a.date"));
     std::map<QString, std::array<qint64, 3>> rows;
     for (const QVariantList& r : conn.rows(rows_sql, {end, end, int(company), end}))
         rows[r.value(0).toString()] = {whole(r.value(1)), whole(r.value(2)), whole(r.value(3))};

@@ -325,14 +325,16 @@ kit::computed_report_decl make_disposal(const disposal_variant& v)
         kit::computed_rows out;
         std::vector<QVariantList>& rows = out.rows[summary_grid];
         rows.reserve(size_t(cards.size()));
+        const int label = cards.column(QStringLiteral("label")), name = cards.column(QStringLiteral("label_name")),
+                  part = cards.column(QStringLiteral("part")), tamam = cards.column(QStringLiteral("tamam")),
+                  daftar = cards.column(QStringLiteral("daftar"));
+        // The amounts read by name once a card, from its own columns only.
+        QVariantMap card;
         for (const QVariantList& c : cards.rows()) {
-            QVariantMap card;
-            for (int i = 0; i < cards.columns().size(); ++i)
-                card.insert(cards.columns().at(i), c.value(i));
-            rows.push_back({card.value(QStringLiteral("part")).toString().trimmed(),
-                            card.value(QStringLiteral("label")).toString().trimmed(),
-                            card.value(QStringLiteral("label_name")).toString().trimmed(),
-                            card.value(QStringLiteral("tamam")), card.value(QStringLiteral("daftar")),
+            for (const char* column : {"daftar", "sale_price", "sale_money", "asghat_money"})
+                card.insert(QString::fromLatin1(column), c.value(cards.column(QString::fromLatin1(column))));
+            rows.push_back({c.value(part).toString().trimmed(), c.value(label).toString().trimmed(),
+                            c.value(name).toString().trimmed(), c.value(tamam), c.value(daftar),
                             disposal_amount(kind, card), disposal_result(kind, card)});
         }
         const disposal_totals sums = disposal_sums(who.db(), who.company, kind, from, to);
