@@ -26,6 +26,7 @@
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
 #include "services/ui/busy.h"
+#include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
@@ -55,6 +56,7 @@ computed_report_screen::computed_report_screen(const computed_report_decl& decl,
     : QWidget(parent), decl_(decl), state_(state)
 {
     build();
+    resize(twips(decl_.width), twips(decl_.height));
     open();
 }
 

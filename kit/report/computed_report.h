@@ -137,6 +137,9 @@ struct computed_report_decl {
     QString card_grid{};
     QString card_caption{};
     std::vector<computed_print> prints{};
+    // The designed size, in twips, that the opening enlarges by the zoom.
+    int width = 12000;
+    int height = 8000;
 };
 
 class computed_report_screen : public QWidget {
