@@ -46,7 +46,7 @@ constexpr int items = 2000, centres = 100, rooms = 200;
 QString code(const char* prefix, qint64 i) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i); }
 
 // Cards spread over the items, centres, projects, warehouses and rooms;
-// 10,000 sold in the year, one in thirty scrapped; each card
+// 10,000 sold in the year and as many others scrapped; each card
 // depreciated in the ninth month, one in five in the eighth too.
 void fill(connection& conn, qint64 n)
 {
@@ -57,24 +57,24 @@ void fill(connection& conn, qint64 n)
         for (int i = 0; i < items; ++i)
             parts.add({1, code("P", i), QStringLiteral("كالا %1").arg(i), QStringLiteral("عدد")});
         parts.finish();
-        bulk_inserter c(conn, QStringLiteral("center"),
-                        {QStringLiteral("company"), QStringLiteral("center_code"), QStringLiteral("center_name")});
-        bulk_inserter p(conn, QStringLiteral("projeh"),
-                        {QStringLiteral("company"), QStringLiteral("projeh_code"), QStringLiteral("projeh_name")});
-        bulk_inserter s(conn, QStringLiteral("stock_stock"),
-                        {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("name")});
-        for (int i = 0; i < centres; ++i) {
-            c.add({1, code("C", i), QStringLiteral("مركز %1").arg(i)});
-            p.add({1, code("J", i), QStringLiteral("پروژه %1").arg(i)});
-            s.add({1, code("W", i), QStringLiteral("انبار %1").arg(i)});
-        }
-        c.finish();
-        p.finish();
-        s.finish();
+        // One inserter at a time: a server copies one table at a time on
+        // a connection.
+        const auto parts_of = [&](const char* table, const char* key, const char* name, const char* prefix,
+                                  const char* caption) {
+            bulk_inserter b(conn, QString::fromLatin1(table),
+                            {QStringLiteral("company"), QString::fromLatin1(key), QString::fromLatin1(name)});
+            for (int i = 0; i < centres; ++i)
+                b.add({1, code(prefix, i), QStringLiteral("%1 %2").arg(QString::fromUtf8(caption)).arg(i)});
+            b.finish();
+        };
+        parts_of("center", "center_code", "center_name", "C", "مركز");
+        parts_of("projeh", "projeh_code", "projeh_name", "J", "پروژه");
+        parts_of("stock_stock", "serial", "name", "W", "انبار");
         bulk_inserter lists(conn, QStringLiteral("list_group"),
-                            {QStringLiteral("company"), QStringLiteral("code"), QStringLiteral("explain"), QStringLiteral("radif")});
+                            {QStringLiteral("company"), QStringLiteral("code"), QStringLiteral("explain"), QStringLiteral("radif"),
+                             QStringLiteral("number")});
         for (int i = 0; i < rooms; ++i)
-            lists.add({1, 32, code("R", i), i + 1});
+            lists.add({1, 32, code("R", i), QString::number(i + 1), QString::number(i + 1)});
         lists.finish();
         bulk_inserter accounts(conn, QStringLiteral("amval_moein"),
                                {QStringLiteral("company"), QStringLiteral("number"), QStringLiteral("name")});
@@ -91,11 +91,11 @@ void fill(connection& conn, qint64 n)
                              QStringLiteral("asset_first"), QStringLiteral("date"), QStringLiteral("final"),
                              QStringLiteral("sale"), QStringLiteral("sale_date"), QStringLiteral("sale_price"),
                              QStringLiteral("asghat"), QStringLiteral("asghat_date"), QStringLiteral("asghat_money")});
-        // 10,000 cards sold in the year, whatever the count, spread over
-        // its months.
+        // 10,000 cards sold in the year and 10,000 others scrapped,
+        // whatever the count, spread over its months.
         const qint64 step = std::max<qint64>(1, n / 10000);
         for (qint64 i = 0; i < n; ++i) {
-            const bool sold = i % step == 0 && i / step < 10000, scrapped = i % 30 == 1;
+            const bool sold = i % step == 0 && i / step < 10000, scrapped = i % step == 1 % step && i / step < 10000 && !sold;
             const qint64 k = i / step;
             const QString day = QStringLiteral("1402/%1/%2").arg(k % 12 + 1, 2, 10, QChar(u'0')).arg(k % 28 + 1, 2, 10, QChar(u'0'));
             cards.add({1, code("L", i), QStringLiteral("دارايي %1").arg(i), code("P", i % items), code("C", i % centres),
