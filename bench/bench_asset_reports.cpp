@@ -132,14 +132,6 @@ login_state report_session(const std::shared_ptr<connection>& conn)
     return state;
 }
 
-void set_box(kit::computed_report_screen& s, const QString& box, const QString& text)
-{
-    QWidget* w = s.panel()->box(box);
-    if (auto* date = qobject_cast<persian_date_edit*>(w))
-        date->set_date_text(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
-        combo->setCurrentText(text);
-}
 
 const kit::computed_report_decl& decl_of(const QString& form)
 {
@@ -160,7 +152,7 @@ std::unique_ptr<kit::computed_report_screen> filled(QApplication& app, const QSt
     s->show();
     app.processEvents();
     if (s->panel() && s->panel()->box(QStringLiteral("mah")))
-        set_box(*s, QStringLiteral("mah"), QStringLiteral("آذر"));
+        s->set_input(QStringLiteral("mah"), QStringLiteral("آذر"));
     if (!form.startsWith(QLatin1String("amval_cardex")))
         s->calculate();
     if (form.startsWith(QLatin1String("amval_asset")))

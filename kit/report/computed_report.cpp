@@ -181,15 +181,8 @@ void computed_report_screen::open()
     const store::login who = store_login(state_);
     if (decl_.opening && panel_) {
         try {
-            for (const auto& [box, text] : decl_.opening(who)) {
-                QWidget* w = panel_->box(box);
-                if (auto* date = qobject_cast<persian_date_edit*>(w))
-                    date->set_date_text(text);
-                else if (auto* combo = qobject_cast<QComboBox*>(w))
-                    combo->setCurrentText(text);
-                else if (auto* line = qobject_cast<QLineEdit*>(w))
-                    line->setText(text);
-            }
+            for (const auto& [box, text] : decl_.opening(who))
+                set_input(box, text);
         } catch (const db_error& e) {
             report_db_error(e);
         }
@@ -271,6 +264,17 @@ report_inputs computed_report_screen::inputs() const
             out.insert(f.box + QStringLiteral("_code"), panel_->party_code(f.box));
     }
     return out;
+}
+
+void computed_report_screen::set_input(const QString& box, const QString& text)
+{
+    QWidget* w = panel_ ? panel_->box(box) : nullptr;
+    if (auto* date = qobject_cast<persian_date_edit*>(w))
+        date->set_date_text(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->setCurrentText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setText(text);
 }
 
 report_inputs computed_report_screen::used_inputs(const QString& grid) const

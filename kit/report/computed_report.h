@@ -157,6 +157,8 @@ public:
 
     // The boxes as they stand.
     report_inputs inputs() const;
+    // Puts a text in a box as the person would type or pick it.
+    void set_input(const QString& box, const QString& text);
     // The inputs the grid's rows were computed with (empty before).
     report_inputs used_inputs(const QString& grid) const;
     // Runs a trigger as its event does; false when a box was refused or

@@ -18,18 +18,6 @@ Q_DECLARE_METATYPE(kavon::test::row_values)
 
 namespace {
 
-// `base` with the columns of `more` given or replaced.
-test::row_values merged(test::row_values base, const test::row_values& more)
-{
-    for (const auto& [column, value] : more) {
-        const auto at = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == column; });
-        if (at != base.end())
-            at->second = value;
-        else
-            base.emplace_back(column, value);
-    }
-    return base;
-}
 
 const QString mask = QStringLiteral("    /  /  ");
 
@@ -274,7 +262,7 @@ private slots:
         test::row_values v{{"company", company}, {"label", "A"},          {"final", "1"},         {"date", "1402/01/01"},
                            {"moein", "M1"},      {"tamam", 1000},         {"asset_first", 200},   {"asset_before", 50},
                            {"asset", 20}};
-        test::put_row(*conn_, QStringLiteral("amval_sanad"), merged(v, card));
+        test::put_row(*conn_, QStringLiteral("amval_sanad"), test::merged(v, card));
         if (other_card)
             test::put_row(*conn_, QStringLiteral("amval_sanad"),
                           {{"company", company}, {"label", "B"}, {"final", "1"}, {"date", "1402/01/01"}, {"moein", "M1"}});
@@ -383,7 +371,7 @@ private:
     {
         const auto card = [this](const char* label, const test::row_values& more) {
             test::put_row(*conn_, QStringLiteral("amval_sanad"),
-                          merged({{"company", 7}, {"label", label}, {"final", "1"}, {"tamam", 100}}, more));
+                          test::merged({{"company", 7}, {"label", label}, {"final", "1"}, {"tamam", 100}}, more));
         };
         card("S1", {{"sale", 1}, {"sale_date", "1402/03/01"}, {"sale_price", 1000}, {"sale_money", 100},
                     {"daftar", 700}, {"tamam", 1500}});

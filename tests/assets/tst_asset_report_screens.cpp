@@ -59,14 +59,6 @@ void choose(kit::data_grid* grid, const QString& field, const QString& value)
     QFAIL(qPrintable(QStringLiteral("no row ") + value));
 }
 
-void set_box(kit::computed_report_screen& s, const QString& box, const QString& text)
-{
-    QWidget* w = s.panel()->box(box);
-    if (auto* date = qobject_cast<persian_date_edit*>(w))
-        date->set_date_text(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
-        combo->setCurrentText(text);
-}
 
 const kit::computed_print& print_of(const kit::computed_report_decl& d, const QString& form)
 {
@@ -98,15 +90,9 @@ class tst_asset_report_screens : public QObject {
 
     void card(const char* label, const test::row_values& more)
     {
-        test::row_values v{{"company", 1}, {"label", label}, {"label_name", QStringLiteral("دارايي ") + label},
-                           {"final", "1"}, {"date", "1402/01/10"}};
-        for (const auto& m : more) {
-            auto at = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.first == m.first; });
-            if (at != v.end())
-                at->second = m.second;
-            else
-                v.push_back(m);
-        }
+        const test::row_values v = test::merged({{"company", 1}, {"label", label}, {"label_name", QStringLiteral("دارايي ") + label},
+                                                 {"final", "1"}, {"date", "1402/01/10"}},
+                                                more);
         test::put_row(*conn_, QStringLiteral("amval_sanad"), v);
     }
 
@@ -171,19 +157,19 @@ private slots:
         QCOMPARE(shown(grid, 0, QStringLiteral("fee")), QStringLiteral("100"));
         QCOMPARE(s->total_text(QStringLiteral("sum_kharid")), QStringLiteral("201"));
         QCOMPARE(s->total_text(QStringLiteral("sum_quantity")), QStringLiteral("2"));
-        set_box(*s, QStringLiteral("mdate1"), QStringLiteral("1402/03/01"));
+        s->set_input(QStringLiteral("mdate1"), QStringLiteral("1402/03/01"));
         QCOMPARE(s->total_text(QStringLiteral("sum_kharid")), QStringLiteral("201"));
         choose(s->named_grid(QStringLiteral("SSDBGrid2")), QStringLiteral("center_code"), QStringLiteral("C2"));
         QCOMPARE(grid->row_count(), 0);
         QCOMPARE(s->total_text(QStringLiteral("sum_tamam")), QStringLiteral("0"));
-        set_box(*s, QStringLiteral("mdate1"), QStringLiteral("1402/01/01"));
+        s->set_input(QStringLiteral("mdate1"), QStringLiteral("1402/01/01"));
         choose(s->named_grid(QStringLiteral("SSDBGrid2")), QStringLiteral("center_code"), QStringLiteral("C1"));
         QCOMPARE(s->total_text(QStringLiteral("sum_kharid")), QStringLiteral("201"));
         choose(s->named_grid(QStringLiteral("SSDBGrid2")), QStringLiteral("center_code"), QStringLiteral("C2"));
         QCOMPARE(shown(grid, 0, QStringLiteral("part")), QStringLiteral("P2"));
         QCOMPARE(s->total_text(QStringLiteral("sum_tamam")), QStringLiteral("600"));
         // A date after every card: no line, and "0".
-        set_box(*s, QStringLiteral("mdate1"), QStringLiteral("1403/01/01"));
+        s->set_input(QStringLiteral("mdate1"), QStringLiteral("1403/01/01"));
         choose(s->named_grid(QStringLiteral("SSDBGrid2")), QStringLiteral("center_code"), QStringLiteral("C1"));
         QCOMPARE(grid->row_count(), 0);
         QCOMPARE(s->total_text(QStringLiteral("sum_tamam")), QStringLiteral("0"));
@@ -195,7 +181,7 @@ private slots:
     {
         auto s = open(assets::holdings_report(QStringLiteral("amval_cardex_mahal")));
         s->tabs()->setCurrentIndex(4);
-        set_box(*s, QStringLiteral("mtabag"), QStringLiteral("T2"));
+        s->set_input(QStringLiteral("mtabag"), QStringLiteral("T2"));
         kit::data_grid* rooms = s->named_grid(QStringLiteral("SSDBGrid2"));
         choose(rooms, QStringLiteral("place"), QStringLiteral("اتاق يك"));
         QCOMPARE(s->named_grid(QStringLiteral("SSDBGrid1"))->row_count(), 0);
@@ -206,7 +192,7 @@ private slots:
         // Printed after the tab and the class changed: the header names the
         // room and the class the rows were computed with.
         s->tabs()->setCurrentIndex(0);
-        set_box(*s, QStringLiteral("mtabag"), QString());
+        s->set_input(QStringLiteral("mtabag"), QString());
         auto preview = print(*s, QStringLiteral("amval_cardex_mahal_REP"));
         QVERIFY(preview);
         const QStringList texts = printed_texts(*preview->document());
@@ -245,7 +231,7 @@ private slots:
     void depreciation_summary_and_detail()
     {
         auto s = open(assets::depreciation_report(QStringLiteral("amval_asset_center")));
-        set_box(*s, QStringLiteral("mah"), QStringLiteral("شهريور"));
+        s->set_input(QStringLiteral("mah"), QStringLiteral("شهريور"));
         QVERIFY(s->calculate());
         kit::data_grid* summary = s->named_grid(QStringLiteral("SSDBGrid1"));
         QCOMPARE(summary->row_count(), 2);
@@ -264,7 +250,7 @@ private slots:
         // print still names the centre and month it was built for.
         s->tabs()->setCurrentIndex(0);
         choose(summary, QStringLiteral("center"), QStringLiteral("C2"));
-        set_box(*s, QStringLiteral("mah"), QStringLiteral("آذر"));
+        s->set_input(QStringLiteral("mah"), QStringLiteral("آذر"));
         auto preview = print(*s, QStringLiteral("amval_ASSET_CENTER_RIZ_REP"));
         QVERIFY(preview);
         const QStringList texts = printed_texts(*preview->document());
@@ -340,12 +326,12 @@ private slots:
         });
         for (const char* form : {"amval_asset_center", "amval_asset_projeh", "amval_asset_stock"})
             render(assets::depreciation_report(QString::fromLatin1(form)), [](kit::computed_report_screen& s) {
-                set_box(s, QStringLiteral("mah"), QStringLiteral("شهريور"));
+                s.set_input(QStringLiteral("mah"), QStringLiteral("شهريور"));
                 s.calculate();
                 s.tabs()->setCurrentIndex(1);
             });
         render(assets::rollforward_report(), [](kit::computed_report_screen& s) {
-            set_box(s, QStringLiteral("mah"), QStringLiteral("اسفند"));
+            s.set_input(QStringLiteral("mah"), QStringLiteral("اسفند"));
             s.calculate();
         });
         for (const char* form : {"amval_sood_sale", "amval_sood_asghat"})
@@ -390,9 +376,9 @@ private slots:
     void prints_echo_the_computed_inputs()
     {
         auto sale = open(assets::disposal_report(QStringLiteral("amval_sood_sale")));
-        set_box(*sale, QStringLiteral("mdate1"), QStringLiteral("1402/04/01"));
+        sale->set_input(QStringLiteral("mdate1"), QStringLiteral("1402/04/01"));
         QVERIFY(sale->calculate());
-        set_box(*sale, QStringLiteral("mdate1"), QStringLiteral("1402/12/01"));
+        sale->set_input(QStringLiteral("mdate1"), QStringLiteral("1402/12/01"));
         auto preview = print(*sale, QStringLiteral("amval_sood_sale_REP"));
         QVERIFY(preview);
         QStringList texts = printed_texts(*preview->document());
@@ -400,9 +386,9 @@ private slots:
         QVERIFY(!texts.contains(QStringLiteral("1402/12/01")));
 
         auto roll = open(assets::rollforward_report());
-        set_box(*roll, QStringLiteral("mah"), QStringLiteral("مهر"));
+        roll->set_input(QStringLiteral("mah"), QStringLiteral("مهر"));
         QVERIFY(roll->calculate());
-        set_box(*roll, QStringLiteral("mah"), QStringLiteral("دي"));
+        roll->set_input(QStringLiteral("mah"), QStringLiteral("دي"));
         preview = print(*roll, QStringLiteral("amval_moein_tafsili_rep"));
         QVERIFY(preview);
         texts = printed_texts(*preview->document());
@@ -414,7 +400,7 @@ private slots:
     void rollforward_grouped_header()
     {
         auto s = open(assets::rollforward_report());
-        set_box(*s, QStringLiteral("mah"), QStringLiteral("اسفند"));
+        s->set_input(QStringLiteral("mah"), QStringLiteral("اسفند"));
         QVERIFY(s->calculate());
         auto preview = print(*s, QStringLiteral("amval_moein_tafsili_rep"));
         QVERIFY(preview);
