@@ -17,6 +17,9 @@
 #include "assets/depreciation/production_form.h"
 #include "assets/depreciation/repair_form.h"
 #include "assets/depreciation/voucher_form.h"
+
+// Reports
+#include "assets/reports/asset_report_screens.h"
 #include "services/login_state.h"
 
 namespace kavon::assets {
@@ -71,6 +74,9 @@ void register_asset_forms()
     register_voucher_form();
 
     register_asset_admin_forms();
+
+    // The reports the asset report tree opens.
+    register_asset_reports();
 }
 
 } // namespace kavon::assets

@@ -9,6 +9,8 @@
 #include "database/asset_types.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/schema.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
@@ -154,6 +156,11 @@ private slots:
     void failure_changes_nothing()
     {
         fixture();
+        // The column's indexes go first: the embedded engine drops no
+        // column an index reads.
+        for (const index_def& i : schema::year().table(QStringLiteral("amval_sanad")).indexes)
+            if (i.columns.contains(QStringLiteral("asset_before")))
+                conn_->exec(QStringLiteral("DROP INDEX %1").arg(dialect::index_name(QStringLiteral("amval_sanad"), i.name)));
         conn_->exec(QStringLiteral("ALTER TABLE amval_sanad DROP COLUMN asset_before"));
         bool thrown = false;
         try {

@@ -7,26 +7,11 @@
 #include "kit/opener.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
 
 namespace kavon::test {
 
-namespace {
-
-// `base` with each of `more` replacing the column of its name, or added.
-row_values merged(row_values base, const row_values& more)
-{
-    for (const auto& [k, v] : more) {
-        const auto at = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == k; });
-        if (at != base.end())
-            at->second = v;
-        else
-            base.emplace_back(k, v);
-    }
-    return base;
-}
-
-} // namespace
 
 QStringList contract_report_tables(const QStringList& more)
 {

@@ -88,9 +88,6 @@ void insert_row(connection& conn, const QString& table, const QVariantMap& value
 
 namespace kavon::test {
 
-namespace {
-
-// `base` with `more` laid over it.
 row_values merged(row_values base, const row_values& more)
 {
     for (const auto& [name, value] : more) {
@@ -106,7 +103,6 @@ row_values merged(row_values base, const row_values& more)
     return base;
 }
 
-} // namespace
 
 namespace ledger_rows {
 

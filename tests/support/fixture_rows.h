@@ -40,6 +40,10 @@ namespace kavon::test {
 
 using row_values = std::vector<std::pair<QString, QVariant>>;
 
+// `base` with each of `more` replacing the column of its name (case
+// ignored), or added.
+row_values merged(row_values base, const row_values& more);
+
 namespace ledger_rows {
 // A voucher header of `company`; `more` adds or overrides columns.
 void voucher(connection& conn, short company, qint64 serial, qint64 paygir, const row_values& more = {});
