@@ -1,11 +1,15 @@
 #include "assets/asset_setup.h"
 
+#include "assets/asset_carry.h"
+
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/declared_store.h"
 #include "database/store/logged_write.h"
 #include "kit/finalise/period_finalise.h"
 #include "kit/settings/settings_page.h"
+#include "kit/work/long_task.h"
+#include "database/year_store.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
@@ -67,6 +71,40 @@ bool run_after(kit::settings_page& page, const QString& question, void (*run)(co
     return true;
 }
 
+// A carry into the next year after its question, beside the window.
+void run_carry(kit::settings_page& page, carry_variant variant)
+{
+    if (!kit::store_login(page.state()).allowed(asset_setup_texts::right)) {
+        show_message(kit::finalise_texts::no_right);
+        return;
+    }
+    if (!ask_question(carry_question(variant)))
+        return;
+    try {
+        const store::login who = kit::store_login(page.state());
+        const QString next = year_store::next_year(page.state().current_fiscal_year.trimmed());
+        const std::optional<asset_carry_result> r = kit::run_long_on<asset_carry_result>(
+            &page, page.windowTitle(), who.db().params(), [&](connection& conn, work_progress& progress) {
+                store::login on = who;
+                on.conn = &conn;
+                return carry_assets(on, variant, next, progress);
+            });
+        if (r)
+            show_notice_text(r->notice);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+kit::page_action carry_action(const char* button, const QString& caption, carry_variant variant)
+{
+    kit::page_action a;
+    a.button = QString::fromLatin1(button);
+    a.caption = caption;
+    a.run = [variant](kit::settings_page& page) { run_carry(page, variant); };
+    return a;
+}
+
 } // namespace
 
 const store::settings_decl& asset_setup_row()
@@ -123,7 +161,14 @@ kit::settings_page_decl asset_setup_page()
         a.form = form;
         return a;
     };
-    d.actions = {rebuild, fill, door("SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("amval_sanad_export")),
+    d.actions = {rebuild, fill,
+                 carry_action("SSCommand7", QStringLiteral(" انتقال هزينه ارزش افزوده به سال بعد"),
+                              carry_variant::added_value),
+                 carry_action("SSCommand1", QStringLiteral("انتقال اطلاعات اموال اسقاط نشده و فروش نرفته  به سال بعد"),
+                              carry_variant::held),
+                 carry_action("SSCommand6", QStringLiteral("انتقال اطلاعات اموال فروش نرفته به سال بعد"),
+                              carry_variant::unsold),
+                 door("SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("amval_sanad_export")),
                  door("SSCommand5", QStringLiteral("دريافت اسناد"), QStringLiteral("amval_sanad_import")),
                  door("SSCommand8", QStringLiteral("تغيير کد اموال"), QStringLiteral("amval_rename_code"))};
     return d;

@@ -14,6 +14,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/exchange_grid.h"
 #include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -34,15 +35,9 @@ const QString folder_title = QStringLiteral("لطفا محل را مشخص نم�
 const QString question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
 
 // The grid's columns: caption, field, shown, alignment.
-struct grid_column {
-    QString caption;
-    QString field;
-    bool shown;
-    Qt::Alignment align;
-};
-const std::vector<grid_column>& grid_columns()
+const std::vector<kit::exchange_column>& grid_columns()
 {
-    static const std::vector<grid_column> c{
+    static const std::vector<kit::exchange_column> c{
         {QStringLiteral("توضيحات"), QStringLiteral("attach"), true, Qt::AlignRight},
         {QStringLiteral("واحد فرستنده"), QStringLiteral("vahead_faras"), false, Qt::AlignRight},
         {QStringLiteral("پيوست"), QStringLiteral("peavast"), true, Qt::AlignRight},
@@ -54,73 +49,20 @@ const std::vector<grid_column>& grid_columns()
     return c;
 }
 
-// An empty model of the grid's columns, owned by no object, so that the
-// long work may make it on its own thread and hand it over.
-QStandardItemModel* grid_model()
-{
-    auto* model = new QStandardItemModel(0, int(grid_columns().size()));
-    for (int i = 0; i < int(grid_columns().size()); ++i) {
-        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].caption);
-        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].field, Qt::UserRole);
-    }
-    return model;
-}
-
-void hide_columns(QTableView* grid)
-{
-    for (int i = 0; i < int(grid_columns().size()); ++i)
-        grid->setColumnHidden(i, !grid_columns()[size_t(i)].shown);
-}
-
 QTableView* make_grid(QWidget* owner, QStandardItemModel*& model)
 {
-    // The kit's grid: its layout file, and the row boxes of the main window
-    // following the current row.
-    model = grid_model();
-    model->setParent(owner);
-    auto* grid = new kit::data_grid(QStringLiteral("SSDBGrid1"), owner);
-    grid->set_source(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    hide_columns(grid);
-    return grid;
+    return kit::make_exchange_grid(owner, QStringLiteral("SSDBGrid1"), grid_columns(), model);
 }
 
-// The grid's model of rows whose columns are named by `columns`, made on
-// the long work's thread and handed to the interface thread; each row is a
-// unit of `progress`.
 QStandardItemModel* filled_model(const std::vector<QString>& columns, const std::vector<QVariantList>& rows,
                                  work_progress& progress)
 {
-    std::unique_ptr<QStandardItemModel> model(grid_model());
-    std::vector<int> at;
-    for (const grid_column& g : grid_columns())
-        at.push_back(int(std::find(columns.begin(), columns.end(), g.field) - columns.begin()));
-    model->setRowCount(int(rows.size()));
-    progress.set_units(qint64(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        if (r % 1024 == 0) {
-            progress.set_done(r);
-            progress.check_stop();
-        }
-        for (size_t i = 0; i < at.size(); ++i) {
-            auto* item = new QStandardItem(rows[size_t(r)].value(at[i]).toString());
-            item->setTextAlignment(grid_columns()[i].align | Qt::AlignVCenter);
-            model->setItem(r, int(i), item);
-        }
-    }
-    model->moveToThread(QCoreApplication::instance()->thread());
-    return model.release();
+    return kit::filled_exchange_model(grid_columns(), columns, rows, progress);
 }
 
-// Shows `model` in the grid in place of `old`, which goes.
 void show_model(QTableView* grid, QStandardItemModel*& old, QStandardItemModel* model, QWidget* owner)
 {
-    model->setParent(owner);
-    static_cast<kit::data_grid*>(grid)->set_source(model);
-    hide_columns(grid);
-    delete old;
-    old = model;
+    kit::show_exchange_model(static_cast<kit::data_grid*>(grid), grid_columns(), old, model, owner);
 }
 
 QPushButton* command(QWidget* owner, const char* name, const QString& text)
@@ -132,12 +74,7 @@ QPushButton* command(QWidget* owner, const char* name, const QString& text)
 
 QString chosen_folder(QWidget* owner, const folder_choice& choose)
 {
-    QString path = choose ? choose(owner) : browse_for_folder(owner, file_memory().last_browse_folder, folder_title);
-    if (path.trimmed().isEmpty())
-        return {};
-    path = fix_yeh_in_path(path.trimmed());
-    file_memory().last_browse_folder = path;
-    return path;
+    return kit::chosen_exchange_folder(owner, folder_title, choose);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "database/work_progress.h"
+#include "services/files/recordset_xml.h"
+
+namespace kavon {
+
+class connection;
+class whole_file_set;
+struct column_def;
+
+// A declared table as its exchange files carry it: every column but a
+// replication row id, in ascending order of name, each with its type.
+std::vector<const column_def*> exchange_columns(const QString& table);
+QStringList exchange_column_names(const QString& table);
+recordset_field recordset_field_of(const column_def& c);
+std::vector<recordset_field> exchange_fields(const QString& table);
+
+// The rows of `sql` (its values `params`) on `db` written as the next file
+// of `files`, to stand at `path`, a value per field of `fields` in their
+// order, and synced; each 1024 rows told to `progress`, a stop heard
+// between them (work_stopped). The rows written, or -1 when the disk
+// refused them (the set says why).
+qint64 write_select_file(whole_file_set& files, const QString& path, const std::vector<recordset_field>& fields,
+                         connection& db, const QString& sql, const QVariantList& params, work_progress& progress);
+
+} // namespace kavon
