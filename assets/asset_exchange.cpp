@@ -414,10 +414,7 @@ asset_export_result export_assets(const store::login& who, const asset_export_fi
     if (!files.commit())
         return not_written();
     out.done = true;
-    QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
-    if (!shown.endsWith(QDir::separator()))
-        shown += QDir::separator();
-    out.message = saved_head + (shown + QStringLiteral("amval*.xml ")).toUpper() + saved_tail;
+    out.message = saved_head + shown_set_path(folder, QStringLiteral("amval*.xml ")) + saved_tail;
     return out;
 }
 

@@ -55,9 +55,7 @@ std::vector<kit::exchange_column> grid_columns(bool import)
 
 QPushButton* command(QWidget* owner, const char* name, const QString& text)
 {
-    auto* b = new QPushButton(text, owner);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return kit::named_button(owner, name, text);
 }
 
 // A long work's result on a connection of its own, as the login.
@@ -228,29 +226,16 @@ asset_import_form::asset_import_form(login_state& state, QWidget* parent) : QWid
     setLayoutDirection(Qt::RightToLeft);
     apply_form_look(this);
 
-    path_ = new QLineEdit(this);
-    path_->setObjectName(QStringLiteral("file_path"));
-    path_->setLayoutDirection(Qt::LeftToRight);
-    auto* find = command(this, "mfind12", QStringLiteral("انتخاب"));
-    connect(find, &QPushButton::clicked, this, [this] {
-        const QString folder = kit::chosen_exchange_folder(this, folder_title, choose_);
-        if (!folder.isEmpty())
-            path_->setText(folder);
-    });
-    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت سند"));
-    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(path_, 1);
-    top->addWidget(find);
-    top->addWidget(calc);
-    top->addWidget(update);
+    const kit::exchange_folder_row top =
+        kit::make_exchange_folder_row(this, folder_title, QStringLiteral("ذخيره بصورت سند"), &choose_);
+    path_ = top.path;
+    connect(top.calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(top.update, &QPushButton::clicked, this, [this] { save(); });
     auto* note = new QLabel(import_note, this);
     note->setObjectName(QStringLiteral("Label1"));
     grid_ = kit::make_exchange_grid(this, QStringLiteral("SSDBGrid1"), grid_columns(true), model_);
     auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
+    column->addLayout(top.layout);
     column->addWidget(note);
     column->addWidget(grid_);
     resize(900, 520);

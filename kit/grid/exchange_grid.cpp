@@ -1,6 +1,9 @@
 #include "kit/grid/exchange_grid.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <algorithm>
 #include <memory>
@@ -89,6 +92,37 @@ QString chosen_exchange_folder(QWidget* owner, const QString& title, const std::
     path = fix_yeh_in_path(path.trimmed());
     file_memory().last_browse_folder = path;
     return path;
+}
+
+QPushButton* named_button(QWidget* owner, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, owner);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+exchange_folder_row make_exchange_folder_row(QWidget* owner, const QString& title, const QString& update_caption,
+                                             const std::function<QString(QWidget*)>* choose)
+{
+    exchange_folder_row row;
+    row.path = new QLineEdit(owner);
+    row.path->setObjectName(QStringLiteral("file_path"));
+    row.path->setLayoutDirection(Qt::LeftToRight);
+    auto* find = named_button(owner, "mfind12", QStringLiteral("انتخاب"));
+    QLineEdit* path = row.path;
+    QObject::connect(find, &QPushButton::clicked, owner, [owner, title, choose, path] {
+        const QString folder = chosen_exchange_folder(owner, title, choose ? *choose : std::function<QString(QWidget*)>());
+        if (!folder.isEmpty())
+            path->setText(folder);
+    });
+    row.calc = named_button(owner, "m_calc", QStringLiteral("محاسبه"));
+    row.update = named_button(owner, "update", update_caption);
+    row.layout = new QHBoxLayout;
+    row.layout->addWidget(row.path, 1);
+    row.layout->addWidget(find);
+    row.layout->addWidget(row.calc);
+    row.layout->addWidget(row.update);
+    return row;
 }
 
 } // namespace kavon::kit

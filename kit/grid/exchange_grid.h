@@ -6,6 +6,9 @@
 
 #include "database/work_progress.h"
 
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
 class QStandardItemModel;
 class QWidget;
 
@@ -42,5 +45,21 @@ void show_exchange_model(data_grid* grid, const std::vector<exchange_column>& co
 // test sets it, else the folder dialog with `title` at the folder last
 // chosen; kept as that folder. Empty when none was chosen.
 QString chosen_exchange_folder(QWidget* owner, const QString& title, const std::function<QString(QWidget*)>& choose);
+
+// A button of a screen by its object name.
+QPushButton* named_button(QWidget* owner, const char* name, const QString& text);
+
+// The top row of an import screen: the folder box `file_path`, the
+// chooser "انتخاب" (`mfind12`) that puts the chosen folder in it (through
+// `choose`, read when pressed), the read `m_calc` and the write `update`
+// buttons.
+struct exchange_folder_row {
+    QLineEdit* path = nullptr;
+    QPushButton* calc = nullptr;
+    QPushButton* update = nullptr;
+    QHBoxLayout* layout = nullptr;
+};
+exchange_folder_row make_exchange_folder_row(QWidget* owner, const QString& title, const QString& update_caption,
+                                             const std::function<QString(QWidget*)>* choose);
 
 } // namespace kavon::kit

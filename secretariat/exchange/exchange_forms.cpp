@@ -67,9 +67,7 @@ void show_model(QTableView* grid, QStandardItemModel*& old, QStandardItemModel* 
 
 QPushButton* command(QWidget* owner, const char* name, const QString& text)
 {
-    auto* b = new QPushButton(text, owner);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return kit::named_button(owner, name, text);
 }
 
 QString chosen_folder(QWidget* owner, const folder_choice& choose)
@@ -223,27 +221,14 @@ letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QW
     setLayoutDirection(Qt::RightToLeft);
     apply_form_look(this);
 
-    path_ = new QLineEdit(this);
-    path_->setObjectName(QStringLiteral("file_path"));
-    path_->setLayoutDirection(Qt::LeftToRight);
-    auto* find = command(this, "mfind12", QStringLiteral("انتخاب"));
-    connect(find, &QPushButton::clicked, this, [this] {
-        const QString folder = chosen_folder(this, choose_);
-        if (!folder.isEmpty())
-            path_->setText(folder);
-    });
-    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت سند"));
-    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(path_, 1);
-    top->addWidget(find);
-    top->addWidget(calc);
-    top->addWidget(update);
+    const kit::exchange_folder_row top =
+        kit::make_exchange_folder_row(this, folder_title, QStringLiteral("ذخيره بصورت سند"), &choose_);
+    path_ = top.path;
+    connect(top.calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(top.update, &QPushButton::clicked, this, [this] { save(); });
     grid_ = make_grid(this, model_);
     auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
+    column->addLayout(top.layout);
     column->addWidget(grid_);
     resize(760, 480);
 }

@@ -187,10 +187,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
     if (!files.commit())
         return failed(not_written(files));
     out.done = true;
-    QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
-    if (!shown.endsWith(QDir::separator()))
-        shown += QDir::separator();
-    out.message = texts::saved_head + (shown + QStringLiteral("kavon*.xml ")).toUpper() + texts::saved_tail;
+    out.message = texts::saved_head + shown_set_path(folder, QStringLiteral("kavon*.xml ")) + texts::saved_tail;
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "services/files/table_recordset.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -95,6 +96,14 @@ qint64 write_select_file(whole_file_set& files, const QString& path, const std::
             return -1;
     }
     return files.sync_last() ? count : -1;
+}
+
+QString shown_set_path(const QString& folder, const QString& pattern)
+{
+    QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
+    if (!shown.endsWith(QDir::separator()))
+        shown += QDir::separator();
+    return (shown + pattern).toUpper();
 }
 
 } // namespace kavon

@@ -28,4 +28,9 @@ std::vector<recordset_field> exchange_fields(const QString& table);
 qint64 write_select_file(whole_file_set& files, const QString& path, const std::vector<recordset_field>& fields,
                          connection& db, const QString& sql, const QVariantList& params, work_progress& progress);
 
+// How a notice names a set written into `folder`: the folder's full path
+// with its closing separator, then `pattern` (the files' names), all in
+// capitals.
+QString shown_set_path(const QString& folder, const QString& pattern);
+
 } // namespace kavon
