@@ -87,6 +87,7 @@ struct file_map {
     QStringList columns;
     std::vector<int> at;
     std::vector<const column_def*> defs;
+    std::vector<QVariant> defaults;   // what a column without a value is written as
     std::vector<bool> trimmed;
     int label_at = -1;   // in `columns`
 };
@@ -185,6 +186,7 @@ public:
             for (const QString& name : m.columns) {
                 const column_def* def = m.table->column(name);
                 m.defs.push_back(def);
+                m.defaults.push_back(stored_value(QVariant(), *def));
                 m.trimmed.push_back(f != 0 && def->type.is_text()
                                     && !(f == 1 && (name == QLatin1String("date") || name == QLatin1String("attach"))));
             }
@@ -235,8 +237,10 @@ public:
                 out << int(who_.company);
             else if (f == 0 && name == QLatin1String("final"))
                 out << QStringLiteral("0");
+            else if (const QVariant& v = values[c]; v.isValid() && !v.isNull())
+                out << v;
             else
-                out << stored_value(values[c], *m.defs[size_t(c)]);
+                out << m.defaults[size_t(c)];
         }
         for (const QString& added : added_columns(f))
             out << (added == QLatin1String("company") ? QVariant(int(who_.company)) : QVariant(QStringLiteral("0")));
@@ -300,7 +304,8 @@ private:
 
 // The checks of the whole set: the cards, then the placements, each in
 // the file's order.
-asset_import_result checked(asset_files& files, work_progress& progress)
+asset_import_result checked(asset_files& files, work_progress& progress,
+                            const std::function<void(const QVariantList&)>& on_card = {})
 {
     asset_import_result out;
     for (int f : {0, 3}) {
@@ -317,6 +322,8 @@ asset_import_result checked(asset_files& files, work_progress& progress)
                     out.failing_card = r;
                 return false;
             }
+            if (f == 0 && on_card)
+                on_card(values);
             ++r;
             return true;
         });
@@ -486,12 +493,8 @@ asset_import_result import_assets(const store::login& who, const QString& folder
     }
     const auto write = [&](connection& db) -> asset_import_result {
         // The checks again, inside: a code removed meanwhile stops here.
-        begin_cards_step(progress, step_save, folder);
-        asset_import_result done = checked(files, progress);
-        if (!done.message.isEmpty())
-            throw refusal{done.message, done.failing_card};
-        // The file's labels: each replaces the company's card of that label
-        // with all its rows.
+        // The file's labels are taken on the way: each replaces the
+        // company's card of that label with all its rows.
         QSet<QString> labels;
         QStringList batch;
         const auto drop = [&] {
@@ -507,7 +510,8 @@ asset_import_result import_assets(const store::login& who, const QString& folder
             batch.clear();
         };
         const int label_at = files.map(0).label_at;
-        QString read = files.read(0, [&](const QVariantList& values) {
+        begin_cards_step(progress, step_save, folder);
+        asset_import_result done = checked(files, progress, [&](const QVariantList& values) {
             const QString label = text_of(values[label_at]);
             if (!labels.contains(label)) {
                 labels.insert(label);
@@ -515,11 +519,11 @@ asset_import_result import_assets(const store::login& who, const QString& folder
                 if (batch.size() == delete_batch)
                     drop();
             }
-            return true;
         });
+        if (!done.message.isEmpty())
+            throw refusal{done.message, done.failing_card};
         drop();
-        if (!read.isEmpty())
-            throw refusal{read};
+        QString read;
         progress.check_stop();
         // The cards, then the rows of the cards the card file holds.
         for (int f : {0, 3, 1, 2}) {
