@@ -101,6 +101,7 @@ kit::page_action carry_action(const char* button, const QString& caption, carry_
     kit::page_action a;
     a.button = QString::fromLatin1(button);
     a.caption = caption;
+    a.group = QStringLiteral("runs");
     a.run = [variant](kit::settings_page& page) { run_carry(page, variant); };
     return a;
 }
@@ -146,12 +147,16 @@ kit::settings_page_decl asset_setup_page()
     kit::page_action rebuild;
     rebuild.button = QStringLiteral("SSCommand3");
     rebuild.caption = QStringLiteral("تنظيم مجدد استهلاک اموال");
+    // The runs stand in a column under the settings, the doors in the
+    // button row.
+    rebuild.group = QStringLiteral("runs");
     rebuild.run = [](kit::settings_page& page) {
         run_after(page, asset_setup_texts::rebuild_question, &rebuild_book_values);
     };
     kit::page_action fill;
     fill.button = QStringLiteral("SSCommand2");
     fill.caption = QStringLiteral("تنظيم اموال");
+    fill.group = QStringLiteral("runs");
     fill.run = [](kit::settings_page& page) { run_after(page, asset_setup_texts::fill_question, &fill_in_from_items); };
     // Doors to the exchange files and the label change.
     const auto door = [](const char* button, const QString& caption, const QString& form) {
