@@ -51,6 +51,15 @@ QString carry_date(const store::login& who, const QString& next_year)
     return QStringLiteral("%1/%2/01").arg(next_year).arg(m >= 1 && m <= 12 ? m : 1, 2, 10, QLatin1Char('0'));
 }
 
+// The added value a card carries: the sum of its accounts' sums above 0.
+QString carried_sum(const namer& name)
+{
+    return QStringLiteral("COALESCE((SELECT SUM(g.s) FROM (SELECT SUM(COALESCE(r.add_asset, 0)) AS s FROM %1 r "
+                          "WHERE r.company = c.company AND r.label = c.label GROUP BY r.moein "
+                          "HAVING SUM(COALESCE(r.add_asset, 0)) > 0) g), 0)")
+        .arg(name(QStringLiteral("amval_asset")));
+}
+
 struct carry_run {
     const store::login& who;
     carry_variant variant;
@@ -80,16 +89,23 @@ struct carry_run {
         progress.begin_step(asset_carry_texts::step_cards);
         for (const char* table : {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset"})
             there.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(QLatin1String(table)), {company()});
+        // The year's depreciation opens the next one, what was bought this
+        // year was bought before it, and the added value is what the next
+        // year's rows will hold: written so as the cards are copied.
         const QStringList columns = columns_of(cards_table);
+        QStringList select;
+        for (const QString& c : columns)
+            select << (c == QLatin1String("asset_first") ? QStringLiteral("c.asset_first + c.asset")
+                       : c == QLatin1String("asset")     ? QStringLiteral("0")
+                       : c == QLatin1String("kharid")    ? QStringLiteral("CASE WHEN c.kharid = 1 THEN 0 ELSE c.kharid END")
+                       : c == QLatin1String("asset_add") ? QString()
+                                                         : QStringLiteral("c.") + c);
         out.cards = copy_rows(here, there, attached, cards_table, columns, {company()}, [&](const namer& name) {
+            QStringList list = select;
+            list[columns.indexOf(QStringLiteral("asset_add"))] = carried_sum(name);
             return QStringLiteral("SELECT %1 FROM %2 c WHERE c.company = ? AND %3")
-                .arg(columns.join(QStringLiteral(", ")), name(cards_table), chosen_cards(variant));
+                .arg(list.join(QStringLiteral(", ")), name(cards_table), chosen_cards(variant));
         });
-        // The year's depreciation opens the next one; what was bought this
-        // year was bought before it.
-        there.exec(QStringLiteral("UPDATE amval_sanad SET asset_first = asset_first + asset, asset = 0 WHERE company = ?"),
-                   {company()});
-        there.exec(QStringLiteral("UPDATE amval_sanad SET kharid = 0 WHERE company = ? AND kharid = 1"), {company()});
         progress.check_stop();
         progress.begin_step(asset_carry_texts::step_places);
         copy_children(QStringLiteral("amval_situation"));
@@ -130,6 +146,9 @@ struct carry_run {
                          .numRowsAffected();
         there.exec(QStringLiteral("DROP TABLE ") + work);
         progress.check_stop();
+        // The register variants wrote each card's sum with it.
+        if (variant != carry_variant::added_value)
+            return;
         there.exec(QStringLiteral("UPDATE amval_sanad SET asset_add = COALESCE((SELECT SUM(r.add_asset) FROM amval_asset r "
                                   "WHERE r.company = amval_sanad.company AND r.label = amval_sanad.label), 0) "
                                   "WHERE company = ?"),

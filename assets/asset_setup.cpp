@@ -47,10 +47,6 @@ QString rows_sum(const QString& expression)
         .arg(expression);
 }
 
-// The book value of a card from its columns (`book_value`).
-const QString book_value_sql =
-    QStringLiteral("tamam + asset_add - asset - COALESCE(asset_before, 0) - asset_first");
-
 bool run_after(kit::settings_page& page, const QString& question, void (*run)(const store::login&))
 {
     // The page's right, read again where the run starts.
@@ -181,11 +177,16 @@ kit::settings_page_decl asset_setup_page()
 
 void rebuild_book_values(const store::login& who)
 {
-    run_statements(who, {
-        QStringLiteral("UPDATE amval_sanad SET asset = %1 WHERE company = ?").arg(rows_sum(QStringLiteral("r.asset"))),
-        QStringLiteral("UPDATE amval_sanad SET asset_add = %1 WHERE company = ?").arg(rows_sum(QStringLiteral("r.add_asset"))),
-        QStringLiteral("UPDATE amval_sanad SET daftar = %1 WHERE company = ?").arg(book_value_sql),
-    });
+    // Each card rewritten once: those with value rows from their sums,
+    // those without to none.
+    run_statements(
+        who, {QStringLiteral("UPDATE amval_sanad SET asset = s.a, asset_add = s.b, daftar = tamam + s.b - s.a - "
+                             "COALESCE(asset_before, 0) - asset_first FROM (SELECT label AS l, COALESCE(SUM(asset), 0) AS a, "
+                             "COALESCE(SUM(add_asset), 0) AS b FROM amval_asset WHERE company = ? GROUP BY label) s "
+                             "WHERE amval_sanad.company = ? AND amval_sanad.label = s.l"),
+              QStringLiteral("UPDATE amval_sanad SET asset = 0, asset_add = 0, daftar = tamam - COALESCE(asset_before, 0) - "
+                             "asset_first WHERE company = ? AND NOT EXISTS (SELECT 1 FROM amval_asset r WHERE "
+                             "r.company = amval_sanad.company AND r.label = amval_sanad.label)")});
 }
 
 void fill_in_from_items(const store::login& who)
