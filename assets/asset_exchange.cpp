@@ -342,10 +342,7 @@ asset_import_result checked(asset_files& files, work_progress& progress,
 
 void begin_cards_step(work_progress& progress, const QString& step, const QString& folder)
 {
-    progress.begin_step(step);
-    QFile file(folder_path(folder, exchange_file_names[0]));
-    if (file.open(QIODevice::ReadOnly))
-        progress.set_units(count_recordset_rows(file, [&] { progress.check_stop(); }));
+    begin_records_step(progress, step, folder_path(folder, exchange_file_names[0]));
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "kit/grid/exchange_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
-#include "kit/work/long_task.h"
+#include "kit/work/login_task.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
@@ -56,19 +56,6 @@ std::vector<kit::exchange_column> grid_columns(bool import)
 QPushButton* command(QWidget* owner, const char* name, const QString& text)
 {
     return kit::named_button(owner, name, text);
-}
-
-// A long work's result on a connection of its own, as the login.
-template <typename Result>
-std::optional<Result> beside(QWidget* owner, const store::login& who,
-                             const std::function<Result(const store::login&, work_progress&)>& work)
-{
-    return kit::run_long_on<Result>(owner, owner->windowTitle(), who.db().params(),
-                                    [&](connection& conn, work_progress& p) {
-                                        store::login on = who;
-                                        on.conn = &conn;
-                                        return work(on, p);
-                                    });
 }
 
 } // namespace
@@ -205,8 +192,8 @@ bool asset_export_form::save()
     try {
         const asset_export_filter f = computed_->filter;
         const QString where = folder;
-        const std::optional<asset_export_result> r = beside<asset_export_result>(
-            this, kit::store_login(state_),
+        const std::optional<asset_export_result> r = kit::run_long_as<asset_export_result>(
+            this, windowTitle(), kit::store_login(state_),
             [&](const store::login& on, work_progress& p) { return export_assets(on, f, where, p); });
         if (!r)
             return false;
@@ -281,8 +268,8 @@ bool asset_import_form::save()
         };
         // The codes are checked before the questions; the import checks
         // them again inside its transaction.
-        const std::optional<asset_import_result> checked = beside<asset_import_result>(
-            this, who, [&](const store::login& on, work_progress& p) { return check_asset_import(on, folder, p); });
+        const std::optional<asset_import_result> checked = kit::run_long_as<asset_import_result>(
+            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return check_asset_import(on, folder, p); });
         if (!checked)
             return false;
         if (!checked->message.isEmpty()) {
@@ -291,8 +278,8 @@ bool asset_import_form::save()
         }
         if (!ask_question(confirm) || !ask_question(confirm_again))
             return false;
-        const std::optional<asset_import_result> imported = beside<asset_import_result>(
-            this, who, [&](const store::login& on, work_progress& p) { return import_assets(on, folder, p); });
+        const std::optional<asset_import_result> imported = kit::run_long_as<asset_import_result>(
+            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return import_assets(on, folder, p); });
         if (!imported)
             return false;
         if (!imported->done) {

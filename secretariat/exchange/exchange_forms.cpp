@@ -18,7 +18,7 @@
 #include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/session.h"
-#include "kit/work/long_task.h"
+#include "kit/work/login_task.h"
 #include "secretariat/exchange/letter_exchange.h"
 #include "services/data/persian_date_edit.h"
 #include "services/files/file_dialogs.h"
@@ -197,12 +197,8 @@ bool letter_export_form::save()
     c.to = computed_to_;
     try {
         const store::login who = kit::store_login(state_);
-        const std::optional<export_result> r = kit::run_long_on<export_result>(
-            this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
-                store::login on = who;
-                on.conn = &conn;
-                return export_letters(on, c, folder, p);
-            });
+        const std::optional<export_result> r = kit::run_long_as<export_result>(
+            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return export_letters(on, c, folder, p); });
         if (!r)
             return false;
         show_notice_text(r->message);
@@ -266,13 +262,8 @@ bool letter_import_form::save()
         const QString folder = path_->text();
         // Both the check and the import run beside the window, each on a
         // connection of its own.
-        const auto beside = [&](auto&& work) {
-            return kit::run_long_on<import_result>(this, windowTitle(), who.db().params(),
-                                                   [&](connection& conn, work_progress& p) {
-                                                       store::login on = who;
-                                                       on.conn = &conn;
-                                                       return work(on, p);
-                                                   });
+        const auto beside = [&](const std::function<import_result(const store::login&, work_progress&)>& work) {
+            return kit::run_long_as<import_result>(this, windowTitle(), who, work);
         };
         // The codes are checked before the question; the import checks
         // them again inside.

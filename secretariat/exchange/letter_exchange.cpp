@@ -241,10 +241,7 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
 // cannot be read: the read says why), a stop heard between two parts.
 void begin_letters_step(work_progress& progress, const QString& step, const QString& folder)
 {
-    progress.begin_step(step);
-    QFile file(folder_path(folder, file_names[0]));
-    if (file.open(QIODevice::ReadOnly))
-        progress.set_units(count_recordset_rows(file, [&] { progress.check_stop(); }));
+    begin_records_step(progress, step, folder_path(folder, file_names[0]));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "services/files/table_recordset.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -96,6 +97,14 @@ qint64 write_select_file(whole_file_set& files, const QString& path, const std::
             return -1;
     }
     return files.sync_last() ? count : -1;
+}
+
+void begin_records_step(work_progress& progress, const QString& step, const QString& path)
+{
+    progress.begin_step(step);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        progress.set_units(count_recordset_rows(file, [&] { progress.check_stop(); }));
 }
 
 QString shown_set_path(const QString& folder, const QString& pattern)

@@ -28,6 +28,11 @@ std::vector<recordset_field> exchange_fields(const QString& table);
 qint64 write_select_file(whole_file_set& files, const QString& path, const std::vector<recordset_field>& fields,
                          connection& db, const QString& sql, const QVariantList& params, work_progress& progress);
 
+// A step of `progress` over the records of the file at `path`: they are
+// counted for the bar before they are read (none when the file cannot be
+// opened), a stop heard between two parts.
+void begin_records_step(work_progress& progress, const QString& step, const QString& path);
+
 // How a notice names a set written into `folder`: the folder's full path
 // with its closing separator, then `pattern` (the files' names), all in
 // capitals.
