@@ -1,11 +1,15 @@
 #include "assets/asset_setup.h"
 
+#include "assets/asset_carry.h"
+
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/declared_store.h"
 #include "database/store/logged_write.h"
 #include "kit/finalise/period_finalise.h"
 #include "kit/settings/settings_page.h"
+#include "kit/work/long_task.h"
+#include "database/year_store.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
@@ -43,10 +47,6 @@ QString rows_sum(const QString& expression)
         .arg(expression);
 }
 
-// The book value of a card from its columns (`book_value`).
-const QString book_value_sql =
-    QStringLiteral("tamam + asset_add - asset - COALESCE(asset_before, 0) - asset_first");
-
 bool run_after(kit::settings_page& page, const QString& question, void (*run)(const store::login&))
 {
     // The page's right, read again where the run starts.
@@ -65,6 +65,41 @@ bool run_after(kit::settings_page& page, const QString& question, void (*run)(co
     }
     show_notice_text(asset_setup_texts::done);
     return true;
+}
+
+// A carry into the next year after its question, beside the window.
+void run_carry(kit::settings_page& page, carry_variant variant)
+{
+    if (!kit::store_login(page.state()).allowed(asset_setup_texts::right)) {
+        show_message(kit::finalise_texts::no_right);
+        return;
+    }
+    if (!ask_question(carry_question(variant)))
+        return;
+    try {
+        const store::login who = kit::store_login(page.state());
+        const QString next = year_store::next_year(page.state().current_fiscal_year.trimmed());
+        const std::optional<asset_carry_result> r = kit::run_long_on<asset_carry_result>(
+            &page, page.windowTitle(), who.db().params(), [&](connection& conn, work_progress& progress) {
+                store::login on = who;
+                on.conn = &conn;
+                return carry_assets(on, variant, next, progress);
+            });
+        if (r)
+            show_notice_text(r->notice);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+kit::page_action carry_action(const char* button, const QString& caption, carry_variant variant)
+{
+    kit::page_action a;
+    a.button = QString::fromLatin1(button);
+    a.caption = caption;
+    a.group = QStringLiteral("runs");
+    a.run = [variant](kit::settings_page& page) { run_carry(page, variant); };
+    return a;
 }
 
 } // namespace
@@ -108,12 +143,16 @@ kit::settings_page_decl asset_setup_page()
     kit::page_action rebuild;
     rebuild.button = QStringLiteral("SSCommand3");
     rebuild.caption = QStringLiteral("تنظيم مجدد استهلاک اموال");
+    // The runs stand in a column under the settings, the doors in the
+    // button row.
+    rebuild.group = QStringLiteral("runs");
     rebuild.run = [](kit::settings_page& page) {
         run_after(page, asset_setup_texts::rebuild_question, &rebuild_book_values);
     };
     kit::page_action fill;
     fill.button = QStringLiteral("SSCommand2");
     fill.caption = QStringLiteral("تنظيم اموال");
+    fill.group = QStringLiteral("runs");
     fill.run = [](kit::settings_page& page) { run_after(page, asset_setup_texts::fill_question, &fill_in_from_items); };
     // Doors to the exchange files and the label change.
     const auto door = [](const char* button, const QString& caption, const QString& form) {
@@ -123,7 +162,14 @@ kit::settings_page_decl asset_setup_page()
         a.form = form;
         return a;
     };
-    d.actions = {rebuild, fill, door("SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("amval_sanad_export")),
+    d.actions = {rebuild, fill,
+                 carry_action("SSCommand7", QStringLiteral(" انتقال هزينه ارزش افزوده به سال بعد"),
+                              carry_variant::added_value),
+                 carry_action("SSCommand1", QStringLiteral("انتقال اطلاعات اموال اسقاط نشده و فروش نرفته  به سال بعد"),
+                              carry_variant::held),
+                 carry_action("SSCommand6", QStringLiteral("انتقال اطلاعات اموال فروش نرفته به سال بعد"),
+                              carry_variant::unsold),
+                 door("SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("amval_sanad_export")),
                  door("SSCommand5", QStringLiteral("دريافت اسناد"), QStringLiteral("amval_sanad_import")),
                  door("SSCommand8", QStringLiteral("تغيير کد اموال"), QStringLiteral("amval_rename_code"))};
     return d;
@@ -131,11 +177,16 @@ kit::settings_page_decl asset_setup_page()
 
 void rebuild_book_values(const store::login& who)
 {
-    run_statements(who, {
-        QStringLiteral("UPDATE amval_sanad SET asset = %1 WHERE company = ?").arg(rows_sum(QStringLiteral("r.asset"))),
-        QStringLiteral("UPDATE amval_sanad SET asset_add = %1 WHERE company = ?").arg(rows_sum(QStringLiteral("r.add_asset"))),
-        QStringLiteral("UPDATE amval_sanad SET daftar = %1 WHERE company = ?").arg(book_value_sql),
-    });
+    // Each card rewritten once: those with value rows from their sums,
+    // those without to none.
+    run_statements(
+        who, {QStringLiteral("UPDATE amval_sanad SET asset = s.a, asset_add = s.b, daftar = tamam + s.b - s.a - "
+                             "COALESCE(asset_before, 0) - asset_first FROM (SELECT label AS l, COALESCE(SUM(asset), 0) AS a, "
+                             "COALESCE(SUM(add_asset), 0) AS b FROM amval_asset WHERE company = ? GROUP BY label) s "
+                             "WHERE amval_sanad.company = ? AND amval_sanad.label = s.l"),
+              QStringLiteral("UPDATE amval_sanad SET asset = 0, asset_add = 0, daftar = tamam - COALESCE(asset_before, 0) - "
+                             "asset_first WHERE company = ? AND NOT EXISTS (SELECT 1 FROM amval_asset r WHERE "
+                             "r.company = amval_sanad.company AND r.label = amval_sanad.label)")});
 }
 
 void fill_in_from_items(const store::login& who)

@@ -2,6 +2,7 @@
 
 #include "assets/asset_accounts.h"
 #include "assets/asset_card_form.h"
+#include "assets/asset_exchange_forms.h"
 #include "assets/asset_finalise.h"
 #include "assets/asset_label_change.h"
 #include "assets/asset_log.h"
@@ -51,6 +52,8 @@ void register_asset_admin_forms()
     r.add(asset_account_texts::form, [](const form_args&) -> QWidget* {
         return new asset_accounts_form(current_login());
     });
+    // The exchange files, from the settings.
+    register_asset_exchange_forms();
     // The activity log, under its menu item's right.
     register_asset_log_form();
 }

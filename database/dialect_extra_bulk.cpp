@@ -373,6 +373,43 @@ QString attached_source::table(const QString& table) const
     return source_schema + QLatin1Char('.') + table;
 }
 
+qint64 copy_rows(connection& source, connection& target, const attached_source& attached, const QString& into,
+                 const QStringList& columns, const QVariantList& params,
+                 const std::function<QString(const std::function<QString(const QString&)>& table)>& select_of)
+{
+    const QString list = columns.join(QStringLiteral(", "));
+    if (&source == &target || attached.attached()) {
+        const bool same = &source == &target;
+        const QString select = select_of([&](const QString& table) { return same ? table : attached.table(table); });
+        return target.exec(QStringLiteral("INSERT INTO %1 (%2) ").arg(into, list) + select, params).numRowsAffected();
+    }
+    const QString select = select_of([](const QString& table) { return table; });
+    if (const qint64 streamed = stream_rows(source, select, params, target, into, columns); streamed >= 0)
+        return streamed;
+    QSqlQuery read(source.db());
+    read.setForwardOnly(true);
+    read.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!read.prepare(select))
+        connection::fail(read.lastError(), select);
+    for (const QVariant& p : params)
+        read.addBindValue(p);
+    if (!read.exec())
+        connection::fail(read.lastError(), select);
+    bulk_inserter insert(target, into, columns);
+    qint64 rows = 0;
+    QVariantList row(columns.size());
+    while (read.next()) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            row[i] = read.value(int(i));
+        insert.add(row);
+        ++rows;
+    }
+    if (read.lastError().isValid())
+        connection::fail(read.lastError(), select);
+    insert.finish();
+    return rows;
+}
+
 bulk_cache::bulk_cache(connection& conn) : conn_(conn)
 {
     if (conn.engine() != engine_kind::sqlite)

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace kavon {
@@ -65,6 +66,17 @@ private:
     connection& conn_;
     bool attached_ = false;
 };
+
+// The rows of a select over `source` written into `into (columns)` of
+// `target`, in the target's transaction, the fastest way there is: one
+// INSERT … SELECT where the target reads the source's tables (the same
+// database, or another file `attached` to it), else the engine's stream
+// (stream_rows), else read on the source and written by bulk_inserter.
+// `select_of` makes the select given how a source table is named on the
+// connection that runs it. Returns the rows written; throws db_error.
+qint64 copy_rows(connection& source, connection& target, const attached_source& attached, const QString& into,
+                 const QStringList& columns, const QVariantList& params,
+                 const std::function<QString(const std::function<QString(const QString&)>& table)>& select_of);
 
 // A connection's page cache made large for the life of the guard, for bulk
 // work that rewrites many pages of a table and its indexes (finalising a

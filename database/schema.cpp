@@ -1,5 +1,7 @@
 #include "database/schema.h"
 
+#include <QVariant>
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -74,6 +76,21 @@ QString column_type::to_string() const
     case base::datetime: return QStringLiteral("datetime");
     }
     return {};
+}
+
+QVariant default_value(const column_def& c)
+{
+    if (!c.has_default)
+        return {};
+    const QString sql = c.default_sql.trimmed();
+    if (sql.size() >= 2 && sql.startsWith(u'\'') && sql.endsWith(u'\''))
+        return sql.mid(1, sql.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    bool ok = false;
+    const qint64 whole = sql.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double real = sql.toDouble(&ok);
+    return ok ? QVariant(real) : QVariant(sql);
 }
 
 const column_def* table_def::column(const QString& name) const

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+class QVariant;
+
 namespace kavon {
 
 // A column type as the layouts write it (int, varchar(50), numeric(15,3),
@@ -34,6 +36,10 @@ struct column_def {
     // "    /  /  "): a written value must be a day of the calendar.
     bool date = false;
 };
+
+// A column's declared default as a value: a quoted text, else a number;
+// invalid when it declares none.
+QVariant default_value(const column_def& c);
 
 struct index_def {
     QString name;           // as the layout names it, unique per table only

@@ -178,42 +178,11 @@ private:
         QVariantList select_params;
         const QString list = select_list(cols, e, select_params);
         const QString source_where = where(e, select_params, request_.source_company);
-        // One statement where the target sees the source's table: the same
-        // database, or another file attached to it.
-        if (same_ || attached_.attached()) {
-            const QString from = same_ ? e.table : attached_.table(e.table);
-            QSqlQuery q = target_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4%5")
-                                           .arg(e.table, cols.join(QStringLiteral(", ")), list, from, source_where),
-                                       select_params);
-            return q.numRowsAffected();
-        }
-        // Across databases: the engine's own stream where it has one, else
-        // read on the source and write into the target.
-        const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(list, e.table, source_where);
-        if (const qint64 streamed = stream_rows(source_, sql, select_params, target_, e.table, cols); streamed >= 0)
-            return streamed;
-        QSqlQuery read(source_.db());
-        read.setForwardOnly(true);
-        read.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!read.prepare(sql))
-            connection::fail(read.lastError(), sql);
-        for (const QVariant& p : select_params)
-            read.addBindValue(p);
-        if (!read.exec())
-            connection::fail(read.lastError(), sql);
-        bulk_inserter insert(target_, e.table, cols);
-        qint64 rows = 0;
-        QVariantList row(cols.size());
-        while (read.next()) {
-            for (qsizetype i = 0; i < cols.size(); ++i)
-                row[i] = read.value(int(i));
-            insert.add(row);
-            ++rows;
-        }
-        if (read.lastError().isValid())
-            connection::fail(read.lastError(), sql);
-        insert.finish();
-        return rows;
+        // One statement where the target sees the source's table, else
+        // the engine's stream, else read on the source and written here.
+        return copy_rows(source_, target_, attached_, e.table, cols, select_params, [&](const auto& table) {
+            return QStringLiteral("SELECT %1 FROM %2%3").arg(list, table(e.table), source_where);
+        });
     }
 
     connection& source_;

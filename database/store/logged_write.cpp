@@ -58,6 +58,14 @@ void under_scopes(connection& conn, const std::vector<scope_lock>& scopes, const
     reading.commit();
 }
 
+void under_lock(connection& conn, const QString& lock, const std::function<void(connection&)>& work)
+{
+    transaction reading(conn);
+    conn.sql().lock_scope(conn, lock);
+    work(conn);
+    reading.commit();
+}
+
 void logged_write(const login& who, const QString& lock, const std::function<void(connection&)>& work,
                   const std::optional<write_log>& log, const std::vector<int>& stamps)
 {

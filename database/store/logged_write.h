@@ -54,6 +54,8 @@ Result logged_write_if(const login& who, const QString& lock, const std::functio
 // of `scopes`, taken first, as a save of those records takes them; the
 // work; then it closes. The store writes nothing here.
 void under_scopes(connection& conn, const std::vector<scope_lock>& scopes, const std::function<void(connection&)>& work);
+// The same under a table's own write lock (table_lock).
+void under_lock(connection& conn, const QString& lock, const std::function<void(connection&)>& work);
 
 namespace detail {
 // A second deadlock of a write, said plainly.

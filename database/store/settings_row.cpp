@@ -13,22 +13,6 @@ namespace {
 
 bool is_null(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-// A declared default as a value: a quoted text, else a number.
-QVariant default_value(const column_def& c)
-{
-    if (!c.has_default)
-        return {};
-    const QString sql = c.default_sql.trimmed();
-    if (sql.size() >= 2 && sql.startsWith(u'\'') && sql.endsWith(u'\''))
-        return sql.mid(1, sql.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-    bool ok = false;
-    const qint64 whole = sql.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double real = sql.toDouble(&ok);
-    return ok ? QVariant(real) : QVariant(sql);
-}
-
 } // namespace
 
 settings_row::settings_row(const settings_decl& decl, const login& who)

@@ -14,10 +14,11 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/exchange_grid.h"
 #include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/session.h"
-#include "kit/work/long_task.h"
+#include "kit/work/login_task.h"
 #include "secretariat/exchange/letter_exchange.h"
 #include "services/data/persian_date_edit.h"
 #include "services/files/file_dialogs.h"
@@ -34,15 +35,9 @@ const QString folder_title = QStringLiteral("لطفا محل را مشخص نم�
 const QString question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
 
 // The grid's columns: caption, field, shown, alignment.
-struct grid_column {
-    QString caption;
-    QString field;
-    bool shown;
-    Qt::Alignment align;
-};
-const std::vector<grid_column>& grid_columns()
+const std::vector<kit::exchange_column>& grid_columns()
 {
-    static const std::vector<grid_column> c{
+    static const std::vector<kit::exchange_column> c{
         {QStringLiteral("توضيحات"), QStringLiteral("attach"), true, Qt::AlignRight},
         {QStringLiteral("واحد فرستنده"), QStringLiteral("vahead_faras"), false, Qt::AlignRight},
         {QStringLiteral("پيوست"), QStringLiteral("peavast"), true, Qt::AlignRight},
@@ -54,90 +49,30 @@ const std::vector<grid_column>& grid_columns()
     return c;
 }
 
-// An empty model of the grid's columns, owned by no object, so that the
-// long work may make it on its own thread and hand it over.
-QStandardItemModel* grid_model()
-{
-    auto* model = new QStandardItemModel(0, int(grid_columns().size()));
-    for (int i = 0; i < int(grid_columns().size()); ++i) {
-        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].caption);
-        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].field, Qt::UserRole);
-    }
-    return model;
-}
-
-void hide_columns(QTableView* grid)
-{
-    for (int i = 0; i < int(grid_columns().size()); ++i)
-        grid->setColumnHidden(i, !grid_columns()[size_t(i)].shown);
-}
-
 QTableView* make_grid(QWidget* owner, QStandardItemModel*& model)
 {
-    // The kit's grid: its layout file, and the row boxes of the main window
-    // following the current row.
-    model = grid_model();
-    model->setParent(owner);
-    auto* grid = new kit::data_grid(QStringLiteral("SSDBGrid1"), owner);
-    grid->set_source(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    hide_columns(grid);
-    return grid;
+    return kit::make_exchange_grid(owner, QStringLiteral("SSDBGrid1"), grid_columns(), model);
 }
 
-// The grid's model of rows whose columns are named by `columns`, made on
-// the long work's thread and handed to the interface thread; each row is a
-// unit of `progress`.
 QStandardItemModel* filled_model(const std::vector<QString>& columns, const std::vector<QVariantList>& rows,
                                  work_progress& progress)
 {
-    std::unique_ptr<QStandardItemModel> model(grid_model());
-    std::vector<int> at;
-    for (const grid_column& g : grid_columns())
-        at.push_back(int(std::find(columns.begin(), columns.end(), g.field) - columns.begin()));
-    model->setRowCount(int(rows.size()));
-    progress.set_units(qint64(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        if (r % 1024 == 0) {
-            progress.set_done(r);
-            progress.check_stop();
-        }
-        for (size_t i = 0; i < at.size(); ++i) {
-            auto* item = new QStandardItem(rows[size_t(r)].value(at[i]).toString());
-            item->setTextAlignment(grid_columns()[i].align | Qt::AlignVCenter);
-            model->setItem(r, int(i), item);
-        }
-    }
-    model->moveToThread(QCoreApplication::instance()->thread());
-    return model.release();
+    return kit::filled_exchange_model(grid_columns(), columns, rows, progress);
 }
 
-// Shows `model` in the grid in place of `old`, which goes.
 void show_model(QTableView* grid, QStandardItemModel*& old, QStandardItemModel* model, QWidget* owner)
 {
-    model->setParent(owner);
-    static_cast<kit::data_grid*>(grid)->set_source(model);
-    hide_columns(grid);
-    delete old;
-    old = model;
+    kit::show_exchange_model(static_cast<kit::data_grid*>(grid), grid_columns(), old, model, owner);
 }
 
 QPushButton* command(QWidget* owner, const char* name, const QString& text)
 {
-    auto* b = new QPushButton(text, owner);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return kit::named_button(owner, name, text);
 }
 
 QString chosen_folder(QWidget* owner, const folder_choice& choose)
 {
-    QString path = choose ? choose(owner) : browse_for_folder(owner, file_memory().last_browse_folder, folder_title);
-    if (path.trimmed().isEmpty())
-        return {};
-    path = fix_yeh_in_path(path.trimmed());
-    file_memory().last_browse_folder = path;
-    return path;
+    return kit::chosen_exchange_folder(owner, folder_title, choose);
 }
 
 } // namespace
@@ -262,12 +197,8 @@ bool letter_export_form::save()
     c.to = computed_to_;
     try {
         const store::login who = kit::store_login(state_);
-        const std::optional<export_result> r = kit::run_long_on<export_result>(
-            this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
-                store::login on = who;
-                on.conn = &conn;
-                return export_letters(on, c, folder, p);
-            });
+        const std::optional<export_result> r = kit::run_long_as<export_result>(
+            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return export_letters(on, c, folder, p); });
         if (!r)
             return false;
         show_notice_text(r->message);
@@ -286,27 +217,14 @@ letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QW
     setLayoutDirection(Qt::RightToLeft);
     apply_form_look(this);
 
-    path_ = new QLineEdit(this);
-    path_->setObjectName(QStringLiteral("file_path"));
-    path_->setLayoutDirection(Qt::LeftToRight);
-    auto* find = command(this, "mfind12", QStringLiteral("انتخاب"));
-    connect(find, &QPushButton::clicked, this, [this] {
-        const QString folder = chosen_folder(this, choose_);
-        if (!folder.isEmpty())
-            path_->setText(folder);
-    });
-    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت سند"));
-    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(path_, 1);
-    top->addWidget(find);
-    top->addWidget(calc);
-    top->addWidget(update);
+    const kit::exchange_folder_row top =
+        kit::make_exchange_folder_row(this, folder_title, QStringLiteral("ذخيره بصورت سند"), &choose_);
+    path_ = top.path;
+    connect(top.calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(top.update, &QPushButton::clicked, this, [this] { save(); });
     grid_ = make_grid(this, model_);
     auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
+    column->addLayout(top.layout);
     column->addWidget(grid_);
     resize(760, 480);
 }
@@ -344,13 +262,8 @@ bool letter_import_form::save()
         const QString folder = path_->text();
         // Both the check and the import run beside the window, each on a
         // connection of its own.
-        const auto beside = [&](auto&& work) {
-            return kit::run_long_on<import_result>(this, windowTitle(), who.db().params(),
-                                                   [&](connection& conn, work_progress& p) {
-                                                       store::login on = who;
-                                                       on.conn = &conn;
-                                                       return work(on, p);
-                                                   });
+        const auto beside = [&](const std::function<import_result(const store::login&, work_progress&)>& work) {
+            return kit::run_long_as<import_result>(this, windowTitle(), who, work);
         };
         // The codes are checked before the question; the import checks
         // them again inside.

@@ -26,6 +26,7 @@
 #include "secretariat/settings/automation_settings.h"
 #include "services/data/persian_date.h"
 #include "services/files/recordset_xml.h"
+#include "services/files/table_recordset.h"
 
 namespace kavon::secretariat::exchange {
 
@@ -47,57 +48,7 @@ const std::vector<kind_files>& kinds_of_files()
     return k;
 }
 
-// A table's declared columns in ascending name order, without a
-// replication row id.
-std::vector<const column_def*> sorted_columns(const QString& table)
-{
-    std::vector<const column_def*> out;
-    for (const column_def& c : schema::year().table(table).columns)
-        if (c.name.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) != 0)
-            out.push_back(&c);
-    std::sort(out.begin(), out.end(), [](const column_def* a, const column_def* b) {
-        return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
-    });
-    return out;
-}
-
-QStringList column_names(const QString& table)
-{
-    QStringList out;
-    for (const column_def* c : sorted_columns(table))
-        out << c->name;
-    return out;
-}
-
-recordset_field field_of(const column_def& c)
-{
-    recordset_field f;
-    f.name = c.name;
-    f.nullable = !c.not_null;
-    using b = column_type::base;
-    switch (c.type.kind) {
-    case b::bit: f.type = field_type::boolean; break;
-    case b::tinyint: f.type = field_type::byte; break;
-    case b::smallint: f.type = field_type::small_integer; break;
-    case b::int_: f.type = field_type::integer; break;
-    case b::bigint: f.type = field_type::big_integer; break;
-    case b::numeric:
-    case b::money:
-        f.type = field_type::number;
-        f.precision = c.type.kind == b::money ? 19 : c.type.width;
-        f.scale = c.type.kind == b::money ? 4 : c.type.scale;
-        break;
-    case b::real:
-    case b::float_: f.type = field_type::real; break;
-    case b::datetime: f.type = field_type::date_time; break;
-    case b::image: f.type = field_type::binary; break;
-    default:
-        f.type = field_type::text;
-        f.max_length = c.type.width;
-        break;
-    }
-    return f;
-}
+QStringList column_names(const QString& table) { return exchange_column_names(table); }
 
 // The condition of the exported letters (over the letter table) and its
 // values; `codes` the ticked kinds.
@@ -197,9 +148,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
     };
     for (int i = 0; i < file_names.size(); ++i) {
         const QString table = file_tables[i];
-        std::vector<recordset_field> fields;
-        for (const column_def* c : sorted_columns(table))
-            fields.push_back(field_of(*c));
+        const std::vector<recordset_field> fields = exchange_fields(table);
         QString sql;
         QVariantList params;
         if (i == 0) {
@@ -223,46 +172,22 @@ export_result export_letters(const store::login& who, const export_choice& choic
             params += inner;
         }
         progress.begin_step(texts::step_write + file_names[i]);
-        QIODevice* device = files.open(folder_path(folder, file_names[i]));
-        if (!device)
+        const qint64 count =
+            write_select_file(files, folder_path(folder, file_names[i]), fields, who.db(), sql, params, progress);
+        if (count < 0)
             return failed(not_written(files));
-        {
-            recordset_writer writer(*device, fields);
-            QSqlQuery rows = who.db().exec(sql, params);
-            const int width = int(fields.size());
-            qint64 count = 0;
-            while (rows.next()) {
-                QVariantList values;
-                values.reserve(width);
-                for (int c = 0; c < width; ++c)
-                    values << rows.value(c);
-                if (!writer.write_row(values))
-                    break;
-                if (++count % 1024 == 0) {
-                    progress.set_done(count);
-                    progress.check_stop();
-                }
-            }
-            if (!writer.finish())
-                return failed(not_written(files));
-            if (i == 0) {
-                if (count == 0)
-                    return failed(texts::no_letters);
-                out.letters = count;
-            }
+        if (i == 0) {
+            if (count == 0)
+                return failed(texts::no_letters);
+            out.letters = count;
         }
-        if (!files.sync_last())
-            return failed(not_written(files));
     }
     // The last point a stop is heard: from here the set replaces the old one.
     progress.check_stop();
     if (!files.commit())
         return failed(not_written(files));
     out.done = true;
-    QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
-    if (!shown.endsWith(QDir::separator()))
-        shown += QDir::separator();
-    out.message = texts::saved_head + (shown + QStringLiteral("kavon*.xml ")).toUpper() + texts::saved_tail;
+    out.message = texts::saved_head + shown_set_path(folder, QStringLiteral("kavon*.xml ")) + texts::saved_tail;
     return out;
 }
 
@@ -316,10 +241,7 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
 // cannot be read: the read says why), a stop heard between two parts.
 void begin_letters_step(work_progress& progress, const QString& step, const QString& folder)
 {
-    progress.begin_step(step);
-    QFile file(folder_path(folder, file_names[0]));
-    if (file.open(QIODevice::ReadOnly))
-        progress.set_units(count_recordset_rows(file, [&] { progress.check_stop(); }));
+    begin_records_step(progress, step, folder_path(folder, file_names[0]));
 }
 
 } // namespace

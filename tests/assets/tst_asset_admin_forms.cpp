@@ -2,19 +2,26 @@
 // under test: the settings opened from their menu name making the missing
 // row and offering the twelve months only, saved in place; the label
 // change refusing with its texts and focus and changing after its
-// question; the un-finalise dialog with its fixed first label.
+// question; the un-finalise dialog with its fixed first label; the
+// settings' buttons of the year-end carry and the exchange screens they
+// open, a set written by one and read back by the other.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "access/user_rights.h"
 #include "assets/asset_accounts.h"
+#include "assets/asset_carry.h"
+#include "assets/asset_exchange.h"
+#include "assets/asset_exchange_forms.h"
 #include "assets/asset_label_change.h"
 #include "assets/assets_forms.h"
 #include "database/connection.h"
 #include "kit/finalise/finalise_dialog.h"
+#include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
 #include "kit/settings/settings_page.h"
@@ -88,6 +95,102 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT mah FROM amval_setup WHERE company = 1")).toString(),
                  QStringLiteral("مهر"));
         QVERIFY(dialogues_.shown.contains(QStringLiteral(" ذخيره شد ")));
+    }
+
+    // The carry buttons stand on the settings with their captions; a
+    // declined question looks for no next year and writes nothing.
+    void carry_buttons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("held") << "SSCommand1" << "انتقال اطلاعات اموال اسقاط نشده و فروش نرفته  به سال بعد"
+                              << carry_question(carry_variant::held);
+        QTest::newRow("unsold") << "SSCommand6" << "انتقال اطلاعات اموال فروش نرفته به سال بعد"
+                                << carry_question(carry_variant::unsold);
+        QTest::newRow("added value") << "SSCommand7" << " انتقال هزينه ارزش افزوده به سال بعد"
+                                     << carry_question(carry_variant::added_value);
+    }
+    void carry_buttons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(QString, question);
+        rights_result r;
+        r.held.insert(QStringLiteral("MENU_AMVAL_SETUP"));
+        current_rights().set(r);
+        conn_->exec(QStringLiteral("INSERT INTO amval_sanad (label, company) VALUES ('1', 1)"));
+        std::unique_ptr<kit::settings_dialog> dialog = open<kit::settings_dialog>("amval_setup");
+        QVERIFY(dialog);
+        auto* pressed = dialog->findChild<QPushButton*>(button);
+        QVERIFY(pressed);
+        QCOMPARE(pressed->text(), caption);
+        dialogues_.clear();
+        dialogues_.answers = {0};
+        pressed->click();
+        QCOMPARE(dialogues_.shown, QStringList{question});
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_carbar_control")).toInt(), 0);
+        // Answered yes, the missing next year is said.
+        dialogues_.clear();
+        pressed->click();
+        QCOMPARE(dialogues_.shown.size(), 2);
+        QVERIFY2(dialogues_.shown.at(1).startsWith(QStringLiteral(" سال مالي ")), qPrintable(dialogues_.shown.at(1)));
+    }
+
+    // The settings open both exchange screens; the export writes the
+    // finalised cards of the offered range into the chosen folder, the
+    // import reads them back and writes them after its two questions.
+    void exchange_screens()
+    {
+        rights_result r;
+        r.held.insert(QStringLiteral("MENU_AMVAL_SETUP"));
+        current_rights().set(r);
+        for (const char* label : {"1", "10", "9"})
+            conn_->exec(QStringLiteral("INSERT INTO amval_sanad (label, final, company) VALUES (?, '1', 1)"),
+                        {QLatin1String(label)});
+        conn_->exec(QStringLiteral("INSERT INTO amval_sanad (label, final, company) VALUES ('5', '0', 1)"));
+        std::unique_ptr<kit::settings_dialog> settings = open<kit::settings_dialog>("amval_setup");
+        QVERIFY(settings);
+        for (const char* door : {"SSCommand4", "SSCommand5", "SSCommand8"}) {
+            auto* b = settings->findChild<QPushButton*>(QLatin1String(door));
+            QVERIFY(b && b->isEnabled());
+        }
+        std::unique_ptr<asset_export_form> out = open<asset_export_form>("amval_sanad_export");
+        QVERIFY(out);
+        QCOMPARE(out->windowTitle(), asset_exchange_texts::export_caption);
+        QCOMPARE(out->label_box(0)->text(), QStringLiteral("1"));
+        QCOMPARE(out->label_box(1)->text(), QStringLiteral("9"));
+        dialogues_.clear();
+        QVERIFY(!out->save());
+        QCOMPARE(dialogues_.shown, QStringList{asset_exchange_texts::no_cards});
+        QVERIFY(out->compute());
+        QCOMPARE(out->grid()->model()->rowCount(), 3);
+        QTemporaryDir dir;
+        out->set_folder_choice([&](QWidget*) { return dir.path(); });
+        dialogues_.clear();
+        QVERIFY(out->save());
+        QCOMPARE(dialogues_.shown.size(), 2);
+        QVERIFY(dialogues_.shown.at(1).endsWith(QStringLiteral("AMVAL*.XML  ذخيره شدند ")));
+
+        std::unique_ptr<asset_import_form> in = open<asset_import_form>("amval_sanad_import");
+        QVERIFY(in);
+        in->set_folder_choice([&](QWidget*) { return dir.path(); });
+        dialogues_.clear();
+        QVERIFY(!in->compute());
+        QCOMPARE(dialogues_.shown, QStringList{asset_exchange_texts::no_folder});
+        in->findChild<QPushButton*>(QStringLiteral("mfind12"))->click();
+        QCOMPARE(in->path_box()->text(), dir.path());
+        QVERIFY(in->compute());
+        QCOMPARE(in->grid()->model()->rowCount(), 3);
+        dialogues_.clear();
+        dialogues_.answers = {1, 0};
+        QVERIFY(!in->save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE final = '0'")).toInt(), 1);
+        dialogues_.clear();
+        QVERIFY(in->save());
+        QCOMPARE(dialogues_.shown, (QStringList{asset_exchange_texts::confirm, asset_exchange_texts::confirm_again,
+                                                QStringLiteral(" انتقال اسناد اموال  انجام گرفت ")}));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE final = '0'")).toInt(), 4);
     }
 
     void label_change()

@@ -2,7 +2,7 @@
 // company's rows by days and user, oldest first, a deleted user's rows
 // listed with every user, another company's never; the screen opened by its
 // menu name only with its right, its delete button leaving the log as it
-// is.
+// is; the print numbering a day's rows past a 16-bit count.
 #include <QtTest>
 
 #include "assets/asset_log.h"
@@ -27,6 +27,7 @@ private slots:
     void listing() { checks_.listing(); }
     void the_screen_opens_only_with_its_right() { checks_.the_screen_opens_only_with_its_right(); }
     void the_print_form_numbers_the_listed_rows() { checks_.the_print_form_numbers_the_listed_rows(); }
+    void the_print_numbers_past_a_short_count() { checks_.the_print_numbers_past_a_short_count(); }
 };
 
 KAVON_DB_TEST_MAIN(tst_asset_log)

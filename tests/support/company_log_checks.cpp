@@ -10,6 +10,7 @@
 #include "access/user_rights.h"
 #include "kit/log/log_screen.h"
 #include "database/connection.h"
+#include "database/dialect_extra_bulk.h"
 #include "database/store/query_model.h"
 #include "kit/opener.h"
 #include "masterdata/lists/list_definitions.h"
@@ -172,6 +173,44 @@ void company_log_checks::the_print_form_numbers_the_listed_rows()
             || line.contains(QStringLiteral("23:59:59")))
             numbered << last_number.match(line).captured(1);
     QCOMPARE(numbered, (QStringList{"1", "2", "3"}));
+}
+
+void company_log_checks::the_print_numbers_past_a_short_count()
+{
+    constexpr int many = 32800;
+    {
+        transaction tx(*conn_);
+        bulk_inserter rows(*conn_, case_.table,
+                           {QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                            QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")});
+        for (int i = 0; i < many; ++i)
+            rows.add({QStringLiteral("1403/07/01  10:00:00 "), 1, QStringLiteral("علي"), QStringLiteral("n"), case_.attach, 1});
+        rows.finish();
+        tx.commit();
+    }
+    const auto remove = qScopeGuard([this] {
+        conn_->exec(QStringLiteral("DELETE FROM %1 WHERE datetime LIKE '1403/07/01%'").arg(case_.table));
+    });
+    rights_result r;
+    r.held.insert(case_.open_right.toUpper());
+    current_rights().set(r);
+    std::unique_ptr<QWidget> opened(form_registry::instance().create(case_.table));
+    auto* screen = qobject_cast<kit::log_screen*>(opened.get());
+    QVERIFY(screen);
+    screen->from_box()->set_date_text(QStringLiteral("1403/07/01"));
+    screen->to_box()->set_date_text(QStringLiteral("1403/07/01"));
+    QVERIFY(screen->calculate());
+    report_context context;
+    std::unique_ptr<QWidget> shown(print_form_registry::instance().show(case_.print_name, screen, context));
+    auto* preview = qobject_cast<report_preview*>(shown.get());
+    QVERIFY(preview);
+    const page_source& pages = *preview->document();
+    QVERIFY(pages.page_count() > 1);
+    QStringList numbers;
+    for (const page_item& item : pages.page(pages.page_count() - 1).items)
+        if (item.type == page_item::kind::text && item.text.trimmed().startsWith(QStringLiteral("32")))
+            numbers << item.text.trimmed();
+    QVERIFY2(numbers.contains(QString::number(many)), qPrintable(numbers.join(u',')));
 }
 
 } // namespace kavon::test

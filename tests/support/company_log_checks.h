@@ -43,6 +43,9 @@ public:
     void listing();
     void the_screen_opens_only_with_its_right();
     void the_print_form_numbers_the_listed_rows();
+    // A day of more rows than a 16-bit count holds: the print's last row
+    // carries its whole number.
+    void the_print_numbers_past_a_short_count();
 
 private:
     int log_rows();

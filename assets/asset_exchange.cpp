@@ -1,0 +1,562 @@
+#include "assets/asset_exchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <memory>
+
+#include "database/connection.h"
+#include "database/dialect_extra_bulk.h"
+#include "database/empty_date.h"
+#include "database/schema.h"
+#include "database/store/logged_write.h"
+#include "database/store/store_texts.h"
+#include "database/store/typed_value.h"
+#include "database/whole_file.h"
+#include "kit/finalise/period_finalise.h"
+#include "services/files/file_set.h"
+#include "services/files/recordset_xml.h"
+#include "services/files/table_recordset.h"
+
+namespace kavon::assets {
+
+namespace {
+
+using namespace asset_exchange_texts;
+
+const QString cards_table = QStringLiteral("amval_sanad");
+constexpr int delete_batch = 500;   // labels a delete names
+
+// Cards travel from the screens the asset settings open: their right.
+bool may_exchange(const store::login& who) { return who.allowed(QStringLiteral("menu_amval_setup")); }
+
+QString folder_path(const QString& folder, const QString& name) { return QDir(folder.trimmed()).filePath(name); }
+
+QString text_of(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+
+bool blank_date(const QString& d) { return d.trimmed().isEmpty() || d == empty_date_text; }
+
+// The condition of the exported cards over the card table (alias `c.`).
+QString card_condition(const store::login& who, const asset_export_filter& f, QVariantList& params)
+{
+    QString where = QStringLiteral("c.company = ? AND c.final = '1'");
+    params << int(who.company);
+    const auto bound = [&](const QString& value, const char* sql) {
+        where += QLatin1String(sql);
+        params << value.trimmed();
+    };
+    if (!f.label_from.trimmed().isEmpty())
+        bound(f.label_from, " AND c.label >= ?");
+    if (!f.label_to.trimmed().isEmpty())
+        bound(f.label_to, " AND c.label <= ?");
+    if (!blank_date(f.date_from))
+        bound(f.date_from, " AND c.date >= ?");
+    if (!blank_date(f.date_to))
+        bound(f.date_to, " AND c.date <= ?");
+    if (f.depreciated)
+        where += QStringLiteral(" AND c.daftar <= c.asghat_price");
+    const std::pair<bool, const char*> ticks[] = {{f.lent, "amani"}, {f.bought, "kharid"}, {f.sold, "sale"},
+                                                  {f.scrapped, "asghat"}, {f.vehicle, "car"}};
+    for (const auto& [ticked, column] : ticks)
+        if (ticked)
+            where += QStringLiteral(" AND c.%1 = 1").arg(QLatin1String(column));
+    return where;
+}
+
+QString missing_file(const QString& name) { return no_file_head + u' ' + name + u' ' + no_file_tail; }
+
+// The value a column is written with when the file holds none: its
+// declared default, else the empty text or 0.
+QVariant stored_value(const QVariant& v, const column_def& c)
+{
+    if (v.isValid() && !v.isNull())
+        return v;
+    if (const QVariant d = default_value(c); d.isValid())
+        return d;
+    return c.type.is_text() ? QVariant(QString()) : QVariant(0);
+}
+
+// One file of the set as the import takes it: the declared columns it
+// writes, and where each stands in the file's rows (-1: absent).
+struct file_map {
+    const table_def* table = nullptr;
+    QStringList columns;
+    std::vector<int> at;
+    std::vector<const column_def*> defs;
+    std::vector<QVariant> defaults;   // what a column without a value is written as
+    std::vector<bool> trimmed;
+    int label_at = -1;   // in `columns`
+};
+
+// The columns the import takes from each row file, the rest passed over.
+const QStringList& taken_columns(int file)
+{
+    static const std::vector<QStringList> taken{
+        {},
+        {QStringLiteral("radif"), QStringLiteral("label"), QStringLiteral("date"), QStringLiteral("attach"),
+         QStringLiteral("asset"), QStringLiteral("add_asset"), QStringLiteral("center"), QStringLiteral("projeh"),
+         QStringLiteral("stock"), QStringLiteral("moein"), QStringLiteral("ravash"), QStringLiteral("mofid"),
+         QStringLiteral("zarib")},
+        {QStringLiteral("radif"), QStringLiteral("label"), QStringLiteral("shakhas"), QStringLiteral("attach")},
+        {QStringLiteral("radif"), QStringLiteral("label"), QStringLiteral("date"), QStringLiteral("person"),
+         QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("moavan"), QStringLiteral("adareh"),
+         QStringLiteral("shoab"), QStringLiteral("building"), QStringLiteral("room"), QStringLiteral("attach"),
+         QStringLiteral("stock")},
+    };
+    return taken[size_t(file)];
+}
+
+// A code a row quotes, looked up among the company's.
+struct code_check {
+    int file;
+    const char* field;
+    const char* table;
+    const char* column;
+    const char* more;   // a further condition of the look-up
+    bool zero_is_blank;
+    const QString* message;
+    const char* before_code;
+};
+
+const std::vector<code_check>& code_checks()
+{
+    static const std::vector<code_check> all{
+        {0, "part", "stock_part", "number", "", false, &item_missing, ""},
+        {0, "moein", "hasab_hasab", "number", " AND level_hasab = 4", false, &account_missing, "\r\r"},
+        {3, "center", "center", "center_code", "", true, &centre_missing, ""},
+        {3, "projeh", "projeh", "projeh_code", "", true, &project_missing, ""},
+        {3, "stock", "stock_stock", "serial", "", false, &store_missing, ""},
+    };
+    return all;
+}
+
+// A refusal found while writing: everything written goes back.
+struct refusal {
+    QString message;
+    int failing_card = -1;
+};
+
+// The four files of a folder, each read a record at a time.
+class asset_files {
+public:
+    asset_files(const store::login& who, const QString& folder) : who_(who), folder_(folder) {}
+
+    // The files' columns: a refusal, or empty when all four are there and
+    // readable.
+    QString open()
+    {
+        if (folder_.trimmed().isEmpty())
+            return no_folder;
+        for (int f = 0; f < exchange_file_names.size(); ++f)
+            if (!QFile::exists(folder_path(folder_, exchange_file_names[f])))
+                return missing_file(exchange_file_names[f]);
+        for (int f = 0; f < exchange_file_names.size(); ++f) {
+            QFile in(folder_path(folder_, exchange_file_names[f]));
+            if (!in.open(QIODevice::ReadOnly))
+                return missing_file(exchange_file_names[f]);
+            // The cards' names must all be the card table's: an unknown one
+            // refuses the set and is named. The row files' other names are
+            // passed over.
+            const QStringList accepted = f == 0 ? asset_card_columns() : QStringList();
+            const recordset_read_result head =
+                read_recordset(in, accepted, [](const QVariantList&) { return false; });
+            if (!head.ok())
+                return unreadable + u' ' + exchange_file_names[f] + u' ' + head.error;
+            file_map m;
+            m.table = &schema::year().table(exchange_tables[f]);
+            const QStringList wanted = f == 0 ? QStringList() : taken_columns(f);
+            if (f == 0) {
+                for (size_t i = 0; i < head.fields.size(); ++i) {
+                    m.columns << head.fields[i].name;
+                    m.at.push_back(int(i));
+                }
+            } else {
+                for (const QString& name : wanted) {
+                    const auto it = std::find_if(head.fields.begin(), head.fields.end(), [&](const recordset_field& x) {
+                        return x.name.compare(name, Qt::CaseInsensitive) == 0;
+                    });
+                    m.columns << name;
+                    m.at.push_back(it == head.fields.end() ? -1 : int(it - head.fields.begin()));
+                }
+            }
+            for (const QString& name : m.columns) {
+                const column_def* def = m.table->column(name);
+                m.defs.push_back(def);
+                m.defaults.push_back(stored_value(QVariant(), *def));
+                m.trimmed.push_back(f != 0 && def->type.is_text()
+                                    && !(f == 1 && (name == QLatin1String("date") || name == QLatin1String("attach"))));
+            }
+            m.label_at = int(m.columns.indexOf(QStringLiteral("label")));
+            if (m.label_at < 0 || m.at[size_t(m.label_at)] < 0)
+                return unreadable + u' ' + exchange_file_names[f] + QStringLiteral(" label");
+            maps_.push_back(std::move(m));
+        }
+        return {};
+    }
+
+    const file_map& map(int f) const { return maps_[size_t(f)]; }
+
+    // The rows of file `f` handed to `each` (false stops the read) as the
+    // declared columns take them: absent and null values their defaults,
+    // texts of the row files trimmed; the company and the final mark of
+    // the cards set.
+    QString read(int f, const std::function<bool(const QVariantList&)>& each)
+    {
+        QFile in(folder_path(folder_, exchange_file_names[f]));
+        if (!in.open(QIODevice::ReadOnly))
+            return missing_file(exchange_file_names[f]);
+        const file_map& m = maps_[size_t(f)];
+        QVariantList values;
+        const recordset_read_result r = read_recordset(in, f == 0 ? asset_card_columns() : QStringList(),
+                                                       [&](const QVariantList& row) {
+                                                           values.clear();
+                                                           for (size_t c = 0; c < m.at.size(); ++c) {
+                                                               QVariant v = m.at[c] < 0 ? QVariant() : row.value(m.at[c]);
+                                                               if (m.trimmed[c] && v.isValid() && !v.isNull())
+                                                                   v = v.toString().trimmed();
+                                                               values << v;
+                                                           }
+                                                           return each(values);
+                                                       });
+        return r.ok() ? QString() : unreadable + u' ' + exchange_file_names[f] + u' ' + r.error;
+    }
+
+    // The values of a row of file `f` as they are written.
+    QVariantList written(int f, const QVariantList& values) const
+    {
+        const file_map& m = maps_[size_t(f)];
+        QVariantList out;
+        out.reserve(values.size() + 2);
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            const QString& name = m.columns[c];
+            if (name == QLatin1String("company"))
+                out << int(who_.company);
+            else if (f == 0 && name == QLatin1String("final"))
+                out << QStringLiteral("0");
+            else if (const QVariant& v = values[c]; v.isValid() && !v.isNull())
+                out << v;
+            else
+                out << m.defaults[size_t(c)];
+        }
+        for (const QString& added : added_columns(f))
+            out << (added == QLatin1String("company") ? QVariant(int(who_.company)) : QVariant(QStringLiteral("0")));
+        return out;
+    }
+
+    // The columns a write names: the file's, then the company and the
+    // final mark where the file lacks them.
+    QStringList added_columns(int f) const
+    {
+        QStringList out;
+        for (const char* set : {"company", "final"}) {
+            if (f != 0 && QLatin1String(set) == QLatin1String("final"))
+                continue;
+            if (!maps_[size_t(f)].columns.contains(QLatin1String(set)))
+                out << QLatin1String(set);
+        }
+        return out;
+    }
+    QStringList write_columns(int f) const { return maps_[size_t(f)].columns + added_columns(f); }
+
+    // Row `values` of file `f` checked: its values fit their columns, its
+    // codes are the company's (each asked once); the refusal, or empty.
+    QString check(int f, const QVariantList& values)
+    {
+        const file_map& m = maps_[size_t(f)];
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            const QString& name = m.columns[c];
+            if (name == QLatin1String("company") || name == QLatin1String("final"))
+                continue;
+            if (store::value_fault_of(*m.defs[size_t(c)], values[c]) != store::value_fault::none)
+                return store::texts::invalid_value + u' ' + name + u' ' + text_of(values[c]).left(40);
+        }
+        for (size_t k = 0; k < code_checks().size(); ++k) {
+            const code_check& check = code_checks()[k];
+            if (check.file != f)
+                continue;
+            const int at = int(m.columns.indexOf(QLatin1String(check.field)));
+            const QString code = at < 0 ? QString() : text_of(values[at]).trimmed();
+            if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")))
+                continue;
+            if (found_[k].contains(code))
+                continue;
+            const QVariant there = who_.db().scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND %2 = ?%3")
+                                                        .arg(QLatin1String(check.table), QLatin1String(check.column),
+                                                             QLatin1String(check.more)),
+                                                    {int(who_.company), code});
+            if (!there.isValid())
+                return *check.message + QLatin1String(check.before_code) + code;
+            found_[k].insert(code);
+        }
+        return {};
+    }
+
+private:
+    const store::login& who_;
+    QString folder_;
+    std::vector<file_map> maps_;
+    QSet<QString> found_[5];
+};
+
+// The checks of the whole set: the cards, then the placements, each in
+// the file's order.
+asset_import_result checked(asset_files& files, work_progress& progress,
+                            const std::function<void(const QVariantList&)>& on_card = {})
+{
+    asset_import_result out;
+    for (int f : {0, 3}) {
+        int r = 0;
+        QString refused;
+        const QString read = files.read(f, [&](const QVariantList& values) {
+            if (r % 1024 == 0) {
+                progress.set_done(r);
+                progress.check_stop();
+            }
+            refused = files.check(f, values);
+            if (!refused.isEmpty()) {
+                if (f == 0)
+                    out.failing_card = r;
+                return false;
+            }
+            if (f == 0 && on_card)
+                on_card(values);
+            ++r;
+            return true;
+        });
+        out.message = refused.isEmpty() ? read : refused;
+        if (!out.message.isEmpty())
+            return out;
+        if (f == 0 && r == 0) {
+            out.message = no_cards_import;
+            return out;
+        }
+        if (f == 0)
+            out.cards = r;
+    }
+    return out;
+}
+
+void begin_cards_step(work_progress& progress, const QString& step, const QString& folder)
+{
+    begin_records_step(progress, step, folder_path(folder, exchange_file_names[0]));
+}
+
+} // namespace
+
+QStringList asset_card_columns() { return exchange_column_names(cards_table); }
+
+asset_selection asset_export_selection(const store::login& who, const asset_export_filter& filter)
+{
+    asset_selection s;
+    const QString where = card_condition(who, filter, s.params);
+    QStringList columns;
+    for (const QString& c : asset_card_columns())
+        columns << QStringLiteral("c.") + c;
+    s.sql = QStringLiteral("SELECT %1 FROM amval_sanad c WHERE %2 ORDER BY c.label").arg(columns.join(u','), where);
+    return s;
+}
+
+std::pair<QString, QString> label_bounds(const store::login& who)
+{
+    const std::vector<QVariantList> r =
+        who.db().rows(QStringLiteral("SELECT MIN(label), MAX(label) FROM amval_sanad WHERE company = ?"), {int(who.company)});
+    if (r.empty())
+        return {};
+    return {text_of(r.front().value(0)).trimmed(), text_of(r.front().value(1)).trimmed()};
+}
+
+asset_export_result export_assets(const store::login& who, const asset_export_filter& filter, const QString& folder,
+                                  work_progress& progress)
+{
+    asset_export_result out;
+    if (!may_exchange(who)) {
+        out.message = kit::finalise_texts::no_right;
+        return out;
+    }
+    whole_file_set files;
+    const auto failed = [&](const QString& message) {
+        out.done = false;
+        out.message = message;
+        return out;
+    };
+    const auto not_written = [&] {
+        return failed(copy_failed + QStringLiteral("\r\r") + file_reason_text(files.error_number() ? files.error_number() : EIO));
+    };
+    for (int i = 0; i < exchange_file_names.size(); ++i) {
+        const QString table = exchange_tables[i];
+        QString sql;
+        QVariantList params;
+        if (i == 0) {
+            const asset_selection s = asset_export_selection(who, filter);
+            sql = s.sql;
+            params = s.params;
+        } else {
+            // The rows of the exported cards only.
+            params << int(who.company);
+            const QString where = card_condition(who, filter, params);
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND label IN (SELECT c.label FROM amval_sanad c "
+                                 "WHERE %3) ORDER BY label")
+                      .arg(exchange_column_names(table).join(u','), table, where);
+        }
+        progress.begin_step(step_write + exchange_file_names[i]);
+        const qint64 count = write_select_file(files, folder_path(folder, exchange_file_names[i]), exchange_fields(table),
+                                               who.db(), sql, params, progress);
+        if (count < 0)
+            return not_written();
+        if (i == 0) {
+            if (count == 0)
+                return failed(no_cards);
+            out.cards = count;
+        }
+    }
+    // The last point a stop is heard: from here the set replaces the old one.
+    progress.check_stop();
+    if (!files.commit())
+        return not_written();
+    out.done = true;
+    out.message = saved_head + shown_set_path(folder, QStringLiteral("amval*.xml ")) + saved_tail;
+    return out;
+}
+
+asset_card_file read_asset_file(const store::login& who, const QString& folder, work_progress& progress)
+{
+    asset_card_file out;
+    asset_files files(who, folder);
+    if (const QString refused = files.open(); !refused.isEmpty()) {
+        out.refusal = refused;
+        return out;
+    }
+    begin_cards_step(progress, step_read, folder);
+    const file_map& m = files.map(0);
+    out.columns.assign(m.columns.begin(), m.columns.end());
+    const int company_at = int(m.columns.indexOf(QStringLiteral("company")));
+    const int final_at = int(m.columns.indexOf(QStringLiteral("final")));
+    std::vector<QVariantList> rows;
+    const QString read = files.read(0, [&](const QVariantList& values) {
+        QVariantList shown = values;
+        // Shown as they will be written: the current company's, not final.
+        if (company_at >= 0)
+            shown[company_at] = int(who.company);
+        if (final_at >= 0)
+            shown[final_at] = QStringLiteral("0");
+        rows.push_back(std::move(shown));
+        if (rows.size() % 1024 == 0) {
+            progress.set_done(qint64(rows.size()));
+            progress.check_stop();
+        }
+        return true;
+    });
+    if (!read.isEmpty()) {
+        out.columns.clear();
+        out.refusal = read;
+        return out;
+    }
+    out.rows = std::move(rows);
+    return out;
+}
+
+asset_import_result check_asset_import(const store::login& who, const QString& folder, work_progress& progress)
+{
+    if (!may_exchange(who)) {
+        asset_import_result out;
+        out.message = kit::finalise_texts::no_right;
+        return out;
+    }
+    asset_files files(who, folder);
+    if (const QString refused = files.open(); !refused.isEmpty()) {
+        asset_import_result out;
+        out.message = refused;
+        return out;
+    }
+    begin_cards_step(progress, step_check, folder);
+    return checked(files, progress);
+}
+
+asset_import_result import_assets(const store::login& who, const QString& folder, work_progress& progress)
+{
+    asset_import_result out;
+    if (!may_exchange(who)) {
+        out.message = kit::finalise_texts::no_right;
+        return out;
+    }
+    asset_files files(who, folder);
+    if (const QString refused = files.open(); !refused.isEmpty()) {
+        out.message = refused;
+        return out;
+    }
+    const auto write = [&](connection& db) -> asset_import_result {
+        // The checks again, inside: a code removed meanwhile stops here.
+        // The file's labels are taken on the way: each replaces the
+        // company's card of that label with all its rows.
+        QSet<QString> labels;
+        QStringList batch;
+        const auto drop = [&] {
+            if (batch.isEmpty())
+                return;
+            const QString marks = QStringList(batch.size(), QStringLiteral("?")).join(u',');
+            QVariantList params{int(who.company)};
+            for (const QString& l : batch)
+                params << l;
+            for (const QString& table : {cards_table, QStringLiteral("amval_situation"), QStringLiteral("amval_asset"),
+                                         QStringLiteral("amval_shakhas")})
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND label IN (%2)").arg(table, marks), params);
+            batch.clear();
+        };
+        const int label_at = files.map(0).label_at;
+        begin_cards_step(progress, step_save, folder);
+        asset_import_result done = checked(files, progress, [&](const QVariantList& values) {
+            const QString label = text_of(values[label_at]);
+            if (!labels.contains(label)) {
+                labels.insert(label);
+                batch << label;
+                if (batch.size() == delete_batch)
+                    drop();
+            }
+        });
+        if (!done.message.isEmpty())
+            throw refusal{done.message, done.failing_card};
+        drop();
+        QString read;
+        progress.check_stop();
+        // The cards, then the rows of the cards the card file holds.
+        for (int f : {0, 3, 1, 2}) {
+            bulk_inserter insert(db, exchange_tables[f], files.write_columns(f));
+            const int at = files.map(f).label_at;
+            qint64 n = 0;
+            read = files.read(f, [&](const QVariantList& values) {
+                if (++n % 1024 == 0) {
+                    progress.set_done(n);
+                    progress.check_stop();
+                }
+                if (f != 0 && !labels.contains(text_of(values[at])))
+                    return true;   // a row of no card of the set
+                insert.add(files.written(f, values));
+                return true;
+            });
+            insert.finish();
+            if (!read.isEmpty())
+                throw refusal{read};
+        }
+        // The last point a stop is heard: what was written is committed next.
+        progress.check_stop();
+        done.done = true;
+        return done;
+    };
+    try {
+        out = store::logged_write<asset_import_result>(who, store::table_lock(cards_table), write,
+                                                        store::write_log{log_amal, log_text, companies::module_log::amval});
+    } catch (const refusal& r) {
+        asset_import_result refused;
+        refused.message = r.message;
+        refused.failing_card = r.failing_card;
+        return refused;
+    }
+    out.message = log_text + done_tail;
+    return out;
+}
+
+} // namespace kavon::assets

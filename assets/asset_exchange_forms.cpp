@@ -1,0 +1,306 @@
+#include "assets/asset_exchange_forms.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+
+#include "assets/asset_exchange.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
+#include "kit/grid/exchange_grid.h"
+#include "kit/opener.h"
+#include "kit/session.h"
+#include "kit/work/login_task.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+
+namespace kavon::assets {
+
+namespace {
+
+using namespace asset_exchange_texts;
+
+// The grid's columns from the label on; the import's shows `final` beside
+// the label.
+std::vector<kit::exchange_column> grid_columns(bool import)
+{
+    const auto c = [](const char* field, const char* caption, Qt::Alignment align = Qt::AlignRight) {
+        return kit::exchange_column{QString::fromUtf8(caption), QLatin1String(field), true, align};
+    };
+    std::vector<kit::exchange_column> out{c("label", "پلاك دارايي", Qt::AlignCenter)};
+    if (import)
+        out.push_back(c("final", "final", Qt::AlignCenter));
+    const std::vector<kit::exchange_column> rest{
+        c("part", "كد كالا"), c("label_name", "نام دارايي"), c("unit", "واحد"), c("serial", "سريال"), c("model", "مدل"),
+        c("tamam", "قيمت تمام شده", Qt::AlignLeft), c("kharid_price", "قيمت خريد", Qt::AlignLeft),
+        c("situation", "وضعيت"), c("ravash", "روش محاسبه"), c("zarib", "ضريب", Qt::AlignCenter),
+        c("mofid", "عمر مفيد", Qt::AlignCenter), c("daftar", "ارزش دفتري", Qt::AlignLeft), c("moavan", "معاونت"),
+        c("adareh", "اداره"), c("shoab", "شعبه"), c("building", "ساختمان"), c("room", "اتاق"),
+        c("asghat_date", "تاريخ اسقاط", Qt::AlignCenter), c("asghat_money", "هزينه اسقاط", Qt::AlignLeft),
+        c("asghat_sanad", "سند اسقاط"), c("sale_price", "قيمت فروش", Qt::AlignLeft),
+        c("sale_money", "هزينه فروش", Qt::AlignLeft), c("sale_date", "تاريخ فروش", Qt::AlignCenter),
+        c("sale_sanad", "سند فروش"), c("car_number", "شماره خودرو"), c("car_motor", "شماره موتور"),
+        c("car_shasi", "شماره شاسي"), c("car_country", "كشور سازنده"), c("car_rang", "رنگ خودرو")};
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+QPushButton* command(QWidget* owner, const char* name, const QString& text)
+{
+    return kit::named_button(owner, name, text);
+}
+
+} // namespace
+
+struct asset_export_form::filter_state {
+    asset_export_filter filter;
+};
+
+asset_export_form::asset_export_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("amval_sanad_export"));
+    kit::mark_child_screen(this);
+    setWindowTitle(export_caption);
+    setLayoutDirection(Qt::RightToLeft);
+    apply_form_look(this);
+
+    from_label_ = new QLineEdit(this);
+    from_label_->setObjectName(QStringLiteral("mlabel1"));
+    to_label_ = new QLineEdit(this);
+    to_label_->setObjectName(QStringLiteral("mlabel2"));
+    for (QLineEdit* box : {from_label_, to_label_})
+        box->setMaxLength(20);
+    auto* same_label = command(this, "SSCommand16", QStringLiteral("تا"));
+    connect(same_label, &QPushButton::clicked, this, [this] { to_label_->setText(from_label_->text()); });
+    from_date_ = new persian_date_edit(this);
+    from_date_->setObjectName(QStringLiteral("mdate1"));
+    to_date_ = new persian_date_edit(this);
+    to_date_->setObjectName(QStringLiteral("mdate2"));
+    auto* same_date = command(this, "SSCommand3", QStringLiteral("تا"));
+    connect(same_date, &QPushButton::clicked, this, [this] { to_date_->set_date_text(from_date_->date_text()); });
+
+    auto* ranges = new QGridLayout;
+    ranges->addWidget(new QLabel(QStringLiteral("از پلاک"), this), 0, 0);
+    ranges->addWidget(from_label_, 0, 1);
+    ranges->addWidget(same_label, 0, 2);
+    ranges->addWidget(to_label_, 0, 3);
+    ranges->addWidget(new QLabel(QStringLiteral("از بهره برداري"), this), 1, 0);
+    ranges->addWidget(from_date_, 1, 1);
+    ranges->addWidget(same_date, 1, 2);
+    ranges->addWidget(to_date_, 1, 3);
+
+    auto* ticks = new QHBoxLayout;
+    const std::pair<const char*, const char*> boxes[] = {{"masset_end", "مستهلك شده"}, {"mamani", "اماني داده شده"},
+                                                         {"mkharid", "خريد شده"},      {"msale", "فروش رفته"},
+                                                         {"masghat", "اسقاط شده"},     {"mcar", "وسائط نقليه"}};
+    for (const auto& [name, caption] : boxes) {
+        auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+        box->setObjectName(QLatin1String(name));
+        ticks->addWidget(box);
+    }
+    ticks->addStretch();
+
+    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت XML"));
+    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(update, &QPushButton::clicked, this, [this] { save(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(calc);
+    buttons->addWidget(update);
+    buttons->addStretch();
+
+    grid_ = kit::make_exchange_grid(this, QStringLiteral("SSDBGrid1"), grid_columns(false), model_);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(ranges);
+    column->addLayout(ticks);
+    column->addLayout(buttons);
+    column->addWidget(grid_);
+
+    // The range offered is every label of the company.
+    try {
+        const auto [low, high] = label_bounds(kit::store_login(state_));
+        from_label_->setText(low);
+        to_label_->setText(high);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    resize(900, 520);
+}
+
+QCheckBox* asset_export_form::tick(const QString& name) const { return findChild<QCheckBox*>(name); }
+
+bool asset_export_form::compute()
+{
+    for (persian_date_edit* box : {from_date_, to_date_})
+        if (!box->validate()) {
+            box->setFocus();
+            return false;
+        }
+    auto chosen = std::make_shared<filter_state>();
+    asset_export_filter& f = chosen->filter;
+    f.label_from = from_label_->text();
+    f.label_to = to_label_->text();
+    f.date_from = from_date_->date_text();
+    f.date_to = to_date_->date_text();
+    f.depreciated = tick(QStringLiteral("masset_end"))->isChecked();
+    f.lent = tick(QStringLiteral("mamani"))->isChecked();
+    f.bought = tick(QStringLiteral("mkharid"))->isChecked();
+    f.sold = tick(QStringLiteral("msale"))->isChecked();
+    f.scrapped = tick(QStringLiteral("masghat"))->isChecked();
+    f.vehicle = tick(QStringLiteral("mcar"))->isChecked();
+    try {
+        const store::login who = kit::store_login(state_);
+        const asset_selection s = asset_export_selection(who, f);
+        const QStringList names = asset_card_columns();
+        const std::vector<kit::exchange_column> columns = grid_columns(false);
+        QStandardItemModel* listed = nullptr;
+        if (!kit::run_long_task_on(this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
+                p.begin_step(step_read);
+                const std::vector<QVariantList> rows = conn.rows(s.sql, s.params);
+                p.check_stop();
+                listed = kit::filled_exchange_model(columns, std::vector<QString>(names.begin(), names.end()), rows, p);
+            }))
+            return false;
+        kit::show_exchange_model(grid_, columns, model_, listed, this);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    computed_ = chosen;
+    return true;
+}
+
+bool asset_export_form::save()
+{
+    if (model_->rowCount() == 0 || !computed_) {
+        show_notice_text(no_cards);
+        return false;
+    }
+    const QString folder = kit::chosen_exchange_folder(this, folder_title, choose_);
+    if (folder.isEmpty())
+        return false;
+    if (!ask_question(sure))
+        return false;
+    try {
+        const asset_export_filter f = computed_->filter;
+        const QString where = folder;
+        const std::optional<asset_export_result> r = kit::run_long_as<asset_export_result>(
+            this, windowTitle(), kit::store_login(state_),
+            [&](const store::login& on, work_progress& p) { return export_assets(on, f, where, p); });
+        if (!r)
+            return false;
+        show_notice_text(r->message);
+        return r->done;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+}
+
+asset_import_form::asset_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("amval_sanad_import"));
+    kit::mark_child_screen(this);
+    setWindowTitle(import_caption);
+    setLayoutDirection(Qt::RightToLeft);
+    apply_form_look(this);
+
+    const kit::exchange_folder_row top =
+        kit::make_exchange_folder_row(this, folder_title, QStringLiteral("ذخيره بصورت سند"), &choose_);
+    path_ = top.path;
+    connect(top.calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(top.update, &QPushButton::clicked, this, [this] { save(); });
+    auto* note = new QLabel(import_note, this);
+    note->setObjectName(QStringLiteral("Label1"));
+    grid_ = kit::make_exchange_grid(this, QStringLiteral("SSDBGrid1"), grid_columns(true), model_);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top.layout);
+    column->addWidget(note);
+    column->addWidget(grid_);
+    resize(900, 520);
+}
+
+bool asset_import_form::compute()
+{
+    const QString folder = path_->text().trimmed();
+    const store::login who = kit::store_login(state_);
+    const std::vector<kit::exchange_column> columns = grid_columns(true);
+    QString refusal;
+    QStandardItemModel* read = nullptr;
+    if (!kit::run_long_task(this, windowTitle(), [&](work_progress& p) {
+            const asset_card_file file = read_asset_file(who, folder, p);
+            refusal = file.refusal;
+            if (refusal.isEmpty())
+                read = kit::filled_exchange_model(columns, file.columns, file.rows, p);
+        }))
+        return false;
+    if (!refusal.isEmpty()) {
+        show_message(refusal);
+        path_->setFocus();
+        return false;
+    }
+    kit::show_exchange_model(grid_, columns, model_, read, this);
+    read_folder_ = folder;
+    return true;
+}
+
+bool asset_import_form::save()
+{
+    if (model_->rowCount() == 0 || read_folder_.isEmpty()) {
+        show_message(no_cards_import);
+        return false;
+    }
+    try {
+        const store::login who = kit::store_login(state_);
+        const QString folder = read_folder_;
+        const auto tell = [this](const asset_import_result& r) {
+            show_message(r.message);
+            if (r.failing_card >= 0)
+                grid_->setCurrentIndex(grid_->proxy()->mapFromSource(model_->index(r.failing_card, 0)));
+        };
+        // The codes are checked before the questions; the import checks
+        // them again inside its transaction.
+        const std::optional<asset_import_result> checked = kit::run_long_as<asset_import_result>(
+            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return check_asset_import(on, folder, p); });
+        if (!checked)
+            return false;
+        if (!checked->message.isEmpty()) {
+            tell(*checked);
+            return false;
+        }
+        if (!ask_question(confirm) || !ask_question(confirm_again))
+            return false;
+        const std::optional<asset_import_result> imported = kit::run_long_as<asset_import_result>(
+            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return import_assets(on, folder, p); });
+        if (!imported)
+            return false;
+        if (!imported->done) {
+            tell(*imported);
+            return false;
+        }
+        show_notice_text(imported->message);
+        return true;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+}
+
+void register_asset_exchange_forms()
+{
+    form_registry& r = form_registry::instance();
+    r.add(QStringLiteral("amval_sanad_export"),
+          [](const form_args&) -> QWidget* { return new asset_export_form(current_login()); });
+    r.add(QStringLiteral("amval_sanad_import"),
+          [](const form_args&) -> QWidget* { return new asset_import_form(current_login()); });
+}
+
+} // namespace kavon::assets

@@ -1,0 +1,128 @@
+// The asset administration's long runs over N cards (default 1,000,000)
+// labelled "1" .. "N", all finalised, with 12 value rows each, in a year
+// beside an empty next one: the book values rebuilt; the register carried
+// into the next year; the 100,000-odd cards of the labels "1" .. "199999"
+// (byte order) exported with their rows and imported into another
+// company, the memory they take beside.
+//
+//   build/bench/bench_asset_admin [cards]                         (SQLite)
+//   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_asset_admin [cards]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "assets/asset_carry.h"
+#include "assets/asset_exchange.h"
+#include "assets/asset_setup.h"
+#include "bench/bench_figures.h"
+#include "database/connection.h"
+#include "database/dialect_extra_bulk.h"
+#include "database/schema_builder.h"
+#include "database/year_store.h"
+#include "tests/support/store_login.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const server_entry server = server_entry::parse(test::test_server_text());
+    const QString year = test::private_year(server, true), next = test::private_year(server, true);
+    int code = 0;
+    try {
+        auto conn = year_store::open(server, year);
+        test::create_tables(*conn, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"),
+                                    QStringLiteral("amval_situation"), QStringLiteral("amval_shakhas"),
+                                    QStringLiteral("amval_setup"), QStringLiteral("amval_carbar_control"),
+                                    QStringLiteral("stock_part"), QStringLiteral("hasab_hasab"), QStringLiteral("center"),
+                                    QStringLiteral("projeh"), QStringLiteral("stock_stock")});
+        upgrade_at_login(*year_store::open(server, next));
+        QElapsedTimer t;
+        t.start();
+        {
+            transaction tx(*conn);
+            bulk_inserter cards(*conn, QStringLiteral("amval_sanad"),
+                                {QStringLiteral("label"), QStringLiteral("label_name"), QStringLiteral("tamam"),
+                                 QStringLiteral("asset_first"), QStringLiteral("final"), QStringLiteral("company")});
+            for (qint64 i = 1; i <= n; ++i)
+                cards.add({QString::number(i), QStringLiteral("اموال"), 100000, 1000, QStringLiteral("1"), 1});
+            cards.finish();
+            bulk_inserter values(*conn, QStringLiteral("amval_asset"),
+                                 {QStringLiteral("label"), QStringLiteral("date"), QStringLiteral("asset"),
+                                  QStringLiteral("add_asset"), QStringLiteral("moein"), QStringLiteral("company")});
+            for (qint64 i = 1; i <= n; ++i)
+                for (int m = 1; m <= 12; ++m)
+                    values.add({QString::number(i), QStringLiteral("1402/%1/01").arg(m, 2, 10, QLatin1Char('0')), 500,
+                                m == 1 ? 2000 : 0, QStringLiteral("M1"), 1});
+            values.finish();
+            bulk_inserter places(*conn, QStringLiteral("amval_situation"),
+                                 {QStringLiteral("label"), QStringLiteral("person"), QStringLiteral("company")});
+            for (qint64 i = 1; i <= n; ++i)
+                places.add({QString::number(i), QStringLiteral("كارمند"), 1});
+            places.finish();
+            tx.commit();
+            conn->sql().refresh_statistics(*conn);
+        }
+        std::printf("engine %s: %lld cards, %lld value rows filled in %.1f s\n", qPrintable(test::engine_label()),
+                    qlonglong(n), qlonglong(n * 12), double(t.elapsed()) / 1000.0);
+        const store::login who = test::store_login(*conn);
+
+        t.restart();
+        assets::rebuild_book_values(who);
+        const double rebuild_s = double(t.elapsed()) / 1000.0;
+        bool sound = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE daftar = 100000 + 2000 - 6000 - 1000"))
+                         .toLongLong()
+                     == n;
+        bench::engine_figure("rebuilding the book values", rebuild_s, "s", "<", 60, sound && rebuild_s < 60);
+
+        t.restart();
+        const assets::asset_carry_result carried = assets::carry_assets(who, assets::carry_variant::held, next);
+        const double carry_s = double(t.elapsed()) / 1000.0;
+        {
+            auto there = year_store::open(server, next);
+            sound = carried.done && carried.cards == n && carried.values == n
+                    && there->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE asset_first = 7000 AND asset_add = 2000"))
+                               .toLongLong()
+                           == n;
+        }
+        bench::engine_figure("carrying the register into the next year", carry_s, "s", "<", 120, sound && carry_s < 120);
+
+        QTemporaryDir dir;
+        assets::asset_export_filter range;
+        range.label_from = QStringLiteral("1");
+        range.label_to = QStringLiteral("199999");
+        const qint64 in_range =
+            conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE label >= '1' AND label <= '199999'")).toLongLong();
+        bench::reset_peak();
+        const double before_export = bench::resident_mb();
+        t.restart();
+        const assets::asset_export_result out = assets::export_assets(who, range, dir.path());
+        const double export_s = double(t.elapsed()) / 1000.0;
+        const double export_mb = bench::peak_mb() - before_export;
+        sound = out.done && out.cards == in_range;
+        bench::engine_figure("exporting the cards of a range with their rows", export_s, "s", "<", 30, sound && export_s < 30);
+        bench::engine_figure("memory the export takes", export_mb, "MB", "<", 100, sound && export_mb < 100);
+
+        bench::reset_peak();
+        const double before_import = bench::resident_mb();
+        t.restart();
+        const assets::asset_import_result in = assets::import_assets(test::store_login(*conn, 2), dir.path());
+        const double import_s = double(t.elapsed()) / 1000.0;
+        const double import_mb = bench::peak_mb() - before_import;
+        sound = in.done
+                && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset WHERE company = 2")).toLongLong() == in_range * 12;
+        if (!in.done)
+            std::printf("import: %s\n", qPrintable(in.message));
+        bench::engine_figure("importing them into another company", import_s, "s", "<", 60, sound && import_s < 60);
+        bench::engine_figure("memory the import takes", import_mb, "MB", "<", 100, sound && import_mb < 100);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        code = 1;
+    }
+    year_store::drop(server, next);
+    year_store::drop(server, year);
+    return code;
+}
