@@ -6,6 +6,7 @@
 #include "assets/asset_label_change.h"
 #include "assets/asset_log.h"
 #include "assets/asset_setup.h"
+#include "assets/books/asset_books.h"
 #include "assets/assets_usage.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "kit/opener.h"
@@ -66,6 +67,9 @@ void register_asset_forms()
     kit::add_record_screen<repair_form>(QStringLiteral("amval_tamir"), true);
 
     register_asset_admin_forms();
+
+    // The report tree with the books, labels and stocktake.
+    register_asset_books();
 }
 
 } // namespace kavon::assets
