@@ -1,9 +1,9 @@
 #include "assets/books/card_source.h"
 
 #include <QSet>
-#include <limits>
 
 #include "database/store/declared_query.h"
+#include "database/store/key_streams.h"
 
 namespace kavon::assets {
 
@@ -41,21 +41,7 @@ std::vector<QVariant> card_source::find(const std::vector<kit::search_condition>
 
 store::key_stream card_source::stream(const std::vector<kit::search_condition>& conditions) const
 {
-    const store::declared_query q = found(conditions);
-    store::key_stream s;
-    s.read = [q](qint64 offset, qint64 count) {
-        store::declared_query part = q;
-        if (count >= 0 || offset > 0)
-            part.limit(count < 0 ? std::numeric_limits<int>::max() : int(count), int(offset));
-        std::vector<QVariant> keys;
-        const routines::record_set rows = part.rows();
-        for (const QVariantList& r : rows.rows())
-            keys.push_back(r.value(0));
-        return keys;
-    };
-    s.count = [q] { return q.count(); };
-    s.counted.sql = q.count_sql(s.counted.params);
-    return s;
+    return store::keys_of_query(found(conditions));
 }
 
 std::vector<QVariantList> card_source::rows(const std::vector<QVariant>& keys, const QStringList& fields) const

@@ -16,6 +16,7 @@
 #include "services/data/persian_date_edit.h"
 #include "services/data_root.h"
 #include "services/login_state.h"
+#include "tests/assets/book_rows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
@@ -29,8 +30,6 @@ namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-using row = std::vector<std::pair<QString, QVariant>>;
-
 } // namespace
 
 class tst_asset_book : public QObject {
@@ -40,12 +39,9 @@ class tst_asset_book : public QObject {
     test::tables_fixture fixture_;
     test::dialogue_recorder dialogues_;
 
-    void card(const QString& label, const row& more, short company = 1, const char* final = "1")
+    void card(const QString& label, const test::row_values& more, short company = 1, const char* final = "1")
     {
-        row values{{QStringLiteral("label"), label}, {QStringLiteral("company"), company},
-                   {QStringLiteral("final"), QString::fromLatin1(final)}};
-        values.insert(values.end(), more.begin(), more.end());
-        test::put_row(*conn_, QStringLiteral("amval_sanad"), values);
+        test::asset_card_row(*conn_, label, more, company, final);
     }
 
     void list_entry(int code, const QString& text)
@@ -60,13 +56,7 @@ class tst_asset_book : public QObject {
         return std::make_unique<kit::book_screen>(assets::asset_book(), current_login());
     }
 
-    static QStringList labels(kit::book_screen& screen)
-    {
-        QStringList out;
-        for (int r = 0; r < screen.rows()->rowCount(); ++r)
-            out << screen.rows()->key(r).toString();
-        return out;
-    }
+    static QStringList labels(kit::book_screen& screen) { return test::listed_labels(screen); }
 
     static QString text_at(kit::book_screen& screen, int r, const char* field)
     {

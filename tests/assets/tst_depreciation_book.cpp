@@ -19,6 +19,7 @@
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
+#include "tests/assets/book_rows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
@@ -32,7 +33,6 @@ using namespace kavon;
 namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
-using row = std::vector<std::pair<QString, QVariant>>;
 
 } // namespace
 
@@ -43,12 +43,9 @@ class tst_depreciation_book : public QObject {
     test::tables_fixture fixture_;
     test::dialogue_recorder dialogues_;
 
-    void card(const QString& label, const row& more, short company = 1, const char* final = "1")
+    void card(const QString& label, const test::row_values& more, short company = 1, const char* final = "1")
     {
-        row values{{QStringLiteral("label"), label}, {QStringLiteral("company"), company},
-                   {QStringLiteral("final"), QString::fromLatin1(final)}};
-        values.insert(values.end(), more.begin(), more.end());
-        test::put_row(*conn_, QStringLiteral("amval_sanad"), values);
+        test::asset_card_row(*conn_, label, more, company, final);
     }
     void depreciation(const QString& label, qint64 amount, short company = 1)
     {
@@ -59,13 +56,7 @@ class tst_depreciation_book : public QObject {
     {
         return std::make_unique<kit::book_screen>(assets::depreciation_book(), current_login());
     }
-    static QStringList labels(kit::book_screen& screen)
-    {
-        QStringList out;
-        for (int r = 0; r < screen.rows()->rowCount(); ++r)
-            out << screen.rows()->key(r).toString();
-        return out;
-    }
+    static QStringList labels(kit::book_screen& screen) { return test::listed_labels(screen); }
     static QString cell(kit::book_screen& screen, int r, const char* field)
     {
         kit::data_grid* grid = screen.grid();

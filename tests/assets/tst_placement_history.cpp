@@ -16,6 +16,7 @@
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
+#include "tests/assets/book_rows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
@@ -54,13 +55,7 @@ class tst_placement_history : public QObject {
     {
         return std::make_unique<kit::book_screen>(assets::placement_history(), current_login());
     }
-    static QStringList labels(kit::book_screen& screen)
-    {
-        QStringList out;
-        for (int r = 0; r < screen.rows()->rowCount(); ++r)
-            out << screen.rows()->key(r).toString();
-        return out;
-    }
+    static QStringList labels(kit::book_screen& screen) { return test::listed_labels(screen); }
     static QString date_box(kit::book_screen& screen, const char* box)
     {
         return screen.panel()->box_as<persian_date_edit>(QString::fromLatin1(box))->date_text();

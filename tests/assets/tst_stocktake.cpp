@@ -18,6 +18,7 @@
 #include "services/data_root.h"
 #include "services/files/code_page.h"
 #include "services/login_state.h"
+#include "tests/assets/book_rows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
@@ -32,7 +33,6 @@ using namespace kavon::assets;
 namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
-using row = std::vector<std::pair<QString, QVariant>>;
 
 } // namespace
 
@@ -44,12 +44,10 @@ class tst_stocktake : public QObject {
     test::dialogue_recorder dialogues_;
     QTemporaryDir dir_;
 
-    void card(const QString& label, const QString& name, const row& more = {}, short company = 1)
+    void card(const QString& label, const QString& name, test::row_values more = {}, short company = 1)
     {
-        row values{{QStringLiteral("label"), label}, {QStringLiteral("company"), company}, {QStringLiteral("final"), "1"},
-                   {QStringLiteral("label_name"), name}};
-        values.insert(values.end(), more.begin(), more.end());
-        test::put_row(*conn_, QStringLiteral("amval_sanad"), values);
+        more.push_back({QStringLiteral("label_name"), name});
+        test::asset_card_row(*conn_, label, more, company);
     }
     void announce(int value)
     {
@@ -245,10 +243,7 @@ private slots:
         QVERIFY(screen.panel()->box_as<QCheckBox>(QStringLiteral("mogayar"))->isChecked());
         QVERIFY(test::fill(screen, kind, QStringLiteral("1")));
         QVERIFY(screen.calculate());
-        QStringList labels;
-        for (int r = 0; r < screen.rows()->rowCount(); ++r)
-            labels << screen.rows()->key(r).toString();
-        QCOMPARE(labels, listed);
+        QCOMPARE(test::listed_labels(screen), listed);
         if (!listed.isEmpty())
             QCOMPARE(screen.rows()->index(0, screen.rows()->column_of(QStringLiteral("mogayar"))).data().toString(), u("مغايرت"));
         // Neither kind ticked keeps the list; the clearing keeps the kind.
