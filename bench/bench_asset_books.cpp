@@ -178,12 +178,11 @@ int main(int argc, char** argv)
         differences_slowest = std::max(differences_slowest, ms);
     }
 
-    // A sheet of 100,000 labels (or the whole list when smaller).
+    // A sheet of every card's label (100,000 at the default size).
     double sheet_ms = 0;
     size_t sheet_rows = 0;
     {
         kit::book_screen screen(assets::asset_book(), current_login());
-        const qint64 wanted = std::min<qint64>(n, 100000);
         holds(test::fill(screen, QStringLiteral("mlabel1"), QStringLiteral("1")), "no label box");
         holds(screen.calculate(), "no list");
         QElapsedTimer t;
@@ -191,8 +190,8 @@ int main(int argc, char** argv)
         screen.findChild<QCheckBox*>(QStringLiteral("code8"))->setChecked(true);
         sheet_ms = double(t.nsecsElapsed()) / 1e6;
         sheet_rows = assets::book_label_sheet(screen).size();
-        holds(qint64(sheet_rows) * 4 >= std::min(wanted, qint64(screen.grid()->row_count())), "sheet short");
-        std::printf("label sheet of %d labels in %zu rows\n", screen.grid()->row_count(), sheet_rows);
+        holds(qint64(sheet_rows) == (n + 3) / 4, "sheet short");
+        std::printf("label sheet of %lld labels in %zu rows\n", qlonglong(n), sheet_rows);
     }
     // 1,000 labels of style 4 to PDF, names read at print time.
     double pdf_ms = 0;

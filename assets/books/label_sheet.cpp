@@ -6,6 +6,7 @@
 #include "database/store/declared_query.h"
 #include "kit/book/book_screen.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "kit/session.h"
 #include "services/login_state.h"
 #include "services/reports/code39.h"
@@ -108,6 +109,8 @@ report_layout label_sheet_layout(int style)
     report_layout layout;
     layout.name = label_sheet_form(style);
     layout.print_width = 11700;
+    // The slots stand from the left margin, the first at the left edge.
+    layout.right_to_left = false;
     report_band header;
     header.kind = band_kind::page_header;
     header.name = QStringLiteral("PageHeader");
@@ -155,7 +158,8 @@ print_form_def label_sheet_print(int style)
     def.layout = [style] { return label_sheet_layout(style); };
     def.restyle = false;
     skip_standard_setup(def);
-    def.tag = label_sheet_form(style);
+    static const char* const captions[] = {"ليبل اموال", "ليبل اموال با بارکد", "ليبل اموال با نام", "ليبل اموال با نام و بارکد"};
+    def.tag = style >= 1 && style <= 4 ? QString::fromUtf8(captions[style - 1]) + QStringLiteral(" & اموال ") : def.name;
     return def;
 }
 
@@ -198,12 +202,13 @@ void build_label_sheet(kit::book_screen& screen, bool ticked)
     if (!screen.rows() || grid->row_count() == 0)
         return;
     busy_guard busy;
-    // The labels in the grid's order (its sort and filter): the keys of the
-    // rows shown.
+    // The labels in the grid's order (its sort and filter), every row of
+    // the list fetched: the keys of the rows shown.
+    const std::vector<int> shown = grid->proxy()->visible_rows();
     QStringList labels;
-    labels.reserve(grid->row_count());
-    for (int r = 0; r < grid->row_count(); ++r)
-        labels << screen.rows()->key(grid->source_row(r)).toString();
+    labels.reserve(qsizetype(shown.size()));
+    for (const int r : shown)
+        labels << screen.rows()->key(r).toString();
     const std::vector<label_row> rows = label_sheet_rows(labels);
     sheet->setRowCount(0);
     sheet->setRowCount(int(rows.size()));

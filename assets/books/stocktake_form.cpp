@@ -161,7 +161,7 @@ void stocktake_form::add_rows(const QStringList& labels)
 {
     looking_up_ = true;
     for (const QString& l : labels)
-        model_->appendRow({new QStandardItem(l), read_only(QString(), Qt::AlignRight),
+        model_->appendRow({new QStandardItem(l), read_only(QString(), Qt::AlignAbsolute | Qt::AlignRight),
                            read_only(QStringLiteral("1"), Qt::AlignHCenter)});
     looking_up_ = false;
 }
@@ -218,7 +218,7 @@ void stocktake_form::insert_row()
 {
     const int at = std::max(grid_->current_row() >= 0 ? grid_->source_row(grid_->current_row()) : model_->rowCount(), 0);
     looking_up_ = true;
-    model_->insertRow(at, {new QStandardItem(QString()), read_only(QString(), Qt::AlignRight),
+    model_->insertRow(at, {new QStandardItem(QString()), read_only(QString(), Qt::AlignAbsolute | Qt::AlignRight),
                            read_only(QStringLiteral("0"), Qt::AlignHCenter)});
     looking_up_ = false;
 }

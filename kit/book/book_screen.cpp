@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -120,8 +121,13 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    panel_ = new search_panel(filters, filter_page);
-    filter_column->addWidget(panel_);
+    // A long panel scrolls inside the tab; the buttons stay in sight.
+    auto* scroll = new QScrollArea(filter_page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    panel_ = new search_panel(filters, scroll);
+    scroll->setWidget(panel_);
+    filter_column->addWidget(scroll, 1);
     fill_boxes();
     auto* buttons = new QHBoxLayout;
     auto* m_calc = button(filter_page, QStringLiteral("m_calc"), QStringLiteral("محاسبه"));
@@ -145,7 +151,6 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
         comment->setObjectName(QStringLiteral("comment"));
         comment->hide();
     }
-    filter_column->addStretch(1);
     tabs_->addTab(filter_page, decl_.filter_tab);
 
     // The list tab: the group boxes, the result grid, the lines.

@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("nine: the last row padded") << 9 << 3 << "109|||";
         QTest::newRow("eight: two whole rows") << 8 << 2 << "105|106|107|108";
         QTest::newRow("none") << 0 << 0 << "";
+        QTest::newRow("a list longer than a page") << 450 << 113 << "549|550||";
     }
 
     // Ticking builds the sheet from the list; clearing empties it.
