@@ -202,19 +202,32 @@ void build_label_sheet(kit::book_screen& screen, bool ticked)
     if (!screen.rows() || grid->row_count() == 0)
         return;
     busy_guard busy;
-    // The labels in the grid's order (its sort and filter), every row of
-    // the list fetched: the keys of the rows shown.
-    const std::vector<int> shown = grid->proxy()->visible_rows();
+    // The labels in the grid's order: sorted or filtered by the user, the
+    // keys of the rows shown, every row fetched; else every key listed,
+    // read at once.
     QStringList labels;
-    labels.reserve(qsizetype(shown.size()));
-    for (const int r : shown)
-        labels << screen.rows()->key(r).toString();
+    if (grid->proxy()->sorted_column() >= 0 || grid->proxy()->has_row_filter()) {
+        const std::vector<int> shown = grid->proxy()->visible_rows();
+        labels.reserve(qsizetype(shown.size()));
+        for (const int r : shown)
+            labels << screen.rows()->key(r).toString();
+    } else {
+        const std::vector<QVariant> keys = screen.listed_keys();
+        labels.reserve(qsizetype(keys.size()));
+        for (const QVariant& k : keys)
+            labels << k.toString();
+    }
     const std::vector<label_row> rows = label_sheet_rows(labels);
     sheet->setRowCount(0);
     sheet->setRowCount(int(rows.size()));
+    // The cells are filled unannounced and shown once, not cell by cell.
+    sheet->blockSignals(true);
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < 4; ++c)
             sheet->setItem(r, c, new QStandardItem(rows[size_t(r)][size_t(c)]));
+    sheet->blockSignals(false);
+    if (!rows.empty())
+        emit sheet->dataChanged(sheet->index(0, 0), sheet->index(int(rows.size()) - 1, 3));
 }
 
 std::vector<label_row> book_label_sheet(const kit::book_screen& screen)

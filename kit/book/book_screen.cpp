@@ -343,8 +343,10 @@ bool book_screen::calculate()
             conditions.push_back(std::move(c));
         if (std::optional<store::declared_query> listed = source_->listing(conditions)) {
             model_->set_query(*listed);
+            listed_by_.reset();
         } else {
             model_->set_key_stream(source_->stream(conditions));
+            listed_by_ = conditions;
         }
         if (decl_.calculate_reloads_layout)
             load_saved_grid_layout(grid_);
@@ -376,6 +378,7 @@ void book_screen::clear()
 {
     if (model_)
         model_->set_keys({});
+    listed_by_.reset();
     load_saved_grid_layout(grid_);
     if (total_)
         total_->setText(QStringLiteral("0"));
@@ -424,6 +427,20 @@ data_grid* book_screen::lines_grid(const QString& name) const
         if (g.grid->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return g.grid;
     return nullptr;
+}
+
+std::vector<QVariant> book_screen::listed_keys() const
+{
+    if (!model_ || !source_ || !listed_by_)
+        return {};
+    if (!model_->canFetchMore()) {
+        std::vector<QVariant> keys;
+        keys.reserve(size_t(model_->rowCount()));
+        for (int r = 0; r < model_->rowCount(); ++r)
+            keys.push_back(model_->key(r));
+        return keys;
+    }
+    return source_->find(*listed_by_);
 }
 
 QStandardItemModel* book_screen::lines_model(const QString& name) const

@@ -267,6 +267,10 @@ public:
     void set_group(int n, bool ticked);
     // The current row's lines read again into the lower grid.
     void show_lines();
+    // Every key the last search listed, in the list's order, read in one
+    // go when the list has not fetched them all (a sheet made of a whole
+    // list); empty before a search and for a register without keys.
+    std::vector<QVariant> listed_keys() const;
 
 private:
     void fill_boxes();
@@ -293,6 +297,7 @@ private:
     store::query_model* model_ = nullptr;
     std::vector<QCheckBox*> groups_;
     class QLabel* total_ = nullptr;
+    std::optional<std::vector<search_condition>> listed_by_{};   // the last search's conditions
 };
 
 // Registers the book with the opener under its form name, as a child
