@@ -105,7 +105,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 574);
+    QCOMPARE(seen.size(), 575);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
