@@ -112,6 +112,54 @@ bool always_shown(const QString& column)
     return column == QLatin1String("label") || column == QLatin1String("part") || column == QLatin1String("label_name");
 }
 
+kit::filter_decl listed(const char* box, const char* caption, const char* column, int code)
+{
+    kit::filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
+    d.what = kit::filter_decl::kind::choice;
+    d.typed = true;
+    d.listed_only = true;
+    d.read_choices = names_of(code);
+    return d;
+}
+
+kit::filter_decl coded(const char* box, const char* caption, const char* column,
+                       std::function<std::vector<QStringList>()> rows)
+{
+    kit::filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
+    d.what = kit::filter_decl::kind::party;
+    d.read_parties = [rows = std::move(rows)](const QString&) {
+        std::vector<kit::filter_decl::named_code> out;
+        for (const QStringList& r : rows())
+            out.push_back({r.value(0), r.value(1)});
+        return out;
+    };
+    d.party_headings = {t("كد"), t("نام")};
+    return d;
+}
+
+kit::filter_decl tick(const char* box, const char* caption, const char* column, QVariant value)
+{
+    kit::filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
+    d.what = kit::filter_decl::kind::ticked;
+    d.first_value = std::move(value);
+    return d;
+}
+
+kit::filter_decl number_filter(const char* box, const char* caption, const char* column)
+{
+    // 0 is no condition.
+    kit::filter_decl d = kit::range_filter(n(box), QString(), QString(), t(caption), n(column)).zero_is_open();
+    d.what = kit::filter_decl::kind::custom;
+    d.number = true;
+    const QString col = n(column);
+    d.condition = [col](store::declared_query& q, const QVariant& v) {
+        const qint64 value = typed_amount(v).value_or(0);
+        if (value != 0)
+            q.equal(col, qlonglong(value));
+    };
+    return d;
+}
+
 std::vector<kit::filter_decl> criteria()
 {
     using kit::filter_decl;
@@ -124,32 +172,11 @@ std::vector<kit::filter_decl> criteria()
     filter_decl part = kit::equal_filter(n("mpart1"), t("كد كالا"), n("part"));
     part.what = filter_decl::kind::begins_with;
     f.push_back(part);
-    const auto listed = [](const char* box, const char* caption, const char* column, int code) {
-        filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
-        d.what = filter_decl::kind::choice;
-        d.typed = true;
-        d.listed_only = true;
-        d.read_choices = names_of(code);
-        return d;
-    };
     f.push_back(listed("mband1", "گروه كالا", "band", 16));
     f.push_back(listed("mtabag1", "طبقه كالا", "tabag", 15));
     f.push_back(listed("munit1", "واحد كالا", "unit", 19));
     f.push_back(kit::equal_filter(n("mserial1"), t("ش سريال"), n("serial")));
     f.push_back(kit::equal_filter(n("mmodel1"), t("مدل"), n("model")));
-    const auto coded = [](const char* box, const char* caption, const char* column,
-                          std::function<std::vector<QStringList>()> rows) {
-        filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
-        d.what = filter_decl::kind::party;
-        d.read_parties = [rows](const QString&) {
-            std::vector<filter_decl::named_code> out;
-            for (const QStringList& r : rows())
-                out.push_back({r.value(0), r.value(1)});
-            return out;
-        };
-        d.party_headings = {t("كد"), t("نام")};
-        return d;
-    };
     f.push_back(coded("moein_list1", "معين اموال", "moein", asset_accounts));
     f.push_back(kit::range_filter(n("mkharid1"), n("mkharid2"), n("SSCommand13"), t("قيمت خريد"), n("kharid_price")).zero_is_open());
     f.push_back(kit::date_range_filter(n("mdate1"), n("mdate2"), n("SSCommand6"), t("بهره برداري"), n("date")));
@@ -159,17 +186,7 @@ std::vector<kit::filter_decl> criteria()
     f.push_back(method);
     for (const auto& [box, caption, column] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
              {"mmofid1", "عمر مفيد", "mofid"}, {"mzarib1", "ضريب", "zarib"}}) {
-        // 0 is no condition.
-        filter_decl d = kit::range_filter(n(box), QString(), QString(), t(caption), n(column)).zero_is_open();
-        d.what = filter_decl::kind::custom;
-        d.number = true;
-        const QString col = n(column);
-        d.condition = [col](store::declared_query& q, const QVariant& v) {
-            const qint64 value = typed_amount(v).value_or(0);
-            if (value != 0)
-                q.equal(col, qlonglong(value));
-        };
-        f.push_back(d);
+        f.push_back(number_filter(box, caption, column));
     }
     f.push_back(kit::date_range_filter(n("msale_date1"), n("msale_date2"), n("SSCommand3"), t("از تاريخ فروش"), n("sale_date")));
     f.push_back(kit::date_range_filter(n("masghat_date1"), n("masghat_date2"), n("SSCommand12"), t("از تاريخ اسقاط"), n("asghat_date")));
@@ -183,12 +200,6 @@ std::vector<kit::filter_decl> criteria()
     f.push_back(coded("stock_list1", "انبار", "stock", [] { return shared_rows(lookup_list::stock, "serial", "name"); }));
     f.push_back(listed("mperson", "شخص", "person", 76));
     f.push_back(kit::contains_filter(n("mattach"), t("توضيحات"), n("attach")));
-    const auto tick = [](const char* box, const char* caption, const char* column, QVariant value = {}) {
-        filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
-        d.what = filter_decl::kind::ticked;
-        d.first_value = value;
-        return d;
-    };
     f.push_back(tick("msale", "فروش رفته", "sale"));
     f.push_back(tick("masghat", "اسقاط شده", "asghat"));
     f.push_back(tick("mcar", "وسائط نقليه", "car"));

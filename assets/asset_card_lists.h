@@ -34,6 +34,16 @@ struct column_width {
 const std::vector<std::vector<column_width>>& column_groups();
 // Columns every group leaves shown: the label, the item and the name.
 bool always_shown(const QString& column);
+// A typed drop-down of the base list `code` taking only its names.
+kit::filter_decl listed(const char* box, const char* caption, const char* column, int code);
+// A drop-down of named codes (code and name rows): the column holds the
+// chosen row's code.
+kit::filter_decl coded(const char* box, const char* caption, const char* column,
+                       std::function<std::vector<QStringList>()> rows);
+// One check box: ticked, the column holds `value` (1 when unset).
+kit::filter_decl tick(const char* box, const char* caption, const char* column, QVariant value = {});
+// A whole number the column equals; 0 or blank is no condition.
+kit::filter_decl number_filter(const char* box, const char* caption, const char* column);
 // The search tab's criteria.
 std::vector<kit::filter_decl> criteria();
 

@@ -7,6 +7,7 @@
 #include "assets/asset_label_change.h"
 #include "assets/asset_log.h"
 #include "assets/asset_setup.h"
+#include "assets/books/asset_books.h"
 #include "assets/assets_usage.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "kit/opener.h"
@@ -80,6 +81,8 @@ void register_asset_forms()
 
     // The reports the asset report tree opens.
     register_asset_reports();
+    // The report tree with the books, labels and stocktake.
+    register_asset_books();
 }
 
 } // namespace kavon::assets

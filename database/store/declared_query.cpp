@@ -333,6 +333,14 @@ declared_query& declared_query::has_line(const declared_query& lines,
     return *this;
 }
 
+declared_query& declared_query::lacks_line(const declared_query& lines,
+                                           const std::vector<std::pair<QString, QString>>& link)
+{
+    conditions_ << QStringLiteral("NOT ") + line_exists_sql(lines, link);
+    values_ << lines.values_;
+    return *this;
+}
+
 declared_query& declared_query::has_line_each_row(const declared_query& lines,
                                                   const std::vector<std::pair<QString, QString>>& link)
 {

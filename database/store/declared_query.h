@@ -98,6 +98,8 @@ public:
     // The same where the line's columns are named otherwise than this row's:
     // each pair is (this row's column, the line's column).
     declared_query& has_line(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
+    // The row has no such line (the opposite of has_line).
+    declared_query& lacks_line(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
     // The same rows as has_line, looked for row by row on every engine,
     // also where the planner would rather read every line first to join
     // them: a list read a page at a time then stops at its page.

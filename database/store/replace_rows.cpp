@@ -42,8 +42,9 @@ QString insert_sql(const table_def& table, const QStringList& columns, int rows)
 
 } // namespace
 
-save_outcome replace_rows(const login& who, const row_set& set, const std::vector<QVariantList>& rows)
+save_outcome replace_rows(const login& who, const row_set& set, const std::vector<QVariantList>& given)
 {
+    const std::vector<QVariantList>& rows = given;
     const table_def& table = schema::year().table(set.table);
     QStringList where;
     QVariantList keys;
@@ -88,6 +89,14 @@ save_outcome replace_rows(const login& who, const row_set& set, const std::vecto
         if (set.check)
             if (std::optional<save_outcome> stop = set.check(conn))
                 return *stop;
+        std::vector<QVariantList> refined;
+        if (set.refine) {
+            refined = set.refine(conn, rows);
+            for (const QVariantList& row : refined)
+                if (row.size() != own.size())
+                    refuse(QStringLiteral("a row of %1 values for the %2 columns of %3").arg(row.size()).arg(own.size()).arg(table.name));
+        }
+        const std::vector<QVariantList>& rows = set.refine ? refined : given;
         conn.exec(remove, keys);
         const int per_statement = rows_per_statement(int(columns.size()));
         std::optional<statement> full;

@@ -39,6 +39,10 @@ struct row_set {
     // may stop the replacement (a question first). Nothing is written then:
     // no row, stamp nor log row.
     std::function<std::optional<save_outcome>(connection&)> check;
+    // Inside the transaction, under the lock, after the check: the rows to
+    // write made from the rows given (those whose values still hold in
+    // other tables at that moment); unset: the rows given.
+    std::function<std::vector<QVariantList>(connection&, const std::vector<QVariantList>& given)> refine;
     // Inside the transaction once the rows are written: what goes with them
     // (a list's own change stamp, rows elsewhere that follow the set).
     std::function<void(connection&)> also;

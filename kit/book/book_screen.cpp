@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -119,8 +121,13 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    panel_ = new search_panel(filters, filter_page);
-    filter_column->addWidget(panel_);
+    // A long panel scrolls inside the tab; the buttons stay in sight.
+    auto* scroll = new QScrollArea(filter_page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    panel_ = new search_panel(filters, scroll);
+    scroll->setWidget(panel_);
+    filter_column->addWidget(scroll, 1);
     fill_boxes();
     auto* buttons = new QHBoxLayout;
     auto* m_calc = button(filter_page, QStringLiteral("m_calc"), QStringLiteral("محاسبه"));
@@ -139,7 +146,11 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
     }
     buttons->addStretch(1);
     filter_column->addLayout(buttons);
-    filter_column->addStretch(1);
+    if (decl_.comment_box) {
+        auto* comment = new QLineEdit(filter_page);
+        comment->setObjectName(QStringLiteral("comment"));
+        comment->hide();
+    }
     tabs_->addTab(filter_page, decl_.filter_tab);
 
     // The list tab: the group boxes, the result grid, the lines.
@@ -160,6 +171,11 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
     grid_ = new data_grid(decl_.grid, list_page);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_column->addWidget(grid_, 3);
+    if (decl_.total) {
+        total_ = new QLabel(QStringLiteral("0"), list_page);
+        total_->setObjectName(decl_.total->label);
+        list_column->addWidget(total_, 0, Qt::AlignLeft);
+    }
     std::vector<const book_lines*> lower;
     if (decl_.lines)
         lower.push_back(&*decl_.lines);
@@ -235,6 +251,8 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
     }
     if (decl_.opening_group > 0)
         set_group(decl_.opening_group, true);
+    if (decl_.calculate_at_opening)
+        calculate();
     resize(1100, 560);
 }
 
@@ -272,11 +290,23 @@ void book_screen::set_group(int n, bool ticked)
 void book_screen::apply_group(int n, bool ticked)
 {
     const book_group& g = decl_.groups[size_t(n - 1)];
+    if (!ticked) {
+        for (const QString& name : g.hides.value_or(g.columns))
+            if (const int c = column_index(name); c >= 0)
+                grid_->setColumnHidden(c, true);
+        after_group(g, false);
+        return;
+    }
+    // The boxes it clears first, each hiding its own columns; then its own
+    // columns shown.
+    for (int other = 1; other <= int(groups_.size()); ++other) {
+        QCheckBox* box = groups_[size_t(other - 1)];
+        if (other != n && box->isChecked() && (!g.clears || g.clears->contains(box->objectName())))
+            box->setChecked(false);
+    }
     for (const QString& name : g.columns)
         if (const int c = column_index(name); c >= 0)
-            grid_->setColumnHidden(c, !ticked);
-    if (!ticked)
-        return;
+            grid_->setColumnHidden(c, false);
     for (const book_group::widened& w : g.when_shown) {
         const int c = column_index(w.column);
         if (c < 0)
@@ -286,9 +316,15 @@ void book_screen::apply_group(int n, bool ticked)
         if (w.centred)
             grid_->setItemDelegateForColumn(c, new centred_delegate(grid_));
     }
-    for (int other = 1; other <= int(groups_.size()); ++other)
-        if (other != n && groups_[size_t(other - 1)]->isChecked())
-            groups_[size_t(other - 1)]->setChecked(false);
+    after_group(g, true);
+}
+
+void book_screen::after_group(const book_group& g, bool ticked)
+{
+    if (g.toggled)
+        g.toggled(*this, ticked);
+    if (g.focus_grid)
+        grid_->setFocus();
 }
 
 bool book_screen::calculate()
@@ -297,6 +333,8 @@ bool book_screen::calculate()
         return false;
     if (!panel_->check_boxes())
         return false;
+    if (decl_.searches && !decl_.searches(*panel_))
+        return true;
     panel_->show_open_bounds();
     busy_guard busy;
     try {
@@ -305,8 +343,16 @@ bool book_screen::calculate()
             conditions.push_back(std::move(c));
         if (std::optional<store::declared_query> listed = source_->listing(conditions)) {
             model_->set_query(*listed);
+            listed_by_.reset();
         } else {
             model_->set_key_stream(source_->stream(conditions));
+            listed_by_ = conditions;
+        }
+        if (decl_.calculate_reloads_layout)
+            load_saved_grid_layout(grid_);
+        if (total_) {
+            const QVariant sum = source_->total(conditions, decl_.total->field);
+            total_->setText(grid_->row_count() == 0 ? QStringLiteral("0") : format_value(sum, decl_.total->format));
         }
         go_to_first_row();
     } catch (const db_error& e) {
@@ -332,13 +378,22 @@ void book_screen::clear()
 {
     if (model_)
         model_->set_keys({});
+    listed_by_.reset();
     load_saved_grid_layout(grid_);
+    if (total_)
+        total_->setText(QStringLiteral("0"));
     panel_->clear();
     fill_boxes();
     for (const lower_grid& g : lower_)
-        g.model->setRowCount(0);
-    if (decl_.opening_group > 0)
+        if (g.decl->follows_rows)
+            g.model->setRowCount(0);
+    if (decl_.cleared_groups) {
+        for (QCheckBox* box : groups_)
+            if (decl_.cleared_groups->contains(box->objectName()))
+                box->setChecked(false);
+    } else if (decl_.opening_group > 0) {
         set_group(decl_.opening_group, true);
+    }
 }
 
 void book_screen::fill_boxes()
@@ -374,18 +429,43 @@ data_grid* book_screen::lines_grid(const QString& name) const
     return nullptr;
 }
 
+std::vector<QVariant> book_screen::listed_keys() const
+{
+    if (!model_ || !source_ || !listed_by_)
+        return {};
+    if (!model_->canFetchMore()) {
+        std::vector<QVariant> keys;
+        keys.reserve(size_t(model_->rowCount()));
+        for (int r = 0; r < model_->rowCount(); ++r)
+            keys.push_back(model_->key(r));
+        return keys;
+    }
+    return source_->find(*listed_by_);
+}
+
+QStandardItemModel* book_screen::lines_model(const QString& name) const
+{
+    for (const lower_grid& g : lower_)
+        if (g.grid->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return g.model;
+    return nullptr;
+}
+
 void book_screen::show_lines()
 {
     if (lower_.empty() || !model_ || !source_)
         return;
     for (const lower_grid& g : lower_)
-        g.model->setRowCount(0);
+        if (g.decl->follows_rows)
+            g.model->setRowCount(0);
     if (grid_->row_count() == 0 || grid_->current_row() < 0)
         return;
     const QVariant key = model_->key(grid_->source_row(grid_->current_row()));
     if (!key.isValid())
         return;
     for (const lower_grid& g : lower_) {
+        if (!g.decl->follows_rows)
+            continue;
         QStringList fields;
         for (const book_column& c : g.decl->columns)
             fields << c.source_field();

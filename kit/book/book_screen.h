@@ -70,6 +70,14 @@ public:
     // Fills the panel's boxes at opening and after clearing (the dates of
     // the first and last rows); by default they stay empty.
     virtual void fill_boxes(search_panel& panel) const { (void)panel; }
+    // The sum of `field` over the rows meeting every condition (a label
+    // under the list); invalid when the source sums nothing.
+    virtual QVariant total(const std::vector<search_condition>& conditions, const QString& field) const
+    {
+        (void)conditions;
+        (void)field;
+        return {};
+    }
     // The lines of one row for the lower grid, `fields` of each, in order.
     virtual std::vector<QVariantList> lines(const QVariant& key, const QStringList& fields) const
     {
@@ -85,6 +93,8 @@ public:
         return lines(key, fields);
     }
 };
+
+class book_screen;
 
 // One column of a book's grid.
 struct book_column {
@@ -129,6 +139,15 @@ struct book_group {
         bool centred = false;
     };
     std::vector<widened> when_shown;
+    // The boxes a tick unticks; unset: every other box.
+    std::optional<QStringList> clears{};
+    // The columns an untick hides; unset: `columns`.
+    std::optional<QStringList> hides{};
+    // After a tick or an untick the focus goes to the result grid.
+    bool focus_grid = false;
+    // Run after the box's own columns were shown or hidden (a sheet built
+    // from the list on a tick, emptied on an untick).
+    std::function<void(book_screen&, bool ticked)> toggled{};
 };
 
 // The lower grid listing the current row's lines, filled on each row
@@ -136,6 +155,9 @@ struct book_group {
 struct book_lines {
     QString grid = QStringLiteral("SSDBGrid2");
     std::vector<book_column> columns;   // from the right edge, as the values come
+    // False: the screen fills the grid itself (a sheet made from the
+    // list); a row change leaves it.
+    bool follows_rows = true;
 };
 
 // What the open button opens: the screen `form` at the current row's value
@@ -149,8 +171,6 @@ struct book_open {
     QString key_column;
     QString right;
 };
-
-class book_screen;
 
 // A further button beside the search buttons, acting on the screen (a
 // number of the current row added elsewhere).
@@ -185,6 +205,28 @@ struct book_decl {
     // Fixed conditions the panel does not show, put before the panel's own.
     std::vector<search_condition> fixed;
     int page_size = 200;
+    // "محاسبه" reads the saved grid layout again after listing, so the
+    // shown columns return to it.
+    bool calculate_reloads_layout = false;
+    // The boxes "پاك كن" unticks, the others keeping their state, and the
+    // opening box is not ticked again; unset: the opening box is ticked.
+    std::optional<QStringList> cleared_groups{};
+    // A hidden description box `comment` whose text the prints carry in
+    // their header (nothing on the screen fills it).
+    bool comment_box = false;
+    // A label under the list showing the source's total of a field over
+    // the rows found ("0" before a search and when none are found).
+    struct footer_total {
+        QString label;     // the label's name ("sum_daftar")
+        QString field;
+        QString format;    // "###,###"
+    };
+    std::optional<footer_total> total{};
+    // Whether "محاسبه" searches with the panel as it stands; false keeps
+    // the list of the last search. Unset: it always searches.
+    std::function<bool(const search_panel&)> searches{};
+    // The screen searches once as it opens.
+    bool calculate_at_opening = false;
 };
 
 // The book screen: a tab of filters with "محاسبه" (m_calc), "پاك كن"
@@ -203,8 +245,12 @@ public:
     data_grid* lines_grid() const { return lines_grid_; }
     // A lower grid by its name (the first or a further one); null when none.
     data_grid* lines_grid(const QString& name) const;
+    // The rows of a lower grid by its name; null when none.
+    QStandardItemModel* lines_model(const QString& name) const;
     QTabWidget* tabs() const { return tabs_; }
     QCheckBox* group_box(int n) const;   // from 1
+    // The total under the list; null when the book has none.
+    class QLabel* total_label() const { return total_; }
     store::query_model* rows() const { return model_; }
     const book_source* source() const { return source_.get(); }
 
@@ -221,10 +267,15 @@ public:
     void set_group(int n, bool ticked);
     // The current row's lines read again into the lower grid.
     void show_lines();
+    // Every key the last search listed, in the list's order, read in one
+    // go when the list has not fetched them all (a sheet made of a whole
+    // list); empty before a search and for a register without keys.
+    std::vector<QVariant> listed_keys() const;
 
 private:
     void fill_boxes();
     void apply_group(int n, bool ticked);
+    void after_group(const book_group& g, bool ticked);
     // The list's first row becomes the current one, as after a search.
     void go_to_first_row();
     int column_index(const QString& name) const;
@@ -245,6 +296,8 @@ private:
     std::vector<lower_grid> lower_;   // every lower grid, the first included
     store::query_model* model_ = nullptr;
     std::vector<QCheckBox*> groups_;
+    class QLabel* total_ = nullptr;
+    std::optional<std::vector<search_condition>> listed_by_{};   // the last search's conditions
 };
 
 // Registers the book with the opener under its form name, as a child

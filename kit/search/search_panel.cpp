@@ -568,15 +568,30 @@ std::vector<search_condition> search_panel::conditions() const
 
 void search_panel::clear()
 {
+    QStringList kept;
+    for (const filter_decl& f : filters_)
+        if (f.kept_on_clear)
+            kept << f.box << f.to_box << f.second_box;
+    const auto is_kept = [&kept](const QWidget* w) {
+        for (const QWidget* p = w; p; p = p->parentWidget())
+            if (!p->objectName().isEmpty() && kept.contains(p->objectName()))
+                return true;
+        return false;
+    };
     for (QLineEdit* line : findChildren<QLineEdit*>()) {
+        if (is_kept(line))
+            continue;
         if (auto* date = qobject_cast<persian_date_edit*>(line))
             date->set_date_text(QString());
         else
             line->clear();
     }
     for (QCheckBox* check : findChildren<QCheckBox*>())
-        check->setChecked(false);
+        if (!is_kept(check))
+            check->setChecked(false);
     for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (is_kept(combo))
+            continue;
         if (auto* party = dynamic_cast<party_combo*>(combo)) {
             party->setEditText(QString());
             party->forget();

@@ -100,6 +100,9 @@ struct filter_decl {
     // number, range: the boxes take the digits 0-9 only (no comma or
     // point).
     bool digits_only = false;
+    // The panel's clear leaves the box (or the boxes of its range) as it
+    // stands.
+    bool kept_on_clear = false;
     // party: the rows offered, read each time the list drops down with the
     // text typed (a long register answers the rows that hold it). The box
     // shows the name; a text that is not the name of the row last chosen
@@ -141,6 +144,11 @@ struct filter_decl {
     filter_decl& digits()
     {
         digits_only = true;
+        return *this;
+    }
+    filter_decl& kept()
+    {
+        kept_on_clear = true;
         return *this;
     }
     filter_decl& built_by(condition_builder build)
@@ -246,7 +254,7 @@ public:
 
     // What is typed, as conditions; a blank box adds none.
     std::vector<search_condition> conditions() const;
-    // Empties every box.
+    // Empties every box but those of filters kept on clear.
     void clear();
     // The "تا" copy of a range: its from box into its to box.
     void copy_range(const QString& from_box);

@@ -1,0 +1,114 @@
+#include "assets/books/card_source.h"
+
+#include <QSet>
+
+#include "database/store/declared_query.h"
+#include "database/store/key_streams.h"
+
+namespace kavon::assets {
+
+namespace {
+
+const QString cards_table = QStringLiteral("amval_sanad");
+const QString label_column = QStringLiteral("label");
+const QString company_column = QStringLiteral("company");
+
+} // namespace
+
+store::declared_query card_source::key_query() const
+{
+    store::declared_query q(who_.db(), cards_table);
+    q.select({label_column}).equal(company_column, who_.company);
+    return q;
+}
+
+store::declared_query card_source::found(const std::vector<kit::search_condition>& conditions) const
+{
+    store::declared_query q = key_query();
+    kit::apply_conditions(q, conditions);
+    q.order_by(label_column);
+    return q;
+}
+
+std::vector<QVariant> card_source::find(const std::vector<kit::search_condition>& conditions) const
+{
+    std::vector<QVariant> keys;
+    const routines::record_set rows = found(conditions).rows();
+    for (const QVariantList& r : rows.rows())
+        keys.push_back(r.value(0));
+    return keys;
+}
+
+store::key_stream card_source::stream(const std::vector<kit::search_condition>& conditions) const
+{
+    return store::keys_of_query(found(conditions));
+}
+
+std::vector<QVariantList> card_source::rows(const std::vector<QVariant>& keys, const QStringList& fields) const
+{
+    QStringList read{label_column};
+    for (const QString& c : needed())
+        if (!read.contains(c))
+            read << c;
+    for (const QString& f : fields)
+        if (!is_computed(f) && !read.contains(f))
+            read << f;
+    QVariantList labels;
+    for (const QVariant& k : keys)
+        labels << k;
+    store::declared_query q(who_.db(), cards_table);
+    q.select(read).equal(company_column, who_.company).in_list(label_column, labels);
+    const routines::record_set found = q.rows();
+    read_page(found.rows(), read);
+    QHash<QString, const QVariantList*> by_label;
+    for (const QVariantList& r : found.rows())
+        by_label.insert(r.value(0).toString(), &r);
+    std::vector<QVariantList> out;
+    out.reserve(keys.size());
+    for (const QVariant& k : keys) {
+        const QVariantList* r = by_label.value(k.toString());
+        if (!r) {
+            out.push_back({});
+            continue;
+        }
+        QVariantList values;
+        values.reserve(fields.size());
+        for (const QString& f : fields)
+            values << (is_computed(f) ? computed(f, *r, read) : r->value(int(read.indexOf(f))));
+        out.push_back(values);
+    }
+    return out;
+}
+
+QVariantList distinct_column(const std::vector<QVariantList>& rows, int column)
+{
+    QVariantList out;
+    QSet<QString> seen;
+    for (const QVariantList& r : rows) {
+        const QString v = r.value(column).toString().trimmed();
+        if (!v.isEmpty() && !seen.contains(v)) {
+            seen.insert(v);
+            out << v;
+        }
+    }
+    return out;
+}
+
+QHash<QString, QString> names_of(connection& conn, short company, const QString& table, const QString& code,
+                                 const QString& name, const QVariantList& codes)
+{
+    QHash<QString, QString> out;
+    if (codes.isEmpty())
+        return out;
+    store::declared_query q(conn, table);
+    q.select({code, name}).equal(company_column, company).in_list(code, codes);
+    const routines::record_set rows = q.rows();
+    for (const QVariantList& r : rows.rows()) {
+        const QString key = r.value(0).toString().trimmed();
+        if (!out.contains(key))
+            out.insert(key, r.value(1).toString().trimmed());
+    }
+    return out;
+}
+
+} // namespace kavon::assets
