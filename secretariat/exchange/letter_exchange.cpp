@@ -26,6 +26,7 @@
 #include "secretariat/settings/automation_settings.h"
 #include "services/data/persian_date.h"
 #include "services/files/recordset_xml.h"
+#include "services/files/table_exchange.h"
 
 namespace kavon::secretariat::exchange {
 
@@ -45,58 +46,6 @@ const std::vector<kind_files>& kinds_of_files()
 {
     static const std::vector<kind_files> k{{1, "letter_in", {1}}, {2, "letter_out", {2}}, {3, "letter_int", {3, 4}}};
     return k;
-}
-
-// A table's declared columns in ascending name order, without a
-// replication row id.
-std::vector<const column_def*> sorted_columns(const QString& table)
-{
-    std::vector<const column_def*> out;
-    for (const column_def& c : schema::year().table(table).columns)
-        if (c.name.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) != 0)
-            out.push_back(&c);
-    std::sort(out.begin(), out.end(), [](const column_def* a, const column_def* b) {
-        return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
-    });
-    return out;
-}
-
-QStringList column_names(const QString& table)
-{
-    QStringList out;
-    for (const column_def* c : sorted_columns(table))
-        out << c->name;
-    return out;
-}
-
-recordset_field field_of(const column_def& c)
-{
-    recordset_field f;
-    f.name = c.name;
-    f.nullable = !c.not_null;
-    using b = column_type::base;
-    switch (c.type.kind) {
-    case b::bit: f.type = field_type::boolean; break;
-    case b::tinyint: f.type = field_type::byte; break;
-    case b::smallint: f.type = field_type::small_integer; break;
-    case b::int_: f.type = field_type::integer; break;
-    case b::bigint: f.type = field_type::big_integer; break;
-    case b::numeric:
-    case b::money:
-        f.type = field_type::number;
-        f.precision = c.type.kind == b::money ? 19 : c.type.width;
-        f.scale = c.type.kind == b::money ? 4 : c.type.scale;
-        break;
-    case b::real:
-    case b::float_: f.type = field_type::real; break;
-    case b::datetime: f.type = field_type::date_time; break;
-    case b::image: f.type = field_type::binary; break;
-    default:
-        f.type = field_type::text;
-        f.max_length = c.type.width;
-        break;
-    }
-    return f;
 }
 
 // The condition of the exported letters (over the letter table) and its
@@ -153,7 +102,7 @@ selection export_selection(const store::login& who, const export_choice& choice)
     selection s;
     const QString where = letter_condition(who, choice, ticked(choice), s.params);
     s.sql = QStringLiteral("SELECT %1 FROM kavon_sanad WHERE %2 ORDER BY daftar_num")
-                .arg(column_names(letters_table).join(u','), where);
+                .arg(exchange_column_names(letters_table).join(u','), where);
     return s;
 }
 
@@ -197,9 +146,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
     };
     for (int i = 0; i < file_names.size(); ++i) {
         const QString table = file_tables[i];
-        std::vector<recordset_field> fields;
-        for (const column_def* c : sorted_columns(table))
-            fields.push_back(field_of(*c));
+        const std::vector<recordset_field> fields = exchange_fields(table);
         QString sql;
         QVariantList params;
         if (i == 0) {
@@ -218,7 +165,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
                                                    inner);
             sql = QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND daftar_num IN "
                                  "(SELECT daftar_num FROM kavon_sanad WHERE %3) ORDER BY daftar_num")
-                      .arg(column_names(table).join(u','), table, where);
+                      .arg(exchange_column_names(table).join(u','), table, where);
             params << who.company;
             params += inner;
         }
@@ -229,21 +176,8 @@ export_result export_letters(const store::login& who, const export_choice& choic
         {
             recordset_writer writer(*device, fields);
             QSqlQuery rows = who.db().exec(sql, params);
-            const int width = int(fields.size());
-            qint64 count = 0;
-            while (rows.next()) {
-                QVariantList values;
-                values.reserve(width);
-                for (int c = 0; c < width; ++c)
-                    values << rows.value(c);
-                if (!writer.write_row(values))
-                    break;
-                if (++count % 1024 == 0) {
-                    progress.set_done(count);
-                    progress.check_stop();
-                }
-            }
-            if (!writer.finish())
+            const qint64 count = write_exchange_rows(writer, rows, int(fields.size()), progress);
+            if (!writer.finish() || count < 0)
                 return failed(not_written(files));
             if (i == 0) {
                 if (count == 0)
@@ -285,7 +219,7 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
         return out;
     }
     // The columns first: the read stops at the first record.
-    const recordset_read_result head = read_recordset(in, column_names(letters_table), [](const QVariantList&) {
+    const recordset_read_result head = read_recordset(in, exchange_column_names(letters_table), [](const QVariantList&) {
         return false;
     });
     if (!head.ok()) {
@@ -303,7 +237,7 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
     if (!on_row)
         return out;
     in.seek(0);
-    const recordset_read_result whole = read_recordset(in, column_names(letters_table), on_row);
+    const recordset_read_result whole = read_recordset(in, exchange_column_names(letters_table), on_row);
     if (!whole.ok()) {
         out.columns.clear();
         out.refusal = texts::unreadable + whole.error;
@@ -346,16 +280,6 @@ namespace {
 
 // The value a field without one is stored as: 0 in a number column, else
 // the empty text.
-QVariant stored_value(const QVariant& v, const column_def& c)
-{
-    if (v.isValid() && !v.isNull())
-        return v;
-    if (c.type.is_text())
-        return QString();
-    if (c.type.kind == column_type::base::image)
-        return QByteArray();
-    return 0;
-}
 
 // A file found unfit while writing: everything written is rolled back.
 struct refusal {
@@ -543,7 +467,7 @@ private:
 
 QStringList letter_columns()
 {
-    return column_names(letters_table);
+    return exchange_column_names(letters_table);
 }
 
 import_result check_letters(const store::login& who, const QString& folder, work_progress& progress)
@@ -652,7 +576,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     break;
                 case role::kept: break;
                 }
-                values << stored_value(v, *defs[c]);
+                values << exchange_value(v, *defs[c]);
             }
             insert.add(values);
             ++done.letters;
@@ -683,7 +607,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                 std::vector<QString> columns;
                 std::unique_ptr<bulk_inserter> lines;
                 int number_col = -1, company_col = -1, inbox_col = -1;
-                const recordset_read_result read = read_recordset(in, column_names(table), [&](const QVariantList& v) {
+                const recordset_read_result read = read_recordset(in, exchange_column_names(table), [&](const QVariantList& v) {
                     (void)v;
                     return false;
                 });
@@ -709,7 +633,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     line_defs.push_back(def.column(name));
                 lines = std::make_unique<bulk_inserter>(db, table, QStringList(columns.begin(), columns.end()));
                 in.seek(0);
-                const recordset_read_result whole = read_recordset(in, column_names(table), [&](const QVariantList& v) {
+                const recordset_read_result whole = read_recordset(in, exchange_column_names(table), [&](const QVariantList& v) {
                     if (++lines_read % 1024 == 0) {
                         progress.set_done(lines_read);
                         progress.check_stop();
@@ -727,7 +651,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                             x = who.company;
                         else if (c == inbox_col)
                             x = 0;
-                        values << stored_value(x, *line_defs[size_t(c)]);
+                        values << exchange_value(x, *line_defs[size_t(c)]);
                     }
                     lines->add(values);
                     return true;
