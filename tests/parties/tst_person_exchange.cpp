@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -13,6 +14,12 @@
 #include "database/store/usage_registry.h"
 #include "parties/parties_usage.h"
 #include "parties/person_exchange.h"
+#include "parties/person_exchange_forms.h"
+#include "kit/grid/data_grid.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include <QLineEdit>
+#include <QRadioButton>
 #include "services/files/recordset_xml.h"
 #include "services/files/table_exchange.h"
 #include "tests/support/fixture_rows.h"
@@ -326,6 +333,47 @@ private slots:
         QCOMPARE(company_rows(2), before);
         QCOMPARE(count("SELECT count(*) FROM list_group"), 0);
         QCOMPARE(count("SELECT count(*) FROM carbar_control"), 0);
+    }
+
+    // The two screens as a person uses them: the range boxes open on the
+    // company's codes, "تا" narrows to one code; the import asks for a mode,
+    // then its questions, and brings the loaded rows in.
+    void screens_export_and_import()
+    {
+        test::dialogue_recorder dialogues;
+        dialogues.start();
+        login_state state = test::granted_session(conn_, {"menu_file_setup"});
+        const QString out = folder("screens");
+        person_export_form exporting(state);
+        exporting.set_folder_choice([&](QWidget*) { return out; });
+        QCOMPARE(exporting.from_box()->text(), QStringLiteral("00001"));
+        QCOMPARE(exporting.to_box()->text(), QStringLiteral("00003"));
+        QVERIFY(!exporting.save());
+        QCOMPARE(dialogues.shown.last(), exchange_texts::nothing_selected);
+        exporting.from_box()->setText(QStringLiteral("00002"));
+        exporting.findChild<QPushButton*>("SSCommand1")->click();
+        QCOMPARE(exporting.to_box()->text(), QStringLiteral("00002"));
+        QVERIFY(exporting.compute());
+        QCOMPARE(exporting.grid()->row_count(), 1);
+        // Boxes changed after the compute do not change what is written.
+        exporting.to_box()->setText(QStringLiteral("00003"));
+        QVERIFY(exporting.save());
+        QVERIFY(dialogues.shown.contains(exchange_texts::overwrite_question));
+
+        state.current_company = 2;
+        person_import_form importing(state);
+        QVERIFY(!importing.compute());
+        QCOMPARE(dialogues.shown.last(), exchange_texts::no_folder);
+        importing.path_box()->setText(out);
+        QVERIFY(importing.compute());
+        QCOMPARE(importing.grid()->row_count(), 1);
+        QVERIFY(!importing.save());
+        QCOMPARE(dialogues.shown.last(), exchange_texts::no_mode);
+        importing.add_new_box()->setChecked(true);
+        dialogues.clear();
+        QVERIFY(importing.save());
+        QCOMPARE(dialogues.shown, (QStringList{exchange_texts::add_question, exchange_texts::company_question, exchange_texts::done}));
+        QCOMPARE(rows("SELECT serial FROM file_person WHERE company = 2"), QStringList{"00002"});
     }
 
     // The load: a missing folder or file, and a column no table declares,
