@@ -14,8 +14,9 @@
 #include "kit/report/report_memory_rows.h"
 #include "kit/report/report_screen.h"
 #include "kit/session.h"
+#include "kit/widgets/folder_bar.h"
+#include "kit/work/long_login.h"
 #include "kit/work/long_task.h"
-#include "services/files/file_dialogs.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/look.h"
@@ -70,12 +71,6 @@ kit::data_grid* make_grid(QWidget* owner, kit::report_memory_rows*& model, const
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     return grid;
-}
-
-QString chosen_folder(QWidget* owner, const folder_choice& choose)
-{
-    const QString path = choose ? choose(owner) : pick_folder(owner);
-    return path.trimmed();
 }
 
 // The party tools run under the party settings right, checked again when
@@ -133,15 +128,14 @@ bool person_export_form::compute()
     const code_range range{from_->text().trimmed(), to_->text().trimmed()};
     try {
         const store::login who = kit::store_login(state_);
-        std::vector<QVariantList> rows;
-        if (!kit::run_long_task_on(this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
-                store::login on = who;
-                on.conn = &conn;
+        std::optional<std::vector<QVariantList>> rows = kit::run_long_as<std::vector<QVariantList>>(
+            this, windowTitle(), who, [&](const store::login& on, work_progress& p) {
                 p.begin_step(exchange_texts::step_read + exchange::file_names[0]);
-                rows = export_grid_rows(on, range);
-            }))
+                return export_grid_rows(on, range);
+            });
+        if (!rows)
             return false;
-        model_->set_rows(std::move(rows));
+        model_->set_rows(std::move(*rows));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -158,27 +152,15 @@ bool person_export_form::save()
     }
     if (!may_run())
         return false;
-    const QString folder = chosen_folder(this, choose_);
+    const QString folder = kit::exchange_folder(this, choose_);
     if (folder.isEmpty())
         return false;
     if (!ask_question(exchange_texts::overwrite_question))
         return false;
-    try {
-        const store::login who = kit::store_login(state_);
-        const std::optional<export_result> r = kit::run_long_on<export_result>(
-            this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
-                store::login on = who;
-                on.conn = &conn;
-                return export_persons(on, computed_, folder, p);
-            });
-        if (!r)
-            return false;
-        show_notice_text(r->message);
-        return r->done;
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
+    return kit::run_long_noticed(this, state_, [&](const store::login& on, work_progress& p) {
+        const export_result r = export_persons(on, computed_, folder, p);
+        return kit::noticed_outcome{r.done, r.message};
+    });
 }
 
 person_import_form::person_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
@@ -189,35 +171,22 @@ person_import_form::person_import_form(login_state& state, QWidget* parent) : QW
     setLayoutDirection(Qt::RightToLeft);
     apply_form_look(this);
 
-    path_ = new QLineEdit(this);
-    path_->setObjectName(QStringLiteral("file_path"));
-    path_->setLayoutDirection(Qt::LeftToRight);
-    auto* find = command(this, "mfind12", QStringLiteral("انتخاب"));
-    connect(find, &QPushButton::clicked, this, [this] {
-        const QString folder = chosen_folder(this, choose_);
-        if (!folder.isEmpty())
-            path_->setText(folder);
-    });
-    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت سند"));
-    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
+    const kit::folder_bar bar = kit::make_folder_bar(this, QStringLiteral("ذخيره بصورت سند"),
+                                                     [this] { return kit::exchange_folder(this, choose_); });
+    path_ = bar.path;
+    connect(bar.compute, &QPushButton::clicked, this, [this] { compute(); });
+    connect(bar.save, &QPushButton::clicked, this, [this] { save(); });
     add_new_ = new QRadioButton(exchange_texts::add_new, this);
     add_new_->setObjectName(QStringLiteral("SSOption1"));
     replace_all_ = new QRadioButton(exchange_texts::replace_all, this);
     replace_all_->setObjectName(QStringLiteral("SSOption2"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(path_, 1);
-    top->addWidget(find);
-    top->addWidget(calc);
-    top->addWidget(update);
     auto* modes = new QHBoxLayout;
     modes->addWidget(add_new_);
     modes->addWidget(replace_all_);
     modes->addStretch();
     grid_ = make_grid(this, model_, import_columns());
     auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
+    column->addLayout(bar.row);
     column->addLayout(modes);
     column->addWidget(grid_);
     resize(760, 480);
@@ -268,13 +237,8 @@ bool person_import_form::save()
     try {
         const store::login who = kit::store_login(state_);
         const std::shared_ptr<const person_set> set = loaded_;
-        const auto beside = [&](auto&& work) {
-            return kit::run_long_on<import_result>(this, windowTitle(), who.db().params(),
-                                                   [&](connection& conn, work_progress& p) {
-                                                       store::login on = who;
-                                                       on.conn = &conn;
-                                                       return work(on, p);
-                                                   });
+        const auto beside = [&](const std::function<import_result(const store::login&, work_progress&)>& work) {
+            return kit::run_long_as<import_result>(this, windowTitle(), who, work);
         };
         // The set is checked before the last question; the import checks
         // it again.

@@ -17,6 +17,8 @@
 #include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/session.h"
+#include "kit/widgets/folder_bar.h"
+#include "kit/work/long_login.h"
 #include "kit/work/long_task.h"
 #include "secretariat/exchange/letter_exchange.h"
 #include "services/data/persian_date_edit.h"
@@ -260,22 +262,10 @@ bool letter_export_form::save()
     c.internal = computed_[2];
     c.from = computed_from_;
     c.to = computed_to_;
-    try {
-        const store::login who = kit::store_login(state_);
-        const std::optional<export_result> r = kit::run_long_on<export_result>(
-            this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
-                store::login on = who;
-                on.conn = &conn;
-                return export_letters(on, c, folder, p);
-            });
-        if (!r)
-            return false;
-        show_notice_text(r->message);
-        return r->done;
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
+    return kit::run_long_noticed(this, state_, [&](const store::login& on, work_progress& p) {
+        const export_result r = export_letters(on, c, folder, p);
+        return kit::noticed_outcome{r.done, r.message};
+    });
 }
 
 letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
@@ -286,27 +276,14 @@ letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QW
     setLayoutDirection(Qt::RightToLeft);
     apply_form_look(this);
 
-    path_ = new QLineEdit(this);
-    path_->setObjectName(QStringLiteral("file_path"));
-    path_->setLayoutDirection(Qt::LeftToRight);
-    auto* find = command(this, "mfind12", QStringLiteral("انتخاب"));
-    connect(find, &QPushButton::clicked, this, [this] {
-        const QString folder = chosen_folder(this, choose_);
-        if (!folder.isEmpty())
-            path_->setText(folder);
-    });
-    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت سند"));
-    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(path_, 1);
-    top->addWidget(find);
-    top->addWidget(calc);
-    top->addWidget(update);
+    const kit::folder_bar bar = kit::make_folder_bar(this, QStringLiteral("ذخيره بصورت سند"),
+                                                     [this] { return chosen_folder(this, choose_); });
+    path_ = bar.path;
+    connect(bar.compute, &QPushButton::clicked, this, [this] { compute(); });
+    connect(bar.save, &QPushButton::clicked, this, [this] { save(); });
     grid_ = make_grid(this, model_);
     auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
+    column->addLayout(bar.row);
     column->addWidget(grid_);
     resize(760, 480);
 }
@@ -344,13 +321,8 @@ bool letter_import_form::save()
         const QString folder = path_->text();
         // Both the check and the import run beside the window, each on a
         // connection of its own.
-        const auto beside = [&](auto&& work) {
-            return kit::run_long_on<import_result>(this, windowTitle(), who.db().params(),
-                                                   [&](connection& conn, work_progress& p) {
-                                                       store::login on = who;
-                                                       on.conn = &conn;
-                                                       return work(on, p);
-                                                   });
+        const auto beside = [&](const std::function<import_result(const store::login&, work_progress&)>& work) {
+            return kit::run_long_as<import_result>(this, windowTitle(), who, work);
         };
         // The codes are checked before the question; the import checks
         // them again inside.
