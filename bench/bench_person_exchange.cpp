@@ -110,6 +110,12 @@ void fill_all(connection& conn)
             {column, QStringLiteral("CASE WHEN i % 1000 = 0 THEN '0000001' ELSE %1 END").arg(code_of("2 + i % 999990"))},
             {"company", "1"}};
         const table_def& def = schema::year().table(table);
+        // The second person column of a table holds other persons, as in a
+        // working year.
+        if (table == QLatin1String("kavon_sanad"))
+            given.emplace_back(QStringLiteral("gir"), code_of("2 + (i * 7) % 999990"));
+        else if (table == QLatin1String("stock_request"))
+            given.emplace_back(QStringLiteral("person_ok"), code_of("2 + (i * 7) % 999990"));
         for (const char* key : {"serial", "daftar_num", "number"})
             if (def.column(QLatin1String(key)) && column != QLatin1String(key)) {
                 given.emplace_back(QLatin1String(key), QLatin1String(key) == QLatin1String("number") ? "'N' || i" : "i");
