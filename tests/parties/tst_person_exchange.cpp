@@ -254,6 +254,28 @@ private slots:
                  QStringList{fa("انتقال|اشخاص حقيقي و حقوقي با ماهيت فقط اشخاص جديد منتقل گردند|2")});
     }
 
+    // A set written from an embedded store's company reads into this
+    // database's (the server's, where the tests run on one) as it was.
+    void round_trip_from_the_embedded_store()
+    {
+        connection_params embedded;
+        embedded.engine = engine_kind::sqlite;
+        embedded.database = dir_.filePath("embedded.sqlite");
+        std::shared_ptr<connection> source = connection::open(embedded);
+        test::create_tables(*source, exchange::tables);
+        std::swap(conn_, source);
+        person(1, "00011", 1, fa("رضايي"));
+        person(1, "00012", 2, fa("شركت نمونه"));
+        const QStringList sent = company_rows(1);
+        const QString out = folder("embedded");
+        const export_result r = export_persons(who(1), {}, out);
+        std::swap(conn_, source);
+        QVERIFY2(r.done, qPrintable(r.message));
+        const import_result got = import_persons(who(2), load_person_set(out), import_mode::replace_all);
+        QVERIFY2(got.done, qPrintable(got.message));
+        QCOMPARE(company_rows(2), sent);
+    }
+
     // Add-new skips a person the company has, with its child rows, however
     // often it runs; each run is logged.
     void add_new_twice_adds_nothing()
