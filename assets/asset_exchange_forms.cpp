@@ -16,7 +16,7 @@
 #include "kit/grid/exchange_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
-#include "kit/work/login_task.h"
+#include "kit/work/long_login.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"

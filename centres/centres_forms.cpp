@@ -6,7 +6,7 @@
 #include "centres/centre_form.h"
 #include "centres/centre_kind.h"
 #include "centres/centres_usage.h"
-#include "centres/code_change_form.h"
+#include "centres/code_change.h"
 #include "centres/collection_form.h"
 #include "centres/setup_form.h"
 #include "centres/list_report.h"
@@ -14,6 +14,7 @@
 #include "kit/grid/grid_print.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "kit/change/code_change_form.h"
 #include "services/login_state.h"
 
 namespace kavon::centres {
@@ -34,7 +35,7 @@ void register_centre_forms()
     for (const auto& k : kinds) {
         const centre_kind* kind = &k.kind;
         r.add(k.setup, [kind](const form_args&) -> QWidget* { return new setup_form(*kind, current_login()); });
-        r.add(k.code_change, [kind](const form_args&) -> QWidget* { return new code_change_form(*kind, current_login()); });
+        r.add(k.code_change, [kind](const form_args&) -> QWidget* { return new kit::code_change_form(code_change_of(*kind), current_login()); });
     }
     register_centre_prints();
     register_centre_usage();

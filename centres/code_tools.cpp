@@ -38,7 +38,7 @@ QString rewrite_terms(connection& conn, const QString& table, const QString& col
 
 tool_result change_code(connection& conn, const centre_kind& kind, int company, const QString& old_code,
                         const QString& new_code, const companies::log_actor& actor,
-                        const std::function<bool()>& go_on)
+                        const std::function<bool()>& go_on, work_progress& progress)
 {
     const QString from = old_code.trimmed();
     if (from.isEmpty())
@@ -53,7 +53,7 @@ tool_result change_code(connection& conn, const centre_kind& kind, int company, 
         return tool_result::refused(QString());
     store::rewrite_code(store::login{&conn, short(company), actor, {}, {}}, kind.usage_domain, from, to,
                         store::write_log{QStringLiteral("تغيير"), kind.log_code_change + from + QStringLiteral(" به ") + to, {}},
-                        {int(kind.status)});
+                        {int(kind.status)}, {}, progress);
     return tool_result::ok();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/system_log.h"
+#include "database/work_progress.h"
 
 namespace kavon {
 class connection;
@@ -33,10 +34,11 @@ struct tool_result {
 // left-filled with zeros to three digits first. `go_on`, when given, is
 // asked once the input is found good and before anything is written (the
 // screen's check of final documents and its question); false stops the run
-// with nothing written and no message.
+// with nothing written and no message. The rewrite is a step of `progress`;
+// a stop asked meanwhile leaves nothing written (work_stopped).
 tool_result change_code(connection& conn, const centre_kind& kind, int company, const QString& old_code,
                         const QString& new_code, const companies::log_actor& actor,
-                        const std::function<bool()>& go_on = {});
+                        const std::function<bool()>& go_on = {}, work_progress& progress = unwatched_progress());
 
 // Gives the record of `old_code` the name `new_name`, which no record of the
 // company may have yet, in one transaction with the stamp and its log row.

@@ -4,7 +4,6 @@
 
 #include "centres/centre_kind.h"
 #include "centres/centre_setup.h"
-#include "centres/code_change_form.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"

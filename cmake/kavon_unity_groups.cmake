@@ -16,7 +16,7 @@ set(KAVON_UNITY_GROUPS_app
   "printing/tittle_report_form.cpp startup.cpp timers/main_timers.cpp"
 )
 set(KAVON_UNITY_GROUPS_centres
-  "centre_form.cpp centre_register.cpp centre_setup.cpp centres_forms.cpp centres_usage.cpp code_change_form.cpp code_tools.cpp collection_form.cpp"
+  "centre_form.cpp centre_register.cpp centre_setup.cpp centres_forms.cpp centres_usage.cpp code_change.cpp code_tools.cpp collection_form.cpp"
   "centre_kind.cpp collections.cpp shared_list.cpp"
 )
 set(KAVON_UNITY_GROUPS_contracts

@@ -6,7 +6,9 @@
 #include "kit/grid/grid_print.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
-#include "parties/person_rename_form.h"
+#include "kit/change/code_change_form.h"
+#include "parties/person_code_change.h"
+#include "parties/person_exchange_forms.h"
 #include "parties/parties_usage.h"
 #include "parties/person_lists.h"
 #include "parties/party_settings_form.h"
@@ -85,8 +87,9 @@ void register_party_forms()
     form_registry::instance().add(QStringLiteral("file_unreal_rename_code"), [](const form_args&) -> QWidget* {
         if (!may_open_form(QStringLiteral("file_setup")))
             return nullptr;
-        return new person_rename_form(current_login());
+        return new kit::code_change_form(person_code_change(), current_login());
     });
+    register_person_exchange_forms();
     register_party_prints();
     register_party_usage();
     register_contact_reader();

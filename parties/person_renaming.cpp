@@ -122,7 +122,8 @@ QString typed_person_code(const QString& typed, int width)
 }
 
 renaming_result change_person_code(connection& conn, short company, const QString& old_code, const QString& typed,
-                                   const companies::log_actor& actor, const std::function<bool()>& go_on)
+                                   const companies::log_actor& actor, const std::function<bool()>& go_on,
+                                   work_progress& progress)
 {
     const QString from = old_code.trimmed();
     if (from.isEmpty())
@@ -159,7 +160,7 @@ renaming_result change_person_code(connection& conn, short company, const QStrin
     const std::optional<QString> refused = store::rewrite_code(
         store::login{&conn, company, actor, {}, {}}, QStringLiteral("person"), from, to,
         store::write_log{QStringLiteral("تغيير"), QStringLiteral(" تغيير كد شخص از ") + from + QStringLiteral(" به ") + to, {}},
-        {int(routines::status_table::file_person)}, inside);
+        {int(routines::status_table::file_person)}, inside, progress);
     if (refused)
         return renaming_result::refused(*refused);
     return renaming_result::ok();
@@ -179,7 +180,14 @@ renaming_result change_person_name(connection& conn, short company, const QStrin
     if (!person)
         return renaming_result::refused(renaming_texts::person_missing, QStringLiteral("file_list"));
     const bool natural = person->kind == person_kind::natural;
-    const QString new_family = natural ? family.trimmed() : new_name;
+    // A natural person's family name left empty stays as it is: an empty
+    // box never wipes it.
+    QString new_family = natural ? family.trimmed() : new_name;
+    if (natural && new_family.isEmpty())
+        new_family = conn.scalar(QStringLiteral("SELECT family FROM file_person WHERE company = ? AND serial = ?"),
+                                 {company, code})
+                         .toString()
+                         .trimmed();
     const auto taken = [&](connection& c) {
         return natural ? c.scalar(QStringLiteral("SELECT 1 FROM file_person WHERE company = ? AND name = ? AND family = ? LIMIT 1"),
                                   {company, new_name, new_family})

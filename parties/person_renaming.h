@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "database/system_log.h"
+#include "database/work_progress.h"
 
 namespace kavon {
 class connection;
@@ -46,12 +47,15 @@ QString typed_person_code(const QString& typed, int width);
 // code width) in every place that keeps a person's code, its history,
 // pages and files included; one transaction under the person register's
 // lock, the checks repeated inside it. `go_on` asks the question; false
-// ends with nothing written.
+// ends with nothing written. The rewrite is a step of `progress`; a stop
+// asked meanwhile leaves nothing written (work_stopped).
 renaming_result change_person_code(connection& conn, short company, const QString& old_code, const QString& typed,
-                                   const companies::log_actor& actor, const std::function<bool()>& go_on = {});
+                                   const companies::log_actor& actor, const std::function<bool()>& go_on = {},
+                                   work_progress& progress = unwatched_progress());
 
 // Gives the person `old_code` a new name: a natural person's first name
-// `name` and family `family`, a legal person's whole name `name`.
+// `name` and family `family` (empty: the family name stays), a legal
+// person's whole name `name`.
 // `list_name` is the name the log row says it had.
 renaming_result change_person_name(connection& conn, short company, const QString& old_code, const QString& list_name,
                                    const QString& name, const QString& family, const companies::log_actor& actor,

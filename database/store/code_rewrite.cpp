@@ -19,17 +19,22 @@ QString mass_terms(connection& conn, const QString& table, const QString& column
 } // namespace
 
 void rewrite_uses(connection& conn, const usage_registry& domain, short company, const QString& from,
-                  const QString& to)
+                  const QString& to, work_progress& progress)
 {
     // Moving a code onto itself changes no row: writing every use again
     // would only cost a new version of each row and its index entries.
     if (to == from)
         return;
+    progress.begin_step(rewrite_step, qint64(domain.rewrites().size()));
     for (const rewrite_place& p : domain.rewrites()) {
+        progress.check_stop();
+        progress.set_step_text(rewrite_step + p.table);
         const QVariant old_value = p.value_of ? p.value_of(from) : QVariant(from);
         const QVariant new_value = p.value_of ? p.value_of(to) : QVariant(to);
-        if (old_value == new_value)
+        if (old_value == new_value) {
+            progress.advance();
             continue;
+        }
         QString where = QStringLiteral("%1 = ? AND company = ?").arg(p.column);
         QVariantList values{new_value, old_value, company};
         for (const auto& [column, value] : p.conditions) {
@@ -39,7 +44,10 @@ void rewrite_uses(connection& conn, const usage_registry& domain, short company,
         conn.exec(QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %4")
                       .arg(p.table, p.column, mass_terms(conn, p.table, p.column), where),
                   values);
+        progress.advance();
     }
+    // The last point a stop is heard before the change is kept.
+    progress.check_stop();
 }
 
 namespace {
@@ -52,7 +60,8 @@ struct refused_inside {
 
 std::optional<QString> rewrite_code(const login& who, const QString& domain, const QString& from, const QString& to,
                                     const std::optional<write_log>& log, const std::vector<int>& stamps,
-                                    const std::function<std::optional<QString>(connection&)>& inside)
+                                    const std::function<std::optional<QString>(connection&)>& inside,
+                                    work_progress& progress)
 {
     const usage_registry& d = usage_registry::domain(domain);
     try {
@@ -62,7 +71,7 @@ std::optional<QString> rewrite_code(const login& who, const QString& domain, con
                 if (inside)
                     if (std::optional<QString> refused = inside(c))
                         throw refused_inside{*refused};
-                rewrite_uses(c, d, who.company, from, to);
+                rewrite_uses(c, d, who.company, from, to, progress);
             },
             log, stamps);
     } catch (const refused_inside& r) {

@@ -109,13 +109,25 @@ std::optional<QString> final_use(connection& conn, const std::vector<final_place
         QStringList held;
         for (const QString& c : p.columns.isEmpty() ? QStringList{column} : p.columns)
             held << QStringLiteral("l.%1 = ?").arg(c);
+        QString tail = QStringLiteral(" AND l.company = ? AND %1").arg(is_one(doc + QLatin1Char('.') + QLatin1String(p.flag)));
+        if (p.lines)
+            tail += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 r WHERE ").arg(QLatin1String(p.lines))
+                    + joined(QStringLiteral("r")) + QLatin1Char(')');
+        // Whether any document holds the code is asked column by column and
+        // unordered first: each then walks its own column's index, where one
+        // ordered look over all of them could walk the shown column's index
+        // through every row; most codes asked about are in no final document.
+        bool used = false;
+        for (const QString& one : held)
+            if (!conn.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 LIMIT 1").arg(from, one, tail), {value, company}).empty()) {
+                used = true;
+                break;
+            }
+        if (!used)
+            continue;
         QVariantList values(held.size(), value);
         values << company;
-        QString where = QStringLiteral("(%1) AND l.company = ? AND %2")
-                            .arg(held.join(QStringLiteral(" OR ")), is_one(doc + QLatin1Char('.') + QLatin1String(p.flag)));
-        if (p.lines)
-            where += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 r WHERE ").arg(QLatin1String(p.lines))
-                     + joined(QStringLiteral("r")) + QLatin1Char(')');
+        const QString where = QStringLiteral("(%1)").arg(held.join(QStringLiteral(" OR "))) + tail;
         const auto rows = conn.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT 1")
                                         .arg(shown, kind_column, from, where,
                                              p.shown ? QStringLiteral(" ORDER BY ") + shown : QString()),

@@ -302,6 +302,39 @@ std::optional<QString> usage_registry::first_use(connection& conn, const QVarian
     return std::nullopt;
 }
 
+std::optional<usage_registry::usage_hit> usage_registry::first_use_among(connection& conn, const QString& codes_table,
+                                                                         const QString& codes_column,
+                                                                         std::optional<qint64> company) const
+{
+    for (const usage_place& place : places_) {
+        if (place.number_text)
+            throw std::logic_error("a place of number texts is looked at one code at a time: " + place.table.toStdString());
+        const table_def* def = schema::year().find(place.table);
+        QStringList columns{place.column};
+        columns += place.more_columns;
+        for (const QString& column : columns) {
+            QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (SELECT %3 FROM %4)")
+                              .arg(column, place.table, codes_column, codes_table);
+            QVariantList values;
+            for (const auto& [c, v] : place.conditions) {
+                sql += QStringLiteral(" AND %1 = ?").arg(c);
+                values << v;
+            }
+            if (company && !place.company_column.isEmpty() && def && def->column(place.company_column)) {
+                sql += QStringLiteral(" AND %1 = ?").arg(place.company_column);
+                values << *company;
+            }
+            const QVariant code = conn.scalar(sql + QStringLiteral(" LIMIT 1"), values);
+            if (!code.isValid() || code.isNull())
+                continue;
+            // No earlier place quotes any of the codes: the code's first use
+            // is here.
+            return usage_hit{code, first_use(conn, code, company).value_or(QString())};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<usage_quote> usage_registry::first_quote(connection& conn, qint64 low, std::optional<qint64> high,
                                                       std::optional<qint64> company) const
 {

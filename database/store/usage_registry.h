@@ -146,6 +146,17 @@ public:
     // with a company column.
     std::optional<QString> first_use(connection& conn, const QVariant& value,
                                      std::optional<qint64> company = std::nullopt) const;
+    // The first use, in order, of any code held in `codes_column` of the
+    // caller's work table `codes_table` (codes about to go: a replaced set of
+    // records): one statement per place and column, then the code found and
+    // its use's message as first_use gives it. Places that hold codes as
+    // number texts are not looked at this way (std::logic_error).
+    struct usage_hit {
+        QVariant code;
+        QString message;
+    };
+    std::optional<usage_hit> first_use_among(connection& conn, const QString& codes_table, const QString& codes_column,
+                                             std::optional<qint64> company = std::nullopt) const;
     // The first labelled place, in order, with a row that quotes a number
     // in [low, high] (no upper bound without `high`), and its smallest such
     // number; nullopt when none does.

@@ -18,7 +18,7 @@
 #include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/session.h"
-#include "kit/work/login_task.h"
+#include "kit/work/long_login.h"
 #include "secretariat/exchange/letter_exchange.h"
 #include "services/data/persian_date_edit.h"
 #include "services/files/file_dialogs.h"

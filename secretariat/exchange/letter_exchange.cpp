@@ -104,7 +104,7 @@ selection export_selection(const store::login& who, const export_choice& choice)
     selection s;
     const QString where = letter_condition(who, choice, ticked(choice), s.params);
     s.sql = QStringLiteral("SELECT %1 FROM kavon_sanad WHERE %2 ORDER BY daftar_num")
-                .arg(column_names(letters_table).join(u','), where);
+                .arg(exchange_column_names(letters_table).join(u','), where);
     return s;
 }
 
@@ -167,7 +167,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
                                                    inner);
             sql = QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND daftar_num IN "
                                  "(SELECT daftar_num FROM kavon_sanad WHERE %3) ORDER BY daftar_num")
-                      .arg(column_names(table).join(u','), table, where);
+                      .arg(exchange_column_names(table).join(u','), table, where);
             params << who.company;
             params += inner;
         }
@@ -210,7 +210,7 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
         return out;
     }
     // The columns first: the read stops at the first record.
-    const recordset_read_result head = read_recordset(in, column_names(letters_table), [](const QVariantList&) {
+    const recordset_read_result head = read_recordset(in, exchange_column_names(letters_table), [](const QVariantList&) {
         return false;
     });
     if (!head.ok()) {
@@ -228,7 +228,7 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
     if (!on_row)
         return out;
     in.seek(0);
-    const recordset_read_result whole = read_recordset(in, column_names(letters_table), on_row);
+    const recordset_read_result whole = read_recordset(in, exchange_column_names(letters_table), on_row);
     if (!whole.ok()) {
         out.columns.clear();
         out.refusal = texts::unreadable + whole.error;
@@ -268,16 +268,6 @@ namespace {
 
 // The value a field without one is stored as: 0 in a number column, else
 // the empty text.
-QVariant stored_value(const QVariant& v, const column_def& c)
-{
-    if (v.isValid() && !v.isNull())
-        return v;
-    if (c.type.is_text())
-        return QString();
-    if (c.type.kind == column_type::base::image)
-        return QByteArray();
-    return 0;
-}
 
 // A file found unfit while writing: everything written is rolled back.
 struct refusal {
@@ -465,7 +455,7 @@ private:
 
 QStringList letter_columns()
 {
-    return column_names(letters_table);
+    return exchange_column_names(letters_table);
 }
 
 import_result check_letters(const store::login& who, const QString& folder, work_progress& progress)
@@ -574,7 +564,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     break;
                 case role::kept: break;
                 }
-                values << stored_value(v, *defs[c]);
+                values << exchange_value(v, *defs[c]);
             }
             insert.add(values);
             ++done.letters;
@@ -605,7 +595,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                 std::vector<QString> columns;
                 std::unique_ptr<bulk_inserter> lines;
                 int number_col = -1, company_col = -1, inbox_col = -1;
-                const recordset_read_result read = read_recordset(in, column_names(table), [&](const QVariantList& v) {
+                const recordset_read_result read = read_recordset(in, exchange_column_names(table), [&](const QVariantList& v) {
                     (void)v;
                     return false;
                 });
@@ -631,7 +621,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     line_defs.push_back(def.column(name));
                 lines = std::make_unique<bulk_inserter>(db, table, QStringList(columns.begin(), columns.end()));
                 in.seek(0);
-                const recordset_read_result whole = read_recordset(in, column_names(table), [&](const QVariantList& v) {
+                const recordset_read_result whole = read_recordset(in, exchange_column_names(table), [&](const QVariantList& v) {
                     if (++lines_read % 1024 == 0) {
                         progress.set_done(lines_read);
                         progress.check_stop();
@@ -649,7 +639,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                             x = who.company;
                         else if (c == inbox_col)
                             x = 0;
-                        values << stored_value(x, *line_defs[size_t(c)]);
+                        values << exchange_value(x, *line_defs[size_t(c)]);
                     }
                     lines->add(values);
                     return true;

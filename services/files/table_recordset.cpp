@@ -69,6 +69,26 @@ std::vector<recordset_field> exchange_fields(const QString& table)
     return out;
 }
 
+qint64 write_exchange_rows(recordset_writer& writer, QSqlQuery& rows, int width, work_progress& progress)
+{
+    qint64 count = 0;
+    QVariantList values;
+    values.reserve(width);
+    while (rows.next()) {
+        values.clear();
+        for (int c = 0; c < width; ++c)
+            values << rows.value(c);
+        if (!writer.write_row(values))
+            return -1;
+        if (++count % 1024 == 0) {
+            progress.set_done(count);
+            progress.check_stop();
+        }
+    }
+    progress.set_done(count);
+    return count;
+}
+
 qint64 write_select_file(whole_file_set& files, const QString& path, const std::vector<recordset_field>& fields,
                          connection& db, const QString& sql, const QVariantList& params, work_progress& progress)
 {
@@ -79,24 +99,22 @@ qint64 write_select_file(whole_file_set& files, const QString& path, const std::
     {
         recordset_writer writer(*device, fields);
         QSqlQuery rows = db.exec(sql, params);
-        const int width = int(fields.size());
-        QVariantList values;
-        values.reserve(width);
-        while (rows.next()) {
-            values.clear();
-            for (int c = 0; c < width; ++c)
-                values << rows.value(c);
-            if (!writer.write_row(values))
-                break;
-            if (++count % 1024 == 0) {
-                progress.set_done(count);
-                progress.check_stop();
-            }
-        }
-        if (!writer.finish())
+        count = write_exchange_rows(writer, rows, int(fields.size()), progress);
+        if (!writer.finish() || count < 0)
             return -1;
     }
     return files.sync_last() ? count : -1;
+}
+
+QVariant exchange_value(const QVariant& v, const column_def& c)
+{
+    if (v.isValid() && !v.isNull())
+        return v;
+    if (c.type.is_text())
+        return QString();
+    if (c.type.kind == column_type::base::image)
+        return QByteArray();
+    return 0;
 }
 
 void begin_records_step(work_progress& progress, const QString& step, const QString& path)

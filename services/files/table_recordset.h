@@ -7,6 +7,8 @@
 #include "database/work_progress.h"
 #include "services/files/recordset_xml.h"
 
+class QSqlQuery;
+
 namespace kavon {
 
 class connection;
@@ -19,6 +21,11 @@ std::vector<const column_def*> exchange_columns(const QString& table);
 QStringList exchange_column_names(const QString& table);
 recordset_field recordset_field_of(const column_def& c);
 std::vector<recordset_field> exchange_fields(const QString& table);
+
+// The rows `rows` reads (a value per field, in field order) written one by
+// one through `writer`, a stop heard every 1024 rows; the number written,
+// or -1 once the device refused a write.
+qint64 write_exchange_rows(recordset_writer& writer, QSqlQuery& rows, int width, work_progress& progress);
 
 // The rows of `sql` (its values `params`) on `db` written as the next file
 // of `files`, to stand at `path`, a value per field of `fields` in their
@@ -37,5 +44,10 @@ void begin_records_step(work_progress& progress, const QString& step, const QStr
 // with its closing separator, then `pattern` (the files' names), all in
 // capitals.
 QString shown_set_path(const QString& folder, const QString& pattern);
+
+// A value read from an exchange file as it is stored: null (absent from
+// its row) becomes the empty text in a text column, an empty picture in a
+// picture column and 0 in any other.
+QVariant exchange_value(const QVariant& value, const column_def& column);
 
 } // namespace kavon

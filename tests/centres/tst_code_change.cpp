@@ -9,7 +9,8 @@
 #include "kit/opener.h"
 #include "centres/centre_kind.h"
 #include "centres/centre_setup.h"
-#include "centres/code_change_form.h"
+#include "centres/code_change.h"
+#include "kit/change/code_change_form.h"
 #include "centres/setup_form.h"
 #include "database/connection.h"
 #include "database/store/final_use.h"
@@ -148,7 +149,7 @@ private slots:
                       {{QStringLiteral("center"), QStringLiteral("011")}, {QStringLiteral("serial"), 5}, {QStringLiteral("company"), 1}});
         test::put_row(*conn, QStringLiteral("hasab_sanad"),
                       {{QStringLiteral("serial"), 5}, {QStringLiteral("final"), QStringLiteral("1")}, {QStringLiteral("company"), 1}});
-        code_change_form form(centre(), state);
+        kit::code_change_form form(code_change_of(centre()), state);
         QVERIFY(form.choose(QStringLiteral("011")));
         QCOMPARE(form.old_code()->text(), QStringLiteral("011"));
         form.new_code()->setText(QStringLiteral("022"));
@@ -183,7 +184,7 @@ private slots:
             asked = args;
             return nullptr;
         });
-        code_change_form form(centres ? centre() : project(), state);
+        kit::code_change_form form(code_change_of(centres ? centre() : project()), state);
         auto* help = form.findChild<QPushButton*>(QStringLiteral("help"));
         QVERIFY(help);
         help->click();
@@ -196,7 +197,7 @@ private slots:
     void screen_name_mode()
     {
         conn->exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('011', 'a', 1), ('022', 'b', 1)"));
-        code_change_form form(project(), state);
+        kit::code_change_form form(code_change_of(project()), state);
         QVERIFY(form.choose(QStringLiteral("011")));
         form.name_mode()->click();
         QVERIFY(!form.code_mode()->isChecked());

@@ -9,10 +9,12 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/schema.h"
 #include "database/store/usage_registry.h"
 #include "parties/parties_usage.h"
 #include "kit/opener.h"
-#include "parties/person_rename_form.h"
+#include "kit/change/code_change_form.h"
+#include "parties/person_code_change.h"
 #include "parties/person_renaming.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
@@ -91,7 +93,7 @@ private slots:
     // click is refused, the new code now taken.
     void screen_run()
     {
-        person_rename_form form(state_);
+        kit::code_change_form form(person_code_change(), state_);
         QVERIFY(form.code_mode()->isChecked());
         QVERIFY(form.choose(QStringLiteral("00020")));
         QCOMPARE(form.old_code()->text(), QStringLiteral("00020"));
@@ -133,7 +135,7 @@ private slots:
     // Without the right of the party settings the screen writes nothing.
     void needs_the_settings_right()
     {
-        person_rename_form form(state_);
+        kit::code_change_form form(person_code_change(), state_);
         QVERIFY(form.choose(QStringLiteral("00012")));
         form.new_code()->setText(QStringLiteral("45"));
         set_form_gate([](const QString& name) { return name != QLatin1String("file_setup"); });
@@ -219,6 +221,18 @@ private slots:
         QTest::newRow("final sale with lines")
             << "00012" << "45" << "sale_book"
             << fa_text(" كد شخص در اسناد فروش داراي گردش ميباشد و قطعي شده است ... سريال فروش شماره  7") << "";
+        QTest::newRow("final cheque payment, kind 4")
+            << "00012" << "45" << "nagad_sanad:4"
+            << fa_text(" كد شخص در اسناد نقدينگي .. پرداخت چک داراي گردش ميباشد و قطعي شده است ... سند شماره  7") << "";
+        QTest::newRow("final treasury kind without a text, general text")
+            << "00012" << "45" << "nagad_sanad:12"
+            << fa_text(" كد شخص در اسناد نقدينگي داراي گردش ميباشد و قطعي شده است ... سند شماره  7") << "";
+        QTest::newRow("final stock issue")
+            << "00012" << "45" << "stock_book:2"
+            << fa_text(" كد شخص در اسناد صادره انبار داراي گردش ميباشد و قطعي شده است ... سند شماره  7") << "";
+        QTest::newRow("final contract")
+            << "00012" << "45" << "gharar_sanad"
+            << fa_text(" كد شخص در اسناد قراردادها داراي گردش ميباشد و قطعي شده است ... شماره قرارداد  7") << "";
         QTest::newRow("archive letter, general text")
             << "00012" << "45" << "kavon_sanad"
             << fa_text(" كد شخص در اسناد کاونخانه داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره  9") << "";
@@ -230,10 +244,18 @@ private slots:
         QFETCH(QString, holder);
         QFETCH(QString, message);
         QFETCH(QString, focus);
+        const int kind = holder.section(u':', 1).toInt();
+        holder = holder.section(u':', 0, 0);
         if (holder == "stock_request")
             test::insert_row(*conn_, holder, {{"company", 1}, {"serial", 7}, {"person_ok", "00012"}, {"tayid", 1}});
         else if (holder == "nagad_sanad")
-            test::insert_row(*conn_, holder, {{"company", 1}, {"serial", 7}, {"no_sanad", 2}, {"person", "00012"}, {"final", 1}});
+            test::insert_row(*conn_, holder,
+                             {{"company", 1}, {"serial", 7}, {"no_sanad", kind ? kind : 2}, {"person", "00012"}, {"final", 1}});
+        else if (holder == "stock_book") {
+            test::insert_row(*conn_, holder, {{"company", 1}, {"serial", 7}, {"no_sanad", kind}, {"person", "00012"}, {"final", 1}});
+            test::insert_row(*conn_, "stock_book_radif", {{"company", 1}, {"serial", 7}, {"no_sanad", kind}});
+        } else if (holder == "gharar_sanad")
+            test::insert_row(*conn_, holder, {{"company", 1}, {"number", 7}, {"person", "00012"}, {"final", 1}});
         else if (holder == "sale_book") {
             // A final sale without lines does not count; with a line it does.
             test::insert_row(*conn_, holder, {{"company", 1}, {"serial", 6}, {"no_sanad", 1}, {"person", "00012"}, {"final", 1}});
@@ -248,7 +270,7 @@ private slots:
         QCOMPARE(r.focus, focus);
         QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
         QCOMPARE(rows("SELECT count(*) FROM carbar_control"), QStringList{"0"});
-        if (!holder.isEmpty()) {
+        if (!holder.isEmpty() && !kind) {
             const renaming_result n = change_person_name(*conn_, 1, old_code, QString(), fa_text("حسن"), QString(), renaming_actor);
             QCOMPARE(n.message, message);
             QCOMPARE(rows("SELECT name FROM file_person WHERE serial = '00012'"), QStringList{fa_text("علي")});
@@ -277,6 +299,97 @@ private slots:
         QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
         QCOMPARE(rows("SELECT person FROM telephone"), QStringList{"00012"});
         QCOMPARE(rows("SELECT count(*) FROM carbar_control"), QStringList{"0"});
+    }
+
+    // The typed code as the change keeps it.
+    void typed_code_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("padded") << "12" << "00012";
+        QTest::newRow("blanks around") << " 7 " << "00007";
+        QTest::newRow("wider than the width") << "1234567" << "1234567";
+        QTest::newRow("a decimal") << "1.5" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("zeros") << "00000" << "";
+    }
+    void typed_code()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(typed_person_code(typed, 5), kept);
+    }
+
+    // One person quoted in every place of the rewrite list and in its own
+    // lines: afterwards every place holds the new code and none the old;
+    // another company's rows stay.
+    void every_place_moves()
+    {
+        const auto& places = store::usage_registry::domain(QStringLiteral("person")).rewrites();
+        QHash<QString, int> numbered;
+        for (const store::rewrite_place& p : places) {
+            if (p.table == QLatin1String("file_person") && p.column == QLatin1String("serial"))
+                continue;
+            for (int company : {1, 2}) {
+                QVariantMap v{{"company", company}, {p.column, "00012"}};
+                // Each row its own document number, where the table keys by one.
+                for (const char* key : {"daftar_num", "serial", "number", "radif"})
+                    if (p.column != QLatin1String(key) && schema::year().table(p.table).column(QLatin1String(key)))
+                        v.insert(QLatin1String(key), ++numbered[p.table]);
+                if (p.table == QLatin1String("file_person"))
+                    v.insert("serial", QStringLiteral("0009%1").arg(company));
+                test::insert_row(*conn_, p.table, v);
+            }
+        }
+        const renaming_result r = change_person_code(*conn_, 1, "00012", "45", renaming_actor);
+        QVERIFY2(r.done, qPrintable(r.message));
+        for (const store::rewrite_place& p : places) {
+            const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND company = ?").arg(p.table, p.column);
+            QVERIFY2(conn_->scalar(sql, {"00045", 1}).toInt() == 1, qPrintable(p.table + u'.' + p.column));
+            QVERIFY2(conn_->scalar(sql, {"00012", 1}).toInt() == 0, qPrintable(p.table + u'.' + p.column));
+            QVERIFY2(conn_->scalar(sql, {"00012", 2}).toInt() == (p.column == QLatin1String("serial") && p.table == QLatin1String("file_person") ? 0 : 1),
+                     qPrintable(p.table + u'.' + p.column));
+        }
+        QCOMPARE(store::first_use(*conn_, QStringLiteral("person"), QStringLiteral("00012"), 1), std::nullopt);
+        QVERIFY(store::first_use(*conn_, QStringLiteral("person"), QStringLiteral("00045"), 1).has_value());
+    }
+
+    // A stop asked at the fortieth place, as at any other, leaves every
+    // place and the log as they were.
+    void stop_at_place_forty()
+    {
+        test::insert_row(*conn_, "telephone", {{"company", 1}, {"person", "00012"}});
+        test::insert_row(*conn_, "sale_price", {{"company", 1}, {"person", "00012"}});
+        struct stopping : work_progress {
+            void advance(qint64 units) override
+            {
+                work_progress::advance(units);
+                if (now().done >= 40)
+                    ask_stop();
+            }
+        } progress;
+        QVERIFY_THROWS_EXCEPTION(work_stopped, change_person_code(*conn_, 1, "00012", "45", renaming_actor, {}, progress));
+        QCOMPARE(progress.now().done, 40);
+        QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00012", "00020"}));
+        QCOMPARE(rows("SELECT person FROM telephone"), QStringList{"00012"});
+        QCOMPARE(rows("SELECT person FROM sale_price"), QStringList{"00012"});
+        QCOMPARE(rows("SELECT count(*) FROM carbar_control"), QStringList{"0"});
+    }
+
+    // Name mode starts from the person's names: a family name left as it
+    // is, or emptied, stays.
+    void name_mode_keeps_the_family()
+    {
+        kit::code_change_form form(person_code_change(), state_);
+        QVERIFY(form.choose(QStringLiteral("00012")));
+        QCOMPARE(form.new_name()->text(), fa_text("علي"));
+        QCOMPARE(form.new_family()->text(), fa_text("رضايي"));
+        form.name_mode()->click();
+        form.new_name()->setText(fa_text("حسن"));
+        QVERIFY(form.run());
+        QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00012'"), QStringList{fa_text("حسن|رضايي")});
+        QVERIFY(change_person_name(*conn_, 1, "00012", {}, fa_text("رضا"), QString(), renaming_actor).done);
+        QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00012'"), QStringList{fa_text("رضا|رضايي")});
     }
 
     // Two stations moving one person: the first moves it, the second,
