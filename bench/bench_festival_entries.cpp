@@ -76,7 +76,7 @@ int main(int argc, char** argv)
             entries = std::max(20000, QByteArray(argv[1]).toInt());
         std::shared_ptr<connection> conn = bench::filled_database(
             {festival::table, QStringLiteral("pictures"), QStringLiteral("kavon_carbar_control"),
-             QStringLiteral("tables_status")},
+             QStringLiteral("tables_status"), QStringLiteral("printer_driver")},
             [&](connection& c) { fill(c, entries); }, "kavon_velmora", entries, "festival entries, three pages each");
         login_state state = test::admin_session(conn, 1, 1);
         state.today_persian = QStringLiteral("1405/02/03");

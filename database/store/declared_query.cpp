@@ -486,9 +486,12 @@ declared_query& declared_query::after_key(const QVariantList& values, bool value
             same_values << bound(c, v);
         }
     }
+    // The seek stands first: of two lower bounds of one column (the
+    // search's own range and this one) the embedded engine seeks by the
+    // first.
     if (!seek.isEmpty()) {
-        conditions_ << seek;
-        values_ << seek_values;
+        conditions_.prepend(seek);
+        values_ = seek_values + values_;
     }
     if (later_terms.isEmpty()) {
         conditions_ << QStringLiteral("1 = 0");
