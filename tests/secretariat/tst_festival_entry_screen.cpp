@@ -316,6 +316,12 @@ private slots:
         std::unique_ptr<print_form> form = festival::entry_list_print(number, *entries, c);
         QVERIFY(form);
         QCOMPARE(QDir(layouts.path()).entryList(QDir::Files), QStringList{layout_file});
+        QCOMPARE(form->origin(), layout_origin::written);
+        // A deleted layout file is written again; one that is there is read.
+        QCOMPARE(festival::entry_list_print(number, *entries, c)->origin(), layout_origin::file);
+        QVERIFY(QFile::remove(QDir(layouts.path()).filePath(layout_file)));
+        QCOMPARE(festival::entry_list_print(number, *entries, c)->origin(), layout_origin::written);
+        QVERIFY(QFile::exists(QDir(layouts.path()).filePath(layout_file)));
         const std::shared_ptr<report_document> pages = form->run();
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
