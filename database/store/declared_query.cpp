@@ -504,20 +504,8 @@ declared_query& declared_query::after_key(const QVariantList& values, bool value
 
 declared_query& declared_query::at_key(const QVariantList& values)
 {
-    for (size_t i = 0; i < order_key_.size(); ++i) {
-        const QVariant v = values.value(int(i));
-        if (i == 0 && v.isValid() && !v.isNull()) {
-            // The first column as a range of one value standing first: of
-            // two ranges of one column (the search's own and this one) the
-            // embedded engine seeks by the first, and it takes a range of a
-            // column over an equality of it.
-            const column_def& c = column(order_key_[0].first);
-            conditions_.prepend(QStringLiteral("%1 >= ? AND %1 <= ?").arg(c.name));
-            values_ = QVariantList{bound(c, v), bound(c, v)} + values_;
-            continue;
-        }
-        equal(order_key_[i].first, v);
-    }
+    for (size_t i = 0; i < order_key_.size(); ++i)
+        equal(order_key_[i].first, values.value(int(i)));
     return *this;
 }
 

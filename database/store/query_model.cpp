@@ -182,14 +182,16 @@ std::vector<QVariantList> query_model::next_page(page_cursor& cursor, int size) 
         rows.pop_back();
         const QVariantList last = key_of(rows.back());
         if (beyond == last) {
-            // The whole run of the last key is read with this page, so the
-            // next page starts after it.
+            // The page ends inside a run of rows of equal key: it ends
+            // before the run, which the next page reads whole; a run that
+            // fills the page is read whole with it.
             while (!rows.empty() && key_of(rows.back()) == last)
                 rows.pop_back();
-            declared_query run = query_;
-            run.at_key(last);
-            for (QVariantList& r : read_rows_raw(run))
-                rows.push_back(std::move(r));
+            if (rows.empty()) {
+                declared_query run = query_;
+                run.at_key(last);
+                rows = read_rows_raw(run);
+            }
         }
     }
     if (!rows.empty())

@@ -24,9 +24,10 @@ class column_cells;
 // A long list whose rows have no key of their own (a day book, a call log)
 // is better read along its sort order (set_paged_by_key): each page is the
 // rows after the last row read, found through the index of the order, so
-// the ten-thousandth page costs what the first does; the rows of equal
-// order at a page's end are read whole with it, so pages still meet
-// without gaps or repeats where the order is not total. stream_rows hands
+// the ten-thousandth page costs what the first does; a page ends before a
+// run of rows of equal order that it would cut (a run longer than a page
+// is read whole), so pages still meet without gaps or repeats where the
+// order is not total. stream_rows hands
 // such a list to a reader page by page without keeping its rows (a print
 // of a year's rows).
 //

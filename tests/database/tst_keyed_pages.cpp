@@ -13,8 +13,8 @@ using kavon::store::declared_query;
 using kavon::store::query_model;
 
 // A list of rows without a key of their own read along its sort order: a
-// page is the rows after the last one read, the rows of equal order at a
-// page's end read whole with it.
+// page is the rows after the last one read, ended before a run of rows of
+// equal order that it would cut.
 class tst_keyed_pages : public QObject {
     Q_OBJECT
 
@@ -116,7 +116,7 @@ void tst_keyed_pages::pages_meet_without_gaps_or_repeats()
     query_model paged(listing(order));
     paged.set_page_size(page);
     paged.set_paged_by_key(true);
-    QVERIFY(paged.rowCount() >= std::min(page, entries));
+    QVERIFY(paged.rowCount() > 0);
     paged.fetch_all();
     const std::vector<QStringList> all = listed(whole);
     const std::vector<QStringList> read = listed(paged);
@@ -162,9 +162,9 @@ void tst_keyed_pages::streamed_rows_are_the_listed_rows_and_stay_unkept()
     model.set_page_size(4);
     model.set_paged_by_key(true);
     model.set_trimmed(true);
-    // The first page, with the whole run of rows of its last key.
+    // The first page, ended before a run of rows of one key it would cut.
     const int held = model.rowCount();
-    QVERIFY(held >= 4 && held < entries);
+    QVERIFY(held > 0 && held < entries);
     std::vector<QVariantList> streamed;
     int pages = 0;
     QVERIFY(model.stream_rows(
