@@ -3,29 +3,38 @@
 // loads in < 50 ms and saves 30 rows in < 100 ms; the day-book search, the
 // caller-ID log newest first with its callers' names and the telephone
 // book each show their first page in < 300 ms; a letter of the telephone
-// book in < 100 ms; a number added to a person in < 50 ms; the process
-// under 150 MB with each list scrolled down 10,000 rows; five days of the
-// search, over 10,000 rows, printed to PDF in < 10 s.
+// book, or another person of it, in < 100 ms; a number added to a person
+// in < 50 ms; the process under 150 MB with each list scrolled down 10,000
+// rows; five days of the search, over 10,000 rows, printed to PDF in
+// < 10 s; a page at the end of the whole year's search (800,000 rows)
+// read in < 50 ms, as the first is; the year's search printed, its first page drawn in < 60 s and its
+// last 1 s after, the process under 150 MB meanwhile.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_desk                      (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_desk
 #include <QApplication>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
 #include "bench/bench_figures.h"
+#include "database/store/declared_query.h"
+#include "database/store/query_model.h"
 #include "desk/caller_log.h"
 #include "desk/day_book.h"
 #include "desk/day_book_search.h"
 #include "desk/telephone_book_screen.h"
 #include "kit/book/book_screen.h"
+#include "kit/book/listed_source.h"
 #include "kit/grid/data_grid.h"
 #include "services/login_state.h"
+#include "services/reports/page_items.h"
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
+#include "services/reports/report_rows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/store_login.h"
@@ -137,6 +146,16 @@ int main(int argc, char** argv)
             lettered = phones.persons()->row_count() > 0 && lettered;
         });
 
+        // Another person of the list: the detail with the phones and members.
+        bool changed = true;
+        const double person = median_ms(rounds, [&](int round) {
+            kit::data_grid* grid = phones.persons();
+            const int column = grid->horizontalHeader()->logicalIndex(0);
+            grid->setCurrentIndex(grid->model()->index(1 + round * 3, column));
+            app.processEvents();
+            changed = grid->currentIndex().row() == 1 + round * 3 && changed;
+        });
+
         bool added = true;
         const double add = median_ms(rounds, [&](int round) {
             added = desk::add_caller_number(test::store_login(*conn), QString::number(500 + round), QStringLiteral("0999")).ok() && added;
@@ -169,13 +188,57 @@ int main(int argc, char** argv)
         def.name = QStringLiteral("monshi_rozaneh_book_rep");
         def.layout = [] { return register_layout(QStringLiteral("monshi_rozaneh_book_rep"), desk::day_book_print_outline()); };
         print_form form(def, report_context{});
-        form.bind_rows(*week.grid()->model(), Qt::EditRole);
+        form.bind_rows(kit::printed_rows(week));
         const auto doc = form.run();
         QString error;
         const bool printed = export_pdf(*doc, dir.filePath(QStringLiteral("day_book.pdf")), form.title(), &error);
         const double pdf = double(printing.elapsed()) / 1000.0;
         std::printf("engine %s: %d pages printed%s\n", qPrintable(test::engine_label()), doc->page_count(),
                     printed ? "" : qPrintable(QStringLiteral(", failed: ") + error));
+
+        // The whole year's search: a page at its end read along the list's
+        // order as a page at its start is, then the whole list printed.
+        kit::book_screen year(desk::day_book_search(), current_login());
+        year.calculate();
+        const store::declared_query listing = year.rows()->query();
+        const qint64 year_rows = listing.count();
+        store::declared_query near_end = listing;
+        near_end.limit(1, int(year_rows - 257));
+        const routines::record_set at = near_end.rows();
+        QVariantList last_key;
+        for (const auto& [name, descending] : listing.order_key())
+            last_key << at.rows().front().value(int(at.columns().indexOf(name)));
+        std::size_t deep_rows = 0;
+        const double first_page_read = median_ms(rounds, [&](int) {
+            store::declared_query q = listing;
+            deep_rows = q.limit(257).rows().size();
+        });
+        const double deep_page = median_ms(rounds, [&](int) {
+            store::declared_query q = listing;
+            deep_rows = q.after_key(last_key).limit(257).rows().size();
+        });
+        const double deep_by_count = median_ms(3, [&](int) {
+            store::declared_query q = listing;
+            q.limit(256, int(year_rows - 256)).rows();
+        });
+        std::printf("engine %s: %lld rows in the year's search; its first page read in %.1f ms, the page at its end "
+                    "along its order in %.1f ms (%zu rows), by a count of rows skipped in %.1f ms\n",
+                    qPrintable(test::engine_label()), year_rows, first_page_read, deep_page, deep_rows, deep_by_count);
+
+        QElapsedTimer whole;
+        whole.start();
+        print_form year_form(def, report_context{});
+        year_form.bind_rows(kit::printed_rows(year));
+        const double gathered = double(whole.elapsed()) / 1000.0;
+        const auto year_doc = year_form.run();
+        const bool year_drawn = !year_doc->page(0).items.empty();
+        const double year_first = double(whole.elapsed()) / 1000.0;
+        const bool year_last_drawn = !year_doc->page(year_doc->page_count() - 1).items.empty();
+        const double year_last = double(whole.elapsed()) / 1000.0 - year_first;
+        const double year_memory = bench::resident_mb();
+        std::printf("engine %s: the year's %d rows printed on %d pages (rows read in %.1f s)\n",
+                    qPrintable(test::engine_label()), year_doc->rows()->row_count(),
+                    year_doc->page_count(), gathered);
 
         // The session lets its connection go before the database is dropped.
         current_login() = login_state{};
@@ -185,9 +248,17 @@ int main(int argc, char** argv)
         engine_under_goal("the caller-ID log's first page, newest first with names", log, "ms", 300, logged);
         engine_under_goal("the telephone book's first page", book, "ms", 300, listed);
         engine_under_goal("a letter of the telephone book", letter, "ms", 100, lettered);
+        engine_under_goal("another person of the telephone book", person, "ms", 100, changed);
         engine_under_goal("a number added to a person", add, "ms", 50, added);
         engine_under_goal("memory with both lists scrolled 10,000 rows down", after, "MB", 150, true);
         engine_under_goal("five days of the day book (over 10,000 rows) printed to PDF", pdf, "s", 10,
-                          printed && week.grid()->row_count() > 10000);
+                          printed && doc->rows()->row_count() > 10000);
+        engine_under_goal("a page at the end of the year's search read along its order", deep_page, "ms", 50,
+                          deep_rows > 0);
+        engine_under_goal("the year's search (800,000 rows) printed: its first page drawn", year_first, "s", 60,
+                          year_drawn && year_doc->rows()->row_count() == year_rows);
+        engine_under_goal("the year's search printed: its last page drawn after the first", year_last, "s", 1,
+                          year_last_drawn);
+        engine_under_goal("memory with the year's search printed", year_memory, "MB", 150, true);
     });
 }

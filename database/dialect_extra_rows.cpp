@@ -240,6 +240,11 @@ leases& all_leases()
 
 } // namespace
 
+bool nulls_sort_first(const connection& conn)
+{
+    return conn.engine() == engine_kind::sqlite;
+}
+
 bool statements_ask_held_keys(const connection& conn)
 {
     return conn.engine() == engine_kind::sqlite;

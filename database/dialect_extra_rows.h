@@ -82,6 +82,10 @@ public:
     virtual int count(std::string_view first, std::string_view second) const = 0;
 };
 
+// Whether the engine of `conn` orders NULL before every value in an
+// ascending order (the embedded engine; the server puts it after them).
+bool nulls_sort_first(const connection& conn);
+
 // Whether statements on `conn` may ask held keys (the embedded engine).
 bool statements_ask_held_keys(const connection& conn);
 

@@ -424,13 +424,96 @@ declared_query& declared_query::in_list(const QString& name, const QVariantList&
 
 declared_query& declared_query::order_by(const QString& name, bool descending)
 {
-    order_ << column(name).name + (descending ? QStringLiteral(" DESC") : QString());
+    const QString& declared = column(name).name;
+    order_ << declared + (descending ? QStringLiteral(" DESC") : QString());
+    order_key_.emplace_back(declared, descending);
     return *this;
 }
 
 declared_query& declared_query::unordered()
 {
     order_.clear();
+    order_key_.clear();
+    return *this;
+}
+
+bool declared_query::nulls_last(int at) const
+{
+    if (at < 0 || at >= int(order_key_.size()))
+        return false;
+    const auto& [name, descending] = order_key_[size_t(at)];
+    return !column(name).not_null && nulls_sort_first(*conn_) == descending;
+}
+
+declared_query& declared_query::after_key(const QVariantList& values, bool valued_first)
+{
+    QStringList later_terms;     // one for each column that decides
+    QVariantList later_values;
+    QStringList same;            // the columns before it hold the row's values
+    QVariantList same_values;
+    QString seek;
+    QVariantList seek_values;
+    for (size_t i = 0; i < order_key_.size(); ++i) {
+        const column_def& c = column(order_key_[i].first);
+        const bool descending = order_key_[i].second;
+        const QVariant v = values.value(int(i));
+        const bool null_value = !v.isValid() || v.isNull();
+        // Whether a NULL of this column comes after every value in its order.
+        const bool null_after = nulls_last(int(i)) && !(i == 0 && valued_first && !null_value);
+        const QString is_null = c.name + QStringLiteral(" IS NULL");
+        QString later;
+        QVariantList later_bound;
+        if (null_value) {
+            if (!null_after)
+                later = c.name + QStringLiteral(" IS NOT NULL");
+        } else {
+            later = c.name + (descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+            later_bound << bound(c, v);
+            if (null_after)
+                later = QStringLiteral("(%1 OR %2)").arg(later, is_null);
+        }
+        if (i == 0) {
+            if (null_value) {
+                if (null_after)
+                    seek = is_null;
+            } else {
+                seek = c.name + (descending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
+                seek_values << bound(c, v);
+                if (null_after)
+                    seek = QStringLiteral("(%1 OR %2)").arg(seek, is_null);
+            }
+        }
+        if (!later.isEmpty()) {
+            later_terms << (same.isEmpty() ? later : same.join(and_word) + and_word + later);
+            later_values << same_values << later_bound;
+        }
+        if (null_value) {
+            same << is_null;
+        } else {
+            same << c.name + QStringLiteral(" = ?");
+            same_values << bound(c, v);
+        }
+    }
+    // The seek stands first: of two lower bounds of one column (the
+    // search's own range and this one) the embedded engine seeks by the
+    // first.
+    if (!seek.isEmpty()) {
+        conditions_.prepend(seek);
+        values_ = seek_values + values_;
+    }
+    if (later_terms.isEmpty()) {
+        conditions_ << QStringLiteral("1 = 0");
+        return *this;
+    }
+    conditions_ << QStringLiteral("(%1)").arg(later_terms.join(QStringLiteral(" OR ")));
+    values_ << later_values;
+    return *this;
+}
+
+declared_query& declared_query::at_key(const QVariantList& values)
+{
+    for (size_t i = 0; i < order_key_.size(); ++i)
+        equal(order_key_[i].first, values.value(int(i)));
     return *this;
 }
 

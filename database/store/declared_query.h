@@ -132,6 +132,23 @@ public:
 
     // Sort order; several calls sort by each in turn.
     declared_query& order_by(const QString& column, bool descending = false);
+    // The columns of the sort order in turn, each with whether it is
+    // descending.
+    const std::vector<std::pair<QString, bool>>& order_key() const { return order_key_; }
+    // The rows that come after a row holding `values` in the columns of the
+    // sort order (in its order, an invalid QVariant for NULL), NULL placed
+    // where the engine orders it: the page after that row of a list read
+    // along its order. The first column's bound is one an index can seek.
+    // With `valued_first`, the rows whose first column of the order is NULL
+    // are left out where NULL comes after the values (a statement an index
+    // walks in order; nulls_last tells when to read those rows apart).
+    declared_query& after_key(const QVariantList& values, bool valued_first = false);
+    // Whether NULL comes after every value of the order's column `at` in
+    // its direction on this engine (never for a column without NULLs).
+    bool nulls_last(int at) const;
+    // The rows holding `values` in the columns of the sort order, NULL for
+    // an invalid QVariant.
+    declared_query& at_key(const QVariantList& values);
     // No sort order (the calls of order_by forgotten): the rows as a
     // statement over them needs them, in no order.
     declared_query& unordered();
@@ -218,6 +235,7 @@ private:
     QStringList conditions_;   // one SQL piece per condition, `?` for values
     QVariantList values_;      // their values in order
     QStringList order_;
+    std::vector<std::pair<QString, bool>> order_key_;
     QString also_;
     QVariantList also_values_;
     bool distinct_ = false;

@@ -85,6 +85,18 @@ void query_model::reset_storage()
     }
     rows_ = keyed_ ? key_count_ : 0;
     at_end_ = keyed_ && keys_done_;
+    cursor_ = page_cursor();
+    key_places_.clear();
+    if (paged_by_key_ && !query_.order_key().empty()) {
+        for (const auto& [name, descending] : query_.order_key()) {
+            const int at = int(own.indexOf(name));
+            if (at < 0) {
+                key_places_.clear();
+                break;
+            }
+            key_places_.push_back(at);
+        }
+    }
     total_ = -1;
     // A count of the rows before is of no use any more.
     cancel_count();
@@ -128,25 +140,123 @@ std::vector<QVariantList> query_model::read_rows(const declared_query& page) con
     return rows;
 }
 
+QVariantList query_model::key_of(const QVariantList& row) const
+{
+    QVariantList key;
+    for (const int at : key_places_)
+        key << row.value(at);
+    return key;
+}
+
+std::vector<QVariantList> query_model::next_page(page_cursor& cursor, int size) const
+{
+    declared_query page = query_;
+    if (key_places_.empty()) {
+        page.limit(size, int(std::min<qint64>(cursor.offset, std::numeric_limits<int>::max())));
+        std::vector<QVariantList> rows = read_rows(page);
+        cursor.offset += qint64(rows.size());
+        cursor.at_end = int(rows.size()) < size;
+        return rows;
+    }
+    // Where NULL follows the values of the order's first column, the rows
+    // after a key holding a value are read without those NULLs (the index
+    // is walked in order), and the NULLs once the values run out.
+    const QVariant lead = cursor.last_key.value(0);
+    const bool valued = cursor.offset > 0 && query_.nulls_last(0) && lead.isValid() && !lead.isNull();
+    if (cursor.offset > 0)
+        page.after_key(cursor.last_key, valued);
+    // One row more than the page tells whether the page ends inside a run
+    // of rows of equal key.
+    page.limit(size + 1);
+    std::vector<QVariantList> rows = read_rows_raw(page);
+    if (valued && int(rows.size()) <= size) {
+        declared_query nulls = query_;
+        nulls.equal(query_.order_key().front().first, QVariant()).limit(size + 1 - int(rows.size()));
+        for (QVariantList& r : read_rows_raw(nulls))
+            rows.push_back(std::move(r));
+    }
+    if (int(rows.size()) <= size) {
+        cursor.at_end = true;
+    } else {
+        const QVariantList beyond = key_of(rows.back());
+        rows.pop_back();
+        const QVariantList last = key_of(rows.back());
+        if (beyond == last) {
+            // The page ends inside a run of rows of equal key: it ends
+            // before the run, which the next page reads whole; a run that
+            // fills the page is read whole with it.
+            while (!rows.empty() && key_of(rows.back()) == last)
+                rows.pop_back();
+            if (rows.empty()) {
+                declared_query run = query_;
+                run.at_key(last);
+                rows = read_rows_raw(run);
+            }
+        }
+    }
+    if (!rows.empty())
+        cursor.last_key = key_of(rows.back());
+    cursor.offset += qint64(rows.size());
+    add_computed(page.columns(), rows);
+    return rows;
+}
+
+void query_model::append_rows(const std::vector<QVariantList>& rows)
+{
+    for (const QVariantList& r : rows)
+        for (size_t c = 0; c < store_.size(); ++c)
+            store_[c]->append(r.value(int(c)));
+    rows_ += int(rows.size());
+    if (cursor_.at_end) {
+        at_end_ = true;
+        for (auto& c : store_)
+            c->shrink();
+    }
+}
+
 int query_model::read_page()
 {
     // A keyed list reads its pages when their rows are shown.
     if (at_end_ || keyed_)
         return 0;
-    declared_query page = query_;
-    page.limit(page_size_, rows_);
-    const std::vector<QVariantList> rows = read_rows(page);
-    for (const QVariantList& r : rows)
+    const std::vector<QVariantList> rows = next_page(cursor_, page_size_);
+    append_rows(rows);
+    return int(rows.size());
+}
+
+bool query_model::stream_rows(const std::function<bool(const std::vector<QVariantList>& page)>& take, int rows) const
+{
+    if (keyed_)
+        return false;
+    page_cursor cursor;
+    const int size = std::max(rows, 1);
+    while (!cursor.at_end) {
+        const std::vector<QVariantList> read = next_page(cursor, size);
+        if (read.empty())
+            break;
+        // Each value as the model would keep it and give it back.
+        std::vector<std::unique_ptr<column_cells>> kept;
+        const QStringList own = query_.columns();
         for (size_t c = 0; c < store_.size(); ++c)
-            store_[c]->append(r.value(int(c)));
-    const int added = int(rows.size());
-    if (added < page_size_) {
-        at_end_ = true;
-        for (auto& c : store_)
-            c->shrink();
+            kept.push_back(std::make_unique<column_cells>(
+                int(c) < own.size() ? column_cells::kind_of(query_.column(own.at(int(c))).type) : column_cells::kind::other,
+                trimmed_));
+        for (const QVariantList& r : read)
+            for (size_t c = 0; c < kept.size(); ++c)
+                kept[c]->append(r.value(int(c)));
+        std::vector<QVariantList> page;
+        page.reserve(read.size());
+        for (size_t r = 0; r < read.size(); ++r) {
+            QVariantList values;
+            values.reserve(int(shown_.size()));
+            for (const int stored : shown_)
+                values << kept[size_t(stored)]->at(r);
+            page.push_back(std::move(values));
+        }
+        if (!take(page))
+            return false;
     }
-    rows_ += added;
-    return added;
+    return true;
 }
 
 const query_model::keyed_page* query_model::page_of(int row) const
@@ -220,6 +330,12 @@ void query_model::set_computed_columns(const QStringList& names, page_fill fill)
 {
     computed_ = names;
     fill_ = std::move(fill);
+    reload();
+}
+
+void query_model::set_paged_by_key(bool on)
+{
+    paged_by_key_ = on;
     reload();
 }
 
@@ -526,23 +642,13 @@ void query_model::fetchMore(const QModelIndex& parent)
     // The rows are read first and announced after: a view never sees a
     // row that is not there yet.
     const int before = rows_;
-    declared_query page = query_;
-    page.limit(page_size_, rows_);
-    const std::vector<QVariantList> fetched = read_rows(page);
+    const std::vector<QVariantList> fetched = next_page(cursor_, page_size_);
     if (fetched.empty()) {
         at_end_ = true;
         return;
     }
     beginInsertRows({}, before, before + int(fetched.size()) - 1);
-    for (const QVariantList& r : fetched)
-        for (size_t c = 0; c < store_.size(); ++c)
-            store_[c]->append(r.value(int(c)));
-    rows_ += int(fetched.size());
-    if (int(fetched.size()) < page_size_) {
-        at_end_ = true;
-        for (auto& c : store_)
-            c->shrink();
-    }
+    append_rows(fetched);
     endInsertRows();
 }
 

@@ -21,6 +21,16 @@ class column_cells;
 // The query should be ordered on a key that makes the order total, so that
 // pages meet without gaps or repeats.
 //
+// A long list whose rows have no key of their own (a day book, a call log)
+// is better read along its sort order (set_paged_by_key): each page is the
+// rows after the last row read, found through the index of the order, so
+// the ten-thousandth page costs what the first does; a page ends before a
+// run of rows of equal order that it would cut (a run longer than a page
+// is read whole), so pages still meet without gaps or repeats where the
+// order is not total. stream_rows hands
+// such a list to a reader page by page without keeping its rows (a print
+// of a year's rows).
+//
 // Columns the query cannot select (a name looked up elsewhere, a figure
 // worked out from the row) are computed a page at a time: the page's query
 // rows go to a fill hook that answers each row's computed values.
@@ -78,6 +88,20 @@ public:
     // Rows per page (the first page included); at least 1.
     void set_page_size(int rows);
     int page_size() const { return page_size_; }
+
+    // Whether pages are read along the query's sort order (see above)
+    // rather than by a count of rows skipped; the sort order's columns must
+    // be among the query's selected columns, or pages go by count. Reloads.
+    void set_paged_by_key(bool on);
+    bool paged_by_key() const { return paged_by_key_; }
+
+    // Reads the list the model shows from its first row again, a page of
+    // at least `rows` rows at a time, each row's values in column order as
+    // value() gives them, and hands each page to `take` without keeping it
+    // (false from `take` stops the reading). False when stopped, or when
+    // the model lists keys (those lists are read through the model).
+    bool stream_rows(const std::function<bool(const std::vector<QVariantList>& page)>& take, int rows = 2048) const;
+    bool streams() const { return !keyed_; }
 
     // Columns computed by `fill` for each page read, after the query's own
     // (or alone, see show_query_columns); reloads.
@@ -163,9 +187,22 @@ private:
         int first = 0;                     // its first row
         std::vector<QVariantList> rows;    // every stored column; empty: gone
     };
+    // Where reading the query's pages stands: the rows read so far, the
+    // sort key of the last of them, and whether the last page was read.
+    struct page_cursor {
+        qint64 offset = 0;
+        QVariantList last_key;
+        bool at_end = false;
+    };
     void reset_storage();
     void fetch_keys();
     int read_page();   // rows appended
+    // The query's rows of the page after the cursor (at least `size` of
+    // them unless it is the last), with their computed values; moves the
+    // cursor past them.
+    std::vector<QVariantList> next_page(page_cursor& cursor, int size) const;
+    QVariantList key_of(const QVariantList& row) const;
+    void append_rows(const std::vector<QVariantList>& rows);
     // The page's query rows with their computed values, every stored
     // column in order.
     std::vector<QVariantList> read_rows(const declared_query& page) const;
@@ -181,6 +218,9 @@ private:
     QStringList computed_;
     page_fill fill_;
     bool query_shown_ = true;
+    bool paged_by_key_ = false;
+    std::vector<int> key_places_;   // the sort key's columns in each row; empty: pages by count
+    page_cursor cursor_;
     bool keyed_ = false;
     std::unique_ptr<column_cells> keys_;   // kept as the key column's values are
     int key_count_ = 0;

@@ -223,6 +223,8 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
         model_ = new store::query_model(source_->key_query(), this);
         model_->set_keys({});
         model_->set_page_size(decl_.page_size);
+        // A listing is read along its order, however far down it is read.
+        model_->set_paged_by_key(true);
         model_->set_trimmed(true);
         model_->show_query_columns(false);
         // The model's columns are named by the fields they show: what the

@@ -5,9 +5,12 @@
 #include <QSet>
 
 #include "database/connection.h"
+#include "database/store/query_model.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "services/data/persian_date_edit.h"
 #include "services/reports/print_form.h"
+#include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
 #include "services/ui/show_form.h"
 
@@ -66,6 +69,23 @@ QVariantList listed_source::distinct_values(const routines::record_set& page, co
     return out;
 }
 
+std::shared_ptr<const report_rows> printed_rows(const book_screen& screen)
+{
+    data_grid* grid = screen.grid();
+    const store::query_model* list = screen.rows();
+    const grid_proxy* proxy = grid ? grid->proxy() : nullptr;
+    if (list && proxy && list->streams() && !proxy->has_row_filter() && proxy->sorted_column() < 0)
+        return std::make_shared<const report_rows>(
+            report_rows::gathered(list->columns(), [list](const std::function<void(const QVariantList&)>& add) {
+                list->stream_rows([&add](const std::vector<QVariantList>& page) {
+                    for (const QVariantList& row : page)
+                        add(row);
+                    return true;
+                });
+            }));
+    return std::make_shared<const report_rows>(report_rows::snapshot(*grid->model(), Qt::EditRole));
+}
+
 QWidget* show_listed_print(const book_screen& screen, const print_form_def& def, const report_context& context,
                            const std::vector<std::pair<QString, QString>>& texts)
 {
@@ -75,7 +95,7 @@ QWidget* show_listed_print(const book_screen& screen, const print_form_def& def,
     auto form = std::make_unique<print_form>(def, context);
     for (const auto& [control, text] : texts)
         form->set_text(control, text);
-    form->bind_rows(*grid->model(), Qt::EditRole);
+    form->bind_rows(printed_rows(screen));
     auto* preview = new report_preview(std::move(form));
     show_form(preview);
     return preview;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@ class QWidget;
 namespace kavon {
 struct print_form_def;
 struct report_context;
+class report_rows;
 } // namespace kavon
 
 namespace kavon::kit {
@@ -54,6 +56,12 @@ private:
     QStringList columns_;
     std::vector<std::pair<QString, bool>> order_;
 };
+
+// The rows a book's print copies: those listed, in their sort and filter.
+// While the grid shows the list in its own order, unfiltered, they are read
+// again a page at a time along the list's order and the list keeps none of
+// them (a year's rows print in the memory of a page); else the grid's rows.
+std::shared_ptr<const report_rows> printed_rows(const book_screen& screen);
 
 // A book's print over the rows listed, in their sort and filter, through
 // the print form `def`, with `texts` (control, text) filled into its header;

@@ -1,5 +1,7 @@
 #include "secretariat/festival_entries/festival_entry_form.h"
 
+#include "services/ui/grid_layout.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 #include "services/login_state.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
@@ -245,10 +248,9 @@ bool entry_form::search()
     for (const char* name : {"mserial1", "mserial2"})
         if (auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name)); box && box->text().trimmed().isEmpty())
             box->setText(QStringLiteral("0"));
-    if (QTableView* grid = list_grid())
-        for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
-            grid->setColumnHidden(c, false);
-    return record_screen::search();
+    const bool found = record_screen::search();
+    show_laid_out_columns();
+    return found;
 }
 
 void entry_form::clear_search()
@@ -258,9 +260,19 @@ void entry_form::clear_search()
         if (auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name)))
             box->setText(QStringLiteral("0"));
     clear_search_result();
-    if (QTableView* grid = list_grid())
-        for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
-            grid->setColumnHidden(c, false);
+    show_laid_out_columns();
+}
+
+void entry_form::show_laid_out_columns()
+{
+    // The short list's hidden columns show again, as the list's layout file
+    // lays them out when there is one.
+    QTableView* grid = list_grid();
+    if (!grid)
+        return;
+    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
+        grid->setColumnHidden(c, false);
+    load_saved_grid_layout(grid);
 }
 
 void entry_form::short_list()

@@ -44,6 +44,7 @@ protected:
     void state_changed() override;
 
 private:
+    void show_laid_out_columns();
     // Whether the shown entry's pages may change now; a refusal is shown.
     bool may_change_pages();
 

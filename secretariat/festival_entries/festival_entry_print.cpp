@@ -5,7 +5,9 @@
 
 #include <QStandardItemModel>
 #include <QTableView>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "database/store/declared_query.h"
 #include "kit/grid/grid_print.h"
@@ -28,6 +30,7 @@ struct list_column {
 
 struct list_layout {
     int number;          // the `NO_PRINT` choice, 1 ..
+    const char* file;    // its layout file, without ".rpx"
     const char* title;
     std::vector<list_column> columns;
     int detail_height = 350;
@@ -36,26 +39,26 @@ struct list_layout {
 const std::vector<list_layout>& list_layouts()
 {
     static const std::vector<list_layout> layouts = {
-        {1, "برگه هيات انتخاب",
+        {1, "KAVON_AUTO_VELMORA1_REP", "برگه هيات انتخاب",
          {{"کد فيلم", "number", 900}, {"عنوان فيلم", "text1", 2600}, {"کارگردان", "text3", 1800},
           {"تهيه کننده", "text7", 1800}, {"زمان", "text2", 700}, {"قبول 17 - 20 ", "", 900},
           {"ذخيره 12- 17", "", 900}, {"- مردود 12", "", 900}, {"امتياز", "", 700}, {"توضيحات", "", 1800}}},
-        {2, "ليست فيلمها",
+        {2, "KAVON_AUTO_VELMORA2_REP", "ليست فيلمها",
          {{"کد فيلم", "number", 1200}, {"عنوان فيلم", "text1", 4000}, {"کارگردان", "text3", 2800},
           {"تهيه کننده", "text7", 2800}, {"زمان", "text2", 1000}}},
-        {3, "عوامل فيلمها",
+        {3, "kavon_AUTO_VELMORA3_REP", "عوامل فيلمها",
          {{"عنوان فيلم", "text1", 2800}, {"کارگردان", "text3", 1900}, {"تهيه کننده", "text7", 1900},
           {"آهنگساز", "text6", 1700}, {"گوينده متن", "text19", 1700}, {"پژوهشگر", "text18", 1700}}},
-        {4, "فيلمها و محل اقامت کارگردان",
+        {4, "kavon_AUTO_VELMORA4_REP", "فيلمها و محل اقامت کارگردان",
          {{"عنوان فيلم", "text1", 3600}, {"کارگردان", "text3", 2600}, {"تهيه کننده", "text7", 2600},
           {"شهزستان محل اقامت", "text23", 2600}}},
-        {5, "خلاصه فيلمها",
+        {5, "kavon_AUTO_VELMORA5_REP", "خلاصه فيلمها",
          {{"عنوان فيلم", "text1", 2600}, {"کارگردان", "text3", 2000}, {"خلاصه فيلم", "text20", 7000}},
          1400},
-        {6, "ليست تماس",
+        {6, "kavon_AUTO_VELMORA6_rep", "ليست تماس",
          {{"کد ثبت نام", "number", 1400}, {"عنوان فيلم", "text1", 3800}, {"کارگردان", "text3", 2800},
           {"شماره تماس", "text24", 2600}}},
-        {8, "مشخصات کارگردانها",
+        {8, "kavon_AUTO_VELMORA8_REP", "مشخصات کارگردانها",
          {{"کد ثبت نام", "number", 1000}, {"عنوان فيلم", "text1", 2200}, {"کارگردان", "text3", 1600},
           {"محل تولد کارگردان", "text34", 1400}, {"شهر اقامت کارگردان", "text23", 1400},
           {"تلفن کارگردان", "text24", 1400}, {"آدرس کارگردان", "text27", 2800}}},
@@ -64,6 +67,31 @@ const std::vector<list_layout>& list_layouts()
 }
 
 const QString every_field_blank = QStringLiteral("blank");
+const QString application_form_file = QStringLiteral("kavon_AUTO_VELMORA7_rep");
+
+// The header lines of a list layout: the festival's name, which the
+// company's first header line replaces when the layout starts; the
+// selection sheet (layout 1) also names itself and its section, replaced
+// by the second and third lines.
+void festival_header(report_layout& l, bool three_lines)
+{
+    report_band* header = l.band(band_kind::page_header);
+    if (!header)
+        return;
+    const std::pair<const char*, QString> lines[] = {
+        {"company_name1", QStringLiteral("هشتمين جشنواره بين المللي سينما ولمورا")},
+        {"company_name2", QStringLiteral("برگه هيات انتخاب")},
+        {"company_name3", QStringLiteral("بخش مسابقه ملي")}};
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const QString name = QLatin1String(lines[i].first);
+        if (i == 0 || three_lines) {
+            if (report_control* c = header->control(name))
+                c->text = lines[i].second;
+        } else {
+            std::erase_if(header->controls, [&name](const report_control& c) { return c.name == name; });
+        }
+    }
+}
 const QString declaration_field = QStringLiteral("MTEXT");
 const QString first_showing_question =
     QStringLiteral(" آيا اين فيلم براي اولين نمايش عمومي - نمايش افتتاحيه - به جشنواره سينما ولمورا ارائه شده است ؟ ");
@@ -145,6 +173,7 @@ print_form_def list_def(const list_layout& l)
 {
     print_form_def def;
     def.name = entry_layout_name(l.number);
+    def.layout_file = QLatin1String(l.file);
     def.layout = [&l] {
         register_outline outline;
         outline.title = QString::fromUtf8(l.title);
@@ -152,7 +181,9 @@ print_form_def list_def(const list_layout& l)
         for (const list_column& c : l.columns)
             outline.columns.push_back(
                 {QString::fromUtf8(c.caption), *c.field ? QLatin1String(c.field) : every_field_blank, c.width});
-        return register_layout(entry_layout_name(l.number), outline);
+        report_layout laid = register_layout(entry_layout_name(l.number), outline);
+        festival_header(laid, l.number == 1);
+        return laid;
     };
     return def;
 }
@@ -211,6 +242,7 @@ std::unique_ptr<print_form> entry_list_print(int number, QAbstractItemModel& ent
     if (number == 7) {
         print_form_def def;
         def.name = entry_layout_name(7);
+        def.layout_file = application_form_file;
         def.layout = application_form_layout;
         auto form = std::make_unique<print_form>(def, context);
         form->bind_rows(entries);

@@ -56,6 +56,27 @@ report_rows report_rows::snapshot(QAbstractItemModel& model, int role)
     return out;
 }
 
+report_rows report_rows::gathered(QStringList columns,
+                                  const std::function<void(const std::function<void(const QVariantList&)>& add)>& feed)
+{
+    report_rows out;
+    out.names_ = std::move(columns);
+    out.columns_.resize(out.names_.size());
+    // How many rows come is not known before: every column may spill, and
+    // one that stays small keeps its cells in memory all the same.
+    const auto file = store::column_cells::new_spill_file();
+    for (store::column_cells& c : out.columns_)
+        c.spill_into(file);
+    const int width = int(out.names_.size());
+    feed([&out, width](const QVariantList& row) {
+        for (int c = 0; c < width; ++c)
+            out.columns_[std::size_t(c)].append(row.value(c));
+        ++out.rows_;
+    });
+    out.build_index();
+    return out;
+}
+
 void report_rows::build_index()
 {
     index_.clear();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 #include "database/store/column_cells.h"
@@ -30,6 +31,11 @@ public:
     // Copies every row of `model` (fetching what a lazy model holds back).
     // `role` is the data role copied.
     static report_rows snapshot(QAbstractItemModel& model, int role = Qt::DisplayRole);
+    // Rows handed over one at a time by `feed`, which calls the function it
+    // is given once for each row (its values in column order): a long list
+    // read page by page, copied without being held anywhere else first.
+    static report_rows gathered(QStringList columns,
+                                const std::function<void(const std::function<void(const QVariantList&)>& add)>& feed);
     // Rows built in code (tests, generated reports).
     report_rows(QStringList columns, std::vector<QVariant> values_row_major);
 

@@ -7,10 +7,13 @@
 #include "database/connection.h"
 #include "desk/day_book_search.h"
 #include "kit/book/book_screen.h"
+#include "kit/book/listed_source.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
+#include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/contract_report_years.h"
@@ -137,6 +140,55 @@ private slots:
         QCOMPARE(s->panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->date_text().trimmed(), QStringLiteral("/  /"));
         QVERIFY(s->calculate());
         QCOMPARE(s->grid()->row_count(), 0);
+    }
+
+    // The print copies the rows as listed: read again along the list's
+    // order while the grid shows it as read (with the kind's text and the
+    // mobile worked out), the grid's own rows once the person sorted or
+    // narrowed them.
+    void printed_rows_data()
+    {
+        QTest::addColumn<QString>("grid");   // "", "sorted", "filtered"
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QStringList>("situations");
+        QTest::newRow("as listed") << QString() << QStringList{"10:00", "9:30", "08:00", "11:15"}
+                                   << QStringList{QStringLiteral("تلفن به شرکت"), QStringLiteral("تلفن از شرکت"),
+                                                  QStringLiteral("قرار ملاقات"), QStringLiteral("مراجعات حضوري")};
+        QTest::newRow("sorted by time") << QStringLiteral("sorted") << QStringList{"08:00", "10:00", "11:15", "9:30"}
+                                        << QStringList{QStringLiteral("قرار ملاقات"), QStringLiteral("تلفن به شرکت"),
+                                                       QStringLiteral("مراجعات حضوري"), QStringLiteral("تلفن از شرکت")};
+        QTest::newRow("filtered") << QStringLiteral("filtered") << QStringList{"9:30"}
+                                  << QStringList{QStringLiteral("تلفن از شرکت")};
+    }
+    void printed_rows()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QStringList, times);
+        QFETCH(QStringList, situations);
+        auto s = open();
+        s->rows()->set_page_size(1);
+        QVERIFY(s->calculate());
+        const int time_at = s->rows()->column_of(QStringLiteral("time"));
+        if (grid == QLatin1String("sorted"))
+            s->grid()->proxy()->sort_by(time_at, Qt::AscendingOrder);
+        if (grid == QLatin1String("filtered"))
+            s->grid()->proxy()->set_row_filter([time_at](const QAbstractItemModel& m, int row) {
+                return m.index(row, time_at).data().toString() == QLatin1String("9:30");
+            });
+        const int held = s->rows()->rowCount();
+        const std::shared_ptr<const report_rows> rows = kit::printed_rows(*s);
+        QVERIFY(rows);
+        if (grid.isEmpty())
+            QCOMPARE(s->rows()->rowCount(), held);   // the list read no more
+        QStringList printed_times, printed_situations;
+        for (int r = 0; r < rows->row_count(); ++r) {
+            printed_times << rows->value(r, rows->column(QStringLiteral("time"))).toString();
+            printed_situations << rows->value(r, rows->column(QStringLiteral("Situation"))).toString();
+        }
+        QCOMPARE(printed_times, times);
+        QCOMPARE(printed_situations, situations);
+        QCOMPARE(rows->value(0, rows->column(QStringLiteral("mobile"))).toString(),
+                 grid.isEmpty() ? QStringLiteral("0912") : QString());
     }
 
     // The print shows the rows listed with the search's inputs in its

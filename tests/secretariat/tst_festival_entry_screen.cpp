@@ -4,6 +4,7 @@
 // a delete shows the entry that took the serial with its pages, and a user
 // without the update right only looks.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
@@ -18,12 +19,16 @@
 #include "database/connection.h"
 #include "kit/opener.h"
 #include "services/login_state.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
+#include "services/scan/scanner.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
+#include "services/ui/grid_layout.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -152,18 +157,123 @@ private slots:
         QVERIFY(s.button(record::record_button::remove)->isEnabled());
     }
 
+    // The list keeps its layout in "kavon_velmora1.grd": written when the
+    // screen opens; the short list hides its five columns without writing
+    // it; the next search lays the list out as the file says again.
+    void short_list_and_layout_file()
+    {
+        QTemporaryDir folder;
+        state_.grid_layout_folder = folder.path();
+        current_login() = state_;
+        festival::entry_form s(state_);
+        s.show();
+        type_entry(s, QStringLiteral("alpha1"));
+        QVERIFY(s.search());
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("kavon_velmora1.grd"));
+        QVERIFY(QFile::exists(path));
+        QTableView* grid = s.list_grid();
+        const QStringList& columns = s.declaration().list_columns;
+        const auto hidden = [&] {
+            QStringList out;
+            for (int c = 0; c < columns.size(); ++c)
+                if (grid->isColumnHidden(c))
+                    out << columns[c];
+            out.sort();
+            return out;
+        };
+        QVERIFY(hidden().isEmpty());
+        // The person hides the title's column and keeps that layout.
+        const int title = int(columns.indexOf(QStringLiteral("text1")));
+        QVERIFY(title >= 0);
+        grid->setColumnHidden(title, true);
+        QVERIFY(save_grid_layout(grid, path));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray before = kept.readAll();
+        kept.close();
+
+        s.short_list();
+        QCOMPARE(hidden(), (QStringList{QStringLiteral("date"), QStringLiteral("number"), QStringLiteral("text1"),
+                                        QStringLiteral("text11"), QStringLiteral("text12"), QStringLiteral("text7")}));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        kept.close();
+        QVERIFY(s.search());
+        QCOMPARE(hidden(), QStringList{QStringLiteral("text1")});
+        state_.grid_layout_folder.clear();
+        current_login() = state_;
+    }
+
+    // The shown entry's scanned pages through a fake scanner: a third page
+    // "3 از 3", the shown page replaced, page 2 of 3 deleted "2 از 2", the
+    // only page deleted " 0 , 0 "; without the update right or a scanner
+    // nothing is stored; no temporary file is written on the way.
+    void pages_through_a_fake_scanner()
+    {
+        QTemporaryDir temp;
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        set_scanner(std::make_shared<fake_scanner>());
+        festival::entry_form s(state_);
+        s.show();
+        type_entry(s, QStringLiteral("alpha1"));
+        const qint64 serial = s.shown_serial();
+        const auto stored = [&] {
+            return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE company = 1 AND no_sanad = 57 AND sanad = ?"),
+                                 {serial})
+                .toInt();
+        };
+        s.tabs()->setCurrentIndex(s.pages_tab());
+        kit::page_set_panel* pages = s.pages();
+        for (int n = 0; n < 3; ++n) {
+            pages->panel()->scan();
+            QVERIFY(pages->save_page());
+        }
+        QCOMPARE(pages->position_box()->text(), fu("3 از 3"));
+        pages->panel()->scan();
+        const QImage replacing = pages->panel()->viewer()->image().convertToFormat(QImage::Format_Indexed8);
+        dialogues_.answers = {0, 1};
+        QVERIFY(pages->save_page());
+        QCOMPARE(stored(), 3);
+        QCOMPARE(pages->position_box()->text(), fu("3 از 3"));
+        pages->previous();
+        QVERIFY(pages->delete_page());
+        QCOMPARE(pages->position_box()->text(), fu("2 از 2"));
+        QCOMPARE(pages->panel()->viewer()->image().pixel(5, 5), replacing.pixel(5, 5));
+        QVERIFY(pages->delete_page());
+        QVERIFY(pages->delete_page());
+        QCOMPARE(pages->position_box()->text(), QStringLiteral(" 0 , 0 "));
+        QCOMPARE(stored(), 0);
+
+        pages->panel()->scan();
+        give_rights(false, true);
+        QVERIFY(!pages->save_page());
+        QCOMPARE(stored(), 0);
+        give_rights(true, true);
+        set_scanner(std::make_shared<fake_scanner>(false));
+        dialogues_.clear();
+        pages->panel()->scan();
+        QVERIFY(dialogues_.shown.contains(QStringLiteral(" اسكنر قابل دسترس نميباشد ")));
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+        set_scanner(nullptr);
+        qputenv("TMPDIR", tmpdir);
+    }
+
     void list_layouts_data()
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("printed");   // a column only the layout prints
-        QTest::newRow("1") << 1 << QStringLiteral("90");
-        QTest::newRow("2") << 2 << QStringLiteral("90");
-        QTest::newRow("3") << 3 << fu("آهنگ");
-        QTest::newRow("4") << 4 << fu("شهر");
-        QTest::newRow("5") << 5 << fu("خلاصه");
-        QTest::newRow("6") << 6 << QStringLiteral("0912");
-        QTest::newRow("8") << 8 << fu("نشاني");
-        QTest::newRow("7 application form") << 7 << fu("مستندهاي  بلند  هستم");
+        QTest::addColumn<int>("header_lines");  // the company's header lines it prints
+        QTest::addColumn<QString>("layout_file");   // its layout file
+        QTest::newRow("1") << 1 << QStringLiteral("90") << 3 << QStringLiteral("KAVON_AUTO_VELMORA1_REP.rpx");
+        QTest::newRow("2") << 2 << QStringLiteral("90") << 1 << QStringLiteral("KAVON_AUTO_VELMORA2_REP.rpx");
+        QTest::newRow("3") << 3 << fu("آهنگ") << 1 << QStringLiteral("kavon_AUTO_VELMORA3_REP.rpx");
+        QTest::newRow("4") << 4 << fu("شهر") << 1 << QStringLiteral("kavon_AUTO_VELMORA4_REP.rpx");
+        QTest::newRow("5") << 5 << fu("خلاصه") << 1 << QStringLiteral("kavon_AUTO_VELMORA5_REP.rpx");
+        QTest::newRow("6") << 6 << QStringLiteral("0912") << 1 << QStringLiteral("kavon_AUTO_VELMORA6_rep.rpx");
+        QTest::newRow("8") << 8 << fu("نشاني") << 1 << QStringLiteral("kavon_AUTO_VELMORA8_REP.rpx");
+        QTest::newRow("7 application form") << 7 << fu("مستندهاي  بلند  هستم") << 0
+                                            << QStringLiteral("kavon_AUTO_VELMORA7_rep.rpx");
     }
 
     // Each list layout prints the listed entries in the list's order with
@@ -172,6 +282,8 @@ private slots:
     {
         QFETCH(int, number);
         QFETCH(QString, printed);
+        QFETCH(int, header_lines);
+        QFETCH(QString, layout_file);
         festival::entry_form s(state_);
         s.show();
         for (const char* title : {"alpha1", "beta2"}) {
@@ -194,10 +306,22 @@ private slots:
         c.conn = conn_.get();
         c.company = 1;
         c.show_print_time = false;
+        c.header_1 = QStringLiteral("headline-one");
+        c.header_2 = QStringLiteral("headline-two");
+        c.header_3 = QStringLiteral("headline-three");
+        QTemporaryDir layouts;
+        c.layout_folder = layouts.path();
         std::unique_ptr<QAbstractItemModel> entries = festival::listed_entries(*grid->model(), *conn_, 1);
         QVERIFY(entries);
         std::unique_ptr<print_form> form = festival::entry_list_print(number, *entries, c);
         QVERIFY(form);
+        QCOMPARE(QDir(layouts.path()).entryList(QDir::Files), QStringList{layout_file});
+        QCOMPARE(form->origin(), layout_origin::written);
+        // A deleted layout file is written again; one that is there is read.
+        QCOMPARE(festival::entry_list_print(number, *entries, c)->origin(), layout_origin::file);
+        QVERIFY(QFile::remove(QDir(layouts.path()).filePath(layout_file)));
+        QCOMPARE(festival::entry_list_print(number, *entries, c)->origin(), layout_origin::written);
+        QVERIFY(QFile::exists(QDir(layouts.path()).filePath(layout_file)));
         const std::shared_ptr<report_document> pages = form->run();
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
@@ -208,6 +332,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY2(text.contains(printed), qPrintable(text));
+        const QStringList lines{c.header_1, c.header_2, c.header_3};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(text.contains(lines[i]) == (i < header_lines), qPrintable(text));
         const qsizetype second = text.indexOf(QStringLiteral("beta2"));
         const qsizetype first = text.indexOf(QStringLiteral("alpha1"));
         QVERIFY2(first >= 0 && second > first, qPrintable(text));
