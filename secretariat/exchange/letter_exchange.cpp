@@ -48,8 +48,6 @@ const std::vector<kind_files>& kinds_of_files()
     return k;
 }
 
-QStringList column_names(const QString& table) { return exchange_column_names(table); }
-
 // The condition of the exported letters (over the letter table) and its
 // values; `codes` the ticked kinds.
 QString letter_condition(const store::login& who, const export_choice& c, const std::vector<int>& codes,
