@@ -36,15 +36,15 @@ trade_layout purchase_layout(const purchase_variant& v)
                                      QStringLiteral("###,###.##"));
     l.editable = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount")};
     l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
-                header_box("MFACTOR", "شماره فاكتور", "Label16"),
+                shows("factor", header_box("MFACTOR", "شماره فاكتور", "Label16"), as_read),
                 header_box("MDATE", "تاريخ فاكتور", "Label1"),
                 header_box("mperson", "نام فروشنده", "Label2"),
                 header_box("mperson_sale", "نماينده خريد", "Label7"),
                 header_box("mstock", "انبار كالا", "Label3"),
-                header_box("min_out", "ماهيت", "Label4"),
-                header_box("mmoein", "بستانكاران تجاري", "Label15"),
-                header_box("msanad_stock", "", "Label36", "SSCommand1"),
-                header_box("MHASAB", "سند حسابداري", "", "SSCommand4")};
+                shows("in_out", header_box("min_out", "ماهيت", "Label4")),
+                shows("moein", header_box("mmoein", "بستانكاران تجاري", "Label15"), as_read),
+                shows("sanad_stock", header_box("msanad_stock", "", "Label36", "SSCommand1"), number_or_empty),
+                shows("hasab", header_box("MHASAB", "سند حسابداري", "", "SSCommand4"), number_or_empty)};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -59,13 +59,13 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.pages.push_back(remarks_page(QStringLiteral("ملاحظات ")));
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
-                       {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
-                        header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
-                        header_box("mdate_distribute", "", "mtakmil5"), header_box("mcar_driver", "", "mtakmil6"),
-                        header_box("mdate_pool", "تاريخ تسويه")},
+                       {shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil1")), shows("num_distribute", header_box("mnum_distribute", "", "mtakmil2")),
+                        shows("name_driver", header_box("mname_driver", "", "mtakmil3")), shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil4")),
+                        shows("date_distribute", header_box("mdate_distribute", "", "mtakmil5"), as_read), shows("car_driver", header_box("mcar_driver", "", "mtakmil6")),
+                        shows("date_pool", header_box("mdate_pool", "تاريخ تسويه"), as_read)},
                        {{"mnasab", "حد نصاب"}}));
     if (v.invoice)
-        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {header_box("mtaxid", "Taxid", "Label10")}));
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {shows("taxid", header_box("mtaxid", "Taxid", "Label10"), as_read)}));
     const bool invoice = v.invoice;
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
@@ -91,25 +91,8 @@ trade_layout purchase_layout(const purchase_variant& v)
             d.hidden << QString::fromLatin1(c);
         return d;
     };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            empty_header(b);
-            return;
-        }
-        const kit::field_row& h = doc.header;
-        fill_parties(h, b);
-        b[QStringLiteral("MFACTOR")] = h.value(QStringLiteral("factor")).toString();
-        b[QStringLiteral("min_out")] = text_of(h, "in_out");
-        b[QStringLiteral("mmoein")] = h.value(QStringLiteral("moein")).toString();
-        b[QStringLiteral("mtaxid")] = h.value(QStringLiteral("taxid")).toString();
-        for (const char* c : {"num_barnameh", "num_distribute", "name_driver", "num_gomrok", "car_driver"})
-            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
-        b[QStringLiteral("mdate_distribute")] = h.value(QStringLiteral("date_distribute")).toString();
-        b[QStringLiteral("mdate_pool")] = h.value(QStringLiteral("date_pool")).toString();
-        b[QStringLiteral("msanad_stock")] = number_or_empty(h.value(QStringLiteral("sanad_stock")));
-        b[QStringLiteral("MHASAB")] = number_or_empty(h.value(QStringLiteral("hasab")));
-        common_ticks(h, t);
-        t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 6;
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>&, std::map<QString, bool>& t) {
+        t[QStringLiteral("old_year")] = doc.header.value(QStringLiteral("no_sanad")).toInt() == 6;
     };
     if (!v.invoice)
         l.shown_line = [](kit::field_row& line) {
@@ -174,30 +157,16 @@ trade_layout request_layout()
     l.editable = {QStringLiteral("quantity_ok")};
     l.header = {header_box("mserial", "شماره", "Label1"),
                 header_box("MDATE", "تاريخ", "Label6"),
-                header_box("mname_person", "شخص درخواست كننده", "Label3"),
-                header_box("Mvahead", "واحد درخواست كننده", "Label4"),
-                header_box("mname_person_ok", "تاييد کننده", "Label10"),
-                header_box("mtayid_date", "تاريخ تاييد", "Label2")};
+                shows("name_person", header_box("mname_person", "شخص درخواست كننده", "Label3")),
+                shows("vahead", header_box("Mvahead", "واحد درخواست كننده", "Label4"), as_read),
+                shows("name_person_ok", header_box("mname_person_ok", "تاييد کننده", "Label10")),
+                shows("tayid_date", header_box("mtayid_date", "تاريخ تاييد", "Label2"), as_read)};
     l.hidden_boxes = {QStringLiteral("mperson")};
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
     l.pages.push_back(remarks_page(QStringLiteral("درخواست كننده")));
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            b[QStringLiteral("mserial")] = QStringLiteral("0");
-            b[QStringLiteral("MDATE")] = empty_date_text;
-            return;
-        }
-        const kit::field_row& h = doc.header;
-        b[QStringLiteral("mserial")] = text_of(h, "serial");
-        b[QStringLiteral("MDATE")] = h.value(QStringLiteral("date")).toString();
-        b[QStringLiteral("mperson")] = text_of(h, "person");
-        b[QStringLiteral("mname_person")] = text_of(h, "name_person");
-        b[QStringLiteral("mname_person_ok")] = text_of(h, "name_person_ok");
-        b[QStringLiteral("mtayid_date")] = h.value(QStringLiteral("tayid_date")).toString();
-        b[QStringLiteral("Mvahead")] = h.value(QStringLiteral("vahead")).toString();
-        t[QStringLiteral("mtayid")] = h.value(QStringLiteral("tayid")).toInt() == 1;
-        t[QStringLiteral("mbatel")] = h.value(QStringLiteral("batel")).toInt() == 1;
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
+        b[QStringLiteral("mperson")] = doc.header.value(QStringLiteral("person")).toString().trimmed();
     };
     return l;
 }

@@ -34,14 +34,14 @@ trade_layout sales_layout(bool invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
     l.header = {header_box("mserial", "سريال فاكتور"),
                 header_box("MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"),
-                header_box("MFACTOR", "شماره فاكتور"),
+                shows("factor", header_box("MFACTOR", "شماره فاكتور")),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"),
                 header_box("mstock", "انبار كالا"),
-                header_box("mmoein", "بدهكاران تجاري"),
+                shows("moein", header_box("mmoein", "بدهكاران تجاري")),
                 header_box("mcenter", "مركز فروش"),
-                header_box("msanad_stock", "", "Label5", "SSCommand1"),
-                header_box("MHASAB", "سند حسابداري", "", "SSCommand4")};
+                shows("sanad_stock", header_box("msanad_stock", "", "Label5", "SSCommand1"), number_or_empty),
+                shows("hasab", header_box("MHASAB", "سند حسابداري", "", "SSCommand4"), number_or_empty)};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -53,27 +53,27 @@ trade_layout sales_layout(bool invoice)
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     if (invoice) {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
-                            header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
-                            header_box("mdate_distribute", "", "mtakmil5"), header_box("mcar_driver", "", "mtakmil6")}));
+                           {shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil1")), shows("num_distribute", header_box("mnum_distribute", "", "mtakmil2")),
+                            shows("name_driver", header_box("mname_driver", "", "mtakmil3")), shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil4")),
+                            shows("date_distribute", header_box("mdate_distribute", "", "mtakmil5"), as_read), shows("car_driver", header_box("mcar_driver", "", "mtakmil6"))}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("mtax_gharar", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8"),
-                            header_box("min_out", "نوع فاکتور", "Label45"), header_box("mperson_sale2", "", "mtakmil100"),
+                           {shows("tax_gharar", header_box("mtax_gharar", "", "mtakmil7")), shows("date_pool", header_box("mdate_pool", "", "mtakmil8"), as_read),
+                            shows("in_out", header_box("min_out", "نوع فاکتور", "Label45")), header_box("mperson_sale2", "", "mtakmil100"),
                             header_box("mperson_sale3", "", "mtakmil101"), header_box("mperson_sale4", "", "mtakmil102")}));
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"),
-                           {header_box("mtaxid", "شماره مالياتي"), header_box("MPISH_PAR", "مبلغ نقد"), header_box("mshoab", "شعبه"),
-                            header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه"),
-                            header_box("minp", "الگو", "", "", "الگوي صورتحساب"), header_box("minty", "نوع", "", "", "نوع صورتحساب"),
+                           {shows("taxid", header_box("mtaxid", "شماره مالياتي")), header_box("MPISH_PAR", "مبلغ نقد"), shows("shoab", header_box("mshoab", "شعبه")),
+                            shows("tasviyeh", header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه")),
+                            shows("inp", header_box("minp", "الگو", "", "", "الگوي صورتحساب")), shows("inty", header_box("minty", "نوع", "", "", "نوع صورتحساب")),
                             header_box("mperson_atabar", "محل اعتبار خريدار"), header_box("mperson_sale_atabar", " محل اعتبار نماينده")},
                            {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     } else {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {header_box("mnum_gomrok", "", "mtakmil1"), header_box("mnum_barnameh", "", "mtakmil2"),
-                            header_box("mcar_driver", "", "mtakmil3"), header_box("mname_driver", "", "mtakmil4"),
-                            header_box("mnum_distribute", "", "mtakmil5"), header_box("mdate_distribute", "", "mtakmil6")}));
+                           {shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil1")), shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil2")),
+                            shows("car_driver", header_box("mcar_driver", "", "mtakmil3")), shows("name_driver", header_box("mname_driver", "", "mtakmil4")),
+                            shows("num_distribute", header_box("mnum_distribute", "", "mtakmil5")), shows("date_distribute", header_box("mdate_distribute", "", "mtakmil6"), as_read)}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("MPISH_PAR", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8"), header_box("min_out", "ماهيت", "Label45")},
+                           {header_box("MPISH_PAR", "", "mtakmil7"), shows("date_pool", header_box("mdate_pool", "", "mtakmil8"), as_read), shows("in_out", header_box("min_out", "ماهيت", "Label45"))},
                            {},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     }
@@ -115,25 +115,9 @@ trade_layout sales_layout(bool invoice)
         return d;
     };
     l.fill = [invoice](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            empty_header(b);
-            return;
-        }
         const kit::field_row& h = doc.header;
-        fill_parties(h, b);
-        b[QStringLiteral("MFACTOR")] = text_of(h, "factor");
-        b[QStringLiteral("min_out")] = text_of(h, "in_out");
-        b[QStringLiteral("minp")] = text_of(h, "inp");
         b[QStringLiteral("MPISH_PAR")] = format_value(h.value(QStringLiteral("pish_par")),
                                                       invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
-        for (const char* c : {"tasviyeh", "shoab", "inty", "taxid", "tax_gharar", "moein", "num_barnameh",
-                              "num_distribute", "name_driver", "num_gomrok", "car_driver"})
-            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
-        b[QStringLiteral("mdate_distribute")] = h.value(QStringLiteral("date_distribute")).toString();
-        b[QStringLiteral("mdate_pool")] = h.value(QStringLiteral("date_pool")).toString();
-        b[QStringLiteral("msanad_stock")] = number_or_empty(h.value(QStringLiteral("sanad_stock")));
-        b[QStringLiteral("MHASAB")] = number_or_empty(h.value(QStringLiteral("hasab")));
-        common_ticks(h, t);
         t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 5;
     };
     if (!invoice)
@@ -170,9 +154,9 @@ trade_layout proforma_layout()
                 header_box("mperson_sale", "نماينده فروش", "mtakmil7"),
                 header_box("mstock", "انبار كالا", "Label5"),
                 header_box("mcenter", "مركز فروش", "Label6"),
-                header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"),
-                header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20"),
-                header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19")};
+                shows("factor", header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21")),
+                shows("request", header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20"), number_or_empty),
+                shows("request_stock", header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"), number_or_empty)};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
@@ -182,9 +166,9 @@ trade_layout proforma_layout()
     l.pages.push_back(remarks_page(QStringLiteral("ملاحظات")));
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                       {header_box("mno_pish", "", "mtakmil1"), header_box("mdate_pish", "", "mtakmil2"), header_box("mplace_pish", "", "mtakmil3")}));
+                       {shows("no_pish", header_box("mno_pish", "", "mtakmil1")), shows("date_pish", header_box("mdate_pish", "", "mtakmil2")), shows("place_pish", header_box("mplace_pish", "", "mtakmil3"))}));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                       {header_box("matabar_pish", "", "mtakmil4"), header_box("mhaml_pish", "", "mtakmil5"), header_box("mmoney_pish", "", "mtakmil6"),
+                       {shows("atabar_pish", header_box("matabar_pish", "", "mtakmil4")), shows("haml_pish", header_box("mhaml_pish", "", "mtakmil5"), as_read), shows("money_pish", header_box("mmoney_pish", "", "mtakmil6")),
                         header_box("mperson_sale2", "", "mtakmil8"), header_box("mperson_sale3", "", "mtakmil9"),
                         header_box("mperson_sale4", "", "mtakmil10")}));
     l.pages.push_back(boxes_page(QStringLiteral(" اعتبار"),
@@ -218,21 +202,9 @@ trade_layout proforma_layout()
         d.hidden << QStringLiteral("sample1");
         return d;
     };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            empty_header(b);
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
+        if (!doc.found)
             b[QStringLiteral("mhaml_pish")] = empty_date_text;
-            return;
-        }
-        const kit::field_row& h = doc.header;
-        fill_parties(h, b);
-        b[QStringLiteral("MFACTOR")] = text_of(h, "factor");
-        b[QStringLiteral("mrequest")] = number_or_empty(h.value(QStringLiteral("request")));
-        b[QStringLiteral("mrequest_stock")] = number_or_empty(h.value(QStringLiteral("request_stock")));
-        for (const char* c : {"no_pish", "date_pish", "place_pish", "atabar_pish", "money_pish"})
-            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
-        b[QStringLiteral("mhaml_pish")] = h.value(QStringLiteral("haml_pish")).toString();
-        common_ticks(h, t);
     };
     return l;
 }
@@ -258,7 +230,7 @@ trade_layout request_layout()
                 header_box("MDATE", "تاريخ"),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", "نماينده فروش"),
-                header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20")};
+                shows("factor", header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"), number_or_empty)};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -268,8 +240,8 @@ trade_layout request_layout()
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
     l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));
     l.pages.push_back(boxes_page(QStringLiteral("اطلاعات تکميلي"),
-                       {header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1"), header_box("mtasvihe2", "زمان تحويل", "mtakmil2"),
-                        header_box("mtasvihe3", "محل تحويل", "mtakmil3")}));
+                       {shows("tasvihe1", header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1")), shows("tasvihe2", header_box("mtasvihe2", "زمان تحويل", "mtakmil2")),
+                        shows("tasvihe3", header_box("mtasvihe3", "محل تحويل", "mtakmil3"))}));
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;
@@ -285,19 +257,6 @@ trade_layout request_layout()
         if (!on(sale, "takhfif_s"))
             d.hidden << QStringLiteral("takhfif_s");
         return d;
-    };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            empty_header(b);
-            return;
-        }
-        const kit::field_row& h = doc.header;
-        fill_parties(h, b);
-        b[QStringLiteral("mperson_sale_code")] = text_of(h, "person_sale");
-        b[QStringLiteral("MFACTOR")] = number_or_empty(h.value(QStringLiteral("factor")));
-        for (const char* c : {"tasvihe1", "tasvihe2", "tasvihe3"})
-            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
-        common_ticks(h, t);
     };
     return l;
 }

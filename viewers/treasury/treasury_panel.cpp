@@ -64,7 +64,7 @@ const QString voucher_tip = QStringLiteral("شماره سند پيگيري");
 // The header of each kind, in reading order, with the marks below it.
 kit::shown_part header_of(int no_sanad)
 {
-    std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"))};
+    std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"))};
     std::vector<kit::field_decl> boxes{shown_box("شماره", "mserial", "serial", as_stored),
                                        shown_box("برگه", "mbarg", "barg", number_or_empty),
                                        shown_box("تاريخ", "MDATE", "date", as_stored),
@@ -78,7 +78,7 @@ kit::shown_part header_of(int no_sanad)
               shown_box("تشخيص حساب واگذاري ", "moein_list_vagozar", nullptr, as_stored)});
         break;
     case cheque_paid_kind:
-        marks.push_back(kit::check_part(QStringLiteral("mhamel"), QStringLiteral("حامل")));
+        marks.push_back(kit::check_part(QStringLiteral("mhamel"), QStringLiteral("حامل"), QStringLiteral("hamel")));
         more({shown_box("سررسيد", "mresead_date", "resead_date", as_stored),
               shown_box("بابت", "mbabat", "babat", trimmed_value),
               shown_box("ش چك ", "mnumber_check", "number_check", trimmed_value),
@@ -385,13 +385,11 @@ void treasury_panel::show_document()
     const kit::field_row& h = doc.header;
     if (doc.found) {
         show_row(h);
-        check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
         if (!variant_.flags_by_right) {
             green->setChecked(ticked(h, "control_green"));
             red->setChecked(ticked(h, "control_red"));
         }
         if (variant_.no_sanad == cheque_paid_kind) {
-            check(QStringLiteral("mhamel"))->setChecked(ticked(h, "hamel"));
             // A returned cheque is not collected, whatever `vosol` holds.
             const bool returned = h.value(QStringLiteral("situation")).toInt() == 4;
             check(QStringLiteral("mreturn"))->setChecked(returned);
