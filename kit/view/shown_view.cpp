@@ -508,6 +508,10 @@ QTableWidgetItem* shown_view::cell(const shown_column& column, const field_row& 
         return item;
     }
     item->setText(shown_cell(column, row));
+    if (column.keeps_value)
+        item->setData(Qt::UserRole, row.value(column.field));
+    if (column.alignment)
+        item->setTextAlignment(column.alignment);
     if (column.values.isEmpty() && !column.typed)
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;

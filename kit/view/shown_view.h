@@ -48,6 +48,8 @@ struct shown_column {
     // A typed cell's editor readied for what it takes (a number or key
     // filter); unset: the grid's own editor.
     std::function<void(QLineEdit* editor)> editor_filter{};
+    bool keeps_value = false;    // the cell keeps the value itself under Qt::UserRole
+    Qt::Alignment alignment{};   // the text's alignment; none: the grid's own
 };
 // A column of a row's text, and of a computed text.
 shown_column shown_text(QString field, QString caption, bool trimmed = false);

@@ -73,6 +73,16 @@ inline kit::shown_part shows(const char* column, kit::shown_part box, QString (*
     return std::move(box.showing(QString::fromLatin1(column), how));
 }
 
+// The buttons of an invoice or return to its stock document (`stock_form`
+// of kind `stock_kind`) and to its voucher.
+inline std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int stock_kind)
+{
+    return {{QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
+             {{stock_form, QStringLiteral("stock_book"), QStringLiteral("serial"), {stock_kind}, {}}}},
+            {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
+             {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}}};
+}
+
 // The descriptor a trade viewer starts from: keyed by serial, its panel
 // of `layout` (which lives as long as the program).
 inline viewer_descriptor trade_descriptor(const trade_layout& layout)

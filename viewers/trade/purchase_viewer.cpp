@@ -109,17 +109,6 @@ const trade_layout& layout_of(bool invoice)
     return invoice ? bought : back;
 }
 
-viewer_document purchase_document(connection& conn, short company, qint64 serial, const purchase_variant& v)
-{
-    viewer_document doc = sale_list_book(conn, company, {v.kinds, v.sign, serial});
-    if (!doc.found)
-        return doc;
-    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
-    add_serial_entries(conn, company, kind, doc);
-    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
-    return doc;
-}
-
 viewer_descriptor purchase_descriptor(const purchase_variant& v)
 {
     viewer_descriptor d = trade_descriptor(layout_of(v.invoice));
@@ -135,12 +124,7 @@ viewer_descriptor purchase_descriptor(const purchase_variant& v)
     d.missing_message = true;
     d.history_store = QStringLiteral("kharid_sanad_save");
     d.layout_files = {d.form + QStringLiteral(".grd")};
-    d.links = {
-        {QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
-         {{QString::fromLatin1(v.stock_form), QStringLiteral("stock_book"), QStringLiteral("serial"), {v.stock_kind}, {}}}},
-        {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
-         {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}},
-    };
+    d.links = stock_and_voucher_links(QString::fromLatin1(v.stock_form), v.stock_kind);
     return d;
 }
 
@@ -199,12 +183,12 @@ viewer_descriptor purchase_request_viewer()
 
 viewer_document purchase_invoice(connection& conn, short company, qint64 serial)
 {
-    return purchase_document(conn, company, serial, variants[0]);
+    return book_document(conn, company, {variants[0].kinds, variants[0].sign, serial});
 }
 
 viewer_document purchase_return(connection& conn, short company, qint64 serial)
 {
-    return purchase_document(conn, company, serial, variants[1]);
+    return book_document(conn, company, {variants[1].kinds, variants[1].sign, serial});
 }
 
 viewer_descriptor purchase_invoice_viewer()

@@ -292,12 +292,9 @@ void add_person_names(connection& conn, short company, viewer_document& doc, con
 
 viewer_document sales_document(connection& conn, short company, qint64 serial, const QVariantList& kinds, int sign)
 {
-    viewer_document doc = sale_list_book(conn, company, {kinds, sign, serial});
+    viewer_document doc = book_document(conn, company, {kinds, sign, serial});
     if (!doc.found)
         return doc;
-    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
-    add_serial_entries(conn, company, kind, doc);
-    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
     add_person_names(conn, company, doc,
                      {QStringLiteral("person_sale2"), QStringLiteral("person_sale3"), QStringLiteral("person_sale4"),
                       QStringLiteral("person_atabar"), QStringLiteral("person_sale_atabar")});
@@ -317,13 +314,7 @@ viewer_descriptor sales_descriptor(sales_variant variant)
     d.missing_message = true;
     d.layout_files = {d.form + QStringLiteral(".grd")};
     const QVariantList kinds = invoice ? QVariantList{1} : QVariantList{5, 7};
-    d.links = {
-        {QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
-         {{invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), QStringLiteral("stock_book"),
-           QStringLiteral("serial"), {invoice ? 2 : 1}, {}}}},
-        {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
-         {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}},
-    };
+    d.links = stock_and_voucher_links(invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), invoice ? 2 : 1);
     d.flags = {{QStringLiteral("mpos"), QStringLiteral("POS"), QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"),
                 QStringLiteral("sale_book"), QStringLiteral("pos"), kinds},
                {QStringLiteral("mnasab"), QStringLiteral("حد نصاب"), {}, QStringLiteral("sale_book"),
