@@ -556,9 +556,6 @@ viewer_descriptor request_viewer()
     request_approval a;
     a.table = QStringLiteral("stock_request");
     a.lines_table = QStringLiteral("stock_request_radif");
-    a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
-                      QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
-    a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
     a.round = rounding::half_away_from_zero;   // as "#########.##" rounds
     a.history_on_rejection = true;
     a.history_kind = 10;

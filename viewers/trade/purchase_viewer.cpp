@@ -171,9 +171,6 @@ viewer_descriptor purchase_request_viewer()
     request_approval a;
     a.table = QStringLiteral("kharid_request");
     a.lines_table = QStringLiteral("kharid_request_radif");
-    a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
-                      QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
-    a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
     a.round = rounding::half_to_even;
     a.server_date = true;
     a.family_log = QStringLiteral("kharid_carbar_control");
