@@ -155,6 +155,9 @@ struct viewer_descriptor {
     // Reads the document of `key` in `company`.
     std::function<viewer_document(connection& conn, short company, qint64 key)> load;
     QStringList settings;       // the settings tables read (a missing row is made)
+    // The settings table whose `title_green` and `title_red` caption the
+    // check marks "mcontrol_green" and "mcontrol_red"; empty: their own.
+    QString marks_setup;
     bool missing_message = false;   // " شماره سند " + " " + key + " وجود ندارد " when the document is missing
     bool pictures = true;       // the pictures tab (the kind's pictures code)
     bool paged = true;          // with next and previous

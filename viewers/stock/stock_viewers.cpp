@@ -206,8 +206,6 @@ void document_panel::show_document()
     const store::declared_row setup = window_.rules().settings(QStringLiteral("stock_setup"));
     for (int n = 1; n <= 8; ++n)
         label(QStringLiteral("mtakmil%1").arg(n))->setText(setup.text(QStringLiteral("takmil%1").arg(n)));
-    check(QStringLiteral("mcontrol_green"))->setText(setup.text(QStringLiteral("title_green")).trimmed());
-    check(QStringLiteral("mcontrol_red"))->setText(setup.text(QStringLiteral("title_red")).trimmed());
 
     const kit::field_row& h = doc.header;
     if (doc.found) {
@@ -505,6 +503,7 @@ viewer_descriptor document_viewer(const stock_family& f)
         return stock_document(conn, company, no_sanad, key);
     };
     d.settings = f.settings;
+    d.marks_setup = QStringLiteral("stock_setup");
     d.missing_message = true;
     d.history_store = QStringLiteral("stock_sanad_save");
     d.layout_files = {f.layout_file};

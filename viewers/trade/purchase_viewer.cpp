@@ -74,8 +74,6 @@ trade_layout purchase_layout(const purchase_variant& v)
         for (int i = 1; i <= 6; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(kharid, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
         if (invoice) {
-            d.captions[QStringLiteral("mcontrol_red")] = setting(kharid, "title_red");
-            d.captions[QStringLiteral("mcontrol_green")] = setting(kharid, "title_green");
             d.captions[QStringLiteral("Label36")] = doc.header.value(QStringLiteral("by_pass")).toInt() == 1
                 ? QStringLiteral("حواله انبار")
                 : QStringLiteral("رسيد انبار");
@@ -121,6 +119,7 @@ viewer_descriptor purchase_descriptor(const purchase_variant& v)
                        {QStringLiteral("تصوير پيش فاكتورها "), QStringLiteral("26"), true}};
     d.load = v.invoice ? purchase_invoice : purchase_return;
     d.settings = {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")};
+    d.marks_setup = d.settings.front();
     d.missing_message = true;
     d.history_store = QStringLiteral("kharid_sanad_save");
     d.layout_files = {d.form + QStringLiteral(".grd")};

@@ -88,8 +88,6 @@ trade_layout sales_layout(bool invoice)
             d.captions[QStringLiteral("mtakmil100")] = setting(sale, "takmil10");
             d.captions[QStringLiteral("mtakmil101")] = setting(sale, "takmil20");
             d.captions[QStringLiteral("mtakmil102")] = setting(sale, "takmil22");
-            d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
-            d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
             // The tax system's pattern decides four captions whatever the settings say.
             const bool seventh = text_of(doc.header, "inp") == sale_patterns::seventh;
             d.captions[QStringLiteral("mtakmil4")] = seventh ? QStringLiteral("شماره پروانه") : QStringLiteral("شماره گمرکي");
@@ -181,8 +179,6 @@ trade_layout proforma_layout()
                                         "takmil61", "takmil71", "takmil81", "takmil91", "takmil101"};
         for (int i = 0; i < 10; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i + 1)] = setting(sale, captions[i]);
-        d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
-        d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
         if (!on(sale, "takhfif_s"))
             d.hidden << QStringLiteral("takhfif_s");
         if (on(sale, "fee_edit_pish"))
@@ -245,8 +241,6 @@ trade_layout request_layout()
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;
-        d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
-        d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
         hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
         hide_unless(d, sale, "center", {QStringLiteral("center")});
         hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
@@ -310,6 +304,7 @@ viewer_descriptor sales_descriptor(sales_variant variant)
     d.kind = invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return");
     d.load = invoice ? sales_invoice : sales_return;
     d.settings = {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")};
+    d.marks_setup = d.settings.front();
     d.history_store = QStringLiteral("forosh_sanad_save");
     d.missing_message = true;
     d.layout_files = {d.form + QStringLiteral(".grd")};
@@ -366,6 +361,7 @@ viewer_descriptor proforma_viewer()
     d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
     d.page_tabs = {{QStringLiteral("تصوير درخواست "), QStringLiteral("27"), true}};
     d.settings = {QStringLiteral("sale_setup")};
+    d.marks_setup = d.settings.front();
     d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = proforma;
     d.missing_message = true;
@@ -393,6 +389,7 @@ viewer_descriptor customer_request_viewer()
     d.caption = sale_texts::request_caption;
     d.kind = QStringLiteral("customer_request");
     d.settings = {QStringLiteral("sale_setup")};
+    d.marks_setup = d.settings.front();
     d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = customer_request;
     d.layout_files = {QStringLiteral("sale_request_view.grd")};

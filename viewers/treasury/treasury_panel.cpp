@@ -366,11 +366,8 @@ void treasury_panel::restyle()
 void treasury_panel::show_document()
 {
     const viewer_document& doc = window_.document();
-    const store::declared_row setup = window_.rules().settings(QStringLiteral("nagad_setup"));
     QCheckBox* green = flag(QStringLiteral("mcontrol_green"));
     QCheckBox* red = flag(QStringLiteral("mcontrol_red"));
-    green->setText(setup.text(QStringLiteral("title_green")).trimmed());
-    red->setText(setup.text(QStringLiteral("title_red")).trimmed());
     // The buttons' pictures.
     const auto picture = [this](const char* name, QStyle::StandardPixmap which) {
         if (auto* b = window_.findChild<QPushButton*>(QString::fromLatin1(name)))
