@@ -125,9 +125,12 @@ shown_part button_part(QString name, QString caption, QString tip)
     return p;
 }
 
-shown_part check_part(QString name, QString caption)
+shown_part check_part(QString name, QString caption, QString column)
 {
-    return part_of(shown_part::kind::check, std::move(name), std::move(caption));
+    shown_part p = part_of(shown_part::kind::check, name, std::move(caption));
+    if (!column.isEmpty())
+        p.fields.push_back(shown_field(std::move(name), {}, std::move(column)));
+    return p;
 }
 
 shown_part label_part(QString name, QString text)
@@ -146,7 +149,15 @@ shown_part box_part(field_decl field)
     return p;
 }
 
-shown_part notes_part(QString name) { return part_of(shown_part::kind::notes, std::move(name)); }
+shown_part notes_part(QString name, QString column, std::function<QString(const QVariant& value)> how)
+{
+    shown_part p = part_of(shown_part::kind::notes, name);
+    if (!column.isEmpty()) {
+        p.fields.push_back(shown_field(std::move(name), {}, std::move(column)));
+        p.fields.back().format = std::move(how);
+    }
+    return p;
+}
 
 shown_part cells_part(std::vector<shown_part> parts, int per_row)
 {
@@ -266,6 +277,8 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
         c->setFocusPolicy(Qt::NoFocus);
         checks_.push_back(c);
+        if (!part.fields.empty())
+            check_columns_.emplace_back(c, part.fields.front().column);
         return c;
     }
     case kind::label: {
@@ -292,6 +305,8 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         n->setObjectName(part.name);
         n->setReadOnly(true);
         notes_.push_back(n);
+        if (!part.fields.empty())
+            note_fields_.emplace_back(n, part.fields.front());
         return n;
     }
     case kind::cells: {
@@ -461,6 +476,8 @@ void shown_view::clear()
         b->clear();
     for (QCheckBox* c : checks_)
         c->setChecked(false);
+    for (const auto& [n, f] : note_fields_)
+        n->clear();
 }
 
 void shown_view::show_row(const field_row& row)
@@ -474,6 +491,12 @@ void shown_view::show_row(const field_row& row)
             boxes_[i]->setText(f.format ? f.format(v) : plain_text(v));
         }
     }
+    for (const auto& [c, column] : check_columns_)
+        c->setChecked(row.value(column).toInt() == 1);
+    for (const auto& [n, f] : note_fields_) {
+        const QVariant v = row.value(f.column);
+        n->setPlainText(f.format ? f.format(v) : plain_text(v));
+    }
 }
 
 QTableWidgetItem* shown_view::cell(const shown_column& column, const field_row& row)
@@ -485,6 +508,10 @@ QTableWidgetItem* shown_view::cell(const shown_column& column, const field_row& 
         return item;
     }
     item->setText(shown_cell(column, row));
+    if (column.keeps_value)
+        item->setData(Qt::UserRole, row.value(column.field));
+    if (column.alignment)
+        item->setTextAlignment(column.alignment);
     if (column.values.isEmpty() && !column.typed)
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;

@@ -48,6 +48,8 @@ struct shown_column {
     // A typed cell's editor readied for what it takes (a number or key
     // filter); unset: the grid's own editor.
     std::function<void(QLineEdit* editor)> editor_filter{};
+    bool keeps_value = false;    // the cell keeps the value itself under Qt::UserRole
+    Qt::Alignment alignment{};   // the text's alignment; none: the grid's own
 };
 // A column of a row's text, and of a computed text.
 shown_column shown_text(QString field, QString caption, bool trimmed = false);
@@ -133,6 +135,14 @@ struct shown_part {
         tips.emplace_back(std::move(box), std::move(text));
         return *this;
     }
+    // A box part's (its first field's) text: `column` of the row shown, in
+    // `how` (none: as stored).
+    shown_part& showing(QString column, std::function<QString(const QVariant& value)> how = {})
+    {
+        fields.front().column = std::move(column);
+        fields.front().format = std::move(how);
+        return *this;
+    }
     // The caption of the tab the part stands on, or over its grid.
     shown_part& titled(QString text)
     {
@@ -147,12 +157,14 @@ shown_part row_part(std::vector<shown_part> parts);
 shown_part column_part(std::vector<shown_part> parts);
 shown_part tabs_part(QString name, std::vector<shown_part> tabs);
 shown_part button_part(QString name, QString caption, QString tip = {});
-shown_part check_part(QString name, QString caption);
+// A check box ticked, as a row is shown, where its `column` holds 1 (none: left to the owner).
+shown_part check_part(QString name, QString caption, QString column = {});
 shown_part label_part(QString name, QString text);
 shown_part placed_part(QString name);
 shown_part stretch_part();
 shown_part box_part(field_decl field);
-shown_part notes_part(QString name);
+// Notes showing the row's `column` in `how` (none: as stored); no column: left to the owner.
+shown_part notes_part(QString name, QString column = {}, std::function<QString(const QVariant& value)> how = {});
 shown_part cells_part(std::vector<shown_part> parts, int per_row = 1);
 shown_part captioned_part(field_decl box, QString label = {}, QString after = {});
 
@@ -187,10 +199,10 @@ public:
     // The boxes' names and the tab captions, in the order built.
     QStringList box_names() const;
 
-    // Every box and check box emptied.
+    // Every box and check box emptied, and the notes of a column.
     void clear();
-    // Boxes and check boxes of a column (or a computed text) from `row`;
-    // the others left as they are.
+    // Boxes, check boxes and notes of a column (or a computed text) from
+    // `row`; the others left as they are.
     void show_row(const field_row& row);
     // Grid `name` holds `rows`, a cell per column.
     void show_rows(const QString& name, const std::vector<field_row>& rows);
@@ -212,6 +224,8 @@ private:
     std::vector<QPushButton*> buttons_;
     std::vector<QTabWidget*> tab_sets_;
     std::vector<QPlainTextEdit*> notes_;
+    std::vector<std::pair<QCheckBox*, QString>> check_columns_;
+    std::vector<std::pair<QPlainTextEdit*, field_decl>> note_fields_;
 };
 
 } // namespace kavon::kit

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -105,6 +106,44 @@ private slots:
         QCOMPARE(QList<int>({row, col, cols}), QList<int>({1, 3, 2}));
         view.clear();
         QVERIFY(view.box(QStringLiteral("mamount"))->text().isEmpty());
+    }
+
+    // Check boxes and notes of a column follow the row shown (a check ticked
+    // only at 1, notes in their format); those of none are left to the
+    // owner; clearing empties both.
+    void checks_and_notes_from_a_row_data()
+    {
+        QTest::addColumn<QVariant>("flag");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("2") << QVariant(2) << false;
+        QTest::newRow("missing") << QVariant() << false;
+    }
+
+    void checks_and_notes_from_a_row()
+    {
+        QFETCH(QVariant, flag);
+        QFETCH(bool, ticked);
+        shown_view view(QStringLiteral("view"));
+        view.build(column_part({check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
+                                check_part(QStringLiteral("mown"), QStringLiteral("خود")),
+                                notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trimmed_text),
+                                notes_part(QStringLiteral("mfree"))}));
+        view.check(QStringLiteral("mown"))->setChecked(true);
+        view.notes(QStringLiteral("mfree"))->setPlainText(QStringLiteral("typed"));
+        field_row row{{QStringLiteral("attach"), QStringLiteral(" يادداشت ")}};
+        if (flag.isValid())
+            row.insert(QStringLiteral("batel"), flag);
+        view.show_row(row);
+        QCOMPARE(view.check(QStringLiteral("mbatel"))->isChecked(), ticked);
+        QVERIFY(view.check(QStringLiteral("mown"))->isChecked());
+        QCOMPARE(view.notes(QStringLiteral("mattach"))->toPlainText(), QStringLiteral("يادداشت"));
+        QCOMPARE(view.notes(QStringLiteral("mfree"))->toPlainText(), QStringLiteral("typed"));
+        view.clear();
+        QVERIFY(!view.check(QStringLiteral("mbatel"))->isChecked());
+        QVERIFY(view.notes(QStringLiteral("mattach"))->toPlainText().isEmpty());
     }
 
     // Tabs stand from the place asked, in their order; a grid's rows show

@@ -124,8 +124,12 @@ struct request_approval {
     QString table;                 // the request ("stock_request"), keyed by company and serial
     QString lines_table;           // its lines, keyed by company, serial and radif
     QString code_column = QStringLiteral("part");   // a line without it is skipped, still counted
-    QStringList line_columns;      // the columns the lines write besides the code
-    QStringList amounts;           // of those, the amounts: two decimals, rounded by `round`
+    // The columns the lines write besides the code; by default the approved
+    // quantity with the requested one, centre, project, contract and remarks.
+    QStringList line_columns{QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
+                             QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
+    // Of those, the amounts: two decimals, rounded by `round`.
+    QStringList amounts{QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
     rounding round = rounding::half_away_from_zero;
     bool server_date = false;      // the approval's date read from the server (else the login date)
     bool history_on_rejection = false;   // the document history on a rejection too
@@ -151,6 +155,9 @@ struct viewer_descriptor {
     // Reads the document of `key` in `company`.
     std::function<viewer_document(connection& conn, short company, qint64 key)> load;
     QStringList settings;       // the settings tables read (a missing row is made)
+    // The settings table whose `title_green` and `title_red` caption the
+    // check marks "mcontrol_green" and "mcontrol_red"; empty: their own.
+    QString marks_setup;
     bool missing_message = false;   // " شماره سند " + " " + key + " وجود ندارد " when the document is missing
     bool pictures = true;       // the pictures tab (the kind's pictures code)
     bool paged = true;          // with next and previous

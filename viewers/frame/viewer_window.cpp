@@ -213,6 +213,12 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
             box->setChecked(document().header.value(f.column).toInt() == 1);
             box->setEnabled(rules_->flag_open(f));
         }
+    if (!decl_.marks_setup.isEmpty()) {
+        const store::declared_row setup = rules_->settings(decl_.marks_setup);
+        for (const auto& [mark, title] : {std::pair{"mcontrol_green", "title_green"}, {"mcontrol_red", "title_red"}})
+            for (QCheckBox* c : findChildren<QCheckBox*>(QString::fromLatin1(mark)))
+                c->setText(setup.text(QString::fromLatin1(title)).trimmed());
+    }
     if (decl_.show)
         decl_.show(*this);
     fill_histories();

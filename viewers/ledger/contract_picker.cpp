@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QAbstractTableModel>
 #include <QVBoxLayout>
+#include <QHash>
 #include <algorithm>
 
 #include "database/connection.h"
+#include "database/store/declared_query.h"
 #include "database/db_error.h"
 #include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
@@ -21,20 +23,34 @@ const QString contract_picker::picked_property = QStringLiteral("picked_contract
 
 std::vector<picked_contract> final_contracts(connection& conn, short company)
 {
-    std::vector<picked_contract> out;
-    const auto rows = conn.rows(QStringLiteral("SELECT g.number, g.date, p.family, p.name, p.laghab, g.mozoh "
-                                               "FROM gharar_sanad g INNER JOIN file_person p "
-                                               "ON p.company = g.company AND p.serial = g.person "
-                                               "WHERE g.company = ? AND g.final = '1'"),
-                                {company});
-    out.reserve(rows.size());
-    for (const QVariantList& r : rows) {
+    // The register's parties by code, each read once, then the final
+    // contracts of a registered party.
+    QHash<QString, QString> parties;
+    const routines::record_set people = store::declared_query(conn, QStringLiteral("file_person"))
+                                            .select({QStringLiteral("serial"), QStringLiteral("family"),
+                                                     QStringLiteral("name"), QStringLiteral("laghab")})
+                                            .equal(QStringLiteral("company"), company)
+                                            .unordered()
+                                            .rows();
+    for (const QVariantList& p : people.rows()) {
         QStringList name;
-        for (int i : {2, 3, 4})
-            if (const QString part = r.at(i).toString().trimmed(); !part.isEmpty())
+        for (int i : {1, 2, 3})
+            if (const QString part = p.at(i).toString().trimmed(); !part.isEmpty())
                 name << part;
-        out.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), name.join(u' '), r.at(5).toString().trimmed()});
+        parties.insert(p.at(0).toString(), name.join(u' '));
     }
+    const routines::record_set found = store::declared_query(conn, QStringLiteral("gharar_sanad"))
+                                           .select({QStringLiteral("number"), QStringLiteral("date"),
+                                                    QStringLiteral("person"), QStringLiteral("mozoh")})
+                                           .equal(QStringLiteral("company"), company)
+                                           .equal(QStringLiteral("final"), QStringLiteral("1"))
+                                           .unordered()
+                                           .rows();
+    std::vector<picked_contract> out;
+    out.reserve(found.rows().size());
+    for (const QVariantList& r : found.rows())
+        if (const auto party = parties.constFind(r.at(2).toString()); party != parties.cend())
+            out.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), *party, r.at(3).toString().trimmed()});
     // Numbers are codes: ordered bytewise on both engines (each key made once).
     std::vector<std::pair<QByteArray, size_t>> keys;
     keys.reserve(out.size());

@@ -162,9 +162,6 @@ void voucher_panel::show_document()
 {
     const viewer_document& doc = window_.document();
     const store::declared_row setup = window_.rules().settings(QStringLiteral("hasab_setup"));
-    green_->setText(setup.text(QStringLiteral("title_green")).trimmed());
-    red_->setText(setup.text(QStringLiteral("title_red")).trimmed());
-
     const kit::field_row& h = doc.header;
     const auto set = [this](const char* name, const QString& text) { box(QString::fromLatin1(name))->setText(text); };
     if (doc.found) {
@@ -340,6 +337,7 @@ viewer_descriptor voucher_viewer()
     d.key_name = QStringLiteral("paygir");
     d.load = voucher_by_tracking;
     d.settings = {QStringLiteral("hasab_setup")};
+    d.marks_setup = d.settings.front();
     d.history_store = QStringLiteral("hasab_sanad_save");
     d.layout_files = {QStringLiteral("hasab_sanad_view.grd")};
     const QString sale_book = QStringLiteral("sale_book");

@@ -32,13 +32,6 @@ QString text_of(const kit::field_row& row, const char* column)
     return row.value(QString::fromLatin1(column)).toString();
 }
 
-QString trimmed(const kit::field_row& row, const char* column) { return text_of(row, column).trimmed(); }
-
-bool ticked(const kit::field_row& row, const char* column)
-{
-    return row.value(QString::fromLatin1(column)).toInt() == 1;
-}
-
 constexpr auto as_stored = &kit::stored_text;
 QString text_value(const QVariant& v) { return v.toString(); }
 constexpr auto trimmed_value = &kit::trimmed_text;
@@ -72,10 +65,12 @@ std::vector<kit::shown_part> joined(std::vector<std::vector<kit::shown_part>> gr
     return all;
 }
 
-// The remarks `mattach` on a tab of their own.
-kit::shown_part remarks_tab(const QString& caption)
+// The remarks `mattach` of `attach` on a tab of their own, trimmed or as stored.
+kit::shown_part remarks_tab(const QString& caption, bool trim = true)
 {
-    return kit::column_part({kit::notes_part(QStringLiteral("mattach"))}).with_margins().titled(caption);
+    return kit::column_part({kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trim ? trimmed_value : as_stored)})
+        .with_margins()
+        .titled(caption);
 }
 
 // A typed cell that takes amounts only (digits, one point, grouping marks).
@@ -153,10 +148,10 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
          pair(2, 0, QStringLiteral("کارت توليد"), shown("mtolid", "tolid", number_or_empty), {}, QStringLiteral("SSCommand4")),
          pair(2, 3, QString(), shown("mkharid_forosh", "kharid_forosh", number_or_empty), QStringLiteral("Label_kharid_forosh"),
               QStringLiteral("SSCommand1"))});
-    head.push_back(kit::row_part({kit::check_part(QStringLiteral("MASLAH"), QStringLiteral("اصلاحي")),
-                                  kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده")),
-                                  kit::check_part(QStringLiteral("mcontrol_green"), QString()),
-                                  kit::check_part(QStringLiteral("mcontrol_red"), QString()), kit::placed_part(QStringLiteral("final")),
+    head.push_back(kit::row_part({kit::check_part(QStringLiteral("MASLAH"), QStringLiteral("اصلاحي"), QStringLiteral("aslah")),
+                                  kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
+                                  kit::check_part(QStringLiteral("mcontrol_green"), QString(), QStringLiteral("control_green")),
+                                  kit::check_part(QStringLiteral("mcontrol_red"), QString(), QStringLiteral("control_red")), kit::placed_part(QStringLiteral("final")),
                                   kit::stretch_part()})
                        .at(2, 6, 6));
     for (const kit::field_decl& hidden : {shown("mno_kharid_forosh", "no_kharid_forosh"), shown("mperson_code", "person"),
@@ -188,7 +183,7 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     }
 
     // The remarks and the delivery fields on the viewer's own inner tabs.
-    std::vector<kit::shown_part> tabs{remarks_tab(QStringLiteral("ملاحظات"))};
+    std::vector<kit::shown_part> tabs{remarks_tab(QStringLiteral("ملاحظات"), family.trim_remarks)};
     for (int page = 0; page < 2; ++page) {
         std::vector<kit::shown_part> cells;
         for (int i = 0; i < 4; ++i) {
@@ -211,17 +206,10 @@ void document_panel::show_document()
     const store::declared_row setup = window_.rules().settings(QStringLiteral("stock_setup"));
     for (int n = 1; n <= 8; ++n)
         label(QStringLiteral("mtakmil%1").arg(n))->setText(setup.text(QStringLiteral("takmil%1").arg(n)));
-    check(QStringLiteral("mcontrol_green"))->setText(setup.text(QStringLiteral("title_green")).trimmed());
-    check(QStringLiteral("mcontrol_red"))->setText(setup.text(QStringLiteral("title_red")).trimmed());
 
     const kit::field_row& h = doc.header;
     if (doc.found) {
         show_row(h);
-        check(QStringLiteral("MASLAH"))->setChecked(ticked(h, "aslah"));
-        check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
-        check(QStringLiteral("mcontrol_green"))->setChecked(ticked(h, "control_green"));
-        check(QStringLiteral("mcontrol_red"))->setChecked(ticked(h, "control_red"));
-        attach_->setPlainText(family_.trim_remarks ? trimmed(h, "attach") : text_of(h, "attach"));
     } else {
         clear();
         set("mserial", QStringLiteral("0"));
@@ -229,7 +217,6 @@ void document_panel::show_document()
         set("mdate_distribute", empty_date_text);
         for (const char* zero : {"mperson_code", "mno_person", "mstock_code", "mno_kharid_forosh"})
             set(zero, QStringLiteral("0"));
-        attach_->clear();
     }
     for (const char* name : {"mserial", "MDATE", "mnum_distribute", "mdate_distribute", "mcar_driver", "mname_driver",
                              "mnum_gomrok", "mnum_barnameh", "mname_barnameh", "mno_car"})
@@ -325,8 +312,8 @@ request_panel::request_panel(viewer_window& window) : stock_panel(window, QStrin
                                                 pair(1, 0, QStringLiteral("واحد درخواست كننده"), shown("Mvahead", "vahead")),
                                                 pair(1, 2, QStringLiteral("تاييد کننده"), shown("mname_person_ok", "name_person_ok", trimmed_value)),
                                                 pair(1, 4, QStringLiteral("تاريخ تاييد"), shown("mtayid_date", "tayid_date"))});
-    head.push_back(kit::row_part({kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده")),
-                                  kit::check_part(QStringLiteral("mtayid"), QStringLiteral("تاييد شد")), kit::stretch_part()})
+    head.push_back(kit::row_part({kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
+                                  kit::check_part(QStringLiteral("mtayid"), QStringLiteral("تاييد شد"), QStringLiteral("tayid")), kit::stretch_part()})
                        .at(2, 0, 6));
     head.push_back(kit::box_part(shown("mperson", "person", trimmed_value)).kept_hidden());
     head.push_back(kit::box_part(shown("mserial_pish", "serial_pish")).kept_hidden());
@@ -364,14 +351,10 @@ void request_panel::show_document()
     const kit::field_row& h = doc.header;
     if (doc.found) {
         show_row(h);
-        check(QStringLiteral("mtayid"))->setChecked(ticked(h, "tayid"));
-        check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
-        attach_->setPlainText(trimmed(h, "attach"));
     } else {
         clear();
         set("MDATE", empty_date_text);
         set("mserial", QStringLiteral("0"));
-        attach_->clear();
     }
     for (const char* name : {"MDATE", "mserial", "mtayid_date"})
         box(QString::fromLatin1(name))->setEnabled(doc.found);
@@ -431,15 +414,15 @@ card_panel::card_panel(viewer_window& window) : stock_panel(window, QStringLiter
         {}, QStringLiteral("در صورت نياز به محاسبه قيمت تمام شده بتفكيك پروژه بهنگام ورود اطلاعات بايد پروژه مشخص گردد"));
     note.wraps = true;
     declare(kit::column_part(
-        {kit::row_part({kit::placed_part(QStringLiteral("final")), kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد")),
-                        kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد")), kit::stretch_part(),
-                        kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"))}),
+        {kit::row_part({kit::placed_part(QStringLiteral("final")), kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد"), QStringLiteral("control_red")),
+                        kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد"), QStringLiteral("control_green")), kit::stretch_part(),
+                        kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"))}),
          kit::cells_part(std::move(cells)),
          kit::row_part({kit::label_part({}, QStringLiteral(" در جريان ساخت ")), kit::check_part(QStringLiteral("Check1"), QStringLiteral("اول دوره")),
                         kit::check_part(QStringLiteral("Check2"), QStringLiteral("پايان دوره")), kit::label_part({}, QStringLiteral("در صد")),
                         kit::box_part(kit::shown_field(QStringLiteral("Text1"), QString())), kit::stretch_part()}),
          note,
-         kit::row_part({kit::notes_part(QStringLiteral("mattach")).shares(2),
+         kit::row_part({kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trimmed_value).shares(2),
                         kit::cells_part({kit::label_part({}, QStringLiteral("قيمت تمام شده استاندارد")).at(0, 0),
                                          kit::box_part(shown("mstandard", "standard", card_cost)).at(0, 1),
                                          kit::label_part({}, QStringLiteral("قيمت تمام شده واقعي")).at(1, 0),
@@ -454,13 +437,8 @@ void card_panel::show_document()
     const viewer_document& doc = window_.document();
     const kit::field_row& h = doc.header;
     clear();
-    attach_->clear();
     if (doc.found) {
         show_row(h);
-        attach_->setPlainText(trimmed(h, "attach"));
-        check(QStringLiteral("mcontrol_green"))->setChecked(ticked(h, "control_green"));
-        check(QStringLiteral("mcontrol_red"))->setChecked(ticked(h, "control_red"));
-        check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
         const auto [first, last] = card_choice(h.value(QStringLiteral("choice")));
         check(QStringLiteral("Check1"))->setChecked(first);
         check(QStringLiteral("Check2"))->setChecked(last);
@@ -525,6 +503,7 @@ viewer_descriptor document_viewer(const stock_family& f)
         return stock_document(conn, company, no_sanad, key);
     };
     d.settings = f.settings;
+    d.marks_setup = QStringLiteral("stock_setup");
     d.missing_message = true;
     d.history_store = QStringLiteral("stock_sanad_save");
     d.layout_files = {f.layout_file};
@@ -576,9 +555,6 @@ viewer_descriptor request_viewer()
     request_approval a;
     a.table = QStringLiteral("stock_request");
     a.lines_table = QStringLiteral("stock_request_radif");
-    a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
-                      QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
-    a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
     a.round = rounding::half_away_from_zero;   // as "#########.##" rounds
     a.history_on_rejection = true;
     a.history_kind = 10;

@@ -64,38 +64,23 @@ inline void hide_optional_columns(trade_display& d, const store::declared_row& r
     hide_unless(d, row, "dollar", {QStringLiteral("dollar"), QStringLiteral("dollar_convert"), QStringLiteral("no_dollar")});
 }
 
-// The parties, warehouse and centre of a trade document's header.
-inline void fill_parties(const kit::field_row& h, std::map<QString, QString>& b)
+// A header's value as read, untrimmed.
+inline QString as_read(const QVariant& v) { return v.toString(); }
+
+// `box` showing the header's `column`, trimmed or in `how`.
+inline kit::shown_part shows(const char* column, kit::shown_part box, QString (*how)(const QVariant&) = kit::trimmed_text)
 {
-    b[QStringLiteral("mserial")] = text_of(h, "serial");
-    b[QStringLiteral("MDATE")] = h.value(QStringLiteral("date")).toString();
-    b[QStringLiteral("mperson")] = text_of(h, "person_name");
-    b[QStringLiteral("mperson_code")] = text_of(h, "person");
-    b[QStringLiteral("mno_person")] = text_of(h, "no_person");
-    b[QStringLiteral("mperson_sale")] = text_of(h, "person_sale_name");
-    b[QStringLiteral("mperson_code_sale")] = text_of(h, "person_sale");
-    b[QStringLiteral("mno_person_sale")] = text_of(h, "no_person_sale");
-    b[QStringLiteral("mstock")] = text_of(h, "stock_name");
-    b[QStringLiteral("mstock_code")] = text_of(h, "stock");
-    b[QStringLiteral("mcenter")] = text_of(h, "center_name");
-    b[QStringLiteral("mcenter_code")] = text_of(h, "center_sale");
-    for (const char* p : {"person_sale2", "person_sale3", "person_sale4", "person_atabar", "person_sale_atabar"})
-        b[QStringLiteral("m") + QString::fromLatin1(p)] = text_of(h, (QByteArray(p) + "_name").constData());
+    return std::move(box.showing(QString::fromLatin1(column), how));
 }
 
-// The header of a document not found: serial 0, the empty date, codes 0.
-inline void empty_header(std::map<QString, QString>& b)
+// The buttons of an invoice or return to its stock document (`stock_form`
+// of kind `stock_kind`) and to its voucher.
+inline std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int stock_kind)
 {
-    b[QStringLiteral("mserial")] = QStringLiteral("0");
-    b[QStringLiteral("MDATE")] = empty_date_text;
-    for (const char* zero : {"mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
-        b[QString::fromLatin1(zero)] = QStringLiteral("0");
-}
-
-inline void common_ticks(const kit::field_row& h, std::map<QString, bool>& t)
-{
-    for (const char* c : {"tayid", "control_green", "control_red", "batel", "nasab"})
-        t[QStringLiteral("m") + QString::fromLatin1(c)] = h.value(QString::fromLatin1(c)).toInt() == 1;
+    return {{QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
+             {{stock_form, QStringLiteral("stock_book"), QStringLiteral("serial"), {stock_kind}, {}}}},
+            {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
+             {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}}};
 }
 
 // The descriptor a trade viewer starts from: keyed by serial, its panel

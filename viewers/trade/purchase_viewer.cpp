@@ -36,15 +36,15 @@ trade_layout purchase_layout(const purchase_variant& v)
                                      QStringLiteral("###,###.##"));
     l.editable = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount")};
     l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
-                header_box("MFACTOR", "شماره فاكتور", "Label16"),
+                shows("factor", header_box("MFACTOR", "شماره فاكتور", "Label16"), as_read),
                 header_box("MDATE", "تاريخ فاكتور", "Label1"),
                 header_box("mperson", "نام فروشنده", "Label2"),
                 header_box("mperson_sale", "نماينده خريد", "Label7"),
                 header_box("mstock", "انبار كالا", "Label3"),
-                header_box("min_out", "ماهيت", "Label4"),
-                header_box("mmoein", "بستانكاران تجاري", "Label15"),
-                header_box("msanad_stock", "", "Label36", "SSCommand1"),
-                header_box("MHASAB", "سند حسابداري", "", "SSCommand4")};
+                shows("in_out", header_box("min_out", "ماهيت", "Label4")),
+                shows("moein", header_box("mmoein", "بستانكاران تجاري", "Label15"), as_read),
+                shows("sanad_stock", header_box("msanad_stock", "", "Label36", "SSCommand1"), number_or_empty),
+                shows("hasab", header_box("MHASAB", "سند حسابداري", "", "SSCommand4"), number_or_empty)};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -59,13 +59,13 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.pages.push_back(remarks_page(QStringLiteral("ملاحظات ")));
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
-                       {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
-                        header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
-                        header_box("mdate_distribute", "", "mtakmil5"), header_box("mcar_driver", "", "mtakmil6"),
-                        header_box("mdate_pool", "تاريخ تسويه")},
+                       {shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil1")), shows("num_distribute", header_box("mnum_distribute", "", "mtakmil2")),
+                        shows("name_driver", header_box("mname_driver", "", "mtakmil3")), shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil4")),
+                        shows("date_distribute", header_box("mdate_distribute", "", "mtakmil5"), as_read), shows("car_driver", header_box("mcar_driver", "", "mtakmil6")),
+                        shows("date_pool", header_box("mdate_pool", "تاريخ تسويه"), as_read)},
                        {{"mnasab", "حد نصاب"}}));
     if (v.invoice)
-        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {header_box("mtaxid", "Taxid", "Label10")}));
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {shows("taxid", header_box("mtaxid", "Taxid", "Label10"), as_read)}));
     const bool invoice = v.invoice;
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
@@ -74,8 +74,6 @@ trade_layout purchase_layout(const purchase_variant& v)
         for (int i = 1; i <= 6; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(kharid, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
         if (invoice) {
-            d.captions[QStringLiteral("mcontrol_red")] = setting(kharid, "title_red");
-            d.captions[QStringLiteral("mcontrol_green")] = setting(kharid, "title_green");
             d.captions[QStringLiteral("Label36")] = doc.header.value(QStringLiteral("by_pass")).toInt() == 1
                 ? QStringLiteral("حواله انبار")
                 : QStringLiteral("رسيد انبار");
@@ -91,25 +89,8 @@ trade_layout purchase_layout(const purchase_variant& v)
             d.hidden << QString::fromLatin1(c);
         return d;
     };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            empty_header(b);
-            return;
-        }
-        const kit::field_row& h = doc.header;
-        fill_parties(h, b);
-        b[QStringLiteral("MFACTOR")] = h.value(QStringLiteral("factor")).toString();
-        b[QStringLiteral("min_out")] = text_of(h, "in_out");
-        b[QStringLiteral("mmoein")] = h.value(QStringLiteral("moein")).toString();
-        b[QStringLiteral("mtaxid")] = h.value(QStringLiteral("taxid")).toString();
-        for (const char* c : {"num_barnameh", "num_distribute", "name_driver", "num_gomrok", "car_driver"})
-            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
-        b[QStringLiteral("mdate_distribute")] = h.value(QStringLiteral("date_distribute")).toString();
-        b[QStringLiteral("mdate_pool")] = h.value(QStringLiteral("date_pool")).toString();
-        b[QStringLiteral("msanad_stock")] = number_or_empty(h.value(QStringLiteral("sanad_stock")));
-        b[QStringLiteral("MHASAB")] = number_or_empty(h.value(QStringLiteral("hasab")));
-        common_ticks(h, t);
-        t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 6;
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>&, std::map<QString, bool>& t) {
+        t[QStringLiteral("old_year")] = doc.header.value(QStringLiteral("no_sanad")).toInt() == 6;
     };
     if (!v.invoice)
         l.shown_line = [](kit::field_row& line) {
@@ -126,17 +107,6 @@ const trade_layout& layout_of(bool invoice)
     return invoice ? bought : back;
 }
 
-viewer_document purchase_document(connection& conn, short company, qint64 serial, const purchase_variant& v)
-{
-    viewer_document doc = sale_list_book(conn, company, {v.kinds, v.sign, serial});
-    if (!doc.found)
-        return doc;
-    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
-    add_serial_entries(conn, company, kind, doc);
-    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
-    return doc;
-}
-
 viewer_descriptor purchase_descriptor(const purchase_variant& v)
 {
     viewer_descriptor d = trade_descriptor(layout_of(v.invoice));
@@ -149,15 +119,11 @@ viewer_descriptor purchase_descriptor(const purchase_variant& v)
                        {QStringLiteral("تصوير پيش فاكتورها "), QStringLiteral("26"), true}};
     d.load = v.invoice ? purchase_invoice : purchase_return;
     d.settings = {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")};
+    d.marks_setup = d.settings.front();
     d.missing_message = true;
     d.history_store = QStringLiteral("kharid_sanad_save");
     d.layout_files = {d.form + QStringLiteral(".grd")};
-    d.links = {
-        {QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
-         {{QString::fromLatin1(v.stock_form), QStringLiteral("stock_book"), QStringLiteral("serial"), {v.stock_kind}, {}}}},
-        {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
-         {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}},
-    };
+    d.links = stock_and_voucher_links(QString::fromLatin1(v.stock_form), v.stock_kind);
     return d;
 }
 
@@ -174,30 +140,16 @@ trade_layout request_layout()
     l.editable = {QStringLiteral("quantity_ok")};
     l.header = {header_box("mserial", "شماره", "Label1"),
                 header_box("MDATE", "تاريخ", "Label6"),
-                header_box("mname_person", "شخص درخواست كننده", "Label3"),
-                header_box("Mvahead", "واحد درخواست كننده", "Label4"),
-                header_box("mname_person_ok", "تاييد کننده", "Label10"),
-                header_box("mtayid_date", "تاريخ تاييد", "Label2")};
+                shows("name_person", header_box("mname_person", "شخص درخواست كننده", "Label3")),
+                shows("vahead", header_box("Mvahead", "واحد درخواست كننده", "Label4"), as_read),
+                shows("name_person_ok", header_box("mname_person_ok", "تاييد کننده", "Label10")),
+                shows("tayid_date", header_box("mtayid_date", "تاريخ تاييد", "Label2"), as_read)};
     l.hidden_boxes = {QStringLiteral("mperson")};
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
     l.pages.push_back(remarks_page(QStringLiteral("درخواست كننده")));
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            b[QStringLiteral("mserial")] = QStringLiteral("0");
-            b[QStringLiteral("MDATE")] = empty_date_text;
-            return;
-        }
-        const kit::field_row& h = doc.header;
-        b[QStringLiteral("mserial")] = text_of(h, "serial");
-        b[QStringLiteral("MDATE")] = h.value(QStringLiteral("date")).toString();
-        b[QStringLiteral("mperson")] = text_of(h, "person");
-        b[QStringLiteral("mname_person")] = text_of(h, "name_person");
-        b[QStringLiteral("mname_person_ok")] = text_of(h, "name_person_ok");
-        b[QStringLiteral("mtayid_date")] = h.value(QStringLiteral("tayid_date")).toString();
-        b[QStringLiteral("Mvahead")] = h.value(QStringLiteral("vahead")).toString();
-        t[QStringLiteral("mtayid")] = h.value(QStringLiteral("tayid")).toInt() == 1;
-        t[QStringLiteral("mbatel")] = h.value(QStringLiteral("batel")).toInt() == 1;
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
+        b[QStringLiteral("mperson")] = doc.header.value(QStringLiteral("person")).toString().trimmed();
     };
     return l;
 }
@@ -218,9 +170,6 @@ viewer_descriptor purchase_request_viewer()
     request_approval a;
     a.table = QStringLiteral("kharid_request");
     a.lines_table = QStringLiteral("kharid_request_radif");
-    a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
-                      QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
-    a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
     a.round = rounding::half_to_even;
     a.server_date = true;
     a.family_log = QStringLiteral("kharid_carbar_control");
@@ -230,12 +179,12 @@ viewer_descriptor purchase_request_viewer()
 
 viewer_document purchase_invoice(connection& conn, short company, qint64 serial)
 {
-    return purchase_document(conn, company, serial, variants[0]);
+    return book_document(conn, company, {variants[0].kinds, variants[0].sign, serial});
 }
 
 viewer_document purchase_return(connection& conn, short company, qint64 serial)
 {
-    return purchase_document(conn, company, serial, variants[1]);
+    return book_document(conn, company, {variants[1].kinds, variants[1].sign, serial});
 }
 
 viewer_descriptor purchase_invoice_viewer()

@@ -34,14 +34,14 @@ trade_layout sales_layout(bool invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
     l.header = {header_box("mserial", "سريال فاكتور"),
                 header_box("MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"),
-                header_box("MFACTOR", "شماره فاكتور"),
+                shows("factor", header_box("MFACTOR", "شماره فاكتور")),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"),
                 header_box("mstock", "انبار كالا"),
-                header_box("mmoein", "بدهكاران تجاري"),
+                shows("moein", header_box("mmoein", "بدهكاران تجاري")),
                 header_box("mcenter", "مركز فروش"),
-                header_box("msanad_stock", "", "Label5", "SSCommand1"),
-                header_box("MHASAB", "سند حسابداري", "", "SSCommand4")};
+                shows("sanad_stock", header_box("msanad_stock", "", "Label5", "SSCommand1"), number_or_empty),
+                shows("hasab", header_box("MHASAB", "سند حسابداري", "", "SSCommand4"), number_or_empty)};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -53,27 +53,27 @@ trade_layout sales_layout(bool invoice)
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     if (invoice) {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
-                            header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
-                            header_box("mdate_distribute", "", "mtakmil5"), header_box("mcar_driver", "", "mtakmil6")}));
+                           {shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil1")), shows("num_distribute", header_box("mnum_distribute", "", "mtakmil2")),
+                            shows("name_driver", header_box("mname_driver", "", "mtakmil3")), shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil4")),
+                            shows("date_distribute", header_box("mdate_distribute", "", "mtakmil5"), as_read), shows("car_driver", header_box("mcar_driver", "", "mtakmil6"))}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("mtax_gharar", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8"),
-                            header_box("min_out", "نوع فاکتور", "Label45"), header_box("mperson_sale2", "", "mtakmil100"),
+                           {shows("tax_gharar", header_box("mtax_gharar", "", "mtakmil7")), shows("date_pool", header_box("mdate_pool", "", "mtakmil8"), as_read),
+                            shows("in_out", header_box("min_out", "نوع فاکتور", "Label45")), header_box("mperson_sale2", "", "mtakmil100"),
                             header_box("mperson_sale3", "", "mtakmil101"), header_box("mperson_sale4", "", "mtakmil102")}));
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"),
-                           {header_box("mtaxid", "شماره مالياتي"), header_box("MPISH_PAR", "مبلغ نقد"), header_box("mshoab", "شعبه"),
-                            header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه"),
-                            header_box("minp", "الگو", "", "", "الگوي صورتحساب"), header_box("minty", "نوع", "", "", "نوع صورتحساب"),
+                           {shows("taxid", header_box("mtaxid", "شماره مالياتي")), header_box("MPISH_PAR", "مبلغ نقد"), shows("shoab", header_box("mshoab", "شعبه")),
+                            shows("tasviyeh", header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه")),
+                            shows("inp", header_box("minp", "الگو", "", "", "الگوي صورتحساب")), shows("inty", header_box("minty", "نوع", "", "", "نوع صورتحساب")),
                             header_box("mperson_atabar", "محل اعتبار خريدار"), header_box("mperson_sale_atabar", " محل اعتبار نماينده")},
                            {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     } else {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {header_box("mnum_gomrok", "", "mtakmil1"), header_box("mnum_barnameh", "", "mtakmil2"),
-                            header_box("mcar_driver", "", "mtakmil3"), header_box("mname_driver", "", "mtakmil4"),
-                            header_box("mnum_distribute", "", "mtakmil5"), header_box("mdate_distribute", "", "mtakmil6")}));
+                           {shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil1")), shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil2")),
+                            shows("car_driver", header_box("mcar_driver", "", "mtakmil3")), shows("name_driver", header_box("mname_driver", "", "mtakmil4")),
+                            shows("num_distribute", header_box("mnum_distribute", "", "mtakmil5")), shows("date_distribute", header_box("mdate_distribute", "", "mtakmil6"), as_read)}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("MPISH_PAR", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8"), header_box("min_out", "ماهيت", "Label45")},
+                           {header_box("MPISH_PAR", "", "mtakmil7"), shows("date_pool", header_box("mdate_pool", "", "mtakmil8"), as_read), shows("in_out", header_box("min_out", "ماهيت", "Label45"))},
                            {},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     }
@@ -88,8 +88,6 @@ trade_layout sales_layout(bool invoice)
             d.captions[QStringLiteral("mtakmil100")] = setting(sale, "takmil10");
             d.captions[QStringLiteral("mtakmil101")] = setting(sale, "takmil20");
             d.captions[QStringLiteral("mtakmil102")] = setting(sale, "takmil22");
-            d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
-            d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
             // The tax system's pattern decides four captions whatever the settings say.
             const bool seventh = text_of(doc.header, "inp") == sale_patterns::seventh;
             d.captions[QStringLiteral("mtakmil4")] = seventh ? QStringLiteral("شماره پروانه") : QStringLiteral("شماره گمرکي");
@@ -115,25 +113,9 @@ trade_layout sales_layout(bool invoice)
         return d;
     };
     l.fill = [invoice](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            empty_header(b);
-            return;
-        }
         const kit::field_row& h = doc.header;
-        fill_parties(h, b);
-        b[QStringLiteral("MFACTOR")] = text_of(h, "factor");
-        b[QStringLiteral("min_out")] = text_of(h, "in_out");
-        b[QStringLiteral("minp")] = text_of(h, "inp");
         b[QStringLiteral("MPISH_PAR")] = format_value(h.value(QStringLiteral("pish_par")),
                                                       invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
-        for (const char* c : {"tasviyeh", "shoab", "inty", "taxid", "tax_gharar", "moein", "num_barnameh",
-                              "num_distribute", "name_driver", "num_gomrok", "car_driver"})
-            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
-        b[QStringLiteral("mdate_distribute")] = h.value(QStringLiteral("date_distribute")).toString();
-        b[QStringLiteral("mdate_pool")] = h.value(QStringLiteral("date_pool")).toString();
-        b[QStringLiteral("msanad_stock")] = number_or_empty(h.value(QStringLiteral("sanad_stock")));
-        b[QStringLiteral("MHASAB")] = number_or_empty(h.value(QStringLiteral("hasab")));
-        common_ticks(h, t);
         t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 5;
     };
     if (!invoice)
@@ -170,9 +152,9 @@ trade_layout proforma_layout()
                 header_box("mperson_sale", "نماينده فروش", "mtakmil7"),
                 header_box("mstock", "انبار كالا", "Label5"),
                 header_box("mcenter", "مركز فروش", "Label6"),
-                header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"),
-                header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20"),
-                header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19")};
+                shows("factor", header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21")),
+                shows("request", header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20"), number_or_empty),
+                shows("request_stock", header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"), number_or_empty)};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
@@ -182,9 +164,9 @@ trade_layout proforma_layout()
     l.pages.push_back(remarks_page(QStringLiteral("ملاحظات")));
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                       {header_box("mno_pish", "", "mtakmil1"), header_box("mdate_pish", "", "mtakmil2"), header_box("mplace_pish", "", "mtakmil3")}));
+                       {shows("no_pish", header_box("mno_pish", "", "mtakmil1")), shows("date_pish", header_box("mdate_pish", "", "mtakmil2")), shows("place_pish", header_box("mplace_pish", "", "mtakmil3"))}));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                       {header_box("matabar_pish", "", "mtakmil4"), header_box("mhaml_pish", "", "mtakmil5"), header_box("mmoney_pish", "", "mtakmil6"),
+                       {shows("atabar_pish", header_box("matabar_pish", "", "mtakmil4")), shows("haml_pish", header_box("mhaml_pish", "", "mtakmil5"), as_read), shows("money_pish", header_box("mmoney_pish", "", "mtakmil6")),
                         header_box("mperson_sale2", "", "mtakmil8"), header_box("mperson_sale3", "", "mtakmil9"),
                         header_box("mperson_sale4", "", "mtakmil10")}));
     l.pages.push_back(boxes_page(QStringLiteral(" اعتبار"),
@@ -197,8 +179,6 @@ trade_layout proforma_layout()
                                         "takmil61", "takmil71", "takmil81", "takmil91", "takmil101"};
         for (int i = 0; i < 10; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i + 1)] = setting(sale, captions[i]);
-        d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
-        d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
         if (!on(sale, "takhfif_s"))
             d.hidden << QStringLiteral("takhfif_s");
         if (on(sale, "fee_edit_pish"))
@@ -218,21 +198,9 @@ trade_layout proforma_layout()
         d.hidden << QStringLiteral("sample1");
         return d;
     };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            empty_header(b);
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
+        if (!doc.found)
             b[QStringLiteral("mhaml_pish")] = empty_date_text;
-            return;
-        }
-        const kit::field_row& h = doc.header;
-        fill_parties(h, b);
-        b[QStringLiteral("MFACTOR")] = text_of(h, "factor");
-        b[QStringLiteral("mrequest")] = number_or_empty(h.value(QStringLiteral("request")));
-        b[QStringLiteral("mrequest_stock")] = number_or_empty(h.value(QStringLiteral("request_stock")));
-        for (const char* c : {"no_pish", "date_pish", "place_pish", "atabar_pish", "money_pish"})
-            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
-        b[QStringLiteral("mhaml_pish")] = h.value(QStringLiteral("haml_pish")).toString();
-        common_ticks(h, t);
     };
     return l;
 }
@@ -258,7 +226,7 @@ trade_layout request_layout()
                 header_box("MDATE", "تاريخ"),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", "نماينده فروش"),
-                header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20")};
+                shows("factor", header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"), number_or_empty)};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -268,13 +236,11 @@ trade_layout request_layout()
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
     l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));
     l.pages.push_back(boxes_page(QStringLiteral("اطلاعات تکميلي"),
-                       {header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1"), header_box("mtasvihe2", "زمان تحويل", "mtakmil2"),
-                        header_box("mtasvihe3", "محل تحويل", "mtakmil3")}));
+                       {shows("tasvihe1", header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1")), shows("tasvihe2", header_box("mtasvihe2", "زمان تحويل", "mtakmil2")),
+                        shows("tasvihe3", header_box("mtasvihe3", "محل تحويل", "mtakmil3"))}));
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;
-        d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
-        d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
         hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
         hide_unless(d, sale, "center", {QStringLiteral("center")});
         hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
@@ -285,19 +251,6 @@ trade_layout request_layout()
         if (!on(sale, "takhfif_s"))
             d.hidden << QStringLiteral("takhfif_s");
         return d;
-    };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        if (!doc.found) {
-            empty_header(b);
-            return;
-        }
-        const kit::field_row& h = doc.header;
-        fill_parties(h, b);
-        b[QStringLiteral("mperson_sale_code")] = text_of(h, "person_sale");
-        b[QStringLiteral("MFACTOR")] = number_or_empty(h.value(QStringLiteral("factor")));
-        for (const char* c : {"tasvihe1", "tasvihe2", "tasvihe3"})
-            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
-        common_ticks(h, t);
     };
     return l;
 }
@@ -333,12 +286,9 @@ void add_person_names(connection& conn, short company, viewer_document& doc, con
 
 viewer_document sales_document(connection& conn, short company, qint64 serial, const QVariantList& kinds, int sign)
 {
-    viewer_document doc = sale_list_book(conn, company, {kinds, sign, serial});
+    viewer_document doc = book_document(conn, company, {kinds, sign, serial});
     if (!doc.found)
         return doc;
-    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
-    add_serial_entries(conn, company, kind, doc);
-    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
     add_person_names(conn, company, doc,
                      {QStringLiteral("person_sale2"), QStringLiteral("person_sale3"), QStringLiteral("person_sale4"),
                       QStringLiteral("person_atabar"), QStringLiteral("person_sale_atabar")});
@@ -354,17 +304,12 @@ viewer_descriptor sales_descriptor(sales_variant variant)
     d.kind = invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return");
     d.load = invoice ? sales_invoice : sales_return;
     d.settings = {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")};
+    d.marks_setup = d.settings.front();
     d.history_store = QStringLiteral("forosh_sanad_save");
     d.missing_message = true;
     d.layout_files = {d.form + QStringLiteral(".grd")};
     const QVariantList kinds = invoice ? QVariantList{1} : QVariantList{5, 7};
-    d.links = {
-        {QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
-         {{invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), QStringLiteral("stock_book"),
-           QStringLiteral("serial"), {invoice ? 2 : 1}, {}}}},
-        {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
-         {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}},
-    };
+    d.links = stock_and_voucher_links(invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), invoice ? 2 : 1);
     d.flags = {{QStringLiteral("mpos"), QStringLiteral("POS"), QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"),
                 QStringLiteral("sale_book"), QStringLiteral("pos"), kinds},
                {QStringLiteral("mnasab"), QStringLiteral("حد نصاب"), {}, QStringLiteral("sale_book"),
@@ -416,6 +361,7 @@ viewer_descriptor proforma_viewer()
     d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
     d.page_tabs = {{QStringLiteral("تصوير درخواست "), QStringLiteral("27"), true}};
     d.settings = {QStringLiteral("sale_setup")};
+    d.marks_setup = d.settings.front();
     d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = proforma;
     d.missing_message = true;
@@ -443,6 +389,7 @@ viewer_descriptor customer_request_viewer()
     d.caption = sale_texts::request_caption;
     d.kind = QStringLiteral("customer_request");
     d.settings = {QStringLiteral("sale_setup")};
+    d.marks_setup = d.settings.front();
     d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = customer_request;
     d.layout_files = {QStringLiteral("sale_request_view.grd")};

@@ -18,6 +18,7 @@
 #include "kit/child_screen.h"
 #include "services/reports/number_format.h"
 #include "services/ui/key_filters.h"
+#include "database/empty_date.h"
 #include "viewers/frame/viewer_window.h"
 
 namespace kavon::viewers::trade {
@@ -112,7 +113,7 @@ kit::shown_part header_box(const char* name, const char* caption, const char* ca
 
 kit::shown_part remarks_page(const QString& title)
 {
-    kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"));
+    kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), kit::trimmed_text);
     remarks.plain = true;
     return kit::column_part({remarks}).with_margins().titled(title);
 }
@@ -141,6 +142,42 @@ kit::shown_part boxes_page(const QString& title, std::vector<kit::shown_part> bo
     page.growing_row = row + 1;
     return page;
 }
+
+QString party_column(const QString& box)
+{
+    static const std::map<QString, QString> columns = [] {
+        std::map<QString, QString> m;
+        for (const auto& [b, c] : {std::pair{"mserial", "serial"}, {"mperson", "person_name"}, {"mperson_code", "person"},
+                                   {"mno_person", "no_person"}, {"mperson_sale", "person_sale_name"},
+                                   {"mperson_code_sale", "person_sale"}, {"mperson_sale_code", "person_sale"},
+                                   {"mno_person_sale", "no_person_sale"}, {"mstock", "stock_name"}, {"mstock_code", "stock"},
+                                   {"mcenter", "center_name"}, {"mcenter_code", "center_sale"}})
+            m.emplace(QString::fromLatin1(b), QString::fromLatin1(c));
+        for (const char* p : {"person_sale2", "person_sale3", "person_sale4", "person_atabar", "person_sale_atabar"})
+            m.emplace(QStringLiteral("m") + QString::fromLatin1(p), QString::fromLatin1(p) + QStringLiteral("_name"));
+        return m;
+    }();
+    const auto it = columns.find(box);
+    return it == columns.end() ? QString() : it->second;
+}
+
+namespace {
+
+// The header's party boxes (and those of the pages) declared without a
+// column take theirs from party_column; the date as read.
+void declare_party_columns(std::vector<kit::shown_part>& parts)
+{
+    for (kit::shown_part& p : parts) {
+        declare_party_columns(p.parts);
+        for (kit::field_decl& f : p.fields)
+            if (f.column.isEmpty()) {
+                f.column = f.box == QLatin1String("MDATE") ? QStringLiteral("date") : party_column(f.box);
+                f.format = f.box == QLatin1String("MDATE") ? kit::stored_text : kit::trimmed_text;
+            }
+    }
+}
+
+} // namespace
 
 line_cell cell_of_field(const QString& field)
 {
@@ -177,6 +214,9 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     std::vector<kit::shown_part> head = layout_.header;
     for (const QString& hidden : layout_.hidden_boxes)
         head.push_back(kit::box_part(kit::shown_field(hidden, QString())).kept_hidden());
+    declare_party_columns(head);
+    std::vector<kit::shown_part> pages = layout_.pages;
+    declare_party_columns(pages);
     std::vector<kit::shown_part> marks;
     for (const auto& [name, text] : layout_.marks)
         marks.push_back(kit::check_part(QString::fromLatin1(name), QString::fromUtf8(text)));
@@ -192,7 +232,7 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     build(kit::column_part({kit::cells_part(std::move(head), 3), kit::row_part(std::move(marks)),
                             kit::grid_part({QStringLiteral("SSDBGrid1"), filtered_columns(layout_.columns)}).shares(1),
                             kit::row_part(std::move(totals))}));
-    build_tabs(layout_.pages, window_.inner_tabs(), window_.inner_tabs()->count());
+    build_tabs(pages, window_.inner_tabs(), window_.inner_tabs()->count());
 
     grid_ = grid(QStringLiteral("SSDBGrid1"));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -206,7 +246,6 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { window_.set_current_line(row); });
     window_.set_lines_grid(grid_);
     window_.set_shown_lines(&lines_);
-    attach_ = notes(QStringLiteral("mattach"));
     if ((additions_ = grid(QStringLiteral("SSDBGrid3")))) {
         for (int c = 3; c < int(std::size(addition_fields)); ++c)
             additions_->setColumnHidden(c, true);
@@ -237,14 +276,22 @@ void trade_panel::show_document()
     }
     std::map<QString, QString> texts;
     std::map<QString, bool> ticked;
+    if (!doc.found) {
+        // Serial 0, the empty date, codes 0.
+        for (const char* zero : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
+            texts[QString::fromLatin1(zero)] = QStringLiteral("0");
+        texts[QStringLiteral("MDATE")] = empty_date_text;
+    }
+    for (const char* c : {"tayid", "control_green", "control_red", "batel", "nasab"})
+        ticked[QStringLiteral("m") + QString::fromLatin1(c)] = doc.header.value(QString::fromLatin1(c)).toInt() == 1;
     if (layout_.fill)
         layout_.fill(doc, texts, ticked);
-    for (QLineEdit* b : boxes()) {
-        const auto it = texts.find(b->objectName());
-        b->setText(it == texts.end() ? QString() : it->second);
-    }
-    if (attach_)
-        attach_->setPlainText(doc.found ? doc.header.value(QStringLiteral("attach")).toString().trimmed() : QString());
+    clear();
+    if (doc.found)
+        show_row(doc.header);
+    for (const auto& [name, text] : texts)
+        if (QLineEdit* b = box(name))
+            b->setText(text);
     for (QCheckBox* c : checks()) {
         const auto it = ticked.find(c->objectName());
         c->setChecked(doc.found && it != ticked.end() && it->second);

@@ -69,7 +69,7 @@ struct trade_layout {
     recalc_kind recalc = recalc_kind::sales;
     std::vector<kit::shown_column> columns;
     std::vector<kit::shown_part> header;       // header_box, three to a row
-    QStringList hidden_boxes;                  // held, not shown (codes)
+    QStringList hidden_boxes;                  // held, not shown (codes; their columns by party_column)
     std::vector<std::pair<const char*, const char*>> marks;   // ticks shown beside the header
     bool final_mark = true;                    // the button that shows whether the document is final
     std::vector<kit::shown_part> pages;
@@ -77,11 +77,16 @@ struct trade_layout {
     QStringList editable;                      // fields that take typing (unless locked)
     bool look_up_price = true;                 // a typed quantity looks the unit price up
     std::function<trade_display(const viewer_rules& rules, const viewer_document& doc)> display;
-    // The boxes' texts and the ticks' states of a document (found or not).
+    // The texts of the boxes their columns do not say (a document not
+    // found: all of them) and the ticks' states.
     std::function<void(const viewer_document& doc, std::map<QString, QString>& boxes, std::map<QString, bool>& ticks)> fill;
     // A stored line as the grid shows it (a return's signs turned ...).
     std::function<void(kit::field_row& line)> shown_line;
 };
+
+// The header column of a party, warehouse or centre box (the date and
+// serial too), trimmed but the date; empty: none.
+QString party_column(const QString& box);
 
 // What a typed field does to its line.
 line_cell cell_of_field(const QString& field);
@@ -120,7 +125,6 @@ private:
     const trade_layout& layout_;
     QTableWidget* grid_ = nullptr;
     QTableWidget* additions_ = nullptr;
-    QPlainTextEdit* attach_ = nullptr;
     QPushButton* final_ = nullptr;
     std::vector<kit::field_row> lines_;
     std::vector<kit::field_row> additions_rows_;

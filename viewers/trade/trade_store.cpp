@@ -128,6 +128,17 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     return out;
 }
 
+viewer_document book_document(connection& conn, short company, const book_filter& filter)
+{
+    viewer_document doc = sale_list_book(conn, company, filter);
+    if (!doc.found)
+        return doc;
+    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
+    add_serial_entries(conn, company, kind, doc);
+    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
+    return doc;
+}
+
 void add_serial_entries(connection& conn, short company, int no_sanad, viewer_document& doc)
 {
     if (!doc.found)

@@ -44,6 +44,10 @@ void add_serial_entries(connection& conn, short company, int no_sanad, viewer_do
 // `mabna_takhfif` and `takhfif`, in code order.
 std::vector<kit::field_row> additions_of(connection& conn, short company, int no_sanad, qint64 serial);
 
+// The document `filter` names with its lines' serial entries and its
+// additions (rows "additions"), as the invoices and returns show it.
+viewer_document book_document(connection& conn, short company, const book_filter& filter);
+
 // The person rule: "family name laghab" of the persons of `codes` (0 and
 // blank codes are left out), by trimmed code; a code without a person is
 // missing from the answer.

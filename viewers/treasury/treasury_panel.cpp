@@ -42,13 +42,6 @@ bool ticked(const kit::field_row& row, const char* column)
     return row.value(QString::fromLatin1(column)).toInt() == 1;
 }
 
-QTableWidgetItem* tick_cell(bool on)
-{
-    auto* item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    return item;
-}
 
 // A box of a caption, name and column (none: it stays empty) shown in its way.
 kit::field_decl shown_box(const char* caption, const char* box, const char* column, QString (*how)(const QVariant&))
@@ -64,7 +57,7 @@ const QString voucher_tip = QStringLiteral("شماره سند پيگيري");
 // The header of each kind, in reading order, with the marks below it.
 kit::shown_part header_of(int no_sanad)
 {
-    std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"))};
+    std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"))};
     std::vector<kit::field_decl> boxes{shown_box("شماره", "mserial", "serial", as_stored),
                                        shown_box("برگه", "mbarg", "barg", number_or_empty),
                                        shown_box("تاريخ", "MDATE", "date", as_stored),
@@ -78,7 +71,7 @@ kit::shown_part header_of(int no_sanad)
               shown_box("تشخيص حساب واگذاري ", "moein_list_vagozar", nullptr, as_stored)});
         break;
     case cheque_paid_kind:
-        marks.push_back(kit::check_part(QStringLiteral("mhamel"), QStringLiteral("حامل")));
+        marks.push_back(kit::check_part(QStringLiteral("mhamel"), QStringLiteral("حامل"), QStringLiteral("hamel")));
         more({shown_box("سررسيد", "mresead_date", "resead_date", as_stored),
               shown_box("بابت", "mbabat", "babat", trimmed_value),
               shown_box("ش چك ", "mnumber_check", "number_check", trimmed_value),
@@ -127,9 +120,16 @@ kit::shown_part invoice_pair(bool cheques, const char* sales, const char* purcha
         if (cheques)
             g.columns.push_back(column("number_check", "شماره چک"));
         g.columns.push_back(column(selling ? "forosh" : "kharid", selling ? "شماره فاکتور" : "سريال خريد"));
-        g.columns.push_back(column("amount", "مبلغ"));
-        g.columns.push_back(column("year", "سال قبل"));
-        g.columns.push_back(column("no_kharid_forosh", "مرجوعي"));
+        // The amount kept as a number, shown grouped.
+        g.columns.push_back(kit::shown_computed(QStringLiteral("amount"), QStringLiteral("مبلغ"), [](const kit::field_row& l) {
+            return amount_text(l.value(QStringLiteral("amount")));
+        }));
+        g.columns.back().keeps_value = true;
+        g.columns.back().alignment = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
+        for (const auto& [field, caption] : {std::pair{"year", "سال قبل"}, {"no_kharid_forosh", "مرجوعي"}}) {
+            g.columns.push_back(column(field, caption));
+            g.columns.back().tick = true;
+        }
         g.stretch = true;
         grids.push_back(kit::grid_part(std::move(g)).titled(selling ? treasury_texts::sales_list : treasury_texts::purchases_list));
     }
@@ -366,11 +366,8 @@ void treasury_panel::restyle()
 void treasury_panel::show_document()
 {
     const viewer_document& doc = window_.document();
-    const store::declared_row setup = window_.rules().settings(QStringLiteral("nagad_setup"));
     QCheckBox* green = flag(QStringLiteral("mcontrol_green"));
     QCheckBox* red = flag(QStringLiteral("mcontrol_red"));
-    green->setText(setup.text(QStringLiteral("title_green")).trimmed());
-    red->setText(setup.text(QStringLiteral("title_red")).trimmed());
     // The buttons' pictures.
     const auto picture = [this](const char* name, QStyle::StandardPixmap which) {
         if (auto* b = window_.findChild<QPushButton*>(QString::fromLatin1(name)))
@@ -385,13 +382,11 @@ void treasury_panel::show_document()
     const kit::field_row& h = doc.header;
     if (doc.found) {
         show_row(h);
-        check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
         if (!variant_.flags_by_right) {
             green->setChecked(ticked(h, "control_green"));
             red->setChecked(ticked(h, "control_red"));
         }
         if (variant_.no_sanad == cheque_paid_kind) {
-            check(QStringLiteral("mhamel"))->setChecked(ticked(h, "hamel"));
             // A returned cheque is not collected, whatever `vosol` holds.
             const bool returned = h.value(QStringLiteral("situation")).toInt() == 4;
             check(QStringLiteral("mreturn"))->setChecked(returned);
@@ -442,7 +437,6 @@ void treasury_panel::show_links(bool found)
     if (it == window_.document().rows.end())
         return;
     const bool cheque = variant_.cheques;
-    const int first = cheque ? 1 : 0;
     struct target {
         const char* grid;
         const char* number;
@@ -453,25 +447,12 @@ void treasury_panel::show_links(bool found)
                               {"SSDBGrid8", "kharid", 1}}
         : std::vector<target>{{"SSDBGrid4", "forosh", -1}, {"SSDBGrid5", "kharid", -1}};
     for (const target& t : targets) {
-        QTableWidget* g = invoices(QString::fromLatin1(t.grid));
-        for (const kit::field_row& link : it->second) {
-            const QString number = link.value(QString::fromLatin1(t.number)).toString();
-            if (number.isEmpty() || (t.side >= 0 && link.value(QStringLiteral("vagozar")).toInt() != t.side))
-                continue;
-            const int r = g->rowCount();
-            g->insertRow(r);
-            if (cheque)
-                g->setItem(r, 0, new QTableWidgetItem(link.value(QStringLiteral("number_check")).toString()));
-            g->setItem(r, first + inv_number, new QTableWidgetItem(number));
-            // The amount kept as a number, shown grouped.
-            const QVariant amount = link.value(QStringLiteral("amount"));
-            auto* money = new QTableWidgetItem(amount_text(amount));
-            money->setData(Qt::UserRole, amount);
-            money->setTextAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-            g->setItem(r, first + inv_amount, money);
-            g->setItem(r, first + inv_previous_year, tick_cell(link.value(QStringLiteral("year")).toInt() != 0));
-            g->setItem(r, first + inv_return, tick_cell(link.value(QStringLiteral("no_kharid_forosh")).toInt() != 0));
-        }
+        std::vector<kit::field_row> rows;
+        for (const kit::field_row& link : it->second)
+            if (!link.value(QString::fromLatin1(t.number)).toString().isEmpty()
+                && (t.side < 0 || link.value(QStringLiteral("vagozar")).toInt() == t.side))
+                rows.push_back(link);
+        show_rows(QString::fromLatin1(t.grid), rows);
     }
 }
 

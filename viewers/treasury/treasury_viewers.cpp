@@ -133,6 +133,7 @@ viewer_descriptor treasury_viewer(const treasury_variant& v)
         d.flags.push_back({QStringLiteral("mtahvil"), treasury_texts::handed_over, QString(), QStringLiteral("nagad_sanad"),
                            QStringLiteral("tahvil"), kinds});
     d.settings = v.settings;
+    d.marks_setup = QStringLiteral("nagad_setup");
     d.referrals_with_answer = v.no_sanad == cheque_received_kind || v.no_sanad == cheque_paid_kind
                                 ? treasury_texts::cheque_answer_tab
                                 : treasury_texts::cash_answer_tab;
