@@ -189,20 +189,11 @@ bool asset_export_form::save()
         return false;
     if (!ask_question(sure))
         return false;
-    try {
-        const asset_export_filter f = computed_->filter;
-        const QString where = folder;
-        const std::optional<asset_export_result> r = kit::run_long_as<asset_export_result>(
-            this, windowTitle(), kit::store_login(state_),
-            [&](const store::login& on, work_progress& p) { return export_assets(on, f, where, p); });
-        if (!r)
-            return false;
-        show_notice_text(r->message);
-        return r->done;
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
+    const asset_export_filter f = computed_->filter;
+    return kit::run_long_noticed(this, state_, [&](const store::login& on, work_progress& p) {
+        const asset_export_result r = export_assets(on, f, folder, p);
+        return kit::noticed_outcome{r.done, r.message};
+    });
 }
 
 asset_import_form::asset_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)

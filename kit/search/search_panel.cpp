@@ -275,6 +275,7 @@ public:
         if (!narrowed_)
             read_rows();
         narrowed_ = false;
+        widen_popup_to_columns(this);
         QComboBox::showPopup();
         align_popup_to_box(this);
     }

@@ -12,8 +12,6 @@
 #include <QKeyEvent>
 #include <QPersistentModelIndex>
 #include <QStandardItemModel>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 #include <QTableView>
 #include <QTimer>
@@ -431,18 +429,7 @@ void pick_box::showPopup()
         refill();
     if (before_popup)
         before_popup();
-    // A list with headings drops down wide enough for every heading and
-    // cell to show whole, within the screen.
-    if (auto* table = qobject_cast<QTableView*>(view()); table && table_) {
-        table->resizeColumnsToContents();
-        int wanted = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-        for (int c = 0; c < table_->columnCount(); ++c)
-            if (!table->isColumnHidden(c))
-                wanted += table->columnWidth(c);
-        if (QScreen* s = screen())
-            wanted = std::min(wanted, s->availableGeometry().width());
-        table->setMinimumWidth(std::max(360, wanted));
-    }
+    widen_popup_to_columns(this);
     QComboBox::showPopup();
     align_popup_to_box(this);
 }

@@ -195,18 +195,10 @@ bool letter_export_form::save()
     c.internal = computed_[2];
     c.from = computed_from_;
     c.to = computed_to_;
-    try {
-        const store::login who = kit::store_login(state_);
-        const std::optional<export_result> r = kit::run_long_as<export_result>(
-            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return export_letters(on, c, folder, p); });
-        if (!r)
-            return false;
-        show_notice_text(r->message);
-        return r->done;
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
+    return kit::run_long_noticed(this, state_, [&](const store::login& on, work_progress& p) {
+        const export_result r = export_letters(on, c, folder, p);
+        return kit::noticed_outcome{r.done, r.message};
+    });
 }
 
 letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)

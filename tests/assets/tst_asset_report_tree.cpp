@@ -126,11 +126,11 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("outcome");
-        const int refused = int(leaf_outcome::refused), not_built = int(leaf_outcome::not_built);
+        const int refused = int(leaf_outcome::refused), opened = int(leaf_outcome::opened);
         const QString centres = u("مراكز");
-        QTest::newRow("as in the tree") << centres << centres << "amval" << not_built;
-        QTest::newRow("stored with the Persian keheh") << centres << with_keheh(centres) << "amval" << not_built;
-        QTest::newRow("the word in capitals") << centres << centres << "AMVAL" << not_built;
+        QTest::newRow("as in the tree") << centres << centres << "amval" << opened;
+        QTest::newRow("stored with the Persian keheh") << centres << with_keheh(centres) << "amval" << opened;
+        QTest::newRow("the word in capitals") << centres << centres << "AMVAL" << opened;
         QTest::newRow("another module") << centres << centres << "gharar" << refused;
         QTest::newRow("no right") << centres << QString() << "amval" << refused;
         QTest::newRow("another report's right") << centres << u("انبارها") << "amval" << refused;
