@@ -258,8 +258,8 @@ kit::report_decl money_report(bool discrepancy)
     kit::report_print p;
     p.grid = latin_name("SSDBGrid2");
     p.form = discrepancy ? latin_name("gharar_film_mogayer_rep") : latin_name("gharar_film_mali_rep");
-    p.title_key = discrepancy ? latin_name("gharar_film_mogayer") : latin_name("gharar_film_mali");
-    p.title = discrepancy ? persian_text("گزارش مغايرت مالي قراردادها") : persian_text("گزارش مالي قراردادها");
+    // The two prints carry a fixed title, not one of the managed titles.
+    p.title = discrepancy ? persian_text(" گزارش مغايرت مالي قراردادها ") : persian_text(" گزارش مالي قراردادها ");
     p.first_label = persian_text(":از تاريخ قرارداد ");
     p.second_label = persian_text(":تا تاريخ قرارداد ");
     // The discrepancy's thirteen columns narrowed to stand whole on the page.

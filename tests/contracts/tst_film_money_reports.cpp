@@ -314,6 +314,13 @@ private slots:
         const QString text = test::pdf_text(*preview->document(), dir.filePath("money.pdf"));
         // The running total of the paid column: 180 + 3,000.
         QVERIFY2(text.contains(discrepancy ? QStringLiteral("3,180") : QStringLiteral("3,180")), qPrintable(text));
+        // Headed by its own fixed title (the PDF's shaped letters folded
+        // back, either yeh read as one).
+        const auto folded = [](QString t) {
+            return t.normalized(QString::NormalizationForm_KC).replace(QChar(0x06CC), QChar(0x064A));
+        };
+        const QString title = discrepancy ? QStringLiteral("گزارش مغايرت مالي قراردادها") : QStringLiteral("گزارش مالي قراردادها");
+        QVERIFY2(folded(text).contains(folded(title)), qPrintable(text));
     }
 };
 
