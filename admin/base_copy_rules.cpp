@@ -193,7 +193,7 @@ copy_report run_copy(login_state& state, const copy_input& input, connection& so
                                QStringLiteral(" انتقال اطلاعات از سرور فعال ") + state.server_name.trimmed()
                                    + QStringLiteral(" به سرور ") + input.target_server.trimmed(),
                                {}};
-    store::logged_write(who, QString(), [](connection&) {}, log);
+    store::write_log_row(who, log);
     return report;
 }
 

@@ -76,7 +76,7 @@ void log_switch(connection& conn, const login_state& next, const QString& text)
     const store::login who{.conn = &conn,
                            .company = next.current_company,
                            .actor = {next.current_user_serial, next.current_user_name, next.current_company}};
-    store::logged_write(who, QString(), [](connection&) {}, store::write_log{companies::log_words::change, text, {}});
+    store::write_log_row(who, store::write_log{companies::log_words::change, text, {}});
 }
 
 // After every step succeeded: the new session takes over.

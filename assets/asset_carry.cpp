@@ -203,9 +203,9 @@ asset_carry_result carry_assets(const store::login& who, carry_variant variant, 
     };
     {
         // The cards here stay as they are read until the next year's part
-        // is kept: where the next year reads this one attached, its own
-        // transaction holds this year's write lock too; else a read here
-        // under the cards' lock spans it.
+        // is kept: where the next year reads this one attached, its write
+        // holds this year's write lock too; else a read here under the
+        // cards' lock spans it.
         const attached_source attached(next.conn(), here);
         try {
             if (attached.attached())
@@ -220,7 +220,7 @@ asset_carry_result carry_assets(const store::login& who, carry_variant variant, 
         }
     }
     // Then the log row here.
-    store::logged_write(who, QString(), [](connection&) {}, log);
+    store::write_log_row(who, log);
     out.done = true;
     out.notice = asset_carry_texts::carried;
     return out;

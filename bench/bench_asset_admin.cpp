@@ -3,7 +3,9 @@
 // beside an empty next one: the book values rebuilt; the register carried
 // into the next year; the 100,000-odd cards of the labels "1" .. "199999"
 // (byte order) exported with their rows and imported into another
-// company, the memory they take beside.
+// company, the memory they take beside. The goals of its figures: the
+// rebuild in < 60 s, the carry-forward in < 120 s, the export in < 30 s,
+// the import in < 60 s, and under 100 MB of memory for each of the two.
 //
 //   build/bench/bench_asset_admin [cards]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_asset_admin [cards]

@@ -127,7 +127,7 @@ std::vector<table_copy> copies()
 void write_log(const store::login& who, const QString& amal, const QString& text)
 {
     store::write_log log{amal, text, companies::module_log::gharar};
-    store::logged_write(who, QString(), [](connection&) {}, log);
+    store::write_log_row(who, log);
 }
 
 } // namespace

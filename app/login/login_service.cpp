@@ -201,7 +201,7 @@ void write_system_log(connection& conn, const login_state& state, const QString&
                            .actor = {state.current_user_serial, state.current_user_name, state.current_company}};
     store::write_log log{amal, attach, std::nullopt};
     log.station = companies::log_row_extra{stamp, farsi_saz, QSysInfo::machineHostName(), conn.sql().client_address(conn)};
-    store::logged_write(who, QString(), [](connection&) {}, log);
+    store::write_log_row(who, log);
 }
 
 login_service::stage2_result login_service::stage2(const QString& user_name, const QString& password,

@@ -79,4 +79,9 @@ void logged_write(const login& who, const QString& lock, const std::function<voi
         [] { detail::busy_meanwhile(); });
 }
 
+void write_log_row(const login& who, const write_log& log)
+{
+    logged_write(who, QString(), [](connection&) {}, log);
+}
+
 } // namespace kavon::store

@@ -42,6 +42,10 @@ Result logged_write(const login& who, const QString& lock, const std::function<R
 void logged_write(const login& who, const QString& lock, const std::function<void(connection&)>& work,
                   const std::optional<write_log>& log = std::nullopt, const std::vector<int>& stamps = {});
 
+// A log row by itself, for work done elsewhere (another year written, a
+// login, a company changed): written alone in a unit of work of its own.
+void write_log_row(const login& who, const write_log& log);
+
 // The same, with the log row chosen from what the work returned: none when
 // `log_of` gives none (a work that refused writes no log row).
 template <typename Result>
