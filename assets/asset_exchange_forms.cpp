@@ -249,40 +249,16 @@ bool asset_import_form::save()
         show_message(no_cards_import);
         return false;
     }
-    try {
-        const store::login who = kit::store_login(state_);
-        const QString folder = read_folder_;
-        const auto tell = [this](const asset_import_result& r) {
-            show_message(r.message);
-            if (r.failing_card >= 0)
-                grid_->setCurrentIndex(grid_->proxy()->mapFromSource(model_->index(r.failing_card, 0)));
-        };
-        // The codes are checked before the questions; the import checks
-        // them again inside its transaction.
-        const std::optional<asset_import_result> checked = kit::run_long_as<asset_import_result>(
-            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return check_asset_import(on, folder, p); });
-        if (!checked)
-            return false;
-        if (!checked->message.isEmpty()) {
-            tell(*checked);
-            return false;
-        }
-        if (!ask_question(confirm) || !ask_question(confirm_again))
-            return false;
-        const std::optional<asset_import_result> imported = kit::run_long_as<asset_import_result>(
-            this, windowTitle(), who, [&](const store::login& on, work_progress& p) { return import_assets(on, folder, p); });
-        if (!imported)
-            return false;
-        if (!imported->done) {
-            tell(*imported);
-            return false;
-        }
-        show_notice_text(imported->message);
-        return true;
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
+    const QString folder = read_folder_;
+    const auto step = [](const asset_import_result& r) { return kit::import_step{r.done, r.message, r.failing_card}; };
+    // The codes are checked before the questions; the import checks them
+    // again inside its transaction.
+    return kit::run_checked_import(
+        this, state_,
+        {[&](const store::login& on, work_progress& p) { return step(check_asset_import(on, folder, p)); },
+         [] { return ask_question(confirm) && ask_question(confirm_again); },
+         [&](const store::login& on, work_progress& p) { return step(import_assets(on, folder, p)); },
+         [this](int row) { kit::show_exchange_row(grid_, model_, row); }});
 }
 
 void register_asset_exchange_forms()

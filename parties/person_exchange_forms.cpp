@@ -237,42 +237,21 @@ bool person_import_form::save()
     const import_mode mode = add_new_->isChecked() ? import_mode::add_new : import_mode::replace_all;
     if (!ask_question(mode == import_mode::add_new ? exchange_texts::add_question : exchange_texts::replace_question))
         return false;
-    try {
-        const store::login who = kit::store_login(state_);
-        const std::shared_ptr<const person_set> set = loaded_;
-        const auto beside = [&](const std::function<import_result(const store::login&, work_progress&)>& work) {
-            return kit::run_long_as<import_result>(this, windowTitle(), who, work);
-        };
-        // The set is checked before the last question; the import checks
-        // it again.
-        const std::optional<import_result> checked = beside([&](const store::login& on, work_progress& p) {
-            p.begin_step(exchange_texts::step_check);
-            import_result r;
-            r.message = check_person_set(on, *set).value_or(QString());
-            return r;
-        });
-        if (!checked)
-            return false;
-        if (!checked->message.isEmpty()) {
-            show_message(checked->message);
-            return false;
-        }
-        if (!ask_question(exchange_texts::company_question))
-            return false;
-        const std::optional<import_result> imported =
-            beside([&](const store::login& on, work_progress& p) { return import_persons(on, *set, mode, p); });
-        if (!imported)
-            return false;
-        if (!imported->done) {
-            show_message(imported->message);
-            return false;
-        }
-        show_notice_text(imported->message);
-        return true;
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
+    const std::shared_ptr<const person_set> set = loaded_;
+    // The set is checked before the last question; the import checks it
+    // again.
+    return kit::run_checked_import(
+        this, state_,
+        {[&](const store::login& on, work_progress& p) {
+             p.begin_step(exchange_texts::step_check);
+             return kit::import_step{false, check_person_set(on, *set).value_or(QString())};
+         },
+         [] { return ask_question(exchange_texts::company_question); },
+         [&](const store::login& on, work_progress& p) {
+             const import_result r = import_persons(on, *set, mode, p);
+             return kit::import_step{r.done, r.message};
+         },
+         {}});
 }
 
 void register_person_exchange_forms()

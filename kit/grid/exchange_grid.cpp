@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
 
@@ -82,6 +83,11 @@ void show_exchange_model(data_grid* grid, const std::vector<exchange_column>& co
     hide_columns(grid, columns);
     delete old;
     old = model;
+}
+
+void show_exchange_row(data_grid* grid, QStandardItemModel* model, int row)
+{
+    grid->setCurrentIndex(grid->proxy()->mapFromSource(model->index(row, 0)));
 }
 
 QString chosen_exchange_folder(QWidget* owner, const QString& title, const std::function<QString(QWidget*)>& choose)

@@ -41,6 +41,10 @@ QStandardItemModel* filled_exchange_model(const std::vector<exchange_column>& co
 void show_exchange_model(data_grid* grid, const std::vector<exchange_column>& columns, QStandardItemModel*& old,
                          QStandardItemModel* model, QWidget* owner);
 
+// Makes the row `row` of `model` (the grid's source) the grid's current
+// row, where a refusal of the read set is about.
+void show_exchange_row(data_grid* grid, QStandardItemModel* model, int row);
+
 // The folder an exchange screen writes into or reads from: `choose` when a
 // test sets it, else the folder dialog with `title` at the folder last
 // chosen; kept as that folder. Empty when none was chosen.

@@ -47,4 +47,29 @@ struct noticed_outcome {
 bool run_long_noticed(QWidget* parent, login_state& state,
                       const std::function<noticed_outcome(const store::login&, work_progress&)>& work);
 
+// What a step of an import beside the window came to: done or not, the
+// refusal or the notice, and the row of the read set a refusal is about
+// (-1: none).
+struct import_step {
+    bool done = false;
+    QString message;
+    int refused_row = -1;
+};
+
+// The steps of an import screen's write. `check` runs first beside the
+// window (a message is its refusal); `ask` puts the questions (false
+// stops); `write` imports beside the window (not done: its message is the
+// refusal). A refusal is shown, then `place_on_row` (when set) is given
+// its row; the write's notice is shown once done.
+struct import_steps {
+    std::function<import_step(const store::login&, work_progress&)> check;
+    std::function<bool()> ask;
+    std::function<import_step(const store::login&, work_progress&)> write;
+    std::function<void(int)> place_on_row;
+};
+
+// Runs `steps` as the session's login; true once the write is done (a
+// database failure is reported).
+bool run_checked_import(QWidget* parent, login_state& state, const import_steps& steps);
+
 } // namespace kavon::kit

@@ -249,48 +249,16 @@ bool letter_import_form::save()
         show_message(texts::no_letters_import);
         return false;
     }
-    try {
-        const store::login who = kit::store_login(state_);
-        const QString folder = path_->text();
-        // Both the check and the import run beside the window, each on a
-        // connection of its own.
-        const auto beside = [&](const std::function<import_result(const store::login&, work_progress&)>& work) {
-            return kit::run_long_as<import_result>(this, windowTitle(), who, work);
-        };
-        // The codes are checked before the question; the import checks
-        // them again inside.
-        const std::optional<import_result> checked =
-            beside([&](const store::login& on, work_progress& p) { return check_letters(on, folder, p); });
-        if (!checked)
-            return false;
-        import_result r = *checked;
-        if (!r.message.isEmpty()) {
-            show_message(r.message);
-            if (r.failing_letter >= 0)
-                grid_->setCurrentIndex(static_cast<kit::data_grid*>(grid_)->proxy()->mapFromSource(
-                    model_->index(r.failing_letter, 0)));
-            return false;
-        }
-        if (!ask_question(texts::confirm))
-            return false;
-        const std::optional<import_result> imported =
-            beside([&](const store::login& on, work_progress& p) { return import_letters(on, folder, p); });
-        if (!imported)
-            return false;
-        r = *imported;
-        if (!r.done) {
-            show_message(r.message);
-            if (r.failing_letter >= 0)
-                grid_->setCurrentIndex(static_cast<kit::data_grid*>(grid_)->proxy()->mapFromSource(
-                    model_->index(r.failing_letter, 0)));
-            return false;
-        }
-        show_notice_text(r.message);
-        return true;
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
+    const QString folder = path_->text();
+    const auto step = [](const import_result& r) { return kit::import_step{r.done, r.message, r.failing_letter}; };
+    // The codes are checked before the question; the import checks them
+    // again inside.
+    return kit::run_checked_import(
+        this, state_,
+        {[&](const store::login& on, work_progress& p) { return step(check_letters(on, folder, p)); },
+         [] { return ask_question(texts::confirm); },
+         [&](const store::login& on, work_progress& p) { return step(import_letters(on, folder, p)); },
+         [this](int row) { kit::show_exchange_row(static_cast<kit::data_grid*>(grid_), model_, row); }});
 }
 
 void register_exchange_forms()
