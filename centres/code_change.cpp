@@ -28,6 +28,8 @@ kit::code_change_declaration declared(const centre_kind& kind)
     d.name_mode_text = c ? QStringLiteral("نام مركز") : QStringLiteral("نام پروژه");
     d.list_name = c ? QStringLiteral("center_list") : QStringLiteral("projeh_list");
     d.list_caption = c ? QStringLiteral("نام مركز قديمي") : QStringLiteral("نام پروژه قديمي");
+    d.list_headings = c ? QStringList{QStringLiteral("كد مركز"), QStringLiteral("نام مركز")}
+                        : QStringList{QStringLiteral("كد پروژه"), QStringLiteral("نام پروژه")};
     d.old_code_name = c ? QStringLiteral("center_old") : QStringLiteral("projeh_old");
     d.new_code_name = c ? QStringLiteral("mcenter") : QStringLiteral("mprojeh");
     d.with_final_text = QStringLiteral("با اسناد قطعي");

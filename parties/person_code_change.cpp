@@ -28,6 +28,7 @@ kit::code_change_declaration declared()
     d.list_caption = QStringLiteral("نام شخص قديمي");
     d.old_code_name = QStringLiteral("file_old");
     d.new_code_name = QStringLiteral("mfile");
+    d.list_headings = {QStringLiteral("سريال"), QStringLiteral("نام")};
     d.list_width = 260;
     d.name_width = 40;
     d.family_caption = QStringLiteral("فاميلي جديد");

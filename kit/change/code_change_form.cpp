@@ -14,12 +14,12 @@
 #include "database/db_error.h"
 #include "kit/opener.h"
 #include "kit/session.h"
+#include "kit/widgets/table_combo.h"
 #include "kit/work/long_task.h"
 #include "services/data/text_helpers.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
-#include "services/ui/refilling_combo.h"
 
 namespace kavon::kit {
 
@@ -67,10 +67,9 @@ code_change_form::code_change_form(const code_change_declaration& declaration, l
         with_final_->setObjectName(QStringLiteral("with_final"));
     }
 
-    list_ = new refilling_combo(this);
+    list_ = decl_.list_headings.size() == 2 ? new table_combo(decl_.list_headings, 1, this)
+                                            : new table_combo({decl_.list_caption}, 0, this);
     list_->setObjectName(decl_.list_name);
-    list_->setEditable(true);
-    list_->setInsertPolicy(QComboBox::NoInsert);
     list_->setMinimumWidth(decl_.list_width);
     list_->before_popup = [this] { refill(); };
     list_->installEventFilter(this);
@@ -160,15 +159,18 @@ void code_change_form::refill()
 void code_change_form::fill_with(const QString& text, bool exact)
 {
     const QString typed = list_->currentText();
-    list_->clear();
     try {
         entries_ = decl_.entries(session_connection(state_), state_, text, exact);
     } catch (const db_error& e) {
         entries_.clear();
         report_db_error(e);
     }
+    const bool with_code = decl_.list_headings.size() == 2;
+    std::vector<QStringList> rows;
+    rows.reserve(entries_.size());
     for (const code_change_entry& e : entries_)
-        list_->addItem(e.name, e.code);
+        rows.push_back(with_code ? QStringList{e.code, e.name} : QStringList{e.name});
+    list_->set_rows(rows);
     list_->setCurrentIndex(list_->findText(typed));
     list_->setEditText(typed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -16,10 +17,11 @@ class QLineEdit;
 namespace kavon {
 class connection;
 struct login_state;
-class refilling_combo;
 }
 
 namespace kavon::kit {
+
+class table_combo;
 
 // One record the change may pick: its code, the name the list shows, and
 // what the register says of it besides (a person's kind, its names).
@@ -58,6 +60,9 @@ struct code_change_declaration {
     QString code_mode_name, code_mode_text;
     QString name_mode_name, name_mode_text;
     QString list_name, list_caption;
+    // The headings of the list's two columns, the code's and the name's
+    // (empty: the names alone); the closed list shows the name.
+    QStringList list_headings{};
     QString old_code_name;
     QString new_code_name;
     // The box "with final documents" (empty: the screen has none).
@@ -130,7 +135,7 @@ private:
     QCheckBox* with_final_ = nullptr;
     QCheckBox* code_mode_ = nullptr;
     QCheckBox* name_mode_ = nullptr;
-    refilling_combo* list_ = nullptr;
+    table_combo* list_ = nullptr;
     QLineEdit* old_code_ = nullptr;
     QLineEdit* new_code_ = nullptr;
     QLineEdit* new_name_ = nullptr;
