@@ -1,7 +1,8 @@
 // The person cards' prints of 10,000 found persons, each to a PDF file:
 //   every column list, the description list, the phone list (three phone
 //   lines a person, read from the database among 3,000,000) and the
-//   address-label sheet, goal < 10 s a form.
+//   address-label sheet of both kinds, 38 forms, goal < 10 s a form: one
+//   figure a form, and the slowest.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_figures.h"
 #include "database/connection.h"
@@ -87,20 +90,27 @@ int main(int argc, char** argv)
             std::printf("%s: %.2f s%s\n", qPrintable(def.name), s, written ? "" : " (not written)");
             return written ? s : 1e9;
         };
-        double lists = 0;
+        // One figure a form: every column list, then the description,
+        // phone and label sheets of each kind.
+        std::vector<std::pair<QString, double>> timed;
         for (const bool natural : {true, false})
-            for (const person_list& list : person_lists(natural))
-                lists = std::max(lists, seconds(person_list_print_form(list), false));
-        double desc = 0, tel = 0, labels = 0;
-        for (const bool natural : {true, false}) {
-            desc = std::max(desc, seconds(person_sheet_print_form(natural, person_sheet::description), false));
-            tel = std::max(tel, seconds(person_sheet_print_form(natural, person_sheet::phones), true));
-            labels = std::max(labels, seconds(person_sheet_print_form(natural, person_sheet::labels), false));
+            for (const person_list& list : person_lists(natural)) {
+                const print_form_def def = person_list_print_form(list);
+                timed.emplace_back(def.name, seconds(def, false));
+            }
+        for (const bool natural : {true, false})
+            for (const person_sheet sheet : {person_sheet::description, person_sheet::phones, person_sheet::labels}) {
+                const print_form_def def = person_sheet_print_form(natural, sheet);
+                timed.emplace_back(def.name, seconds(def, sheet == person_sheet::phones));
+            }
+        double slowest = 0;
+        for (const auto& [name, s] : timed) {
+            slowest = std::max(slowest, s);
+            const QString what = QStringLiteral("%1, 10,000 persons to PDF").arg(name);
+            engine_under_goal(qPrintable(what), s, "s", 10, s < 1e9);
         }
-        engine_under_goal("slowest of the 32 column lists, 10,000 persons to PDF", lists, "s", 10, lists < 1e9);
-        engine_under_goal("slower description list, 10,000 persons to PDF", desc, "s", 10, desc < 1e9);
-        engine_under_goal("slower phone list, 10,000 persons with 30,000 lines to PDF", tel, "s", 10, tel < 1e9);
-        engine_under_goal("slower label sheet, 10,000 labels to PDF", labels, "s", 10, labels < 1e9);
+        engine_under_goal(qPrintable(QStringLiteral("slowest of the %1 forms, 10,000 persons to PDF").arg(timed.size())),
+                          slowest, "s", 10, slowest < 1e9);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         status = 1;
