@@ -166,7 +166,8 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM carbar_control")), 1);
     }
 
-    // The help button opens the help system on this screen's topic.
+    // The help button opens the help system on this screen's topic; the
+    // list shows the code beside the name under their headings.
     void help_opens_the_screen_topic_data()
     {
         QTest::addColumn<bool>("centres");
@@ -185,6 +186,12 @@ private slots:
             return nullptr;
         });
         kit::code_change_form form(code_change_of(centres ? centre() : project()), state);
+        // The list's two columns, the code's and the name's.
+        const QAbstractItemModel* listed = form.old_list()->model();
+        QCOMPARE(listed->headerData(0, Qt::Horizontal).toString(),
+                 centres ? QStringLiteral("كد مركز") : QStringLiteral("كد پروژه"));
+        QCOMPARE(listed->headerData(1, Qt::Horizontal).toString(),
+                 centres ? QStringLiteral("نام مركز") : QStringLiteral("نام پروژه"));
         auto* help = form.findChild<QPushButton*>(QStringLiteral("help"));
         QVERIFY(help);
         help->click();

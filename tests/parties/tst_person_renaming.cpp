@@ -14,6 +14,7 @@
 #include "parties/parties_usage.h"
 #include "kit/opener.h"
 #include "kit/change/code_change_form.h"
+#include "kit/widgets/table_combo.h"
 #include "parties/person_code_change.h"
 #include "parties/person_renaming.h"
 #include "services/login_state.h"
@@ -102,6 +103,14 @@ private slots:
         QVERIFY(form.choose(QStringLiteral("00012")));
         QVERIFY(!form.new_family()->isHidden());
         QCOMPARE(form.new_name()->maxLength(), 20);
+        // The list shows the code beside the name under their headings;
+        // the closed box shows the name.
+        auto* list = qobject_cast<kit::table_combo*>(form.old_list());
+        QVERIFY(list);
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), fa_text("سريال"));
+        QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), fa_text("نام"));
+        QCOMPARE(list->row(list->currentIndex()), (QStringList{QStringLiteral("00012"), fa_text("رضايي علي")}));
+        QCOMPARE(form.old_list()->currentText(), fa_text("رضايي علي"));
         form.new_code()->setText(QStringLiteral("45"));
         dialogues_.answer = 0;
         QVERIFY(!form.run());
