@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "database/connection.h"
@@ -122,8 +121,9 @@ code_change_form::code_change_form(const code_change_declaration& declaration, l
     auto* close = button(this, "Command2", QStringLiteral("خروج"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     // The context help of this screen, through the help system.
-    auto* help = button(this, "help", QString());
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    // The main window's help picture: the question mark (the style's own
+    // help icon draws as a cross here, read as a close button).
+    auto* help = button(this, "help", QStringLiteral("?"));
     help->setToolTip(QStringLiteral("راهنما"));
     connect(help, &QPushButton::clicked, this, [this] {
         open_form(QStringLiteral("help_system"), {{QStringLiteral("help_form_caption"), windowTitle()},
@@ -297,8 +297,26 @@ bool code_change_form::run()
         return false;
     }
     refill();
+    // The record stays chosen under its new code, so that a name change
+    // after it finds the record.
+    if (code_mode) {
+        const QString moved = decl_.normalise_code ? decl_.normalise_code(request.new_code, width_) : QString();
+        follow(moved.isEmpty() ? trim_blanks(request.new_code) : moved);
+    }
     show_notice(decl_.done_text);
     return true;
+}
+
+void code_change_form::follow(const QString& code)
+{
+    fill_with(code, true);
+    for (int i = 0; i < int(entries_.size()); ++i)
+        if (entries_[size_t(i)].code == code) {
+            chosen_ = entries_[size_t(i)];
+            list_->setCurrentIndex(i);
+            old_code_->setText(code);
+            return;
+        }
 }
 
 } // namespace kavon::kit

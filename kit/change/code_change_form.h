@@ -125,6 +125,7 @@ private:
     void refill();
     void fill_with(const QString& text, bool exact);
     void chose(int index);
+    void follow(const QString& code);
     QWidget* box_named(const QString& name) const;
 
     const code_change_declaration& decl_;

@@ -122,8 +122,14 @@ private slots:
         QCOMPARE(rows("SELECT serial FROM file_person ORDER BY serial"), (QStringList{"00020", "00045"}));
         QVERIFY(!form.run());
         QCOMPARE(dialogues_.shown.last(), renaming_texts::code_taken);
+        // The person stays chosen under the new code: a name change next
+        // finds it.
+        QCOMPARE(form.old_code()->text(), QStringLiteral("00045"));
         form.name_mode()->click();
         QVERIFY(!form.code_mode()->isChecked());
+        form.new_family()->setText(fa_text("رضوي"));
+        QVERIFY(form.run());
+        QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00045'"), QStringList{fa_text("علي|رضوي")});
     }
 
     // The list holds every module's person columns and the person's own
