@@ -75,7 +75,7 @@ struct shown_part {
         grid,      // `grid`, under `caption` when it has one
         row,       // `parts` side by side
         column,    // `parts` one under the other
-        tabs,      // a tab set `name`: one tab per part of `parts`, captioned by its `caption`
+        tabs,      // a tab set `name`: one tab per part of `parts`, captioned by its `caption` (a grid's the tab's alone)
         button,    // a button `name` of `caption` (its tool tip `tip`)
         check,     // a check box `name` of `caption`, shown and never changed by the user
         label,     // a label `name` of `caption`
@@ -85,6 +85,7 @@ struct shown_part {
         notes,     // a box of several lines `name`, right to left, read only
         cells,     // `parts` on a grid, each at its `row` and `column`; its captioned boxes `per_row` to a row
         captioned, // in a cells part: a caption (named `name`), the box of `fields` and the owner's widget `after`
+        mark,      // a button `name` of `caption` that shows a state (a document final ...), never pressed
     };
     kind what = kind::column;
     QString name{};
@@ -100,6 +101,8 @@ struct shown_part {
     bool hidden = false;           // made, never shown
     bool wraps = false;            // label: its text wraps
     bool plain = false;            // notes: in the editor's own direction
+    bool typed = false;            // notes, check: the user types or ticks it (the owner reads it)
+    int longest = 0;               // typed notes: the characters they take at the most; 0: any
     QString after{};               // captioned: the owner's widget beside the box (shown_view::placed)
     QString placeholder{};         // captioned: the box's own text (and tip) while it holds nothing
     bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing
@@ -123,6 +126,14 @@ struct shown_part {
     shown_part& kept_hidden()
     {
         hidden = true;
+        return *this;
+    }
+    // Notes the user types into (up to `most` characters), a check box the
+    // user ticks.
+    shown_part& user_typed(int most = 0)
+    {
+        typed = true;
+        longest = most;
         return *this;
     }
     shown_part& with_margins()
@@ -160,6 +171,9 @@ shown_part button_part(QString name, QString caption, QString tip = {});
 // A check box ticked, as a row is shown, where its `column` holds 1 (none: left to the owner).
 shown_part check_part(QString name, QString caption, QString column = {});
 shown_part label_part(QString name, QString text);
+// A mark pressed, as a row is shown, where its `column` holds neither 0 nor
+// nothing (none: left to the owner).
+shown_part mark_part(QString name, QString caption, QString column = {});
 shown_part placed_part(QString name);
 shown_part stretch_part();
 shown_part box_part(field_decl field);
@@ -167,6 +181,19 @@ shown_part box_part(field_decl field);
 shown_part notes_part(QString name, QString column = {}, std::function<QString(const QVariant& value)> how = {});
 shown_part cells_part(std::vector<shown_part> parts, int per_row = 1);
 shown_part captioned_part(field_decl box, QString label = {}, QString after = {});
+
+// How a view stands while it shows no document: the texts its boxes hold
+// then (a number's "0", the empty date ...; the others empty), and what
+// stays closed until a document shows: every box or every check box of the
+// view but those `kept_open`, and the widgets named in `closed` (boxes,
+// check boxes, notes, buttons, grids, the owner's widgets placed in it).
+struct shown_empty {
+    std::vector<std::pair<QString, QString>> texts{};
+    bool boxes_closed = false;
+    bool checks_closed = false;
+    QStringList kept_open{};
+    QStringList closed{};
+};
 
 class shown_view : public QWidget {
     Q_OBJECT
@@ -204,6 +231,11 @@ public:
     // Boxes, check boxes and notes of a column (or a computed text) from
     // `row`; the others left as they are.
     void show_row(const field_row& row);
+    // The view emptied, then `row` shown when `found`, else the texts of
+    // `empty`; what `empty` closes is open when `found`.
+    void show_found(bool found, const field_row& row);
+    // What the view shows while it holds no document (show_found).
+    shown_empty empty;
     // Grid `name` holds `rows`, a cell per column.
     void show_rows(const QString& name, const std::vector<field_row>& rows);
     // One cell as its column shows `row`.
@@ -211,6 +243,7 @@ public:
 
 private:
     QWidget* make(const shown_part& part, QWidget* parent);
+    QWidget* make_tab(const shown_part& part, QWidget* parent);
     QWidget* make_boxes(const shown_part& part, QWidget* parent);
     QLineEdit* make_box(const field_decl& f, QWidget* parent);
     QWidget* make_grid(const shown_grid& decl, const QString& title, QWidget* parent);
@@ -225,6 +258,7 @@ private:
     std::vector<QTabWidget*> tab_sets_;
     std::vector<QPlainTextEdit*> notes_;
     std::vector<std::pair<QCheckBox*, QString>> check_columns_;
+    std::vector<std::pair<QPushButton*, QString>> mark_columns_;
     std::vector<std::pair<QPlainTextEdit*, field_decl>> note_fields_;
 };
 

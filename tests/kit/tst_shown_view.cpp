@@ -146,6 +146,64 @@ private slots:
         QVERIFY(view.notes(QStringLiteral("mattach"))->toPlainText().isEmpty());
     }
 
+    // A view with no document shows its empty texts over emptied boxes and
+    // closes what its empty state names, every box or check but those kept
+    // open; a document shown fills the boxes again and opens them.
+    void empty_state_data()
+    {
+        QTest::addColumn<bool>("boxes_closed");
+        QTest::addColumn<bool>("checks_closed");
+        QTest::addColumn<QStringList>("kept_open");
+        QTest::addColumn<QStringList>("closed");
+        QTest::addColumn<QStringList>("closed_while_empty");   // of mserial, mname, mbatel, final, lines
+        QTest::newRow("named") << false << false << QStringList() << QStringList{"mserial", "final", "lines"}
+                               << QStringList{"mserial", "final", "lines"};
+        QTest::newRow("every box and check but the number") << true << true << QStringList{"mserial"} << QStringList()
+                                                             << QStringList{"mname", "mbatel"};
+        QTest::newRow("nothing") << false << false << QStringList() << QStringList() << QStringList();
+    }
+
+    void empty_state()
+    {
+        QFETCH(bool, boxes_closed);
+        QFETCH(bool, checks_closed);
+        QFETCH(QStringList, kept_open);
+        QFETCH(QStringList, closed);
+        QFETCH(QStringList, closed_while_empty);
+        shown_view view(QStringLiteral("view"));
+        view.build(column_part({box_part(shown_field(QStringLiteral("mserial"), {}, QStringLiteral("serial"))),
+                                box_part(shown_field(QStringLiteral("mname"), {}, QStringLiteral("name"))),
+                                check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
+                                button_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن")),
+                                grid_part({QStringLiteral("lines"), {shown_text(QStringLiteral("n"), QStringLiteral("N"))}})}));
+        view.empty = {{{QStringLiteral("mserial"), QStringLiteral("0")}}, boxes_closed, checks_closed, kept_open, closed};
+        const field_row row{{QStringLiteral("serial"), 7}, {QStringLiteral("name"), QStringLiteral("نام")}, {QStringLiteral("batel"), 1}};
+        const auto widget = [&view](const QString& name) -> QWidget* {
+            if (QWidget* b = view.box(name))
+                return b;
+            if (QWidget* c = view.check(name))
+                return c;
+            if (QWidget* b = view.button(name))
+                return b;
+            return view.grid(name);
+        };
+        view.show_found(true, row);
+        view.show_found(false, row);
+        QCOMPARE(view.box(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+        QVERIFY(view.box(QStringLiteral("mname"))->text().isEmpty());
+        QVERIFY(!view.check(QStringLiteral("mbatel"))->isChecked());
+        for (const QString& name : {QStringLiteral("mserial"), QStringLiteral("mname"), QStringLiteral("mbatel"),
+                                    QStringLiteral("final"), QStringLiteral("lines")})
+            QCOMPARE(widget(name)->isEnabled(), !closed_while_empty.contains(name));
+        view.show_found(true, row);
+        QCOMPARE(view.box(QStringLiteral("mserial"))->text(), QStringLiteral("7"));
+        QCOMPARE(view.box(QStringLiteral("mname"))->text(), QStringLiteral("نام"));
+        QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
+        for (const QString& name : {QStringLiteral("mserial"), QStringLiteral("mname"), QStringLiteral("mbatel"),
+                                    QStringLiteral("final"), QStringLiteral("lines")})
+            QVERIFY(widget(name)->isEnabled());
+    }
+
     // Tabs stand from the place asked, in their order; a grid's rows show
     // their cells, a tick as a check mark, only a listed column typed into.
     void tabs_and_grids()

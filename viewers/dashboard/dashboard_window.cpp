@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -77,6 +76,24 @@ kit::shown_part company_cells()
     cells.growing_row = 2;
     return cells;
 }
+
+// Where each sheet stands on its page, below the strip of the page's own
+// panels: over the whole room (the frame grid), in a quarter of it, in its
+// upper half or a half of the lower one, in the page's first third or the
+// rest; columns counted from the right.
+enum class spot { below, quarter, wide_top, half_bottom, third, rest };
+struct sheet_place {
+    const char* grid;
+    spot where;
+    int column = 0;
+    int row = 0;
+};
+const sheet_place sheet_places[] = {
+    {"SSDBGrid8", spot::below},         {"SSDBGrid1", spot::quarter, 0, 0}, {"SSDBGrid10", spot::quarter, 1, 0},
+    {"SSDBGrid2", spot::quarter, 0, 1}, {"SSDBGrid3", spot::quarter, 1, 1}, {"SSDBGrid7", spot::quarter, 0, 0},
+    {"SSDBGrid9", spot::quarter, 1, 0}, {"SSDBGrid5", spot::quarter, 0, 1}, {"SSDBGrid6", spot::quarter, 1, 1},
+    {"SSDBGrid11", spot::wide_top},     {"SSDBGrid12", spot::half_bottom, 0}, {"SSDBGrid13", spot::half_bottom, 1},
+    {"SSDBGrid4", spot::third},         {"SSDBGrid14", spot::rest}};
 
 kit::report_decl declare_dashboard()
 {
@@ -458,34 +475,24 @@ void dashboard_window::lay_out_pages()
     const int greeting_width = std::clamp(greeting.width() + 2 * gap, 340, std::max(340, w - company_width - 3 * gap));
     const int strip_height = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
     const int area = h - strip_height;
-    const int half_w = (w - gap) / 2, half_h = (area - gap) / 2;
-    const auto quad = [&](const QString& name, int col, int row) {
-        place(sheet_panel(name), col * (half_w + gap), strip_height + row * (half_h + gap), half_w, half_h);
-    };
+    const int half_w = (w - gap) / 2, half_h = (area - gap) / 2, third = (w - gap) / 3;
     place(company_panel_, 0, 0, company_width, strip_height - gap);
     place(label13_, company_width + gap - 7, 5, greeting_width, strip_height - 2 * gap);
     place(label7_, company_width + gap, 0, greeting_width, strip_height - 2 * gap);
-    place(sheet_panel(QStringLiteral("SSDBGrid8")), 0, strip_height, w, area);
-    quad(QStringLiteral("SSDBGrid1"), 0, 0);
-    quad(QStringLiteral("SSDBGrid10"), 1, 0);
-    quad(QStringLiteral("SSDBGrid2"), 0, 1);
-    quad(QStringLiteral("SSDBGrid3"), 1, 1);
-
     place(totals_panel_, 0, 0, 520, strip_height - gap);
-    quad(QStringLiteral("SSDBGrid7"), 0, 0);
-    quad(QStringLiteral("SSDBGrid9"), 1, 0);
-    quad(QStringLiteral("SSDBGrid5"), 0, 1);
-    quad(QStringLiteral("SSDBGrid6"), 1, 1);
-
     place(production_panel_, 0, 0, 420, strip_height - gap);
-    place(sheet_panel(QStringLiteral("SSDBGrid11")), 0, strip_height, w, half_h);
-    place(sheet_panel(QStringLiteral("SSDBGrid12")), 0, strip_height + half_h + gap, half_w, half_h);
-    place(sheet_panel(QStringLiteral("SSDBGrid13")), half_w + gap, strip_height + half_h + gap, half_w, half_h);
-
-    const int third = (w - gap) / 3;
-    place(sheet_panel(QStringLiteral("SSDBGrid4")), 0, 0, third, h);
-    place(sheet_panel(QStringLiteral("SSDBGrid14")), third + gap, 0, w - third - gap, h);
     mhelp_->setGeometry(0, 0, w, h);
+    for (const sheet_place& s : sheet_places) {
+        const QRect r = s.where == spot::below         ? QRect(0, strip_height, w, area)
+                        : s.where == spot::quarter     ? QRect(s.column * (half_w + gap), strip_height + s.row * (half_h + gap),
+                                                               half_w, half_h)
+                        : s.where == spot::wide_top    ? QRect(0, strip_height, w, half_h)
+                        : s.where == spot::half_bottom ? QRect(s.column * (half_w + gap), strip_height + half_h + gap,
+                                                               half_w, half_h)
+                        : s.where == spot::third       ? QRect(0, 0, third, h)
+                                                       : QRect(third + gap, 0, w - third - gap, h);
+        place(sheet_panel(QString::fromLatin1(s.grid)), r.x(), r.y(), r.width(), r.height());
+    }
 
     recorded_.clear();
     for (const kit::report_sheet& s : dashboard_declaration().sheets) {

@@ -1,7 +1,4 @@
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +6,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/widgets/choice_grid.h"
@@ -290,7 +286,7 @@ std::vector<kit::shown_part> tabs_of(int kind)
 } // namespace
 
 treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& variant)
-    : kit::shown_view(QStringLiteral("treasury_panel")), window_(window), variant_(variant)
+    : viewer_part(QStringLiteral("treasury_panel")), window_(window), variant_(variant)
 {
     const int kind = variant.no_sanad;
     placed = [this](const QString& name) -> QWidget* {
@@ -303,6 +299,14 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
     build_tabs(tabs_of(kind), window.inner_tabs());
     window.inner_tabs()->setCurrentIndex(0);
     final_ = button(QStringLiteral("final"));   // shown, no action here
+    // The empty state: every box but the document's number closed, the
+    // marks, the final mark and the grids too.
+    empty = {{{QStringLiteral("mserial"), QStringLiteral("0")}, {QStringLiteral("MDATE"), empty_date_text}},
+             true,
+             true,
+             {QStringLiteral("mserial")},
+             {QStringLiteral("final"), QStringLiteral("SSDBGrid1"), QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5"),
+              QStringLiteral("SSDBGrid7"), QStringLiteral("SSDBGrid8")}};
     for (const char* name : {"SSDBGrid4", "SSDBGrid5", "SSDBGrid7", "SSDBGrid8"})
         if (QTableWidget* g = grid(QString::fromLatin1(name))) {
             g->setEnabled(false);
@@ -378,10 +382,9 @@ void treasury_panel::show_document()
     picture("image_nameh", QStyle::SP_MediaVolume);
     picture("attach", QStyle::SP_FileDialogContentsView);
 
-    clear();
     const kit::field_row& h = doc.header;
+    show_found(doc.found, h);
     if (doc.found) {
-        show_row(h);
         if (!variant_.flags_by_right) {
             green->setChecked(ticked(h, "control_green"));
             red->setChecked(ticked(h, "control_red"));
@@ -392,21 +395,11 @@ void treasury_panel::show_document()
             check(QStringLiteral("mreturn"))->setChecked(returned);
             check(QStringLiteral("mvosol"))->setChecked(!returned && ticked(h, "vosol"));
         }
-    } else {
-        box(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
-        box(QStringLiteral("MDATE"))->setText(empty_date_text);
     }
-    // The empty state: every box but the document's number closed.
-    for (QLineEdit* b : boxes())
-        b->setEnabled(doc.found || b->objectName() == QLatin1String("mserial"));
-    for (QCheckBox* c : checks())
-        c->setEnabled(doc.found);
-    final_->setEnabled(doc.found);
     show_links(doc.found);
 
     if (!cheques_)
         return;
-    cheques_->setEnabled(doc.found);
     cheques_->setRowCount(0);
     history_->setRowCount(0);
     const std::vector<kit::field_row>& lines = doc.found ? doc.lines : std::vector<kit::field_row>{};
@@ -427,10 +420,8 @@ void treasury_panel::show_document()
 // party's (1), each row with its cheque number first.
 void treasury_panel::show_links(bool found)
 {
-    for (QTableWidget* g : invoices_) {
+    for (QTableWidget* g : invoices_)
         g->setRowCount(0);
-        g->setEnabled(found);
-    }
     if (!found)
         return;
     const auto it = window_.document().rows.find(QStringLiteral("links"));
