@@ -197,9 +197,9 @@ void voucher_panel::show_document()
             grid_->setColumnHidden(c, true);
     grid_->setColumnHidden(col_gharar, true);
     grid_->setColumnHidden(col_check_number, true);
-    for (const shown_column& s : columns_shown_by(setup)) {
-        grid_->setColumnHidden(s.column, false);
-        grid_->setColumnWidth(s.column, s.width);
+    for (const auto& [column, width] : columns_shown_by(setup)) {
+        grid_->setColumnHidden(column, false);
+        grid_->setColumnWidth(column, width);
     }
     codes_ = true;
     toggle_codes();   // names mode

@@ -346,19 +346,6 @@ void trade_panel::fill_lines()
     filling_ = false;
 }
 
-void trade_panel::fill_additions()
-{
-    if (!additions_)
-        return;
-    additions_->setRowCount(int(additions_rows_.size()));
-    for (int r = 0; r < int(additions_rows_.size()); ++r)
-        for (int c = 0; c < int(std::size(addition_fields)); ++c) {
-            const QVariant v = additions_rows_[size_t(r)].value(QString::fromLatin1(addition_fields[c]));
-            additions_->setItem(r, c, new QTableWidgetItem(c == 0 ? format_value(v, QStringLiteral("###,###,###"))
-                                                                  : v.toString().trimmed()));
-        }
-}
-
 void trade_panel::show_totals()
 {
     const auto set = [this](const char* name, const QString& text, std::optional<bool> red = std::nullopt) {
@@ -405,7 +392,8 @@ void trade_panel::recalculate()
         report_db_error(e);
     }
     fill_lines();
-    fill_additions();
+    if (additions_)
+        show_rows(additions_->objectName(), additions_rows_);
     show_totals();
 }
 

@@ -118,7 +118,6 @@ protected:
 private:
     void fill_lines();
     void fill_line(int row);
-    void fill_additions();
     void show_totals();
     sales_header header_of() const;
 
