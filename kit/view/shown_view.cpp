@@ -299,6 +299,7 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
     case kind::check: {
         auto* c = new QCheckBox(part.caption, parent ? parent : this);
         c->setObjectName(part.name);
+        c->setToolTip(part.tip);
         if (!part.typed) {
             c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
             c->setFocusPolicy(Qt::NoFocus);

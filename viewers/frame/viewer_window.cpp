@@ -70,43 +70,31 @@ void viewer_window::build()
     own_ = new QVBoxLayout(entry);
     inner_ = new QTabWidget;
     inner_->setObjectName(QStringLiteral("SSTab2"));
-    for (const viewer_link& l : decl_.links) {
-        auto* b = kit::named_button(nullptr, l.button, l.caption);
-        connect(b, &QPushButton::clicked, this, [this, name = l.button] { follow_link(name); });
-        links_.emplace_back(l.button, b);
-    }
+    // The links and the flags in a row below the viewer's part, but those
+    // the part places itself.
+    std::vector<kit::shown_part> loose;
+    for (const viewer_link& l : decl_.links)
+        loose.push_back(kit::button_part(l.button, l.caption));
     for (const viewer_flag& f : decl_.flags) {
-        auto* box = new QCheckBox(f.caption);
-        box->setObjectName(f.box);
-        box->setToolTip(f.tip);
+        loose.push_back(kit::check_part(f.box, f.caption).user_typed());
+        loose.back().tip = f.tip;
+    }
+    loose.push_back(kit::stretch_part());
+    loose_ = new kit::shown_view(QStringLiteral("links"));
+    loose_->build(kit::row_part(std::move(loose)));
+    for (const viewer_link& l : decl_.links)
+        connect(link_button(l.button), &QPushButton::clicked, this, [this, name = l.button] { follow_link(name); });
+    for (const viewer_flag& f : decl_.flags)
         // The user's click alone corrects: filling the box at load does not.
-        connect(box, &QCheckBox::clicked, this, [this, box, name = f.box] {
+        connect(flag_box(f.box), &QCheckBox::clicked, this, [this, name = f.box] {
             for (const viewer_flag& g : decl_.flags)
                 if (g.box == name)
-                    correct_flag(g, box);
+                    correct_flag(g, flag_box(name));
         });
-        flags_.emplace_back(f.box, box);
-    }
     if (decl_.parts)
         own_->addWidget(part_ = decl_.parts(*this), decl_.part_share);
-    // The links and flags the viewer did not place go in a row below its part.
-    auto* row = new QHBoxLayout;
-    bool any = false;
-    for (const auto& [name, b] : links_)
-        if (!b->parentWidget()) {
-            row->addWidget(b);
-            any = true;
-        }
-    for (const auto& [name, b] : flags_)
-        if (!b->parentWidget()) {
-            row->addWidget(b);
-            any = true;
-        }
-    row->addStretch(1);
-    if (any)
-        own_->addLayout(row);
-    else
-        delete row;
+    own_->addWidget(loose_);
+    loose_->setVisible(!loose_->findChildren<QAbstractButton*>().isEmpty());
     own_->addWidget(inner_, 1);
     tabs_->addTab(entry, entry_tab);
 
@@ -311,26 +299,14 @@ void viewer_window::set_layout_grid(int file, QTableView* grid)
     layout_grids_[size_t(file)] = grid;
 }
 
-QPushButton* viewer_window::link_button(const QString& name) const
-{
-    for (const auto& [n, b] : links_)
-        if (n == name)
-            return b;
-    return nullptr;
-}
+QPushButton* viewer_window::link_button(const QString& name) const { return loose_->button(name); }
 
 kit::page_set_panel* viewer_window::page_tab(int index) const
 {
     return index >= 0 && index < int(page_tabs_.size()) ? page_tabs_[size_t(index)].panel : nullptr;
 }
 
-QCheckBox* viewer_window::flag_box(const QString& name) const
-{
-    for (const auto& [n, b] : flags_)
-        if (n == name)
-            return b;
-    return nullptr;
-}
+QCheckBox* viewer_window::flag_box(const QString& name) const { return loose_->check(name); }
 
 void viewer_window::correct_flag(const viewer_flag& flag, QCheckBox* box)
 {

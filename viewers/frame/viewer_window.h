@@ -131,8 +131,7 @@ private:
     QTableWidget* history_ = nullptr;
     QWidget* referrals_page_ = nullptr;
     documents::referral_lines_grid* referrals_ = nullptr;
-    std::vector<std::pair<QString, QPushButton*>> links_;
-    std::vector<std::pair<QString, QCheckBox*>> flags_;
+    kit::shown_view* loose_ = nullptr;   // the links and flags, declared
     bool activated_ = false;
     std::vector<QTableView*> layout_grids_;   // by layout file
     int current_line_ = -1;
