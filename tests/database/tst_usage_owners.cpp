@@ -76,6 +76,34 @@ private slots:
         QCOMPARE(QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex().left(16), hash);
     }
 
+    // A change of a centre's or a project's code moves its uses through the
+    // same tables in the same order as when database/ listed them all
+    // itself, the owners' tables among them.
+    void rewrites_keep_their_order_data()
+    {
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("hash");
+        QTest::newRow("centre") << QStringLiteral("centre") << 38 << QByteArray("f82817766d2c2be5");
+        QTest::newRow("project") << QStringLiteral("project") << 39 << QByteArray("4a0b5d1b169ec534");
+    }
+
+    void rewrites_keep_their_order()
+    {
+        QFETCH(QString, domain);
+        QFETCH(int, count);
+        QFETCH(QByteArray, hash);
+        QStringList lines;
+        for (const rewrite_place& p : usage_registry::domain(domain).rewrites()) {
+            QStringList scope;
+            for (const auto& [c, v] : p.conditions)
+                scope << c + u'=' + v.toString();
+            lines << QStringList{p.table, p.column, scope.join(u',')}.join(u'|');
+        }
+        QCOMPARE(int(lines.size()), count);
+        QCOMPARE(QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex().left(16), hash);
+    }
+
     void domains_in_their_order()
     {
         QCOMPARE(usage_registry::domains(),
