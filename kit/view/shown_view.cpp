@@ -1,6 +1,7 @@
 #include "kit/view/shown_view.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -137,6 +138,13 @@ shown_part mark_part(QString name, QString caption, QString column)
 {
     shown_part p = check_part(std::move(name), std::move(caption), std::move(column));
     p.what = shown_part::kind::mark;
+    return p;
+}
+
+shown_part choice_part(QString name, QStringList values)
+{
+    shown_part p = part_of(shown_part::kind::choice, std::move(name), {});
+    p.values = std::move(values);
     return p;
 }
 
@@ -295,6 +303,16 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         if (!part.fields.empty())
             mark_columns_.emplace_back(b, part.fields.front().column);
         return b;
+    }
+    case kind::choice: {
+        auto* c = new QComboBox(parent ? parent : this);
+        c->setObjectName(part.name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);   // a typed name is checked by the owner, never added
+        c->addItems(part.values);
+        c->setCurrentIndex(-1);
+        choices_.push_back(c);
+        return c;
     }
     case kind::check: {
         auto* c = new QCheckBox(part.caption, parent ? parent : this);
@@ -477,6 +495,7 @@ QCheckBox* shown_view::check(const QString& name) const { return named(checks_, 
 QTableWidget* shown_view::grid(const QString& name) const { return named(grids_, name); }
 QPushButton* shown_view::button(const QString& name) const { return named(buttons_, name); }
 QTabWidget* shown_view::tab_set(const QString& name) const { return named(tab_sets_, name); }
+QComboBox* shown_view::choice(const QString& name) const { return named(choices_, name); }
 QPlainTextEdit* shown_view::notes(const QString& name) const { return named(notes_, name); }
 
 const field_decl* shown_view::field(const QString& box) const
@@ -591,8 +610,17 @@ void shown_view::show_rows(const QString& name, const std::vector<field_row>& ro
     g->setRowCount(0);
     g->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(decl->columns.size()); ++c)
-            g->setItem(r, c, cell(decl->columns[size_t(c)], rows[size_t(r)]));
+        for (int c = 0; c < int(decl->columns.size()); ++c) {
+            const shown_column& column = decl->columns[size_t(c)];
+            g->setItem(r, c, cell(column, rows[size_t(r)]));
+            if (column.button.isEmpty())
+                continue;
+            auto* b = new QPushButton(column.button, g);
+            b->setObjectName(column.field);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [this, name, r] { emit cell_pressed(name, r); });
+            g->setCellWidget(r, c, b);
+        }
 }
 
 } // namespace kavon::kit

@@ -16,6 +16,7 @@
 #include "kit/grid/column_groups.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,6 +50,9 @@ struct shown_column {
     // filter); unset: the grid's own editor.
     std::function<void(QLineEdit* editor)> editor_filter{};
     bool keeps_value = false;    // the cell keeps the value itself under Qt::UserRole
+    // The cell holds a button of this text, named after the field; pressing
+    // it says so (shown_view::cell_pressed). Empty: none.
+    QString button{};
     Qt::Alignment alignment{};   // the text's alignment; none: the grid's own
 };
 // A column of a row's text, and of a computed text.
@@ -86,6 +90,7 @@ struct shown_part {
         cells,     // `parts` on a grid, each at its `row` and `column`; its captioned boxes `per_row` to a row
         captioned, // in a cells part: a caption (named `name`), the box of `fields` and the owner's widget `after`
         mark,      // a button `name` of `caption` that shows a state (a document final ...), never pressed
+        choice,    // a list `name` of `values` (the owner's when none) the user picks from or types a name into
     };
     kind what = kind::column;
     QString name{};
@@ -104,6 +109,7 @@ struct shown_part {
     bool typed = false;            // notes, check: the user types or ticks it (the owner reads it)
     int longest = 0;               // typed notes: the characters they take at the most; 0: any
     QString after{};               // captioned: the owner's widget beside the box (shown_view::placed)
+    QStringList values{};          // choice: its entries
     QString placeholder{};         // captioned: the box's own text (and tip) while it holds nothing
     bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing
     int row = 0;                   // in a cells part: its row and column, and the columns it spans
@@ -174,6 +180,8 @@ shown_part label_part(QString name, QString text);
 // A mark pressed, as a row is shown, where its `column` holds neither 0 nor
 // nothing (none: left to the owner).
 shown_part mark_part(QString name, QString caption, QString column = {});
+// A list of `values` the user picks from, none picked at first.
+shown_part choice_part(QString name, QStringList values = {});
 shown_part placed_part(QString name);
 shown_part stretch_part();
 shown_part box_part(field_decl field);
@@ -216,6 +224,7 @@ public:
     QPushButton* button(const QString& name) const;
     QPlainTextEdit* notes(const QString& name) const;
     QTabWidget* tab_set(const QString& name) const;
+    QComboBox* choice(const QString& name) const;
     const field_decl* field(const QString& box) const;
     const shown_grid* grid_decl(const QString& name) const;
 
@@ -241,6 +250,10 @@ public:
     // One cell as its column shows `row`.
     static QTableWidgetItem* cell(const shown_column& column, const field_row& row);
 
+signals:
+    // The button of row `row` of grid `grid` was pressed.
+    void cell_pressed(const QString& grid, int row);
+
 private:
     QWidget* make(const shown_part& part, QWidget* parent);
     QWidget* make_tab(const shown_part& part, QWidget* parent);
@@ -256,6 +269,7 @@ private:
     std::vector<shown_grid> grid_decls_;
     std::vector<QPushButton*> buttons_;
     std::vector<QTabWidget*> tab_sets_;
+    std::vector<QComboBox*> choices_;
     std::vector<QPlainTextEdit*> notes_;
     std::vector<std::pair<QCheckBox*, QString>> check_columns_;
     std::vector<std::pair<QPushButton*, QString>> mark_columns_;

@@ -146,6 +146,75 @@ private slots:
         QVERIFY(view.notes(QStringLiteral("mattach"))->toPlainText().isEmpty());
     }
 
+    // A mark shows a state of the row, never pressed by the user: pressed
+    // where its column holds neither 0 nor nothing, released by clearing.
+    void marks_from_a_row_data()
+    {
+        QTest::addColumn<QVariant>("final");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("text 1 with blanks") << QVariant(QStringLiteral(" 1 ")) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("text 0") << QVariant(QStringLiteral("0 ")) << false;
+        QTest::newRow("nothing") << QVariant() << false;
+    }
+
+    void marks_from_a_row()
+    {
+        QFETCH(QVariant, final);
+        QFETCH(bool, pressed);
+        shown_view view(QStringLiteral("view"));
+        view.build(column_part({mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final"))}));
+        QPushButton* mark = view.button(QStringLiteral("final"));
+        QVERIFY(mark->isCheckable());
+        QVERIFY(mark->testAttribute(Qt::WA_TransparentForMouseEvents));
+        view.show_row({{QStringLiteral("final"), final}});
+        QCOMPARE(mark->isChecked(), pressed);
+        view.clear();
+        QVERIFY(!mark->isChecked());
+    }
+
+    // A grid alone on a tab is the tab's page, under the tab's caption
+    // only; notes and check boxes the user types and ticks take the typing.
+    void a_grid_tab_and_typed_parts()
+    {
+        QTabWidget tabs;
+        shown_view view(QStringLiteral("view"));
+        view.build_tabs({grid_part({QStringLiteral("history"), {shown_text(QStringLiteral("n"), QStringLiteral("N"))}})
+                             .titled(QStringLiteral("ثبت ")),
+                         column_part({notes_part(QStringLiteral("answer")).user_typed(12),
+                                      check_part(QStringLiteral("ok"), QStringLiteral("تاييد")).user_typed()})
+                             .titled(QStringLiteral("تاييد سند"))},
+                        &tabs);
+        QCOMPARE(tabs.widget(0), static_cast<QWidget*>(view.grid(QStringLiteral("history"))));
+        QCOMPARE(tabs.tabText(0), QStringLiteral("ثبت "));
+        QVERIFY(!view.notes(QStringLiteral("answer"))->isReadOnly());
+        view.notes(QStringLiteral("answer"))->setPlainText(QStringLiteral("123456789012345"));
+        QCOMPARE(view.notes(QStringLiteral("answer"))->toPlainText(), QStringLiteral("123456789012"));
+        QVERIFY(!view.check(QStringLiteral("ok"))->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(view.check(QStringLiteral("ok"))->focusPolicy() != Qt::NoFocus);
+    }
+
+    // A button column puts a button of its text in each row; pressing one
+    // says its grid and row.
+    void a_button_in_each_row()
+    {
+        shown_view view(QStringLiteral("view"));
+        shown_column open{QStringLiteral("sanad_click"), QString()};
+        open.button = QStringLiteral("...");
+        view.build(column_part({grid_part({QStringLiteral("states"), {shown_text(QStringLiteral("n"), QStringLiteral("N")), open}})}));
+        QStringList pressed;
+        connect(&view, &shown_view::cell_pressed, &view,
+                [&pressed](const QString& grid, int row) { pressed << grid + u':' + QString::number(row); });
+        view.show_rows(QStringLiteral("states"), {{{QStringLiteral("n"), 1}}, {{QStringLiteral("n"), 2}}});
+        auto* second = qobject_cast<QPushButton*>(view.grid(QStringLiteral("states"))->cellWidget(1, 1));
+        QVERIFY(second);
+        QCOMPARE(second->objectName(), QStringLiteral("sanad_click"));
+        QCOMPARE(second->text(), QStringLiteral("..."));
+        second->click();
+        QCOMPARE(pressed, QStringList{QStringLiteral("states:1")});
+    }
+
     // A view with no document shows its empty texts over emptied boxes and
     // closes what its empty state names, every box or check but those kept
     // open; a document shown fills the boxes again and opens them.

@@ -51,19 +51,11 @@ report_column amount(const QString& name, const QString& caption)
     return {name, caption, report_shows::amount};
 }
 
-// A panel of the window declared over the kit's view, holding the window's
-// own controls (`placed`, found by their names).
-kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::shown_part& top, const std::vector<QWidget*>& placed)
+// A panel of the window's page declared over the kit's view.
+kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::shown_part& top)
 {
     auto* view = new kit::shown_view(name, page);
-    view->placed = [&placed](const QString& wanted) -> QWidget* {
-        for (QWidget* w : placed)
-            if (w->objectName() == wanted)
-                return w;
-        return nullptr;
-    };
     view->build(top);
-    view->placed = nullptr;
     return view;
 }
 
@@ -71,7 +63,7 @@ kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::
 kit::shown_part company_cells()
 {
     kit::shown_part cells = kit::cells_part({kit::label_part(QStringLiteral("Label1"), QStringLiteral("نام شركت")).at(0, 0),
-                                             kit::placed_part(QStringLiteral("list_company")).at(1, 0)})
+                                             kit::choice_part(QStringLiteral("list_company")).at(1, 0)})
                                 .with_margins();
     cells.growing_row = 2;
     return cells;
@@ -192,14 +184,10 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
         sheet_grid(s.grid)->viewport()->installEventFilter(this);
 
     // --- financial information
-    list_company_ = new QComboBox;
-    list_company_->setObjectName(QStringLiteral("list_company"));
-    list_company_->setEditable(true);
-    list_company_->setInsertPolicy(QComboBox::NoInsert);
-    list_company_->installEventFilter(this);
+    kit::shown_view* company = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0], company_cells());
+    company_panel_ = company;
+    list_company_ = company->choice(QStringLiteral("list_company"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
-    company_panel_ = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0],
-                              company_cells(), {list_company_});
 
     label13_ = new QLabel(pages_[0]);
     label13_->setObjectName(QStringLiteral("Label13"));
@@ -233,33 +221,26 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
             totals.push_back(box.at(r, c + 1));
         }
     }
-    auto* totals_view = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins(), {});
+    auto* totals_view = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins());
     totals_panel_ = totals_view;
     for (QLineEdit* box : totals_view->boxes())
         totals_.insert(box->objectName(), box);
 
     // --- manufacturing and production: titles only, the figures stay at zero
-    tolid_list_ = new QComboBox;
-    tolid_list_->setObjectName(QStringLiteral("tolid_list"));
-    tolid_list_->setEditable(true);
-    tolid_list_->setInsertPolicy(QComboBox::NoInsert);
-    tolid_list_->installEventFilter(this);
-    mmonth_ = new QComboBox;
-    mmonth_->setObjectName(QStringLiteral("mmonth"));
-    mmonth_->setEditable(true);
-    mmonth_->addItems(month_names());
-    mmonth_->setCurrentIndex(-1);
-    mmonth_->installEventFilter(this);
-    amroz2_ = new QCheckBox(QStringLiteral("توليد امروز"));
-    amroz2_->setObjectName(QStringLiteral("amroz2"));
-    production_panel_ = dashboard_panel({}, pages_[2],
-                                 kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
-                                                  kit::placed_part(QStringLiteral("tolid_list")).at(0, 1),
-                                                  kit::label_part(QStringLiteral("Label4"), QStringLiteral("ماه")).at(1, 0),
-                                                  kit::placed_part(QStringLiteral("mmonth")).at(1, 1),
-                                                  kit::placed_part(QStringLiteral("amroz2")).at(2, 1)})
-                                     .with_margins(),
-                                 {tolid_list_, mmonth_, amroz2_});
+    kit::shown_view* production =
+        dashboard_panel({}, pages_[2],
+                        kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
+                                         kit::choice_part(QStringLiteral("tolid_list")).at(0, 1),
+                                         kit::label_part(QStringLiteral("Label4"), QStringLiteral("ماه")).at(1, 0),
+                                         kit::choice_part(QStringLiteral("mmonth"), month_names()).at(1, 1),
+                                         kit::check_part(QStringLiteral("amroz2"), QStringLiteral("توليد امروز")).user_typed().at(2, 1)})
+                            .with_margins());
+    production_panel_ = production;
+    tolid_list_ = production->choice(QStringLiteral("tolid_list"));
+    mmonth_ = production->choice(QStringLiteral("mmonth"));
+    amroz2_ = production->check(QStringLiteral("amroz2"));
+    for (QComboBox* box : {list_company_, tolid_list_, mmonth_})
+        box->installEventFilter(this);
     {
         const int fiscal_year = state_.current_fiscal_year.trimmed().toInt();
         std::vector<QVariantList> summary;

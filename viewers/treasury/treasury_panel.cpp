@@ -198,7 +198,8 @@ kit::shown_part history_page()
                        column("ruved_bank", "صورتحساب بانك"),
                        kit::shown_computed(QStringLiteral("hasab"), QStringLiteral("سند"),
                         [](const kit::field_row& h) { return number_or_empty(h.value(QStringLiteral("hasab"))); }),
-                       {QStringLiteral("open"), QString()}}};
+                       {QStringLiteral("sanad_click"), QString()}}};
+    g.columns.back().button = QStringLiteral("...");   // the state's voucher
     g.stretch = true;
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins();
 }
@@ -326,6 +327,10 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
         history_->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Fixed);
         history_->setColumnWidth(5, 40);
         window_.set_layout_grid(1, history_);
+        connect(this, &kit::shown_view::cell_pressed, this, [this](const QString& grid, int row) {
+            if (grid == history_->objectName())
+                open_voucher(row);
+        });
     }
 
     // How the boxes stand: the numbers centred, the paying-in form's number
@@ -458,14 +463,8 @@ void treasury_panel::show_history(int row)
         return;
     const QString cheque = doc.lines[size_t(row)].value(QStringLiteral("check_hasab")).toString();
     const auto rows = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial, cheque);
-    show_rows(history_->objectName(), rows);
-    for (int r = 0; r < int(rows.size()); ++r) {
-        auto* open = new QPushButton(QStringLiteral("..."), history_);
-        open->setObjectName(QStringLiteral("sanad_click"));
-        connect(open, &QPushButton::clicked, this, [this, r] { open_voucher(r); });
-        history_->setCellWidget(r, 5, open);
-    }
     history_rows_ = rows;
+    show_rows(history_->objectName(), rows);
 }
 
 bool treasury_panel::open_voucher(int row)
