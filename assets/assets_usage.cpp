@@ -1,5 +1,7 @@
 #include "assets/assets_usage.h"
 
+#include <tuple>
+
 #include "database/asset_types.h"
 #include "database/store/usage_registry.h"
 
@@ -31,6 +33,15 @@ void register_assets_usage()
                  [](const QString& code) { return QVariant(qlonglong(label_number(code))); }, position += 10});
     for (const char* table : {"amval_asset", "amval_situation"})
         store::usage_registry::contribute_rewrite(domain, {QString::fromLatin1(table), label, {}, {}, position += 10});
+    // A change of a centre's or a project's code moves the cards', the
+    // placements' and the value rows', after the contracts'.
+    for (const auto& [code_domain, column, first] :
+         {std::tuple{"centre", "center", 213}, std::tuple{"project", "projeh", 233}}) {
+        int at = first;
+        for (const char* table : {"amval_sanad", "amval_situation", "amval_asset"})
+            store::usage_registry::contribute_rewrite(QString::fromLatin1(code_domain),
+                                                      {QString::fromLatin1(table), QString::fromLatin1(column), {}, {}, at++});
+    }
 }
 
 } // namespace kavon::assets

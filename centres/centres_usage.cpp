@@ -18,6 +18,12 @@ void register_centre_usage()
         store::usage_at(214, QStringLiteral("projeh_collection"), QStringLiteral("projeh"),
                         QStringLiteral(" كد پروژه در مجموع پروژه داراي گردش ميباشد ... كد مجموعه "),
                         QStringLiteral("company"), QStringLiteral("serial")));
+    // A change of code moves the collections' members, after the
+    // secretary's day book.
+    store::usage_registry::contribute_rewrite(QStringLiteral("centre"),
+                                              {QStringLiteral("center_collection"), QStringLiteral("center"), {}, {}, 15});
+    store::usage_registry::contribute_rewrite(QStringLiteral("project"),
+                                              {QStringLiteral("projeh_collection"), QStringLiteral("projeh"), {}, {}, 45});
 }
 
 } // namespace kavon::centres

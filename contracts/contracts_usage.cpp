@@ -45,6 +45,10 @@ void register_contract_usage()
                                                 QStringLiteral(" كاربر در قراردادها داراي گردش ميباشد ")));
     code_place(QStringLiteral("centre"), QStringLiteral("center"), QStringLiteral(" كد مركز"), 205);
     code_place(QStringLiteral("project"), QStringLiteral("projeh"), QStringLiteral(" كد پروژه"), 215);
+    // A change of code moves the contracts' centre and project, after the
+    // letters'.
+    store::usage_registry::contribute_rewrite(QStringLiteral("centre"), {contracts_table, QStringLiteral("center"), {}, {}, 212});
+    store::usage_registry::contribute_rewrite(QStringLiteral("project"), {contracts_table, QStringLiteral("projeh"), {}, {}, 232});
     // The contract's party, after the secretariat's correspondents, on both
     // person screens.
     const usage_place party = store::usage_at(

@@ -140,6 +140,12 @@ void register_secretariat_usage()
     // own places, the 21st of the project's.
     code_places(QStringLiteral("centre"), QStringLiteral("center"), QStringLiteral(" كد مركز"), 201);
     code_places(QStringLiteral("project"), QStringLiteral("projeh"), QStringLiteral(" كد پروژه"), 211);
+    // A change of code moves the letters' centre and project, after the
+    // purchase requests.
+    store::usage_registry::contribute_rewrite(QStringLiteral("centre"),
+                                              {QStringLiteral("kavon_sanad"), QStringLiteral("center"), {}, {}, 211});
+    store::usage_registry::contribute_rewrite(QStringLiteral("project"),
+                                              {QStringLiteral("kavon_sanad"), QStringLiteral("projeh"), {}, {}, 231});
     person_places(QStringLiteral("person"));
     person_places(QStringLiteral("person_legal"));
     user_name_places();

@@ -571,8 +571,11 @@ usage_registry contract_domain()
 }
 
 // Where a change of a centre's or a project's code moves its uses, in this
-// order: every table that keeps the code, the request header's centre
-// under a name of its own among them.
+// order: every table that keeps the code and no folder of this program
+// owns, the request header's centre under a name of its own among them.
+// The owners' tables come in between (their folders' usage files): the
+// collections after the secretary's day book, the letters, contracts and
+// assets after the purchase requests.
 std::vector<rewrite_place> code_rewrites(bool centre)
 {
     const auto of = [](std::initializer_list<const char*> tables, const char* column) {
@@ -583,14 +586,13 @@ std::vector<rewrite_place> code_rewrites(bool centre)
     };
     if (centre) {
         std::vector<rewrite_place> out =
-            of({"monshi_rozaneh", "center_collection", "hasab_sanad_radif", "nagad_sanad", "hasab_sanad_daily_radif",
+            of({"monshi_rozaneh", "hasab_sanad_radif", "nagad_sanad", "hasab_sanad_daily_radif",
                 "hasab_sanad_month_radif", "nagad_tankhah", "nagad_ruved", "bojeh_takhsis", "bojeh_stock",
                 "bojeh_takhsis_edit", "stock_book_radif", "stock_to_stock_radif", "stock_movagat_radif",
                 "stock_request_radif", "stock_product_generate", "sale_book_radif", "sale_book", "sale_control_center"},
                "center");
         out.push_back({QStringLiteral("sale_request"), QStringLiteral("center_sale")});
-        for (rewrite_place& p : of({"sale_request_radif", "kharid_request_radif", "kavon_sanad", "gharar_sanad",
-                                    "amval_sanad", "amval_situation", "amval_asset", "tolid_generate", "tolid_over",
+        for (rewrite_place& p : of({"sale_request_radif", "kharid_request_radif", "tolid_generate", "tolid_over",
                                     "center_list_tolid", "person_person", "person_hogog", "person_work_add_work",
                                     "person_work_carcard", "person_adding_public", "person_aman_work",
                                     "person_menus_public", "person_bimeh_old"},
@@ -598,13 +600,12 @@ std::vector<rewrite_place> code_rewrites(bool centre)
             out.push_back(std::move(p));
         return out;
     }
-    return of({"tolid_cloth_boresh", "tolid_cloth_dokht", "tolid_cloth_tamir", "monshi_rozaneh", "projeh_collection",
+    return of({"tolid_cloth_boresh", "tolid_cloth_dokht", "tolid_cloth_tamir", "monshi_rozaneh",
                "hasab_sanad_radif", "hasab_sanad_daily_radif", "hasab_sanad_month_radif", "hasab_saham_projeh",
                "nagad_sanad", "nagad_tankhah", "nagad_ruved", "bojeh_takhsis", "bojeh_stock", "bojeh_takhsis_edit",
                "stock_book_radif", "stock_movagat_radif", "stock_to_stock_radif", "stock_request_radif",
                "stock_product_generate", "sale_book_radif", "sale_pas_barg", "sale_request_radif",
-               "kharid_request_radif", "kavon_sanad", "gharar_sanad", "amval_sanad", "amval_situation", "amval_asset",
-               "tolid_generate", "tolid_over", "person_person", "person_hogog", "person_work_add_work",
+               "kharid_request_radif", "tolid_generate", "tolid_over", "person_person", "person_hogog", "person_work_add_work",
                "person_work_carcard", "person_adding_public", "person_menus_public", "person_aman_work",
                "person_bimeh_old"},
               "projeh");

@@ -1,6 +1,7 @@
 #include "kit/view/shown_view.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -133,6 +134,20 @@ shown_part check_part(QString name, QString caption, QString column)
     return p;
 }
 
+shown_part mark_part(QString name, QString caption, QString column)
+{
+    shown_part p = check_part(std::move(name), std::move(caption), std::move(column));
+    p.what = shown_part::kind::mark;
+    return p;
+}
+
+shown_part choice_part(QString name, QStringList values)
+{
+    shown_part p = part_of(shown_part::kind::choice, std::move(name), {});
+    p.values = std::move(values);
+    return p;
+}
+
 shown_part label_part(QString name, QString text)
 {
     return part_of(shown_part::kind::label, std::move(name), std::move(text));
@@ -229,7 +244,13 @@ void shown_view::build(const shown_part& top)
 void shown_view::build_tabs(const std::vector<shown_part>& tabs, QTabWidget* into, int at)
 {
     for (const shown_part& t : tabs)
-        into->insertTab(at++, make(t, nullptr), t.caption);
+        into->insertTab(at++, make_tab(t, nullptr), t.caption);
+}
+
+QWidget* shown_view::make_tab(const shown_part& part, QWidget* parent)
+{
+    // A grid on a tab of its own stands under the tab's caption alone.
+    return part.what == shown_part::kind::grid ? make_grid(part.grid, {}, parent) : make(part, parent);
 }
 
 QWidget* shown_view::make(const shown_part& part, QWidget* parent)
@@ -259,7 +280,7 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         t->setObjectName(part.name);
         tab_sets_.push_back(t);
         for (const shown_part& p : part.parts)
-            if (QWidget* made = make(p, t))
+            if (QWidget* made = make_tab(p, t))
                 t->addTab(made, p.caption);
         return t;
     }
@@ -271,11 +292,36 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         buttons_.push_back(b);
         return b;
     }
+    case kind::mark: {
+        auto* b = new QPushButton(part.caption, parent ? parent : this);
+        b->setObjectName(part.name);
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows a state, never pressed
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons_.push_back(b);
+        if (!part.fields.empty())
+            mark_columns_.emplace_back(b, part.fields.front().column);
+        return b;
+    }
+    case kind::choice: {
+        auto* c = new QComboBox(parent ? parent : this);
+        c->setObjectName(part.name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);   // a typed name is checked by the owner, never added
+        c->addItems(part.values);
+        c->setCurrentIndex(-1);
+        choices_.push_back(c);
+        return c;
+    }
     case kind::check: {
         auto* c = new QCheckBox(part.caption, parent ? parent : this);
         c->setObjectName(part.name);
-        c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
-        c->setFocusPolicy(Qt::NoFocus);
+        c->setToolTip(part.tip);
+        if (!part.typed) {
+            c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
+            c->setFocusPolicy(Qt::NoFocus);
+        }
         checks_.push_back(c);
         if (!part.fields.empty())
             check_columns_.emplace_back(c, part.fields.front().column);
@@ -301,9 +347,9 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
     }
     case kind::notes: {
         QPlainTextEdit* n = part.plain ? new QPlainTextEdit(parent ? parent : this)
-                                       : note_box(parent ? parent : this, part.name, 0);
+                                       : note_box(parent ? parent : this, part.name, part.longest);
         n->setObjectName(part.name);
-        n->setReadOnly(true);
+        n->setReadOnly(!part.typed);
         notes_.push_back(n);
         if (!part.fields.empty())
             note_fields_.emplace_back(n, part.fields.front());
@@ -398,12 +444,15 @@ QWidget* shown_view::make_boxes(const shown_part& part, QWidget* parent)
 
 QWidget* shown_view::make_grid(const shown_grid& decl, const QString& title, QWidget* parent)
 {
-    auto* holder = new QWidget(parent);
-    auto* v = new QVBoxLayout(holder);
-    v->setContentsMargins(0, 0, 0, 0);
+    // A grid under no caption nor groups stands by itself.
+    const bool alone = title.isEmpty() && decl.groups.empty();
+    QWidget* holder = alone ? nullptr : new QWidget(parent);
+    QVBoxLayout* v = alone ? nullptr : new QVBoxLayout(holder);
+    if (v)
+        v->setContentsMargins(0, 0, 0, 0);
     if (!title.isEmpty())
         v->addWidget(new QLabel(title, holder));
-    auto* g = new QTableWidget(0, int(decl.columns.size()), holder);
+    auto* g = new QTableWidget(0, int(decl.columns.size()), alone ? parent : holder);
     g->setObjectName(decl.name);
     QStringList captions;
     for (const shown_column& c : decl.columns)
@@ -430,11 +479,13 @@ QWidget* shown_view::make_grid(const shown_grid& decl, const QString& title, QWi
     if (listed)
         g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                            | QAbstractItemView::EditKeyPressed);
+    grids_.push_back(g);
+    grid_decls_.push_back(decl);
+    if (alone)
+        return g;
     v->addWidget(g, 1);
     if (!decl.groups.empty())
         column_group_strip::over(g, decl.groups);
-    grids_.push_back(g);
-    grid_decls_.push_back(decl);
     return holder;
 }
 
@@ -444,6 +495,7 @@ QCheckBox* shown_view::check(const QString& name) const { return named(checks_, 
 QTableWidget* shown_view::grid(const QString& name) const { return named(grids_, name); }
 QPushButton* shown_view::button(const QString& name) const { return named(buttons_, name); }
 QTabWidget* shown_view::tab_set(const QString& name) const { return named(tab_sets_, name); }
+QComboBox* shown_view::choice(const QString& name) const { return named(choices_, name); }
 QPlainTextEdit* shown_view::notes(const QString& name) const { return named(notes_, name); }
 
 const field_decl* shown_view::field(const QString& box) const
@@ -476,6 +528,8 @@ void shown_view::clear()
         b->clear();
     for (QCheckBox* c : checks_)
         c->setChecked(false);
+    for (const auto& [b, column] : mark_columns_)
+        b->setChecked(false);
     for (const auto& [n, f] : note_fields_)
         n->clear();
 }
@@ -493,9 +547,39 @@ void shown_view::show_row(const field_row& row)
     }
     for (const auto& [c, column] : check_columns_)
         c->setChecked(row.value(column).toInt() == 1);
+    for (const auto& [b, column] : mark_columns_) {
+        const QString t = row.value(column).toString().trimmed();
+        b->setChecked(!t.isEmpty() && t != QLatin1String("0"));
+    }
     for (const auto& [n, f] : note_fields_) {
         const QVariant v = row.value(f.column);
         n->setPlainText(f.format ? f.format(v) : plain_text(v));
+    }
+}
+
+void shown_view::show_found(bool found, const field_row& row)
+{
+    clear();
+    if (found)
+        show_row(row);
+    else
+        for (const auto& [name, text] : empty.texts)
+            if (QLineEdit* b = box(name))
+                b->setText(text);
+    if (empty.boxes_closed)
+        for (QLineEdit* b : boxes_)
+            b->setEnabled(found || empty.kept_open.contains(b->objectName()));
+    if (empty.checks_closed)
+        for (QCheckBox* c : checks_)
+            c->setEnabled(found || empty.kept_open.contains(c->objectName()));
+    for (const QString& name : empty.closed) {
+        QWidget* w = box(name);
+        for (QWidget* other : std::initializer_list<QWidget*>{check(name), notes(name), button(name), grid(name)})
+            w = w ? w : other;
+        if (!w)
+            w = findChild<QWidget*>(name);
+        if (w)
+            w->setEnabled(found);
     }
 }
 
@@ -526,8 +610,17 @@ void shown_view::show_rows(const QString& name, const std::vector<field_row>& ro
     g->setRowCount(0);
     g->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(decl->columns.size()); ++c)
-            g->setItem(r, c, cell(decl->columns[size_t(c)], rows[size_t(r)]));
+        for (int c = 0; c < int(decl->columns.size()); ++c) {
+            const shown_column& column = decl->columns[size_t(c)];
+            g->setItem(r, c, cell(column, rows[size_t(r)]));
+            if (column.button.isEmpty())
+                continue;
+            auto* b = new QPushButton(column.button, g);
+            b->setObjectName(column.field);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [this, name, r] { emit cell_pressed(name, r); });
+            g->setCellWidget(r, c, b);
+        }
 }
 
 } // namespace kavon::kit

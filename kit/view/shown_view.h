@@ -16,6 +16,7 @@
 #include "kit/grid/column_groups.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,6 +50,9 @@ struct shown_column {
     // filter); unset: the grid's own editor.
     std::function<void(QLineEdit* editor)> editor_filter{};
     bool keeps_value = false;    // the cell keeps the value itself under Qt::UserRole
+    // The cell holds a button of this text, named after the field; pressing
+    // it says so (shown_view::cell_pressed). Empty: none.
+    QString button{};
     Qt::Alignment alignment{};   // the text's alignment; none: the grid's own
 };
 // A column of a row's text, and of a computed text.
@@ -75,7 +79,7 @@ struct shown_part {
         grid,      // `grid`, under `caption` when it has one
         row,       // `parts` side by side
         column,    // `parts` one under the other
-        tabs,      // a tab set `name`: one tab per part of `parts`, captioned by its `caption`
+        tabs,      // a tab set `name`: one tab per part of `parts`, captioned by its `caption` (a grid's the tab's alone)
         button,    // a button `name` of `caption` (its tool tip `tip`)
         check,     // a check box `name` of `caption`, shown and never changed by the user
         label,     // a label `name` of `caption`
@@ -85,6 +89,8 @@ struct shown_part {
         notes,     // a box of several lines `name`, right to left, read only
         cells,     // `parts` on a grid, each at its `row` and `column`; its captioned boxes `per_row` to a row
         captioned, // in a cells part: a caption (named `name`), the box of `fields` and the owner's widget `after`
+        mark,      // a button `name` of `caption` that shows a state (a document final ...), never pressed
+        choice,    // a list `name` of `values` (the owner's when none) the user picks from or types a name into
     };
     kind what = kind::column;
     QString name{};
@@ -100,7 +106,10 @@ struct shown_part {
     bool hidden = false;           // made, never shown
     bool wraps = false;            // label: its text wraps
     bool plain = false;            // notes: in the editor's own direction
+    bool typed = false;            // notes, check: the user types or ticks it (the owner reads it)
+    int longest = 0;               // typed notes: the characters they take at the most; 0: any
     QString after{};               // captioned: the owner's widget beside the box (shown_view::placed)
+    QStringList values{};          // choice: its entries
     QString placeholder{};         // captioned: the box's own text (and tip) while it holds nothing
     bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing
     int row = 0;                   // in a cells part: its row and column, and the columns it spans
@@ -123,6 +132,14 @@ struct shown_part {
     shown_part& kept_hidden()
     {
         hidden = true;
+        return *this;
+    }
+    // Notes the user types into (up to `most` characters), a check box the
+    // user ticks.
+    shown_part& user_typed(int most = 0)
+    {
+        typed = true;
+        longest = most;
         return *this;
     }
     shown_part& with_margins()
@@ -160,6 +177,11 @@ shown_part button_part(QString name, QString caption, QString tip = {});
 // A check box ticked, as a row is shown, where its `column` holds 1 (none: left to the owner).
 shown_part check_part(QString name, QString caption, QString column = {});
 shown_part label_part(QString name, QString text);
+// A mark pressed, as a row is shown, where its `column` holds neither 0 nor
+// nothing (none: left to the owner).
+shown_part mark_part(QString name, QString caption, QString column = {});
+// A list of `values` the user picks from, none picked at first.
+shown_part choice_part(QString name, QStringList values = {});
 shown_part placed_part(QString name);
 shown_part stretch_part();
 shown_part box_part(field_decl field);
@@ -167,6 +189,19 @@ shown_part box_part(field_decl field);
 shown_part notes_part(QString name, QString column = {}, std::function<QString(const QVariant& value)> how = {});
 shown_part cells_part(std::vector<shown_part> parts, int per_row = 1);
 shown_part captioned_part(field_decl box, QString label = {}, QString after = {});
+
+// How a view stands while it shows no document: the texts its boxes hold
+// then (a number's "0", the empty date ...; the others empty), and what
+// stays closed until a document shows: every box or every check box of the
+// view but those `kept_open`, and the widgets named in `closed` (boxes,
+// check boxes, notes, buttons, grids, the owner's widgets placed in it).
+struct shown_empty {
+    std::vector<std::pair<QString, QString>> texts{};
+    bool boxes_closed = false;
+    bool checks_closed = false;
+    QStringList kept_open{};
+    QStringList closed{};
+};
 
 class shown_view : public QWidget {
     Q_OBJECT
@@ -189,6 +224,7 @@ public:
     QPushButton* button(const QString& name) const;
     QPlainTextEdit* notes(const QString& name) const;
     QTabWidget* tab_set(const QString& name) const;
+    QComboBox* choice(const QString& name) const;
     const field_decl* field(const QString& box) const;
     const shown_grid* grid_decl(const QString& name) const;
 
@@ -204,13 +240,23 @@ public:
     // Boxes, check boxes and notes of a column (or a computed text) from
     // `row`; the others left as they are.
     void show_row(const field_row& row);
+    // The view emptied, then `row` shown when `found`, else the texts of
+    // `empty`; what `empty` closes is open when `found`.
+    void show_found(bool found, const field_row& row);
+    // What the view shows while it holds no document (show_found).
+    shown_empty empty;
     // Grid `name` holds `rows`, a cell per column.
     void show_rows(const QString& name, const std::vector<field_row>& rows);
     // One cell as its column shows `row`.
     static QTableWidgetItem* cell(const shown_column& column, const field_row& row);
 
+signals:
+    // The button of row `row` of grid `grid` was pressed.
+    void cell_pressed(const QString& grid, int row);
+
 private:
     QWidget* make(const shown_part& part, QWidget* parent);
+    QWidget* make_tab(const shown_part& part, QWidget* parent);
     QWidget* make_boxes(const shown_part& part, QWidget* parent);
     QLineEdit* make_box(const field_decl& f, QWidget* parent);
     QWidget* make_grid(const shown_grid& decl, const QString& title, QWidget* parent);
@@ -223,8 +269,10 @@ private:
     std::vector<shown_grid> grid_decls_;
     std::vector<QPushButton*> buttons_;
     std::vector<QTabWidget*> tab_sets_;
+    std::vector<QComboBox*> choices_;
     std::vector<QPlainTextEdit*> notes_;
     std::vector<std::pair<QCheckBox*, QString>> check_columns_;
+    std::vector<std::pair<QPushButton*, QString>> mark_columns_;
     std::vector<std::pair<QPlainTextEdit*, field_decl>> note_fields_;
 };
 

@@ -361,15 +361,17 @@ private slots:
         QTest::addColumn<int>("final");
         QTest::addColumn<bool>("referred");
         QTest::addColumn<QString>("said");
-        QTest::newRow("referred") << 0 << true << sender_texts::referred_remove;
-        QTest::newRow("final") << 1 << false << sender_texts::final_remove;
-        QTest::newRow("plain") << 0 << false << sender_texts::delete_question;
+        QTest::addColumn<bool>("gone");   // the document is deleted
+        QTest::newRow("referred") << 0 << true << sender_texts::referred_remove << false;
+        QTest::newRow("final") << 1 << false << sender_texts::final_remove << false;
+        QTest::newRow("plain") << 0 << false << sender_texts::delete_question << true;
     }
     void delete_refusals_on_screen()
     {
         QFETCH(int, final);
         QFETCH(bool, referred);
         QFETCH(QString, said);
+        QFETCH(bool, gone);
         put_document(1, QStringLiteral("اول"), QStringLiteral("1403/01/01"), final);
         put_document(2, QStringLiteral("دوم"), QStringLiteral("1403/01/02"));
         if (referred)
@@ -381,7 +383,6 @@ private slots:
         QCOMPARE(number_of(form), QStringLiteral("1"));
         form.remove();
         QCOMPARE(dialogues_.shown.value(0), said);
-        const bool gone = said == sender_texts::delete_question;
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 4")).toInt(), gone ? 1 : 2);
         QCOMPARE(number_of(form), QStringLiteral("1"));
     }

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "admin/company_register.h"
+#include "assets/asset_card.h"
 #include "centres/centre_kind.h"
 #include "centres/centre_register.h"
 #include "contracts/contract_register.h"
@@ -29,7 +30,7 @@ namespace {
 // (The automation's goods and personnel requests are written into the
 // stock, purchase and personnel programs' own tables; their places stay
 // with database/.)
-QMap<QString, QString> register_tables(const login& who)
+QMap<QString, QString> register_tables(const login& who, std::vector<std::shared_ptr<const register_decl>> more = {})
 {
     std::vector<std::shared_ptr<const register_decl>> registers{
         companies::company_register_decl(),
@@ -44,6 +45,7 @@ QMap<QString, QString> register_tables(const login& who)
         secretariat::misc_docs_register(),
         secretariat::request_template_register(),
     };
+    registers.insert(registers.end(), more.begin(), more.end());
     for (const auto edition : {secretariat::letters::letter_edition::automation,
                                secretariat::letters::letter_edition::secretariat}) {
         registers.push_back(secretariat::work_file_register(edition));
@@ -98,6 +100,21 @@ private slots:
                     if (owned.contains(table.toLower()))
                         named << QStringLiteral("%1: %2 (the register %3)")
                                      .arg(domain.name(), table, owned.value(table.toLower()));
+        QVERIFY2(named.isEmpty(), qPrintable(named.join(u'\n')));
+    }
+
+    // Nor does a code rewrite database/ declares, the asset cards' among
+    // them: the owner of a table registers where a change of code moves it.
+    void database_rewrites_no_register_table()
+    {
+        const QMap<QString, QString> owned = register_tables(test::store_login(*conn_), {assets::asset_card_register()});
+        QVERIFY(owned.contains(QStringLiteral("amval_sanad")));
+        QStringList named;
+        for (const usage_registry& domain : usage_registry::declared())
+            for (const rewrite_place& p : domain.rewrites())
+                if (owned.contains(p.table.toLower()))
+                    named << QStringLiteral("%1: %2 (the register %3)")
+                                 .arg(domain.name(), p.table, owned.value(p.table.toLower()));
         QVERIFY2(named.isEmpty(), qPrintable(named.join(u'\n')));
     }
 };

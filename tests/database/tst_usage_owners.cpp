@@ -29,6 +29,24 @@ QString describe(const usage_place& p)
     return f.join(u'|');
 }
 
+// A domain's rows of a table of cases: its name, then the count and the
+// hash of its lines as they were when database/ listed them all itself.
+void domain_columns()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("hash");
+}
+
+// The lines hold the row's count and hash.
+void compare_with_row(const QStringList& lines)
+{
+    QFETCH(int, count);
+    QFETCH(QByteArray, hash);
+    QCOMPARE(int(lines.size()), count);
+    QCOMPARE(QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex().left(16), hash);
+}
+
 } // namespace
 
 // The usage domains with the places every folder contributes, as the
@@ -44,9 +62,7 @@ private slots:
     // field by field, hash to the value taken then.
     void domains_keep_their_places_data()
     {
-        QTest::addColumn<QString>("domain");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QByteArray>("hash");
+        domain_columns();
         QTest::newRow("company") << QStringLiteral("company") << 14 << QByteArray("a70c24f77c4d4efa");
         QTest::newRow("user") << QStringLiteral("user") << 12 << QByteArray("74baafea121f58dc");
         QTest::newRow("centre") << QStringLiteral("centre") << 38 << QByteArray("b671b60ce89953e5");
@@ -67,13 +83,33 @@ private slots:
     void domains_keep_their_places()
     {
         QFETCH(QString, domain);
-        QFETCH(int, count);
-        QFETCH(QByteArray, hash);
         QStringList lines;
         for (const usage_place& p : usage_registry::domain(domain).places())
             lines << describe(p);
-        QCOMPARE(int(lines.size()), count);
-        QCOMPARE(QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex().left(16), hash);
+        compare_with_row(lines);
+    }
+
+    // A change of a centre's or a project's code moves its uses through the
+    // same tables in the same order as when database/ listed them all
+    // itself, the owners' tables among them.
+    void rewrites_keep_their_order_data()
+    {
+        domain_columns();
+        QTest::newRow("centre") << QStringLiteral("centre") << 38 << QByteArray("f82817766d2c2be5");
+        QTest::newRow("project") << QStringLiteral("project") << 39 << QByteArray("4a0b5d1b169ec534");
+    }
+
+    void rewrites_keep_their_order()
+    {
+        QFETCH(QString, domain);
+        QStringList lines;
+        for (const rewrite_place& p : usage_registry::domain(domain).rewrites()) {
+            QStringList scope;
+            for (const auto& [c, v] : p.conditions)
+                scope << c + u'=' + v.toString();
+            lines << QStringList{p.table, p.column, scope.join(u',')}.join(u'|');
+        }
+        compare_with_row(lines);
     }
 
     void domains_in_their_order()

@@ -146,6 +146,133 @@ private slots:
         QVERIFY(view.notes(QStringLiteral("mattach"))->toPlainText().isEmpty());
     }
 
+    // A mark shows a state of the row, never pressed by the user: pressed
+    // where its column holds neither 0 nor nothing, released by clearing.
+    void marks_from_a_row_data()
+    {
+        QTest::addColumn<QVariant>("final");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("text 1 with blanks") << QVariant(QStringLiteral(" 1 ")) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("text 0") << QVariant(QStringLiteral("0 ")) << false;
+        QTest::newRow("nothing") << QVariant() << false;
+    }
+
+    void marks_from_a_row()
+    {
+        QFETCH(QVariant, final);
+        QFETCH(bool, pressed);
+        shown_view view(QStringLiteral("view"));
+        view.build(column_part({mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final"))}));
+        QPushButton* mark = view.button(QStringLiteral("final"));
+        QVERIFY(mark->isCheckable());
+        QVERIFY(mark->testAttribute(Qt::WA_TransparentForMouseEvents));
+        view.show_row({{QStringLiteral("final"), final}});
+        QCOMPARE(mark->isChecked(), pressed);
+        view.clear();
+        QVERIFY(!mark->isChecked());
+    }
+
+    // A grid alone on a tab is the tab's page, under the tab's caption
+    // only; notes and check boxes the user types and ticks take the typing.
+    void a_grid_tab_and_typed_parts()
+    {
+        QTabWidget tabs;
+        shown_view view(QStringLiteral("view"));
+        view.build_tabs({grid_part({QStringLiteral("history"), {shown_text(QStringLiteral("n"), QStringLiteral("N"))}})
+                             .titled(QStringLiteral("ثبت ")),
+                         column_part({notes_part(QStringLiteral("answer")).user_typed(12),
+                                      check_part(QStringLiteral("ok"), QStringLiteral("تاييد")).user_typed()})
+                             .titled(QStringLiteral("تاييد سند"))},
+                        &tabs);
+        QCOMPARE(tabs.widget(0), static_cast<QWidget*>(view.grid(QStringLiteral("history"))));
+        QCOMPARE(tabs.tabText(0), QStringLiteral("ثبت "));
+        QVERIFY(!view.notes(QStringLiteral("answer"))->isReadOnly());
+        view.notes(QStringLiteral("answer"))->setPlainText(QStringLiteral("123456789012345"));
+        QCOMPARE(view.notes(QStringLiteral("answer"))->toPlainText(), QStringLiteral("123456789012"));
+        QVERIFY(!view.check(QStringLiteral("ok"))->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(view.check(QStringLiteral("ok"))->focusPolicy() != Qt::NoFocus);
+    }
+
+    // A button column puts a button of its text in each row; pressing one
+    // says its grid and row.
+    void a_button_in_each_row()
+    {
+        shown_view view(QStringLiteral("view"));
+        shown_column open{QStringLiteral("sanad_click"), QString()};
+        open.button = QStringLiteral("...");
+        view.build(column_part({grid_part({QStringLiteral("states"), {shown_text(QStringLiteral("n"), QStringLiteral("N")), open}})}));
+        QStringList pressed;
+        connect(&view, &shown_view::cell_pressed, &view,
+                [&pressed](const QString& grid, int row) { pressed << grid + u':' + QString::number(row); });
+        view.show_rows(QStringLiteral("states"), {{{QStringLiteral("n"), 1}}, {{QStringLiteral("n"), 2}}});
+        auto* second = qobject_cast<QPushButton*>(view.grid(QStringLiteral("states"))->cellWidget(1, 1));
+        QVERIFY(second);
+        QCOMPARE(second->objectName(), QStringLiteral("sanad_click"));
+        QCOMPARE(second->text(), QStringLiteral("..."));
+        second->click();
+        QCOMPARE(pressed, QStringList{QStringLiteral("states:1")});
+    }
+
+    // A view with no document shows its empty texts over emptied boxes and
+    // closes what its empty state names, every box or check but those kept
+    // open; a document shown fills the boxes again and opens them.
+    void empty_state_data()
+    {
+        QTest::addColumn<bool>("boxes_closed");
+        QTest::addColumn<bool>("checks_closed");
+        QTest::addColumn<QStringList>("kept_open");
+        QTest::addColumn<QStringList>("closed");
+        QTest::addColumn<QStringList>("closed_while_empty");   // of mserial, mname, mbatel, final, lines
+        QTest::newRow("named") << false << false << QStringList() << QStringList{"mserial", "final", "lines"}
+                               << QStringList{"mserial", "final", "lines"};
+        QTest::newRow("every box and check but the number") << true << true << QStringList{"mserial"} << QStringList()
+                                                             << QStringList{"mname", "mbatel"};
+        QTest::newRow("nothing") << false << false << QStringList() << QStringList() << QStringList();
+    }
+
+    void empty_state()
+    {
+        QFETCH(bool, boxes_closed);
+        QFETCH(bool, checks_closed);
+        QFETCH(QStringList, kept_open);
+        QFETCH(QStringList, closed);
+        QFETCH(QStringList, closed_while_empty);
+        shown_view view(QStringLiteral("view"));
+        view.build(column_part({box_part(shown_field(QStringLiteral("mserial"), {}, QStringLiteral("serial"))),
+                                box_part(shown_field(QStringLiteral("mname"), {}, QStringLiteral("name"))),
+                                check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
+                                button_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن")),
+                                grid_part({QStringLiteral("lines"), {shown_text(QStringLiteral("n"), QStringLiteral("N"))}})}));
+        view.empty = {{{QStringLiteral("mserial"), QStringLiteral("0")}}, boxes_closed, checks_closed, kept_open, closed};
+        const field_row row{{QStringLiteral("serial"), 7}, {QStringLiteral("name"), QStringLiteral("نام")}, {QStringLiteral("batel"), 1}};
+        const auto widget = [&view](const QString& name) -> QWidget* {
+            if (QWidget* b = view.box(name))
+                return b;
+            if (QWidget* c = view.check(name))
+                return c;
+            if (QWidget* b = view.button(name))
+                return b;
+            return view.grid(name);
+        };
+        view.show_found(true, row);
+        view.show_found(false, row);
+        QCOMPARE(view.box(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+        QVERIFY(view.box(QStringLiteral("mname"))->text().isEmpty());
+        QVERIFY(!view.check(QStringLiteral("mbatel"))->isChecked());
+        for (const QString& name : {QStringLiteral("mserial"), QStringLiteral("mname"), QStringLiteral("mbatel"),
+                                    QStringLiteral("final"), QStringLiteral("lines")})
+            QCOMPARE(widget(name)->isEnabled(), !closed_while_empty.contains(name));
+        view.show_found(true, row);
+        QCOMPARE(view.box(QStringLiteral("mserial"))->text(), QStringLiteral("7"));
+        QCOMPARE(view.box(QStringLiteral("mname"))->text(), QStringLiteral("نام"));
+        QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
+        for (const QString& name : {QStringLiteral("mserial"), QStringLiteral("mname"), QStringLiteral("mbatel"),
+                                    QStringLiteral("final"), QStringLiteral("lines")})
+            QVERIFY(widget(name)->isEnabled());
+    }
+
     // Tabs stand from the place asked, in their order; a grid's rows show
     // their cells, a tick as a check mark, only a listed column typed into.
     void tabs_and_grids()

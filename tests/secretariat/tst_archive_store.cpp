@@ -233,13 +233,17 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("final");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");   // the box the refusal leads to; empty: not looked at
         const QString blank = empty_date_text;
-        QTest::newRow("final first") << blank << QString() << QStringLiteral("پاسخ") << 1 << sender_texts::final_save;
-        QTest::newRow("no date") << blank << QString() << QStringLiteral("پاسخ") << 0 << sender_texts::no_date;
-        QTest::newRow("no subject") << "1403/01/01" << QString() << QStringLiteral("پاسخ") << 0 << sender_texts::no_subject;
+        QTest::newRow("final first") << blank << QString() << QStringLiteral("پاسخ") << 1 << sender_texts::final_save
+                                 << QString();
+        QTest::newRow("no date") << blank << QString() << QStringLiteral("پاسخ") << 0 << sender_texts::no_date
+                                 << sender_boxes::drafted_date;
+        QTest::newRow("no subject") << "1403/01/01" << QString() << QStringLiteral("پاسخ") << 0 << sender_texts::no_subject
+                                 << QString();
         QTest::newRow("answered line") << "1403/01/01" << "موضوع" << QStringLiteral("پاسخ") << 0
-                                       << sender_texts::answered_save;
-        QTest::newRow("unanswered line passes") << "1403/01/01" << "موضوع" << QString() << 0 << QString();
+                                       << sender_texts::answered_save << QString();
+        QTest::newRow("unanswered line passes") << "1403/01/01" << "موضوع" << QString() << 0 << QString() << QString();
     }
     void checks_in_their_order()
     {
@@ -248,14 +252,15 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, final);
         QFETCH(QString, message);
+        QFETCH(QString, focus);
         put_sanad(4, 1, QStringLiteral("سند"), QStringLiteral("1403/01/01"), final);
         put_line(1, 0, QStringLiteral("گيرنده"), answer);
         sender_store s(test::sender_login(*conn_), sender_kind::archive);
         const sender_document loaded = *s.find(1);
         const store::save_outcome out = s.save(typed(date, subject), &loaded);
         QCOMPARE(out.message, message);
-        if (message == sender_texts::no_date)
-            QCOMPARE(out.focus, sender_boxes::drafted_date);
+        if (!focus.isEmpty())
+            QCOMPARE(out.focus, focus);
     }
 
     void date_order_data()

@@ -273,11 +273,13 @@ private slots:
         QTest::addColumn<int>("final");
         QTest::addColumn<int>("final_final");
         QTest::addColumn<QString>("message");
-        QTest::newRow("final") << qint64(3) << 1 << 0 << referral_texts::document_final;
-        QTest::newRow("finally final") << qint64(3) << 0 << 1 << referral_texts::document_final;
-        QTest::newRow("never saved") << qint64(0) << 0 << 0 << sender_part_texts::not_saved;
-        QTest::newRow("no update right") << qint64(3) << 0 << 0 << sender_texts::no_right;
-        QTest::newRow("deleted meanwhile") << qint64(3) << 0 << 0 << sender_texts::changed_meanwhile;
+        QTest::addColumn<bool>("no_right");   // the user holds no right to change the letter
+        QTest::addColumn<bool>("deleted");    // another station deletes it while it is open in the editor
+        QTest::newRow("final") << qint64(3) << 1 << 0 << referral_texts::document_final << false << false;
+        QTest::newRow("finally final") << qint64(3) << 0 << 1 << referral_texts::document_final << false << false;
+        QTest::newRow("never saved") << qint64(0) << 0 << 0 << sender_part_texts::not_saved << false << false;
+        QTest::newRow("no update right") << qint64(3) << 0 << 0 << sender_texts::no_right << true << false;
+        QTest::newRow("deleted meanwhile") << qint64(3) << 0 << 0 << sender_texts::changed_meanwhile << false << true;
     }
 
     void store_refused()
@@ -286,16 +288,18 @@ private slots:
         QFETCH(int, final);
         QFETCH(int, final_final);
         QFETCH(QString, message);
+        QFETCH(bool, no_right);
+        QFETCH(bool, deleted);
         letter(3, 1, final, final_final);
         const QByteArray bytes = docx(QStringLiteral("قطعي"));
         body(3, bytes);
-        shown s(*conn_, number, message == sender_texts::no_right);
+        shown s(*conn_, number, no_right);
         editor_saves_ = docx(QStringLiteral("تغيير"));
         s.tab.open_in_editor();
-        if (message == sender_texts::changed_meanwhile)
+        if (deleted)
             conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
         QVERIFY(!s.tab.store_body());
-        QCOMPARE(s.host.reloads, message == sender_texts::changed_meanwhile ? 1 : 0);
+        QCOMPARE(s.host.reloads, deleted ? 1 : 0);
         QCOMPARE(talk_.shown, QStringList{message});
         QCOMPARE(stored(3), bytes);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public")).toInt(), 1);

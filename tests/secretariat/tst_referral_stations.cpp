@@ -73,16 +73,18 @@ private slots:
     {
         QTest::addColumn<QString>("other");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("deletes the shown letter") << "delete 2" << referral_texts::document_stale;
-        QTest::newRow("deletes an earlier letter") << "delete 1" << referral_texts::document_stale;
-        QTest::newRow("changes the shown letter") << "change 2" << referral_texts::document_stale;
-        QTest::newRow("voids the shown letter") << "void 2" << referral_texts::void_refer;
-        QTest::newRow("deletes a later letter") << "delete 4" << QString();
+        QTest::addColumn<bool>("stale");   // refused as no longer the letter shown
+        QTest::newRow("deletes the shown letter") << "delete 2" << referral_texts::document_stale << true;
+        QTest::newRow("deletes an earlier letter") << "delete 1" << referral_texts::document_stale << true;
+        QTest::newRow("changes the shown letter") << "change 2" << referral_texts::document_stale << true;
+        QTest::newRow("voids the shown letter") << "void 2" << referral_texts::void_refer << false;
+        QTest::newRow("deletes a later letter") << "delete 4" << QString() << false;
     }
     void refer_while_another_station_writes()
     {
         QFETCH(QString, other);
         QFETCH(QString, refusal);
+        QFETCH(bool, stale);
         for (int n = 1; n <= 4; ++n)
             test::put_letter(*conn_, 1, n);
         letter_store mine(test::letter_login(*conn_, session_), letter_kind::incoming);
@@ -120,7 +122,7 @@ private slots:
         if (!refusal.isEmpty()) {
             QVERIFY(!theirs.done);
             QCOMPARE(theirs.refusal, refusal);
-            QCOMPARE(theirs.stale, refusal == referral_texts::document_stale);
+            QCOMPARE(theirs.stale, stale);
             QCOMPARE(written(), 0);
             return;
         }

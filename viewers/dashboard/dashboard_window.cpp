@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -52,19 +51,11 @@ report_column amount(const QString& name, const QString& caption)
     return {name, caption, report_shows::amount};
 }
 
-// A panel of the window declared over the kit's view, holding the window's
-// own controls (`placed`, found by their names).
-kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::shown_part& top, const std::vector<QWidget*>& placed)
+// A panel of the window's page declared over the kit's view.
+kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::shown_part& top)
 {
     auto* view = new kit::shown_view(name, page);
-    view->placed = [&placed](const QString& wanted) -> QWidget* {
-        for (QWidget* w : placed)
-            if (w->objectName() == wanted)
-                return w;
-        return nullptr;
-    };
     view->build(top);
-    view->placed = nullptr;
     return view;
 }
 
@@ -72,11 +63,29 @@ kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::
 kit::shown_part company_cells()
 {
     kit::shown_part cells = kit::cells_part({kit::label_part(QStringLiteral("Label1"), QStringLiteral("نام شركت")).at(0, 0),
-                                             kit::placed_part(QStringLiteral("list_company")).at(1, 0)})
+                                             kit::choice_part(QStringLiteral("list_company")).at(1, 0)})
                                 .with_margins();
     cells.growing_row = 2;
     return cells;
 }
+
+// Where each sheet stands on its page, below the strip of the page's own
+// panels: over the whole room (the frame grid), in a quarter of it, in its
+// upper half or a half of the lower one, in the page's first third or the
+// rest; columns counted from the right.
+enum class spot { below, quarter, wide_top, half_bottom, third, rest };
+struct sheet_place {
+    const char* grid;
+    spot where;
+    int column = 0;
+    int row = 0;
+};
+const sheet_place sheet_places[] = {
+    {"SSDBGrid8", spot::below},         {"SSDBGrid1", spot::quarter, 0, 0}, {"SSDBGrid10", spot::quarter, 1, 0},
+    {"SSDBGrid2", spot::quarter, 0, 1}, {"SSDBGrid3", spot::quarter, 1, 1}, {"SSDBGrid7", spot::quarter, 0, 0},
+    {"SSDBGrid9", spot::quarter, 1, 0}, {"SSDBGrid5", spot::quarter, 0, 1}, {"SSDBGrid6", spot::quarter, 1, 1},
+    {"SSDBGrid11", spot::wide_top},     {"SSDBGrid12", spot::half_bottom, 0}, {"SSDBGrid13", spot::half_bottom, 1},
+    {"SSDBGrid4", spot::third},         {"SSDBGrid14", spot::rest}};
 
 kit::report_decl declare_dashboard()
 {
@@ -175,14 +184,10 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
         sheet_grid(s.grid)->viewport()->installEventFilter(this);
 
     // --- financial information
-    list_company_ = new QComboBox;
-    list_company_->setObjectName(QStringLiteral("list_company"));
-    list_company_->setEditable(true);
-    list_company_->setInsertPolicy(QComboBox::NoInsert);
-    list_company_->installEventFilter(this);
+    kit::shown_view* company = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0], company_cells());
+    company_panel_ = company;
+    list_company_ = company->choice(QStringLiteral("list_company"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
-    company_panel_ = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0],
-                              company_cells(), {list_company_});
 
     label13_ = new QLabel(pages_[0]);
     label13_->setObjectName(QStringLiteral("Label13"));
@@ -216,33 +221,26 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
             totals.push_back(box.at(r, c + 1));
         }
     }
-    auto* totals_view = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins(), {});
+    auto* totals_view = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins());
     totals_panel_ = totals_view;
     for (QLineEdit* box : totals_view->boxes())
         totals_.insert(box->objectName(), box);
 
     // --- manufacturing and production: titles only, the figures stay at zero
-    tolid_list_ = new QComboBox;
-    tolid_list_->setObjectName(QStringLiteral("tolid_list"));
-    tolid_list_->setEditable(true);
-    tolid_list_->setInsertPolicy(QComboBox::NoInsert);
-    tolid_list_->installEventFilter(this);
-    mmonth_ = new QComboBox;
-    mmonth_->setObjectName(QStringLiteral("mmonth"));
-    mmonth_->setEditable(true);
-    mmonth_->addItems(month_names());
-    mmonth_->setCurrentIndex(-1);
-    mmonth_->installEventFilter(this);
-    amroz2_ = new QCheckBox(QStringLiteral("توليد امروز"));
-    amroz2_->setObjectName(QStringLiteral("amroz2"));
-    production_panel_ = dashboard_panel({}, pages_[2],
-                                 kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
-                                                  kit::placed_part(QStringLiteral("tolid_list")).at(0, 1),
-                                                  kit::label_part(QStringLiteral("Label4"), QStringLiteral("ماه")).at(1, 0),
-                                                  kit::placed_part(QStringLiteral("mmonth")).at(1, 1),
-                                                  kit::placed_part(QStringLiteral("amroz2")).at(2, 1)})
-                                     .with_margins(),
-                                 {tolid_list_, mmonth_, amroz2_});
+    kit::shown_view* production =
+        dashboard_panel({}, pages_[2],
+                        kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
+                                         kit::choice_part(QStringLiteral("tolid_list")).at(0, 1),
+                                         kit::label_part(QStringLiteral("Label4"), QStringLiteral("ماه")).at(1, 0),
+                                         kit::choice_part(QStringLiteral("mmonth"), month_names()).at(1, 1),
+                                         kit::check_part(QStringLiteral("amroz2"), QStringLiteral("توليد امروز")).user_typed().at(2, 1)})
+                            .with_margins());
+    production_panel_ = production;
+    tolid_list_ = production->choice(QStringLiteral("tolid_list"));
+    mmonth_ = production->choice(QStringLiteral("mmonth"));
+    amroz2_ = production->check(QStringLiteral("amroz2"));
+    for (QComboBox* box : {list_company_, tolid_list_, mmonth_})
+        box->installEventFilter(this);
     {
         const int fiscal_year = state_.current_fiscal_year.trimmed().toInt();
         std::vector<QVariantList> summary;
@@ -458,34 +456,24 @@ void dashboard_window::lay_out_pages()
     const int greeting_width = std::clamp(greeting.width() + 2 * gap, 340, std::max(340, w - company_width - 3 * gap));
     const int strip_height = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
     const int area = h - strip_height;
-    const int half_w = (w - gap) / 2, half_h = (area - gap) / 2;
-    const auto quad = [&](const QString& name, int col, int row) {
-        place(sheet_panel(name), col * (half_w + gap), strip_height + row * (half_h + gap), half_w, half_h);
-    };
+    const int half_w = (w - gap) / 2, half_h = (area - gap) / 2, third = (w - gap) / 3;
     place(company_panel_, 0, 0, company_width, strip_height - gap);
     place(label13_, company_width + gap - 7, 5, greeting_width, strip_height - 2 * gap);
     place(label7_, company_width + gap, 0, greeting_width, strip_height - 2 * gap);
-    place(sheet_panel(QStringLiteral("SSDBGrid8")), 0, strip_height, w, area);
-    quad(QStringLiteral("SSDBGrid1"), 0, 0);
-    quad(QStringLiteral("SSDBGrid10"), 1, 0);
-    quad(QStringLiteral("SSDBGrid2"), 0, 1);
-    quad(QStringLiteral("SSDBGrid3"), 1, 1);
-
     place(totals_panel_, 0, 0, 520, strip_height - gap);
-    quad(QStringLiteral("SSDBGrid7"), 0, 0);
-    quad(QStringLiteral("SSDBGrid9"), 1, 0);
-    quad(QStringLiteral("SSDBGrid5"), 0, 1);
-    quad(QStringLiteral("SSDBGrid6"), 1, 1);
-
     place(production_panel_, 0, 0, 420, strip_height - gap);
-    place(sheet_panel(QStringLiteral("SSDBGrid11")), 0, strip_height, w, half_h);
-    place(sheet_panel(QStringLiteral("SSDBGrid12")), 0, strip_height + half_h + gap, half_w, half_h);
-    place(sheet_panel(QStringLiteral("SSDBGrid13")), half_w + gap, strip_height + half_h + gap, half_w, half_h);
-
-    const int third = (w - gap) / 3;
-    place(sheet_panel(QStringLiteral("SSDBGrid4")), 0, 0, third, h);
-    place(sheet_panel(QStringLiteral("SSDBGrid14")), third + gap, 0, w - third - gap, h);
     mhelp_->setGeometry(0, 0, w, h);
+    for (const sheet_place& s : sheet_places) {
+        const QRect r = s.where == spot::below         ? QRect(0, strip_height, w, area)
+                        : s.where == spot::quarter     ? QRect(s.column * (half_w + gap), strip_height + s.row * (half_h + gap),
+                                                               half_w, half_h)
+                        : s.where == spot::wide_top    ? QRect(0, strip_height, w, half_h)
+                        : s.where == spot::half_bottom ? QRect(s.column * (half_w + gap), strip_height + half_h + gap,
+                                                               half_w, half_h)
+                        : s.where == spot::third       ? QRect(0, 0, third, h)
+                                                       : QRect(third + gap, 0, w - third - gap, h);
+        place(sheet_panel(QString::fromLatin1(s.grid)), r.x(), r.y(), r.width(), r.height());
+    }
 
     recorded_.clear();
     for (const kit::report_sheet& s : dashboard_declaration().sheets) {

@@ -13,8 +13,6 @@
 
 #include "kit/fields/field_decl.h"
 
-class QVBoxLayout;
-
 namespace kavon {
 class connection;
 }
@@ -25,6 +23,7 @@ struct cartable_item;
 
 namespace kavon::viewers {
 
+class viewer_part;
 class viewer_window;
 
 // The document as a viewer shows it: found or not, its key (what the key
@@ -180,11 +179,11 @@ struct viewer_descriptor {
     // the approval writes; unset: the document's lines as read.
     std::function<std::vector<kit::field_row>(viewer_window& window)> shown_lines{};
     // The viewer's own part of the window (header, lines, totals) on the
-    // first tab; and what it shows once the document is read.
-    std::function<void(viewer_window& window, QVBoxLayout* area)> parts{};
+    // first tab, taking `part_share` of its room; and what the viewer does
+    // besides once its part shows the document read.
+    std::function<viewer_part*(viewer_window& window)> parts{};
+    int part_share = 3;
     std::function<void(viewer_window& window)> show{};
-    // What the viewer restyles on every activation of its window.
-    std::function<void(viewer_window& window)> activated{};
 };
 
 } // namespace kavon::viewers

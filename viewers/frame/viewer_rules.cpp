@@ -4,13 +4,13 @@
 #include "database/connection.h"
 #include "database/module_log.h"
 #include "database/store/declared_query.h"
+#include "database/store/register_store.h"
 #include "database/store/replace_rows.h"
 #include "database/store/settings_row.h"
 #include "database/store/store_texts.h"
 #include "documents/cartable/cartable_lists.h"
 #include "services/data/document_history.h"
 #include "services/data/persian_date.h"
-#include "services/login_state.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -150,13 +150,9 @@ void write_approval(connection& conn, const request_approval& a, const documents
                              {{QStringLiteral("company"), actor.company}, {QStringLiteral("serial"), c.key}},
                              QStringLiteral("radif"), columns, rows);
     }
-    if (a.history_kind != 0 && (c.approved || a.history_on_rejection)) {
-        login_state state;
-        state.current_company = actor.company;
-        state.current_user_serial = actor.user_serial;
-        state.current_user_name = actor.user_name;
-        log_document_action(conn, state, c.key, a.history_kind, a.history_action);
-    }
+    if (a.history_kind != 0 && (c.approved || a.history_on_rejection))
+        log_document_action(store::login{&conn, actor.company, {actor.user_serial, actor.user_name, actor.company}}, c.key,
+                            a.history_kind, a.history_action);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "kit/attach/page_set_panel.h"
 #include "kit/child_screen.h"
 #include "kit/session.h"
+#include "kit/view/shown_view.h"
 #include "kit/widgets/boxes.h"
 #include "documents/cartable/answered_items.h"
 #include "documents/item_views/view_parts.h"
@@ -23,6 +24,7 @@
 #include "documents/widgets/choice_grid.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "viewers/frame/viewer_part.h"
 
 namespace kavon::viewers {
 
@@ -68,90 +70,76 @@ void viewer_window::build()
     own_ = new QVBoxLayout(entry);
     inner_ = new QTabWidget;
     inner_->setObjectName(QStringLiteral("SSTab2"));
-    for (const viewer_link& l : decl_.links) {
-        auto* b = kit::named_button(nullptr, l.button, l.caption);
-        connect(b, &QPushButton::clicked, this, [this, name = l.button] { follow_link(name); });
-        links_.emplace_back(l.button, b);
-    }
+    // The links and the flags in a row below the viewer's part, but those
+    // the part places itself.
+    std::vector<kit::shown_part> loose;
+    for (const viewer_link& l : decl_.links)
+        loose.push_back(kit::button_part(l.button, l.caption));
     for (const viewer_flag& f : decl_.flags) {
-        auto* box = new QCheckBox(f.caption);
-        box->setObjectName(f.box);
-        box->setToolTip(f.tip);
+        loose.push_back(kit::check_part(f.box, f.caption).user_typed());
+        loose.back().tip = f.tip;
+    }
+    loose.push_back(kit::stretch_part());
+    loose_ = new kit::shown_view(QStringLiteral("links"));
+    loose_->build(kit::row_part(std::move(loose)));
+    for (const viewer_link& l : decl_.links)
+        connect(link_button(l.button), &QPushButton::clicked, this, [this, name = l.button] { follow_link(name); });
+    for (const viewer_flag& f : decl_.flags)
         // The user's click alone corrects: filling the box at load does not.
-        connect(box, &QCheckBox::clicked, this, [this, box, name = f.box] {
+        connect(flag_box(f.box), &QCheckBox::clicked, this, [this, name = f.box] {
             for (const viewer_flag& g : decl_.flags)
                 if (g.box == name)
-                    correct_flag(g, box);
+                    correct_flag(g, flag_box(name));
         });
-        flags_.emplace_back(f.box, box);
-    }
     if (decl_.parts)
-        decl_.parts(*this, own_);
-    // The links and flags the viewer did not place go in a row below its part.
-    auto* row = new QHBoxLayout;
-    bool any = false;
-    for (const auto& [name, b] : links_)
-        if (!b->parentWidget()) {
-            row->addWidget(b);
-            any = true;
-        }
-    for (const auto& [name, b] : flags_)
-        if (!b->parentWidget()) {
-            row->addWidget(b);
-            any = true;
-        }
-    row->addStretch(1);
-    if (any)
-        own_->addLayout(row);
-    else
-        delete row;
+        own_->addWidget(part_ = decl_.parts(*this), decl_.part_share);
+    own_->addWidget(loose_);
+    loose_->setVisible(!loose_->findChildren<QAbstractButton*>().isEmpty());
     own_->addWidget(inner_, 1);
     tabs_->addTab(entry, entry_tab);
 
-    if (!decl_.history_store.isEmpty()) {
-        history_ = new QTableWidget(0, 3);
-        history_->setObjectName(QStringLiteral("history"));
-        history_->setHorizontalHeaderLabels({QStringLiteral("نام کاربر"), QStringLiteral("نوع عمل"),
-                                             QStringLiteral("تاريخ / زمان")});
-        history_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        history_->horizontalHeader()->setStretchLastSection(true);
-        inner_->addTab(history_, QStringLiteral("ثبت "));
-    }
+    // The frame's own inner tabs after the viewer's: the change history, the
+    // referral history and the answer, these two on one tab or on two.
+    frame_ = new kit::shown_view(QStringLiteral("frame_tabs"), inner_);
+    frame_->hide();
+    std::vector<kit::shown_part> tabs;
+    if (!decl_.history_store.isEmpty())
+        tabs.push_back(kit::grid_part({QStringLiteral("history"),
+                                       {kit::shown_text(QStringLiteral("carbar"), QStringLiteral("نام کاربر")),
+                                        kit::shown_text(QStringLiteral("amal"), QStringLiteral("نوع عمل")),
+                                        kit::shown_text(QStringLiteral("datetime"), QStringLiteral("تاريخ / زمان"))}})
+                           .titled(QStringLiteral("ثبت ")));
+    const bool one_tab = !decl_.referrals_with_answer.isEmpty();
     if (decl_.role != viewer_role::display_only) {
-        referrals_page_ = new QWidget;
-        auto* referrals_box = new QVBoxLayout(referrals_page_);
-        const bool one_tab = !decl_.referrals_with_answer.isEmpty();
-        if (!one_tab)
-            inner_->addTab(referrals_page_, QStringLiteral("اتوماسيون"));
-
-        QWidget* answer_page = one_tab ? referrals_page_ : new QWidget;
-        QVBoxLayout* box = one_tab ? referrals_box : new QVBoxLayout(answer_page);
-        answer_ = kit::note_box(answer_page, QStringLiteral("mpasokh"), answer_longest);
+        std::vector<kit::shown_part> answer{
+            kit::notes_part(QStringLiteral("mpasokh")).user_typed(answer_longest),
+            kit::row_part({kit::check_part(QStringLiteral("ok"), viewer_texts::approve).user_typed(),
+                           kit::check_part(QStringLiteral("not_ok"), viewer_texts::reject).user_typed(), kit::stretch_part(),
+                           kit::button_part(QStringLiteral("m_auto"), viewer_texts::answerer),
+                           kit::button_part(QStringLiteral("m_save"), viewer_texts::save_and_close)})};
+        if (!one_tab) {
+            tabs.push_back(kit::column_part({}).with_margins().titled(QStringLiteral("اتوماسيون")));
+            answer.push_back(kit::stretch_part());
+        }
+        tabs.push_back(kit::column_part(std::move(answer))
+                           .with_margins()
+                           .titled(one_tab ? decl_.referrals_with_answer : QStringLiteral("تاييد سند")));
+    }
+    const int first = inner_->count();
+    frame_->build_tabs(tabs, inner_, first);
+    if ((history_ = frame_->grid(QStringLiteral("history"))))
+        history_->horizontalHeader()->setStretchLastSection(true);
+    if ((answer_ = frame_->notes(QStringLiteral("mpasokh")))) {
+        // The referral history above the answer where both share a tab.
+        referrals_page_ = inner_->widget(first + (history_ ? 1 : 0));
         answer_->setMaximumHeight(90);
-        box->addWidget(answer_);
-        auto* choices = new QHBoxLayout;
-        ok_ = new QCheckBox(viewer_texts::approve, answer_page);
-        ok_->setObjectName(QStringLiteral("ok"));
-        not_ok_ = new QCheckBox(viewer_texts::reject, answer_page);
-        not_ok_->setObjectName(QStringLiteral("not_ok"));
+        ok_ = frame_->check(QStringLiteral("ok"));
+        not_ok_ = frame_->check(QStringLiteral("not_ok"));
         connect(ok_, &QCheckBox::clicked, this, [this](bool on) { choose(ok_, on); });
         connect(not_ok_, &QCheckBox::clicked, this, [this](bool on) { choose(not_ok_, on); });
-        auto* answerer = kit::named_button(answer_page, QStringLiteral("m_auto"), viewer_texts::answerer);
-        answerer->setFlat(true);
-        save_ = kit::named_button(answer_page, QStringLiteral("m_save"), viewer_texts::save_and_close);
+        frame_->button(QStringLiteral("m_auto"))->setFlat(true);
+        save_ = frame_->button(QStringLiteral("m_save"));
         connect(save_, &QPushButton::clicked, this, [this] { store_answer(); });
-        choices->addWidget(ok_);
-        choices->addWidget(not_ok_);
-        choices->addStretch(1);
-        choices->addWidget(answerer);
-        choices->addWidget(save_);
-        box->addLayout(choices);
-        if (one_tab) {
-            inner_->addTab(answer_page, decl_.referrals_with_answer);
-        } else {
-            box->addStretch(1);
-            inner_->addTab(answer_page, QStringLiteral("تاييد سند"));
-        }
     }
     if (decl_.pictures) {
         pages_ = documents::reading_pages(QStringLiteral("ImgEdit1"));
@@ -219,6 +207,8 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
             for (QCheckBox* c : findChildren<QCheckBox*>(QString::fromLatin1(mark)))
                 c->setText(setup.text(QString::fromLatin1(title)).trimmed());
     }
+    if (part_)
+        part_->show_document();
     if (decl_.show)
         decl_.show(*this);
     fill_histories();
@@ -241,19 +231,15 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
 void viewer_window::fill_histories()
 {
     if (history_) {
-        std::vector<change_row> rows;
+        std::vector<kit::field_row> rows;
         try {
-            rows = rules_->change_history();
+            for (const change_row& c : rules_->change_history())
+                rows.push_back({{QStringLiteral("carbar"), c.carbar}, {QStringLiteral("amal"), c.amal},
+                                {QStringLiteral("datetime"), c.datetime}});
         } catch (const db_error& e) {
             report_db_error(e);
         }
-        history_->setRowCount(int(rows.size()));
-        for (int r = 0; r < int(rows.size()); ++r) {
-            const change_row& c = rows[size_t(r)];
-            history_->setItem(r, 0, new QTableWidgetItem(c.carbar));
-            history_->setItem(r, 1, new QTableWidgetItem(c.amal));
-            history_->setItem(r, 2, new QTableWidgetItem(c.datetime));
-        }
+        frame_->show_rows(history_->objectName(), rows);
     }
     if (referrals_page_) {
         delete referrals_;
@@ -313,26 +299,14 @@ void viewer_window::set_layout_grid(int file, QTableView* grid)
     layout_grids_[size_t(file)] = grid;
 }
 
-QPushButton* viewer_window::link_button(const QString& name) const
-{
-    for (const auto& [n, b] : links_)
-        if (n == name)
-            return b;
-    return nullptr;
-}
+QPushButton* viewer_window::link_button(const QString& name) const { return loose_->button(name); }
 
 kit::page_set_panel* viewer_window::page_tab(int index) const
 {
     return index >= 0 && index < int(page_tabs_.size()) ? page_tabs_[size_t(index)].panel : nullptr;
 }
 
-QCheckBox* viewer_window::flag_box(const QString& name) const
-{
-    for (const auto& [n, b] : flags_)
-        if (n == name)
-            return b;
-    return nullptr;
-}
+QCheckBox* viewer_window::flag_box(const QString& name) const { return loose_->check(name); }
 
 void viewer_window::correct_flag(const viewer_flag& flag, QCheckBox* box)
 {
@@ -410,8 +384,8 @@ bool viewer_window::event(QEvent* event)
     // area is shown active without an activation of its own.
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
         activated_ = true;
-        if (decl_.activated)
-            decl_.activated(*this);
+        if (part_)
+            part_->restyle();
     }
     return QWidget::event(event);
 }

@@ -25,6 +25,7 @@ struct login_state;
 
 namespace kavon::kit {
 class page_set_panel;
+class shown_view;
 }
 
 namespace kavon::documents {
@@ -47,6 +48,8 @@ public:
 
     viewer_rules& rules() { return *rules_; }
     const viewer_document& document() const { return rules_->document(); }
+    // The viewer's own part (none: the viewer declares none).
+    viewer_part* part() const { return part_; }
 
     // "ذخيره و خروج": asks, refuses or answers; true when the answer was stored (the viewer then closes).
     bool store_answer();
@@ -110,6 +113,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QTabWidget* inner_ = nullptr;
     QVBoxLayout* own_ = nullptr;
+    viewer_part* part_ = nullptr;
     QPlainTextEdit* answer_ = nullptr;
     QCheckBox* ok_ = nullptr;
     QCheckBox* not_ok_ = nullptr;
@@ -123,11 +127,11 @@ private:
         qint64 loaded = -1;
     };
     std::vector<more_pages> page_tabs_;
+    kit::shown_view* frame_ = nullptr;   // the history and the answer, declared
     QTableWidget* history_ = nullptr;
     QWidget* referrals_page_ = nullptr;
     documents::referral_lines_grid* referrals_ = nullptr;
-    std::vector<std::pair<QString, QPushButton*>> links_;
-    std::vector<std::pair<QString, QCheckBox*>> flags_;
+    kit::shown_view* loose_ = nullptr;   // the links and flags, declared
     bool activated_ = false;
     std::vector<QTableView*> layout_grids_;   // by layout file
     int current_line_ = -1;

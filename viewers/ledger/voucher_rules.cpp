@@ -150,19 +150,19 @@ line_labels labels_of(const kit::field_row& line, const QString& previous_treasu
     return out;
 }
 
-std::vector<shown_column> columns_shown_by(const store::declared_row& setup)
+std::map<int, int> columns_shown_by(const store::declared_row& setup)
 {
-    std::vector<shown_column> out;
+    std::map<int, int> out;
     const auto on = [&setup](const char* column) { return setup.value(QString::fromLatin1(column)).toInt() == 1; };
     // Widths as the ledger gives them in twips, at 15 twips a pixel.
     if (on("gharar"))
-        out.push_back({col_gharar, 90});
+        out[col_gharar] = 90;
     if (on("center"))
-        out.push_back({col_center, 700 / 15});
+        out[col_center] = 700 / 15;
     if (on("projeh"))
-        out.push_back({col_project, 700 / 15});
+        out[col_project] = 700 / 15;
     if (on("control_check"))
-        out.push_back({col_check_number, 1440 / 15});
+        out[col_check_number] = 1440 / 15;
     return out;
 }
 

@@ -4,6 +4,7 @@
 // of a line's sources and the links to them.
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 #include "database/store/declared_store.h"
@@ -75,10 +76,6 @@ bool is_return(const kit::field_row& line);
 
 // The grid's columns the settings row shows (the contract, centre and
 // project columns, the second detail), each with its width in pixels.
-struct shown_column {
-    int column;
-    int width;
-};
-std::vector<shown_column> columns_shown_by(const store::declared_row& setup);
+std::map<int, int> columns_shown_by(const store::declared_row& setup);
 
 } // namespace kavon::viewers::ledger

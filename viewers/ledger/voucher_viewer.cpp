@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "database/db_error.h"
 #include "database/empty_date.h"
@@ -106,7 +104,7 @@ kit::shown_part sources()
 
 } // namespace
 
-voucher_panel::voucher_panel(viewer_window& window) : kit::shown_view(QStringLiteral("voucher_panel")), window_(window)
+voucher_panel::voucher_panel(viewer_window& window) : viewer_part(QStringLiteral("voucher_panel")), window_(window)
 {
     placed = [this](const QString& name) -> QWidget* { return window_.link_button(name); };
     std::vector<kit::shown_column> columns;
@@ -125,7 +123,7 @@ voucher_panel::voucher_panel(viewer_window& window) : kit::shown_view(QStringLit
     totals.push_back(kit::stretch_part());
     build(kit::column_part({header(),
                             kit::row_part({kit::button_part(QStringLiteral("mcon_hasab"), voucher_texts::show_codes),
-                                           kit::button_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن")),
+                                           kit::mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final")),
                                            kit::button_part(QStringLiteral("SSCommand2"), QStringLiteral("دفتر حسابداري")),
                                            kit::stretch_part()}),
                             kit::grid_part(std::move(lines)).shares(1), kit::row_part(std::move(totals))}));
@@ -147,15 +145,21 @@ voucher_panel::voucher_panel(viewer_window& window) : kit::shown_view(QStringLit
         c->setFocusPolicy(Qt::StrongFocus);
     codes_button_ = button(QStringLiteral("mcon_hasab"));
     connect(codes_button_, &QPushButton::clicked, this, &voucher_panel::toggle_codes);
-    final_ = button(QStringLiteral("final"));
-    final_->setCheckable(true);
-    final_->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows whether the voucher is final
+    final_ = button(QStringLiteral("final"));   // whether the voucher is final
     grid_ = grid(QStringLiteral("SSDBGrid1"));
     grid_->setColumnWidth(col_explain, 220);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { show_line(row); });
     grid_->installEventFilter(this);
     window_.set_lines_grid(grid_);
     attach_ = notes(QStringLiteral("mattach"));
+    // No voucher: the header cleared but its numbers, no message; the
+    // marks, the buttons and the number boxes closed.
+    const QString zero = QStringLiteral("0");
+    empty.texts = {{QStringLiteral("mserial"), zero}, {QStringLiteral("MDATE"), empty_date_text}, {QStringLiteral("mcopy"), zero},
+                   {QStringLiteral("MNO_NAGAD"), zero}, {QStringLiteral("MNO_ANBAR"), zero}};
+    for (const char* name : {"final", "mcon_hasab", "mcontrol_green", "mcontrol_red", "MDATE", "mserial", "mpaygir", "mcopy",
+                             "mkharid", "msale", "MANBAR", "MNO_ANBAR", "MNAGAD", "MNO_NAGAD", "mgharar", "MCHECK"})
+        empty.closed << QString::fromLatin1(name);
 }
 
 void voucher_panel::show_document()
@@ -164,34 +168,16 @@ void voucher_panel::show_document()
     const store::declared_row setup = window_.rules().settings(QStringLiteral("hasab_setup"));
     const kit::field_row& h = doc.header;
     const auto set = [this](const char* name, const QString& text) { box(QString::fromLatin1(name))->setText(text); };
+    show_found(doc.found, h);
+    attach_->clear();
     if (doc.found) {
-        show_row(h);
         set("mnumber_ataf", h.value(QStringLiteral("number_ataf")).toString());
         set("mdate_ataf", h.value(QStringLiteral("date_ataf")).toString());
         set("mdesc_ataf", h.value(QStringLiteral("desc_ataf")).toString().trimmed());
         green_->setChecked(h.value(QStringLiteral("control_green")).toInt() == 1);
         red_->setChecked(h.value(QStringLiteral("control_red")).toInt() == 1);
         attach_->setPlainText(h.value(QStringLiteral("attach")).toString());
-        final_->setChecked(h.value(QStringLiteral("final")).toString().trimmed() != QLatin1String("0"));
-    } else {
-        // No voucher: the header cleared, no message.
-        for (QLineEdit* b : boxes())
-            b->clear();
-        set("mserial", QStringLiteral("0"));
-        set("MDATE", empty_date_text);
-        set("mcopy", QStringLiteral("0"));
-        set("MNO_NAGAD", QStringLiteral("0"));
-        set("MNO_ANBAR", QStringLiteral("0"));
-        green_->setChecked(false);
-        red_->setChecked(false);
-        attach_->clear();
-        final_->setChecked(false);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{final_, codes_button_, green_, red_})
-        w->setEnabled(doc.found);
-    for (const char* name : {"MDATE", "mserial", "mpaygir", "mcopy", "mkharid", "msale", "MANBAR", "MNO_ANBAR",
-                             "MNAGAD", "MNO_NAGAD", "mgharar", "MCHECK"})
-        box(QString::fromLatin1(name))->setEnabled(doc.found);
 
     grid_->setRowCount(0);
     grid_->setRowCount(int(doc.lines.size()));
@@ -211,9 +197,9 @@ void voucher_panel::show_document()
             grid_->setColumnHidden(c, true);
     grid_->setColumnHidden(col_gharar, true);
     grid_->setColumnHidden(col_check_number, true);
-    for (const shown_column& s : columns_shown_by(setup)) {
-        grid_->setColumnHidden(s.column, false);
-        grid_->setColumnWidth(s.column, s.width);
+    for (const auto& [column, width] : columns_shown_by(setup)) {
+        grid_->setColumnHidden(column, false);
+        grid_->setColumnWidth(column, width);
     }
     codes_ = true;
     toggle_codes();   // names mode
@@ -358,10 +344,8 @@ viewer_descriptor voucher_viewer()
          [](const kit::field_row& row) { return row.value(QStringLiteral("no_anbar")).toInt() == 1 ? 0 : 1; },
          link_order::right_then_exists_silent},
     };
-    d.parts = [](viewer_window& window, QVBoxLayout* area) { area->addWidget(new voucher_panel(window), 3); };
+    d.parts = [](viewer_window& window) -> viewer_part* { return new voucher_panel(window); };
     d.show = [](viewer_window& window) {
-        if (voucher_panel* p = panel_of(window))
-            p->show_document();
         // The change history second among the inner tabs, after the names.
         QTabWidget* inner = window.inner_tabs();
         const int history = window.history() ? inner->indexOf(window.history()) : -1;

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "viewers/frame/viewer_descriptor.h"
-#include "kit/view/shown_view.h"
+#include "viewers/frame/viewer_part.h"
 
 class QCheckBox;
 class QLabel;
@@ -23,13 +23,13 @@ struct voucher_totals;
 
 // The voucher viewer's own part, declared over the kit's read-only view:
 // header, lines, totals and the line's details, on the frame's first tab.
-class voucher_panel : public kit::shown_view {
+class voucher_panel : public viewer_part {
     Q_OBJECT
 public:
     explicit voucher_panel(viewer_window& window);
 
     // Fills the panel from the window's document and settings.
-    void show_document();
+    void show_document() override;
     // The line's details, its sources and the columns that follow it.
     void show_line(int line);
     // Names or codes of the accounts.

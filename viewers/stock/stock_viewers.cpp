@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,7 +12,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "database/empty_date.h"
 #include "kit/child_screen.h"
@@ -73,6 +71,9 @@ kit::shown_part remarks_tab(const QString& caption, bool trim = true)
         .titled(caption);
 }
 
+// Whether the document is final, as a picture.
+kit::shown_part final_mark() { return kit::mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن")); }
+
 // A typed cell that takes amounts only (digits, one point, grouping marks).
 void takes_amounts(kit::shown_column& column)
 {
@@ -83,35 +84,21 @@ void takes_amounts(kit::shown_column& column)
 
 // ---------------------------------------------------------------------------
 
-stock_panel::stock_panel(viewer_window& window, const QString& name) : kit::shown_view(name), window_(window)
+stock_panel::stock_panel(viewer_window& window, const QString& name) : viewer_part(name), window_(window)
 {
-    // The final mark and the frame's link buttons stand where the viewer declares them.
-    placed = [this](const QString& part) -> QWidget* {
-        if (part == QLatin1String("final"))
-            return add_final();
-        return window_.link_button(part);
-    };
+    // The frame's link buttons stand where the viewer declares them.
+    placed = [this](const QString& part) -> QWidget* { return window_.link_button(part); };
 }
 
 void stock_panel::declare(const kit::shown_part& top)
 {
     build(top);
+    final_ = button(QStringLiteral("final"));
     attach_ = notes(QStringLiteral("mattach"));
     if ((grid_ = grid(QStringLiteral("SSDBGrid1")))) {
         grid_->verticalHeader()->setDefaultSectionSize(22);
         window_.set_lines_grid(grid_);
     }
-}
-
-void stock_panel::set(const char* box_name, const QString& text) { box(QString::fromLatin1(box_name))->setText(text); }
-
-QPushButton* stock_panel::add_final()
-{
-    final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));
-    final_->setCheckable(true);
-    final_->setAttribute(Qt::WA_TransparentForMouseEvents);   // a picture only
-    final_->setFocusPolicy(Qt::NoFocus);
-    return final_;
 }
 
 void stock_panel::set_final(bool shown, const QVariant& final)
@@ -151,7 +138,7 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     head.push_back(kit::row_part({kit::check_part(QStringLiteral("MASLAH"), QStringLiteral("اصلاحي"), QStringLiteral("aslah")),
                                   kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
                                   kit::check_part(QStringLiteral("mcontrol_green"), QString(), QStringLiteral("control_green")),
-                                  kit::check_part(QStringLiteral("mcontrol_red"), QString(), QStringLiteral("control_red")), kit::placed_part(QStringLiteral("final")),
+                                  kit::check_part(QStringLiteral("mcontrol_red"), QString(), QStringLiteral("control_red")), final_mark(),
                                   kit::stretch_part()})
                        .at(2, 6, 6));
     for (const kit::field_decl& hidden : {shown("mno_kharid_forosh", "no_kharid_forosh"), shown("mperson_code", "person"),
@@ -198,6 +185,19 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     }
     build_tabs(tabs, window_.inner_tabs(), window_.inner_tabs()->count());
     attach_ = notes(QStringLiteral("mattach"));
+    // No document: serial, codes and kinds 0, the dates empty; the number,
+    // the date, the delivery boxes and the marks closed.
+    const QString zero = QStringLiteral("0");
+    empty.texts = {{QStringLiteral("mserial"), zero},           {QStringLiteral("MDATE"), empty_date_text},
+                   {QStringLiteral("mdate_distribute"), empty_date_text}, {QStringLiteral("mperson_code"), zero},
+                   {QStringLiteral("mno_person"), zero},        {QStringLiteral("mstock_code"), zero},
+                   {QStringLiteral("mno_kharid_forosh"), zero}};
+    empty.checks_closed = true;
+    empty.closed = {QStringLiteral("mserial"), QStringLiteral("MDATE")};
+    for (const auto& [box, column] : delivery_fields)
+        empty.closed << QString::fromLatin1(box);
+    if (family.trim_remarks)
+        empty.closed << QStringLiteral("mstation") << QStringLiteral("min_out");
 }
 
 void document_panel::show_document()
@@ -208,25 +208,7 @@ void document_panel::show_document()
         label(QStringLiteral("mtakmil%1").arg(n))->setText(setup.text(QStringLiteral("takmil%1").arg(n)));
 
     const kit::field_row& h = doc.header;
-    if (doc.found) {
-        show_row(h);
-    } else {
-        clear();
-        set("mserial", QStringLiteral("0"));
-        set("MDATE", empty_date_text);
-        set("mdate_distribute", empty_date_text);
-        for (const char* zero : {"mperson_code", "mno_person", "mstock_code", "mno_kharid_forosh"})
-            set(zero, QStringLiteral("0"));
-    }
-    for (const char* name : {"mserial", "MDATE", "mnum_distribute", "mdate_distribute", "mcar_driver", "mname_driver",
-                             "mnum_gomrok", "mnum_barnameh", "mname_barnameh", "mno_car"})
-        box(QString::fromLatin1(name))->setEnabled(doc.found);
-    if (family_.trim_remarks) {
-        box(QStringLiteral("mstation"))->setEnabled(doc.found);
-        box(QStringLiteral("min_out"))->setEnabled(doc.found);
-    }
-    for (QCheckBox* c : checks())
-        c->setEnabled(doc.found);
+    show_found(doc.found, h);
     label(QStringLiteral("Label_person"))->setText(person_caption(family_, text_of(h, "in_out")));
     label(QStringLiteral("Label_kharid_forosh"))->setText(trade_caption(family_, h.value(QStringLiteral("no_kharid_forosh")).toLongLong()));
     set_final(doc.found, h.value(QStringLiteral("final")));
@@ -343,23 +325,17 @@ request_panel::request_panel(viewer_window& window) : stock_panel(window, QStrin
     total_ok_ = label(QStringLiteral("sum_quantity_ok"));
     build_tabs({remarks_tab(QStringLiteral("درخواست كننده"))}, window_.inner_tabs());
     attach_ = notes(QStringLiteral("mattach"));
+    empty = {{{QStringLiteral("MDATE"), empty_date_text}, {QStringLiteral("mserial"), QStringLiteral("0")}},
+             false,
+             false,
+             {},
+             {QStringLiteral("MDATE"), QStringLiteral("mserial"), QStringLiteral("mtayid_date"), QStringLiteral("mtayid")}};
 }
 
 void request_panel::show_document()
 {
     const viewer_document& doc = window_.document();
-    const kit::field_row& h = doc.header;
-    if (doc.found) {
-        show_row(h);
-    } else {
-        clear();
-        set("MDATE", empty_date_text);
-        set("mserial", QStringLiteral("0"));
-    }
-    for (const char* name : {"MDATE", "mserial", "mtayid_date"})
-        box(QString::fromLatin1(name))->setEnabled(doc.found);
-    check(QStringLiteral("mtayid"))->setEnabled(doc.found);
-
+    show_found(doc.found, doc.header);
     show_rows(grid_->objectName(), doc.lines);
     // The totals as read; typing does not move them.
     total_->setText(quantity_total(doc.lines, QStringLiteral("quantity")));
@@ -414,7 +390,7 @@ card_panel::card_panel(viewer_window& window) : stock_panel(window, QStringLiter
         {}, QStringLiteral("در صورت نياز به محاسبه قيمت تمام شده بتفكيك پروژه بهنگام ورود اطلاعات بايد پروژه مشخص گردد"));
     note.wraps = true;
     declare(kit::column_part(
-        {kit::row_part({kit::placed_part(QStringLiteral("final")), kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد"), QStringLiteral("control_red")),
+        {kit::row_part({final_mark(), kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد"), QStringLiteral("control_red")),
                         kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد"), QStringLiteral("control_green")), kit::stretch_part(),
                         kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"))}),
          kit::cells_part(std::move(cells)),
@@ -430,27 +406,25 @@ card_panel::card_panel(viewer_window& window) : stock_panel(window, QStringLiter
                             .shares(1)})
              .shares(1),
          kit::box_part(shown("mserial", "serial")).kept_hidden()}));
+    // No document: the dates empty, every box but the percentage closed
+    // with the marks and the remarks.
+    empty = {{{QStringLiteral("MDATE"), empty_date_text}, {QStringLiteral("mexpire_date"), empty_date_text}},
+             true,
+             true,
+             {QStringLiteral("Text1")},
+             {QStringLiteral("mattach")}};
 }
 
 void card_panel::show_document()
 {
     const viewer_document& doc = window_.document();
     const kit::field_row& h = doc.header;
-    clear();
+    show_found(doc.found, h);
     if (doc.found) {
-        show_row(h);
         const auto [first, last] = card_choice(h.value(QStringLiteral("choice")));
         check(QStringLiteral("Check1"))->setChecked(first);
         check(QStringLiteral("Check2"))->setChecked(last);
-    } else {
-        set("MDATE", empty_date_text);
-        set("mexpire_date", empty_date_text);
     }
-    for (QLineEdit* b : boxes())
-        b->setEnabled(doc.found || b->objectName() == QLatin1String("Text1"));
-    for (QCheckBox* c : checks())
-        c->setEnabled(doc.found);
-    attach_->setEnabled(doc.found);
     set_final(true, doc.found ? h.value(QStringLiteral("final")) : QVariant(0));
 }
 
@@ -527,12 +501,8 @@ viewer_descriptor document_viewer(const stock_family& f)
                              viewer_texts::card_missing}},
                            {}, link_order::zero_then_exists_then_right};
     d.links = {trade, counterpart, card};
-    d.parts = [&f](viewer_window& window, QVBoxLayout* area) { area->addWidget(new document_panel(window, f), 3); };
-    d.show = [](viewer_window& window) {
-        if (document_panel* p = document_panel_of(window))
-            p->show_document();
-        place_history(window);
-    };
+    d.parts = [&f](viewer_window& window) -> viewer_part* { return new document_panel(window, f); };
+    d.show = place_history;
     return d;
 }
 
@@ -564,12 +534,8 @@ viewer_descriptor request_viewer()
         request_panel* p = request_panel_of(window);
         return p ? p->shown_lines() : window.document().lines;
     };
-    d.parts = [](viewer_window& window, QVBoxLayout* area) { area->addWidget(new request_panel(window), 3); };
-    d.show = [](viewer_window& window) {
-        if (request_panel* p = request_panel_of(window))
-            p->show_document();
-        window.inner_tabs()->setCurrentIndex(0);
-    };
+    d.parts = [](viewer_window& window) -> viewer_part* { return new request_panel(window); };
+    d.show = [](viewer_window& window) { window.inner_tabs()->setCurrentIndex(0); };
     return d;
 }
 
@@ -583,12 +549,8 @@ viewer_descriptor card_viewer()
     d.pictures = false;
     d.paged = false;
     d.role = viewer_role::display_only;
-    d.parts = [](viewer_window& window, QVBoxLayout* area) { area->addWidget(new card_panel(window), 3); };
-    d.show = [](viewer_window& window) {
-        if (card_panel* p = card_panel_of(window))
-            p->show_document();
-        window.inner_tabs()->hide();
-    };
+    d.parts = [](viewer_window& window) -> viewer_part* { return new card_panel(window); };
+    d.show = [](viewer_window& window) { window.inner_tabs()->hide(); };
     return d;
 }
 

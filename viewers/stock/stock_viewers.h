@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "viewers/frame/viewer_descriptor.h"
-#include "kit/view/shown_view.h"
+#include "viewers/frame/viewer_part.h"
 #include "viewers/stock/stock_rules.h"
 
 class QCheckBox;
@@ -24,7 +24,7 @@ namespace kavon::viewers::stock {
 
 // A stock viewer's own part, declared over the kit's read-only view: its
 // boxes, labels and check boxes, its grid, remarks and final mark.
-class stock_panel : public kit::shown_view {
+class stock_panel : public viewer_part {
     Q_OBJECT
 public:
     stock_panel(viewer_window& window, const QString& name);
@@ -37,9 +37,7 @@ public:
 protected:
     // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach").
     void declare(const kit::shown_part& top);
-    QPushButton* add_final();
     void set_final(bool shown, const QVariant& final);
-    void set(const char* box_name, const QString& text);
 
     viewer_window& window_;
     QTableWidget* grid_ = nullptr;
@@ -53,7 +51,7 @@ class document_panel : public stock_panel {
     Q_OBJECT
 public:
     document_panel(viewer_window& window, const stock_family& family);
-    void show_document();
+    void show_document() override;
     QLabel* total() const { return total_; }
     const stock_family& family() const { return family_; }
 
@@ -75,7 +73,7 @@ class request_panel : public stock_panel {
     Q_OBJECT
 public:
     explicit request_panel(viewer_window& window);
-    void show_document();
+    void show_document() override;
     // The lines as shown: the document's, with the typed approved quantities.
     std::vector<kit::field_row> shown_lines() const;
     QLabel* total() const { return total_; }
@@ -93,7 +91,7 @@ class card_panel : public stock_panel {
     Q_OBJECT
 public:
     explicit card_panel(viewer_window& window);
-    void show_document();
+    void show_document() override;
 };
 
 // A window's part (null when the window is another viewer's).

@@ -3,7 +3,6 @@
 // settings rows, and the descriptor every trade viewer starts from.
 #include <QString>
 #include <QStringList>
-#include <QVBoxLayout>
 
 #include "database/empty_date.h"
 #include "database/store/declared_store.h"
@@ -90,11 +89,7 @@ inline viewer_descriptor trade_descriptor(const trade_layout& layout)
     viewer_descriptor d;
     d.key_name = QStringLiteral("serial");
     d.paged = false;
-    d.parts = [&layout](viewer_window& window, QVBoxLayout* area) { area->addWidget(new trade_panel(window, layout), 3); };
-    d.show = [](viewer_window& window) {
-        if (trade_panel* p = trade_panel_of(window))
-            p->show_document();
-    };
+    d.parts = [&layout](viewer_window& window) -> viewer_part* { return new trade_panel(window, layout); };
     return d;
 }
 

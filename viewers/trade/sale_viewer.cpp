@@ -1,7 +1,5 @@
 #include "viewers/trade/sale_viewer.h"
 
-#include <QVBoxLayout>
-
 #include "database/empty_date.h"
 #include "database/store/declared_store.h"
 #include "services/reports/number_format.h"

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "database/db_error.h"
 #include "kit/child_screen.h"
@@ -197,16 +195,9 @@ line_cell cell_of_field(const QString& field)
 }
 
 trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
-    : kit::shown_view(QStringLiteral("trade_panel")), window_(window), layout_(layout)
+    : viewer_part(QStringLiteral("trade_panel")), window_(window), layout_(layout)
 {
     placed = [this](const QString& name) -> QWidget* {
-        if (name == QLatin1String("final")) {
-            final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));
-            final_->setCheckable(true);
-            final_->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows whether the document is final
-            final_->setVisible(layout_.final_mark);
-            return final_;
-        }
         if (QCheckBox* flag = window_.flag_box(name))
             return flag;
         return window_.link_button(name);
@@ -220,7 +211,8 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     std::vector<kit::shown_part> marks;
     for (const auto& [name, text] : layout_.marks)
         marks.push_back(kit::check_part(QString::fromLatin1(name), QString::fromUtf8(text)));
-    marks.push_back(kit::placed_part(QStringLiteral("final")));
+    if (layout_.final_mark)   // whether the document is final
+        marks.push_back(kit::mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final")));
     marks.push_back(kit::stretch_part());
     std::vector<kit::shown_part> totals;
     for (const auto& [name, caption] : layout_.totals) {
@@ -251,6 +243,11 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
             additions_->setColumnHidden(c, true);
         additions_->installEventFilter(this);
     }
+    // No document: serial and codes 0, the empty date; the control marks closed.
+    for (const char* zero : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
+        empty.texts.emplace_back(QString::fromLatin1(zero), QStringLiteral("0"));
+    empty.texts.emplace_back(QStringLiteral("MDATE"), empty_date_text);
+    empty.closed = {QStringLiteral("mcontrol_green"), QStringLiteral("mcontrol_red")};
     // The ticks are shown, never changed here; they take the focus as boxes do.
     for (QCheckBox* c : checks())
         c->setFocusPolicy(Qt::StrongFocus);
@@ -276,19 +273,11 @@ void trade_panel::show_document()
     }
     std::map<QString, QString> texts;
     std::map<QString, bool> ticked;
-    if (!doc.found) {
-        // Serial 0, the empty date, codes 0.
-        for (const char* zero : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
-            texts[QString::fromLatin1(zero)] = QStringLiteral("0");
-        texts[QStringLiteral("MDATE")] = empty_date_text;
-    }
     for (const char* c : {"tayid", "control_green", "control_red", "batel", "nasab"})
         ticked[QStringLiteral("m") + QString::fromLatin1(c)] = doc.header.value(QString::fromLatin1(c)).toInt() == 1;
     if (layout_.fill)
         layout_.fill(doc, texts, ticked);
-    clear();
-    if (doc.found)
-        show_row(doc.header);
+    show_found(doc.found, doc.header);
     for (const auto& [name, text] : texts)
         if (QLineEdit* b = box(name))
             b->setText(text);
@@ -296,10 +285,6 @@ void trade_panel::show_document()
         const auto it = ticked.find(c->objectName());
         c->setChecked(doc.found && it != ticked.end() && it->second);
     }
-    for (const char* name : {"mcontrol_green", "mcontrol_red"})
-        if (QCheckBox* c = tick(QString::fromLatin1(name)))
-            c->setEnabled(doc.found);
-    final_->setChecked(doc.found && doc.header.value(QStringLiteral("final")).toString().trimmed() != QLatin1String("0"));
 
     lines_.clear();
     for (kit::field_row line : doc.lines) {
@@ -361,19 +346,6 @@ void trade_panel::fill_lines()
     filling_ = false;
 }
 
-void trade_panel::fill_additions()
-{
-    if (!additions_)
-        return;
-    additions_->setRowCount(int(additions_rows_.size()));
-    for (int r = 0; r < int(additions_rows_.size()); ++r)
-        for (int c = 0; c < int(std::size(addition_fields)); ++c) {
-            const QVariant v = additions_rows_[size_t(r)].value(QString::fromLatin1(addition_fields[c]));
-            additions_->setItem(r, c, new QTableWidgetItem(c == 0 ? format_value(v, QStringLiteral("###,###,###"))
-                                                                  : v.toString().trimmed()));
-        }
-}
-
 void trade_panel::show_totals()
 {
     const auto set = [this](const char* name, const QString& text, std::optional<bool> red = std::nullopt) {
@@ -420,7 +392,8 @@ void trade_panel::recalculate()
         report_db_error(e);
     }
     fill_lines();
-    fill_additions();
+    if (additions_)
+        show_rows(additions_->objectName(), additions_rows_);
     show_totals();
 }
 

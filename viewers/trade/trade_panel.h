@@ -14,6 +14,7 @@
 #include "kit/fields/field_decl.h"
 #include "kit/view/shown_view.h"
 #include "viewers/frame/viewer_descriptor.h"
+#include "viewers/frame/viewer_part.h"
 #include "viewers/trade/trade_lines.h"
 
 class QCheckBox;
@@ -91,7 +92,7 @@ QString party_column(const QString& box);
 // What a typed field does to its line.
 line_cell cell_of_field(const QString& field);
 
-class trade_panel : public kit::shown_view {
+class trade_panel : public viewer_part {
     Q_OBJECT
 public:
     trade_panel(viewer_window& window, const trade_layout& layout);
@@ -105,7 +106,7 @@ public:
     const trade_totals& totals() const { return totals_; }
     const trade_display& display() const { return display_; }
 
-    void show_document();
+    void show_document() override;
     // The display recalculation, as when a grid loses the focus.
     void recalculate();
     // A typed cell of the lines grid, as when the user leaves it.
@@ -117,7 +118,6 @@ protected:
 private:
     void fill_lines();
     void fill_line(int row);
-    void fill_additions();
     void show_totals();
     sales_header header_of() const;
 
@@ -125,7 +125,6 @@ private:
     const trade_layout& layout_;
     QTableWidget* grid_ = nullptr;
     QTableWidget* additions_ = nullptr;
-    QPushButton* final_ = nullptr;
     std::vector<kit::field_row> lines_;
     std::vector<kit::field_row> additions_rows_;
     std::map<QString, int> definitions_;

@@ -1,7 +1,4 @@
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +6,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/widgets/choice_grid.h"
@@ -202,7 +198,8 @@ kit::shown_part history_page()
                        column("ruved_bank", "صورتحساب بانك"),
                        kit::shown_computed(QStringLiteral("hasab"), QStringLiteral("سند"),
                         [](const kit::field_row& h) { return number_or_empty(h.value(QStringLiteral("hasab"))); }),
-                       {QStringLiteral("open"), QString()}}};
+                       {QStringLiteral("sanad_click"), QString()}}};
+    g.columns.back().button = QStringLiteral("...");   // the state's voucher
     g.stretch = true;
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins();
 }
@@ -290,7 +287,7 @@ std::vector<kit::shown_part> tabs_of(int kind)
 } // namespace
 
 treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& variant)
-    : kit::shown_view(QStringLiteral("treasury_panel")), window_(window), variant_(variant)
+    : viewer_part(QStringLiteral("treasury_panel")), window_(window), variant_(variant)
 {
     const int kind = variant.no_sanad;
     placed = [this](const QString& name) -> QWidget* {
@@ -303,6 +300,14 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
     build_tabs(tabs_of(kind), window.inner_tabs());
     window.inner_tabs()->setCurrentIndex(0);
     final_ = button(QStringLiteral("final"));   // shown, no action here
+    // The empty state: every box but the document's number closed, the
+    // marks, the final mark and the grids too.
+    empty = {{{QStringLiteral("mserial"), QStringLiteral("0")}, {QStringLiteral("MDATE"), empty_date_text}},
+             true,
+             true,
+             {QStringLiteral("mserial")},
+             {QStringLiteral("final"), QStringLiteral("SSDBGrid1"), QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5"),
+              QStringLiteral("SSDBGrid7"), QStringLiteral("SSDBGrid8")}};
     for (const char* name : {"SSDBGrid4", "SSDBGrid5", "SSDBGrid7", "SSDBGrid8"})
         if (QTableWidget* g = grid(QString::fromLatin1(name))) {
             g->setEnabled(false);
@@ -322,6 +327,10 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
         history_->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Fixed);
         history_->setColumnWidth(5, 40);
         window_.set_layout_grid(1, history_);
+        connect(this, &kit::shown_view::cell_pressed, this, [this](const QString& grid, int row) {
+            if (grid == history_->objectName())
+                open_voucher(row);
+        });
     }
 
     // How the boxes stand: the numbers centred, the paying-in form's number
@@ -378,10 +387,9 @@ void treasury_panel::show_document()
     picture("image_nameh", QStyle::SP_MediaVolume);
     picture("attach", QStyle::SP_FileDialogContentsView);
 
-    clear();
     const kit::field_row& h = doc.header;
+    show_found(doc.found, h);
     if (doc.found) {
-        show_row(h);
         if (!variant_.flags_by_right) {
             green->setChecked(ticked(h, "control_green"));
             red->setChecked(ticked(h, "control_red"));
@@ -392,21 +400,11 @@ void treasury_panel::show_document()
             check(QStringLiteral("mreturn"))->setChecked(returned);
             check(QStringLiteral("mvosol"))->setChecked(!returned && ticked(h, "vosol"));
         }
-    } else {
-        box(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
-        box(QStringLiteral("MDATE"))->setText(empty_date_text);
     }
-    // The empty state: every box but the document's number closed.
-    for (QLineEdit* b : boxes())
-        b->setEnabled(doc.found || b->objectName() == QLatin1String("mserial"));
-    for (QCheckBox* c : checks())
-        c->setEnabled(doc.found);
-    final_->setEnabled(doc.found);
     show_links(doc.found);
 
     if (!cheques_)
         return;
-    cheques_->setEnabled(doc.found);
     cheques_->setRowCount(0);
     history_->setRowCount(0);
     const std::vector<kit::field_row>& lines = doc.found ? doc.lines : std::vector<kit::field_row>{};
@@ -427,10 +425,8 @@ void treasury_panel::show_document()
 // party's (1), each row with its cheque number first.
 void treasury_panel::show_links(bool found)
 {
-    for (QTableWidget* g : invoices_) {
+    for (QTableWidget* g : invoices_)
         g->setRowCount(0);
-        g->setEnabled(found);
-    }
     if (!found)
         return;
     const auto it = window_.document().rows.find(QStringLiteral("links"));
@@ -467,14 +463,8 @@ void treasury_panel::show_history(int row)
         return;
     const QString cheque = doc.lines[size_t(row)].value(QStringLiteral("check_hasab")).toString();
     const auto rows = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial, cheque);
-    show_rows(history_->objectName(), rows);
-    for (int r = 0; r < int(rows.size()); ++r) {
-        auto* open = new QPushButton(QStringLiteral("..."), history_);
-        open->setObjectName(QStringLiteral("sanad_click"));
-        connect(open, &QPushButton::clicked, this, [this, r] { open_voucher(r); });
-        history_->setCellWidget(r, 5, open);
-    }
     history_rows_ = rows;
+    show_rows(history_->objectName(), rows);
 }
 
 bool treasury_panel::open_voucher(int row)

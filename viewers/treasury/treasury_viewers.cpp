@@ -1,7 +1,5 @@
 #include "viewers/treasury/treasury_viewers.h"
 
-#include <QVBoxLayout>
-
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
@@ -139,15 +137,8 @@ viewer_descriptor treasury_viewer(const treasury_variant& v)
                                 : treasury_texts::cash_answer_tab;
     d.paged = false;
     d.layout_files = v.layout_files;
-    d.parts = [&v](viewer_window& window, QVBoxLayout* area) { area->addWidget(new treasury_panel(window, v)); };
-    d.show = [](viewer_window& window) {
-        if (treasury_panel* p = treasury_panel_of(window))
-            p->show_document();
-    };
-    d.activated = [](viewer_window& window) {
-        if (treasury_panel* p = treasury_panel_of(window))
-            p->restyle();
-    };
+    d.parts = [&v](viewer_window& window) -> viewer_part* { return new treasury_panel(window, v); };
+    d.part_share = 0;
     return d;
 }
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "viewers/frame/viewer_descriptor.h"
-#include "kit/view/shown_view.h"
+#include "viewers/frame/viewer_part.h"
 
 class QCheckBox;
 class QPushButton;
@@ -61,18 +61,18 @@ const treasury_variant& cash_payments();
 // tabs, the received cheques' grid with its total and each cheque's state
 // history, the invoice links, the check boxes; and what it shows of a
 // document.
-class treasury_panel : public kit::shown_view {
+class treasury_panel : public viewer_part {
     Q_OBJECT
 public:
     treasury_panel(viewer_window& window, const treasury_variant& variant);
-    void show_document();
+    void show_document() override;
     // The state history of the cheque of grid row `row`.
     void show_history(int row);
     // The voucher of the history's row `row`; true when its viewer opened.
     bool open_voucher(int row);
     const std::vector<kit::field_row>& history_rows() const;
     // What every activation restyles: the referral history, the invoice grids.
-    void restyle();
+    void restyle() override;
 
     QTableWidget* cheques() const { return cheques_; }
     QTableWidget* history() const { return history_; }
