@@ -81,17 +81,20 @@ std::vector<part_depreciation> depreciation_by_part(connection& conn, short comp
         more = QStringLiteral(" AND a.moein = ?");
         values << account.trimmed();
     }
-    // The sums are cast back to whole numbers: a server sums 64-bit values
-    // into decimals.
     values << int(company);
-    // The rows summed by their stamped code first (along the index led by
-    // the company and the code), then named by the part table.
+    // The rows summed by their stamped code and date first (along the index
+    // led by the company and the code, a plain sum a row: a test of the
+    // date on each of a million rows would cost more than the sum), then
+    // the few sums of each code taken by date and named by the part table,
+    // each code and name once. The sums are cast back to whole numbers: a
+    // server sums 64-bit values into decimals.
     const QString sql =
-        QStringLiteral("SELECT p.%2, p.%3, x.m, x.y FROM (SELECT a.%4 AS code, "
-                       "CAST(SUM(CASE WHEN a.date = ? THEN a.asset ELSE 0 END) AS BIGINT) AS m, "
-                       "CAST(SUM(CASE WHEN a.date <= ? THEN a.asset ELSE 0 END) AS BIGINT) AS y "
-                       "FROM amval_asset a WHERE a.company = ?%5 GROUP BY a.%4) x "
-                       "JOIN %1 p ON p.company = ? AND p.%2 = x.code ORDER BY p.%2, p.%3")
+        QStringLiteral("SELECT p.code, p.name, CAST(SUM(CASE WHEN x.d = ? THEN x.s ELSE 0 END) AS BIGINT), "
+                       "CAST(SUM(CASE WHEN x.d <= ? THEN x.s ELSE 0 END) AS BIGINT) "
+                       "FROM (SELECT a.%4 AS code, a.date AS d, SUM(a.asset) AS s "
+                       "FROM amval_asset a WHERE a.company = ?%5 GROUP BY a.%4, a.date) x "
+                       "JOIN (SELECT DISTINCT %2 AS code, %3 AS name FROM %1 WHERE company = ?) p ON p.code = x.code "
+                       "GROUP BY p.code, p.name ORDER BY p.code, p.name")
             .arg(QLatin1String(t.table), QLatin1String(t.code), QLatin1String(t.name), QLatin1String(t.stamped), more);
     std::vector<part_depreciation> out;
     for (const QVariantList& r : conn.rows(sql, values))

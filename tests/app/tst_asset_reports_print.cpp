@@ -12,8 +12,6 @@
 #include "kit/report/computed_report.h"
 #include "kit/search/search_panel.h"
 #include "services/login_state.h"
-#include "services/reports/report_title.h"
-#include "tests/support/admin_session.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/print_desk.h"
@@ -35,9 +33,8 @@ private slots:
         test::create_tables(*conn_, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"),
                                      QStringLiteral("amval_moein"), QStringLiteral("amval_setup"), QStringLiteral("center"),
                                      QStringLiteral("tittle_report"), QStringLiteral("printer_driver")});
-        current_login() = test::granted_session(conn_, {QStringLiteral("MENU_AMVAL_CART")});
+        test::set_layout_login(conn_, dir_.path());
         current_login().current_fiscal_year = QStringLiteral("1402");
-        current_login().print_layout_folder = dir_.path();
         test::put_row(*conn_, QStringLiteral("center"), {{"company", 1}, {"center_code", "C1"}, {"center_name", "مركز يك"}});
         test::put_row(*conn_, QStringLiteral("amval_moein"), {{"company", 1}, {"number", "81"}, {"name", "اثاثيه"}});
         test::put_row(*conn_, QStringLiteral("amval_sanad"),
@@ -45,7 +42,6 @@ private slots:
                        {"center", "C1"}, {"moein", "81"}, {"tamam", 1000}});
         test::put_row(*conn_, QStringLiteral("amval_asset"),
                       {{"company", 1}, {"label", "1"}, {"date", "1402/01/31"}, {"center", "C1"}, {"moein", "81"}, {"asset", 10}});
-        save_report_titles(*conn_, 1, title_catalogue());
         desk_.open();
         assets::register_asset_reports();
     }
