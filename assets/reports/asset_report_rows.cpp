@@ -119,7 +119,7 @@ store::declared_query assets_of_part(connection& conn, short company, depreciati
     store::declared_query q(conn, QStringLiteral("amval_sanad"));
     q.select({QStringLiteral("label"), QStringLiteral("label_name")})
         .equal(QStringLiteral("company"), company)
-        .equal(QStringLiteral("final"), QStringLiteral("1"))
+        .range_row_tested(QStringLiteral("final"), QStringLiteral("1"), QStringLiteral("1"))
         .among_lines(rows, {{QStringLiteral("label"), QStringLiteral("label")}})
         .order_by(QStringLiteral("label"));
     return q;
@@ -296,7 +296,9 @@ store::declared_query disposed_cards(connection& conn, short company, disposal k
               QStringLiteral("daftar"), QStringLiteral("sale_price"), QStringLiteral("sale_money"),
               QStringLiteral("asghat_money"), QString::fromLatin1(c.date)})
         .equal(QStringLiteral("company"), company)
-        .equal(QStringLiteral("final"), QStringLiteral("1"))
+        // Finalised is tested on each card: the cards are found through
+        // the index of their kind and date, not walked along another.
+        .range_row_tested(QStringLiteral("final"), QStringLiteral("1"), QStringLiteral("1"))
         .equal(QString::fromLatin1(c.flag), 1)
         .range(QString::fromLatin1(c.date), as_stored(from), as_stored(to))
         .order_by(QStringLiteral("label"));
@@ -335,8 +337,8 @@ disposal_totals disposal_sums(connection& conn, short company, disposal kind, co
                                                   : QStringLiteral("asghat_money + daftar");
     const QString sql = QStringLiteral("SELECT CAST(SUM(tamam) AS BIGINT), CAST(SUM(daftar) AS BIGINT), CAST(SUM(%1) AS BIGINT), "
                                        "CAST(SUM(%2) AS BIGINT) FROM amval_sanad "
-                                       "WHERE company = ? AND final = ? AND %3 = 1 AND %4 >= ? AND %4 <= ?")
-                            .arg(amount, result, QLatin1String(c.flag), QLatin1String(c.date));
+                                       "WHERE company = ? AND %5 = ? AND %3 = 1 AND %4 >= ? AND %4 <= ?")
+                            .arg(amount, result, QLatin1String(c.flag), QLatin1String(c.date), tested(conn, "final"));
     disposal_totals out;
     const auto rows = conn.rows(sql, {int(company), QStringLiteral("1"), as_stored(from), as_stored(to)});
     if (!rows.empty()) {
