@@ -1,7 +1,7 @@
 // The asset reports on N cards (default 100,000; the full size is
 // 1,000,000) with 1.2 depreciation rows a card: a holdings row change, the
 // depreciation summary, its detail, a sale and a scrap range each showing
-// their rows, the roll-forward over every card, printing 10,000 rows to
+// their first page, the roll-forward over every card, printing 10,000 rows to
 // PDF; then, in a second run of this program per screen, the resident
 // memory of the screen open with its rows, scrolled to the end.
 //
@@ -19,6 +19,7 @@
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "kit/report/computed_report.h"
 #include "kit/search/search_panel.h"
 #include "services/data/persian_date_edit.h"
@@ -178,6 +179,8 @@ int screen_run(QApplication& app, const QStringList& args)
     const QString grid = form.startsWith(QLatin1String("amval_asset")) ? QStringLiteral("SSDBGrid2") : QStringLiteral("SSDBGrid1");
     kit::data_grid* g = s->named_grid(grid);
     const double opened = bench::resident_mb();
+    // To the end: every page read, as the grid reads them while scrolled.
+    g->proxy()->fetch_all();
     g->scrollToBottom();
     app.processEvents();
     std::printf("%.1f %.1f %.1f %d\n", before, opened, bench::resident_mb(), g->row_count());
@@ -242,6 +245,8 @@ int main(int argc, char** argv)
         holds(sale->calculate(), "no sales");
         app.processEvents();
     });
+    // The range's every row, the pages the grid has not read yet too.
+    sale->named_grid(QStringLiteral("SSDBGrid1"))->proxy()->fetch_all();
     const int sold = sale->named_grid(QStringLiteral("SSDBGrid1"))->row_count();
     holds(sold > 0, "nothing sold");
     auto scrap = filled(app, QStringLiteral("amval_sood_asghat"), state);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <utility>
 
 #include "database/connection.h"
 #include "database/empty_date.h"
@@ -36,25 +37,43 @@ asset_holdings_result asset_holdings(connection& conn, const holdings_request& r
         where << QStringLiteral("s.date <= ?");
         values << r.to;
     }
-    const QString owner = r.classes == holding_classes::item ? QStringLiteral("p") : QStringLiteral("s");
-    if (!r.tabag.trimmed().isEmpty()) {
-        where << QStringLiteral("%1.tabag = ?").arg(owner);
-        values << r.tabag.trimmed();
+    // The item's class and group are its row's in `stock_part`: the cards
+    // of the items of that class.
+    const bool item_classes = r.classes == holding_classes::item;
+    QStringList items;
+    QVariantList item_values;
+    for (const auto& [column, value] : {std::pair{QStringLiteral("tabag"), r.tabag.trimmed()},
+                                        std::pair{QStringLiteral("band"), r.band.trimmed()}}) {
+        if (value.isEmpty())
+            continue;
+        if (item_classes) {
+            items << QStringLiteral("i.%1 = ?").arg(column);
+            item_values << value;
+        } else {
+            where << QStringLiteral("s.%1 = ?").arg(column);
+            values << value;
+        }
     }
-    if (!r.band.trimmed().isEmpty()) {
-        where << QStringLiteral("%1.band = ?").arg(owner);
-        values << r.band.trimmed();
+    if (!items.isEmpty()) {
+        where << QStringLiteral("s.part IN (SELECT i.number FROM stock_part i WHERE i.company = ? AND %1)")
+                     .arg(items.join(QStringLiteral(" AND ")));
+        values << int(r.company) << item_values;
     }
     if (!r.moein.trimmed().isEmpty()) {
         where << QStringLiteral("s.moein = ?");
         values << r.moein.trimmed();
     }
-    // The sums are cast back to whole numbers: a server sums 64-bit values
+    values << int(r.company);
+    // The cards summed by item first, along the index led by the company,
+    // the place and the item that holds their dates and prices, then named
+    // by their items (a card whose item is not there is not counted). The
+    // sums are cast back to whole numbers: a server sums 64-bit values
     // into decimals.
-    const QString sql = QStringLiteral("SELECT s.part, p.name, p.unit, COUNT(*), CAST(SUM(s.kharid_price) AS BIGINT), "
-                                       "CAST(SUM(s.tamam) AS BIGINT) "
-                                       "FROM amval_sanad s JOIN stock_part p ON p.company = s.company AND p.number = s.part "
-                                       "WHERE %1 GROUP BY s.part, p.name, p.unit ORDER BY s.part, p.name, p.unit")
+    const QString sql = QStringLiteral("SELECT x.part, p.name, p.unit, x.n, x.k, x.t FROM (SELECT s.part AS part, COUNT(*) AS n, "
+                                       "CAST(SUM(s.kharid_price) AS BIGINT) AS k, CAST(SUM(s.tamam) AS BIGINT) AS t "
+                                       "FROM amval_sanad s WHERE %1 GROUP BY s.part) x "
+                                       "JOIN stock_part p ON p.company = ? AND p.number = x.part "
+                                       "ORDER BY x.part, p.name, p.unit")
                             .arg(where.join(QStringLiteral(" AND ")));
     asset_holdings_result out;
     for (const QVariantList& row : conn.rows(sql, values)) {

@@ -81,17 +81,20 @@ std::vector<part_depreciation> depreciation_by_part(connection& conn, short comp
         more = QStringLiteral(" AND a.moein = ?");
         values << account.trimmed();
     }
-    // The sums are cast back to whole numbers: a server sums 64-bit values
-    // into decimals.
     values << int(company);
-    // The rows summed by their stamped code first (along the index led by
-    // the company and the code), then named by the part table.
+    // The rows summed by their stamped code and date first (along the index
+    // led by the company and the code, a plain sum a row: a test of the
+    // date on each of a million rows would cost more than the sum), then
+    // the few sums of each code taken by date and named by the part table,
+    // each code and name once. The sums are cast back to whole numbers: a
+    // server sums 64-bit values into decimals.
     const QString sql =
-        QStringLiteral("SELECT p.%2, p.%3, x.m, x.y FROM (SELECT a.%4 AS code, "
-                       "CAST(SUM(CASE WHEN a.date = ? THEN a.asset ELSE 0 END) AS BIGINT) AS m, "
-                       "CAST(SUM(CASE WHEN a.date <= ? THEN a.asset ELSE 0 END) AS BIGINT) AS y "
-                       "FROM amval_asset a WHERE a.company = ?%5 GROUP BY a.%4) x "
-                       "JOIN %1 p ON p.company = ? AND p.%2 = x.code ORDER BY p.%2, p.%3")
+        QStringLiteral("SELECT p.code, p.name, CAST(SUM(CASE WHEN x.d = ? THEN x.s ELSE 0 END) AS BIGINT), "
+                       "CAST(SUM(CASE WHEN x.d <= ? THEN x.s ELSE 0 END) AS BIGINT) "
+                       "FROM (SELECT a.%4 AS code, a.date AS d, SUM(a.asset) AS s "
+                       "FROM amval_asset a WHERE a.company = ?%5 GROUP BY a.%4, a.date) x "
+                       "JOIN (SELECT DISTINCT %2 AS code, %3 AS name FROM %1 WHERE company = ?) p ON p.code = x.code "
+                       "GROUP BY p.code, p.name ORDER BY p.code, p.name")
             .arg(QLatin1String(t.table), QLatin1String(t.code), QLatin1String(t.name), QLatin1String(t.stamped), more);
     std::vector<part_depreciation> out;
     for (const QVariantList& r : conn.rows(sql, values))
@@ -100,73 +103,139 @@ std::vector<part_depreciation> depreciation_by_part(connection& conn, short comp
     return out;
 }
 
-std::vector<asset_depreciation> depreciation_of_part(connection& conn, short company, depreciation_part part,
-                                                     const QString& code, const QString& end, const QString& account)
+store::declared_query assets_of_part(connection& conn, short company, depreciation_part part, const QString& code,
+                                     const QString& end, const QString& account)
 {
     const part_table t = part_of(part);
-    QVariantList values{end, int(company), QStringLiteral("1"), code.trimmed(), end};
+    store::declared_query rows(conn, QStringLiteral("amval_asset"));
+    rows.select({QStringLiteral("label")})
+        .equal(QStringLiteral("company"), company)
+        .equal(QString::fromLatin1(t.stamped), code.trimmed())
+        .range(QStringLiteral("date"), QVariant(), end);
+    if (!account.trimmed().isEmpty())
+        rows.equal(QStringLiteral("moein"), account.trimmed());
+    // The part's rows read once a page, not looked for card by card: a
+    // part holding few of the cards finds them at once.
+    store::declared_query q(conn, QStringLiteral("amval_sanad"));
+    q.select({QStringLiteral("label"), QStringLiteral("label_name")})
+        .equal(QStringLiteral("company"), company)
+        .range_row_tested(QStringLiteral("final"), QStringLiteral("1"), QStringLiteral("1"))
+        .among_lines(rows, {{QStringLiteral("label"), QStringLiteral("label")}})
+        .order_by(QStringLiteral("label"));
+    return q;
+}
+
+std::vector<asset_depreciation> depreciation_of_assets(connection& conn, short company, depreciation_part part,
+                                                       const QString& code, const QString& end, const QString& account,
+                                                       const QStringList& labels)
+{
+    std::vector<asset_depreciation> out;
+    if (labels.isEmpty())
+        return out;
+    const part_table t = part_of(part);
+    QVariantList values{end, int(company), code.trimmed(), end};
     QString more;
     if (!account.trimmed().isEmpty()) {
-        more = QStringLiteral(" AND a.moein = ?");
+        more = QStringLiteral(" AND moein = ?");
         values << account.trimmed();
     }
-    const QString sql = QStringLiteral("SELECT s.label, s.label_name, CAST(SUM(CASE WHEN a.date = ? THEN a.asset END) AS BIGINT), "
-                                       "CAST(SUM(a.asset) AS BIGINT) "
-                                       "FROM amval_sanad s JOIN amval_asset a ON a.company = s.company AND a.label = s.label "
-                                       "WHERE s.company = ? AND s.final = ? AND a.%1 = ? AND a.date <= ?%2 "
-                                       "GROUP BY s.label, s.label_name ORDER BY s.label, s.label_name")
-                            .arg(QLatin1String(t.stamped), more);
-    std::vector<asset_depreciation> out;
+    QStringList marks;
+    for (const QString& label : labels) {
+        marks << QStringLiteral("?");
+        values << label;
+    }
+    const QString sql = QStringLiteral("SELECT label, CAST(SUM(CASE WHEN date = ? THEN asset END) AS BIGINT), "
+                                       "CAST(SUM(asset) AS BIGINT) FROM amval_asset "
+                                       "WHERE company = ? AND %1 = ? AND date <= ?%2 AND label IN (%3) GROUP BY label")
+                            .arg(QLatin1String(t.stamped), more, marks.join(u','));
+    QHash<QString, asset_depreciation> found;
     for (const QVariantList& r : conn.rows(sql, values)) {
         asset_depreciation a;
         a.label = r.value(0).toString().trimmed();
-        a.label_name = r.value(1).toString().trimmed();
-        if (!r.value(2).isNull())
-            a.month = r.value(2).toLongLong();
-        a.year = whole(r.value(3));
+        if (!r.value(1).isNull())
+            a.month = r.value(1).toLongLong();
+        a.year = whole(r.value(2));
+        found.insert(a.label, a);
+    }
+    for (const QString& label : labels) {
+        asset_depreciation a = found.value(label.trimmed());
+        a.label = label.trimmed();
         out.push_back(std::move(a));
+    }
+    return out;
+}
+
+std::vector<asset_depreciation> depreciation_of_part(connection& conn, short company, depreciation_part part,
+                                                     const QString& code, const QString& end, const QString& account)
+{
+    const routines::record_set cards = assets_of_part(conn, company, part, code, end, account).rows();
+    std::vector<asset_depreciation> out;
+    const int label = cards.column(QStringLiteral("label")), name = cards.column(QStringLiteral("label_name"));
+    // A few hundred cards a statement, as the screen reads them.
+    constexpr size_t chunk = 256;
+    for (size_t from = 0; from < cards.rows().size(); from += chunk) {
+        QStringList labels, names;
+        for (size_t r = from; r < std::min(cards.rows().size(), from + chunk); ++r) {
+            labels << cards.rows()[r].value(label).toString();
+            names << cards.rows()[r].value(name).toString().trimmed();
+        }
+        std::vector<asset_depreciation> part_rows = depreciation_of_assets(conn, company, part, code, end, account, labels);
+        for (size_t i = 0; i < part_rows.size(); ++i) {
+            part_rows[i].label_name = names.value(int(i));
+            out.push_back(std::move(part_rows[i]));
+        }
     }
     return out;
 }
 
 std::vector<account_rollforward> account_rollforwards(connection& conn, short company, const QString& end)
 {
-    // A card disposed of by the end: sold or scrapped on or before it.
-    const QString disposed = QStringLiteral("((s.sale = 1 AND s.sale_date <= ?) OR (s.asghat = 1 AND s.asghat_date <= ?))");
+    // Every finalised card put into use by the end, by account; then the
+    // few of them disposed of by the end (sold or scrapped on or before
+    // it, once however it went), found through the sale and scrap date
+    // indexes. A single pass that tested every card for both would weigh
+    // that test on each of a million cards.
     const QString cards_sql =
         QStringLiteral("SELECT s.moein, "
                        "CAST(SUM(CASE WHEN s.kharid = 0 THEN s.tamam ELSE 0 END) AS BIGINT), "
                        "CAST(SUM(CASE WHEN s.kharid = 1 AND s.kharid_date <= ? THEN s.tamam ELSE 0 END) AS BIGINT), "
-                       "CAST(SUM(CASE WHEN %1 THEN s.tamam ELSE 0 END) AS BIGINT), "
-                       "CAST(SUM(s.asset_first) AS BIGINT), "
-                       "CAST(SUM(CASE WHEN %1 THEN s.asset + s.asset_first ELSE 0 END) AS BIGINT), "
-                       "CAST(SUM(CASE WHEN %1 THEN s.asset ELSE 0 END) AS BIGINT), "
-                       "CAST(SUM(CASE WHEN %1 THEN 0 ELSE s.asset_before END) AS BIGINT) "
-                       "FROM amval_sanad s WHERE s.company = ? AND s.final = ? AND %2 <= ? "
+                       "CAST(SUM(s.asset_first) AS BIGINT), CAST(SUM(s.asset_before) AS BIGINT) "
+                       "FROM amval_sanad s WHERE s.company = ? AND s.final = ? AND %1 <= ? "
                        "GROUP BY s.moein ORDER BY s.moein")
-            .arg(disposed, tested(conn, "s.date"));
-    const QVariantList cards_values{end, end, end, end, end, end, end, end, end, int(company), QStringLiteral("1"), end};
+            .arg(tested(conn, "s.date"));
     std::vector<account_rollforward> out;
     QHash<QString, size_t> at;
-    struct card_sums {
-        qint64 disposed_asset = 0;
-    };
-    std::vector<card_sums> extra;
-    for (const QVariantList& r : conn.rows(cards_sql, cards_values)) {
+    std::vector<qint64> before_held;
+    for (const QVariantList& r : conn.rows(cards_sql, {end, int(company), QStringLiteral("1"), end})) {
         account_rollforward a;
         a.moein = r.value(0).toString();
         a.tamam_first = whole(r.value(1));
         a.tamam_kharid = whole(r.value(2));
-        a.tamam_sale = whole(r.value(3));
-        a.asset_first = whole(r.value(4));
-        a.asset_sale = whole(r.value(5));
-        extra.push_back({whole(r.value(6))});
-        a.daftar = whole(r.value(7));   // the held cards' depreciation before placement, for now
+        a.asset_first = whole(r.value(3));
+        before_held.push_back(whole(r.value(4)));   // less the disposed cards' below
         at.insert(a.moein, out.size());
         out.push_back(std::move(a));
     }
     if (out.empty())
         return out;
+
+    const QString disposed = QStringLiteral("((s.sale = 1 AND s.sale_date <= ?) OR (s.asghat = 1 AND s.asghat_date <= ?))");
+    const QString gone_sql =
+        QStringLiteral("SELECT s.moein, CAST(SUM(s.tamam) AS BIGINT), CAST(SUM(s.asset + s.asset_first) AS BIGINT), "
+                       "CAST(SUM(s.asset) AS BIGINT), CAST(SUM(s.asset_before) AS BIGINT) "
+                       "FROM amval_sanad s WHERE s.company = ? AND %1 = ? AND %2 <= ? AND %3 GROUP BY s.moein")
+            .arg(tested(conn, "s.final"), tested(conn, "s.date"), disposed);
+    std::vector<qint64> disposed_asset(out.size(), 0);
+    for (const QVariantList& r : conn.rows(gone_sql, {int(company), QStringLiteral("1"), end, end, end})) {
+        const auto found = at.find(r.value(0).toString());
+        if (found == at.end())
+            continue;
+        account_rollforward& a = out[*found];
+        a.tamam_sale = whole(r.value(1));
+        a.asset_sale = whole(r.value(2));
+        disposed_asset[*found] = whole(r.value(3));
+        before_held[*found] -= whole(r.value(4));
+    }
 
     // The account's rows by the end, whatever their card, and the added
     // value of those whose card was disposed of by then.
@@ -192,14 +261,13 @@ std::vector<account_rollforward> account_rollforwards(connection& conn, short co
         account_rollforward& a = out[i];
         const auto found = rows.find(a.moein);
         const std::array<qint64, 3> r = found == rows.end() ? std::array<qint64, 3>{0, 0, 0} : found->second;
-        const qint64 before_held = a.daftar;
         a.moein_name = names.value(a.moein);
         a.asset_add = r[0];
         a.tamam_sale += r[2];
         a.tamam_end = a.tamam_first + a.tamam_kharid + a.asset_add - a.tamam_sale;
-        a.asset_dor = r[1] - extra[i].disposed_asset;
+        a.asset_dor = r[1] - disposed_asset[i];
         a.asset_end = a.asset_first + r[1] - a.asset_sale;
-        a.daftar = a.tamam_end - a.asset_end - before_held;
+        a.daftar = a.tamam_end - a.asset_end - before_held[i];
         a.moein = a.moein.trimmed();
     }
     return out;
@@ -228,7 +296,9 @@ store::declared_query disposed_cards(connection& conn, short company, disposal k
               QStringLiteral("daftar"), QStringLiteral("sale_price"), QStringLiteral("sale_money"),
               QStringLiteral("asghat_money"), QString::fromLatin1(c.date)})
         .equal(QStringLiteral("company"), company)
-        .equal(QStringLiteral("final"), QStringLiteral("1"))
+        // Finalised is tested on each card: the cards are found through
+        // the index of their kind and date, not walked along another.
+        .range_row_tested(QStringLiteral("final"), QStringLiteral("1"), QStringLiteral("1"))
         .equal(QString::fromLatin1(c.flag), 1)
         .range(QString::fromLatin1(c.date), as_stored(from), as_stored(to))
         .order_by(QStringLiteral("label"));
@@ -267,8 +337,8 @@ disposal_totals disposal_sums(connection& conn, short company, disposal kind, co
                                                   : QStringLiteral("asghat_money + daftar");
     const QString sql = QStringLiteral("SELECT CAST(SUM(tamam) AS BIGINT), CAST(SUM(daftar) AS BIGINT), CAST(SUM(%1) AS BIGINT), "
                                        "CAST(SUM(%2) AS BIGINT) FROM amval_sanad "
-                                       "WHERE company = ? AND final = ? AND %3 = 1 AND %4 >= ? AND %4 <= ?")
-                            .arg(amount, result, QLatin1String(c.flag), QLatin1String(c.date));
+                                       "WHERE company = ? AND %5 = ? AND %3 = 1 AND %4 >= ? AND %4 <= ?")
+                            .arg(amount, result, QLatin1String(c.flag), QLatin1String(c.date), tested(conn, "final"));
     disposal_totals out;
     const auto rows = conn.rows(sql, {int(company), QStringLiteral("1"), as_stored(from), as_stored(to)});
     if (!rows.empty()) {

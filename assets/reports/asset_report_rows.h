@@ -55,6 +55,15 @@ struct asset_depreciation {
 // end (of `account` when given), ordered by label.
 std::vector<asset_depreciation> depreciation_of_part(connection& conn, short company, depreciation_part part,
                                                      const QString& code, const QString& end, const QString& account);
+// The same cards as a query of their `label` and `label_name`, ordered by
+// label, to be read a page at a time ...
+store::declared_query assets_of_part(connection& conn, short company, depreciation_part part, const QString& code,
+                                     const QString& end, const QString& account);
+// ... and the depreciation of the cards `labels` among them, in their
+// order (a label without rows: no month, a year of 0).
+std::vector<asset_depreciation> depreciation_of_assets(connection& conn, short company, depreciation_part part,
+                                                       const QString& code, const QString& end, const QString& account,
+                                                       const QStringList& labels);
 
 // An asset account's movement of the year up to the period end.
 struct account_rollforward {

@@ -112,12 +112,23 @@ kit::computed_report_decl make_depreciation(const depreciation_variant& v)
     entering.page = 1;
     entering.follows = summary_grid;
     entering.fills = {detail_grid};
+    // The part's assets a page at a time, each page's sums read with it.
     entering.compute = [part = v.part, code](const store::login& who, const kit::report_inputs& in) {
         kit::computed_rows out;
-        std::vector<QVariantList>& rows = out.rows[detail_grid];
-        for (const asset_depreciation& a : depreciation_of_part(who.db(), who.company, part, in.value(code).toString(),
-                                                                end_of(who, in), text_of(in, "moein_list_code")))
-            rows.push_back({a.year, a.month ? QVariant(*a.month) : QVariant(), a.label_name, a.label});
+        const QString of = in.value(code).toString(), end = end_of(who, in), account = text_of(in, "moein_list_code");
+        kit::computed_pages& pages = out.pages[detail_grid];
+        pages.query = assets_of_part(who.db(), who.company, part, of, end, account);
+        pages.computed = {QStringLiteral("asset_col"), QStringLiteral("asset_month")};
+        pages.fill = [&conn = who.db(), company = who.company, part, of, end, account](const routines::record_set& page) {
+            QStringList labels;
+            const int label = page.column(QStringLiteral("label"));
+            for (const QVariantList& r : page.rows())
+                labels << r.value(label).toString();
+            std::vector<QVariantList> rows;
+            for (const asset_depreciation& a : depreciation_of_assets(conn, company, part, of, end, account, labels))
+                rows.push_back({a.year, a.month ? QVariant(*a.month) : QVariant()});
+            return rows;
+        };
         return out;
     };
     d.triggers = {calc, entering};
@@ -318,25 +329,31 @@ kit::computed_report_decl make_disposal(const disposal_variant& v)
                  {QStringLiteral("sum_sood"), QStringLiteral("sood"), true}},
                 QStringLiteral("sood")}};
     kit::computed_trigger calc;
-    calc.compute = [kind = v.kind, box = QString::fromLatin1(v.amount_box)](const store::login& who,
-                                                                            const kit::report_inputs& in) {
+    calc.compute = [kind = v.kind, box = QString::fromLatin1(v.amount_box), amount](const store::login& who,
+                                                                                    const kit::report_inputs& in) {
         const QString from = text_of(in, "mdate1"), to = text_of(in, "mdate2");
-        const routines::record_set cards = disposed_cards(who.db(), who.company, kind, from, to).rows();
         kit::computed_rows out;
-        std::vector<QVariantList>& rows = out.rows[summary_grid];
-        rows.reserve(size_t(cards.size()));
-        const int label = cards.column(QStringLiteral("label")), name = cards.column(QStringLiteral("label_name")),
-                  part = cards.column(QStringLiteral("part")), tamam = cards.column(QStringLiteral("tamam")),
-                  daftar = cards.column(QStringLiteral("daftar"));
-        // The amounts read by name once a card, from its own columns only.
-        QVariantMap card;
-        for (const QVariantList& c : cards.rows()) {
-            for (const char* column : {"daftar", "sale_price", "sale_money", "asghat_money"})
-                card.insert(QString::fromLatin1(column), c.value(cards.column(QString::fromLatin1(column))));
-            rows.push_back({c.value(part).toString().trimmed(), c.value(label).toString().trimmed(),
-                            c.value(name).toString().trimmed(), c.value(tamam), c.value(daftar),
-                            disposal_amount(kind, card), disposal_result(kind, card)});
-        }
+        // The cards a page at a time; the scrapping cost is a column of
+        // the card, the net proceeds and the result are worked out.
+        kit::computed_pages& pages = out.pages[summary_grid];
+        pages.query = disposed_cards(who.db(), who.company, kind, from, to);
+        if (kind == disposal::sale)
+            pages.computed << amount;
+        pages.computed << QStringLiteral("sood");
+        pages.fill = [kind](const routines::record_set& page) {
+            std::vector<QVariantList> rows;
+            rows.reserve(page.rows().size());
+            QVariantMap card;
+            for (const QVariantList& c : page.rows()) {
+                for (const char* column : {"daftar", "sale_price", "sale_money", "asghat_money"})
+                    card.insert(QString::fromLatin1(column), c.value(page.column(QString::fromLatin1(column))));
+                if (kind == disposal::sale)
+                    rows.push_back({disposal_amount(kind, card), disposal_result(kind, card)});
+                else
+                    rows.push_back({disposal_result(kind, card)});
+            }
+            return rows;
+        };
         const disposal_totals sums = disposal_sums(who.db(), who.company, kind, from, to);
         out.totals = {{QStringLiteral("sum_tamam"), sums.tamam},
                       {QStringLiteral("sum_daftar"), sums.daftar},

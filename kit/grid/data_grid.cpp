@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -103,6 +104,14 @@ QAbstractItemModel* data_grid::source() const
     return proxy_->sourceModel();
 }
 
+store::query_model* data_grid::paged_source() const
+{
+    QAbstractItemModel* model = proxy_->sourceModel();
+    while (auto* identity = qobject_cast<QIdentityProxyModel*>(model))
+        model = identity->sourceModel();
+    return qobject_cast<store::query_model*>(model);
+}
+
 int data_grid::source_row(int view_row) const
 {
     if (view_row < 0 || view_row >= proxy_->rowCount())
@@ -123,7 +132,7 @@ int data_grid::row_count() const
 
 int data_grid::held_row_count() const
 {
-    const auto* paged = qobject_cast<const store::query_model*>(proxy_->sourceModel());
+    const store::query_model* paged = paged_source();
     if (!paged || paged->fully_fetched() || proxy_->has_row_filter())
         return row_count();
     if (paged->total_unavailable())
@@ -244,7 +253,7 @@ void data_grid::showEvent(QShowEvent* event)
 
 int data_grid::count_at_hand()
 {
-    const auto* paged = qobject_cast<const store::query_model*>(proxy_->sourceModel());
+    const store::query_model* paged = paged_source();
     if (!paged || paged->fully_fetched() || proxy_->has_row_filter() || paged->total_known()
         || paged->total_unavailable())
         return held_row_count();
@@ -276,7 +285,7 @@ void data_grid::count_after_paint()
         count_posted_ = false;
         // Counted on a connection of its own while the user works on;
         // the row boxes follow when the count is in.
-        auto* paged = qobject_cast<store::query_model*>(proxy_->sourceModel());
+        store::query_model* paged = paged_source();
         QPointer<data_grid> self(this);
         if (paged && !proxy_->has_row_filter() && paged->count_in_background([self] {
                 // The count is at hand now, or it failed (reported by

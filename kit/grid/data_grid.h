@@ -2,6 +2,10 @@
 #include <QString>
 #include <QTableView>
 
+namespace kavon::store {
+class query_model;
+}
+
 namespace kavon::kit {
 
 class grid_proxy;
@@ -96,6 +100,10 @@ private:
     void report_position();
     // The count report_position gives without waiting for the database.
     int count_at_hand();
+    // The paged source under the grid: its source, or the source of the
+    // proxies between that show its rows one for one (the columns of a
+    // report); null when the rows are in memory.
+    store::query_model* paged_source() const;
     // Takes the count on the grid's own connection and shows it.
     void count_here();
     void count_after_paint();

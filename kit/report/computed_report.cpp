@@ -13,6 +13,7 @@
 #include "database/db_error.h"
 #include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/report/report_memory_rows.h"
 #include "kit/report/report_print.h"
@@ -33,15 +34,6 @@
 namespace kavon::kit {
 
 namespace {
-
-// The values of a memory grid's row by the names its columns are declared by.
-QVariantMap values_of(const report_memory_rows& rows, int row)
-{
-    QVariantMap out;
-    for (int c = 0; c < rows.columnCount(); ++c)
-        out.insert(rows.headerData(c, Qt::Horizontal, Qt::UserRole).toString(), rows.index(row, c).data(Qt::EditRole));
-    return out;
-}
 
 void colour(QLabel* label, const QColor& c)
 {
@@ -328,20 +320,37 @@ bool computed_report_screen::run(const computed_trigger& t)
             return false;
         }
     }
+    QStringList filled;
     for (auto& [grid, rows] : got.rows) {
         auto found = views_.find(grid);
         if (found == views_.end())
             continue;
-        grid_view& v = found->second;
+        show_rows(found->second, std::move(rows));
+        filled << grid;
+    }
+    for (auto& [grid, pages] : got.pages) {
+        auto found = views_.find(grid);
+        if (found == views_.end() || !pages.query)
+            continue;
+        try {
+            show_pages(found->second, std::move(pages));
+        } catch (const db_error& e) {
+            report_db_error(e);
+            show_rows(found->second, {});
+        }
+        filled << grid;
+    }
+    for (const QString& grid : filled) {
+        grid_view& v = views_[grid];
         v.used = in;
-        show_rows(v, std::move(rows));
+        const bool empty = v.shown->rowCount() == 0;
         for (const computed_grid& g : decl_.grids) {
             if (g.grid != grid)
                 continue;
             for (const computed_total& total : g.totals) {
                 QLabel* label = v.totals->label(total.box);
                 const qint64 value = got.totals.value(total.box).toLongLong();
-                if (v.rows->rowCount() == 0) {
+                if (empty) {
                     label->setText(QStringLiteral("0"));
                     continue;
                 }
@@ -360,10 +369,46 @@ void computed_report_screen::show_rows(grid_view& v, std::vector<QVariantList> r
 {
     const bool was = filling_;
     filling_ = true;
+    std::shared_ptr<store::query_model> before = std::move(v.paged);
+    if (v.shown->sourceModel() != v.rows)
+        v.shown->setSourceModel(v.rows);
+    // The grid lets go of the pages before they go.
+    before.reset();
     v.rows->set_rows(std::move(rows));
-    if (v.rows->rowCount() > 0)
-        v.grid->setCurrentIndex(v.grid->model()->index(0, 0));
+    select_first(v);
     filling_ = was;
+}
+
+void computed_report_screen::show_pages(grid_view& v, computed_pages pages)
+{
+    auto model = std::make_shared<store::query_model>(*pages.query);
+    model->set_trimmed(true);
+    model->set_paged_by_key(true);
+    if (!pages.computed.isEmpty())
+        model->set_computed_columns(pages.computed, std::move(pages.fill));
+    const bool was = filling_;
+    filling_ = true;
+    std::shared_ptr<store::query_model> before = std::move(v.paged);
+    v.paged = std::move(model);
+    v.shown->setSourceModel(v.paged.get());
+    before.reset();
+    v.rows->set_rows({});
+    select_first(v);
+    filling_ = was;
+}
+
+void computed_report_screen::select_first(grid_view& v)
+{
+    if (v.shown->rowCount() > 0)
+        v.grid->setCurrentIndex(v.grid->model()->index(0, 0));
+}
+
+QVariantMap computed_report_screen::values_of(const grid_view& v, int source_row) const
+{
+    QVariantMap out;
+    for (const report_column& c : *v.columns)
+        out.insert(c.name, v.shown->named(source_row, c.name));
+    return out;
 }
 
 QVariantMap computed_report_screen::current_row_of(const QString& grid) const
@@ -372,7 +417,7 @@ QVariantMap computed_report_screen::current_row_of(const QString& grid) const
     if (!v || v->grid->row_count() == 0)
         return {};
     const int row = v->grid->source_row(std::max(v->grid->current_row(), 0));
-    return row < 0 ? QVariantMap() : values_of(*v->rows, row);
+    return row < 0 ? QVariantMap() : values_of(*v, row);
 }
 
 std::vector<QVariantMap> computed_report_screen::shown_rows(const QString& grid) const
@@ -381,8 +426,10 @@ std::vector<QVariantMap> computed_report_screen::shown_rows(const QString& grid)
     const grid_view* v = view_of(grid);
     if (!v)
         return out;
+    // Every row, also those of pages not read yet.
+    v->grid->proxy()->fetch_all();
     for (int r = 0; r < v->grid->row_count(); ++r)
-        out.push_back(values_of(*v->rows, v->grid->source_row(r)));
+        out.push_back(values_of(*v, v->grid->source_row(r)));
     return out;
 }
 
@@ -435,6 +482,8 @@ QWidget* show_computed_print(const computed_report_screen& screen, const report_
         const QString text = used.value(e.input).toString().trimmed();
         form->set_text(e.field, text.isEmpty() && !e.blank.isEmpty() ? e.blank : text);
     }
+    // Every row in the grid's sort and filter, the pages not read yet too.
+    grid->proxy()->fetch_all();
     form->bind_rows(std::make_shared<report_rows>(report_rows::snapshot(*grid->model(), Qt::EditRole)));
     auto* preview = new report_preview(std::move(form));
     show_form(preview);

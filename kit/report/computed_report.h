@@ -12,8 +12,11 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "database/store/query_model.h"
 #include "kit/report/report_screen.h"
 
 class QLabel;
@@ -75,10 +78,25 @@ struct computed_list {
     QString label{};
 };
 
+// A grid's rows read a page at a time as the grid shows them, so a list of
+// a million rows shows its first page at once and the screen keeps only
+// the pages read: the query, ordered on a key that makes its order total
+// (its order's columns among its selected ones), read along that order;
+// the columns it cannot select are filled a page at a time by `fill`, in
+// the order of `computed`. The grid's columns are found among the query's
+// selected columns and the computed ones by name; texts show trimmed.
+struct computed_pages {
+    std::optional<store::declared_query> query;
+    QStringList computed{};
+    store::query_model::page_fill fill{};
+};
+
 // What a computation shows: the rows of each grid it fills (each in the
-// order of the grid's columns) and its totals by box.
+// order of the grid's columns, or read a page at a time) and its totals by
+// box, which are the computation's over every row.
 struct computed_rows {
     std::map<QString, std::vector<QVariantList>> rows;
+    std::map<QString, computed_pages> pages{};
     QVariantMap totals;
 };
 
@@ -178,6 +196,8 @@ private:
         report_shown_rows* shown = nullptr;
         report_totals_bar* totals = nullptr;
         const std::vector<report_column>* columns = nullptr;
+        // The rows read a page at a time, while the grid shows them.
+        std::shared_ptr<store::query_model> paged;
         report_inputs used;
     };
     void build();
@@ -185,6 +205,9 @@ private:
     QWidget* place_of(int page, QWidget* fallback);
     const grid_view* view_of(const QString& grid) const;
     void show_rows(grid_view& view, std::vector<QVariantList> rows);
+    void show_pages(grid_view& view, computed_pages pages);
+    void select_first(grid_view& view);
+    QVariantMap values_of(const grid_view& view, int source_row) const;
     void tab_entered(int page);
 
     const computed_report_decl& decl_;

@@ -371,6 +371,45 @@ private slots:
         conn_->exec(QStringLiteral("DELETE FROM amval_sanad WHERE center = 'C3'"));
     }
 
+    // A range of more cards than a page: the grid reads its first page,
+    // the totals are over every card, and the print and the shown rows
+    // take every card, the pages not read yet too.
+    void a_long_range_is_read_a_page_at_a_time()
+    {
+        constexpr int cards = 700;
+        for (int i = 1; i <= cards; ++i)
+            card(qPrintable(QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0'))),
+                 {{"part", "P1"}, {"tamam", 10}, {"daftar", 4}, {"sale", 1}, {"sale_date", "1402/11/01"}, {"sale_price", 9},
+                  {"sale_money", 1}});
+        auto s = open(assets::disposal_report(QStringLiteral("amval_sood_sale")));
+        s->set_input(QStringLiteral("mdate1"), QStringLiteral("1402/10/01"));
+        s->set_input(QStringLiteral("mdate2"), QStringLiteral("1402/12/29"));
+        QVERIFY(s->calculate());
+        kit::data_grid* grid = s->named_grid(QStringLiteral("SSDBGrid1"));
+        QVERIFY2(grid->row_count() > 0 && grid->row_count() < cards, qPrintable(QString::number(grid->row_count())));
+        QCOMPARE(shown(grid, 0, QStringLiteral("label")), QStringLiteral("S0001"));
+        QCOMPARE(shown(grid, 0, QStringLiteral("sale")), QStringLiteral("8"));
+        QCOMPARE(shown(grid, 0, QStringLiteral("sood")), QStringLiteral("4"));
+        QCOMPARE(s->total_text(QStringLiteral("sum_tamam")), QStringLiteral("7,000"));
+        QCOMPARE(s->total_text(QStringLiteral("sum_sale")), QStringLiteral("5,600"));
+        QCOMPARE(s->total_text(QStringLiteral("sum_sood")), QStringLiteral("2,800"));
+        auto preview = print(*s, QStringLiteral("amval_sood_sale_REP"));
+        QVERIFY(preview);
+        const QStringList texts = printed_texts(*preview->document());
+        QVERIFY(texts.contains(QStringLiteral("S0700")));
+        QVERIFY(texts.contains(QStringLiteral("7,000")));
+        const std::vector<QVariantMap> rows = s->shown_rows(QStringLiteral("SSDBGrid1"));
+        QCOMPARE(int(rows.size()), cards);
+        QCOMPARE(rows.back().value(QStringLiteral("label")).toString(), QStringLiteral("S0700"));
+        QCOMPARE(rows.back().value(QStringLiteral("sood")).toLongLong(), qint64(4));
+        // Computed again: the first page of the new rows.
+        s->set_input(QStringLiteral("mdate1"), QStringLiteral("1402/12/01"));
+        QVERIFY(s->calculate());
+        QCOMPARE(grid->row_count(), 0);
+        QCOMPARE(s->total_text(QStringLiteral("sum_tamam")), QStringLiteral("0"));
+        conn_->exec(QStringLiteral("DELETE FROM amval_sanad WHERE label LIKE 'S%'"));
+    }
+
     // The sale and the roll-forward printed after their boxes changed: the
     // headers show what the rows were computed with.
     void prints_echo_the_computed_inputs()
