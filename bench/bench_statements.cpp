@@ -58,13 +58,19 @@ void fill(connection& conn)
                           rows);
     bench::fill_generated(conn, QStringLiteral("nagad_sanad"),
                           QStringLiteral("serial, radif, date, no_sanad, final, center, person, money_res, money_pay, company"),
-                          QStringLiteral("i, 1, %1, i % 4 + 1, '1', %2, %3, i, i, 1").arg(date_of_i, centre_of_i, person_of_i), rows);
+                          QStringLiteral("i, 1, %1, i % 4 + 1, '1', %2, 'A' || (i / 4 % 10), i, i, 1").arg(date_of_i, centre_of_i), rows);
     bench::fill_generated(conn, QStringLiteral("stock_book"),
                           QStringLiteral("serial, date, no_sanad, final_acc, final, person, final_forosh, final_kharid, company"),
-                          QStringLiteral("i, %1, 1, 1, 1, %2, 0, 0, 1").arg(date_of_i, person_of_i), rows / 10);
+                          QStringLiteral("i, %1, CASE WHEN i <= %3 THEN 1 ELSE 2 END, 1, 1, %2, 0, 0, 1")
+                              .arg(date_of_i, person_of_i)
+                              .arg(rows / 10 - rows / 100),
+                          rows / 10);
     bench::fill_generated(conn, QStringLiteral("stock_book_radif"),
                           QStringLiteral("serial, no_sanad, radif, part, center, quantity, fee, amount, company"),
-                          QStringLiteral("(i - 1) / 10 + 1, 1, (i - 1) % 10 + 1, 'P' || (i % 1000), %1, 2, 5, 10, 1").arg(centre_of_i),
+                          QStringLiteral("(i - 1) / 10 + 1, CASE WHEN i <= %2 THEN 1 ELSE 2 END, (i - 1) % 10 + 1, 'P' || (i % 1000), %1, "
+                                         "2, 5, 10, 1")
+                              .arg(centre_of_i)
+                              .arg(rows - rows / 10),
                           rows);
     // Sales, then a tenth as many purchases and as many pro-formas.
     bench::fill_generated(conn, QStringLiteral("sale_book"),
@@ -95,8 +101,8 @@ void fill(connection& conn)
                           QStringLiteral("serial, date, tayid_date, person, batel, company"),
                           QStringLiteral("i, %1, %1, %2, 0, 1").arg(date_of_i, person_of_i), rows / 100);
     bench::fill_generated(conn, QStringLiteral("sale_request_radif"),
-                          QStringLiteral("serial, radif, part, quantity, company"),
-                          QStringLiteral("(i - 1) / 10 + 1, (i - 1) % 10 + 1, 'P' || (i % 1000), 2, 1"), rows / 10);
+                          QStringLiteral("serial, radif, part, quantity, amount, takhfif_s, takhfif, company"),
+                          QStringLiteral("(i - 1) / 10 + 1, (i - 1) % 10 + 1, 'P' || (i % 1000), 2, 0, 0, 0, 1"), rows / 10);
     // Ten persons, each with a detail account of its own.
     for (int p = 0; p < 10; ++p) {
         test::party_rows::person(conn, 1, QStringLiteral("A%1").arg(p), QStringLiteral("شخص %1").arg(p), {{"no_person", 1}});
