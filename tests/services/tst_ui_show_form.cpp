@@ -66,6 +66,17 @@ QPointer<QWidget> escape_child_form(QMainWindow& main)
 class tst_ui_show_form : public QObject {
     Q_OBJECT
 
+    // `count` small child windows opened before the one a test watches.
+    static void open_small_children(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto* other = new QWidget;
+            set_child_form(other);
+            other->resize(200, 150);
+            show_form(other);
+        }
+    }
+
 private slots:
     void init()
     {
@@ -251,12 +262,7 @@ private slots:
         QMainWindow main;
         main.setLayoutDirection(Qt::RightToLeft);
         QMdiArea* area = test::make_form_host(main, QSize(1200, 800));
-        for (int i = 0; i < others; ++i) {
-            auto* other = new QWidget;
-            set_child_form(other);
-            other->resize(200, 150);
-            show_form(other);
-        }
+        open_small_children(others);
         auto* form = new QWidget;
         set_child_form(form);
         form->resize(600, 400);
@@ -305,12 +311,7 @@ private slots:
         QMainWindow main;
         main.setLayoutDirection(Qt::RightToLeft);
         QMdiArea* area = test::make_form_host(main, QSize(1024, 768));
-        for (int i = 0; i < others; ++i) {
-            auto* other = new QWidget;
-            set_child_form(other);
-            other->resize(200, 150);
-            show_form(other);
-        }
+        open_small_children(others);
 
         auto* form = new QWidget;
         set_child_form(form);
