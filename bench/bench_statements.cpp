@@ -1,13 +1,16 @@
 // The activity statements over 1,000,000 rows each of voucher lines,
 // treasury documents, stock lines, invoice lines, letters and asset cards,
-// one centre holding 100,000 of each. The goals of its figures: every
-// tab's first page under 300 ms; its totals under 1 s; the process under
-// 200 MB with the ledger tab scrolled to its end; 10,000 rows printed to
-// PDF under 10 s.
+// one centre and one person holding 100,000 of each. The goals of its
+// figures: every tab's first page under 300 ms; its totals under 1 s; the
+// merged tab of a person's statement over its 15 computed tabs under
+// 300 ms; the process under 200 MB with the ledger tab scrolled to its
+// end; 10,000 rows printed to PDF under 10 s.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_statements                      (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_statements
 #include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -18,8 +21,15 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
 #include "services/reports/report_rows.h"
+#include "kit/search/search_panel.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "statements/statement_declarations.h"
+#include "statements/statement_merged.h"
 #include "statements/statement_prints.h"
 #include "statements/statement_sources.h"
+#include "tests/support/contract_report_years.h"
+#include "tests/support/fixture_rows.h"
 
 using namespace kavon;
 using kavon::bench::engine_under_goal;
@@ -32,6 +42,7 @@ constexpr int rounds = 5;
 
 // Ten centres, C0 .. C9: C0 holds every tenth row. Dates over the year.
 const QString centre_of_i = QStringLiteral("'C' || (i % 10)");
+const QString person_of_i = QStringLiteral("'A' || (i % 10)");
 const QString date_of_i = QStringLiteral("'1403/' || CASE WHEN i % 12 < 9 THEN '0' ELSE '' END || (i % 12 + 1) || '/15'");
 
 void fill(connection& conn)
@@ -41,31 +52,63 @@ void fill(connection& conn)
     bench::fill_generated(conn, QStringLiteral("hasab_sanad_radif"),
                           QStringLiteral("serial, radif, number, number1, number2, number3, number4, number5, explain, debit, "
                                          "credit, center, projeh, company"),
-                          QStringLiteral("(i - 1) / 10 + 1, (i - 1) % 10 + 1, '1101001', '1', '11', '110', '1001', '', 'شرح', i, 0, "
-                                         "%1, 'P1', 1")
+                          QStringLiteral("(i - 1) / 10 + 1, (i - 1) % 10 + 1, '1101001', '1', '11', '110', '1001', 'D' || (i % 10), "
+                                         "'شرح', i, 0, %1, 'P1', 1")
                               .arg(centre_of_i),
                           rows);
     bench::fill_generated(conn, QStringLiteral("nagad_sanad"),
                           QStringLiteral("serial, radif, date, no_sanad, final, center, person, money_res, money_pay, company"),
-                          QStringLiteral("i, 1, %1, i % 4 + 1, '1', %2, 'A1', i, i, 1").arg(date_of_i, centre_of_i), rows);
+                          QStringLiteral("i, 1, %1, i % 4 + 1, '1', %2, 'A' || (i / 4 % 10), i, i, 1").arg(date_of_i, centre_of_i), rows);
     bench::fill_generated(conn, QStringLiteral("stock_book"),
                           QStringLiteral("serial, date, no_sanad, final_acc, final, person, final_forosh, final_kharid, company"),
-                          QStringLiteral("i, %1, 1, 1, 1, 'A1', 0, 0, 1").arg(date_of_i), rows / 10);
+                          QStringLiteral("i, %1, CASE WHEN i <= %3 THEN 1 ELSE 2 END, 1, 1, %2, 0, 0, 1")
+                              .arg(date_of_i, person_of_i)
+                              .arg(rows / 10 - rows / 100),
+                          rows / 10);
     bench::fill_generated(conn, QStringLiteral("stock_book_radif"),
                           QStringLiteral("serial, no_sanad, radif, part, center, quantity, fee, amount, company"),
-                          QStringLiteral("(i - 1) / 10 + 1, 1, (i - 1) % 10 + 1, 'P' || (i % 1000), %1, 2, 5, 10, 1").arg(centre_of_i),
+                          QStringLiteral("(i - 1) / 10 + 1, CASE WHEN i <= %2 THEN 1 ELSE 2 END, (i - 1) % 10 + 1, 'P' || (i % 1000), %1, "
+                                         "2, 5, 10, 1")
+                              .arg(centre_of_i)
+                              .arg(rows - rows / 10),
                           rows);
+    // Sales, then a tenth as many purchases and as many pro-formas.
     bench::fill_generated(conn, QStringLiteral("sale_book"),
-                          QStringLiteral("serial, factor, date, no_sanad, final, person, company, sum_amount, sum_amount_f"),
-                          QStringLiteral("i, '' || i, %1, 1, 1, 'A1', 1, 0, 0").arg(date_of_i), rows / 10);
+                          QStringLiteral("serial, factor, date, no_sanad, final, batel, person, company, sum_amount, sum_amount_f"),
+                          QStringLiteral("i, '' || i, %1, CASE WHEN i <= %3 THEN 1 WHEN i <= %4 THEN 2 ELSE 3 END, 1, 0, %2, 1, 0, 0")
+                              .arg(date_of_i, person_of_i)
+                              .arg(rows / 10)
+                              .arg(rows / 10 + rows / 100),
+                          rows / 10 + rows / 50);
     bench::fill_generated(conn, QStringLiteral("sale_book_radif"),
                           QStringLiteral("serial, date, part, quantity, fee, amount, radif, center, company"),
                           QStringLiteral("(i - 1) / 10 + 1, %1, 'P' || (i % 1000), 2, 5, 10, (i - 1) % 10 + 1, %2, 1")
                               .arg(date_of_i, centre_of_i),
-                          rows);
+                          rows + rows / 5);
+    // Incoming letters, then a tenth as many outgoing ones.
     bench::fill_generated(conn, QStringLiteral("kavon_sanad"),
                           QStringLiteral("daftar_num, daftar_date, no_sanad, final, center, company, faras, gir, mozoh"),
-                          QStringLiteral("i, %1, 1, 1, %2, 1, 'A1', 'B2', 'موضوع'").arg(date_of_i, centre_of_i), rows);
+                          QStringLiteral("i, %1, CASE WHEN i <= %4 THEN 1 ELSE 2 END, 1, %2, 1, "
+                                         "CASE WHEN i <= %4 THEN %3 ELSE 'B2' END, CASE WHEN i <= %4 THEN 'B2' ELSE %3 END, 'موضوع'")
+                              .arg(date_of_i, centre_of_i, person_of_i)
+                              .arg(rows),
+                          rows + rows / 10);
+    // The day book: calls, visits and appointments; customer requests.
+    bench::fill_generated(conn, QStringLiteral("monshi_rozaneh"),
+                          QStringLiteral("date, time, company, person, no_sanad, attach"),
+                          QStringLiteral("%1, '10:30', 1, %2, i % 4 + 1, 'پيگيري'").arg(date_of_i, person_of_i), rows / 5);
+    bench::fill_generated(conn, QStringLiteral("sale_request"),
+                          QStringLiteral("serial, date, tayid_date, person, batel, company"),
+                          QStringLiteral("i, %1, %1, %2, 0, 1").arg(date_of_i, person_of_i), rows / 100);
+    bench::fill_generated(conn, QStringLiteral("sale_request_radif"),
+                          QStringLiteral("serial, radif, part, quantity, amount, takhfif_s, takhfif, company"),
+                          QStringLiteral("(i - 1) / 10 + 1, (i - 1) % 10 + 1, 'P' || (i % 1000), 2, 0, 0, 0, 1"), rows / 10);
+    // Ten persons, each with a detail account of its own.
+    for (int p = 0; p < 10; ++p) {
+        test::party_rows::person(conn, 1, QStringLiteral("A%1").arg(p), QStringLiteral("شخص %1").arg(p), {{"no_person", 1}});
+        test::ledger_rows::account(conn, 1, 5, "", "", QStringLiteral("D%1").arg(p), QStringLiteral("تفصيلي %1").arg(p),
+                                   {{"person", QStringLiteral("A%1").arg(p)}});
+    }
     bench::fill_generated(conn, QStringLiteral("stock_part"), QStringLiteral("number, name, unit, company"),
                           QStringLiteral("'P' || (i - 1), 'كالا ' || i, 'عدد', 1"), 1000);
     bench::fill_generated(conn, QStringLiteral("amval_sanad"),
@@ -85,7 +128,11 @@ int main(int argc, char** argv)
              QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank"), QStringLiteral("stock_book"),
              QStringLiteral("stock_book_radif"), QStringLiteral("stock_stock"), QStringLiteral("stock_part"),
              QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kavon_sanad"),
-             QStringLiteral("file_person"), QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("amval_sanad")},
+             QStringLiteral("file_person"), QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("amval_sanad"),
+             QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_request"), QStringLiteral("sale_request_radif"),
+             QStringLiteral("list_group"), QStringLiteral("tables_status"), QStringLiteral("person_person"),
+             QStringLiteral("printer_driver"), QStringLiteral("center_setup"), QStringLiteral("projeh_setup"),
+             QStringLiteral("file_person_tel"), QStringLiteral("file_setup")},
             fill, "hasab_sanad_radif", rows, "rows of each kind");
         connection& c = *conn;
         const statements::statement_inputs in{statements::side::centre, QStringLiteral("C0"), QStringLiteral("1403/01/01"),
@@ -158,6 +205,49 @@ int main(int argc, char** argv)
         std::printf("engine %s: %d pages printed%s\n", qPrintable(test::engine_label()), doc->page_count(),
                     printed ? "" : qPrintable(QStringLiteral(", failed: ") + error));
 
+        // The person's statement on its screen: its fifteen tabs computed as
+        // a person computes them, then the merged tab over their rows.
+        test::report_session session;
+        session.start(conn);
+        statements::statement_screen person(statements::person_statement(), current_login());
+        auto* combo = person.panel()->box_as<QComboBox>(QStringLiteral("person_list"));
+        combo->showPopup();
+        combo->hidePopup();
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemData(i).toString() == QStringLiteral("A0"))
+                combo->setCurrentIndex(i);
+        person.panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->set_date_text(in.from);
+        person.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(in.to);
+        const int tabs = int(person.statement().tabs.size());
+        bool computed = true;
+        for (int t = 1; t < tabs; ++t) {
+            QElapsedTimer e;
+            e.start();
+            const bool done = person.compute_tab(t);
+            computed = done && person.tab_rows(t)->rowCount() > 0 && computed;
+            std::printf("engine %s: the person's tab %d computed in %lld ms, %d rows on its first page%s\n",
+                        qPrintable(test::engine_label()), t, qint64(e.elapsed()), person.tab_rows(t)->rowCount(),
+                        done ? "" : " (refused)");
+        }
+        const statements::statement_inputs of_person{statements::side::person, QStringLiteral("A0"), in.from, in.to, 1};
+        bool merged_ok = computed;
+        const double merged = median_ms(rounds, [&](int) {
+            // The list over the tabs as they stand, its first page composed.
+            statements::merged_lines m;
+            for (int t = 1; t < tabs; ++t)
+                m.replace(t, person.statement().tabs[size_t(t)].kind, of_person, person.tab_rows(t));
+            const int shown = std::min(m.rowCount(), 200);
+            qsizetype chars = 0;
+            for (int r = 0; r < shown; ++r)
+                for (int c = 0; c < 3; ++c)
+                    chars += m.index(r, c).data().toString().size();
+            merged_ok = shown == 200 && chars > 0 && m.line(0).no_sanad == QStringLiteral("اسناد مالي") && merged_ok;
+        });
+        // The screen's own merged tab in front lists the same lines.
+        person.tabs()->setCurrentIndex(0);
+        merged_ok = person.tab_rows(0)->rowCount() >= 200 && merged_ok;
+        session.stop();
+
         engine_under_goal("the ledger tab's first page", ledger, "ms", 300, ledger_ok);
         engine_under_goal("the receipts tab's first page", treasury, "ms", 300, treasury_ok);
         engine_under_goal("the stock receipts tab's first page", stock, "ms", 300, stock_ok);
@@ -165,6 +255,7 @@ int main(int argc, char** argv)
         engine_under_goal("the incoming letters tab's first page", letter, "ms", 300, letters_ok);
         engine_under_goal("the asset tab", assets, "ms", 300, assets_ok);
         engine_under_goal("the ledger and sales totals", totals, "ms", 1000, totals_ok);
+        engine_under_goal("the merged tab over 15 computed tabs", merged, "ms", 300, merged_ok);
         engine_under_goal("memory with the ledger tab scrolled to its end", after, "MB", 200, scrolled.rowCount() == rows / 10);
         engine_under_goal("10,000 ledger rows printed to PDF", pdf, "s", 10, printed);
     });

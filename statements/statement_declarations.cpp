@@ -25,9 +25,16 @@ report_column hidden(const char* name, const char16_t* caption, report_shows sho
 // The columns of each kind, from the right edge.
 std::vector<report_column> ledger(side who)
 {
-    std::vector<report_column> c = {shown("serial", u"سند"), shown("date", u"تاريخ"),
-                                    shown("hasab_name", u"نام حساب"), shown("taf_name", u"نام تفصيلي"),
-                                    hidden("hasab", u"كد حساب"), hidden("number5", u"كد تفصيلي")};
+    // A centre's or a project's grid shows the account's and the detail
+    // account's names; a person's shows the account's code and name. The
+    // code button shows the codes or the names of both in their places.
+    std::vector<report_column> c = {shown("serial", u"سند"), shown("date", u"تاريخ")};
+    if (who == side::person)
+        c.insert(c.end(), {shown("hasab", u"كد حساب"), shown("hasab_name", u"نام حساب"), hidden("number5", u"كد تفصيلي"),
+                           hidden("taf_name", u"نام تفصيلي")});
+    else
+        c.insert(c.end(), {shown("hasab_name", u"نام حساب"), shown("taf_name", u"نام تفصيلي"), hidden("hasab", u"كد حساب"),
+                           hidden("number5", u"كد تفصيلي")});
     if (who == side::centre)
         c.push_back(shown("projeh", u"پروژه"));
     else if (who == side::project)
@@ -44,8 +51,11 @@ std::vector<report_column> ledger(side who)
 
 std::vector<report_column> treasury(bool receipts, side who)
 {
-    std::vector<report_column> c = {shown("serial", u"سند"), shown("no", u"نوع"), shown("date", u"تاريخ"),
-                                    shown("resead_date", u"سررسيد"), shown("vosol_date", u"وصول")};
+    // A person's grid has no kind column.
+    std::vector<report_column> c = {shown("serial", u"سند")};
+    if (who != side::person)
+        c.push_back(shown("no", u"نوع"));
+    c.insert(c.end(), {shown("date", u"تاريخ"), shown("resead_date", u"سررسيد"), shown("vosol_date", u"وصول")});
     if (who == side::person)
         c.push_back(shown("bank_name", u"حساب"));
     else
@@ -56,6 +66,11 @@ std::vector<report_column> treasury(bool receipts, side who)
         c.push_back(hidden("bank_name", u"حساب"));
     c.push_back(hidden("center", u"مركز"));
     c.push_back(hidden("projeh", u"پروژه"));
+    // Four columns bound to nothing, kept hidden.
+    c.push_back(hidden("none_bank", u"بانك"));
+    c.push_back(hidden("none_branch", u"شعبه"));
+    c.push_back(hidden("none_cheque", u"شماره چك"));
+    c.push_back(hidden("none_account", u"شماره حساب"));
     c.push_back(receipts ? shown("money_res", u"مبلغ دريافت", amount) : shown("money_pay", u"مبلغ پرداخت", amount));
     return c;
 }
@@ -106,18 +121,22 @@ std::vector<report_column> invoices(bool purchases, side who, bool proforma = fa
     return c;
 }
 
-std::vector<report_column> letter_list(bool incoming)
+std::vector<report_column> letter_list(bool incoming, side who)
 {
     std::vector<report_column> c = {shown("daftar_num", u"رديف دفتر"), shown("nameh_num", u"شماره نامه"),
                                     shown("nameh_date", u"تاريخ نامه"), shown("peavast", u"پيوست")};
+    // A person's letters leave out the person's own side's name.
+    const bool person = who == side::person;
     if (incoming) {
         c.push_back(shown("faras_name", u"فرستنده"));
         c.push_back(hidden("vahead_faras", u"واحد فرستنده"));
-        c.push_back(shown("gir_name", u"گيرنده"));
+        if (!person)
+            c.push_back(shown("gir_name", u"گيرنده"));
         c.push_back(shown("vahead_gir", u"واحد گيرنده"));
     } else {
         c.push_back(shown("gir_name", u"گيرنده"));
-        c.push_back(shown("faras_name", u"فرستنده"));
+        if (!person)
+            c.push_back(shown("faras_name", u"فرستنده"));
         c.push_back(shown("vahead_faras", u"واحد فرستنده"));
     }
     c.push_back(shown("mozoh", u"موضوع نامه"));
@@ -159,8 +178,8 @@ std::vector<statement_tab> subject_tabs(side who, const QStringList& forms)
         {QStringLiteral("اسناد صادره انبار "), grid(5), tab_kind::stock_out, stock(who), goods_totals("sum_0_quantity", "sum_o_fee", "sum_o_amount")},
         {QStringLiteral("فاكتورهاي خريد "), grid(6), tab_kind::purchases, invoices(true, who), goods_totals("sum_quantity", "sum_fee", "sum_amount")},
         {QStringLiteral("فاكتورهاي فروش "), grid(7), tab_kind::sales, invoices(false, who), goods_totals("sum_quantity1", "sum_fee1", "sum_amount1")},
-        {QStringLiteral("نامه هاي وارده "), grid(8), tab_kind::letters_in, letter_list(true)},
-        {QStringLiteral("نامه هاي صادره "), grid(9), tab_kind::letters_out, letter_list(false)},
+        {QStringLiteral("نامه هاي وارده "), grid(8), tab_kind::letters_in, letter_list(true, who)},
+        {QStringLiteral("نامه هاي صادره "), grid(9), tab_kind::letters_out, letter_list(false, who)},
         {QStringLiteral("ليست پرسنل"), grid(centre ? 10 : 11), tab_kind::personnel, personnel()},
         {QStringLiteral("اموال و دارايي"), grid(centre ? 11 : 10), tab_kind::assets, assets(),
          {{QStringLiteral("sum_quantity_amval"), QStringLiteral("count")}, {QStringLiteral("sum_kharid_amval"), QStringLiteral("kharid")},
@@ -230,7 +249,7 @@ statement_decl make_person()
     const side p = side::person;
     const std::vector<statement_tab> tabs = {
         {QStringLiteral("مجموع عمليات"), grid(1), tab_kind::merged,
-         {shown("attach", u"شرح", text, 8278), shown("no_sanad", u"نوع سند", text, 1441), shown("date", u"تاريخ", text, 915)}, {}, QStringLiteral("file_amal_col_REP"), false},
+         {shown("date", u"تاريخ", text, 915), shown("no_sanad", u"نوع سند", text, 1441), shown("attach", u"شرح", text, 8278)}, {}, QStringLiteral("file_amal_col_REP"), false},
         {QStringLiteral("اسناد حسابداري "), grid(2), tab_kind::ledger, ledger(p),
          {{QStringLiteral("sum_debit"), QStringLiteral("debit")}, {QStringLiteral("sum_credit"), QStringLiteral("credit")}}, QStringLiteral("file_amal_hasab_REP")},
         {QStringLiteral("اسناد دريافت "), grid(3), tab_kind::receipts, treasury(true, p), {{QStringLiteral("sum_sum_res"), QStringLiteral("money")}}, QStringLiteral("file_amal_DAR_REP")},
@@ -239,8 +258,8 @@ statement_decl make_person()
         {QStringLiteral("اسناد صادره انبار "), grid(6), tab_kind::stock_out, stock(p), goods_totals("sum_0_quantity", "sum_o_fee", "sum_o_amount"), QStringLiteral("file_amal_haval_REP")},
         {QStringLiteral("فاكتورهاي خريد "), grid(7), tab_kind::purchases, invoices(true, p), goods_totals("sum_quantity", "sum_fee", "sum_amount"), QStringLiteral("FILE_amal_KHARID_REP")},
         {QStringLiteral("فاكتورهاي فروش "), grid(8), tab_kind::sales, invoices(false, p), goods_totals("sum_quantity1", "sum_fee1", "sum_amount1"), QStringLiteral("file_amal_FOROSH_REP")},
-        {QStringLiteral("نامه هاي وارده "), grid(9), tab_kind::letters_in, letter_list(true), {}, QStringLiteral("file_amal_nameh_in_rep")},
-        {QStringLiteral("نامه هاي صادره "), grid(10), tab_kind::letters_out, letter_list(false), {}, QStringLiteral("file_amal_nameh_out_rep")},
+        {QStringLiteral("نامه هاي وارده "), grid(9), tab_kind::letters_in, letter_list(true, p), {}, QStringLiteral("file_amal_nameh_in_rep")},
+        {QStringLiteral("نامه هاي صادره "), grid(10), tab_kind::letters_out, letter_list(false, p), {}, QStringLiteral("file_amal_nameh_out_rep")},
         {QStringLiteral("پيش فاكتور"), grid(11), tab_kind::proforma, invoices(false, p, true), goods_totals("sum_quantity10", "sum_fee10", "sum_amount10"),
          QStringLiteral("file_amal_PISH_REP"), false},
         {QStringLiteral("تماسهاي تلفني"), grid(12), tab_kind::calls, {shown("date", u"تاريخ"), shown("time", u"ساعت"), hidden("situation", u"نوع"), shown("attach", u"توضيح")},
@@ -255,7 +274,7 @@ statement_decl make_person()
           shown("fee", u"في متوسط", amount), shown("amount", u"مبلغ", amount)}, {}, QStringLiteral("file_amal_forosh_part_REP"), false},
         {QStringLiteral("درخواست خريدهاي مشتري"), grid(16), tab_kind::requests,
          {shown("serial", u"سريال"), shown("date", u"تاريخ"), shown("part", u"كد كالا"), shown("part_name", u"نام كالا"),
-          shown("quantity", u"تعداد", decimals), shown("attach", u"توضيحات")}, {}, QStringLiteral("file_amal_request_REP"), false},
+          shown("quantity", u"تعداد"), shown("attach", u"توضيحات")}, {}, QStringLiteral("file_amal_request_REP"), false},
     };
     return subject_statement({side::person, "file_amal", u"مجموع عمليات اشخاص & اشخاص تجاري", u"نام شخص", u" شخص مشخص نشده است .... ",
                               u"كليه اشخاص", "person_list", "person", lookup_list::file_person},

@@ -90,10 +90,20 @@ statement_screen::statement_screen(const statement_decl& decl, login_state& stat
     if (auto* b = findChild<QPushButton*>(QStringLiteral("m_sanad")))
         b->hide();
     add_tab_controls();
+    // The merged tab lists the other tabs' rows as they stand.
+    for (const statement_tab& tab : decl_.tabs)
+        if (tab.kind == tab_kind::merged)
+            set_sheet_model(tab.grid, merged_.get());
     open();
 }
 
-statement_screen::~statement_screen() = default;
+statement_screen::~statement_screen()
+{
+    // The merged tab's grid lets go of the list before it goes.
+    for (const statement_tab& tab : decl_.tabs)
+        if (tab.kind == tab_kind::merged)
+            set_sheet_model(tab.grid, nullptr);
+}
 
 void statement_screen::add_tab_controls()
 {
@@ -211,12 +221,6 @@ void statement_screen::add_tab_controls()
             if (QBoxLayout* stack = layout_holding(calc->parentWidget()->layout(), calc))
                 stack->insertWidget(stack->indexOf(calc) + 1, card);
     }
-    // A tab of the merged list is shown again each time it is entered.
-    if (tabs())
-        connect(tabs(), &QTabWidget::currentChanged, this, [this](int t) {
-            if (t >= 0 && t < int(decl_.tabs.size()) && decl_.tabs[size_t(t)].kind == tab_kind::merged)
-                set_sheet_rows(decl_.tabs[size_t(t)].grid, merged_->rows());
-        });
 }
 
 int statement_screen::tab_in_front() const { return tabs() ? tabs()->currentIndex() : 0; }
@@ -395,7 +399,7 @@ bool statement_screen::fill(int t, const statement_inputs& in)
         std::vector<item_line> lines = trade_by_item(conn, in, tab.kind == tab_kind::bought ? 2 : 1, f);
         show_items(t, lines);
         results_[size_t(t)].items = lines;
-        merged_->replace(t, tab.kind, in, item_merged_lines(tab.kind, lines));
+        merged_->replace(t, tab.kind, in, sheet_source(tab.grid));
         set_totals(t, {});
         return true;
     }
@@ -418,10 +422,11 @@ bool statement_screen::fill(int t, const statement_inputs& in)
     if (!source->computed.isEmpty())
         model->set_computed_columns(source->computed, source->fill);
     const bool listed = model->rowCount() > 0;
-    // The merged list takes the tab's lines, every one of them.
-    if (decl_.who == side::person)
-        merged_->replace(t, tab.kind, in, tab_merged_lines(tab.kind, *model));
     set_sheet_query(tab.grid, std::move(model));
+    // The merged list takes the tab's rows, every one of them, as it is
+    // walked down.
+    if (decl_.who == side::person)
+        merged_->replace(t, tab.kind, in, sheet_source(tab.grid));
     std::map<QString, QString> texts;
     for (const tab_total& tt : tab.totals) {
         const auto it = figures.find(tt.figure);

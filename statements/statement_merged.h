@@ -1,18 +1,19 @@
 #pragma once
-// The merged list of a person's statement: every line the other tabs
+// The merged list of a person's statement: every row the other tabs
 // computed last, each as one text of labels and values with its kind and
-// date, in the order the tabs were computed. A tab computed again replaces
-// its lines; a computation for another person or other dates starts the
-// list afresh.
+// date, in the order the tabs were computed. The list keeps no lines of
+// its own: it reads the tabs' rows (the models their grids show) and
+// composes a line when it is shown, printed or exported, a page of each
+// tab's rows at a time as the grid is walked down. A tab computed again
+// replaces its rows; a computation for another person or other dates
+// starts the list afresh.
+#include <QAbstractTableModel>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <vector>
 
 #include "statements/statement_sources.h"
-
-namespace kavon::store {
-class query_model;
-}
 
 namespace kavon::statements {
 
@@ -24,24 +25,50 @@ struct merged_line {
     QString date;      // "تاريخ"
 };
 
-// The lines of a tab's rows (every row read), composed as the tab's kind
-// composes them.
-std::vector<merged_line> tab_merged_lines(tab_kind kind, store::query_model& rows);
-std::vector<merged_line> item_merged_lines(tab_kind kind, const std::vector<item_line>& lines);
-
-class merged_lines {
+class merged_lines : public QAbstractTableModel {
+    Q_OBJECT
 public:
-    void replace(int tab, tab_kind kind, const statement_inputs& in, std::vector<merged_line> lines);
-    // Every line, each as attach, no_sanad, date.
-    std::vector<QVariantList> rows() const;
-    size_t size() const;
+    explicit merged_lines(QObject* parent = nullptr);
+    ~merged_lines() override;
+
+    // Tab `tab`'s rows (`rows`, its grid's model, which outlives its place
+    // here or tells when it goes) after the other tabs' rows, in place of
+    // the tab's rows before.
+    void replace(int tab, tab_kind kind, const statement_inputs& in, QAbstractItemModel* rows);
+    // The line of a row shown.
+    merged_line line(int row) const;
+    // Every line, each as attach, no_sanad, date (every tab's rows read).
+    std::vector<QVariantList> rows();
+    // How many lines there are (every tab's rows read).
+    size_t size();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
 
 private:
     struct part {
-        int tab;
-        std::vector<merged_line> lines;
+        int tab = -1;
+        tab_kind kind{};
+        const QAbstractItemModel* key = nullptr;   // the rows' identity, also once gone
+        QPointer<QAbstractItemModel> rows;
+        std::vector<int> columns;                   // the template's columns in the rows
+        int date = -1;
+        int shown = 0;                              // rows of the part listed
     };
+    void listen(const part& p);
+    void start_over();
+    // Lists up to `wanted` more rows, the parts in order: a part's rows
+    // follow only once every earlier part is listed whole; `read` lets a
+    // part read its next page.
+    void list_more(int wanted, bool read);
+    bool finished(const part& p) const;
+
     std::vector<part> parts_;   // in the order computed
+    int shown_ = 0;
     bool started_ = false;
     statement_inputs for_{};
 };

@@ -187,10 +187,14 @@ std::vector<register_column> person_merged()
 // line and the caption row.
 struct arrangement {
     int height, from_top, to_top;
+    int date_width = 1000, name_width = 3577, label_width = 855;
 };
 constexpr arrangement documents_header{2565, 1710, 1995};
 constexpr arrangement letters_header{2715, 1845, 2130};
 constexpr arrangement assets_header{2835, 1980, 2265};
+// The person's per-item forms and its desk forms.
+constexpr arrangement items_header{2565, 1725, 1995, 1000, 3295};
+constexpr arrangement desk_header{2715, 1815, 2100, 1141, 4380, 840};
 
 statement_layout layout(const char* form, const char* file, const char16_t* title, std::vector<register_column> columns,
                         const char* name_field, const char16_t* name_label, arrangement a, int print_width = 0,
@@ -216,12 +220,14 @@ statement_layout layout(const char* form, const char* file, const char16_t* titl
     // The filter values at the right end: each label with its value to its
     // left; the subject's name on the to-date line nearer the middle.
     const int right = o.print_width;
-    o.header_fields = {{QStringLiteral("Label_from"), right - 855, a.from_top, 855},
-                       {l.header.from_field, right - 1865, a.from_top, 1000},
-                       {QStringLiteral("Label_to"), right - 855, a.to_top, 855},
-                       {l.header.to_field, right - 1865, a.to_top, 1000},
-                       {QStringLiteral("Label_name"), right - 3200, a.to_top, 1200},
-                       {l.header.name_field, right - 6800, a.to_top, 3577}};
+    const int date_left = right - a.label_width - a.date_width - 10;
+    const int name_label_left = date_left - 1335;
+    o.header_fields = {{QStringLiteral("Label_from"), right - a.label_width, a.from_top, a.label_width},
+                       {l.header.from_field, date_left, a.from_top, a.date_width},
+                       {QStringLiteral("Label_to"), right - a.label_width, a.to_top, a.label_width},
+                       {l.header.to_field, date_left, a.to_top, a.date_width},
+                       {QStringLiteral("Label_name"), name_label_left, a.to_top, 1200},
+                       {l.header.name_field, name_label_left - a.name_width - 23, a.to_top, a.name_width}};
     return l;
 }
 
@@ -262,19 +268,29 @@ std::vector<statement_layout> make_layouts()
         layout("file_amal_nameh_in_rep", "FILE_amal_nameh_IN_REP", u"ليست نامه هاي وارده ", person_letters(true), "mperson_list", u": فرستنده", T, 12885),
         layout("file_amal_nameh_out_rep", "FILE_amal_nameh_out_REP", u"ليست نامه هاي صادره ", person_letters(false), "mperson_list", u": گيرنده", T, 12090),
         layout("file_amal_PISH_REP", "file_amal_PISH_REP", u"ليست پيش فاکتورهاي فروش", person_invoices(u"نماينده فروش", true), "mperson_list", u": شخص خريدار", D, 13170),
-        layout("FILE_AMAL_TEL_rep", "FILE_AMAL_TEL_REP", u"تماسهاي تلفني", person_desk(), "mperson_list", u": نام شخص", T, 10950, "mdate1", "mdate2"),
-        layout("FILE_AMAL_GHARAR_rep", "FILE_AMAL_GHARAR_rep", u"مراجعات و قرارهاي ملاقات", person_desk(), "mperson_list", u": نام شخص", T, 10950, "mdate1", "mdate2"),
-        layout("file_amal_kharid_part_REP", "file_amal_kharid_part_REP", u"ليست كالاهاي خريداري شده", person_items(), "Mperson_list", u": تحويل گيرنده", D, 10545),
-        layout("file_amal_forosh_part_REP", "file_amal_forosh_part_rep", u"ليست كالاهاي فروخته شده", person_items(), "Mperson_list", u": تحويل گيرنده", D, 10545),
+        layout("FILE_AMAL_TEL_rep", "FILE_AMAL_TEL_REP", u"تماسهاي تلفني", person_desk(), "Mperson_list", u": نام شخص", desk_header, 10950, "mdate1", "mdate2"),
+        layout("FILE_AMAL_GHARAR_rep", "FILE_AMAL_GHARAR_rep", u"مراجعات و قرارهاي ملاقات", person_desk(), "Mperson_list", u": نام شخص", desk_header, 10950, "mdate1", "mdate2"),
+        layout("file_amal_kharid_part_REP", "file_amal_kharid_part_REP", u"ليست كالاهاي خريداري شده", person_items(), "Mperson_list", u": تحويل گيرنده", items_header, 10545),
+        layout("file_amal_forosh_part_REP", "file_amal_forosh_part_rep", u"ليست كالاهاي فروخته شده", person_items(), "Mperson_list", u": تحويل گيرنده", items_header, 10545),
         layout("file_amal_request_REP", "file_amal_request_rep", u"درخواستهاي خريد مشتري", person_requests(), "Mperson_list", u": تحويل دهنده", D, 10575),
     };
+}
+
+std::vector<statement_layout> with_centred_previews(std::vector<statement_layout> all)
+{
+    // Three of the project's previews open centred, every other at the
+    // left edge.
+    for (statement_layout& l : all)
+        l.centred = l.form == QLatin1String("projeh_amal_PAR_REP") || l.form == QLatin1String("projeh_amal_RES_REP")
+                    || l.form == QLatin1String("projeh_amal_nameh_out_rep");
+    return all;
 }
 
 } // namespace
 
 const std::vector<statement_layout>& statement_layouts()
 {
-    static const std::vector<statement_layout> all = make_layouts();
+    static const std::vector<statement_layout> all = with_centred_previews(make_layouts());
     return all;
 }
 
@@ -296,6 +312,7 @@ QWidget* show_statement_print(const statement_decl& decl, const statement_tab& t
     def.name = l->form;
     def.layout_file = l->layout_file;
     def.layout = [l] { return register_layout(l->form, l->outline); };
+    def.centred = l->centred;
     auto form = std::make_unique<print_form>(def, context);
     form->set_text(QStringLiteral("Label_from"), QStringLiteral(": از تاريخ"));
     form->set_text(QStringLiteral("Label_to"), QStringLiteral(": تا تاريخ"));

@@ -35,6 +35,7 @@ struct statement_layout {
     QString layout_file;    // without ".rpx"
     register_outline outline;
     print_header header;
+    bool centred = false;   // its preview opens centred across the area
 };
 const statement_layout* statement_layout_of(const QString& form);
 // Every layout, in the order of the tabs (centre, project, person).

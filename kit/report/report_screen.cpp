@@ -576,6 +576,13 @@ QVariantMap report_screen::current_row_of(const QString& grid) const
                     out.insert(v.paged->columns().at(c), values.value(c));
                 return out;
             }
+            if (v.kept) {
+                QVariantMap out;
+                for (int c = 0; c < v.kept->columnCount(); ++c)
+                    out.insert(v.kept->headerData(c, Qt::Horizontal, Qt::UserRole).toString(),
+                               v.kept->index(row, c).data(Qt::EditRole));
+                return out;
+            }
             return named_values(*v.rows, row);
         }
     if (grid.isEmpty() || (grid_ && grid.compare(grid_->objectName(), Qt::CaseInsensitive) == 0))

@@ -353,6 +353,11 @@ public:
     // query's model (owned by the sheet from now on, the one before it
     // dropped) behind the sheet's columns; nullptr empties the sheet.
     void set_sheet_query(const QString& name, std::unique_ptr<store::query_model> rows);
+    // A sheet's rows from a model the screen keeps, its columns found by
+    // their names (the model's horizontal header under Qt::UserRole) and its
+    // rows read as the grid asks for them; it must outlive its place here
+    // (set another model, rows or nullptr first). nullptr empties the sheet.
+    void set_sheet_model(const QString& name, QAbstractItemModel* rows);
     // The paged rows of a sheet (nullptr while it shows rows in memory).
     store::query_model* sheet_query(const QString& name) const;
     // The rows a sheet shows now, whichever way they were given.
@@ -423,6 +428,7 @@ private:
         report_memory_rows* rows = nullptr;
         report_shown_rows* shown = nullptr;
         std::shared_ptr<store::query_model> paged{};   // set_sheet_query
+        QAbstractItemModel* kept = nullptr;            // set_sheet_model
     };
     std::map<QString, sheet_view> sheets_;
 };

@@ -14,6 +14,7 @@ void report_screen::set_sheet_query(const QString& name, std::unique_ptr<store::
         return;
     sheet_view& v = it->second;
     std::shared_ptr<store::query_model> before = std::move(v.paged);
+    v.kept = nullptr;
     if (rows) {
         v.paged = std::shared_ptr<store::query_model>(rows.release());
         v.shown->setSourceModel(v.paged.get());
@@ -22,6 +23,20 @@ void report_screen::set_sheet_query(const QString& name, std::unique_ptr<store::
         v.shown->setSourceModel(v.rows);
     }
     // The grid lets go of the old rows before they go.
+    before.reset();
+}
+
+void report_screen::set_sheet_model(const QString& name, QAbstractItemModel* rows)
+{
+    const auto it = sheets_.find(name);
+    if (it == sheets_.end())
+        return;
+    sheet_view& v = it->second;
+    std::shared_ptr<store::query_model> before = std::move(v.paged);
+    v.kept = rows;
+    if (!rows)
+        v.rows->set_rows({});
+    v.shown->setSourceModel(rows ? rows : v.rows);
     before.reset();
 }
 
@@ -36,7 +51,9 @@ QAbstractItemModel* report_screen::sheet_source(const QString& name) const
     const auto it = sheets_.find(name);
     if (it == sheets_.end())
         return nullptr;
-    return it->second.paged ? static_cast<QAbstractItemModel*>(it->second.paged.get()) : it->second.rows;
+    if (it->second.paged)
+        return it->second.paged.get();
+    return it->second.kept ? it->second.kept : it->second.rows;
 }
 
 } // namespace kavon::kit

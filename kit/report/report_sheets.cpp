@@ -91,6 +91,7 @@ void report_screen::set_sheet_rows(const QString& name, const std::vector<QVaria
     if (it->second.shown->sourceModel() != it->second.rows) {
         it->second.shown->setSourceModel(it->second.rows);
         it->second.paged.reset();
+        it->second.kept = nullptr;
     }
     it->second.rows->set_rows(rows);
     it->second.grid->fit_columns_unless_saved(360);

@@ -48,6 +48,7 @@ struct print_form_def {
     bool reads_omit_date_time = true;   // false: the print time shows whenever the session shows it
     bool fiscal_year_first = false;     // `daftar` "1403سال مالي " instead of " سال مالي 1403"
     bool zoomed = true;                 // false: the preview keeps its designed size whatever the zoom
+    bool centred = false;               // the preview opens centred across the area, not at its left edge
 };
 
 // A form that skips the standard set-up: its layout keeps its own fonts,

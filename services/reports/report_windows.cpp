@@ -184,6 +184,8 @@ report_preview::report_preview(std::unique_ptr<print_form> form, QWidget* parent
     resize(11700 / 15, 7860 / 15);
     if (!form_->definition().zoomed)
         keep_designed_size(this);
+    if (form_->definition().centred)
+        open_centred(this);
     run();
     previews().emplace_back(this);
 }

@@ -25,6 +25,7 @@ namespace {
 constexpr char child_property[] = "kavon_child_form";
 constexpr char resized_property[] = "kavon_be_resized";
 constexpr char keeps_size_property[] = "kavon_keeps_designed_size";
+constexpr char centred_property[] = "kavon_opens_centred";
 
 modal_hold& installed_hold()
 {
@@ -235,6 +236,16 @@ bool keeps_designed_size(const QWidget* form)
     return form->property(keeps_size_property).toBool();
 }
 
+void open_centred(QWidget* form)
+{
+    form->setProperty(centred_property, true);
+}
+
+bool opens_centred(const QWidget* form)
+{
+    return form->property(centred_property).toBool();
+}
+
 void show_form(QWidget* form, short /*mode*/)
 {
     if (!form)
@@ -284,6 +295,9 @@ void show_form(QWidget* form, short /*mode*/)
         form->show();
     }
     zoom_to_fit(form, zoom_percent);
+    // Centred once grown: left = (area - designed) / 2 - designed x zoom / 200.
+    if (host && sub && opens_centred(form))
+        sub->move((host->viewport()->width() - sub->width()) / 2, 0);
     if (host && sub)
         place_in_area(sub, host);
     form->setProperty(resized_property, true);

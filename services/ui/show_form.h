@@ -30,6 +30,12 @@ void show_form(QWidget* form, short mode = 1);
 void keep_designed_size(QWidget* form);
 bool keeps_designed_size(const QWidget* form);
 
+// A child form that opens centred across the main window's area, at its
+// top, once enlarged by the zoom (a print preview whose report centres its
+// window), instead of where the area places it.
+void open_centred(QWidget* form);
+bool opens_centred(const QWidget* form);
+
 // Moves a child form's window wholly inside the area's visible part. One
 // larger than the area keeps its top and its right side (left side in a
 // left-to-right area) in view; the area scrolls to the rest.

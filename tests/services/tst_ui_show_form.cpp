@@ -66,6 +66,17 @@ QPointer<QWidget> escape_child_form(QMainWindow& main)
 class tst_ui_show_form : public QObject {
     Q_OBJECT
 
+    // `count` small child windows opened before the one a test watches.
+    static void open_small_children(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto* other = new QWidget;
+            set_child_form(other);
+            other->resize(200, 150);
+            show_form(other);
+        }
+    }
+
 private slots:
     void init()
     {
@@ -232,6 +243,45 @@ private slots:
         set_form_host(nullptr);
     }
 
+    // A child form marked centred opens across the middle of the area at
+    // its top once grown by the zoom: (area - designed) / 2 - designed x
+    // zoom / 200 from the left; even after other windows were cascaded.
+    void centred_child_opens_mid_area_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("others");
+        QTest::newRow("no zoom") << 0 << 0;
+        QTest::newRow("zoom 25, after others") << 25 << 3;
+    }
+
+    void centred_child_opens_mid_area()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, others);
+        current_login().zoom_percent = short(zoom);
+        QMainWindow main;
+        main.setLayoutDirection(Qt::RightToLeft);
+        QMdiArea* area = test::make_form_host(main, QSize(1200, 800));
+        open_small_children(others);
+        auto* form = new QWidget;
+        set_child_form(form);
+        form->resize(600, 400);
+        open_centred(form);
+        QVERIFY(opens_centred(form));
+        show_form(form);
+        QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        QVERIFY(sub);
+        const int room = area->viewport()->width();
+        // The form grew by the zoom; its window stands mid-area.
+        QCOMPARE(form->width(), 600 + 600 * zoom / 100);
+        QVERIFY2(std::abs(sub->x() - (room - sub->width()) / 2) <= 1,
+                 qPrintable(QStringLiteral("%1 in %2 for %3").arg(sub->x()).arg(room).arg(sub->width())));
+        QCOMPARE(sub->y(), 0);
+        set_form_host(nullptr);
+        current_login().zoom_percent = 0;
+    }
+
     // A child window opens wholly inside the document area, whatever spot
     // the area first gave it before the form grew to its designed and
     // zoomed size, at a smaller zoom when the user's would push it out; one
@@ -261,12 +311,7 @@ private slots:
         QMainWindow main;
         main.setLayoutDirection(Qt::RightToLeft);
         QMdiArea* area = test::make_form_host(main, QSize(1024, 768));
-        for (int i = 0; i < others; ++i) {
-            auto* other = new QWidget;
-            set_child_form(other);
-            other->resize(200, 150);
-            show_form(other);
-        }
+        open_small_children(others);
 
         auto* form = new QWidget;
         set_child_form(form);

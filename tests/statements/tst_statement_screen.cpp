@@ -3,6 +3,9 @@
 // two clicks, the merged list follows the person and dates, and each tab
 // prints its rows under the inputs it was computed with.
 #include <QComboBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,11 +23,14 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
+#include "services/reports/print_registry.h"
+#include "services/ui/form_host.h"
 #include "statements/statement_declarations.h"
 #include "statements/statement_merged.h"
 #include "statements/statement_prints.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/test_database.h"
 #include "tests/statements/statement_tables.h"
@@ -90,6 +96,17 @@ private slots:
         for (int l = 1; l <= 70; ++l)
             ledger_rows::line(c, 1, 40, l, {{"center", "C2"}, {"debit", 1000 + l}, {"explain", QStringLiteral("رديف %1").arg(l)}});
         put_row(c, QStringLiteral("person_person"), {{"person", "1"}, {"name", QStringLiteral("علي")}, {"center", "C1"}, {"company", 1}});
+        // A project with a receipt and a payment, a stock receipt and an
+        // outgoing letter: the tabs whose previews open centred or not.
+        put_row(c, QStringLiteral("projeh"), {{"projeh_code", "P1"}, {"projeh_name", QStringLiteral("پروژه يك")}, {"company", 1}});
+        treasury_rows::document(c, 1, 1, 7, {{"date", "1403/03/02"}, {"final", "1"}, {"projeh", "P1"}, {"person", "A1"},
+                                             {"money_res", 70}, {"radif", 1}});
+        treasury_rows::document(c, 1, 2, 8, {{"date", "1403/03/02"}, {"final", "1"}, {"projeh", "P1"}, {"person", "A1"},
+                                             {"money_pay", 80}, {"radif", 1}});
+        stock_rows::document(c, 1, 1, 9, {{"date", "1403/04/01"}, {"final_acc", 1}, {"final", 1}, {"person", "A1"}});
+        stock_rows::line(c, 1, 1, 9, 1, "12A", 3, {{"projeh", "P1"}, {"amount", 30}});
+        put_row(c, QStringLiteral("kavon_sanad"), {{"daftar_num", 5}, {"daftar_date", "1403/06/10"}, {"no_sanad", 2}, {"final", 1},
+                                                   {"projeh", "P1"}, {"company", 1}, {"faras", "A1"}, {"gir", "B2"}});
         for (const auto& [kind, time] : {std::pair{1, "10:30"}, std::pair{2, "11:00"}})
             put_row(c, QStringLiteral("monshi_rozaneh"), {{"date", "1403/07/01"}, {"time", time}, {"company", 1}, {"person", "A1"},
                                                           {"no_sanad", kind}, {"attach", QStringLiteral("پيگيري")}});
@@ -264,6 +281,59 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("1,070")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("1,069")));
         QCOMPARE(preview->document()->page_count(), 1);
+    }
+
+    // The project's payments, stock receipts and outgoing letters open
+    // their previews centred across the main window's area, the other
+    // tabs' previews do not; each is reached by its name, as the print
+    // button reaches it for the tab in front.
+    void centred_project_previews_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("payments") << 2 << QStringLiteral("projeh_amal_PAR_REP") << true;
+        QTest::newRow("stock receipts") << 3 << QStringLiteral("projeh_amal_RES_REP") << true;
+        QTest::newRow("outgoing letters") << 8 << QStringLiteral("projeh_amal_nameh_out_rep") << true;
+        QTest::newRow("receipts") << 1 << QStringLiteral("PROJEH_amal_DAR_REP") << false;
+    }
+
+    void centred_project_previews()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, form);
+        QFETCH(bool, centred);
+        static const bool registered = [] {
+            register_statement(project_statement());
+            return true;
+        }();
+        QVERIFY(registered);
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1300, 800));
+        statement_screen s(project_statement(), current_login());
+        pick(s, QStringLiteral("P1"));
+        dates(s, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"));
+        QVERIFY(s.compute_tab(tab));
+        QCOMPARE(rows_of(s, tab), 1);
+        QCOMPARE(s.statement().tabs[size_t(tab)].print_form, form);
+        report_context context;
+        QWidget* shown = print_form_registry::instance().show(form, &s, context);
+        auto* preview = qobject_cast<report_preview*>(shown);
+        QVERIFY(preview);
+        QCOMPARE(preview->objectName(), form);
+        QCOMPARE(preview->form().definition().centred, centred);
+        auto* sub = qobject_cast<QMdiSubWindow*>(preview->parentWidget());
+        QVERIFY(sub);
+        const int middle = (area->viewport()->width() - sub->width()) / 2;
+        if (centred) {
+            QVERIFY2(std::abs(sub->x() - middle) <= 1, qPrintable(QString::number(sub->x())));
+            QCOMPARE(sub->y(), 0);
+        } else {
+            QVERIFY(std::abs(sub->x() - middle) > 1);
+        }
+        QCOMPARE(preview->document()->page_count(), 1);
+        delete sub;
+        set_form_host(nullptr);
     }
 
     // Every one of the 36 forms renders its rows on pages.
