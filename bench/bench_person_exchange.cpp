@@ -9,7 +9,9 @@
 //   the process under 500 MB at its peak;
 //   a code change of a person quoted 10,000 times (1,000 rows in each of the
 //   ten tables), goal < 10 s;
-//   the final-document check the change makes first, goal < 100 ms.
+//   the final-document check the change makes first, goal < 100 ms (the
+//   first check, as the change makes it; the median of the next five is
+//   printed beside it).
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
 #include <QCoreApplication>
 #include <QDir>
@@ -175,6 +177,11 @@ int main(int argc, char** argv)
         const std::optional<QString> final_use = person_final_use(*conn, 1, QStringLiteral("0000001"));
         const double check_ms = double(t.nsecsElapsed()) / 1e6;
         engine_figure("final-document check of a person", check_ms, "ms", "<", 100, !final_use && check_ms < 100);
+        // The figure is the first check, its pages read from the disk where
+        // the export and import pushed them out of memory; the next checks
+        // find them read.
+        const double again_ms = bench::median_ms(5, [&](int) { (void)person_final_use(*conn, 1, QStringLiteral("0000001")); });
+        std::printf("final-document check again, median of 5 rounds: %.2f ms\n", again_ms);
         t.restart();
         const renaming_result moved = change_person_code(*conn, 1, QStringLiteral("0000001"), QStringLiteral("9999999"),
                                                          {1, QStringLiteral("مدير"), 1});

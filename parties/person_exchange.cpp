@@ -17,6 +17,7 @@
 #include "services/files/file_set.h"
 #include "services/files/recordset_xml.h"
 #include "services/files/table_recordset.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::parties {
 
@@ -140,7 +141,8 @@ export_result export_persons(const store::login& who, const code_range& range, c
     QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
     if (!shown.endsWith(QDir::separator()))
         shown += QDir::separator();
-    out.message = exchange_texts::saved_head + (shown + QStringLiteral("file_person*.xml ")).toUpper()
+    // The path keeps its order inside the Persian sentence.
+    out.message = exchange_texts::saved_head + path_in_text((shown + QStringLiteral("file_person*.xml ")).toUpper())
                   + exchange_texts::saved_tail;
     return out;
 }

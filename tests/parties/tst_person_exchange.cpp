@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include "services/files/recordset_xml.h"
 #include "services/files/table_recordset.h"
+#include "services/data/text_helpers.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -150,7 +151,10 @@ private slots:
         const export_result r = export_persons(who(1), {"00002", "00003"}, out);
         QVERIFY2(r.done, qPrintable(r.message));
         QCOMPARE(r.persons, 2);
-        QVERIFY(r.message.endsWith(QStringLiteral("FILE_PERSON*.XML ") + exchange_texts::saved_tail));
+        // The folder keeps its order inside the sentence.
+        QCOMPARE(r.message, exchange_texts::saved_head
+                                + path_in_text((QDir(out).absolutePath() + QStringLiteral("/file_person*.xml ")).toUpper())
+                                + exchange_texts::saved_tail);
         QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"file_person.xml", "file_person_member.xml",
                                                                 "file_person_part.xml", "file_person_shakhes.xml",
                                                                 "file_person_tel.xml"}));
