@@ -50,6 +50,13 @@ shown_part part_of(shown_part::kind what, QString name = {}, QString caption = {
     return p;
 }
 
+// A widget that shows a state, never changed by the user.
+void shown_only(QWidget* w)
+{
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setFocusPolicy(Qt::NoFocus);
+}
+
 template <typename T>
 T* named(const std::vector<T*>& widgets, const QString& name)
 {
@@ -284,24 +291,19 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
                 t->addTab(made, p.caption);
         return t;
     }
-    case kind::button: {
+    case kind::button:
+    case kind::mark: {
         auto* b = new QPushButton(part.caption, parent ? parent : this);
         b->setObjectName(part.name);
         b->setToolTip(part.tip);
         b->setAutoDefault(false);
         buttons_.push_back(b);
-        return b;
-    }
-    case kind::mark: {
-        auto* b = new QPushButton(part.caption, parent ? parent : this);
-        b->setObjectName(part.name);
-        b->setCheckable(true);
-        b->setAutoDefault(false);
-        b->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows a state, never pressed
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons_.push_back(b);
-        if (!part.fields.empty())
-            mark_columns_.emplace_back(b, part.fields.front().column);
+        if (part.what == kind::mark) {
+            b->setCheckable(true);
+            shown_only(b);
+            if (!part.fields.empty())
+                mark_columns_.emplace_back(b, part.fields.front().column);
+        }
         return b;
     }
     case kind::choice: {
@@ -318,10 +320,8 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         auto* c = new QCheckBox(part.caption, parent ? parent : this);
         c->setObjectName(part.name);
         c->setToolTip(part.tip);
-        if (!part.typed) {
-            c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
-            c->setFocusPolicy(Qt::NoFocus);
-        }
+        if (!part.typed)
+            shown_only(c);
         checks_.push_back(c);
         if (!part.fields.empty())
             check_columns_.emplace_back(c, part.fields.front().column);

@@ -108,26 +108,32 @@ private slots:
         QVERIFY(view.box(QStringLiteral("mamount"))->text().isEmpty());
     }
 
-    // Check boxes and notes of a column follow the row shown (a check ticked
-    // only at 1, notes in their format); those of none are left to the
-    // owner; clearing empties both.
+    // Check boxes, marks and notes of a column follow the row shown (a
+    // check ticked only at 1, a mark pressed at anything but 0 or nothing,
+    // notes in their format); those of none are left to the owner; clearing
+    // empties them all.
     void checks_and_notes_from_a_row_data()
     {
         QTest::addColumn<QVariant>("flag");
         QTest::addColumn<bool>("ticked");
-        QTest::newRow("1") << QVariant(1) << true;
-        QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << true;
-        QTest::newRow("0") << QVariant(0) << false;
-        QTest::newRow("2") << QVariant(2) << false;
-        QTest::newRow("missing") << QVariant() << false;
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("1") << QVariant(1) << true << true;
+        QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << true << true;
+        QTest::newRow("text 1 with blanks") << QVariant(QStringLiteral(" 1 ")) << true << true;
+        QTest::newRow("0") << QVariant(0) << false << false;
+        QTest::newRow("text 0") << QVariant(QStringLiteral("0 ")) << false << false;
+        QTest::newRow("2") << QVariant(2) << false << true;
+        QTest::newRow("missing") << QVariant() << false << false;
     }
 
     void checks_and_notes_from_a_row()
     {
         QFETCH(QVariant, flag);
         QFETCH(bool, ticked);
+        QFETCH(bool, pressed);
         shown_view view(QStringLiteral("view"));
         view.build(column_part({check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
+                                mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("batel")),
                                 check_part(QStringLiteral("mown"), QStringLiteral("خود")),
                                 notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trimmed_text),
                                 notes_part(QStringLiteral("mfree"))}));
@@ -138,40 +144,16 @@ private slots:
             row.insert(QStringLiteral("batel"), flag);
         view.show_row(row);
         QCOMPARE(view.check(QStringLiteral("mbatel"))->isChecked(), ticked);
+        QPushButton* mark = view.button(QStringLiteral("final"));
+        QVERIFY(mark->isCheckable() && mark->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(mark->isChecked(), pressed);
         QVERIFY(view.check(QStringLiteral("mown"))->isChecked());
         QCOMPARE(view.notes(QStringLiteral("mattach"))->toPlainText(), QStringLiteral("يادداشت"));
         QCOMPARE(view.notes(QStringLiteral("mfree"))->toPlainText(), QStringLiteral("typed"));
         view.clear();
         QVERIFY(!view.check(QStringLiteral("mbatel"))->isChecked());
-        QVERIFY(view.notes(QStringLiteral("mattach"))->toPlainText().isEmpty());
-    }
-
-    // A mark shows a state of the row, never pressed by the user: pressed
-    // where its column holds neither 0 nor nothing, released by clearing.
-    void marks_from_a_row_data()
-    {
-        QTest::addColumn<QVariant>("final");
-        QTest::addColumn<bool>("pressed");
-        QTest::newRow("1") << QVariant(1) << true;
-        QTest::newRow("text 1 with blanks") << QVariant(QStringLiteral(" 1 ")) << true;
-        QTest::newRow("0") << QVariant(0) << false;
-        QTest::newRow("text 0") << QVariant(QStringLiteral("0 ")) << false;
-        QTest::newRow("nothing") << QVariant() << false;
-    }
-
-    void marks_from_a_row()
-    {
-        QFETCH(QVariant, final);
-        QFETCH(bool, pressed);
-        shown_view view(QStringLiteral("view"));
-        view.build(column_part({mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final"))}));
-        QPushButton* mark = view.button(QStringLiteral("final"));
-        QVERIFY(mark->isCheckable());
-        QVERIFY(mark->testAttribute(Qt::WA_TransparentForMouseEvents));
-        view.show_row({{QStringLiteral("final"), final}});
-        QCOMPARE(mark->isChecked(), pressed);
-        view.clear();
         QVERIFY(!mark->isChecked());
+        QVERIFY(view.notes(QStringLiteral("mattach"))->toPlainText().isEmpty());
     }
 
     // A grid alone on a tab is the tab's page, under the tab's caption
