@@ -381,11 +381,16 @@ void computed_report_screen::show_rows(grid_view& v, std::vector<QVariantList> r
 
 void computed_report_screen::show_pages(grid_view& v, computed_pages pages)
 {
-    auto model = std::make_shared<store::query_model>(*pages.query);
+    // The model is set up over the query narrowed to no row (each setting
+    // reads its first page again), then reads the first page once.
+    store::declared_query none = *pages.query;
+    none.in_list(pages.query->columns().value(0), {});
+    auto model = std::make_shared<store::query_model>(none);
     model->set_trimmed(true);
     model->set_paged_by_key(true);
     if (!pages.computed.isEmpty())
         model->set_computed_columns(pages.computed, std::move(pages.fill));
+    model->set_query(*pages.query);
     const bool was = filling_;
     filling_ = true;
     std::shared_ptr<store::query_model> before = std::move(v.paged);
