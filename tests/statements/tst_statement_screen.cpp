@@ -122,6 +122,7 @@ private slots:
         QCOMPARE(s.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1403/02/13"));
         QCOMPARE(s.tabs()->count(), 11);
         QCOMPARE(s.total_label(QStringLiteral("sum_debit")), QStringLiteral("0"));
+        QCOMPARE(s.total_label(QStringLiteral("sum_kharid_amval")), QString());
         // No subject: the message, nothing computed.
         QVERIFY(!s.compute_tab(0));
         QCOMPARE(session_.dialogues.shown, QStringList{QStringLiteral(" مركز مشخص نشده است .... ")});
