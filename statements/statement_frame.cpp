@@ -194,7 +194,8 @@ void statement_screen::add_tab_controls()
             used = true;
         }
         for (const tab_total& total : tab.totals) {
-            auto* label = new QLabel(QStringLiteral("0"), page(int(t)));
+            // The asset tab's totals open empty, every other "0".
+            auto* label = new QLabel(tab.kind == tab_kind::assets ? QString() : QStringLiteral("0"), page(int(t)));
             label->setObjectName(total.box);
             label->setMinimumWidth(twips(1500));
             label->setFrameShape(QFrame::StyledPanel);

@@ -93,7 +93,8 @@ public:
     // Computes tab `tab` (brought to the front first).
     bool compute_tab(int tab);
     const tab_result& result(int tab) const { return results_.at(size_t(tab)); }
-    // A total label's text ("0" before a computation).
+    // A total label's text ("0" before a computation, the asset tab's
+    // empty).
     QString total_label(const QString& box) const;
     // The ledger grid's codes in place of the names, or back.
     void switch_codes();

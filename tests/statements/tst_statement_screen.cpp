@@ -122,6 +122,7 @@ private slots:
         QCOMPARE(s.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1403/02/13"));
         QCOMPARE(s.tabs()->count(), 11);
         QCOMPARE(s.total_label(QStringLiteral("sum_debit")), QStringLiteral("0"));
+        QCOMPARE(s.total_label(QStringLiteral("sum_kharid_amval")), QString());
         // No subject: the message, nothing computed.
         QVERIFY(!s.compute_tab(0));
         QCOMPARE(session_.dialogues.shown, QStringList{QStringLiteral(" مركز مشخص نشده است .... ")});
@@ -167,18 +168,45 @@ private slots:
         QCOMPARE(session_.dialogues.shown, QStringList{QStringLiteral(" پروژه مشخص نشده است .... ")});
     }
 
+    // The code button shows the codes of the account and the detail
+    // account in their places, then their names: a centre's grid opens on
+    // the names and comes back to them after two clicks; a person's opens
+    // on the account's code and name.
+    void codes_switch_twice_data()
+    {
+        QTest::addColumn<bool>("person");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QStringList>("opening");
+        QTest::newRow("centre") << false << QStringLiteral("SSDBGrid1") << QStringList{"hasab_name", "taf_name"};
+        QTest::newRow("person") << true << QStringLiteral("SSDBGrid2") << QStringList{"hasab", "hasab_name"};
+    }
+
     void codes_switch_twice()
     {
-        statement_screen s(centre_statement(), current_login());
-        kit::data_grid* g = s.sheet_grid(QStringLiteral("SSDBGrid1"));
-        const int name = g->column_of_field(QStringLiteral("hasab_name")), code = g->column_of_field(QStringLiteral("hasab"));
-        QVERIFY(!g->isColumnHidden(name) && g->isColumnHidden(code));
+        QFETCH(bool, person);
+        QFETCH(QString, grid);
+        QFETCH(QStringList, opening);
+        statement_screen s(person ? person_statement() : centre_statement(), current_login());
+        kit::data_grid* g = s.sheet_grid(grid);
+        const auto shown = [g] {
+            QStringList out;
+            for (const char* f : {"hasab", "hasab_name", "number5", "taf_name"})
+                if (!g->isColumnHidden(g->column_of_field(QString::fromLatin1(f))))
+                    out << QString::fromLatin1(f);
+            return out;
+        };
+        QStringList first = shown();
+        first.sort();
+        opening.sort();
+        QCOMPARE(first, opening);
+        auto* button = s.findChild<QPushButton*>(QStringLiteral("SSCommand2"));
+        QCOMPARE(button->text(), QStringLiteral("كد حساب"));
         s.switch_codes();
-        QVERIFY(g->isColumnHidden(name) && !g->isColumnHidden(code));
-        QCOMPARE(s.findChild<QPushButton*>(QStringLiteral("SSCommand2"))->text(), QStringLiteral("نام حساب"));
+        QCOMPARE(shown(), (QStringList{"hasab", "number5"}));
+        QCOMPARE(button->text(), QStringLiteral("نام حساب"));
         s.switch_codes();
-        QVERIFY(!g->isColumnHidden(name) && g->isColumnHidden(code));
-        QCOMPARE(s.findChild<QPushButton*>(QStringLiteral("SSCommand2"))->text(), QStringLiteral("كد حساب"));
+        QCOMPARE(shown(), (QStringList{"hasab_name", "taf_name"}));
+        QCOMPARE(button->text(), QStringLiteral("كد حساب"));
     }
 
     // The merged list: a tab computed again replaces its lines, another
