@@ -237,9 +237,10 @@ void rebuild_book_values(const store::login& who, work_progress& progress)
                       {company, company})
                 .numRowsAffected();
         progress.check_stop();
-        // Then each of them rewritten once; a card already right is left
-        // alone, its row and index entries as they are.
-        progress.begin_step(asset_setup_texts::step_cards, changed);
+        // Then each of them rewritten once, in one statement (the bar only
+        // moves); a card already right is left alone, its row and index
+        // entries as they are.
+        progress.begin_step(asset_setup_texts::step_cards);
         if (changed > 0) {
             const table_def& cards = schema::year().table(QStringLiteral("amval_sanad"));
             conn.exec(QStringLiteral("UPDATE amval_sanad SET asset = w.a, asset_add = w.b, daftar = w.d%1 FROM %2 w "
@@ -247,7 +248,6 @@ void rebuild_book_values(const store::login& who, work_progress& progress)
                           .arg(conn.sql().mass_rewrite_terms(cards, QStringLiteral("asset")), work),
                       {company});
         }
-        progress.set_done(changed);
         conn.exec(QStringLiteral("DROP TABLE ") + work);
         progress.check_stop();
     });
