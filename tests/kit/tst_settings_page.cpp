@@ -27,6 +27,16 @@ namespace {
 
 const QString too_early = QStringLiteral(" شماره اول بايد از 10 بزرگتر باشد ");
 
+// A button that opens the screen `form`.
+page_action door_to(const QString& button, const QString& form)
+{
+    page_action door;
+    door.button = button;
+    door.caption = QStringLiteral("در");
+    door.form = form;
+    return door;
+}
+
 settings_page_decl automation_page()
 {
     settings_page_decl d;
@@ -119,11 +129,7 @@ private slots:
         });
         settings_page_decl d = automation_page();
         d.right = QStringLiteral("menu_probe_setup");
-        page_action door;
-        door.button = QStringLiteral("SSCommand6");
-        door.caption = QStringLiteral("در");
-        door.form = QStringLiteral("probe_door");
-        d.actions = {door};
+        d.actions = {door_to(QStringLiteral("SSCommand6"), QStringLiteral("probe_door"))};
         settings_page page(d, state_);
         page.button(QStringLiteral("SSCommand6"))->click();
         QCOMPARE(handed.value(opener_right_arg).toString(), QStringLiteral("menu_probe_setup"));
@@ -154,11 +160,7 @@ private slots:
         });
         settings_page_decl d = automation_page();
         d.in_dialog = true;
-        page_action door;
-        door.button = QStringLiteral("SSCommand4");
-        door.caption = QStringLiteral("در");
-        door.form = QStringLiteral("probe_screen");
-        d.actions = {door};
+        d.actions = {door_to(QStringLiteral("SSCommand4"), QStringLiteral("probe_screen"))};
         settings_page page(d, state_);
         QSignalSpy cancelled(&page, &settings_page::cancelled);
         page.button(QStringLiteral("SSCommand4"))->click();
