@@ -116,10 +116,28 @@ struct carry_run {
     }
 
     // One row per card and account whose added value here sums above 0,
-    // for the cards there that take it; then every card's sum there.
+    // for the cards there that take it; the added value alone then sums
+    // each card's rows there again.
     void added_value_part()
     {
         progress.begin_step(asset_carry_texts::step_values);
+        if (variant != carry_variant::added_value) {
+            // Every card carried takes its own sums: streamed straight there
+            // beside the cards, in the order of their labels.
+            out.values = copy_rows(
+                here, there, attached, QStringLiteral("amval_asset"),
+                {QStringLiteral("company"), QStringLiteral("label"), QStringLiteral("moein"), QStringLiteral("add_asset"),
+                 QStringLiteral("date"), QStringLiteral("attach")},
+                {company(), date, asset_carry_texts::value_attach, company(), company()}, [&](const namer& name) {
+                    return QStringLiteral("SELECT CAST(? AS INTEGER), label, moein, SUM(COALESCE(add_asset, 0)), "
+                                          "CAST(? AS VARCHAR), CAST(? AS VARCHAR) FROM %1 WHERE company = ? AND "
+                                          "label IN (SELECT c.label FROM %2 c WHERE c.company = ? AND %3) GROUP BY label, "
+                                          "moein HAVING SUM(COALESCE(add_asset, 0)) > 0")
+                        .arg(name(QStringLiteral("amval_asset")), name(cards_table), chosen_cards(variant));
+                });
+            progress.check_stop();
+            return;
+        }
         const table_def& values = schema::year().table(QStringLiteral("amval_asset"));
         const QString work = QStringLiteral("carried_values");
         there.exec(QStringLiteral("DROP TABLE IF EXISTS ") + work);
@@ -133,10 +151,8 @@ struct carry_run {
                 .arg(name(QStringLiteral("amval_asset")));
         });
         progress.check_stop();
-        // The held and unsold variants take it for every card they carried;
-        // the added value alone for the cards there unsold and unscrapped.
-        const QString takers = variant == carry_variant::added_value ? QStringLiteral(" AND c.sale = 0 AND c.asghat = 0")
-                                                                     : QString();
+        // The cards there unsold and unscrapped take it.
+        const QString takers = QStringLiteral(" AND c.sale = 0 AND c.asghat = 0");
         out.values = there
                          .exec(QStringLiteral("INSERT INTO amval_asset (company, label, moein, add_asset, date, attach) "
                                               "SELECT ?, v.label, v.moein, v.add_asset, ?, ? FROM %1 v WHERE v.label IN "
@@ -146,9 +162,6 @@ struct carry_run {
                          .numRowsAffected();
         there.exec(QStringLiteral("DROP TABLE ") + work);
         progress.check_stop();
-        // The register variants wrote each card's sum with it.
-        if (variant != carry_variant::added_value)
-            return;
         there.exec(QStringLiteral("UPDATE amval_sanad SET asset_add = COALESCE((SELECT SUM(r.add_asset) FROM amval_asset r "
                                   "WHERE r.company = amval_sanad.company AND r.label = amval_sanad.label), 0) "
                                   "WHERE company = ?"),

@@ -4,6 +4,9 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/dialect_extra_bulk.h"
+#include "database/schema.h"
 #include "database/store/declared_store.h"
 #include "database/store/logged_write.h"
 #include "kit/finalise/period_finalise.h"
@@ -12,7 +15,6 @@
 #include "database/year_store.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
-#include "services/ui/busy.h"
 #include "services/ui/messages.h"
 
 namespace kavon::assets {
@@ -21,22 +23,34 @@ namespace {
 
 const QString cards_lock = store::table_lock(QStringLiteral("amval_sanad"));
 
-// The statements of one run, in order, in one unit of work under the cards'
-// lock, without a log row.
-void run_statements(const store::login& who, const QStringList& statements)
+// One unit of work under the cards' lock, without a log row.
+void in_one_unit(const store::login& who, const std::function<void(connection&)>& work)
 {
     store::logged_write_if<int>(
         who, cards_lock,
         [&](connection& conn) {
-            for (const QString& sql : statements) {
-                QVariantList params;
-                for (int i = 0; i < sql.count(u'?'); ++i)
-                    params << int(who.company);
-                conn.exec(sql, params);
-            }
+            work(conn);
             return 0;
         },
         [](const int&) { return std::optional<store::write_log>(); });
+}
+
+// The statements of one run, in order, in one unit of work under the cards'
+// lock, without a log row; a stop is heard between two of them.
+void run_statements(const store::login& who, const QStringList& statements, work_progress& progress)
+{
+    in_one_unit(who, [&](connection& conn) {
+        progress.begin_step(asset_setup_texts::step_fill, statements.size());
+        for (const QString& sql : statements) {
+            progress.check_stop();
+            QVariantList params;
+            for (int i = 0; i < sql.count(u'?'); ++i)
+                params << int(who.company);
+            conn.exec(sql, params);
+            progress.advance();
+        }
+        progress.check_stop();
+    });
 }
 
 // The sum of `expression` over the company's value rows of the card.
@@ -47,7 +61,18 @@ QString rows_sum(const QString& expression)
         .arg(expression);
 }
 
-bool run_after(kit::settings_page& page, const QString& question, void (*run)(const store::login&))
+// A column of the work table the rebuild fills: named apart from every
+// card column, so that the update's own terms never read it by mistake.
+column_def work_column(const QString& name, const QString& like)
+{
+    column_def c = *schema::year().table(QStringLiteral("amval_sanad")).column(like);
+    c.name = name;
+    c.has_default = false;
+    c.not_null = false;
+    return c;
+}
+
+bool run_after(kit::settings_page& page, const QString& question, void (*run)(const store::login&, work_progress&))
 {
     // The page's right, read again where the run starts.
     if (!kit::store_login(page.state()).allowed(asset_setup_texts::right)) {
@@ -57,8 +82,18 @@ bool run_after(kit::settings_page& page, const QString& question, void (*run)(co
     if (!ask_question(question))
         return false;
     try {
-        busy_guard busy;
-        run(kit::store_login(page.state()));
+        // Beside the window, on a connection of its own: a stop leaves
+        // every card as it was.
+        const store::login who = kit::store_login(page.state());
+        const std::optional<bool> ran = kit::run_long_on<bool>(
+            &page, page.windowTitle(), who.db().params(), [&](connection& conn, work_progress& progress) {
+                store::login on = who;
+                on.conn = &conn;
+                run(on, progress);
+                return true;
+            });
+        if (!ran)
+            return false;
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -175,21 +210,50 @@ kit::settings_page_decl asset_setup_page()
     return d;
 }
 
-void rebuild_book_values(const store::login& who)
+void rebuild_book_values(const store::login& who, work_progress& progress)
 {
-    // Each card rewritten once: those with value rows from their sums,
-    // those without to none.
-    run_statements(
-        who, {QStringLiteral("UPDATE amval_sanad SET asset = s.a, asset_add = s.b, daftar = tamam + s.b - s.a - "
-                             "COALESCE(asset_before, 0) - asset_first FROM (SELECT label AS l, COALESCE(SUM(asset), 0) AS a, "
-                             "COALESCE(SUM(add_asset), 0) AS b FROM amval_asset WHERE company = ? GROUP BY label) s "
-                             "WHERE amval_sanad.company = ? AND amval_sanad.label = s.l"),
-              QStringLiteral("UPDATE amval_sanad SET asset = 0, asset_add = 0, daftar = tamam - COALESCE(asset_before, 0) - "
-                             "asset_first WHERE company = ? AND NOT EXISTS (SELECT 1 FROM amval_asset r WHERE "
-                             "r.company = amval_sanad.company AND r.label = amval_sanad.label)")});
+    const QString work = QStringLiteral("rebuilt_cards");
+    const QVariant company = int(who.company);
+    in_one_unit(who, [&](connection& conn) {
+        const bulk_cache pages(conn);
+        // Each card's sums from its value rows (0 without any) and its book
+        // value, worked out once for the cards they change.
+        progress.begin_step(asset_setup_texts::step_sums);
+        conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + work);
+        conn.exec(conn.sql().create_temp_table_sql(
+            work, {work_column(QStringLiteral("l"), QStringLiteral("label")),
+                   work_column(QStringLiteral("a"), QStringLiteral("asset")),
+                   work_column(QStringLiteral("b"), QStringLiteral("asset_add")),
+                   work_column(QStringLiteral("d"), QStringLiteral("daftar"))}));
+        const qint64 changed =
+            conn.exec(QStringLiteral("INSERT INTO %1 (l, a, b, d) SELECT n.l, n.a, n.b, n.d FROM (SELECT c.label AS l, "
+                                     "COALESCE(g.a, 0) AS a, COALESCE(g.b, 0) AS b, c.tamam + COALESCE(g.b, 0) - "
+                                     "COALESCE(g.a, 0) - COALESCE(c.asset_before, 0) - c.asset_first AS d, c.asset, "
+                                     "c.asset_add, c.daftar FROM amval_sanad c LEFT JOIN (SELECT label, "
+                                     "CAST(SUM(asset) AS BIGINT) AS a, CAST(SUM(add_asset) AS BIGINT) AS b FROM "
+                                     "amval_asset WHERE company = ? GROUP BY label) g ON g.label = c.label WHERE "
+                                     "c.company = ?) n WHERE n.asset <> n.a OR n.asset_add <> n.b OR n.daftar <> n.d")
+                          .arg(work),
+                      {company, company})
+                .numRowsAffected();
+        progress.check_stop();
+        // Then each of them rewritten once, in one statement (the bar only
+        // moves); a card already right is left alone, its row and index
+        // entries as they are.
+        progress.begin_step(asset_setup_texts::step_cards);
+        if (changed > 0) {
+            const table_def& cards = schema::year().table(QStringLiteral("amval_sanad"));
+            conn.exec(QStringLiteral("UPDATE amval_sanad SET asset = w.a, asset_add = w.b, daftar = w.d%1 FROM %2 w "
+                                     "WHERE amval_sanad.company = ? AND amval_sanad.label = w.l")
+                          .arg(conn.sql().mass_rewrite_terms(cards, QStringLiteral("asset")), work),
+                      {company});
+        }
+        conn.exec(QStringLiteral("DROP TABLE ") + work);
+        progress.check_stop();
+    });
 }
 
-void fill_in_from_items(const store::login& who)
+void fill_in_from_items(const store::login& who, work_progress& progress)
 {
     QStringList statements;
     for (const char* column : {"label_name", "unit", "tabag", "band"}) {
@@ -211,7 +275,7 @@ void fill_in_from_items(const store::login& who)
                                      "WHERE company = ? AND COALESCE(ravash, '') = '' AND EXISTS (SELECT 1 FROM "
                                      "amval_sanad c WHERE c.company = amval_asset.company AND c.label = amval_asset.label)")
                           .arg(QString::fromLatin1(column));
-    run_statements(who, statements);
+    run_statements(who, statements, progress);
 }
 
 } // namespace kavon::assets

@@ -86,8 +86,14 @@ settings_page::settings_page(settings_page_decl decl, login_state& state, screen
         if (!a.form.isEmpty()) {
             b->setEnabled(form_registry::instance().contains(a.form));
             // The screen opened learns the right of the page that opened it.
-            connect(b, &QPushButton::clicked, this,
-                    [form = a.form, right = decl_.right] { open_form(form, {{opener_right_arg, right}}); });
+            connect(b, &QPushButton::clicked, this, [this, form = a.form, right = decl_.right] {
+                if (!open_form(form, {{opener_right_arg, right}}))
+                    return;
+                // A screen of the document area stays out of reach while the
+                // dialog holding this page runs modally: the dialog gives way.
+                if (decl_.in_dialog && bring_open_form_to_front(form))
+                    emit cancelled();
+            });
         } else {
             connect(b, &QPushButton::clicked, this, [this, run = a.run] {
                 if (run)

@@ -11,6 +11,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/schema.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
@@ -149,6 +150,44 @@ private slots:
                                               "AND mofid = 5 AND zarib = 20")).toInt(),
                  3);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset WHERE company = 2 AND ravash = ''")).toInt(), 1);
+    }
+
+    // A stop at any step of either run leaves every card and value row
+    // as it was.
+    void stop_changes_nothing_data()
+    {
+        QTest::addColumn<bool>("rebuild");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<qint64>("at_done");
+        QTest::newRow("rebuild: summing") << true << 1 << qint64(-1);
+        QTest::newRow("rebuild: writing") << true << 2 << qint64(-1);
+        QTest::newRow("fill-in: first statement") << false << 1 << qint64(-1);
+        QTest::newRow("fill-in: after the book values") << false << 1 << qint64(5);
+        QTest::newRow("fill-in: after the last") << false << 1 << qint64(8);
+    }
+    void stop_changes_nothing()
+    {
+        QFETCH(bool, rebuild);
+        QFETCH(int, step);
+        QFETCH(qint64, at_done);
+        conn_->exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, tabag, band, company) "
+                                   "VALUES ('P1', 'ميز', 'عدد', 'اداري', 'مبلمان', 1)"));
+        fixture();
+        const QStringList before = cards(QStringLiteral("asset, asset_add, daftar, label_name, unit"));
+        test::stopping_progress stop(step, 0, at_done);
+        if (rebuild)
+            QVERIFY_THROWS_EXCEPTION(work_stopped, rebuild_book_values(who(), stop));
+        else
+            QVERIFY_THROWS_EXCEPTION(work_stopped, fill_in_from_items(who(), stop));
+        QCOMPARE(cards(QStringLiteral("asset, asset_add, daftar, label_name, unit")), before);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset WHERE ravash = ''")).toInt(), 4);
+        // The run goes whole afterwards: nothing of the stopped one is left
+        // in its way.
+        if (rebuild)
+            rebuild_book_values(who());
+        else
+            fill_in_from_items(who());
+        QCOMPARE(cards(QStringLiteral("daftar")).first(), QString::number(book_value(1000, 400, 230, 100, 50)));
     }
 
     // A run failing at its last statement (the column it reads is gone)

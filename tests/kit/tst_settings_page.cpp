@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QtTest>
 
@@ -12,6 +14,8 @@
 #include "kit/opener.h"
 #include "kit/settings/settings_page.h"
 #include "services/login_state.h"
+#include "services/ui/form_host.h"
+#include "services/ui/show_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/test_database.h"
@@ -22,6 +26,16 @@ using namespace kavon::kit;
 namespace {
 
 const QString too_early = QStringLiteral(" شماره اول بايد از 10 بزرگتر باشد ");
+
+// A button that opens the screen `form`.
+page_action door_to(const QString& button, const QString& form)
+{
+    page_action door;
+    door.button = button;
+    door.caption = QStringLiteral("در");
+    door.form = form;
+    return door;
+}
 
 settings_page_decl automation_page()
 {
@@ -115,14 +129,45 @@ private slots:
         });
         settings_page_decl d = automation_page();
         d.right = QStringLiteral("menu_probe_setup");
-        page_action door;
-        door.button = QStringLiteral("SSCommand6");
-        door.caption = QStringLiteral("در");
-        door.form = QStringLiteral("probe_door");
-        d.actions = {door};
+        d.actions = {door_to(QStringLiteral("SSCommand6"), QStringLiteral("probe_door"))};
         settings_page page(d, state_);
         page.button(QStringLiteral("SSCommand6"))->click();
         QCOMPARE(handed.value(opener_right_arg).toString(), QStringLiteral("menu_probe_setup"));
+    }
+
+    // A page in a modal dialog gives way to a screen of the document area
+    // its door opens (else the screen could not be reached until the
+    // dialog closes); a door to another modal screen leaves it open.
+    void a_door_to_a_child_screen_closes_the_dialog_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::newRow("child screen") << true;
+        QTest::newRow("modal screen") << false;
+    }
+    void a_door_to_a_child_screen_closes_the_dialog()
+    {
+        QFETCH(bool, child);
+        QMdiArea area;
+        set_form_host(&area);
+        form_registry::instance().add(QStringLiteral("probe_screen"), [child](const form_args&) -> QWidget* {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("probe_screen"));
+            if (child)
+                set_child_form(w);
+            else
+                QTimer::singleShot(0, w, &QWidget::close);
+            return w;
+        });
+        settings_page_decl d = automation_page();
+        d.in_dialog = true;
+        d.actions = {door_to(QStringLiteral("SSCommand4"), QStringLiteral("probe_screen"))};
+        settings_page page(d, state_);
+        QSignalSpy cancelled(&page, &settings_page::cancelled);
+        page.button(QStringLiteral("SSCommand4"))->click();
+        QCOMPARE(cancelled.count(), child ? 1 : 0);
+        QCOMPARE(area.subWindowList().size(), child ? 1 : 0);
+        qDeleteAll(area.subWindowList());
+        set_form_host(nullptr);
     }
 
     // The validation pass refuses with its message and nothing is written.
