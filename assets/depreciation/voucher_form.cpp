@@ -21,6 +21,7 @@
 #include "services/login_state.h"
 #include "services/reports/number_format.h"
 #include "services/ui/busy.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
@@ -196,6 +197,8 @@ voucher_form::voucher_form(login_state& state, voucher_handoff handoff, QWidget*
     top->addWidget(delete_button);
     column->addLayout(top);
     column->addWidget(grid_, 1);
+    // The lines' layout file keeps the name the builder has always written.
+    load_or_write_grid_layout(grid_, QStringLiteral("AMVAL_sanad_generate.grd"));
 
     auto name_box = [this](const char* name) {
         auto* box = new QLineEdit(this);
