@@ -154,8 +154,8 @@ void book_month(connection& conn, short company, const run_request& request, con
 
     const QString row_attach = row_text + month_names().value(period.month - 1);
     const QString scrap = QStringLiteral("UPDATE amval_sanad SET asghat = 1, asghat_date = ? WHERE company = ? AND label = ?");
-    // The rows go sixty-four to a statement as they are computed, the
-    // cards' new book values a hundred to a statement.
+    // The rows go sixty-four to a statement as they are computed; then the
+    // cards' new book values, a hundred to a statement.
     constexpr int rows_per_insert = 64;
     constexpr size_t per_statement = 100;
     QStringList tuples;
@@ -171,14 +171,13 @@ void book_month(connection& conn, short company, const run_request& request, con
         row_values.clear();
     };
     std::vector<std::pair<QString, qint64>> amounts;
-    const auto update_cards = [&] {
-        if (amounts.empty())
-            return;
+    const auto update_cards = [&](size_t at, size_t end) {
         QString cases;
         QStringList marks;
         QVariantList by_label;
         QVariantList in_list;
-        for (const auto& [label, amount] : amounts) {
+        for (size_t i = at; i < end; ++i) {
+            const auto& [label, amount] = amounts[i];
             cases += QStringLiteral(" WHEN ? THEN CAST(? AS BIGINT)");
             by_label << label << amount;
             marks << QStringLiteral("?");
@@ -190,7 +189,6 @@ void book_month(connection& conn, short company, const run_request& request, con
                                  " WHERE company = ? AND label IN (%2)")
                       .arg(cases, marks.join(QStringLiteral(", "))),
                   v);
-        amounts.clear();
     };
     store::sum_changes sums;
     QStringList scrapped;
@@ -209,15 +207,14 @@ void book_month(connection& conn, short company, const run_request& request, con
         if (x != 0) {
             amounts.emplace_back(c.label, x);
             sums.add({company, L, c.moein}, x);
-            if (amounts.size() == per_statement)
-                update_cards();
         }
         if (request.scrap && c.in.daftar - x <= c.in.salvage)
             scrapped << c.label;
         progress.advance();
     }
     insert_rows();
-    update_cards();
+    for (size_t at = 0; at < amounts.size(); at += per_statement)
+        update_cards(at, std::min(amounts.size(), at + per_statement));
     store::change_sums(conn, booked_sums(), sums.changes());
     for (const QString& label : scrapped)
         conn.exec(scrap, {L, company, label});

@@ -197,8 +197,9 @@ voucher_form::voucher_form(login_state& state, voucher_handoff handoff, QWidget*
     top->addWidget(delete_button);
     column->addLayout(top);
     column->addWidget(grid_, 1);
-    // The lines' layout file keeps the name the builder has always written.
-    load_or_write_grid_layout(grid_, QStringLiteral("AMVAL_sanad_generate.grd"));
+    // The lines' layout file, named after the form as every screen's is
+    // (the name's case aside, the file the builder has always used).
+    load_or_write_grid_layout(grid_);
 
     auto name_box = [this](const char* name) {
         auto* box = new QLineEdit(this);

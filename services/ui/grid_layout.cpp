@@ -1,6 +1,5 @@
 #include "services/ui/grid_layout.h"
 
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <QHeaderView>
@@ -171,15 +170,12 @@ bool load_saved_grid_layout(QTableView* grid)
     return !path.isEmpty() && QFile::exists(path) && load_grid_layout(grid, path);
 }
 
-bool load_or_write_grid_layout(QTableView* grid, const QString& file)
+bool load_or_write_grid_layout(QTableView* grid)
 {
-    const QString folder = current_login().grid_layout_folder;
-    const QString path = file.isEmpty() || folder.isEmpty() ? grid_layout_path(grid) : QDir(folder).filePath(file);
-    if (path.isEmpty())
-        return false;
-    if (QFile::exists(path) && load_grid_layout(grid, path))
+    if (load_saved_grid_layout(grid))
         return true;
-    return save_grid_layout(grid, path);
+    const QString path = grid_layout_path(grid);
+    return !path.isEmpty() && save_grid_layout(grid, path);
 }
 
 } // namespace kavon

@@ -64,9 +64,8 @@ QString grid_layout_path(QTableView* grid);
 // file when there is one.
 bool load_saved_grid_layout(QTableView* grid);
 // What a screen calls as it opens: loads the grid's layout file when there
-// is one, else writes the grid's built-in layout there. `file` names the
-// file in the grid layout folder where it is not named after the form and
-// the grid. False when there is no folder or the file could not be written.
-bool load_or_write_grid_layout(QTableView* grid, const QString& file = QString());
+// is one, else writes the grid's built-in layout there. False when there is
+// no folder or the file could not be written.
+bool load_or_write_grid_layout(QTableView* grid);
 
 } // namespace kavon

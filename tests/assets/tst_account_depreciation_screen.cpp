@@ -187,7 +187,7 @@ private slots:
             QVERIFY(QFile::exists(accounts_file));
             QVERIFY(QFile::exists(folder.filePath(QStringLiteral("amval_asset_moein1.grd"))));
             voucher_form builder(state_, screen.handoff());
-            QVERIFY(QFile::exists(folder.filePath(QStringLiteral("AMVAL_sanad_generate.grd"))));
+            QVERIFY(QFile::exists(folder.filePath(QStringLiteral("amval_sanad_generate.grd"))));
         }
         QFile file(accounts_file);
         QVERIFY(file.open(QIODevice::ReadOnly));
