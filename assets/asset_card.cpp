@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "assets/asset_sums.h"
 #include "database/asset_types.h"
 #include "database/connection.h"
 #include "database/empty_date.h"
@@ -432,10 +433,15 @@ std::shared_ptr<const store::register_decl> asset_card_register()
                                 old_key.toString().trimmed(), row.text(label).trimmed());
         };
         d->hooks.after = [](store::register_store& rs, const declared_row& row, bool removed) {
-            if (removed)
+            if (removed) {
                 remove_document_history(rs.conn(), rs.who().company, asset_history_kind,
                                         label_number(row.text(label)));
-            else
+                // A card open again may have gone with rows a run booked
+                // (its depreciation not 0): the sums of the depreciation
+                // are read again without them.
+                if (row.value(c("asset")).toLongLong() != 0)
+                    store::read_sums_again(rs.conn(), booked_sums(), rs.who().company);
+            } else
                 recompute_sums(rs, row.text(label).trimmed());
         };
         d->hooks.after_save = [](store::register_store& rs, const declared_row& row, const declared_row* before) {

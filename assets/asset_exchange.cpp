@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "assets/asset_sums.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/empty_date.h"
@@ -541,6 +542,8 @@ asset_import_result import_assets(const store::login& who, const QString& folder
             if (!read.isEmpty())
                 throw refusal{read};
         }
+        // The rows read in may hold depreciation: its sums are read again.
+        store::read_sums_again(db, booked_sums(), who.company);
         // The last point a stop is heard: what was written is committed next.
         progress.check_stop();
         done.done = true;

@@ -3,10 +3,14 @@
 // accounts. A month's run, its undo and the run again (rows and cards as
 // the first run left them), goals < 30 s each; the yearly run over the
 // fiscal months (1,200,000 rows), goal < 6 min; the depreciation by account
-// over the year's rows, goal < 300 ms; 10,000 voucher lines built, goal
+// over the year's rows, goal < 300 ms, and the voucher's lines read from
+// them, held to the same goal; 10,000 voucher lines built, goal
 // < 1 s, and posted, goal < 5 s; the production and repair screens over
 // N records: a step, goal < 50 ms, deleting record N - 1,000 (1,000 later
 // records move down), goal < 1 s; the memory the runs leave, goal < 100 MB.
+// Each run goes through the long-work piece on a connection of its own, as
+// its screen starts it; after each the sums the runs keep are checked
+// against the rows.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_depreciation [cards]                (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_depreciation [cards]
@@ -27,6 +31,7 @@
 #include "bench/bench_figures.h"
 #include "database/connection.h"
 #include "database/work_progress.h"
+#include "kit/work/long_task.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -40,6 +45,7 @@ namespace {
 
 const QStringList tables{
     QStringLiteral("amval_sanad"),   QStringLiteral("amval_situation"),  QStringLiteral("amval_asset"),
+    QStringLiteral("amval_asset_sums"),
     QStringLiteral("amval_carbar_control"), QStringLiteral("amval_setup"), QStringLiteral("amval_machine"),
     QStringLiteral("amval_tamir"),   QStringLiteral("amval_moein"),      QStringLiteral("hasab_setup"),
     QStringLiteral("hasab_hasab"),   QStringLiteral("hasab_sanad"),      QStringLiteral("hasab_sanad_radif"),
@@ -90,6 +96,21 @@ QStringList booked_rows(connection& conn)
     return out;
 }
 
+// Whether the sums the runs keep are those of the rows.
+bool sums_kept(connection& conn)
+{
+    const auto text = [](const std::vector<QVariantList>& rows) {
+        QStringList out;
+        for (const QVariantList& r : rows)
+            out << QStringLiteral("%1|%2|%3|%4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+        return out;
+    };
+    return text(conn.rows(QStringLiteral("SELECT date, moein, SUM(asset), COUNT(*) FROM amval_asset WHERE company = 1"
+                                         " AND asset <> 0 GROUP BY date, moein ORDER BY date, moein")))
+           == text(conn.rows(QStringLiteral("SELECT date, moein, asset, booked FROM amval_asset_sums WHERE company = 1"
+                                            " ORDER BY date, moein")));
+}
+
 QString cards_state(connection& conn)
 {
     const QVariantList r =
@@ -103,6 +124,20 @@ double seconds_of(const std::function<void()>& f)
     t.start();
     f();
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+// A run as its screen starts it: through the long-work piece, on a
+// connection of its own that closes as the run ends.
+run_outcome long_run(const store::login& who, const std::function<run_outcome(const store::login&, work_progress&)>& run)
+{
+    run_outcome out = run_outcome::refused;
+    kit::run_long_task_on(nullptr, QStringLiteral("depreciation"), who.db().params(),
+                          [&](connection& conn, work_progress& progress) {
+                              store::login on = who;
+                              on.conn = &conn;
+                              out = run(on, progress);
+                          });
+    return out;
 }
 
 template <typename Form>
@@ -151,35 +186,42 @@ int main(int argc, char** argv)
         std::shared_ptr<connection> conn(std::move(filled));
         const store::login who = test::store_login(*conn);
         const qint64 eligible = cards / 10;
-        work_progress progress;
         bench::reset_peak();
         const double before = bench::resident_mb();
 
         run_request month;
         month.fiscal_year = 1403;
         month.month = 7;
+        const auto run_a_month = [&](const store::login& on, work_progress& p) { return run_month(on, month, p); };
+        const auto undo_a_month = [&](const store::login& on, work_progress& p) {
+            undo_month(on, month, p);
+            return run_outcome::done;
+        };
         const QString cards_before = cards_state(*conn);
         bool sound = true;
-        const double run_s = seconds_of([&] { sound = run_month(who, month, progress) == run_outcome::done; });
+        const double run_s = seconds_of([&] { sound = long_run(who, run_a_month) == run_outcome::done; });
         const QStringList first = booked_rows(*conn);
         const QString cards_first = cards_state(*conn);
-        sound = sound && first.size() == eligible;
+        sound = sound && first.size() == eligible && sums_kept(*conn);
         bench::engine_figure(qPrintable(QStringLiteral("monthly run over %1 cards, %2 booked").arg(cards).arg(eligible)),
                              run_s, "s", "<", 30, sound && run_s < 30);
-        const double undo_s = seconds_of([&] { undo_month(who, month, progress); });
-        const bool undone = booked_rows(*conn).isEmpty() && cards_state(*conn) == cards_before;
+        const double undo_s = seconds_of([&] { long_run(who, undo_a_month); });
+        const bool undone = booked_rows(*conn).isEmpty() && cards_state(*conn) == cards_before && sums_kept(*conn);
         bench::engine_figure("its undo", undo_s, "s", "<", 30, undone && undo_s < 30);
-        const double again_s = seconds_of([&] { run_month(who, month, progress); });
-        const bool same = booked_rows(*conn) == first && cards_state(*conn) == cards_first;
+        const double again_s = seconds_of([&] { long_run(who, run_a_month); });
+        const bool same = booked_rows(*conn) == first && cards_state(*conn) == cards_first && sums_kept(*conn);
         bench::engine_figure("the run again, rows and cards identical", again_s, "s", "<", 30, same && again_s < 30);
-        undo_month(who, month, progress);
+        long_run(who, undo_a_month);
 
         run_request year;
         year.fiscal_year = 1403;
-        const double year_s = seconds_of([&] { sound = run_year(who, year, progress) == run_outcome::done; });
+        const double year_s = seconds_of([&] {
+            sound = long_run(who, [&](const store::login& on, work_progress& p) { return run_year(on, year, p); })
+                    == run_outcome::done;
+        });
         const qint64 year_rows = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset")).toLongLong();
         bench::engine_figure(qPrintable(QStringLiteral("yearly run, %1 rows").arg(year_rows)), year_s / 60, "min", "<", 6,
-                             sound && year_rows == 12 * eligible && year_s < 360);
+                             sound && year_rows == 12 * eligible && sums_kept(*conn) && year_s < 360);
 
         account_run by_account;
         const double account_ms =
@@ -187,12 +229,16 @@ int main(int argc, char** argv)
         qint64 total = 0;
         for (const account_depreciation& a : by_account.accounts)
             total += a.asset_col;
+        const qint64 booked = conn->scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset")).toLongLong();
+        bench::engine_under_goal("depreciation by account over the year's rows", account_ms, "ms", 300,
+                                 by_account.accounts.size() == 2 && total == booked);
+        // The voucher's lines, read from the rows as the voucher button
+        // hands them on: no goal of their own, held to the same one.
+        const double lines_ms = bench::median_ms(3, [&](int) { read_voucher_lines(*conn, 1, by_account); });
         qint64 lined = 0;
         for (const depreciation_line& l : by_account.year_lines)
             lined += l.asset_month;
-        const qint64 booked = conn->scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset")).toLongLong();
-        bench::engine_under_goal("depreciation by account over the year's rows", account_ms, "ms", 300,
-                                 by_account.accounts.size() == 2 && total == booked && lined == booked);
+        bench::engine_under_goal("the voucher's lines over the year's rows", lines_ms, "ms", 300, lined == booked);
 
         // 10,000 groups in as many centres: 10,000 debits and one credit.
         std::vector<depreciation_line> groups;
@@ -217,8 +263,8 @@ int main(int argc, char** argv)
         // Flat: the month taken back and booked again holds no more than
         // the first runs did.
         const double settled = bench::resident_mb();
-        undo_month(who, month, progress);
-        const bool rebooked = run_month(who, month, progress) == run_outcome::done;
+        long_run(who, undo_a_month);
+        const bool rebooked = long_run(who, run_a_month) == run_outcome::done;
         bench::engine_under_goal("memory a further undo and run add", std::max(0.0, bench::resident_mb() - settled), "MB", 20,
                                  rebooked);
 

@@ -121,6 +121,17 @@ const std::vector<repair>& repairs()
                                  {QStringLiteral("تيروان"), QStringLiteral("مدير مالي")});
              return n;
          }},
+        // A year booked before its depreciation was summed per month and
+        // account beside the rows: the sums are made from the rows once.
+        {8, "amval_asset_sums from the depreciation rows",
+         [](connection& c, const upgrade_options&) -> qint64 {
+             if (!c.rows(QStringLiteral("SELECT 1 FROM amval_asset_sums LIMIT 1")).empty()
+                 || c.rows(QStringLiteral("SELECT 1 FROM amval_asset WHERE asset <> 0 LIMIT 1")).empty())
+                 return 0;
+             return exec_count(c, QStringLiteral("INSERT INTO amval_asset_sums (company, date, moein, asset, booked) "
+                                                 "SELECT company, date, moein, SUM(asset), COUNT(*) FROM amval_asset "
+                                                 "WHERE asset <> 0 GROUP BY company, date, moein"));
+         }},
         {8, "person_work_carcard blank dates",
          [](connection& c, const upgrade_options&) {
              return blank_old_dates(c, QStringLiteral("person_work_carcard"), QStringLiteral("date_begin"), false)

@@ -18,6 +18,7 @@
 #include "services/reports/number_format.h"
 #include "services/reports/print_registry.h"
 #include "services/ui/busy.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/look.h"
 #include "services/ui/show_form.h"
 
@@ -145,6 +146,9 @@ account_depreciation_screen::account_depreciation_screen(login_state& state, QWi
             fill_cards();
     });
     resize(1000, 620);
+    for (const QString& grid : {accounts_grid, cards_grid})
+        if (kit::data_grid* g = sheet_grid(grid))
+            load_or_write_grid_layout(g);
     open();
 }
 
@@ -168,6 +172,7 @@ bool account_depreciation_screen::run_sheets()
         return false;
     }
     computed_ = true;
+    lines_read_ = false;
     std::vector<QVariantList> rows;
     rows.reserve(run_.accounts.size());
     qint64 month_sum = 0, col_sum = 0;
@@ -189,6 +194,8 @@ void account_depreciation_screen::fill_cards()
     kit::data_grid* accounts = sheet_grid(accounts_grid);
     if (!accounts || accounts->row_count() == 0) {
         set_sheet_rows(cards_grid, {});
+        if (kit::data_grid* cards = sheet_grid(cards_grid))
+            load_saved_grid_layout(cards);
         return;
     }
     const QString account = current_row_of(accounts_grid).value(QStringLiteral("moein")).toString().trimmed();
@@ -206,8 +213,18 @@ void account_depreciation_screen::fill_cards()
     set_sheet_rows(cards_grid, rows);
 }
 
-voucher_handoff account_depreciation_screen::handoff() const
+voucher_handoff account_depreciation_screen::handoff()
 {
+    if (computed_ && !lines_read_) {
+        busy_guard busy;
+        try {
+            const store::login who = kit::store_login(state_);
+            read_voucher_lines(who.db(), who.company, run_);
+            lines_read_ = true;
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+    }
     return {month_->currentText(), run_.month_lines, run_.year_lines};
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "assets/asset_sums.h"
 #include "database/connection.h"
 
 namespace kavon::assets {
@@ -33,6 +34,37 @@ account_run depreciation_by_account(connection& conn, short company, int fiscal_
     account_run run;
     run.period = period_of(start_month(conn, company), month, fiscal_year);
     const QString& E = run.period.last_day;
+    const store::kept_sums& sums = booked_sums();
+    std::map<QString, std::pair<qint64, qint64>> by_account;
+    for (const QVariantList& r :
+         conn.rows(QStringLiteral("SELECT moein, SUM(CASE WHEN date = ? THEN %1 ELSE 0 END), SUM(%1) FROM %2"
+                                  " WHERE company = ? AND date <= ? GROUP BY moein")
+                       .arg(sums.summed, sums.table),
+                   {E, company, E}))
+        by_account[text_of(r[0])] = {r[1].toLongLong(), r[2].toLongLong()};
+    // An account is listed once any row stands under it, with
+    // depreciation or without (a card's added value).
+    for (const QVariantList& r :
+         conn.rows(QStringLiteral("SELECT number, name FROM amval_moein WHERE company = ?"), {company})) {
+        const QString number = text_of(r[0]);
+        const auto at = by_account.find(number);
+        if (at != by_account.end())
+            run.accounts.push_back({number, text_of(r[1]), at->second.first, at->second.second});
+        else if (!conn.rows(QStringLiteral("SELECT 1 FROM amval_asset WHERE company = ? AND moein = ? LIMIT 1"),
+                            {company, number})
+                      .empty())
+            run.accounts.push_back({number, text_of(r[1]), 0, 0});
+    }
+    std::stable_sort(run.accounts.begin(), run.accounts.end(),
+                     [](const account_depreciation& a, const account_depreciation& b) { return a.moein < b.moein; });
+    return run;
+}
+
+void read_voucher_lines(connection& conn, short company, account_run& run)
+{
+    run.month_lines.clear();
+    run.year_lines.clear();
+    const QString& E = run.period.last_day;
 
     // A card's rows summed by account and place (through the index that
     // holds them), with the card they belong to.
@@ -41,7 +73,6 @@ account_run depreciation_by_account(connection& conn, short company, int fiscal_
         bool in_month = false;
     };
     std::map<std::tuple<QString, QString, QString, QString, QString>, line_sums> lines;
-    std::map<QString, std::pair<qint64, qint64>> by_account;
     QStringList disposed;   // finalised cards sold or scrapped: their rows month by month
     const auto add = [&lines](const depreciation_line& key, qint64 month_sum, bool in_month, qint64 year_sum) {
         line_sums& l = lines[{key.moein_asset, key.taf_asset, key.moein, key.center, key.projeh}];
@@ -68,9 +99,6 @@ account_run depreciation_by_account(connection& conn, short company, int fiscal_
                             " CASE WHEN %2 THEN g.label ELSE '' END, g.center, g.projeh, s.moein_asset, s.taf_asset, s.moein")
                  .arg(kept, disposed_card),
              {E, E, E, E, company, company})) {
-        auto& sums = by_account[text_of(r[0])];
-        sums.first += r[8].toLongLong();
-        sums.second += r[10].toLongLong();
         const int held = r[1].toInt();
         if (held == 2)
             disposed << text_of(r[2]);
@@ -102,15 +130,6 @@ account_run depreciation_by_account(connection& conn, short company, int fiscal_
                 r[6].toInt() == 1, r[7].toLongLong());
     }
 
-    for (const QVariantList& r :
-         conn.rows(QStringLiteral("SELECT number, name FROM amval_moein WHERE company = ?"), {company})) {
-        const auto at = by_account.find(text_of(r[0]));
-        if (at != by_account.end())
-            run.accounts.push_back({text_of(r[0]), text_of(r[1]), at->second.first, at->second.second});
-    }
-    std::stable_sort(run.accounts.begin(), run.accounts.end(),
-                     [](const account_depreciation& a, const account_depreciation& b) { return a.moein < b.moein; });
-
     for (const auto& [key, sums] : lines) {
         const auto& [moein_asset, taf_asset, moein, center, projeh] = key;
         if (sums.in_month)
@@ -119,7 +138,6 @@ account_run depreciation_by_account(connection& conn, short company, int fiscal_
     }
     std::stable_sort(run.month_lines.begin(), run.month_lines.end(), line_order);
     std::stable_sort(run.year_lines.begin(), run.year_lines.end(), line_order);
-    return run;
 }
 
 std::vector<card_depreciation> account_cards(connection& conn, short company, const asset_period& period,

@@ -49,14 +49,18 @@ struct account_run {
     std::vector<account_depreciation> accounts;   // by account number
     // Over the finalised cards still held in each row's month (a card sold
     // or scrapped keeps the months before): the month's rows, and every
-    // row up to the month's end; by expense account.
+    // row up to the month's end; by expense account. Read by
+    // read_voucher_lines, for the voucher.
     std::vector<depreciation_line> month_lines;
     std::vector<depreciation_line> year_lines;
 };
 
 // Month `month` (1..12) of fiscal year `fiscal_year` of the company, its
-// first month read from the asset settings.
+// first month read from the asset settings: the accounts with their sums,
+// read from the sums the runs keep (booked_sums), the lines left empty.
 account_run depreciation_by_account(connection& conn, short company, int fiscal_year, int month);
+// The run's lines, read from the rows and the cards they belong to.
+void read_voucher_lines(connection& conn, short company, account_run& run);
 // The finalised cards that booked rows up to the month's end, by label,
 // with the month's amount under `account`.
 std::vector<card_depreciation> account_cards(connection& conn, short company, const asset_period& period,

@@ -3,13 +3,16 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
+#include "assets/asset_sums.h"
 #include "database/asset_types.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/empty_date.h"
 #include "database/module_log.h"
+#include "database/store/kept_sums.h"
 #include "database/store/logged_write.h"
 #include "database/work_progress.h"
 #include "services/data/decimal.h"
@@ -60,34 +63,46 @@ void book_month(connection& conn, short company, const run_request& request, con
     QVariantList v{company, F};
     const QString filter = account_where(request, v);
     std::vector<card_row> cards;
-    for (const QVariantList& r : conn.rows(
-             QStringLiteral("SELECT label, moein, ravash, tamam, asset_before, asset_first, asghat_price, daftar, mofid,"
-                            " zarib, tolid, sale_date, asghat_date FROM amval_sanad"
-                            " WHERE company = ? AND final = '1' AND daftar > asghat_price AND date <= ?")
-                 + filter + QStringLiteral(" ORDER BY label"),
-             v)) {
-        const QString sale = r[11].toString();
-        const QString scrapped = r[12].toString();
-        if (!is_blank_date(sale) && sale < F)
-            continue;
-        if (!is_blank_date(scrapped) && scrapped < F)
-            continue;
-        card_row c;
-        c.label = r[0].toString().trimmed();
-        c.moein = r[1].toString();
-        c.in.ravash = r[2].toString().trimmed();
-        c.in.tamam = r[3].toLongLong();
-        c.in.asset_before = r[4].toLongLong();
-        c.in.asset_first = r[5].toLongLong();
-        c.in.salvage = r[6].toLongLong();
-        c.in.daftar = r[7].toLongLong();
-        c.in.mofid = r[8].toLongLong();
-        c.in.zarib = r[9].toLongLong();
-        c.in.tolid = r[10].toLongLong();
-        if (c.in.ravash.isEmpty())
-            continue;
-        cards.push_back(std::move(c));
-    }
+    // Read as texts, one row at a time: a year's cards are never held as
+    // values all at once.
+    const auto text = [](std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); };
+    const auto number = [](std::string_view t) {
+        qint64 n = 0;
+        const char* first = t.data();
+        const char* last = first + t.size();
+        while (first != last && *first == ' ')
+            ++first;
+        std::from_chars(first, last, n);
+        return n;
+    };
+    conn.read_texts(
+        QStringLiteral("SELECT label, moein, ravash, tamam, asset_before, asset_first, asghat_price, daftar, mofid,"
+                       " zarib, tolid, sale_date, asghat_date FROM amval_sanad"
+                       " WHERE company = ? AND final = '1' AND daftar > asghat_price AND date <= ?")
+            + filter + QStringLiteral(" ORDER BY label"),
+        v, [&](const std::string_view* r, int) {
+            const QString sale = text(r[11]);
+            const QString scrapped = text(r[12]);
+            if (!is_blank_date(sale) && sale < F)
+                return;
+            if (!is_blank_date(scrapped) && scrapped < F)
+                return;
+            card_row c;
+            c.in.ravash = text(r[2]).trimmed();
+            if (c.in.ravash.isEmpty())
+                return;
+            c.label = text(r[0]).trimmed();
+            c.moein = text(r[1]);
+            c.in.tamam = number(r[3]);
+            c.in.asset_before = number(r[4]);
+            c.in.asset_first = number(r[5]);
+            c.in.salvage = number(r[6]);
+            c.in.daftar = number(r[7]);
+            c.in.mofid = number(r[8]);
+            c.in.zarib = number(r[9]);
+            c.in.tolid = number(r[10]);
+            cards.push_back(std::move(c));
+        });
     progress.begin_step(row_text.trimmed() + u' ' + month_names().value(period.month - 1),
                         static_cast<qint64>(cards.size()));
     if (cards.empty())
@@ -104,18 +119,18 @@ void book_month(connection& conn, short company, const run_request& request, con
             added[r[0].toString().trimmed()] = r[1].toLongLong();
     }
     QHash<QString, placement> placed;
-    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT label, date, radif, stock, center, projeh FROM amval_situation"
-                                                          " WHERE company = ? AND date <= ?"),
-                                           {company, L})) {
-        placement p{r[1].toString(), r[2].toInt(), r[3].toString().trimmed(), r[4].toString().trimmed(),
-                    r[5].toString().trimmed()};
-        const QString label = r[0].toString().trimmed();
-        const auto at = placed.find(label);
-        if (at == placed.end())
-            placed.insert(label, p);
-        else if (p.date > at->date || (p.date == at->date && p.radif > at->radif))
-            *at = p;
-    }
+    conn.read_texts(QStringLiteral("SELECT label, date, radif, stock, center, projeh FROM amval_situation"
+                                   " WHERE company = ? AND date <= ?"),
+                    {company, L}, [&](const std::string_view* r, int) {
+                        placement p{text(r[1]), int(number(r[2])), text(r[3]).trimmed(), text(r[4]).trimmed(),
+                                    text(r[5]).trimmed()};
+                        const QString label = text(r[0]).trimmed();
+                        const auto at = placed.find(label);
+                        if (at == placed.end())
+                            placed.insert(label, p);
+                        else if (p.date > at->date || (p.date == at->date && p.radif > at->radif))
+                            *at = p;
+                    });
     // The month's production of the cards booked by it, read for those
     // cards alone.
     QHash<QString, qint64> figures;
@@ -139,9 +154,43 @@ void book_month(connection& conn, short company, const run_request& request, con
 
     const QString row_attach = row_text + month_names().value(period.month - 1);
     const QString scrap = QStringLiteral("UPDATE amval_sanad SET asghat = 1, asghat_date = ? WHERE company = ? AND label = ?");
-    std::vector<QVariantList> rows;
-    rows.reserve(cards.size());
+    // The rows go sixty-four to a statement as they are computed; then the
+    // cards' new book values, a hundred to a statement.
+    constexpr int rows_per_insert = 64;
+    constexpr size_t per_statement = 100;
+    QStringList tuples;
+    QVariantList row_values;
+    const auto insert_rows = [&] {
+        if (tuples.isEmpty())
+            return;
+        conn.exec(QStringLiteral("INSERT INTO amval_asset (company, date, attach, asset, add_asset, radif, label, center, projeh,"
+                                 " stock, moein, ravash, zarib, mofid) VALUES %1")
+                      .arg(tuples.join(QStringLiteral(", "))),
+                  row_values);
+        tuples.clear();
+        row_values.clear();
+    };
     std::vector<std::pair<QString, qint64>> amounts;
+    const auto update_cards = [&](size_t at, size_t end) {
+        QString cases;
+        QStringList marks;
+        QVariantList by_label;
+        QVariantList in_list;
+        for (size_t i = at; i < end; ++i) {
+            const auto& [label, amount] = amounts[i];
+            cases += QStringLiteral(" WHEN ? THEN CAST(? AS BIGINT)");
+            by_label << label << amount;
+            marks << QStringLiteral("?");
+            in_list << label;
+        }
+        QVariantList v = by_label;
+        v << by_label << company << in_list;
+        conn.exec(QStringLiteral("UPDATE amval_sanad SET daftar = daftar - CASE label%1 END, asset = asset + CASE label%1 END"
+                                 " WHERE company = ? AND label IN (%2)")
+                      .arg(cases, marks.join(QStringLiteral(", "))),
+                  v);
+    };
+    store::sum_changes sums;
     QStringList scrapped;
     for (card_row& c : cards) {
         progress.check_stop();
@@ -150,49 +199,23 @@ void book_month(connection& conn, short company, const run_request& request, con
         c.in.in_warehouse = label_number(p.stock) != 0;
         c.in.figure = figures.value(c.label);
         const qint64 x = depreciation_for_month(c.in).value_or(0);
-        rows.push_back({company, L, row_attach, x, 0, 0, c.label, p.center, p.projeh, p.stock, c.moein, c.in.ravash,
-                        c.in.zarib, c.in.mofid});
-        if (x != 0)
+        tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        row_values << company << L << row_attach << x << 0 << 0 << c.label << p.center << p.projeh << p.stock << c.moein
+                   << c.in.ravash << c.in.zarib << c.in.mofid;
+        if (tuples.size() == rows_per_insert)
+            insert_rows();
+        if (x != 0) {
             amounts.emplace_back(c.label, x);
+            sums.add({company, L, c.moein}, x);
+        }
         if (request.scrap && c.in.daftar - x <= c.in.salvage)
             scrapped << c.label;
         progress.advance();
     }
-    // The rows sixty-four to a statement, the cards a hundred.
-    constexpr size_t rows_per_insert = 64;
-    for (size_t at = 0; at < rows.size(); at += rows_per_insert) {
-        const size_t end = std::min(rows.size(), at + rows_per_insert);
-        QStringList tuples;
-        QVariantList v;
-        for (size_t i = at; i < end; ++i) {
-            tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            v << rows[i];
-        }
-        conn.exec(QStringLiteral("INSERT INTO amval_asset (company, date, attach, asset, add_asset, radif, label, center, projeh,"
-                                 " stock, moein, ravash, zarib, mofid) VALUES %1")
-                      .arg(tuples.join(QStringLiteral(", "))),
-                  v);
-    }
-    constexpr size_t per_statement = 100;
-    for (size_t at = 0; at < amounts.size(); at += per_statement) {
-        const size_t end = std::min(amounts.size(), at + per_statement);
-        QString cases;
-        QStringList marks;
-        QVariantList by_label;
-        QVariantList in_list;
-        for (size_t i = at; i < end; ++i) {
-            cases += QStringLiteral(" WHEN ? THEN CAST(? AS BIGINT)");
-            by_label << amounts[i].first << amounts[i].second;
-            marks << QStringLiteral("?");
-            in_list << amounts[i].first;
-        }
-        QVariantList v = by_label;
-        v << by_label << company << in_list;
-        conn.exec(QStringLiteral("UPDATE amval_sanad SET daftar = daftar - CASE label%1 END, asset = asset + CASE label%1 END"
-                                 " WHERE company = ? AND label IN (%2)")
-                      .arg(cases, marks.join(QStringLiteral(", "))),
-                  v);
-    }
+    insert_rows();
+    for (size_t at = 0; at < amounts.size(); at += per_statement)
+        update_cards(at, std::min(amounts.size(), at + per_statement));
+    store::change_sums(conn, booked_sums(), sums.changes());
     for (const QString& label : scrapped)
         conn.exec(scrap, {L, company, label});
 }
@@ -383,6 +406,8 @@ void undo_month(const store::login& who, const run_request& request, work_progre
             if (request.scrap)
                 unscrap(conn, company, touched);
             conn.exec(QStringLiteral("DELETE FROM amval_asset WHERE company = ? AND date = ? AND asset <> 0") + filter, v);
+            // Every row of the month with depreciation went.
+            store::clear_sums(conn, booked_sums(), QStringLiteral("company = ? AND date = ?") + filter, v);
         },
         run_log(request, false, false));
 }
@@ -426,6 +451,7 @@ void undo_year(const store::login& who, const run_request& request, work_progres
                 }
             }
             conn.exec(QStringLiteral("DELETE FROM amval_asset WHERE company = ? AND asset <> 0") + filter, v);
+            store::clear_sums(conn, booked_sums(), QStringLiteral("company = ?") + filter, v);
             for (const QVariantList& r :
                  conn.rows(QStringLiteral("SELECT label FROM amval_sanad WHERE company = ? AND final = '1'") + filter, v)) {
                 const QString label = r[0].toString().trimmed();

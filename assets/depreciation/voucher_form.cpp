@@ -21,6 +21,7 @@
 #include "services/login_state.h"
 #include "services/reports/number_format.h"
 #include "services/ui/busy.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
@@ -196,6 +197,9 @@ voucher_form::voucher_form(login_state& state, voucher_handoff handoff, QWidget*
     top->addWidget(delete_button);
     column->addLayout(top);
     column->addWidget(grid_, 1);
+    // The lines' layout file, named after the form as every screen's is
+    // (the name's case aside, the file the builder has always used).
+    load_or_write_grid_layout(grid_);
 
     auto name_box = [this](const char* name) {
         auto* box = new QLineEdit(this);

@@ -128,11 +128,8 @@ void record_screen::open_now()
 {
     opening_ = true;
     try {
-        if (list_grid_ && !load_saved_grid_layout(list_grid_)) {
-            const QString path = grid_layout_path(list_grid_);
-            if (!path.isEmpty())
-                save_grid_layout(list_grid_, path);
-        }
+        if (list_grid_)
+            load_or_write_grid_layout(list_grid_);
         display(stored_key(source(), opening_key_) ? std::optional<QVariant>(opening_key_) : opening_key());
     } catch (const db_error& e) {
         report_db_error(e);

@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "services/freed_memory.h"
 #include "services/ui/messages.h"
 
 namespace kavon::kit {
@@ -209,6 +210,9 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
     refresh_timer.stop();
     hold.reset();
     delete shown.data();
+    // What the work held while it ran (a year's rows read at once) goes
+    // back to the system rather than staying with the station.
+    return_freed_memory();
 
     if (thrown)
         std::rethrow_exception(thrown);

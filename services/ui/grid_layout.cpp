@@ -170,4 +170,12 @@ bool load_saved_grid_layout(QTableView* grid)
     return !path.isEmpty() && QFile::exists(path) && load_grid_layout(grid, path);
 }
 
+bool load_or_write_grid_layout(QTableView* grid)
+{
+    if (load_saved_grid_layout(grid))
+        return true;
+    const QString path = grid_layout_path(grid);
+    return !path.isEmpty() && save_grid_layout(grid, path);
+}
+
 } // namespace kavon

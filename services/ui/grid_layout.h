@@ -63,5 +63,9 @@ QString grid_layout_path(QTableView* grid);
 // What a screen calls after it has filled a grid: loads the grid's layout
 // file when there is one.
 bool load_saved_grid_layout(QTableView* grid);
+// What a screen calls as it opens: loads the grid's layout file when there
+// is one, else writes the grid's built-in layout there. False when there is
+// no folder or the file could not be written.
+bool load_or_write_grid_layout(QTableView* grid);
 
 } // namespace kavon

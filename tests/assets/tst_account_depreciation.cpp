@@ -5,8 +5,10 @@
 // account.
 #include <QtTest>
 
+#include "assets/asset_sums.h"
 #include "assets/depreciation/depreciation_accounts.h"
 #include "database/connection.h"
+#include "database/store/kept_sums.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
 
@@ -16,7 +18,7 @@ using namespace kavon::assets;
 namespace {
 
 const QStringList tables{QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_setup"),
-                         QStringLiteral("amval_moein")};
+                         QStringLiteral("amval_moein"), QStringLiteral("amval_asset_sums")};
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
@@ -78,6 +80,16 @@ class tst_account_depreciation : public QObject {
                       {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QLatin1String(number)},
                        {QStringLiteral("name"), u8(name)}});
     }
+    // The rows are written here directly: their sums are read again, as
+    // any writer that cannot say which rows it wrote does; then the month
+    // is computed with its voucher lines.
+    account_run computed(int month)
+    {
+        store::read_sums_again(*conn_, booked_sums(), 1);
+        account_run run = depreciation_by_account(*conn_, 1, 1403, month);
+        read_voucher_lines(*conn_, 1, run);
+        return run;
+    }
     void set_start(const QString& month)
     {
         test::put_row(*conn_, QStringLiteral("amval_setup"), {{QStringLiteral("company"), 1}, {QStringLiteral("mah"), month}});
@@ -117,7 +129,7 @@ private slots:
         set_start(start);
         put_card({"1"});
         booked("1", qPrintable(end), 500);
-        const account_run run = depreciation_by_account(*conn_, 1, 1403, month);
+        const account_run run = computed(month);
         QCOMPARE(run.period.last_day, end);
         QCOMPARE(run.accounts.size(), size_t(1));
         QCOMPARE(run.accounts[0].asset_month, qint64(500));
@@ -125,11 +137,14 @@ private slots:
     }
 
     // Every card counts in the accounts, finalised or not, sold or not; an
-    // account without rows stays out; a later month counts in neither sum.
+    // account without rows stays out, one with rows of no depreciation is
+    // listed; a later month counts in neither sum.
     void accounts_over_every_card()
     {
         account("10", "بي گردش");
         account("13", "ساختمان");
+        account("14", "افزايش ارزش");
+        booked("5", "1403/01/31", 0, "14");
         put_card({"1"});
         put_card({"2", "11", "0"});
         put_card({"3", "11", "1", "1403/02/10"});
@@ -140,11 +155,11 @@ private slots:
         booked("3", "1403/02/31", 7);
         booked("1", "1403/03/31", 100);
         booked("4", "1403/01/31", 9, "13");
-        const account_run run = depreciation_by_account(*conn_, 1, 1403, 2);
+        const account_run run = computed(2);
         QStringList got;
         for (const account_depreciation& a : run.accounts)
             got << QStringLiteral("%1|%2|%3|%4").arg(a.moein, a.moein_name).arg(a.asset_month).arg(a.asset_col);
-        QCOMPARE(got, (QStringList{u8("11|اثاثيه|147|247"), u8("13|ساختمان|0|9")}));
+        QCOMPARE(got, (QStringList{u8("11|اثاثيه|147|247"), u8("13|ساختمان|0|9"), u8("14|افزايش ارزش|0|0")}));
     }
 
     // A card sold or scrapped keeps the months it was still held in, the
@@ -158,11 +173,11 @@ private slots:
         for (const char* label : {"1", "2", "3", "4"})
             for (const char* date : {"1403/01/31", "1403/02/31", "1403/03/31", "1403/04/31"})
                 booked(label, date, 10);
-        const account_run march = depreciation_by_account(*conn_, 1, 1403, 3);
+        const account_run march = computed(3);
         // Card 1 three months, card 2 three (its sale month too), card 3 two.
         QCOMPARE(lines_text(march.year_lines), QStringList{"||||11|80"});
         QCOMPARE(lines_text(march.month_lines), QStringList{"||||11|20"});
-        const account_run april = depreciation_by_account(*conn_, 1, 1403, 4);
+        const account_run april = computed(4);
         QCOMPARE(lines_text(april.month_lines), QStringList{"||||11|10"});
         QCOMPARE(lines_text(april.year_lines), QStringList{"||||11|90"});
     }
@@ -181,7 +196,7 @@ private slots:
         booked("2", "1403/02/31", 50, "11", "1");
         booked("3", "1403/02/31", 30, "12", "1");
         booked("4", "1403/01/31", 5, "12", "1");
-        const account_run run = depreciation_by_account(*conn_, 1, 1403, 2);
+        const account_run run = computed(2);
         QCOMPARE(lines_text(run.month_lines), (QStringList{"1||8101||12|30", "1||8201||11|150"}));
         QCOMPARE(lines_text(run.year_lines),
                  (QStringList{"1||||12|5", "1||8101||12|30", "1||8201||11|250", "2||8201||11|50"}));

@@ -7,16 +7,22 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QFile>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "assets/asset_sums.h"
 #include "assets/depreciation/account_depreciation_screen.h"
 #include "assets/depreciation/voucher_form.h"
 #include "assets/depreciation/voucher_posting.h"
 #include "database/connection.h"
+#include "database/store/kept_sums.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
 #include "services/login_state.h"
+#include "services/ui/grid_layout.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
@@ -59,13 +65,15 @@ class tst_account_depreciation_screen : public QObject {
                        {QStringLiteral("date"), QStringLiteral("1403/07/30")}, {QStringLiteral("asset"), amount},
                        {QStringLiteral("moein"), QStringLiteral("1101001")}, {QStringLiteral("center"), QLatin1String(center)},
                        {QStringLiteral("projeh"), QString()}});
+        // Written here directly: the sums the runs keep are read again.
+        store::read_sums_again(*conn_, booked_sums(), 1);
     }
 
 private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, {"amval_sanad", "amval_asset", "amval_setup", "amval_moein", "amval_carbar_control",
+        fixture_.create(*conn_, {"amval_sanad", "amval_asset", "amval_asset_sums", "amval_setup", "amval_moein", "amval_carbar_control",
                                  "hasab_setup", "hasab_hasab", "hasab_sanad", "hasab_sanad_radif", "hasab_sanad_save",
                                  "center", "projeh", "list_desc", "list_group", "carbar_control", "tables_status"});
     }
@@ -164,6 +172,33 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM hasab_sanad")), QStringLiteral("0"));
         QCOMPARE(builder.sum_debit()->text(), QStringLiteral("500"));
         QVERIFY(builder.isVisible());
+    }
+
+    // Each grid's layout file is written from the built-in layout when it
+    // is missing and read back when it is there.
+    void layout_files_read_or_written()
+    {
+        QTemporaryDir folder;
+        current_login().grid_layout_folder = folder.path();
+        state_.grid_layout_folder = folder.path();
+        const QString accounts_file = folder.filePath(QStringLiteral("amval_asset_moein.grd"));
+        {
+            account_depreciation_screen screen(state_);
+            QVERIFY(QFile::exists(accounts_file));
+            QVERIFY(QFile::exists(folder.filePath(QStringLiteral("amval_asset_moein1.grd"))));
+            voucher_form builder(state_, screen.handoff());
+            QVERIFY(QFile::exists(folder.filePath(QStringLiteral("amval_sanad_generate.grd"))));
+        }
+        QFile file(accounts_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        std::optional<grid_layout_data> layout = grid_layout_from_bytes(file.readAll());
+        file.close();
+        QVERIFY(layout && layout->columns.size() == 4);
+        layout->columns[2].width = 321;
+        QVERIFY(save_grid_layout_file(*layout, accounts_file));
+        account_depreciation_screen screen(state_);
+        QCOMPARE(screen.sheet_grid(QStringLiteral("SSDBGrid1"))->horizontalHeader()->sectionSize(layout->columns[2].logical), 321);
+        current_login().grid_layout_folder.clear();
     }
 };
 

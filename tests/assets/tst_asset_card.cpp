@@ -7,13 +7,16 @@
 #include <QtTest>
 
 #include "assets/asset_card.h"
+#include "assets/asset_sums.h"
 #include "database/asset_types.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/code_rewrite.h"
+#include "database/store/kept_sums.h"
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
 #include "services/data/persian_date.h"
+#include "tests/assets/booked_sums.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -28,7 +31,7 @@ using store::save_outcome;
 namespace {
 
 const QStringList card_tables{QStringLiteral("amval_sanad"),   QStringLiteral("amval_situation"),
-                              QStringLiteral("amval_shakhas"), QStringLiteral("amval_asset"),
+                              QStringLiteral("amval_shakhas"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"),
                               QStringLiteral("amval_sanad_save"), QStringLiteral("amval_carbar_control"),
                               QStringLiteral("amval_setup"),   QStringLiteral("amval_machine"),
                               QStringLiteral("amval_tamir"),   QStringLiteral("amval_gardan")};
@@ -117,6 +120,7 @@ class tst_asset_card : public QObject {
                        {QStringLiteral("ravash"), s("مستقيم")}});
         conn.exec(QStringLiteral("UPDATE amval_sanad SET asset = asset + ?, daftar = daftar - ? WHERE company = 1 AND label = ?"),
                   {amount, amount, at});
+        store::change_sums(conn, booked_sums(), {{{1, date, QString()}, amount, 1}});
     }
 
 private slots:
@@ -548,6 +552,9 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT label FROM amval_asset WHERE label = '100'")).size(), left * 2);
         QCOMPARE(rows(QStringLiteral("SELECT label FROM amval_sanad ORDER BY label")),
                  left ? (QStringList{"0100", "100"}) : QStringList{"0100"});
+        // The depreciation's sums follow: without the card's row once it went.
+        QCOMPARE(test::kept_booked_sums(*conn_), test::booked_sums_of_rows(*conn_));
+        QCOMPARE(test::kept_booked_sums(*conn_).size(), left);
         // The history keyed by the number goes with the card.
         QCOMPARE(rows(QStringLiteral("SELECT sanad FROM amval_sanad_save")).size(), left ? 2 : 0);
         if (!left)

@@ -2,7 +2,8 @@
 // roundings, the fiscal month, the monthly run and its undo (eligibility,
 // refusal without log, accounts, scrap flag, a failure or a second station
 // leaving one booking), the yearly run and its undo, and a run taken back
-// and booked again giving the same rows.
+// and booked again giving the same rows; after each write the sums kept
+// per month and account are those of the rows.
 #include <QThread>
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/work_progress.h"
+#include "tests/assets/booked_sums.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -24,7 +26,7 @@ namespace {
 const QStringList run_tables{QStringLiteral("amval_sanad"),   QStringLiteral("amval_situation"),
                              QStringLiteral("amval_asset"),   QStringLiteral("amval_carbar_control"),
                              QStringLiteral("amval_setup"),   QStringLiteral("amval_machine"),
-                             QStringLiteral("amval_moein")};
+                             QStringLiteral("amval_moein"),   QStringLiteral("amval_asset_sums")};
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
@@ -462,6 +464,62 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT asset, add_asset FROM amval_asset")), QStringList{"0|5000"});
     }
 
+    // The sums per month and account follow the rows through runs by
+    // account, undos of a month and of the year, a yearly run after them
+    // and a failed run; months of no depreciation hold no sum.
+    void sums_follow_the_rows()
+    {
+        const auto follows = [&] {
+            const QStringList kept = test::kept_booked_sums(*conn_);
+            const QStringList summed = test::booked_sums_of_rows(*conn_);
+            if (kept != summed)
+                qWarning() << "kept" << kept << "summed" << summed;
+            return kept == summed;
+        };
+        for (const char* label : {"1", "2", "3"}) {
+            card c;
+            c.label = QString::fromLatin1(label);
+            c.moein = QString::fromLatin1(label[0] == '3' ? "B" : "A");
+            c.tamam = 1200000 + (label[0] - '0') * 120;
+            c.daftar = c.tamam;
+            put_card(*conn_, c);
+        }
+        card idle;
+        idle.label = QStringLiteral("4");
+        idle.ravash = u8("توليد");
+        idle.tolid = 1000;
+        put_card(*conn_, idle);
+        QCOMPARE(run_month(who(), month(3, false, asset_account{"A", u8("اثاثيه")}), unwatched_progress()), run_outcome::done);
+        QVERIFY(follows());
+        QCOMPARE(test::kept_booked_sums(*conn_), QStringList{"1|1402/03/31|A|40006|2"});
+        QCOMPARE(run_month(who(), month(3), unwatched_progress()), run_outcome::refused);
+        QCOMPARE(run_month(who(), month(4), unwatched_progress()), run_outcome::done);
+        QCOMPARE(run_month(who(), month(3, false, asset_account{"B", u8("ساختمان")}), unwatched_progress()), run_outcome::done);
+        QVERIFY(follows());
+        QCOMPARE(test::kept_booked_sums(*conn_).size(), 4);
+        undo_month(who(), month(3, false, asset_account{"A", u8("اثاثيه")}), unwatched_progress());
+        QVERIFY(follows());
+        undo_month(who(), month(4), unwatched_progress());
+        QVERIFY(follows());
+        QCOMPARE(test::kept_booked_sums(*conn_), QStringList{"1|1402/03/31|B|20006|1"});
+        // The year's undo for one account leaves the other's sums.
+        undo_year(who(), year(false, asset_account{"A", u8("اثاثيه")}), unwatched_progress());
+        QVERIFY(follows());
+        undo_year(who(), year(), unwatched_progress());
+        QVERIFY(test::kept_booked_sums(*conn_).isEmpty());
+        QCOMPARE(run_year(who(), year(), unwatched_progress()), run_outcome::done);
+        QVERIFY(follows());
+        QCOMPARE(test::kept_booked_sums(*conn_).size(), 24);
+        // A run that fails leaves the sums as they were.
+        const QStringList before = test::kept_booked_sums(*conn_);
+        undo_month(who(), month(5), unwatched_progress());
+        conn_->exec(QStringLiteral("UPDATE amval_sanad SET ravash = ?, zarib = ?, tamam = ?, daftar = ? WHERE label = '2'"),
+                    {u8("نزولي"), qint64(9000000000000000000LL), qint64(9000000000000000000LL), qint64(9000000000000000000LL)});
+        QVERIFY_THROWS_EXCEPTION(db_error, run_month(who(), month(5), unwatched_progress()));
+        QVERIFY(follows());
+        QCOMPARE(test::kept_booked_sums(*conn_).size(), before.size() - 2);
+    }
+
     void run_undo_run_identical()
     {
         for (int i = 1; i <= 3; ++i) {
@@ -473,7 +531,8 @@ private slots:
         }
         const auto state = [&] {
             return rows(QStringLiteral("SELECT label, date, asset, attach FROM amval_asset ORDER BY label, date"))
-                   + rows(QStringLiteral("SELECT label, daftar, asset, asghat FROM amval_sanad ORDER BY label"));
+                   + rows(QStringLiteral("SELECT label, daftar, asset, asghat FROM amval_sanad ORDER BY label"))
+                   + test::kept_booked_sums(*conn_);
         };
         QCOMPARE(run_month(who(), month(10), unwatched_progress()), run_outcome::done);
         const QStringList first = state();

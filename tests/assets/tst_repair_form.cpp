@@ -1,8 +1,10 @@
 // The major repairs screen as a person uses it: New shows the next number,
 // leaving the label shows the card's item code, name and unit, the
 // document saves, the shop filter finds names containing the text.
+#include <QFile>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "access/user_rights.h"
@@ -93,6 +95,20 @@ private slots:
         QCOMPARE(list->model()->index(0, number).data().toString().trimmed(), QStringLiteral("1"));
         QCOMPARE(list->model()->index(1, number).data().toString().trimmed(), QStringLiteral("2"));
         QCOMPARE(form.total()->text(), QStringLiteral("2,500,000"));
+    }
+
+    // The result list's layout file is written as the screen opens.
+    void list_layout_file_written()
+    {
+        QTemporaryDir folder;
+        current_login().grid_layout_folder = folder.path();
+        state_.grid_layout_folder = folder.path();
+        {
+            repair_form form(state_);
+            form.show();
+            QTRY_VERIFY(QFile::exists(folder.filePath(QStringLiteral("amval_tamir1.grd"))));
+        }
+        current_login().grid_layout_folder.clear();
     }
 };
 

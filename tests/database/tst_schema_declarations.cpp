@@ -40,8 +40,8 @@ void tst_schema_declarations::whole_layout()
                 ++indexes;
         QVERIFY2(!t.columns.empty(), qPrintable(t.name));
     }
-    QCOMPARE(int(s.tables().size()), 341);
-    QCOMPARE(columns, 5324);
+    QCOMPARE(int(s.tables().size()), 342);   // the depreciation sums per account and month
+    QCOMPARE(columns, 5329);
     QCOMPARE(indexes, 581);   // the company, person and final-flag indexes of the invoices, stock documents and treasury documents, the company, person and approval index of the goods requests and the purchase requests' two (the person's and the approver's), which a person's final-document check reads alone; the letters' sender and receiver code indexes, the goods requests' approver index and the company-and-person indexes of the treasury lines, accounts, customer requests, day book and calls, which a person's final-document check and code change look up; the stocktake count's company-and-label index; the depreciation rows' company, label, account and place index; the activity statements' twelve: the voucher lines' company-and-centre, company-and-project and company-and-detail-account lines indexes, the treasury documents' company-centre, company-project and company-person date indexes, the stock lines' company-kind-centre and company-kind-project indexes, the invoice lines' company-centre and company-project date indexes and the asset cards' company-centre and company-project item indexes; the asset cards' company-and-centre, company-and-project and company-and-warehouse indexes; the voucher lines' company-and-accounts index; the film registers' ten name contains-search indexes and the film entries' festival-and-film and festival-and-code indexes; the day book's company, kind and day index and its company, date and time index, the calls' company, date and time index and the phones' company and number index; the film contracts' director index; the asset history's label-number index; the contracts' kind-and-date index and their running-kind-and-serial index and their schedule's serial-date-and-amount index; the contract lines' item index that holds their contracts and prices; the contracts' kind-and-serial index and their company-and-subject index; the treasury documents' kind-and-serial index and their cheque states' document-and-cheque index; the stock documents' change-history index; the contracts' unique serial and number, their quoting places' and child tables' company indexes and the settings row's; the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' two period indexes (a kind's dates, the company's last registration date; no finalise flag is a key), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the contracts' number contains-search index and company dates index and company parties index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index; the sales documents' company, kind and invoice-number index
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
@@ -52,6 +52,7 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("kavon_velmora.company,serial"), QStringLiteral("file_person.company,serial"),
                                   QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
                                   QStringLiteral("projeh_setup.company"), QStringLiteral("amval_sanad.company,label"),
+                                  QStringLiteral("amval_asset_sums.company,date,moein"),
                                   QStringLiteral("amval_machine.company,serial"), QStringLiteral("amval_tamir.company,serial"),
                                   QStringLiteral("amval_setup.company"), QStringLiteral("gharar_sanad.company,serial"),
                                   QStringLiteral("gharar_sanad.company,number"), QStringLiteral("gharar_setup.company"),
@@ -106,7 +107,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 619);
+    QCOMPARE(seen.size(), 620);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()

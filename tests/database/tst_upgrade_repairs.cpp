@@ -138,6 +138,14 @@ void tst_upgrade_repairs::repairs_data()
         << "SELECT serial, no FROM nagad_sanad ORDER BY serial"
         << QString::fromUtf8("1|چک;2|x");
 
+    QTest::newRow("depreciation sums made from the rows")
+        << 8
+        << QStringList{"amval_asset;company=1;label=a;date=1402/01/31;moein=m11;asset=100",
+                       "amval_asset;company=1;label=b;date=1402/01/31;moein=m11;asset=50",
+                       "amval_asset;company=1;label=c;date=1402/01/31;moein=m11;asset=0;add_asset=9",
+                       "amval_asset;company=2;label=a;date=1402/02/31;moein=m12;asset=7"}
+        << "SELECT company, date, moein, asset, booked FROM amval_asset_sums ORDER BY company, date"
+        << "1|1402/01/31|m11|150|2;2|1402/02/31|m12|7|1";
     QTest::newRow("settings rows without both titles get them")
         << 8
         << QStringList{"sale_setup;company=1;title_red=;title_green=", "sale_setup;company=2;title_red=a;title_green="}
