@@ -74,21 +74,39 @@ void cell_blocks<T>::store_tail()
 }
 
 template <typename T>
-T cell_blocks<T>::operator[](std::size_t i) const
+const T* cell_blocks<T>::block_cells(std::size_t n) const
 {
-    const std::size_t n = i / block;
     if (n == blocks_.size())
-        return tail_[i % block];
+        return tail_.data();
     const stored& b = blocks_[n];
     if (b.offset < 0)
-        return b.cells[i % block];
+        return b.cells.data();
     if (cached_ != n) {
         cache_.resize(block);
         if (!file_->read(b.offset, cache_.data(), qint64(block * sizeof(T))))
             throw std::runtime_error("the report's temporary file cannot be read");
         cached_ = n;
     }
-    return cache_[i % block];
+    return cache_.data();
+}
+
+template <typename T>
+T cell_blocks<T>::operator[](std::size_t i) const
+{
+    return block_cells(i / block)[i % block];
+}
+
+template <typename T>
+void cell_blocks<T>::copy(std::size_t from, std::size_t count, T* out) const
+{
+    while (count > 0) {
+        const std::size_t within = from % block;
+        const std::size_t n = std::min(count, block - within);
+        std::copy_n(block_cells(from / block) + within, n, out);
+        out += n;
+        from += n;
+        count -= n;
+    }
 }
 
 template <typename T>
@@ -112,6 +130,7 @@ std::size_t cell_blocks<T>::bytes() const
 
 template class cell_blocks<qint64>;
 template class cell_blocks<std::uint32_t>;
+template class cell_blocks<char16_t>;
 
 namespace {
 
@@ -159,6 +178,8 @@ void column_cells::spill_into(const std::shared_ptr<spill_file>& file)
 {
     whole_.spill_into(file);
     refs_.spill_into(file);
+    chars_.spill_into(file);
+    text_ends_.spill_into(file);
 }
 
 void column_cells::shrink()
@@ -167,7 +188,23 @@ void column_cells::shrink()
     refs_.shrink();
     nulls_.shrink_to_fit();
     values_.shrink_to_fit();
-    buffer_.squeeze();
+    chars_.shrink();
+    text_ends_.shrink();
+}
+
+void column_cells::add_chars(const QString& text)
+{
+    for (const QChar c : text)
+        chars_.push_back(c.unicode());
+}
+
+QString column_cells::text_between(const cell_blocks<qint64>& ends, std::size_t n) const
+{
+    const std::size_t begin = n == 0 ? 0 : std::size_t(ends[n - 1]);
+    const std::size_t end = std::size_t(ends[n]);
+    QString text(qsizetype(end - begin), Qt::Uninitialized);
+    chars_.copy(begin, end - begin, reinterpret_cast<char16_t*>(text.data()));
+    return text;
 }
 
 void column_cells::to_general()
@@ -196,9 +233,9 @@ std::uint32_t column_cells::intern(const QVariant& value)
         if (const auto it = texts_.constFind(text); it != texts_.constEnd())
             return *it;
         if (texts_.size() >= distinct_text_bound) {
-            spans_.emplace_back(std::uint32_t(buffer_.size()), std::uint32_t(text.size()));
-            buffer_ += text;
-            return std::uint32_t(spans_.size() - 1) | buffer_bit;
+            add_chars(text);
+            text_ends_.push_back(qint64(chars_.size()));
+            return std::uint32_t(text_ends_.size() - 1) | buffer_bit;
         }
         values_.push_back(value);
         texts_.insert(text, std::uint32_t(values_.size() - 1));
@@ -219,8 +256,8 @@ void column_cells::append(const QVariant& value)
         case kind::real: whole_.push_back(std::bit_cast<qint64>(null ? 0.0 : value.toDouble())); break;
         case kind::text:
             if (!null)
-                buffer_ += trimmed_ ? value.toString().trimmed() : value.toString();
-            whole_.push_back(buffer_.size());
+                add_chars(trimmed_ ? value.toString().trimmed() : value.toString());
+            whole_.push_back(qint64(chars_.size()));
             break;
         case kind::other:
         case kind::any: values_.push_back(value); break;
@@ -250,10 +287,8 @@ QVariant column_cells::at(std::size_t row) const
         return v;
     }
     const std::uint32_t ref = refs_[row];
-    if (ref & buffer_bit) {
-        const auto& [start, length] = spans_[ref & ~buffer_bit];
-        return buffer_.mid(start, length);
-    }
+    if (ref & buffer_bit)
+        return text_between(text_ends_, ref & ~buffer_bit);
     return values_[ref];
 }
 
@@ -263,12 +298,7 @@ QVariant column_cells::declared_at(std::size_t row) const
     case kind::any: break;
     case kind::integer: return null_at(row) ? QVariant() : QVariant(whole_[row]);
     case kind::real: return null_at(row) ? QVariant() : QVariant(std::bit_cast<double>(whole_[row]));
-    case kind::text: {
-        if (null_at(row))
-            return {};
-        const qsizetype begin = row == 0 ? 0 : qsizetype(whole_[row - 1]);
-        return QVariant(QString(buffer_.constData() + begin, qsizetype(whole_[row]) - begin));
-    }
+    case kind::text: return null_at(row) ? QVariant() : QVariant(text_between(whole_, row));
     case kind::other: return null_at(row) ? QVariant() : values_[row];
     }
     return {};
@@ -276,8 +306,8 @@ QVariant column_cells::declared_at(std::size_t row) const
 
 std::size_t column_cells::bytes() const
 {
-    std::size_t n = whole_.bytes() + refs_.bytes() + nulls_.capacity() / 8 +
-                    values_.capacity() * sizeof(QVariant) + spans_.capacity() * 8 + std::size_t(buffer_.capacity()) * 2;
+    std::size_t n = whole_.bytes() + refs_.bytes() + nulls_.capacity() / 8 + values_.capacity() * sizeof(QVariant) +
+                    chars_.bytes() + text_ends_.bytes();
     for (const QVariant& v : values_)
         if (v.typeId() == QMetaType::QString)
             n += std::size_t(v.toString().capacity()) * 2 + 32;

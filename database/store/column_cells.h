@@ -16,17 +16,17 @@ namespace kavon::store {
 // The cells of one column of rows held in memory, compactly: a cell costs a
 // few bytes, not a variant with its own allocation. A column declared of a
 // kind keeps its values as that kind: whole numbers and floating numbers as
-// plain numbers, texts in one buffer of characters, anything else as
+// plain numbers, texts in one run of characters, anything else as
 // variants; a NULL reads back invalid. A column of no declared kind (a copy
 // of a model's rows) keeps whole numbers as plain numbers while it holds
 // nothing else, and each value back with its own type: any other cell is a
 // small reference into the column's distinct values (texts kept once) or,
-// past a bound of distinct texts, into its text buffer.
+// past a bound of distinct texts, into its run of characters.
 //
 // A large column keeps its cells in a temporary file of its own
 // (owner-only, removed with the last column that uses it) a block at a
-// time, so a million rows draw in the memory of a few; a failed write keeps
-// the block in memory.
+// time, its characters too, so a million rows of texts draw in the memory
+// of a few; a failed write keeps the block in memory.
 class spill_file;
 
 // Cells appended in blocks; full blocks may go to a spill file.
@@ -35,6 +35,8 @@ class cell_blocks {
 public:
     void push_back(T value);
     T operator[](std::size_t i) const;
+    // Copies `count` cells from `from` on into `out` (a run of characters).
+    void copy(std::size_t from, std::size_t count, T* out) const;
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear();
@@ -52,6 +54,8 @@ private:
         qint64 offset = -1;
     };
     void store_tail();
+    // The cells of full block `n`, read into the cache when in the file.
+    const T* block_cells(std::size_t n) const;
     std::vector<stored> blocks_;
     std::vector<T> tail_;
     std::size_t size_ = 0;
@@ -96,13 +100,16 @@ private:
     std::vector<bool> nulls_;                    // a declared kind: a bit per cell
     int whole_type_ = QMetaType::UnknownType;   // no declared kind: whole numbers, while it holds only them
     bool general_ = false;
-    cell_blocks<qint64> whole_;                  // numbers; a declared text: each cell's end in buffer_
-    cell_blocks<std::uint32_t> refs_;            // general: into values_, or with the top bit into spans_
+    // The characters of chars_ from the end of text `n` - 1 to that of `n`.
+    QString text_between(const cell_blocks<qint64>& ends, std::size_t n) const;
+    void add_chars(const QString& text);
+    cell_blocks<qint64> whole_;                  // numbers; a declared text: each cell's end in chars_
+    cell_blocks<std::uint32_t> refs_;            // general: into values_, or with the top bit into text_ends_
     std::vector<QVariant> values_;
     QHash<QString, std::uint32_t> texts_;
     std::optional<std::uint32_t> null_ref_;
-    QString buffer_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_;
+    cell_blocks<char16_t> chars_;                // the texts not kept as values, one after the other
+    cell_blocks<qint64> text_ends_;              // general: each such text's end in chars_
 };
 
 } // namespace kavon::store

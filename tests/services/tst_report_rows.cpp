@@ -1,5 +1,6 @@
 #include <QStandardItemModel>
 #include <QTest>
+#include <functional>
 
 #include "services/reports/report_rows.h"
 #include "tests/support/test_main.h"
@@ -73,6 +74,25 @@ private slots:
         for (int r : {n - 2, 0, 8192, 65537, 200000})
             QCOMPARE(turned.value(r, 0), QVariant(r));
         QCOMPARE(turned.value(n - 1, 0).toString(), QStringLiteral("پايان"));
+    }
+
+    // The texts of a large copy go to its file as well: a column of
+    // distinct texts (a description a row), handed over row by row, reads
+    // back whole, in order and out of it, in the memory of a small copy.
+    void large_copy_of_distinct_texts_kept_in_its_file()
+    {
+        const int n = 300000;
+        const report_rows rows = report_rows::gathered(
+            {QStringLiteral("attach"), QStringLiteral("code")}, [&](const std::function<void(const QVariantList&)>& add) {
+                for (int r = 0; r < n; ++r)
+                    add({QStringLiteral("شرح تماس رديف %1").arg(r), QString::number(r)});
+            });
+        QCOMPARE(rows.row_count(), n);
+        for (int r : {n - 1, 0, 8191, 8192, 8193, 65536, 150001, 200000, 1})
+            QCOMPARE(rows.value(r, 0).toString(), QStringLiteral("شرح تماس رديف %1").arg(r));
+        for (int r = 0; r < n; r += 4999)
+            QCOMPARE(rows.value(r, 1).toString(), QString::number(r));
+        QVERIFY2(rows.cell_bytes() < std::size_t(3) << 20, qPrintable(QString::number(rows.cell_bytes())));
     }
 };
 
