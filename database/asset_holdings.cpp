@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/empty_date.h"
 
 namespace kavon {
@@ -69,12 +70,19 @@ asset_holdings_result asset_holdings(connection& conn, const holdings_request& r
     // by their items (a card whose item is not there is not counted). The
     // sums are cast back to whole numbers: a server sums 64-bit values
     // into decimals.
+    // A centre's or a project's cards are read through that index alone,
+    // whatever the sampled statistics make of the dates.
+    const QString held = r.place == holding_place::center   ? QStringLiteral("company_center_held")
+                         : r.place == holding_place::projeh ? QStringLiteral("company_project_held")
+                                                            : QString();
+    const QString cards = held.isEmpty() ? QStringLiteral("amval_sanad s")
+                                         : conn.sql().through_index_sql(QStringLiteral("amval_sanad"), QStringLiteral("s"), held);
     const QString sql = QStringLiteral("SELECT x.part, p.name, p.unit, x.n, x.k, x.t FROM (SELECT s.part AS part, COUNT(*) AS n, "
                                        "CAST(SUM(s.kharid_price) AS BIGINT) AS k, CAST(SUM(s.tamam) AS BIGINT) AS t "
-                                       "FROM amval_sanad s WHERE %1 GROUP BY s.part) x "
+                                       "FROM %2 WHERE %1 GROUP BY s.part) x "
                                        "JOIN stock_part p ON p.company = ? AND p.number = x.part "
                                        "ORDER BY x.part, p.name, p.unit")
-                            .arg(where.join(QStringLiteral(" AND ")));
+                            .arg(where.join(QStringLiteral(" AND ")), cards);
     asset_holdings_result out;
     for (const QVariantList& row : conn.rows(sql, values)) {
         holding_line line;

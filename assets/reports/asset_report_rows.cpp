@@ -115,11 +115,13 @@ store::declared_query assets_of_part(connection& conn, short company, depreciati
     if (!account.trimmed().isEmpty())
         rows.equal(QStringLiteral("moein"), account.trimmed());
     // The part's rows read once a page, not looked for card by card: a
-    // part holding few of the cards finds them at once.
+    // part holding few of the cards finds them at once, each card then
+    // through the company's labels (not walked along the finalised cards).
     store::declared_query q(conn, QStringLiteral("amval_sanad"));
-    q.select({QStringLiteral("label"), QStringLiteral("label_name")})
+    q.through_index(QStringLiteral("company_label"))
+        .select({QStringLiteral("label"), QStringLiteral("label_name")})
         .equal(QStringLiteral("company"), company)
-        .range_row_tested(QStringLiteral("final"), QStringLiteral("1"), QStringLiteral("1"))
+        .equal(QStringLiteral("final"), QStringLiteral("1"))
         .among_lines(rows, {{QStringLiteral("label"), QStringLiteral("label")}})
         .order_by(QStringLiteral("label"));
     return q;

@@ -599,7 +599,21 @@ QString declared_query::navigation_sql(QVariantList& params) const
 
 QString declared_query::from_table() const
 {
-    return lead_ ? conn_->sql().lead_table_sql(table_->name) : table_->name;
+    if (lead_)
+        return conn_->sql().lead_table_sql(table_->name);
+    if (!through_.isEmpty())
+        return conn_->sql().through_index_sql(table_->name, table_->name, through_);
+    return table_->name;
+}
+
+declared_query& declared_query::through_index(const QString& index)
+{
+    for (const index_def& i : table_->indexes)
+        if (i.name.compare(index, Qt::CaseInsensitive) == 0) {
+            through_ = i.name;
+            return *this;
+        }
+    refuse(QStringLiteral("no index %1 on %2").arg(index, table_->name));
 }
 
 QString declared_query::from_where(QVariantList& params) const

@@ -121,6 +121,11 @@ public:
     // dialect): a whole table read in parts on many connections.
     declared_query& stored_part(const stored_slice& part);
 
+    // The rows found through the table's declared index `index` where the
+    // engine's sampled statistics would rather walk a wider one (see
+    // dialect::through_index_sql); throws db_error for an undeclared index.
+    declared_query& through_index(const QString& index);
+
     // Each selected row once (a table holding several rows per record).
     declared_query& distinct();
     // Each value of the one selected column once, in the column's order,
@@ -241,6 +246,7 @@ private:
     bool distinct_ = false;
     bool stepped_ = false;
     bool lead_ = false;   // a contains-search index finds the rows first
+    QString through_;     // the declared index the rows are found through
     int limit_ = -1;
     int offset_ = 0;
     nav_step nav_ = nav_step::none;

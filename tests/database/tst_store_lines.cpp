@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
@@ -88,6 +89,30 @@ private slots:
         QFETCH(QList<qint64>, expected);
         QCOMPARE(found(false, no, text), expected);
         QCOMPARE(found(true, no, text), expected);
+    }
+
+    // Rows read through a declared index are the rows read without it; an
+    // index the table does not declare is refused.
+    void through_a_declared_index()
+    {
+        const auto lines_of = [&](bool through) {
+            declared_query q(*conn_, QStringLiteral("sale_book_radif"));
+            if (through)
+                q.through_index(QStringLiteral("PART"));
+            q.select({QStringLiteral("serial"), QStringLiteral("radif")})
+                .equal(QStringLiteral("company"), 1)
+                .equal(QStringLiteral("part"), QStringLiteral("P1"))
+                .order_by(QStringLiteral("serial"));
+            QStringList out;
+            const routines::record_set found = q.rows();
+            for (const QVariantList& r : found.rows())
+                out << r.value(0).toString() + u'/' + r.value(1).toString();
+            return out;
+        };
+        QCOMPARE(lines_of(true), (QStringList{"5/1", "6/1"}));
+        QCOMPARE(lines_of(true), lines_of(false));
+        declared_query q(*conn_, QStringLiteral("sale_book_radif"));
+        QVERIFY_THROWS_EXCEPTION(db_error, q.through_index(QStringLiteral("no_such_index")));
     }
 
     // Lines whose answer is not empty: after the empty text.
