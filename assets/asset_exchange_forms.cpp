@@ -12,7 +12,6 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
-#include "kit/grid/grid_proxy.h"
 #include "kit/grid/exchange_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"

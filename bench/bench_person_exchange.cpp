@@ -136,6 +136,10 @@ int main(int argc, char** argv)
     return bench::run_benchmark([] {
         std::shared_ptr<connection> conn =
             bench::filled_database(all_tables(), fill_all, "file_person", persons, "persons with their phones");
+        // A year's documents have long been settled by the server's own
+        // upkeep; tables filled a moment ago would have it run meanwhile.
+        conn->exec(QStringLiteral("VACUUM"));
+        conn->exec(QStringLiteral("ANALYZE"));
         const auto who = [&](short company) {
             return store::login{conn.get(), company, {1, QStringLiteral("مدير"), company}, {}, {}};
         };

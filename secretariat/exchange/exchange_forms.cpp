@@ -15,7 +15,6 @@
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/exchange_grid.h"
-#include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "kit/work/long_login.h"
