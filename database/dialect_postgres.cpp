@@ -721,11 +721,14 @@ public:
     }
 
     QString indexed_like_sql(const QString&, const index_def&, const QString& column, const QString& pattern,
-                             QVariantList& params, bool&, int) const override
+                             QVariantList& params, bool& lead, int) const override
     {
         // The key holds every character of the text at its place, so a row
         // whose text is like the pattern has a key like the pattern's key;
-        // the index answers the second, ILIKE decides.
+        // the index answers the second, ILIKE decides. The planner weighs
+        // the index by its statistics (lead_table_sql names the table as it
+        // is); a statement sorted when led takes the rows it finds.
+        lead = true;
         params << pattern << pattern;
         return QStringLiteral("(%1 LIKE %2 ESCAPE '' AND %3)")
             .arg(search_key(column), search_key(QStringLiteral("?")), like_sql(column));

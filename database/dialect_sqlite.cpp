@@ -457,6 +457,18 @@ public:
             {table, column});
         while (q.next())
             out << QStringLiteral("DROP INDEX %1").arg(q.value(0).toString());
+        // So do the contains-search tables over it, whose triggers name it.
+        QSqlQuery searches = conn.exec(
+            QStringLiteral("SELECT m.name FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+                           "WHERE m.type = 'table' AND m.sql LIKE 'CREATE VIRTUAL TABLE%' AND lower(m.sql) LIKE ? "
+                           "AND lower(c.name) = lower(?)"),
+            {QStringLiteral("%content='") + table.toLower() + QStringLiteral("'%"), column});
+        while (searches.next()) {
+            const QString fts = searches.value(0).toString();
+            for (const char* suffix : {"_ai", "_ad", "_au"})
+                out << QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(fts, QLatin1String(suffix));
+            out << QStringLiteral("DROP TABLE IF EXISTS %1").arg(fts);
+        }
         out << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column);
         return out;
     }

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "database/store/key_streams.h"
 
@@ -26,16 +27,19 @@ store::declared_query card_source::found(const std::vector<kit::search_condition
 {
     store::declared_query q = key_query();
     kit::apply_conditions(q, conditions);
-    q.order_by(label_column);
+    q.order_by(label_column).sorted_when_led();
     return q;
 }
 
 std::vector<QVariant> card_source::find(const std::vector<kit::search_condition>& conditions) const
 {
+    // Every label of a long list (a label sheet of a million cards) is read
+    // the quickest way the engine gives texts.
     std::vector<QVariant> keys;
-    const routines::record_set rows = found(conditions).rows();
-    for (const QVariantList& r : rows.rows())
-        keys.push_back(r.value(0));
+    const store::declared_query q = found(conditions);
+    who_.db().read_texts(q.sql(), q.params(), [&keys](const std::string_view* values, int) {
+        keys.emplace_back(QString::fromUtf8(values[0].data(), qsizetype(values[0].size())));
+    });
     return keys;
 }
 

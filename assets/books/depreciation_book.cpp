@@ -37,6 +37,16 @@ public:
         return sums.rows().empty() ? QVariant(0) : sums.rows().front().value(1);
     }
 
+    // Summed beside the window: over a million cards the sum takes longer
+    // than the first page.
+    std::optional<store::value_statement> total_statement(const std::vector<kit::search_condition>& conditions,
+                                                          const QString& field) const override
+    {
+        store::value_statement s;
+        s.sql = found(conditions).unordered().figures_sql({{store::declared_query::figure::sum, field}}, s.params);
+        return s;
+    }
+
 protected:
     bool is_computed(const QString& field) const override { return field == QLatin1String("sum_asset"); }
 

@@ -7,7 +7,7 @@
 
 namespace kavon::store {
 
-QVariantList declared_query::figures(const std::vector<std::pair<figure, QString>>& items) const
+QString declared_query::figures_sql(const std::vector<std::pair<figure, QString>>& items, QVariantList& params) const
 {
     QStringList select;
     for (const auto& [what, name] : items) {
@@ -23,11 +23,18 @@ QVariantList declared_query::figures(const std::vector<std::pair<figure, QString
         case figure::count: break;
         }
     }
-    QVariantList out;
     if (select.isEmpty())
-        return out;
+        return {};
+    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + from_where(params);
+}
+
+QVariantList declared_query::figures(const std::vector<std::pair<figure, QString>>& items) const
+{
+    QVariantList out;
     QVariantList params;
-    const QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + from_where(params);
+    const QString sql = figures_sql(items, params);
+    if (sql.isEmpty())
+        return out;
     QSqlQuery q = conn_->exec(sql, params);
     const bool found = q.next();
     for (int i = 0; i < int(items.size()); ++i) {

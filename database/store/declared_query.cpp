@@ -430,6 +430,12 @@ declared_query& declared_query::order_by(const QString& name, bool descending)
     return *this;
 }
 
+declared_query& declared_query::sorted_when_led()
+{
+    sorted_when_led_ = true;
+    return *this;
+}
+
 declared_query& declared_query::unordered()
 {
     order_.clear();
@@ -665,8 +671,14 @@ QString declared_query::sql() const
         sql = (distinct_ ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
             + columns().join(QStringLiteral(", ")) + (also_.isEmpty() ? QString() : QStringLiteral(", ") + also_)
             + from_where(ignored);
-        if (!order_.isEmpty())
+        if (!order_.isEmpty() && lead_ && sorted_when_led_) {
+            QStringList sorted;
+            for (const auto& [name, descending] : order_key_)
+                sorted << conn_->sql().row_tested_sql(name) + (descending ? QStringLiteral(" DESC") : QString());
+            sql += QStringLiteral(" ORDER BY ") + sorted.join(QStringLiteral(", "));
+        } else if (!order_.isEmpty()) {
             sql += QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", "));
+        }
     }
     if (limit_ >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit_);

@@ -137,6 +137,15 @@ public:
 
     // Sort order; several calls sort by each in turn.
     declared_query& order_by(const QString& column, bool descending = false);
+    // Where a contains-search index finds the rows first (a contains
+    // condition on a column it holds), the rows it finds are sorted by the
+    // order, whose index is then never walked with each row tested: a
+    // planner takes the rows found as spread evenly along the order and,
+    // for the first rows of a list (ORDER BY ... LIMIT), would walk the
+    // order's index to rows that lie at its far end (the names that hold a
+    // number among labels ordered by their bytes). The rows and their order
+    // stay the same.
+    declared_query& sorted_when_led();
     // The columns of the sort order in turn, each with whether it is
     // descending.
     const std::vector<std::pair<QString, bool>>& order_key() const { return order_key_; }
@@ -196,6 +205,9 @@ public:
     // extreme over no row is an invalid QVariant.
     enum class figure { sum, min, max, count };
     QVariantList figures(const std::vector<std::pair<figure, QString>>& items) const;
+    // The statement figures() runs, its values in `params` (empty for no
+    // item).
+    QString figures_sql(const std::vector<std::pair<figure, QString>>& items, QVariantList& params) const;
     // The key the navigation steps to, without reading the rows; nullopt
     // when there is none (or no navigation was given).
     std::optional<QVariant> navigated_key() const;
@@ -246,6 +258,7 @@ private:
     bool distinct_ = false;
     bool stepped_ = false;
     bool lead_ = false;   // a contains-search index finds the rows first
+    bool sorted_when_led_ = false;
     QString through_;     // the declared index the rows are found through
     int limit_ = -1;
     int offset_ = 0;

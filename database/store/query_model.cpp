@@ -1,15 +1,11 @@
 #include "database/store/query_model.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QSqlQuery>
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
 #include <limits>
-#include <mutex>
 #include <optional>
 
 #include "database/connection.h"
@@ -28,33 +24,16 @@ query_model::query_model(const declared_query& query, QObject* parent)
     endResetModel();
 }
 
-// A count taken in the background: what cancels it once its connection
-// is open, and whether it was cancelled before that.
-struct query_model::background_count {
-    std::mutex mutex;
-    std::shared_ptr<statement_cancel> cancel;
-    bool cancelled = false;
-};
-
-namespace {
-std::atomic<int> g_counts_under_way{0};
-}
-
 int query_model::counts_under_way()
 {
-    return g_counts_under_way.load();
+    return background_value::under_way();
 }
 
 void query_model::cancel_count()
 {
     if (!count_)
         return;
-    {
-        const std::lock_guard<std::mutex> hold(count_->mutex);
-        count_->cancelled = true;
-        if (count_->cancel)
-            count_->cancel->cancel();
-    }
+    count_->cancel();
     count_.reset();
     counting_ = -1;
 }
@@ -528,62 +507,25 @@ bool query_model::count_in_background(std::function<void()> done)
     if (statement.sql.isEmpty())
         return false;
     counting_ = generation_;
-    count_ = std::make_shared<background_count>();
-    const connection_params where = query_.conn().params();
     const int generation = generation_;
     QPointer<query_model> self(this);
-    ++g_counts_under_way;
-    QThreadPool::globalInstance()->start([where, statement, generation, self, job = count_, done = std::move(done)] {
-        std::optional<qint64> counted;
-        std::optional<db_error> failed;
-        try {
-            const std::unique_ptr<connection> own = connection::open(where);
-            {
-                const std::lock_guard<std::mutex> hold(job->mutex);
-                if (job->cancelled) {
-                    --g_counts_under_way;
-                    return;
-                }
-                job->cancel = own->canceller();
+    count_ = background_value::start(
+        query_.conn().params(), std::move(statement),
+        [self, generation, done = std::move(done)](const std::optional<QVariant>& counted,
+                                                   const std::optional<db_error>& failed) {
+            if (!self || self->generation_ != generation)
+                return;
+            self->counting_ = -1;
+            self->count_.reset();
+            if (counted && !self->total_known())
+                self->total_ = counted->toLongLong();
+            if (failed) {
+                self->count_failed_ = generation;
+                emit self->count_failed(*failed);
             }
-            counted = own->scalar(statement.sql, statement.params).toLongLong();
-        } catch (const db_error& e) {
-            failed = e;
-        } catch (const std::exception& e) {
-            failed = db_error(-1, QStringLiteral("count"), QString::fromLocal8Bit(e.what()));
-        }
-        // The connection is closed by now; a cancelled count is over.
-        bool cancelled = false;
-        {
-            const std::lock_guard<std::mutex> hold(job->mutex);
-            cancelled = job->cancelled;
-            job->cancel.reset();
-        }
-        --g_counts_under_way;
-        if (cancelled)
-            return;
-        if (failed) {
-            qWarning("the row count failed: %s", qPrintable(failed->description()));
-            failed = db_error(failed->number(), failed->source(), QString());
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, counted, failed, done] {
-                if (!self || self->generation_ != generation)
-                    return;
-                self->counting_ = -1;
-                self->count_.reset();
-                if (counted && !self->total_known())
-                    self->total_ = *counted;
-                if (failed) {
-                    self->count_failed_ = generation;
-                    emit self->count_failed(*failed);
-                }
-                if (done)
-                    done();
-            },
-            Qt::QueuedConnection);
-    });
+            if (done)
+                done();
+        });
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "database/db_error.h"
+#include "database/store/background_value.h"
 #include "database/store/declared_query.h"
 
 namespace kavon::store {
@@ -49,10 +50,7 @@ class column_cells;
 // count apart.
 // A statement answering one number, which a connection of its own to the
 // same database can run.
-struct count_statement {
-    QString sql;
-    QVariantList params;
-};
+using count_statement = value_statement;
 
 struct key_stream {
     // Up to `count` keys from `offset` on, in the list's order (`count` < 0:
@@ -160,7 +158,8 @@ public:
     bool count_in_background(std::function<void()> done);
     // The background count of the rows listed now failed.
     bool total_unavailable() const { return count_failed_ == generation_; }
-    // Background counts whose thread has not ended yet, of every model.
+    // Background counts whose thread has not ended yet, of every model
+    // (with the other statements run beside the window: background_value).
     static int counts_under_way();
     // True once the last page has been read.
     bool fully_fetched() const { return at_end_; }
@@ -238,8 +237,7 @@ private:
     int counting_ = -1;      // the generation being counted in the background
     int count_failed_ = -1;  // the generation whose background count failed
     // The count under way (what cancels it), until it ends or is cancelled.
-    struct background_count;
-    std::shared_ptr<background_count> count_;
+    std::shared_ptr<background_value> count_;
     void cancel_count();
 };
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "access/user_rights.h"
+#include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/query_model.h"
 #include "kit/grid/data_grid.h"
@@ -260,6 +262,7 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
 
 book_screen::~book_screen()
 {
+    stop_total();
     // The boxes read their lists through the source: they go first.
     delete tabs_;
 }
@@ -352,10 +355,8 @@ bool book_screen::calculate()
         }
         if (decl_.calculate_reloads_layout)
             load_saved_grid_layout(grid_);
-        if (total_) {
-            const QVariant sum = source_->total(conditions, decl_.total->field);
-            total_->setText(grid_->row_count() == 0 ? QStringLiteral("0") : format_value(sum, decl_.total->format));
-        }
+        if (total_)
+            show_total(conditions);
         go_to_first_row();
     } catch (const db_error& e) {
         report_db_error(e);
@@ -363,6 +364,54 @@ bool book_screen::calculate()
     }
     show_lines();
     return true;
+}
+
+namespace {
+
+// A sum as the engine answers it (NULL over no row; a decimal of
+// PostgreSQL as text) made a number.
+QVariant summed_value(const QVariant& v)
+{
+    if (v.isNull())
+        return qlonglong(0);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return v.toDouble();
+    bool whole = false;
+    const qlonglong w = v.toLongLong(&whole);
+    return whole ? QVariant(w) : QVariant(v.toDouble());
+}
+
+} // namespace
+
+void book_screen::stop_total()
+{
+    if (summing_)
+        summing_->cancel();
+    summing_.reset();
+}
+
+void book_screen::show_total(const std::vector<search_condition>& conditions)
+{
+    stop_total();
+    if (grid_->row_count() == 0) {
+        total_->setText(QStringLiteral("0"));
+        return;
+    }
+    const QString format = decl_.total->format;
+    std::optional<store::value_statement> statement = source_->total_statement(conditions, decl_.total->field);
+    if (!statement) {
+        total_->setText(format_value(source_->total(conditions, decl_.total->field), format));
+        return;
+    }
+    // Blank until the sum of the rows found now is known.
+    total_->clear();
+    QPointer<QLabel> label(total_);
+    summing_ = store::background_value::start(
+        model_->query().conn().params(), std::move(*statement),
+        [label, format](const std::optional<QVariant>& sum, const std::optional<db_error>&) {
+            if (label && sum)
+                label->setText(format_value(summed_value(*sum), format));
+        });
 }
 
 void book_screen::go_to_first_row()
@@ -382,8 +431,10 @@ void book_screen::clear()
         model_->set_keys({});
     listed_by_.reset();
     load_saved_grid_layout(grid_);
-    if (total_)
+    if (total_) {
+        stop_total();
         total_->setText(QStringLiteral("0"));
+    }
     panel_->clear();
     fill_boxes();
     for (const lower_grid& g : lower_)

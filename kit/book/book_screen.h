@@ -78,6 +78,17 @@ public:
         (void)field;
         return {};
     }
+    // The same sum as one statement (its first value, NULL over no row),
+    // which the book has run beside the window on a connection of its own
+    // so that the first page shows without waiting for a sum over every
+    // row; none (the default): total() is asked in place.
+    virtual std::optional<store::value_statement> total_statement(const std::vector<search_condition>& conditions,
+                                                                  const QString& field) const
+    {
+        (void)conditions;
+        (void)field;
+        return std::nullopt;
+    }
     // The lines of one row for the lower grid, `fields` of each, in order.
     virtual std::vector<QVariantList> lines(const QVariant& key, const QStringList& fields) const
     {
@@ -297,6 +308,10 @@ private:
     store::query_model* model_ = nullptr;
     std::vector<QCheckBox*> groups_;
     class QLabel* total_ = nullptr;
+    // The total summed beside the window, until it is answered.
+    std::shared_ptr<store::background_value> summing_;
+    void show_total(const std::vector<search_condition>& conditions);
+    void stop_total();
     std::optional<std::vector<search_condition>> listed_by_{};   // the last search's conditions
 };
 

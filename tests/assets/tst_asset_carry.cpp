@@ -11,6 +11,7 @@
 
 #include "assets/asset_carry.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/layout_stamp.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
@@ -277,7 +278,8 @@ private slots:
         {
             auto next = there();
             next->exec(QStringLiteral("DELETE FROM layout_stamp"));
-            next->exec(QStringLiteral("ALTER TABLE amval_sanad DROP COLUMN label_name"));
+            for (const QString& sql : next->sql().drop_column_sql(*next, QStringLiteral("amval_sanad"), QStringLiteral("label_name")))
+                next->exec(sql);
         }
         QVERIFY(carry_assets(who(), carry_variant::held, next_).done);
         auto next = there();

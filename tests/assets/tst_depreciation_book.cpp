@@ -140,8 +140,30 @@ private slots:
             QVERIFY2(test::fill(*screen, boxes[i], boxes[i + 1]), qPrintable(boxes[i]));
         QVERIFY(screen->calculate());
         QCOMPARE(labels(*screen), listed);
-        QCOMPARE(screen->total_label()->text(), sum);
+        // The sum follows the first page, summed beside the window.
+        QTRY_COMPARE(screen->total_label()->text(), sum);
         QVERIFY2(dialogues_.shown.isEmpty(), qPrintable(dialogues_.shown.join('\n')));
+    }
+
+    // A search made while the sum of the one before is still under way
+    // shows its own sum, never the earlier one, and the list stays.
+    void later_search_sum()
+    {
+        auto screen = open();
+        QVERIFY(screen->calculate());
+        QVERIFY(test::fill(*screen, QStringLiteral("msale"), QStringLiteral("1")));
+        QVERIFY(screen->calculate());
+        QTRY_COMPARE(screen->total_label()->text(), QStringLiteral("100"));
+        QTest::qWait(200);
+        QCOMPARE(screen->total_label()->text(), QStringLiteral("100"));
+        QCOMPARE(labels(*screen), QStringList{QStringLiteral("1000")});
+        // Cleared while a sum is under way: "0" stays.
+        screen->clear();
+        QVERIFY(test::fill(*screen, QStringLiteral("mlabel1"), QStringLiteral("1")));
+        QVERIFY(screen->calculate());
+        screen->clear();
+        QTest::qWait(300);
+        QCOMPARE(screen->total_label()->text(), QStringLiteral("0"));
     }
 
     // The year's depreciation of each card from its own rows; zeros blank.

@@ -101,6 +101,8 @@ private slots:
     void upgrade_makes_and_keeps_the_index();
     void rows_deleted_keep_the_index_in_step_data();
     void rows_deleted_keep_the_index_in_step();
+    void sorted_when_led_keeps_rows_and_order_data();
+    void sorted_when_led_keeps_rows_and_order();
 
 private:
     std::unique_ptr<connection> conn_;
@@ -459,4 +461,50 @@ void tst_contains_search::rows_deleted_keep_the_index_in_step()
 }
 
 KAVON_DB_TEST_MAIN(tst_contains_search)
+void tst_contains_search::sorted_when_led_keeps_rows_and_order_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<int>("most");
+    for (const bool descending : {false, true}) {
+        const char* way = descending ? "descending" : "ascending";
+        QTest::addRow("indexed, %s", way) << QStringLiteral("قرارداد") << descending << 0;
+        QTest::addRow("indexed, first rows, %s", way) << QStringLiteral("کار") << descending << 3;
+        QTest::addRow("too short for the index, %s", way) << QStringLiteral("ک") << descending << 4;
+    }
+}
+
+void tst_contains_search::sorted_when_led_keeps_rows_and_order()
+{
+    // Rows a contains-search index finds, sorted rather than walked along
+    // the order: the same rows in the same order, a first part of them too.
+    QFETCH(QString, text);
+    QFETCH(bool, descending);
+    QFETCH(int, most);
+    const QString t = QStringLiteral("kavon_sanad");
+    const QString key = QStringLiteral("daftar_num");
+    const auto keys = [&](bool sorted) {
+        store::declared_query q(*conn_, t);
+        q.select({key}).equal(QStringLiteral("company"), 1).contains(QStringLiteral("mozoh"), text).order_by(key, descending);
+        if (sorted)
+            q.sorted_when_led();
+        if (most > 0)
+            q.limit(most);
+        const routines::record_set rows = q.rows();
+        QStringList out;
+        for (const QVariantList& r : rows.rows())
+            out << r[0].toString();
+        return out;
+    };
+    QStringList plain = found_plainly(*conn_, t, QStringLiteral("mozoh"), text);
+    std::sort(plain.begin(), plain.end(), [descending](const QString& a, const QString& b) {
+        return descending ? a.toInt() > b.toInt() : a.toInt() < b.toInt();
+    });
+    if (most > 0)
+        plain = plain.mid(0, most);
+    QVERIFY(!plain.isEmpty());
+    QCOMPARE(keys(true), plain);
+    QCOMPARE(keys(false), plain);
+}
+
 #include "tst_contains_search.moc"
