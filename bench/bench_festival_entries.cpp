@@ -1,7 +1,8 @@
 // The festival entry register over 1,000,000 entries with 3,000,000
 // scanned pages (three each). The goals of its figures: the screen opened
 // at the last entry, a step and a save in < 100 ms each; a contains search
-// on the director (`text3`) showing its first rows in < 300 ms; deleting
+// on the director (`text3`) showing its first rows in < 300 ms, also when
+// only the last entries hold the text; deleting
 // entry 999,000 (1,000 later entries with their 3,000 pages move down) in
 // < 2 s; the next scanned page in < 50 ms; 10,000 entries printed to PDF in
 // layout 2 in < 10 s; the open screen under 200 MB.
@@ -139,6 +140,16 @@ int main(int argc, char** argv)
             app.processEvents();
         });
 
+        // A director's text only the last entries hold: the look among the
+        // first entries finds nothing and the index answers.
+        bool rare = director != nullptr;
+        const double rare_search = median_ms(5, [&](int) {
+            screen->clear_search();
+            director->setText(QStringLiteral("کارگردان 99999"));
+            rare = screen->search() && screen->list_grid()->model()->rowCount() > 0 && rare;
+            app.processEvents();
+        });
+
         // The first 10,000 entries in layout 2.
         screen->clear_search();
         screen->search_panel()->box_as<QLineEdit>(QStringLiteral("mserial1"))->setText(QStringLiteral("1"));
@@ -187,6 +198,7 @@ int main(int argc, char** argv)
         engine_under_goal("step to the next or previous entry", step, "ms", 100, stepped);
         engine_under_goal("save the entry shown", save, "ms", 100, saved);
         engine_under_goal("a contains search on the director showing its first rows", search, "ms", 300, searched);
+        engine_under_goal("a contains search on the director meeting only the last entries", rare_search, "ms", 300, rare);
         engine_under_goal(qPrintable(QStringLiteral("delete entry %1 of %2 with %3 later pages").arg(victim).arg(entries).arg(1000 * pages_each)),
                           erase, "ms", 2000, removed);
         engine_under_goal("the next scanned page of an entry", paging.median_ms, "ms", 50, paging.seen == pages_each);

@@ -89,6 +89,7 @@ record::record_screen_declaration entry_screen_declaration()
     d.search_button_caption = QStringLiteral("محاسبه");
     d.search_before_list = true;
     d.search_stays_on_tab = true;
+    d.search_streamed = true;
     d.list_shows_result = true;
     d.exit_button = true;
     d.escape_closes = false;
