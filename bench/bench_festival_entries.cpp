@@ -130,25 +130,24 @@ int main(int argc, char** argv)
         const bench::paging paging = bench::page_through(*screen->pages(), pages_each);
         screen->tabs()->setCurrentIndex(0);
 
-        // A director's text: about one entry in nine holds "کارگردان 7".
+        // A director's text searched for, the first rows shown.
         auto* director = screen->search_panel()->box_as<QLineEdit>(QStringLiteral("mtext3a"));
-        bool searched = director != nullptr;
-        const double search = median_ms(5, [&](int) {
-            screen->clear_search();
-            director->setText(QStringLiteral("کارگردان 7"));
-            searched = screen->search() && screen->list_grid()->model()->rowCount() > 0 && searched;
-            app.processEvents();
-        });
-
-        // A director's text only the last entries hold: the look among the
-        // first entries finds nothing and the index answers.
-        bool rare = director != nullptr;
-        const double rare_search = median_ms(5, [&](int) {
-            screen->clear_search();
-            director->setText(QStringLiteral("کارگردان 99999"));
-            rare = screen->search() && screen->list_grid()->model()->rowCount() > 0 && rare;
-            app.processEvents();
-        });
+        const auto director_search = [&](const QString& text, bool& found) {
+            found = director != nullptr;
+            return median_ms(5, [&](int) {
+                screen->clear_search();
+                director->setText(text);
+                found = screen->search() && screen->list_grid()->model()->rowCount() > 0 && found;
+                app.processEvents();
+            });
+        };
+        // About one entry in nine holds "کارگردان 7".
+        bool searched = true;
+        const double search = director_search(QStringLiteral("کارگردان 7"), searched);
+        // Only the last entries hold this one: the look among the first
+        // entries finds nothing and the index answers.
+        bool rare = true;
+        const double rare_search = director_search(QStringLiteral("کارگردان 99999"), rare);
 
         // The first 10,000 entries in layout 2.
         screen->clear_search();

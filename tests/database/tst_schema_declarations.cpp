@@ -106,7 +106,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 613);
+    QCOMPARE(seen.size(), 614);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
