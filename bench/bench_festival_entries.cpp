@@ -1,7 +1,8 @@
 // The festival entry register over 1,000,000 entries with 3,000,000
 // scanned pages (three each). The goals of its figures: the screen opened
 // at the last entry, a step and a save in < 100 ms each; a contains search
-// on the director (`text3`) showing its first rows in < 300 ms; deleting
+// on the director (`text3`) showing its first rows in < 300 ms, also when
+// only the last entries hold the text; deleting
 // entry 999,000 (1,000 later entries with their 3,000 pages move down) in
 // < 2 s; the next scanned page in < 50 ms; 10,000 entries printed to PDF in
 // layout 2 in < 10 s; the open screen under 200 MB.
@@ -129,15 +130,24 @@ int main(int argc, char** argv)
         const bench::paging paging = bench::page_through(*screen->pages(), pages_each);
         screen->tabs()->setCurrentIndex(0);
 
-        // A director's text: about one entry in nine holds "کارگردان 7".
+        // A director's text searched for, the first rows shown.
         auto* director = screen->search_panel()->box_as<QLineEdit>(QStringLiteral("mtext3a"));
-        bool searched = director != nullptr;
-        const double search = median_ms(5, [&](int) {
-            screen->clear_search();
-            director->setText(QStringLiteral("کارگردان 7"));
-            searched = screen->search() && screen->list_grid()->model()->rowCount() > 0 && searched;
-            app.processEvents();
-        });
+        const auto director_search = [&](const QString& text, bool& found) {
+            found = director != nullptr;
+            return median_ms(5, [&](int) {
+                screen->clear_search();
+                director->setText(text);
+                found = screen->search() && screen->list_grid()->model()->rowCount() > 0 && found;
+                app.processEvents();
+            });
+        };
+        // About one entry in nine holds "کارگردان 7".
+        bool searched = true;
+        const double search = director_search(QStringLiteral("کارگردان 7"), searched);
+        // Only the last entries hold this one: the look among the first
+        // entries finds nothing and the index answers.
+        bool rare = true;
+        const double rare_search = director_search(QStringLiteral("کارگردان 99999"), rare);
 
         // The first 10,000 entries in layout 2.
         screen->clear_search();
@@ -187,6 +197,7 @@ int main(int argc, char** argv)
         engine_under_goal("step to the next or previous entry", step, "ms", 100, stepped);
         engine_under_goal("save the entry shown", save, "ms", 100, saved);
         engine_under_goal("a contains search on the director showing its first rows", search, "ms", 300, searched);
+        engine_under_goal("a contains search on the director meeting only the last entries", rare_search, "ms", 300, rare);
         engine_under_goal(qPrintable(QStringLiteral("delete entry %1 of %2 with %3 later pages").arg(victim).arg(entries).arg(1000 * pages_each)),
                           erase, "ms", 2000, removed);
         engine_under_goal("the next scanned page of an entry", paging.median_ms, "ms", 50, paging.seen == pages_each);

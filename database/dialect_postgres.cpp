@@ -672,6 +672,16 @@ public:
         return error.nativeErrorCode() == QLatin1String("53100");
     }
 
+    bool may_keep(const QString& sql) const override
+    {
+        // A search through a trigram index is planned for its pattern at
+        // each run: the plan the server keeps for a statement run again
+        // cannot weigh the pattern, and reads and tests every row the
+        // index proposes for it before the first rows come.
+        static const QString searched = search_key(QStringLiteral("?"));
+        return !sql.contains(searched);
+    }
+
     bool stale_statement(const QSqlError& error) const override
     {
         // "cached plan must not change result type": a column was added,

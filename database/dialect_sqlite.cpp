@@ -762,20 +762,34 @@ public:
         if (asked.isEmpty())
             return like_sql(column);
         lead = true;
-        const auto [owner, name] = split_column(table, column);
+        const QString owner = split_column(table, column).first;
         const QString fts = index_name(table, index.name);
         const QString limit = most > 0 ? QStringLiteral(" LIMIT ") + QString::number(most) : QString();
-        if (asked.size() == 1) {
-            params << asked.front();
-            return QStringLiteral("(%1 AND %2.rowid IN (SELECT rowid FROM %3 WHERE %3.%4 LIKE ?%5))")
-                .arg(like_sql(column), owner, fts, name, limit);
-        }
-        QStringList sets;
+        // The trigram table is asked for the pattern's trigrams, which its
+        // index answers many times sooner than a LIKE on the table; a table
+        // over several columns proposes the rows holding them in any of
+        // its columns, and the like condition decides.
+        params << trigram_question(asked);
+        return QStringLiteral("(%1 AND %2.rowid IN (SELECT rowid FROM %3 WHERE %3 MATCH ?%4))")
+            .arg(like_sql(column), owner, fts, limit);
+    }
+
+    // The rows holding every trigram of a pattern of trigram_patterns, in
+    // one of its spellings, as a question of the trigram tables.
+    static QString trigram_question(const QStringList& asked)
+    {
+        QStringList questions;
         for (const QString& part : asked) {
-            params << part;
-            sets << QStringLiteral("SELECT r FROM (SELECT rowid AS r FROM %1 WHERE %1.%2 LIKE ?%3)").arg(fts, name, limit);
+            const QList<uint> core = part.mid(1, part.size() - 2).toUcs4();
+            QStringList trigrams;
+            for (qsizetype i = 0; i + 3 <= core.size(); ++i) {
+                QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(core.constData() + i), 3);
+                t.replace(u'"', QStringLiteral("\"\""));
+                trigrams << u'"' + t + u'"';
+            }
+            questions << trigrams.join(QStringLiteral(" AND "));
         }
-        return QStringLiteral("(%1 AND %2.rowid IN (%3))").arg(like_sql(column), owner, sets.join(QStringLiteral(" UNION ")));
+        return questions.size() == 1 ? questions.front() : u'(' + questions.join(QStringLiteral(") OR (")) + u')';
     }
 
     // Several columns: the rows any of their trigram tables proposes, in
@@ -796,19 +810,7 @@ public:
             either << like_sql(c.column);
             params << pattern;
         }
-        QStringList questions;
-        for (const QString& part : asked) {
-            const QList<uint> core = part.mid(1, part.size() - 2).toUcs4();
-            QStringList trigrams;
-            for (qsizetype i = 0; i + 3 <= core.size(); ++i) {
-                QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(core.constData() + i), 3);
-                t.replace(u'"', QStringLiteral("\"\""));
-                trigrams << u'"' + t + u'"';
-            }
-            questions << trigrams.join(QStringLiteral(" AND "));
-        }
-        const QString question = questions.size() == 1 ? questions.front()
-                                                       : u'(' + questions.join(QStringLiteral(") OR (")) + u')';
+        const QString question = trigram_question(asked);
         const QString limit = most > 0 ? QStringLiteral(" LIMIT ") + QString::number(most) : QString();
         const QString owner = split_column(table, columns.front().column).first;
         for (const indexed_column& c : columns) {

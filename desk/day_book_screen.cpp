@@ -158,8 +158,12 @@ void day_book_screen::build()
     auto* right = new QVBoxLayout;
     grid_ = new kit::line_grid(QStringLiteral("SSDBGrid2"), day_columns(kind_, state_), this);
     grid_->report_position(true);
-    grid_->setColumnWidth(name_cell, 220);
-    grid_->setColumnWidth(subject_cell, 150);
+    // The five shown columns within the grid's width, every caption whole.
+    grid_->setColumnWidth(name_cell, 200);
+    grid_->setColumnWidth(time_cell, 60);
+    grid_->setColumnWidth(subject_cell, 130);
+    grid_->setColumnWidth(project_cell, 70);
+    grid_->setColumnWidth(description_cell, 260);
     right->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(record::texts::update, this);

@@ -179,12 +179,18 @@ declared_query& declared_query::like(const QString& name, const QString& pattern
     check_pattern(*table_, c.name, pattern);
     // A column of a contains-search index is looked up through it.
     for (const index_def& i : table_->indexes)
-        if (i.contains && i.columns.contains(c.name, Qt::CaseInsensitive)) {
+        if (i.contains && !contains_per_row_ && i.columns.contains(c.name, Qt::CaseInsensitive)) {
             conditions_ << conn_->sql().indexed_like_sql(table_->name, i, c.name, pattern, values_, lead_);
             return *this;
         }
     conditions_ << conn_->sql().like_sql(c.name);
     values_ << QVariant(pattern);
+    return *this;
+}
+
+declared_query& declared_query::contains_tested_per_row()
+{
+    contains_per_row_ = true;
     return *this;
 }
 
@@ -307,7 +313,7 @@ declared_query& declared_query::contains_any(const QStringList& names, const QSt
             widest = &c;
         dialect::indexed_column one{nullptr, c.name};
         for (const index_def& i : table_->indexes)
-            if (i.contains && i.columns.contains(c.name, Qt::CaseInsensitive))
+            if (i.contains && !contains_per_row_ && i.columns.contains(c.name, Qt::CaseInsensitive))
                 one.index = &i;
         columns.push_back(one);
     }

@@ -55,6 +55,11 @@ public:
     // through an index of it: a range that keeps most rows of a statement
     // ordered by another key, whose index is then walked to the first rows.
     declared_query& range_row_tested(const QString& column, const QVariant& from, const QVariant& to);
+    // The contains conditions added after this test each row rather than
+    // read the rows a contains-search index proposes: rows narrowed to a
+    // few by another condition (the first keys of an order) are read
+    // through its index instead.
+    declared_query& contains_tested_per_row();
     // column < value: an upper end left out (a day's rows up to the next
     // day). An invalid value adds no condition.
     declared_query& before(const QString& column, const QVariant& value);
@@ -260,6 +265,7 @@ private:
     bool lead_ = false;   // a contains-search index finds the rows first
     bool sorted_when_led_ = false;
     QString through_;     // the declared index the rows are found through
+    bool contains_per_row_ = false;   // contains conditions pass their indexes by
     int limit_ = -1;
     int offset_ = 0;
     nav_step nav_ = nav_step::none;

@@ -71,9 +71,43 @@ std::optional<QVariant> record_navigator::register_step(step where, const QVaria
     return std::nullopt;
 }
 
+bool record_navigator::read_more(qint64 at_least)
+{
+    if (!more_)
+        return false;
+    // Each read larger than the keys held, so that a walk to the end takes
+    // a few reads.
+    const qint64 batch = std::max<qint64>({at_least, 256, qint64(result_.size()) * 3});
+    std::vector<QVariant> more = more_(qint64(result_.size()), batch);
+    if (qint64(more.size()) < batch)
+        more_ = {};
+    result_.insert(result_.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    return !more.empty();
+}
+
+bool record_navigator::find_in_result(const QVariant& key)
+{
+    for (int r = 0;; ++r) {
+        if (r == int(result_.size()) && !read_more(0))
+            return false;
+        if (compare_keys(result_[size_t(r)], key) == 0) {
+            row_ = r;
+            return true;
+        }
+    }
+}
+
 std::optional<QVariant> record_navigator::result_step(step where, const QVariant& shown)
 {
-    const int count = int(result_.size());
+    if (selected_later_.isValid()) {
+        const QVariant key = selected_later_;
+        selected_later_ = QVariant();
+        find_in_result(key);
+    }
+    if (where == step::last)
+        while (read_more(0)) {
+        }
+    int count = int(result_.size());
     int row = row_ < 0 || row_ >= count ? 0 : row_;
     switch (where) {
     case step::first:
@@ -84,11 +118,17 @@ std::optional<QVariant> record_navigator::result_step(step where, const QVariant
         break;
     case step::next: {
         int found = -1;
-        for (int r = row; r < count; ++r)
+        for (int r = row;; ++r) {
+            if (r == count) {
+                if (!read_more(0))
+                    break;
+                count = int(result_.size());
+            }
             if (!shown.isValid() || compare_keys(result_[size_t(r)], shown) > 0) {
                 found = r;
                 break;
             }
+        }
         row = found < 0 ? count - 1 : found;
         break;
     }
@@ -130,29 +170,48 @@ std::optional<QVariant> record_navigator::reshow(const QVariant& key)
 void record_navigator::set_result(std::vector<QVariant> keys, int current_row)
 {
     result_ = std::move(keys);
+    more_ = {};
+    selected_later_ = QVariant();
     row_ = result_.empty() ? -1 : std::clamp(current_row, 0, int(result_.size()) - 1);
+}
+
+void record_navigator::set_result(std::vector<QVariant> first, key_reader more)
+{
+    set_result(std::move(first));
+    if (!result_.empty())
+        more_ = std::move(more);
 }
 
 void record_navigator::clear_result()
 {
     result_.clear();
+    more_ = {};
+    selected_later_ = QVariant();
     row_ = -1;
 }
 
 void record_navigator::set_result_row(int row)
 {
-    if (row >= 0 && row < int(result_.size()))
+    while (row >= int(result_.size()) && read_more(qint64(row) + 1 - qint64(result_.size()))) {
+    }
+    if (row >= 0 && row < int(result_.size())) {
         row_ = row;
+        selected_later_ = QVariant();
+    }
 }
 
 bool record_navigator::select_in_result(const QVariant& key)
 {
+    selected_later_ = QVariant();
     for (int r = 0; r < int(result_.size()); ++r)
         if (compare_keys(result_[size_t(r)], key) == 0) {
             row_ = r;
             return true;
         }
-    return false;
+    if (!more_)
+        return false;
+    selected_later_ = key;
+    return true;
 }
 
 } // namespace kavon::record

@@ -1,5 +1,6 @@
 #pragma once
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,9 @@ enum class step_rule {
 // the result's first row). A result row whose record has gone meanwhile
 // falls back to the register's last record (next, last) or first record
 // (previous, first).
+//
+// A long result need not be read whole: its first keys are set and the
+// rest read as a step reaches them (last reads them all).
 class record_navigator {
 public:
     explicit record_navigator(record_source& source, step_rule rule = step_rule::nearest)
@@ -62,22 +66,34 @@ public:
 
     // --- search result ------------------------------------------------------
     void set_result(std::vector<QVariant> keys, int current_row = 0);
+    // Up to `count` keys of the result from `offset` on, in its order; fewer
+    // at its end.
+    using key_reader = std::function<std::vector<QVariant>(qint64 offset, qint64 count)>;
+    // A result whose first keys are `first`, the rest read through `more`.
+    void set_result(std::vector<QVariant> first, key_reader more);
     void clear_result();
     bool has_result() const { return !result_.empty(); }
+    // The result's keys read so far.
     const std::vector<QVariant>& result() const { return result_; }
     int result_row() const { return row_; }
     void set_result_row(int row);
     // Makes the result row holding `key` current (the first such row);
-    // false when the result does not hold it.
+    // false when the result does not hold it. In a result not read whole a
+    // key beyond the keys read is looked for when a step needs it.
     bool select_in_result(const QVariant& key);
 
 private:
     std::optional<QVariant> register_step(step where, const QVariant& shown);
     std::optional<QVariant> result_step(step where, const QVariant& shown);
+    // Reads further keys of the result; false when none are left.
+    bool read_more(qint64 at_least);
+    bool find_in_result(const QVariant& key);
 
     record_source& source_;
     step_rule rule_;
     std::vector<QVariant> result_;
+    key_reader more_;          // set while keys are left to read
+    QVariant selected_later_;  // a key to select once the result is read that far
     int row_ = -1;
 };
 

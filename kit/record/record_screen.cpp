@@ -20,6 +20,7 @@
 
 #include "database/db_error.h"
 #include "database/store/declared_query.h"
+#include "database/store/key_streams.h"
 #include "database/store/query_model.h"
 #include "services/data/pick_lists.h"
 #include "kit/fields/declared_fields.h"
@@ -38,6 +39,10 @@
 namespace kavon::record {
 
 namespace {
+
+// The keys a streamed search reads before its first page shows: a page of
+// the list.
+constexpr qint64 first_result_keys = 256;
 
 bool stored_key(record_source& source, const QVariant& key)
 {
@@ -324,8 +329,17 @@ bool record_screen::may_drop_input()
 
 void record_screen::set_search_result(std::vector<QVariant> keys)
 {
+    set_search_result(std::move(keys), nullptr);
+}
+
+void record_screen::set_search_result(std::vector<QVariant> first, std::shared_ptr<store::key_stream> more)
+{
     ensure_opened();
-    navigator().set_result(std::move(keys));
+    result_keys_ = std::move(more);
+    if (result_keys_)
+        navigator().set_result(std::move(first), result_keys_->read);
+    else
+        navigator().set_result(std::move(first));
     if (machine_.loaded_key().isValid())
         navigator().select_in_result(machine_.loaded_key());
     follow_result();
@@ -333,6 +347,7 @@ void record_screen::set_search_result(std::vector<QVariant> keys)
 
 void record_screen::clear_search_result()
 {
+    result_keys_.reset();
     navigator().clear_result();
     follow_result();
 }
@@ -351,21 +366,34 @@ bool record_screen::search()
     // character, a text longer than its column) is refused at its box.
     if (!search_panel_->check_boxes())
         return false;
-    std::optional<std::vector<QVariant>> found;
+    std::vector<QVariant> keys;
+    std::shared_ptr<store::key_stream> more;
     try {
-        found = search_keys();
+        if (declaration_.search_streamed) {
+            // The first page's keys now, the rest as they are wanted.
+            const std::optional<store::declared_query> query = search_query();
+            if (!query)
+                return false;
+            more = std::make_shared<store::key_stream>(store::shared_keys(store::keys_near_first(
+                *query, [this](const QVariant& after, int size, int most) { return keys_near(after, size, most); })));
+            keys = more->read(0, first_result_keys);
+            if (qint64(keys.size()) < first_result_keys)
+                more.reset();
+        } else {
+            std::optional<std::vector<QVariant>> found = search_keys();
+            if (!found)
+                return false;
+            keys = std::move(*found);
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
-    if (!found)
-        return false;
-    std::vector<QVariant> keys = std::move(*found);
     if (declaration_.search_stays_on_tab) {
         if (keys.empty())
             clear_search_result();
         else
-            set_search_result(std::move(keys));
+            set_search_result(std::move(keys), std::move(more));
         return true;
     }
     if (keys.empty()) {
@@ -373,18 +401,41 @@ bool record_screen::search()
         return false;
     }
     const QVariant first = keys.front();
-    set_search_result(std::move(keys));
+    set_search_result(std::move(keys), std::move(more));
     display(first);
     tabs_->setCurrentIndex(entry_tab());
     return true;
 }
 
-std::optional<std::vector<QVariant>> record_screen::search_keys()
+store::near_keys record_screen::keys_near(const QVariant& after, int size, int most)
+{
+    connection* conn = rules().list_connection();
+    if (!conn)
+        return {};
+    // The register's next keys so many, each record among them tested.
+    store::declared_query query = rules().list_query(*conn, declaration_.table);
+    query.after(declaration_.key_column, after);
+    store::declared_query bound = query;
+    bound.select({declaration_.key_column}).order_by(declaration_.key_column).limit(1, size - 1);
+    store::near_keys found;
+    found.last = bound.scalar();
+    query.range(declaration_.key_column, QVariant(), found.last);
+    query.contains_tested_per_row();
+    kit::apply_conditions(query, search_panel_->conditions());
+    query.select({declaration_.key_column}).order_by(declaration_.key_column).limit(most);
+    if (declaration_.list_distinct)
+        query.distinct();
+    const routines::record_set rows = query.rows();
+    for (const QVariantList& r : rows.rows())
+        found.keys.push_back(r.value(0));
+    return found;
+}
+
+std::optional<store::declared_query> record_screen::search_query()
 {
     connection* conn = rules().list_connection();
     if (!conn)
         return std::nullopt;
-    std::vector<QVariant> keys;
     // The register's own rows only (its company and scope), as the list tab reads them.
     store::declared_query query = rules().list_query(*conn, declaration_.table);
     kit::apply_conditions(query, search_panel_->conditions());
@@ -392,7 +443,16 @@ std::optional<std::vector<QVariant>> record_screen::search_keys()
     // A record of several rows is found once.
     if (declaration_.list_distinct)
         query.distinct();
-    const routines::record_set rows = query.rows();
+    return query;
+}
+
+std::optional<std::vector<QVariant>> record_screen::search_keys()
+{
+    const std::optional<store::declared_query> query = search_query();
+    if (!query)
+        return std::nullopt;
+    std::vector<QVariant> keys;
+    const routines::record_set rows = query->rows();
     for (const QVariantList& r : rows.rows())
         keys.push_back(r.value(0));
     return keys;

@@ -36,6 +36,8 @@ class declared_fields;
 }
 namespace kavon::store {
 class query_model;
+struct key_stream;
+struct near_keys;
 }
 
 namespace kavon::record {
@@ -103,6 +105,11 @@ struct record_screen_declaration {
     // walk every record again). Otherwise the first record found is shown
     // on the entry tab, and an empty result is told.
     bool search_stays_on_tab = false;
+    // A register of very many records finds the keys of its search a batch
+    // at a time: the first page of the result shows once its keys are read,
+    // and the list and the steps read more as they reach them (the default
+    // search_keys only; a screen that finds its keys itself reads them all).
+    bool search_streamed = false;
     QString search_button_caption;     // empty: "جستجو"
     // Widths of the list tab's columns in twips, in order (missing or 0:
     // the grid's own); a grid layout the user saved still wins.
@@ -324,11 +331,20 @@ private:
     void follow_result();
     void open_now();
     void show_saved(const QVariant& key);
+    // The register's records meeting the search panel's conditions, their
+    // keys in key order.
+    std::optional<store::declared_query> search_query();
+    // At most `most` keys of those among the register's `size` keys after
+    // `after`, each record tested (see store::keys_near_first).
+    store::near_keys keys_near(const QVariant& after, int size, int most);
+    // The result's first keys, the rest read through `more` (null: none left).
+    void set_search_result(std::vector<QVariant> first, std::shared_ptr<store::key_stream> more);
 
     record_screen_declaration declaration_;
     kit::screen_access access_;
     record_machine machine_;
     std::unique_ptr<record_navigator> navigator_;
+    std::shared_ptr<store::key_stream> result_keys_;   // a result read as it is wanted
     kit::declared_fields* fields_ = nullptr;
     std::optional<kit::field_row> loaded_row_;
     // The record a step read with its key, shown by the next show_record

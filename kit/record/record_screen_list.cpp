@@ -117,8 +117,12 @@ void record_screen::reload_list_query(connection& conn)
     } else {
         list_query_model_->set_query(query);
     }
-    if (declaration_.list_shows_result)
-        list_query_model_->set_keys(navigator().result());
+    if (declaration_.list_shows_result) {
+        if (result_keys_)
+            list_query_model_->set_key_stream(*result_keys_);
+        else
+            list_query_model_->set_keys(navigator().result());
+    }
     for (int c = 0; c < int(columns.size()); ++c)
         list_grid_->setColumnHidden(c, c >= int(captions.size()) || (hidden_key && c == 0));
     list_reloaded();

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -360,19 +362,55 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
 {
     setLayoutDirection(Qt::RightToLeft);
     mark_zoom_container(this);   // the zoom enlarges its controls as a record screen's
+    // The filters of no page stand above the pages' tabs, if any.
+    std::vector<QString> pages;
+    for (const filter_decl& f : filters_)
+        if (!f.page.isEmpty() && std::find(pages.begin(), pages.end(), f.page) == pages.end())
+            pages.push_back(f.page);
+    auto* whole = pages.empty() ? nullptr : new QVBoxLayout(this);
+    QTabWidget* tabs = nullptr;
+    if (whole) {
+        tabs = new QTabWidget(this);
+        tabs->setObjectName(QStringLiteral("search_pages"));
+    }
+    for (int page = -1; page < int(pages.size()); ++page) {
+        std::vector<size_t> placed;
+        for (size_t at = 0; at < filters_.size(); ++at)
+            if (page < 0 ? filters_[at].page.isEmpty() : filters_[at].page == pages[size_t(page)])
+                placed.push_back(at);
+        QWidget* holder = this;
+        if (page >= 0) {
+            holder = new QWidget(tabs);
+            tabs->addTab(holder, pages[size_t(page)]);
+        }
+        if (whole && page < 0 && placed.empty()) {
+            whole->addWidget(tabs);
+            continue;
+        }
+        lay_out(placed, holder, whole && page < 0 ? whole : nullptr);
+        if (whole && page < 0)
+            whole->addWidget(tabs, 1);
+    }
+    install_enter_as_tab(this);
+}
+
+void search_panel::lay_out(const std::vector<size_t>& placed, QWidget* holder, QVBoxLayout* above)
+{
     // A long panel stands in two columns, the first half on the right.
-    auto* columns = new QHBoxLayout(this);
+    auto* columns = above ? new QHBoxLayout : new QHBoxLayout(holder);
+    if (above)
+        above->addLayout(columns);
     auto* first = new QFormLayout;
-    auto* second = filters_.size() > long_panel ? new QFormLayout : nullptr;
+    auto* second = placed.size() > long_panel ? new QFormLayout : nullptr;
     for (QFormLayout* f : {first, second})
         if (f) {
             f->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
             columns->addLayout(f, 1);
         }
-    const size_t half = (filters_.size() + 1) / 2;
-    for (size_t at = 0; at < filters_.size(); ++at) {
-        const filter_decl& f = filters_[at];
-        QFormLayout* form = second && at >= half ? second : first;
+    const size_t half = (placed.size() + 1) / 2;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const filter_decl& f = filters_[placed[i]];
+        QFormLayout* form = second && i >= half ? second : first;
         using k = filter_decl::kind;
         QWidget* row = nullptr;
         switch (f.what) {
@@ -380,10 +418,10 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
         case k::contains:
         case k::begins_with:
         case k::custom:
-            row = filter_box(this, f.box, f, f.what == k::equal && f.date);
+            row = filter_box(holder, f.box, f, f.what == k::equal && f.date);
             break;
         case k::choice: {
-            auto* combo = f.read_choices ? new reread_combo(f.read_choices, this) : new QComboBox(this);
+            auto* combo = f.read_choices ? new reread_combo(f.read_choices, holder) : new QComboBox(this);
             combo->setObjectName(f.box);
             combo->addItem(QString());
             combo->addItems(f.choices);
@@ -400,7 +438,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             break;
         }
         case k::party: {
-            auto* combo = new party_combo(f.read_parties, f.party_headings, this);
+            auto* combo = new party_combo(f.read_parties, f.party_headings, holder);
             combo->setObjectName(f.box);
             combo->lineEdit()->installEventFilter(new listed_only(this, f.box));
             row = combo;
@@ -410,7 +448,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
         case k::blank:
         case k::columns:
         case k::lines: {
-            auto* check = new QCheckBox(f.caption, this);
+            auto* check = new QCheckBox(f.caption, holder);
             check->setObjectName(f.box);
             form->addRow(check);
             continue;
@@ -446,9 +484,8 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             continue;
         }
         }
-        form->addRow(caption_label(this, f.caption), row);
+        form->addRow(caption_label(holder, f.caption), row);
     }
-    install_enter_as_tab(this);
 }
 
 QWidget* search_panel::box(const QString& name) const

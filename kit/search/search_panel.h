@@ -18,6 +18,8 @@ class connection;
 enum class lookup_list;
 }
 
+class QVBoxLayout;
+
 namespace kavon::kit {
 
 // A condition a screen builds itself on the searched table's query from a
@@ -133,6 +135,10 @@ struct filter_decl {
     QString line_key{};
     QStringList line_shared = {QStringLiteral("company")};
     QString line_blank{};
+    // The caption of the page of the panel's tabs the filter stands on
+    // (empty: above the tabs, with the filters of no page). The pages go
+    // in the order their first filters are declared.
+    QString page{};
 
     // The compact form of a declaration line:
     //   kit::range_filter("mnum1", "mnum2", "SSCommand1", "رديف", "daftar_num").zero_is_open().digits()
@@ -154,6 +160,11 @@ struct filter_decl {
     filter_decl& built_by(condition_builder build)
     {
         condition = std::move(build);
+        return *this;
+    }
+    filter_decl& on_page(QString caption)
+    {
+        page = std::move(caption);
         return *this;
     }
 };
@@ -284,6 +295,9 @@ public:
     void show_open_bounds();
 
 private:
+    // The filters of `placed` as rows of `holder` (one column, two for a
+    // long list), in a layout of its own or added to `above`.
+    void lay_out(const std::vector<size_t>& placed, QWidget* holder, QVBoxLayout* above);
     std::vector<filter_decl> filters_;
     QString table_;
 };

@@ -89,6 +89,7 @@ record::record_screen_declaration entry_screen_declaration()
     d.search_button_caption = QStringLiteral("محاسبه");
     d.search_before_list = true;
     d.search_stays_on_tab = true;
+    d.search_streamed = true;
     d.list_shows_result = true;
     d.exit_button = true;
     d.escape_closes = false;
@@ -148,20 +149,25 @@ record::record_screen_declaration entry_screen_declaration()
                                QStringLiteral("از تاريخ"), QStringLiteral("date")),
     };
     d.search_filters.back().empty_date_bounds = false;
+    // The field filters on two pages: the film's and the director's.
+    const QString film_page = QStringLiteral("مشخصات فيلم");
+    const QString director_page = QStringLiteral("مشخصات کارگردان");
     for (int n = 1; n <= 36; ++n)
         d.search_filters.push_back(kit::contains_filter(QStringLiteral("mtext%1a").arg(n),
                                                         n == 29 ? QStringLiteral("تلفن") : text_caption(n),
-                                                        QStringLiteral("text%1").arg(n)));
+                                                        QStringLiteral("text%1").arg(n))
+                                       .on_page(n <= 19 ? film_page : director_page));
     kit::filter_decl without_number{kit::filter_decl::kind::blank, QStringLiteral("without_number"),
                                     QStringLiteral("بدون کد ثبت نام"), QStringLiteral("number")};
-    d.search_filters.push_back(without_number);
-    d.search_filters.push_back(mark_filter(QStringLiteral("mbatela"), QStringLiteral("باطل شده"), QStringLiteral("batel")));
-    d.search_filters.push_back(mark_filter(QStringLiteral("mzira"), QStringLiteral("زير نويس"), QStringLiteral("zir")));
-    d.search_filters.push_back(mark_filter(QStringLiteral("maksa"), QStringLiteral("عکس"), QStringLiteral("aks")));
+    d.search_filters.push_back(without_number.on_page(film_page));
+    d.search_filters.push_back(mark_filter(QStringLiteral("mbatela"), QStringLiteral("باطل شده"), QStringLiteral("batel")).on_page(film_page));
+    d.search_filters.push_back(mark_filter(QStringLiteral("mzira"), QStringLiteral("زير نويس"), QStringLiteral("zir")).on_page(film_page));
+    d.search_filters.push_back(mark_filter(QStringLiteral("maksa"), QStringLiteral("عکس"), QStringLiteral("aks")).on_page(film_page));
     for (int n = 1; n <= 5; ++n)
         d.search_filters.push_back(mark_filter(QStringLiteral("Check%1a").arg(n),
                                                section_caption(n),
-                                               QStringLiteral("check%1").arg(n)));
+                                               QStringLiteral("check%1").arg(n))
+                                       .on_page(director_page));
     return d;
 }
 

@@ -116,6 +116,46 @@ private slots:
         QCOMPARE(shown(nav.go(step::next, QVariant(3))), QStringLiteral("5"));
     }
 
+    // A result read as the steps reach it: its first keys set, the rest read
+    // when a step passes them (next, last), each key read once; a shown key
+    // beyond the keys read is found when a step needs it.
+    void steps_read_a_long_result_as_they_go()
+    {
+        memory_source source;
+        std::vector<QVariant> all;
+        for (qint64 k = 1; k <= 2000; ++k) {
+            source.keys.insert(k);
+            if (k % 2 == 0)
+                all.emplace_back(k);
+        }
+        qint64 read = 0;
+        const auto reader = [&](qint64 offset, qint64 count) {
+            const qint64 to = std::min<qint64>(qint64(all.size()), offset + count);
+            read += std::max<qint64>(0, to - offset);
+            return std::vector<QVariant>(all.begin() + std::min<qint64>(offset, to), all.begin() + to);
+        };
+        record_navigator nav(source);
+        nav.set_result({all.begin(), all.begin() + 3}, reader);
+        QCOMPARE(shown(nav.go(step::next, QVariant(2))), QStringLiteral("4"));
+        QCOMPARE(shown(nav.go(step::next, QVariant(6))), QStringLiteral("8"));
+        QCOMPARE(int(nav.result().size()), 3 + 256);
+        QCOMPARE(shown(nav.go(step::last, QVariant(8))), QStringLiteral("2000"));
+        QCOMPARE(int(nav.result().size()), 1000);
+        QCOMPARE(read, qint64(1000 - 3));
+        QCOMPARE(shown(nav.go(step::previous, QVariant(2000))), QStringLiteral("1998"));
+
+        // The record shown before the search lies beyond the keys read.
+        read = 0;
+        nav.set_result({all.begin(), all.begin() + 3}, reader);
+        QVERIFY(nav.select_in_result(QVariant(qint64(1500))));
+        QCOMPARE(shown(nav.go(step::next, QVariant(1500))), QStringLiteral("1502"));
+        QCOMPARE(shown(nav.go(step::previous, QVariant(1502))), QStringLiteral("1500"));
+        // A key no result holds.
+        nav.set_result({all.begin(), all.begin() + 3}, reader);
+        QVERIFY(nav.select_in_result(QVariant(qint64(1501))));
+        QCOMPARE(shown(nav.go(step::next, QVariant(1501))), QStringLiteral("1502"));
+    }
+
     void after_delete_and_reshow()
     {
         memory_source source;

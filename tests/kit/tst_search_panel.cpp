@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include "database/connection.h"
@@ -205,6 +206,36 @@ private slots:
         kit::apply_conditions(q, panel.conditions());
         QVERIFY(!q.sql().contains(typed));
         QCOMPARE(q.count(), qint64(0));
+    }
+
+    // Filters of a page stand on that page of the panel's tabs, the pages
+    // in the order of their first filters, those of no page above the
+    // tabs; every box is found and counted as on a panel without pages.
+    void filters_on_pages()
+    {
+        std::vector<kit::filter_decl> paged{
+            kit::range_filter(QStringLiteral("mcode1"), QStringLiteral("mcode2"), QStringLiteral("copy"),
+                              QStringLiteral("از كد"), QStringLiteral("projeh_code")),
+            kit::contains_filter(QStringLiteral("mname"), QStringLiteral("نام"), QStringLiteral("projeh_name"))
+                .on_page(QStringLiteral("دوم")),
+            kit::contains_filter(QStringLiteral("mcode"), QStringLiteral("كد"), QStringLiteral("projeh_code"))
+                .on_page(QStringLiteral("اول")),
+            kit::equal_filter(QStringLiteral("mother"), QStringLiteral("ديگر"), QStringLiteral("projeh_name"))
+                .on_page(QStringLiteral("دوم"))};
+        kit::search_panel panel(paged);
+        auto* tabs = panel.findChild<QTabWidget*>(QStringLiteral("search_pages"));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("دوم"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("اول"));
+        QVERIFY(tabs->widget(0)->isAncestorOf(panel.box(QStringLiteral("mname"))));
+        QVERIFY(tabs->widget(0)->isAncestorOf(panel.box(QStringLiteral("mother"))));
+        QVERIFY(tabs->widget(1)->isAncestorOf(panel.box(QStringLiteral("mcode"))));
+        QVERIFY(!tabs->isAncestorOf(panel.box(QStringLiteral("mcode1"))));
+        panel.box_as<QLineEdit>(QStringLiteral("mcode"))->setText(QStringLiteral("7"));
+        panel.box_as<QLineEdit>(QStringLiteral("mother"))->setText(QStringLiteral("x"));
+        QCOMPARE(int(panel.conditions().size()), 2);
+        QVERIFY(!kit::search_panel(filters()).findChild<QTabWidget*>());
     }
 
     // A drop-down filter: its blank entry adds nothing, a chosen entry

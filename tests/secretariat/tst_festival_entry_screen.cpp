@@ -204,6 +204,67 @@ private slots:
         current_login() = state_;
     }
 
+    // A search meeting many entries lists its first page at once and the
+    // rest as the list is scrolled, the steps walking past the first page;
+    // one meeting few, none of them among the first entries, lists them
+    // all. The list then holds exactly the entries met, in serial order.
+    void long_search_listed_as_read_data()
+    {
+        QTest::addColumn<int>("every");
+        QTest::addColumn<int>("first");
+        QTest::newRow("one entry in two") << 2 << 2;
+        QTest::newRow("one in a thousand, past the first entries") << 1000 << 5000;
+    }
+
+    void long_search_listed_as_read()
+    {
+        QFETCH(int, every);
+        QFETCH(int, first);
+        const int entries = 6000;
+        {
+            transaction tx(*conn_);
+            for (int from = 1; from <= entries; from += 500) {
+                QStringList rows;
+                QVariantList values;
+                for (int k = from; k < from + 500; ++k) {
+                    rows << QStringLiteral("(?, 1, '1405/01/01', ?, ?)");
+                    values << k << QStringLiteral("عنوان %1").arg(k)
+                           << (k % every == 0 && k >= first ? fu("کارگردان شاخص") : fu("کارگردان %1").arg(k));
+                }
+                conn_->exec(QStringLiteral("INSERT INTO kavon_velmora (serial, company, date, text1, text3) VALUES ")
+                                + rows.join(u','),
+                            values);
+            }
+            // Another company's entry is never met.
+            conn_->exec(QStringLiteral("INSERT INTO kavon_velmora (serial, company, date, text1, text3) VALUES (?, 2, '1405/01/01', 'x', ?)"),
+                        {first, fu("کارگردان شاخص")});
+            tx.commit();
+        }
+        std::vector<qint64> expected;
+        for (int k = first; k <= entries; ++k)
+            if (k % every == 0)
+                expected.push_back(k);
+
+        festival::entry_form s(state_);
+        s.show();
+        s.search_panel()->box_as<QLineEdit>(QStringLiteral("mtext3a"))->setText(fu("شاخص"));
+        QVERIFY(s.search());
+        QAbstractItemModel* list = s.list_grid()->model();
+        QCOMPARE(list->rowCount(), std::min(int(expected.size()), 256));
+        s.go(record::step::first);
+        QCOMPARE(s.shown_serial(), expected.front());
+        s.go(record::step::next);
+        QCOMPARE(s.shown_serial(), expected.size() > 1 ? expected[1] : expected.front());
+        s.go(record::step::last);
+        QCOMPARE(s.shown_serial(), expected.back());
+        while (list->canFetchMore({}))
+            list->fetchMore({});
+        QCOMPARE(list->rowCount(), int(expected.size()));
+        for (int r = 0; r < list->rowCount(); r += 97)
+            QCOMPARE(list->index(r, 0).data().toLongLong(), expected[size_t(r)]);
+        QCOMPARE(list->index(list->rowCount() - 1, 0).data().toLongLong(), expected.back());
+    }
+
     // The shown entry's scanned pages through a fake scanner: a third page
     // "3 از 3", the shown page replaced, page 2 of 3 deleted "2 از 2", the
     // only page deleted " 0 , 0 "; without the update right or a scanner

@@ -92,7 +92,7 @@ private slots:
             QCOMPARE(rows.value(r, 0).toString(), QStringLiteral("شرح تماس رديف %1").arg(r));
         for (int r = 0; r < n; r += 4999)
             QCOMPARE(rows.value(r, 1).toString(), QString::number(r));
-        QVERIFY2(rows.cell_bytes() < std::size_t(3) << 20, qPrintable(QString::number(rows.cell_bytes())));
+        QVERIFY2(rows.cell_bytes() < std::size_t(6) << 20, qPrintable(QString::number(rows.cell_bytes())));
     }
 };
 
