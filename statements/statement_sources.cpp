@@ -371,12 +371,17 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
     lines.select({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("date"), QStringLiteral("part"),
                   QStringLiteral("center"), QStringLiteral("carton"), QStringLiteral("takhfif"), QStringLiteral("quantity"),
                   QStringLiteral("fee"), QStringLiteral("amount")})
-        .equal(QStringLiteral("company"), in.company)
-        .range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
-    if (in.who == side::person)
+        .equal(QStringLiteral("company"), in.company);
+    // A person's lines are found through its invoices, the dates tested on
+    // each line (also in the plan a server keeps for the statement run
+    // again: through the dates it would walk every line of the period).
+    if (in.who == side::person) {
         documents.equal(QStringLiteral("person"), in.code);
-    else
+        lines.range_row_tested(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
+    } else {
+        lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
+    }
     // A person's invoices are found first, by the person, and their lines
     // through the invoice; a centre's lines by the centre and date, each
     // line's invoice looked up.
