@@ -27,6 +27,20 @@ QVariant bound_of(const QString& date)
     return date;
 }
 
+// The lines of the documents `documents` selects, linked by `link`
+// (the line's column, the document's): a person's documents are found
+// first, by the person, and their lines through the document; a centre's
+// or a project's lines by the centre or project, each line's document
+// looked up.
+void of_documents(declared_query& lines, const declared_query& documents, side who,
+                  const std::vector<std::pair<QString, QString>>& link)
+{
+    if (who == side::person)
+        lines.among_lines(documents, link);
+    else
+        lines.has_line(documents, link);
+}
+
 // The column naming the subject on a table's rows.
 QString subject_column(side who, const QString& centre, const QString& project, const QString& person)
 {
@@ -313,16 +327,10 @@ tab_source stock_lines(connection& conn, const statement_inputs& in, int kind)
         documents.equal(QStringLiteral("person"), in.code);
     else
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
-    // A person's documents are found first, by the person, and their lines
-    // through the document; a centre's lines by the centre, each line's
-    // document looked up.
-    const std::vector<std::pair<QString, QString>> link = {{QStringLiteral("serial"), QStringLiteral("serial")},
-                                                           {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")},
-                                                           {QStringLiteral("company"), QStringLiteral("company")}};
-    if (in.who == side::person)
-        lines.among_lines(documents, link);
-    else
-        lines.has_line(documents, link);
+    of_documents(lines, documents, in.who,
+                 {{QStringLiteral("serial"), QStringLiteral("serial")},
+                  {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")},
+                  {QStringLiteral("company"), QStringLiteral("company")}});
     lines.order_by(QStringLiteral("serial"))
         .order_by(QStringLiteral("radif"));
     const short company = in.company;
@@ -382,15 +390,8 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
         lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
     }
-    // A person's invoices are found first, by the person, and their lines
-    // through the invoice; a centre's lines by the centre and date, each
-    // line's invoice looked up.
-    const std::vector<std::pair<QString, QString>> link = {{QStringLiteral("serial"), QStringLiteral("serial")},
-                                                           {QStringLiteral("company"), QStringLiteral("company")}};
-    if (in.who == side::person)
-        lines.among_lines(documents, link);
-    else
-        lines.has_line(documents, link);
+    of_documents(lines, documents, in.who,
+                 {{QStringLiteral("serial"), QStringLiteral("serial")}, {QStringLiteral("company"), QStringLiteral("company")}});
     lines.order_by(QStringLiteral("date"))
         .order_by(QStringLiteral("serial"))
         .order_by(QStringLiteral("radif"));
