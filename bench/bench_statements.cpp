@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "bench/bench_figures.h"
+#include "database/dialect_extra_plan.h"
 #include "database/store/query_model.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
@@ -37,7 +38,9 @@ using kavon::bench::median_ms;
 
 namespace {
 
-constexpr int rows = 1000000;
+// KAVON_BENCH_ROWS makes a smaller database to read the plans over.
+const int rows = qEnvironmentVariableIsSet("KAVON_BENCH_ROWS") ? std::max(1000, qEnvironmentVariableIntValue("KAVON_BENCH_ROWS"))
+                                                                 : 1000000;
 constexpr int rounds = 5;
 
 // Ten centres, C0 .. C9: C0 holds every tenth row. Dates over the year.
@@ -205,6 +208,65 @@ int main(int argc, char** argv)
         std::printf("engine %s: %d pages printed%s\n", qPrintable(test::engine_label()), doc->page_count(),
                     printed ? "" : qPrintable(QStringLiteral(", failed: ") + error));
 
+        // Each of the person's tabs on its own: its first page, then its
+        // totals (the sums its labels show and the count of its rows).
+        const statements::statement_inputs of_person{statements::side::person, QStringLiteral("A0"), in.from, in.to, 1};
+        struct person_figure {
+            QString tab;
+            double page = 0, totals = 0;
+            bool sound = true;
+        };
+        std::vector<person_figure> person_tabs;
+        const auto person_tab = [&](const QString& name, const auto& make, const auto& sums) {
+            person_figure f{name};
+            if (qEnvironmentVariableIsSet("KAVON_BENCH_PLANS")) {
+                // KAVON_BENCH_PLANS prints the engine's plan of the tab's
+                // page and of its count.
+                const statements::tab_source s = make();
+                statements::tab_source page = make();
+                page.rows.limit(201);
+                QVariantList p;
+                const QString counted = s.rows.count_sql(p);
+                std::printf("plan of the %s page:\n%s\nplan of its count:\n%s\n", qPrintable(name),
+                            qPrintable(plan_of(c, page.rows.sql(), page.rows.params(), {}).text), qPrintable(plan_of(c, counted, p, {}).text));
+            }
+            f.page = first_page(make, f.sound);
+            f.totals = median_ms(rounds, [&](int) {
+                const statements::tab_source s = make();
+                f.sound = s.rows.count() > 0 && sums(s) && f.sound;
+            });
+            person_tabs.push_back(f);
+        };
+        const QString detail = statements::person_detail_account(c, 1, of_person.code);
+        const auto no_sums = [](const statements::tab_source&) { return true; };
+        const auto goods = [](const statements::tab_source& s) { return statements::goods_sums(s).fee.has_value(); };
+        person_tab(QStringLiteral("ledger"), [&] { return statements::ledger_lines(c, of_person, detail); },
+                   [](const statements::tab_source& s) { return statements::ledger_sums(s).debit > 0; });
+        person_tab(QStringLiteral("receipts"), [&] { return statements::treasury_rows(c, of_person, statements::treasury_side::receipts); },
+                   [](const statements::tab_source& s) { return statements::treasury_sum(s, statements::treasury_side::receipts) > 0; });
+        person_tab(QStringLiteral("payments"), [&] { return statements::treasury_rows(c, of_person, statements::treasury_side::payments); },
+                   [](const statements::tab_source& s) { return statements::treasury_sum(s, statements::treasury_side::payments) > 0; });
+        person_tab(QStringLiteral("stock receipts"), [&] { return statements::stock_lines(c, of_person, 1); }, goods);
+        person_tab(QStringLiteral("stock issues"), [&] { return statements::stock_lines(c, of_person, 2); }, goods);
+        person_tab(QStringLiteral("purchases"), [&] { return statements::invoice_lines(c, of_person, 2); }, goods);
+        person_tab(QStringLiteral("sales"), [&] { return statements::invoice_lines(c, of_person, 1); }, goods);
+        person_tab(QStringLiteral("incoming letters"), [&] { return statements::letters(c, of_person, 1); }, no_sums);
+        person_tab(QStringLiteral("outgoing letters"), [&] { return statements::letters(c, of_person, 2); }, no_sums);
+        person_tab(QStringLiteral("pro-formas"), [&] { return statements::invoice_lines(c, of_person, 3); }, goods);
+        person_tab(QStringLiteral("calls"), [&] { return statements::desk_rows(c, of_person, statements::desk_side::calls, 0); }, no_sums);
+        person_tab(QStringLiteral("visits"), [&] { return statements::desk_rows(c, of_person, statements::desk_side::meetings, 0); },
+                   no_sums);
+        person_tab(QStringLiteral("requests"), [&] { return statements::customer_requests(c, of_person); }, no_sums);
+        // The goods per item are one grouped statement, rows and totals at once.
+        for (const int kind : {2, 1}) {
+            person_figure f{kind == 2 ? QStringLiteral("goods bought") : QStringLiteral("goods sold")};
+            f.page = median_ms(rounds, [&](int) {
+                f.sound = !statements::trade_by_item(c, of_person, kind, {}).empty() && f.sound;
+            });
+            f.totals = -1;
+            person_tabs.push_back(f);
+        }
+
         // The person's statement on its screen: its fifteen tabs computed as
         // a person computes them, then the merged tab over their rows.
         test::report_session session;
@@ -229,7 +291,6 @@ int main(int argc, char** argv)
                         qPrintable(test::engine_label()), t, qint64(e.elapsed()), person.tab_rows(t)->rowCount(),
                         done ? "" : " (refused)");
         }
-        const statements::statement_inputs of_person{statements::side::person, QStringLiteral("A0"), in.from, in.to, 1};
         bool merged_ok = computed;
         const double merged = median_ms(rounds, [&](int) {
             // The list over the tabs as they stand, its first page composed.
@@ -255,6 +316,14 @@ int main(int argc, char** argv)
         engine_under_goal("the incoming letters tab's first page", letter, "ms", 300, letters_ok);
         engine_under_goal("the asset tab", assets, "ms", 300, assets_ok);
         engine_under_goal("the ledger and sales totals", totals, "ms", 1000, totals_ok);
+        for (const person_figure& f : person_tabs) {
+            if (f.totals < 0) {
+                engine_under_goal(qPrintable(QStringLiteral("the person's %1 tab").arg(f.tab)), f.page, "ms", 300, f.sound);
+                continue;
+            }
+            engine_under_goal(qPrintable(QStringLiteral("the person's %1 tab's first page").arg(f.tab)), f.page, "ms", 300, f.sound);
+            engine_under_goal(qPrintable(QStringLiteral("the person's %1 totals").arg(f.tab)), f.totals, "ms", 1000, f.sound);
+        }
         engine_under_goal("the merged tab over 15 computed tabs", merged, "ms", 300, merged_ok);
         engine_under_goal("memory with the ledger tab scrolled to its end", after, "MB", 200, scrolled.rowCount() == rows / 10);
         engine_under_goal("10,000 ledger rows printed to PDF", pdf, "s", 10, printed);

@@ -5,6 +5,7 @@
 
 #include "database/asset_holdings.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/empty_date.h"
 #include "kit/report/report_frame.h"
 
@@ -24,6 +25,20 @@ QVariant bound_of(const QString& date)
     if (t.isEmpty() || date == empty_date_text || t == QStringLiteral("/  /"))
         return {};
     return date;
+}
+
+// The lines of the documents `documents` selects, linked by `link`
+// (the line's column, the document's): a person's documents are found
+// first, by the person, and their lines through the document; a centre's
+// or a project's lines by the centre or project, each line's document
+// looked up.
+void of_documents(declared_query& lines, const declared_query& documents, side who,
+                  const std::vector<std::pair<QString, QString>>& link)
+{
+    if (who == side::person)
+        lines.among_lines(documents, link);
+    else
+        lines.has_line(documents, link);
 }
 
 // The column naming the subject on a table's rows.
@@ -312,10 +327,11 @@ tab_source stock_lines(connection& conn, const statement_inputs& in, int kind)
         documents.equal(QStringLiteral("person"), in.code);
     else
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
-    lines.has_line(documents, {{QStringLiteral("serial"), QStringLiteral("serial")},
-                               {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")},
-                               {QStringLiteral("company"), QStringLiteral("company")}})
-        .order_by(QStringLiteral("serial"))
+    of_documents(lines, documents, in.who,
+                 {{QStringLiteral("serial"), QStringLiteral("serial")},
+                  {QStringLiteral("no_sanad"), QStringLiteral("no_sanad")},
+                  {QStringLiteral("company"), QStringLiteral("company")}});
+    lines.order_by(QStringLiteral("serial"))
         .order_by(QStringLiteral("radif"));
     const short company = in.company;
     tab_source out{lines};
@@ -363,14 +379,20 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
     lines.select({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("date"), QStringLiteral("part"),
                   QStringLiteral("center"), QStringLiteral("carton"), QStringLiteral("takhfif"), QStringLiteral("quantity"),
                   QStringLiteral("fee"), QStringLiteral("amount")})
-        .equal(QStringLiteral("company"), in.company)
-        .range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
-    if (in.who == side::person)
+        .equal(QStringLiteral("company"), in.company);
+    // A person's lines are found through its invoices, the dates tested on
+    // each line (also in the plan a server keeps for the statement run
+    // again: through the dates it would walk every line of the period).
+    if (in.who == side::person) {
         documents.equal(QStringLiteral("person"), in.code);
-    else
+        lines.range_row_tested(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
+    } else {
+        lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
-    lines.has_line(documents, {{QStringLiteral("serial"), QStringLiteral("serial")}, {QStringLiteral("company"), QStringLiteral("company")}})
-        .order_by(QStringLiteral("date"))
+    }
+    of_documents(lines, documents, in.who,
+                 {{QStringLiteral("serial"), QStringLiteral("serial")}, {QStringLiteral("company"), QStringLiteral("company")}});
+    lines.order_by(QStringLiteral("date"))
         .order_by(QStringLiteral("serial"))
         .order_by(QStringLiteral("radif"));
     const short company = in.company;
@@ -414,8 +436,11 @@ tab_source letters(connection& conn, const statement_inputs& in, int kind)
               QStringLiteral("name_gir"), QStringLiteral("vahead_gir"), QStringLiteral("vahead_faras"), QStringLiteral("mozoh")})
         .equal(QStringLiteral("company"), in.company)
         .equal(QStringLiteral("no_sanad"), kind)
-        .equal(QStringLiteral("final"), 1)
-        .range(QStringLiteral("daftar_date"), bound_of(in.from), bound_of(in.to));
+        .equal(QStringLiteral("final"), 1);
+    // The subject's letters are walked in register order through the
+    // kind's index of the subject, the dates tested on each: read through
+    // the dates, every letter of the period would be sorted for a page.
+    q.range_row_tested(QStringLiteral("daftar_date"), bound_of(in.from), bound_of(in.to));
     if (in.who == side::person)
         q.equal(kind == 1 ? QStringLiteral("faras") : QStringLiteral("gir"), in.code);
     else
@@ -504,20 +529,28 @@ tab_source desk_rows(connection& conn, const statement_inputs& in, desk_side whi
 
 std::vector<item_line> trade_by_item(connection& conn, const statement_inputs& in, int kind, const item_filter& f)
 {
-    // One statement over the lines, their documents and items, grouped by
-    // item; every value bound.
+    // One statement over the lines and their items, grouped by item; the
+    // person's documents are found first, by the person, and their lines
+    // through the document (the dates tested on each line: read through
+    // the dates, every line of the period would be looked at). Every value
+    // bound.
+    QString documents = QStringLiteral(
+        "SELECT s.serial FROM sale_book s WHERE s.company = ? AND s.no_sanad = ? AND s.final = 1 AND s.batel = 0 AND s.person = ?");
+    if (f.returns_only)
+        documents += QStringLiteral(" AND (s.by_pass = 1 OR s.by_pass_amount <> 0)");
     QString sql = QStringLiteral(
-        "SELECT r.part, p.name, p.unit, SUM(r.quantity), SUM(r.amount) FROM sale_book_radif r "
-        "JOIN sale_book s ON s.serial = r.serial AND s.company = r.company "
-        "JOIN stock_part p ON p.number = r.part AND p.company = r.company "
-        "WHERE r.company = ? AND s.no_sanad = ? AND s.final = 1 AND s.batel = 0 AND s.person = ?");
-    QVariantList params = {in.company, kind, in.code};
+                      "SELECT r.part, p.name, p.unit, SUM(r.quantity), SUM(r.amount) FROM sale_book_radif r "
+                      "JOIN stock_part p ON p.number = r.part AND p.company = r.company "
+                      "WHERE r.company = ? AND r.serial IN (%1)")
+                      .arg(documents);
+    QVariantList params = {in.company, in.company, kind, in.code};
+    const QString date = conn.sql().row_tested_sql(QStringLiteral("r.date"));
     if (const QVariant from = bound_of(in.from); from.isValid()) {
-        sql += QStringLiteral(" AND r.date >= ?");
+        sql += QStringLiteral(" AND %1 >= ?").arg(date);
         params << from;
     }
     if (const QVariant to = bound_of(in.to); to.isValid()) {
-        sql += QStringLiteral(" AND r.date <= ?");
+        sql += QStringLiteral(" AND %1 <= ?").arg(date);
         params << to;
     }
     if (!f.tabag.trimmed().isEmpty()) {
@@ -534,7 +567,7 @@ std::vector<item_line> trade_by_item(connection& conn, const statement_inputs& i
         params << pattern;
     }
     if (f.returns_only)
-        sql += QStringLiteral(" AND (s.by_pass = 1 OR s.by_pass_amount <> 0) AND r.quantity < 0");
+        sql += QStringLiteral(" AND r.quantity < 0");
     else if (!f.with_returns)
         sql += QStringLiteral(" AND r.quantity > 0");
     sql += QStringLiteral(" GROUP BY r.part, p.name, p.unit ORDER BY r.part");
