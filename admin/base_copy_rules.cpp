@@ -176,11 +176,8 @@ copy_report run_copy(login_state& state, const copy_input& input, connection& so
                                  + year + QStringLiteral(" به شركت ") + input.company_text.trimmed(),
                              {}});
     }
-    auto target = open_target(state, input);
-    const copy_report report = copy_base_data(source, *target, request, progress);
-    progress.check_stop();
-    // The copy went into another database; the log row of the source is a
-    // write of its own.
+    // The copy goes into another database; the log row of the source is
+    // written once it is done.
     const store::login who{.conn = &source, .company = state.current_company, .actor = actor};
     const store::write_log log =
         input.kind == copy_kind::year
@@ -193,8 +190,15 @@ copy_report run_copy(login_state& state, const copy_input& input, connection& so
                                QStringLiteral(" انتقال اطلاعات از سرور فعال ") + state.server_name.trimmed()
                                    + QStringLiteral(" به سرور ") + input.target_server.trimmed(),
                                {}};
-    store::write_log_row(who, log);
-    return report;
+    return store::logged_after<copy_report>(
+        who,
+        [&] {
+            auto target = open_target(state, input);
+            const copy_report report = copy_base_data(source, *target, request, progress);
+            progress.check_stop();
+            return report;
+        },
+        log);
 }
 
 std::vector<std::pair<QString, int>> target_companies(login_state& state, const copy_input& input)

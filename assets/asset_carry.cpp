@@ -217,29 +217,31 @@ asset_carry_result carry_assets(const store::login& who, carry_variant variant, 
             progress.check_stop();
         });
     };
-    {
-        // The cards here stay as they are read until the next year's part
-        // is kept: where the next year reads this one attached, its write
-        // holds this year's write lock too; else a read here under the
-        // cards' lock spans it.
-        const attached_source attached(next.conn(), here);
-        try {
-            if (attached.attached())
-                copy(here, attached);
-            else
-                store::under_lock(here, store::table_lock(cards_table),
-                                  [&](connection& source) { copy(source, attached); });
-        } catch (const db_error&) {
-            // A statement cut by a stop fails too: that is the stop.
-            progress.check_stop();
-            throw;
-        }
-    }
-    // Then the log row here.
-    store::write_log_row(who, log);
-    out.done = true;
-    out.notice = asset_carry_texts::carried;
-    return out;
+    // The next year's part is kept there; then the log row here.
+    return store::logged_after<asset_carry_result>(
+        who,
+        [&] {
+            // The cards here stay as they are read until the next year's
+            // part is kept: where the next year reads this one attached, its
+            // write holds this year's write lock too; else a read here under
+            // the cards' lock spans it.
+            const attached_source attached(next.conn(), here);
+            try {
+                if (attached.attached())
+                    copy(here, attached);
+                else
+                    store::under_lock(here, store::table_lock(cards_table),
+                                      [&](connection& source) { copy(source, attached); });
+            } catch (const db_error&) {
+                // A statement cut by a stop fails too: that is the stop.
+                progress.check_stop();
+                throw;
+            }
+            out.done = true;
+            out.notice = asset_carry_texts::carried;
+            return out;
+        },
+        log);
 }
 
 } // namespace kavon::assets

@@ -124,10 +124,9 @@ std::vector<table_copy> copies()
     return out;
 }
 
-void write_log(const store::login& who, const QString& amal, const QString& text)
+store::write_log log_row(const QString& amal, const QString& text)
 {
-    store::write_log log{amal, text, companies::module_log::gharar};
-    store::write_log_row(who, log);
+    return {amal, text, companies::module_log::gharar};
 }
 
 } // namespace
@@ -281,11 +280,9 @@ std::vector<fate> carry_step(const carry_run& run, const QStringList& numbers)
 
 QString count_line(const QString& label, int count) { return label + u' ' + QString::number(count); }
 
-} // namespace
-
-carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
-                             const std::function<void(const QString& number)>& each, int chunk,
-                             work_progress& progress)
+// The carry itself, chunk by chunk, with its notice.
+carry_result carry_all(const store::login& who, const QString& situation, const QString& next_year,
+                       const std::function<void(const QString& number)>& each, int chunk, work_progress& progress)
 {
     carry_result r;
     const QString wanted = situation.trimmed();
@@ -384,9 +381,23 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
         // already: how many of each.
         r.notice = contract_carry_texts::carried + (r.skipped.isEmpty() ? QString() : counts);
     }
-    if (r.carried > 0)
-        write_log(who, contract_carry_texts::log_amal, contract_carry_texts::log_text);
     return r;
+}
+
+} // namespace
+
+carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
+                             const std::function<void(const QString& number)>& each, int chunk,
+                             work_progress& progress)
+{
+    // A run that carried a contract is logged here, whatever stopped it.
+    return store::logged_after<carry_result>(
+        who, [&] { return carry_all(who, situation, next_year, each, chunk, progress); },
+        [](const carry_result& r) {
+            return r.carried > 0 ? std::optional<store::write_log>(
+                                       log_row(contract_carry_texts::log_amal, contract_carry_texts::log_text))
+                                 : std::nullopt;
+        });
 }
 
 wipe_result wipe_next_year(const store::login& who, const QString& next_year)
@@ -396,34 +407,37 @@ wipe_result wipe_next_year(const store::login& who, const QString& next_year)
         return {false, contract_carry_texts::no_year(next_year)};
     const std::vector<numbered_rows> sets =
         documents::document_kinds::registry().dependent_rows(contract_kind(), who.company);
-    write_other_year(here, next_year, [&](connection& there) {
-        lock_number_scope(there, contract_table, serial, {{QStringLiteral("company"), who.company}});
-        // One delete per table, of every set it holds (the pages of the
-        // three series at once): the rows left are set aside once.
-        struct table_rows {
-            QStringList either;
-            QVariantList params;
-            bool every = false;
-        };
-        std::vector<std::pair<QString, table_rows>> tables;
-        for (const numbered_rows& set : sets) {
-            auto at = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == set.table; });
-            if (at == tables.end())
-                at = tables.insert(tables.end(), {set.table, table_rows{}});
-            QStringList where;
-            for (const auto& [column, value] : set.filter) {
-                where << column + QStringLiteral(" = ?");
-                at->second.params << value;
+    const auto wipe = [&] {
+        write_other_year(here, next_year, [&](connection& there) {
+            lock_number_scope(there, contract_table, serial, {{QStringLiteral("company"), who.company}});
+            // One delete per table, of every set it holds (the pages of the
+            // three series at once): the rows left are set aside once.
+            struct table_rows {
+                QStringList either;
+                QVariantList params;
+                bool every = false;
+            };
+            std::vector<std::pair<QString, table_rows>> tables;
+            for (const numbered_rows& set : sets) {
+                auto at = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == set.table; });
+                if (at == tables.end())
+                    at = tables.insert(tables.end(), {set.table, table_rows{}});
+                QStringList where;
+                for (const auto& [column, value] : set.filter) {
+                    where << column + QStringLiteral(" = ?");
+                    at->second.params << value;
+                }
+                at->second.every = at->second.every || where.isEmpty();
+                at->second.either << u'(' + where.join(QStringLiteral(" AND ")) + u')';
             }
-            at->second.every = at->second.every || where.isEmpty();
-            at->second.either << u'(' + where.join(QStringLiteral(" AND ")) + u')';
-        }
-        for (const auto& [table, rows] : tables)
-            there.sql().delete_rows(there, table, rows.every ? QString() : rows.either.join(QStringLiteral(" OR ")),
-                                    rows.every ? QVariantList{} : rows.params);
-    });
-    write_log(who, contract_carry_texts::wipe_amal, contract_carry_texts::wipe_log_text);
-    return {true, contract_carry_texts::wiped};
+            for (const auto& [table, rows] : tables)
+                there.sql().delete_rows(there, table, rows.every ? QString() : rows.either.join(QStringLiteral(" OR ")),
+                                        rows.every ? QVariantList{} : rows.params);
+        });
+        return wipe_result{true, contract_carry_texts::wiped};
+    };
+    return store::logged_after<wipe_result>(who, wipe,
+                                            log_row(contract_carry_texts::wipe_amal, contract_carry_texts::wipe_log_text));
 }
 
 } // namespace kavon::contracts

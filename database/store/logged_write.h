@@ -46,6 +46,28 @@ void logged_write(const login& who, const QString& lock, const std::function<voi
 // login, a company changed): written alone in a unit of work of its own.
 void write_log_row(const login& who, const write_log& log);
 
+// Work that keeps its own writes (into another year or database, or in
+// chunks of units of work of its own) and the log row here that records
+// it: the row is written once the work has returned, in a unit of work of
+// its own, when `log_of` gives one for the result. A work that throws
+// (failed or stopped) logs nothing.
+template <typename Result>
+Result logged_after(const login& who, const std::function<Result()>& work,
+                    const std::function<std::optional<write_log>(const Result&)>& log_of)
+{
+    Result result = work();
+    if (const std::optional<write_log> log = log_of(result))
+        write_log_row(who, *log);
+    return result;
+}
+
+// The same with its one log row, written whenever the work returns.
+template <typename Result>
+Result logged_after(const login& who, const std::function<Result()>& work, const write_log& log)
+{
+    return logged_after<Result>(who, work, [&log](const Result&) { return std::optional<write_log>(log); });
+}
+
 // The same, with the log row chosen from what the work returned: none when
 // `log_of` gives none (a work that refused writes no log row).
 template <typename Result>
