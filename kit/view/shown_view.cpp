@@ -364,9 +364,9 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
         int flowed = 0;
         for (const shown_part& p : part.parts) {
             if (p.what == kind::captioned) {
-                // A caption, its box and what follows it, three columns each.
+                // A caption, its box and what follows it, in their columns.
                 const int row = flowed / per_row;
-                const int column = (flowed % per_row) * 3;
+                const int column = (flowed % per_row) * part.caption_span;
                 ++flowed;
                 auto* caption = new QLabel(p.caption, w);
                 caption->setObjectName(p.name);

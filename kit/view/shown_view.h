@@ -116,6 +116,7 @@ struct shown_part {
     int column = 0;
     int columns = 1;
     int growing_row = -1;          // cells: the row that takes the room left; -1: none
+    int caption_span = 3;          // cells: the grid columns a captioned part flows over (2: no widget after)
 
     shown_part& shares(int n)
     {
@@ -140,6 +141,12 @@ struct shown_part {
     {
         typed = true;
         longest = most;
+        return *this;
+    }
+    // Cells whose captioned parts take two columns, a caption and its box.
+    shown_part& two_columns()
+    {
+        caption_span = 2;
         return *this;
     }
     shown_part& with_margins()

@@ -141,37 +141,26 @@ void viewer_window::build()
         save_ = frame_->button(QStringLiteral("m_save"));
         connect(save_, &QPushButton::clicked, this, [this] { store_answer(); });
     }
-    if (decl_.pictures) {
-        pages_ = documents::reading_pages(QStringLiteral("ImgEdit1"));
-        pages_->set_paging_shown(decl_.paged);
-        pages_tab_ = tabs_->addTab(pages_, decl_.pages_caption.isEmpty() ? pages_tab : decl_.pages_caption);
-        // Read when the tab first shows for the document.
-        connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-            if (index != pages_tab_ || pages_loaded_ == document().serial)
-                return;
-            pages_loaded_ = document().serial;
-            documents::show_pages_of(*pages_, *conn_, rules_->actor(), rules_->kind(), document().serial);
-        });
-    }
-    for (size_t i = 0; i < decl_.page_tabs.size(); ++i) {
-        const viewer_page_tab& t = decl_.page_tabs[i];
-        more_pages m;
-        m.panel = documents::reading_pages(QStringLiteral("ImgEdit%1").arg(i + 2));
-        m.panel->set_paging_shown(t.paged);
-        m.tab = tabs_->addTab(m.panel, t.caption);
+    // The pictures tab first, then the further tabs of pages, each read when
+    // it first shows for the document.
+    std::vector<viewer_page_tab> pages;
+    if (decl_.pictures)
+        pages.push_back({decl_.pages_caption.isEmpty() ? pages_tab : decl_.pages_caption, QString(), decl_.paged});
+    pages.insert(pages.end(), decl_.page_tabs.begin(), decl_.page_tabs.end());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        more_pages m{documents::reading_pages(QStringLiteral("ImgEdit%1").arg(i + (decl_.pictures ? 1 : 2))), -1, -1,
+                     pages[i].code};
+        m.panel->set_paging_shown(pages[i].paged);
+        m.tab = tabs_->addTab(m.panel, pages[i].caption);
         page_tabs_.push_back(m);
     }
-    if (!page_tabs_.empty())
-        connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-            for (size_t i = 0; i < page_tabs_.size(); ++i) {
-                more_pages& m = page_tabs_[i];
-                if (index != m.tab || m.loaded == document().serial)
-                    continue;
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        for (more_pages& m : page_tabs_)
+            if (index == m.tab && m.loaded != document().serial) {
                 m.loaded = document().serial;
-                documents::show_pages_of(*m.panel, *conn_, rules_->actor(), rules_->kind(), document().serial,
-                                         decl_.page_tabs[i].code);
+                documents::show_pages_of(*m.panel, *conn_, rules_->actor(), rules_->kind(), document().serial, m.code);
             }
-        });
+    });
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     resize(960, 640);
@@ -186,7 +175,6 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
         report_db_error(e);
     }
     tabs_->setCurrentIndex(0);
-    pages_loaded_ = -1;
     for (more_pages& m : page_tabs_)
         m.loaded = -1;
     // The layout file first: the columns the settings and the document
@@ -303,7 +291,8 @@ QPushButton* viewer_window::link_button(const QString& name) const { return loos
 
 kit::page_set_panel* viewer_window::page_tab(int index) const
 {
-    return index >= 0 && index < int(page_tabs_.size()) ? page_tabs_[size_t(index)].panel : nullptr;
+    const int at = index + (decl_.pictures ? 1 : 0);
+    return index >= 0 && at < int(page_tabs_.size()) ? page_tabs_[size_t(at)].panel : nullptr;
 }
 
 QCheckBox* viewer_window::flag_box(const QString& name) const { return loose_->check(name); }

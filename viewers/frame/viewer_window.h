@@ -69,7 +69,7 @@ public:
     QCheckBox* ok_box() const { return ok_; }
     QCheckBox* not_ok_box() const { return not_ok_; }
     QPushButton* save_button() const { return save_; }
-    kit::page_set_panel* pages() const { return pages_; }
+    kit::page_set_panel* pages() const { return decl_.pictures ? page_tabs_.front().panel : nullptr; }
     // The further page tabs' panels, in the descriptor's order.
     kit::page_set_panel* page_tab(int index) const;
     QTableWidget* history() const { return history_; }
@@ -118,13 +118,12 @@ private:
     QCheckBox* ok_ = nullptr;
     QCheckBox* not_ok_ = nullptr;
     QPushButton* save_ = nullptr;
-    kit::page_set_panel* pages_ = nullptr;
-    int pages_tab_ = -1;
-    qint64 pages_loaded_ = -1;   // the serial whose pages were read last
+    // The tabs of pages, the pictures tab first when there is one.
     struct more_pages {
         kit::page_set_panel* panel = nullptr;
         int tab = -1;
-        qint64 loaded = -1;
+        qint64 loaded = -1;   // the serial whose pages were read last
+        QString code;         // their page kind; empty: the kind's pictures
     };
     std::vector<more_pages> page_tabs_;
     kit::shown_view* frame_ = nullptr;   // the history and the answer, declared

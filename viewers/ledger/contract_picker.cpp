@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QAbstractTableModel>
 #include <QVBoxLayout>
 #include <QHash>
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
+#include "kit/report/report_memory_rows.h"
+#include "kit/report/report_screen.h"
 
 namespace kavon::viewers::ledger {
 
@@ -64,41 +65,6 @@ std::vector<picked_contract> final_contracts(connection& conn, short company)
     return sorted;
 }
 
-namespace {
-
-// The contracts as the grid reads them, held once.
-class contract_rows : public QAbstractTableModel {
-public:
-    contract_rows(std::vector<picked_contract> rows, QObject* parent) : QAbstractTableModel(parent), rows_(std::move(rows)) {}
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : pick_column_count; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return {};
-        const picked_contract& p = rows_[size_t(index.row())];
-        switch (index.column()) {
-        case pick_number: return p.number;
-        case pick_date: return p.date;
-        case pick_person: return p.person_name;
-        default: return p.mozoh;
-        }
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const QString captions[pick_column_count] = {QStringLiteral("شماره"), QStringLiteral("تاريخ"),
-                                                            QStringLiteral("طرف قرارداد"), QStringLiteral("موضوع")};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < pick_column_count)
-            return captions[section];
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    std::vector<picked_contract> rows_;
-};
-
-} // namespace
-
 contract_picker::contract_picker(connection& conn, short company, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("hasab_gharar"));
@@ -127,7 +93,17 @@ contract_picker::contract_picker(connection& conn, short company, QWidget* paren
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    model_ = new contract_rows(std::move(rows), this);
+    auto* model = new kit::report_memory_rows({{QStringLiteral("number"), QStringLiteral("شماره")},
+                                               {QStringLiteral("date"), QStringLiteral("تاريخ")},
+                                               {QStringLiteral("person_name"), QStringLiteral("طرف قرارداد")},
+                                               {QStringLiteral("mozoh"), QStringLiteral("موضوع")}},
+                                              this);
+    std::vector<QVariantList> shown;
+    shown.reserve(rows.size());
+    for (picked_contract& p : rows)
+        shown.push_back({std::move(p.number), std::move(p.date), std::move(p.person_name), std::move(p.mozoh)});
+    model->set_rows(std::move(shown));
+    model_ = model;
     grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
     grid_->set_source(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);

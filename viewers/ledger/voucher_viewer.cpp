@@ -43,35 +43,34 @@ kit::field_decl shown(const char* box, const char* column = "", QString (*how)(c
     return d;
 }
 
+// A box under its caption, flowing in its cells.
+kit::shown_part captioned(const char* caption, kit::field_decl box)
+{
+    box.caption = QString::fromUtf8(caption);
+    return kit::captioned_part(std::move(box));
+}
+
 // Captioned boxes one under the other, on a tab of their own.
 kit::shown_part listed_boxes(const QString& caption, std::initializer_list<std::pair<const char*, const char*>> boxes)
 {
     std::vector<kit::shown_part> cells;
-    int at = 0;
-    for (const auto& [name, text] : boxes) {
-        cells.push_back(kit::label_part({}, QString::fromUtf8(text)).at(at, 0));
-        cells.push_back(kit::box_part(shown(name)).at(at++, 1));
-    }
-    return kit::cells_part(std::move(cells)).with_margins().titled(caption);
+    for (const auto& [name, text] : boxes)
+        cells.push_back(captioned(text, shown(name)));
+    return kit::cells_part(std::move(cells)).two_columns().with_margins().titled(caption);
 }
 
-// The voucher's header, two boxes to a row, the check marks below.
+// The voucher's header, three boxes to a row, the check marks below.
 kit::shown_part header()
 {
-    const std::pair<const char*, kit::field_decl> boxes[] = {
-        {"شماره سند", shown("mserial", "serial")},           {"تاريخ سند", shown("MDATE", "date")},
-        {"شماره پيگيري", shown("mpaygir", "paygir", number_or_empty)}, {"رديف تاريخ", shown("mradif_date", "radif_date", number_or_empty)},
-        {"نسخه", shown("mcopy", "copy")},                    {"نوع سند", shown("mstation", "station", trimmed_value)}};
-    std::vector<kit::shown_part> cells;
-    int at = 0;
-    for (const auto& [caption, box] : boxes) {
-        cells.push_back(kit::label_part({}, QString::fromUtf8(caption)).at(at / 3, (at % 3) * 2));
-        cells.push_back(kit::box_part(box).at(at / 3, (at % 3) * 2 + 1));
-        ++at;
-    }
-    cells.push_back(kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد")).at(2, 1));
-    cells.push_back(kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد")).at(2, 3));
-    return kit::cells_part(std::move(cells));
+    return kit::cells_part({captioned("شماره سند", shown("mserial", "serial")), captioned("تاريخ سند", shown("MDATE", "date")),
+                            captioned("شماره پيگيري", shown("mpaygir", "paygir", number_or_empty)),
+                            captioned("رديف تاريخ", shown("mradif_date", "radif_date", number_or_empty)),
+                            captioned("نسخه", shown("mcopy", "copy")),
+                            captioned("نوع سند", shown("mstation", "station", trimmed_value)),
+                            kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد")).at(2, 1),
+                            kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد")).at(2, 3)},
+                           3)
+        .two_columns();
 }
 
 // The line's sources: the purchase, sale, stock and treasury documents

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <tuple>
 
 #include "database/empty_date.h"
 #include "kit/child_screen.h"
@@ -42,25 +43,12 @@ kit::field_decl shown(const char* box, const char* column, QString (*how)(const 
     return d;
 }
 
-// A caption (named `label` when the document sets it) and its box at
-// (`row`, `column`), and what follows them.
-std::vector<kit::shown_part> pair(int row, int column, const QString& caption, kit::field_decl box,
-                                  const QString& label = {}, const QString& after = {})
+// A caption (named `label` when the document sets it), its box and what
+// follows them, flowing in their cells.
+kit::shown_part pair(const QString& caption, kit::field_decl box, const QString& label = {}, const QString& after = {})
 {
-    std::vector<kit::shown_part> parts{kit::label_part(label, caption).at(row, column),
-                                       kit::box_part(std::move(box)).at(row, column + 1)};
-    if (!after.isEmpty())
-        parts.push_back(kit::placed_part(after).at(row, column + 2));
-    return parts;
-}
-
-std::vector<kit::shown_part> joined(std::vector<std::vector<kit::shown_part>> groups)
-{
-    std::vector<kit::shown_part> all;
-    for (auto& g : groups)
-        for (kit::shown_part& p : g)
-            all.push_back(std::move(p));
-    return all;
+    box.caption = caption;
+    return kit::captioned_part(std::move(box), label, after);
 }
 
 // The remarks `mattach` of `attach` on a tab of their own, trimmed or as stored.
@@ -123,18 +111,17 @@ const std::pair<const char*, const char*> delivery_fields[] = {
 document_panel::document_panel(viewer_window& window, const stock_family& family)
     : stock_panel(window, QStringLiteral("stock_document_panel")), family_(family)
 {
-    std::vector<kit::shown_part> head = joined(
-        {pair(0, 0, family.serial_caption, shown("mserial", "serial")),
-         pair(0, 3, QStringLiteral("تاريخ سند"), shown("MDATE", "date")),
-         pair(0, 6, QStringLiteral("انبار كالا"), shown("stock_list", "stock_name", trimmed_value)),
-         pair(0, 9, QStringLiteral("ماهيت"), shown("min_out", "in_out", trimmed_value)),
-         pair(1, 0, QString(), shown("person_list", "person_name", trimmed_value), QStringLiteral("Label_person")),
-         pair(1, 3, QStringLiteral("ايستگاه"), shown("mstation", "station", trimmed_value)),
-         pair(1, 6, QStringLiteral("شماره برگه"), shown("mbarg", "barg", number_or_empty)),
-         pair(1, 9, QStringLiteral("سند عطف"), shown("mataf", "ataf", number_or_empty), {}, QStringLiteral("SSCommand8")),
-         pair(2, 0, QStringLiteral("کارت توليد"), shown("mtolid", "tolid", number_or_empty), {}, QStringLiteral("SSCommand4")),
-         pair(2, 3, QString(), shown("mkharid_forosh", "kharid_forosh", number_or_empty), QStringLiteral("Label_kharid_forosh"),
-              QStringLiteral("SSCommand1"))});
+    std::vector<kit::shown_part> head{
+        pair(family.serial_caption, shown("mserial", "serial")), pair(QStringLiteral("تاريخ سند"), shown("MDATE", "date")),
+        pair(QStringLiteral("انبار كالا"), shown("stock_list", "stock_name", trimmed_value)),
+        pair(QStringLiteral("ماهيت"), shown("min_out", "in_out", trimmed_value)),
+        pair(QString(), shown("person_list", "person_name", trimmed_value), QStringLiteral("Label_person")),
+        pair(QStringLiteral("ايستگاه"), shown("mstation", "station", trimmed_value)),
+        pair(QStringLiteral("شماره برگه"), shown("mbarg", "barg", number_or_empty)),
+        pair(QStringLiteral("سند عطف"), shown("mataf", "ataf", number_or_empty), {}, QStringLiteral("SSCommand8")),
+        pair(QStringLiteral("کارت توليد"), shown("mtolid", "tolid", number_or_empty), {}, QStringLiteral("SSCommand4")),
+        pair(QString(), shown("mkharid_forosh", "kharid_forosh", number_or_empty), QStringLiteral("Label_kharid_forosh"),
+             QStringLiteral("SSCommand1"))};
     head.push_back(kit::row_part({kit::check_part(QStringLiteral("MASLAH"), QStringLiteral("اصلاحي"), QStringLiteral("aslah")),
                                   kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
                                   kit::check_part(QStringLiteral("mcontrol_green"), QString(), QStringLiteral("control_green")),
@@ -151,7 +138,7 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
         takes_amounts(columns.at(5));
         takes_amounts(columns.at(15));
     }
-    declare(kit::column_part({kit::cells_part(std::move(head)), kit::grid_part({QStringLiteral("SSDBGrid1"), std::move(columns)}).shares(1),
+    declare(kit::column_part({kit::cells_part(std::move(head), 4), kit::grid_part({QStringLiteral("SSDBGrid1"), std::move(columns)}).shares(1),
                               kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع")),
                                              kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0"))})}));
     for (const char* link : {"SSCommand8", "SSCommand4", "SSCommand1"})
@@ -173,13 +160,11 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     std::vector<kit::shown_part> tabs{remarks_tab(QStringLiteral("ملاحظات"), family.trim_remarks)};
     for (int page = 0; page < 2; ++page) {
         std::vector<kit::shown_part> cells;
-        for (int i = 0; i < 4; ++i) {
-            const int n = page * 4 + i;
-            cells.push_back(kit::label_part(QStringLiteral("mtakmil%1").arg(n + 1), QString()).at(i / 2, (i % 2) * 2));
-            cells.push_back(kit::box_part(shown(delivery_fields[n].first, delivery_fields[n].second, text_value)).at(i / 2, (i % 2) * 2 + 1));
-        }
-        kit::shown_part tab = kit::cells_part(std::move(cells)).with_margins().titled(page == 0 ? QStringLiteral("تكميلي 1")
-                                                                                              : QStringLiteral("تكميلي 2"));
+        for (int n = page * 4; n < page * 4 + 4; ++n)
+            cells.push_back(pair(QString(), shown(delivery_fields[n].first, delivery_fields[n].second, text_value),
+                                 QStringLiteral("mtakmil%1").arg(n + 1)));
+        kit::shown_part tab = kit::cells_part(std::move(cells), 2).two_columns().with_margins().titled(
+            page == 0 ? QStringLiteral("تكميلي 1") : QStringLiteral("تكميلي 2"));
         tab.growing_row = 2;
         tabs.push_back(std::move(tab));
     }
@@ -288,12 +273,12 @@ void document_panel::scratch_edit(int row, int column)
 
 request_panel::request_panel(viewer_window& window) : stock_panel(window, QStringLiteral("stock_request_panel"))
 {
-    std::vector<kit::shown_part> head = joined({pair(0, 0, QStringLiteral("شماره"), shown("mserial", "serial")),
-                                                pair(0, 2, QStringLiteral("تاريخ"), shown("MDATE", "date")),
-                                                pair(0, 4, QStringLiteral("شخص درخواست كننده"), shown("mname_person", "name_person", trimmed_value)),
-                                                pair(1, 0, QStringLiteral("واحد درخواست كننده"), shown("Mvahead", "vahead")),
-                                                pair(1, 2, QStringLiteral("تاييد کننده"), shown("mname_person_ok", "name_person_ok", trimmed_value)),
-                                                pair(1, 4, QStringLiteral("تاريخ تاييد"), shown("mtayid_date", "tayid_date"))});
+    std::vector<kit::shown_part> head{pair(QStringLiteral("شماره"), shown("mserial", "serial")),
+                                      pair(QStringLiteral("تاريخ"), shown("MDATE", "date")),
+                                      pair(QStringLiteral("شخص درخواست كننده"), shown("mname_person", "name_person", trimmed_value)),
+                                      pair(QStringLiteral("واحد درخواست كننده"), shown("Mvahead", "vahead")),
+                                      pair(QStringLiteral("تاييد کننده"), shown("mname_person_ok", "name_person_ok", trimmed_value)),
+                                      pair(QStringLiteral("تاريخ تاييد"), shown("mtayid_date", "tayid_date"))};
     head.push_back(kit::row_part({kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
                                   kit::check_part(QStringLiteral("mtayid"), QStringLiteral("تاييد شد"), QStringLiteral("tayid")), kit::stretch_part()})
                        .at(2, 0, 6));
@@ -313,7 +298,7 @@ request_panel::request_panel(viewer_window& window) : stock_panel(window, QStrin
                            kit::shown_text(QStringLiteral("description"), QStringLiteral("توضيحات"), true)}};
     lines.columns[approved_column].typed = true;
     takes_amounts(lines.columns[approved_column]);
-    declare(kit::column_part({kit::cells_part(std::move(head)), kit::grid_part(std::move(lines)).shares(1),
+    declare(kit::column_part({kit::cells_part(std::move(head), 3).two_columns(), kit::grid_part(std::move(lines)).shares(1),
                               kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع درخواست")),
                                              kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0")),
                                              kit::label_part({}, QStringLiteral("جمع تاييد شده")),
@@ -356,36 +341,27 @@ std::vector<kit::field_row> request_panel::shown_lines() const
 
 card_panel::card_panel(viewer_window& window) : stock_panel(window, QStringLiteral("stock_card_panel"))
 {
-    const std::pair<const char*, const char*> captions[][3] = {
-        {{"mtolid", "برگه توليد"}, {"mquantity", "ميزان توليد"}, {"mpert", "پرت توليد"}},
-        {{"MDATE", "تاريخ توليد"}, {"part_list", "نام محصول"}, {nullptr, nullptr}},
-        {{"stock_list", "انبار محصول"}, {"stock_pert_list", "انبار پرت توليد"}, {nullptr, nullptr}},
-        {{"center_list", "مركز توليد"}, {"projeh_list", "پروژه"}, {nullptr, nullptr}},
-        {{"gharar_list", " قرارداد"}, {"mexpire_date", "تاريخ اعتبار"}, {nullptr, nullptr}},
-        {{"machine_list", "نام دستگاه"}, {"mlot_number", "سري ساخت"}, {nullptr, nullptr}},
-        {{"mdescription", "توضيحات "}, {nullptr, nullptr}, {nullptr, nullptr}}};
-    const std::map<QString, kit::field_decl> boxes = {
-        {QStringLiteral("mtolid"), shown("mtolid", "tolid")},
-        {QStringLiteral("mquantity"), shown("mquantity", "quantity")},
-        {QStringLiteral("mpert"), shown("mpert", "pert")},
-        {QStringLiteral("MDATE"), shown("MDATE", "date")},
-        {QStringLiteral("part_list"), shown("part_list", "part_name", trimmed_value)},
-        {QStringLiteral("stock_list"), shown("stock_list", "stock_name", trimmed_value)},
-        {QStringLiteral("stock_pert_list"), shown("stock_pert_list", "stock_pert_name", trimmed_value)},
-        {QStringLiteral("center_list"), shown("center_list", "center_name", trimmed_value)},
-        {QStringLiteral("projeh_list"), shown("projeh_list", "projeh_name", trimmed_value)},
-        {QStringLiteral("gharar_list"), shown("gharar_list", "gharar")},
-        {QStringLiteral("mexpire_date"), shown("mexpire_date", "expire_date")},
-        {QStringLiteral("machine_list"), shown("machine_list", "machine_name", trimmed_value)},
-        {QStringLiteral("mlot_number"), shown("mlot_number", "lot_number")},
-        {QStringLiteral("mdescription"), shown("mdescription", "description", trimmed_value)}};
+    // Each box under its caption at its row and column, the remarks across the last row.
+    const std::tuple<int, int, const char*, kit::field_decl> entries[] = {
+        {0, 0, "برگه توليد", shown("mtolid", "tolid")},
+        {0, 1, "ميزان توليد", shown("mquantity", "quantity")},
+        {0, 2, "پرت توليد", shown("mpert", "pert")},
+        {1, 0, "تاريخ توليد", shown("MDATE", "date")},
+        {1, 1, "نام محصول", shown("part_list", "part_name", trimmed_value)},
+        {2, 0, "انبار محصول", shown("stock_list", "stock_name", trimmed_value)},
+        {2, 1, "انبار پرت توليد", shown("stock_pert_list", "stock_pert_name", trimmed_value)},
+        {3, 0, "مركز توليد", shown("center_list", "center_name", trimmed_value)},
+        {3, 1, "پروژه", shown("projeh_list", "projeh_name", trimmed_value)},
+        {4, 0, " قرارداد", shown("gharar_list", "gharar")},
+        {4, 1, "تاريخ اعتبار", shown("mexpire_date", "expire_date")},
+        {5, 0, "نام دستگاه", shown("machine_list", "machine_name", trimmed_value)},
+        {5, 1, "سري ساخت", shown("mlot_number", "lot_number")},
+        {6, 0, "توضيحات ", shown("mdescription", "description", trimmed_value)}};
     std::vector<kit::shown_part> cells;
-    for (int r = 0; r < 7; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (captions[r][c].first) {
-                cells.push_back(kit::label_part({}, QString::fromUtf8(captions[r][c].second)).at(r, c * 2));
-                cells.push_back(kit::box_part(boxes.at(QString::fromLatin1(captions[r][c].first))).at(r, c * 2 + 1, r == 6 ? 5 : 1));
-            }
+    for (const auto& [r, c, caption, box] : entries) {
+        cells.push_back(kit::label_part({}, QString::fromUtf8(caption)).at(r, c * 2));
+        cells.push_back(kit::box_part(box).at(r, c * 2 + 1, r == 6 ? 5 : 1));
+    }
     kit::shown_part note = kit::label_part(
         {}, QStringLiteral("در صورت نياز به محاسبه قيمت تمام شده بتفكيك پروژه بهنگام ورود اطلاعات بايد پروژه مشخص گردد"));
     note.wraps = true;
