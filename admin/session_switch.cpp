@@ -69,14 +69,14 @@ switch_result refusal(switch_result::outcome why, const QString& message)
     return r;
 }
 
-// The change's row in the system log of the database the new session
-// works in, as its user.
-void log_switch(connection& conn, const login_state& next, const QString& text)
+// The steps that build the new session, then the change's row in the
+// system log of the database it works in, as its user, once they returned.
+using built_session = std::pair<login_state, rights_result>;
+built_session logged_switch(connection& conn, short company, const user_record& user, const QString& text,
+                            const std::function<built_session()>& steps)
 {
-    const store::login who{.conn = &conn,
-                           .company = next.current_company,
-                           .actor = {next.current_user_serial, next.current_user_name, next.current_company}};
-    store::write_log_row(who, store::write_log{companies::log_words::change, text, {}});
+    const store::login who{.conn = &conn, .company = company, .actor = {user.serial, user.name, company}};
+    return store::logged_after<built_session>(who, steps, store::write_log{companies::log_words::change, text, {}});
 }
 
 // After every step succeeded: the new session takes over.
@@ -183,19 +183,20 @@ switch_result change_company(login_state& state, short company, const QString& u
         if (!row)
             return refusal(switch_result::outcome::no_company, texts::no_company);
 
-        step(hooks, QStringLiteral("state"));
-        login_state next = session_for(state, conn, company, *row, *check.user);
-
-        step(hooks, QStringLiteral("rights"));
-        rights_result rights = compute_rights(next.right_keys, users.menu_keys(check.user->serial, company));
-
-        step(hooks, QStringLiteral("upgrade"));
-        upgrade(hooks, conn, company);
-
-        step(hooks, QStringLiteral("log"));
-        log_switch(conn, next,
-                   QStringLiteral(" تغيير شركت فعال از ") + state.current_company_name.trimmed()
-                       + QStringLiteral(" به شركت ") + row->name.trimmed());
+        auto [next, rights] = logged_switch(
+            conn, company, *check.user,
+            QStringLiteral(" تغيير شركت فعال از ") + state.current_company_name.trimmed() + QStringLiteral(" به شركت ")
+                + row->name.trimmed(),
+            [&] {
+                step(hooks, QStringLiteral("state"));
+                login_state next = session_for(state, conn, company, *row, *check.user);
+                step(hooks, QStringLiteral("rights"));
+                rights_result rights = compute_rights(next.right_keys, users.menu_keys(check.user->serial, company));
+                step(hooks, QStringLiteral("upgrade"));
+                upgrade(hooks, conn, company);
+                step(hooks, QStringLiteral("log"));
+                return built_session{std::move(next), std::move(rights)};
+            });
         take_over(state, std::move(next), std::move(rights), hooks);
     } catch (const db_error& e) {
         report_db_error(e);
@@ -275,21 +276,23 @@ switch_result change_fiscal_year(login_state& state, const QString& year_text, s
         if (!row)
             return refusal(switch_result::outcome::no_company, texts::no_company);
 
-        step(hooks, QStringLiteral("state"));
-        login_state next = session_for(state, *target, company, *row, *check->user);
-        next.current_fiscal_year = year;
-        next.shared_connection = target;
-        next.replication_present = maintenance::replication_marker(*target);
-        next.fill_month_lengths();
-
-        step(hooks, QStringLiteral("rights"));
-        rights_result rights = compute_rights(next.right_keys, users.menu_keys(check->user->serial, company));
-
-        step(hooks, QStringLiteral("log"));
-        log_switch(*target, next,
-                   QStringLiteral(" تغيير شركت و سال فعال از ") + state.current_company_name.trimmed()
-                       + QStringLiteral(" - ") + state.current_fiscal_year.trimmed() + QStringLiteral(" به شركت و سال ")
-                       + row->name.trimmed() + QStringLiteral(" - ") + year);
+        auto [next, rights] = logged_switch(
+            *target, company, *check->user,
+            QStringLiteral(" تغيير شركت و سال فعال از ") + state.current_company_name.trimmed() + QStringLiteral(" - ")
+                + state.current_fiscal_year.trimmed() + QStringLiteral(" به شركت و سال ") + row->name.trimmed()
+                + QStringLiteral(" - ") + year,
+            [&] {
+                step(hooks, QStringLiteral("state"));
+                login_state next = session_for(state, *target, company, *row, *check->user);
+                next.current_fiscal_year = year;
+                next.shared_connection = target;
+                next.replication_present = maintenance::replication_marker(*target);
+                next.fill_month_lengths();
+                step(hooks, QStringLiteral("rights"));
+                rights_result rights = compute_rights(next.right_keys, users.menu_keys(check->user->serial, company));
+                step(hooks, QStringLiteral("log"));
+                return built_session{std::move(next), std::move(rights)};
+            });
         switch_result done;
         done.retired_connection = state.shared_connection;
         take_over(state, std::move(next), std::move(rights), hooks);

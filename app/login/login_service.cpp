@@ -192,16 +192,29 @@ void login_service::read_companies()
         companies_.push_back({serial, name});
 }
 
+namespace {
+
+store::login session_login(connection& conn, const login_state& state)
+{
+    return {.conn = &conn, .company = state.current_company,
+            .actor = {state.current_user_serial, state.current_user_name, state.current_company}};
+}
+
+store::write_log system_row(connection& conn, const QString& amal, const QString& attach, const QString& farsi_saz,
+                            const QString& stamp)
+{
+    store::write_log log{amal, attach, std::nullopt};
+    log.station = companies::log_row_extra{stamp, farsi_saz, QSysInfo::machineHostName(), conn.sql().client_address(conn)};
+    return log;
+}
+
+} // namespace
+
 void write_system_log(connection& conn, const login_state& state, const QString& amal,
                       const QString& attach, const QString& farsi_saz, const QString& given_stamp)
 {
     const QString stamp = given_stamp.isEmpty() ? server_date_time(conn) : given_stamp;
-    const store::login who{.conn = &conn,
-                           .company = state.current_company,
-                           .actor = {state.current_user_serial, state.current_user_name, state.current_company}};
-    store::write_log log{amal, attach, std::nullopt};
-    log.station = companies::log_row_extra{stamp, farsi_saz, QSysInfo::machineHostName(), conn.sql().client_address(conn)};
-    store::write_log_row(who, log);
+    store::write_log_row(session_login(conn, state), system_row(conn, amal, attach, farsi_saz, stamp));
 }
 
 login_service::stage2_result login_service::stage2(const QString& user_name, const QString& password,
@@ -237,30 +250,38 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
     next.alarm_interval_minutes = short(documents::first_post_alarm_time(conn, company, next.current_user_name));
     state_ = std::move(next);
 
-    const QDir root(data_root::path());
-    for (const QString& folder : {QStringLiteral("automation/report"), QStringLiteral("automation/fish"),
-                                  QStringLiteral("automation/email")})
-        root.mkpath(folder);
-
-    state_.shared_connection = conn_;
-    if (load_lookup_lists)
-        load_lookup_lists(conn, state_);
-    if (state_.right_keys.isEmpty())
-        fill_right_keys(state_);
-    apply_user_rights(conn, user.serial, company, state_.right_keys);
-    if (after_rights_applied)
-        after_rights_applied(conn, state_);
-
     // The keyboard-layout probe has no counterpart here: each client may
     // record its own setting, empty by default.
     const QString farsi_saz = admin::keyboard_probe();
-    state_.temp_folder = QDir::tempPath();
-    // Today's date and the login row's stamp come from one server read.
-    const QString stamp = server_date_time(conn);
-    state_.today_persian = stamp.left(10);
-    write_system_log(conn, state_, QStringLiteral("ورود"),
-                     QStringLiteral(" ورود به سيستم ") + QStringLiteral(" کاونخانه و پيگيري مكاتبات "), farsi_saz,
-                     stamp);
+    // The login's steps, then its row in the system log, stamped with the
+    // server read that gives today's date.
+    store::logged_after<QString>(
+        session_login(conn, state_),
+        [&] {
+            const QDir root(data_root::path());
+            for (const QString& folder : {QStringLiteral("automation/report"), QStringLiteral("automation/fish"),
+                                          QStringLiteral("automation/email")})
+                root.mkpath(folder);
+
+            state_.shared_connection = conn_;
+            if (load_lookup_lists)
+                load_lookup_lists(conn, state_);
+            if (state_.right_keys.isEmpty())
+                fill_right_keys(state_);
+            apply_user_rights(conn, user.serial, company, state_.right_keys);
+            if (after_rights_applied)
+                after_rights_applied(conn, state_);
+
+            state_.temp_folder = QDir::tempPath();
+            const QString stamp = server_date_time(conn);
+            state_.today_persian = stamp.left(10);
+            return stamp;
+        },
+        [&](const QString& stamp) {
+            return std::optional(system_row(conn, QStringLiteral("ورود"),
+                                            QStringLiteral(" ورود به سيستم ") + QStringLiteral(" کاونخانه و پيگيري مكاتبات "),
+                                            farsi_saz, stamp));
+        });
     result.result = outcome::logged_in;
     return result;
 }
