@@ -8,7 +8,8 @@
 // time. Each operation is timed three ways:
 //   - as it ran before, on the interface thread (the reference time);
 //     the reference and the whole run through the piece take turns, three
-//     rounds each, and their medians are compared;
+//     rounds each, the one or the other first, and the median of the
+//     rounds' ratios is the figure;
 //   - through the long-work piece to its end: the longest stall of the
 //     event loop (goal < 100 ms), when the progress window showed (goal
 //     < 500 ms) and the whole time (goal <= 1.1x the reference);
@@ -101,21 +102,49 @@ double timed(Work&& work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Three rounds of the reference (which times itself) and of the watched
-// run, taking turns: the
-// median reference time, and the watched run of the median time with the
-// worst stall and the latest window of all three.
+// Rounds of the reference (which times itself) and of the watched run.
+// The two take turns in an order that alternates from round to round
+// (reference first, then the watched run first, ...), so that neither
+// always finds the caches as the other left them. Each
+// round's two times are taken close together, under the same load of the
+// machine: the figure is the median of the rounds' ratios, printed beside
+// the median times of both. The watched run reported is the one of the
+// median time, with the worst stall and the latest window of them all.
+struct rounds_outcome {
+    double reference_ms = 0;
+    watched_run whole;
+    double ratio = 0;
+};
+
 template <typename Reference, typename Watched>
-std::pair<double, watched_run> rounds(Reference&& reference, Watched&& watched)
+rounds_outcome rounds(const char* what, Reference&& reference, Watched&& watched)
 {
-    std::vector<double> times;
+    std::vector<double> times, ratios;
     std::vector<watched_run> runs;
-    const int count = std::max(1, qEnvironmentVariableIntValue("KAVON_BENCH_RUNS"));
-    for (int i = 0; i < (qEnvironmentVariableIsSet("KAVON_BENCH_RUNS") ? count : 3); ++i) {
-        times.push_back(reference());
-        runs.push_back(watched());
+    const int count = qEnvironmentVariableIsSet("KAVON_BENCH_RUNS")
+                          ? std::max(1, qEnvironmentVariableIntValue("KAVON_BENCH_RUNS"))
+                          : 3;
+    for (int i = 0; i < count; ++i) {
+        double t = 0;
+        watched_run w;
+        if (i % 2 == 0) {
+            t = reference();
+            w = watched();
+        } else {
+            w = watched();
+            t = reference();
+        }
+        times.push_back(t);
+        runs.push_back(w);
+        ratios.push_back(w.total_ms / t);
     }
+    QByteArray each;
+    for (int i = 0; i < count; ++i)
+        each += QByteArray::number(times[size_t(i)], 'f', 0) + "/" + QByteArray::number(runs[size_t(i)].total_ms, 'f', 0)
+                + (i + 1 < count ? " " : "");
+    std::printf("%s rounds (reference/through the piece, ms): %s\n", what, each.constData());
     std::sort(times.begin(), times.end());
+    std::sort(ratios.begin(), ratios.end());
     std::sort(runs.begin(), runs.end(), [](const watched_run& a, const watched_run& b) { return a.total_ms < b.total_ms; });
     watched_run middle = runs[runs.size() / 2];
     for (const watched_run& r : runs) {
@@ -123,7 +152,7 @@ std::pair<double, watched_run> rounds(Reference&& reference, Watched&& watched)
         middle.shown_ms = std::max(middle.shown_ms, r.shown_ms);
         middle.ended = middle.ended && r.ended;
     }
-    return {times[times.size() / 2], middle};
+    return {times[times.size() / 2], middle, ratios[ratios.size() / 2]};
 }
 
 void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
@@ -131,9 +160,11 @@ void figure(const char* name, double value, const char* unit, const char* op, do
     std::printf("%s: %.1f %s, goal %s %.1f: %s\n", name, value, unit, op, goal, met ? "met" : "missed");
 }
 
-void figures(const char* what, double reference_ms, const watched_run& whole, const watched_run& stopped,
-             bool sound_whole, bool sound_stopped)
+void figures(const char* what, const rounds_outcome& timed_rounds, const watched_run& stopped, bool sound_whole,
+             bool sound_stopped)
 {
+    const double reference_ms = timed_rounds.reference_ms;
+    const watched_run& whole = timed_rounds.whole;
     std::printf("%s: reference %.1f ms, through the long-work piece %.1f ms, stopped after %.1f ms\n", what,
                 reference_ms, whole.total_ms, stopped.total_ms);
     const QByteArray stall = QByteArray(what) + " longest stall of the event loop";
@@ -145,7 +176,7 @@ void figures(const char* what, double reference_ms, const watched_run& whole, co
     figure(stop.constData(), stopped.stop_ms, "ms", "<", 1000,
            !stopped.ended && stopped.stop_ms >= 0 && stopped.stop_ms < 1000 && sound_stopped);
     const QByteArray ratio = QByteArray(what) + " time against the reference";
-    const double r = whole.total_ms / reference_ms;
+    const double r = timed_rounds.ratio;
     std::printf("%s: %.2f x, goal <= 1.1: %s\n", ratio.constData(), r, r <= 1.1 && whole.ended && sound_whole ? "met" : "missed");
 }
 
@@ -187,7 +218,7 @@ void exchange_figures(int letters, const companies::log_actor& actor)
         return out;
     };
     bool sound_whole = true;
-    const auto [export_reference, export_whole] = rounds(
+    const rounds_outcome export_rounds = rounds(export_name.constData(),
         [&] { return timed([&] { sound_whole = ex::export_letters(who, all, sent).letters == letters && sound_whole; }); },
         [&] {
             ex::export_result r;
@@ -202,7 +233,7 @@ void exchange_figures(int letters, const companies::log_actor& actor)
     const watched_run export_stopped = watch(params, true, [&](connection& c, work_progress& p) {
         ex::export_letters(on(who, c), all, spare, p);
     });
-    figures(export_name.constData(), export_reference, export_whole, export_stopped, sound_whole,
+    figures(export_name.constData(), export_rounds, export_stopped, sound_whole,
             file_bytes(spare) == before_stop);
 
     store::login into = who;
@@ -216,7 +247,7 @@ void exchange_figures(int letters, const companies::log_actor& actor)
             conn->exec(QStringLiteral("DELETE FROM %1 WHERE company = 2").arg(t));
     };
     sound_whole = true;
-    const auto [import_reference, import_whole] = rounds(
+    const rounds_outcome import_rounds = rounds(import_name.constData(),
         [&] {
             clear_imported();
             return timed([&] { sound_whole = ex::import_letters(into, sent).done && imported() == letters && sound_whole; });
@@ -234,7 +265,7 @@ void exchange_figures(int letters, const companies::log_actor& actor)
     const watched_run import_stopped = watch(params, true, [&](connection& c, work_progress& p) {
         ex::import_letters(on(into, c), sent, p);
     });
-    figures(import_name.constData(), import_reference, import_whole, import_stopped, sound_whole, imported() == 0);
+    figures(import_name.constData(), import_rounds, import_stopped, sound_whole, imported() == 0);
 }
 
 } // namespace
@@ -267,7 +298,7 @@ int main(int argc, char** argv)
             QDir().mkpath(dir.path());
         };
         bool sound_whole = true;
-        const auto [reference, whole] = rounds(
+        const rounds_outcome timed_rounds = rounds("backup",
             [&] {
                 empty_folder();
                 return timed([&] { sound_whole = back_up_year(*conn, request, actor).ok && sound_whole; });
@@ -287,7 +318,7 @@ int main(int argc, char** argv)
         });
         // Nothing is left of a stopped backup: no part, no file.
         const bool sound_stopped = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
-        figures("backup", reference, whole, stopped, sound_whole, sound_stopped);
+        figures("backup", timed_rounds, stopped, sound_whole, sound_stopped);
     }
 
     // The base-data copy of centres into another year.
@@ -315,7 +346,7 @@ int main(int argc, char** argv)
             return target->scalar(QStringLiteral("SELECT COUNT(*) FROM center")).toLongLong();
         };
         bool sound_whole = true;
-        const auto [reference, whole] = rounds(
+        const rounds_outcome timed_rounds = rounds("base-data copy",
             [&] {
                 target->exec(QStringLiteral("DELETE FROM center"));
                 bool copied_all = false;
@@ -339,7 +370,7 @@ int main(int argc, char** argv)
             copy_base_data(s, *other, r, p);
         });
         const bool sound_stopped = copied() == 0;
-        figures("base-data copy", reference, whole, stopped, sound_whole, sound_stopped);
+        figures("base-data copy", timed_rounds, stopped, sound_whole, sound_stopped);
     }
     return 0;
 }
