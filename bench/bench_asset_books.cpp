@@ -19,6 +19,7 @@
 #include "assets/books/label_sheet.h"
 #include "assets/books/stocktake.h"
 #include "assets/books/stocktake_differences.h"
+#include "bench/asset_bench.h"
 #include "bench/bench_figures.h"
 #include "bench/screen_process.h"
 #include "database/connection.h"
@@ -99,7 +100,6 @@ int screen_run(QApplication& app, const QStringList& args)
     std::shared_ptr<connection> conn = bench::screen_process_connection(args);
     const double before = bench::resident_mb();
     current_login() = test::admin_session(conn, 1, 1);
-    set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
     kit::book_screen screen(assets::asset_book(), current_login());
     screen.show();
     bool sound = screen.calculate();
@@ -115,134 +115,122 @@ int screen_run(QApplication& app, const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--screen"))
-        return screen_run(app, app.arguments());
-    const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
-    QTemporaryDir dir;
-    data_root::set(dir.path());
-    std::shared_ptr<connection> conn = test::fresh_database();
-    test::create_tables(*conn, tables);
-    fill(*conn, n);
-    current_login() = test::admin_session(conn, 1, 1);
-    set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
-    bool sound = true;
-    const auto holds = [&sound](bool ok, const char* what) {
-        if (!ok && sound)
-            std::printf("wrong: %s\n", what);
-        sound = sound && ok;
-    };
+    bench::asset_bench b{tables, fill, screen_run, {}};
+    b.measure = [](QApplication&, const std::shared_ptr<connection>& conn, qint64 n, bench::answers& a) {
+        QTemporaryDir dir;
+        data_root::set(dir.path());
+        current_login() = test::admin_session(conn, 1, 1);
 
-    // The asset book's first page for each filter alone: the slowest.
-    const QList<QStringList> filters{{},
-                                     {"mlabel1", label_of(n / 2), "mlabel2", label_of(n / 2 + 100)},
-                                     {"mpart", "P12"},
-                                     {"mattach", "note 5"},
-                                     {"mpart_name", QStringLiteral("ميز 99")},
-                                     {"msale", "1"},
-                                     {"mexist", "1"},
-                                     {"masset_end", "1"},
-                                     {"mdate1", "1402/01/01", "mdate2", "1402/01/31"}};
-    double book_slowest = 0;
-    for (const QStringList& boxes : filters) {
-        const double ms = bench::median_ms(3, [&](int) {
+        // The asset book's first page for each filter alone: the slowest.
+        const QList<QStringList> filters{{},
+                                         {"mlabel1", label_of(n / 2), "mlabel2", label_of(n / 2 + 100)},
+                                         {"mpart", "P12"},
+                                         {"mattach", "note 5"},
+                                         {"mpart_name", QStringLiteral("ميز 99")},
+                                         {"msale", "1"},
+                                         {"mexist", "1"},
+                                         {"masset_end", "1"},
+                                         {"mdate1", "1402/01/01", "mdate2", "1402/01/31"}};
+        double book_slowest = 0;
+        for (const QStringList& boxes : filters) {
+            const double ms = bench::median_ms(3, [&](int) {
+                kit::book_screen screen(assets::asset_book(), current_login());
+                for (int i = 0; i + 1 < boxes.size(); i += 2)
+                    a.holds(test::fill(screen, boxes[i], boxes[i + 1]), "a box took no value");
+                a.holds(first_page(screen), "asset book empty");
+            });
+            std::printf("asset book first page, %s: %.1f ms\n", qPrintable(boxes.value(0, QStringLiteral("no filter"))), ms);
+            book_slowest = std::max(book_slowest, ms);
+        }
+        double depreciation_slowest = 0;
+        for (const QStringList& boxes : QList<QStringList>{{}, {"mlabel1", label_of(n / 2)}, {"with_daftar", "1"}, {"mpart", "P12"}}) {
+            const double ms = bench::median_ms(3, [&](int) {
+                kit::book_screen screen(assets::depreciation_book(), current_login());
+                for (int i = 0; i + 1 < boxes.size(); i += 2)
+                    a.holds(test::fill(screen, boxes[i], boxes[i + 1]), "a box took no value");
+                a.holds(first_page(screen), "depreciation book empty");
+            });
+            std::printf("depreciation book first page, %s: %.1f ms\n", qPrintable(boxes.value(0, QStringLiteral("no filter"))), ms);
+            depreciation_slowest = std::max(depreciation_slowest, ms);
+        }
+        double differences_slowest = 0;
+        for (const char* kind : {"mogayar", "not_mogayar"}) {
+            const double ms = bench::median_ms(3, [&](int) {
+                kit::book_screen screen(assets::stocktake_differences(), current_login());
+                a.holds(test::fill(screen, QString::fromLatin1(kind), QStringLiteral("1")), "no kind");
+                a.holds(first_page(screen), "differences empty");
+            });
+            std::printf("differences first page, %s: %.1f ms\n", kind, ms);
+            differences_slowest = std::max(differences_slowest, ms);
+        }
+
+        // A sheet of every card's label (100,000 at the default size).
+        double sheet_ms = 0;
+        size_t sheet_rows = 0;
+        {
             kit::book_screen screen(assets::asset_book(), current_login());
-            for (int i = 0; i + 1 < boxes.size(); i += 2)
-                holds(test::fill(screen, boxes[i], boxes[i + 1]), "a box took no value");
-            holds(first_page(screen), "asset book empty");
-        });
-        std::printf("asset book first page, %s: %.1f ms\n", qPrintable(boxes.value(0, QStringLiteral("no filter"))), ms);
-        book_slowest = std::max(book_slowest, ms);
-    }
-    double depreciation_slowest = 0;
-    for (const QStringList& boxes : QList<QStringList>{{}, {"mlabel1", label_of(n / 2)}, {"with_daftar", "1"}, {"mpart", "P12"}}) {
-        const double ms = bench::median_ms(3, [&](int) {
-            kit::book_screen screen(assets::depreciation_book(), current_login());
-            for (int i = 0; i + 1 < boxes.size(); i += 2)
-                holds(test::fill(screen, boxes[i], boxes[i + 1]), "a box took no value");
-            holds(first_page(screen), "depreciation book empty");
-        });
-        std::printf("depreciation book first page, %s: %.1f ms\n", qPrintable(boxes.value(0, QStringLiteral("no filter"))), ms);
-        depreciation_slowest = std::max(depreciation_slowest, ms);
-    }
-    double differences_slowest = 0;
-    for (const char* kind : {"mogayar", "not_mogayar"}) {
-        const double ms = bench::median_ms(3, [&](int) {
-            kit::book_screen screen(assets::stocktake_differences(), current_login());
-            holds(test::fill(screen, QString::fromLatin1(kind), QStringLiteral("1")), "no kind");
-            holds(first_page(screen), "differences empty");
-        });
-        std::printf("differences first page, %s: %.1f ms\n", kind, ms);
-        differences_slowest = std::max(differences_slowest, ms);
-    }
-
-    // A sheet of every card's label (100,000 at the default size).
-    double sheet_ms = 0;
-    size_t sheet_rows = 0;
-    {
-        kit::book_screen screen(assets::asset_book(), current_login());
-        holds(test::fill(screen, QStringLiteral("mlabel1"), QStringLiteral("1")), "no label box");
-        holds(screen.calculate(), "no list");
-        QElapsedTimer t;
-        t.start();
-        screen.findChild<QCheckBox*>(QStringLiteral("code8"))->setChecked(true);
-        sheet_ms = double(t.nsecsElapsed()) / 1e6;
-        sheet_rows = assets::book_label_sheet(screen).size();
-        holds(qint64(sheet_rows) == (n + 3) / 4, "sheet short");
-        std::printf("label sheet of %lld labels in %zu rows\n", qlonglong(n), sheet_rows);
-    }
-    // 1,000 labels of style 4 to PDF, names read at print time.
-    double pdf_ms = 0;
-    {
-        QStringList labels;
-        for (qint64 i = 1; i <= 1000; ++i)
-            labels << label_of(i);
-        const auto sheet = assets::label_sheet_rows(labels);
-        report_context context;
-        QElapsedTimer t;
-        t.start();
-        print_form form(assets::label_sheet_print(4), context);
-        form.bind_rows(assets::label_sheet_print_rows(test::store_login(*conn, 1), sheet, 4));
-        const auto doc = form.run();
-        holds(export_pdf(*doc, dir.filePath(QStringLiteral("labels.pdf"))), "no PDF");
-        pdf_ms = double(t.nsecsElapsed()) / 1e6;
-    }
-    // A label file of 100,000 lines read and looked up, then saved.
-    double read_ms = 0, save_ms = 0;
-    {
-        QByteArray file;
-        for (qint64 i = 1; i <= 100000; ++i)
-            file += label_of((i * 7) % n + 1).toUtf8() + "\r\n";
-        QElapsedTimer t;
-        t.start();
-        const QStringList items = assets::label_file_items(file);
-        const auto found = assets::look_up_labels(test::store_login(*conn, 1), items);
-        read_ms = double(t.nsecsElapsed()) / 1e6;
-        holds(found.size() == 100000 && found.front().found, "file not looked up");
-        t.restart();
-        holds(assets::save_count(test::store_login(*conn, 1), items).ok(), "count not saved");
-        save_ms = double(t.nsecsElapsed()) / 1e6;
-    }
-    double screen_mb = 0;
-    {
-        const bench::screen_process_output said = bench::run_screen_process(*conn, QString());
-        holds(said.ok && said.words.size() == 3, "second run");
-        screen_mb = said.words.value(1).toDouble();
-    }
-    std::printf("engine %s: %lld cards, %lld depreciation rows\n", qPrintable(test::engine_label()), qlonglong(n),
-                qlonglong(n + n / 5));
-    if (!sound)
-        std::printf("a book gave a wrong answer\n");
-    bench::engine_under_goal("asset book first page, slowest filter alone", book_slowest, "ms", 300, sound);
-    bench::engine_under_goal("depreciation book first page, slowest filter alone", depreciation_slowest, "ms", 300, sound);
-    bench::engine_under_goal("stocktake differences first page", differences_slowest, "ms", 300, sound);
-    bench::engine_under_goal("label sheet built from the list", sheet_ms, "ms", 2000, sound);
-    bench::engine_under_goal("1,000 labels to PDF", pdf_ms, "ms", 5000, sound);
-    bench::engine_under_goal("label file of 100,000 lines read and looked up", read_ms, "ms", 5000, sound);
-    bench::engine_under_goal("count of 100,000 labels saved", save_ms, "ms", 5000, sound);
-    bench::engine_figure("memory with the asset book scrolled to the end", screen_mb, "MB", "<", 150,
-                         sound && screen_mb > 0 && screen_mb < 150);
-    return sound ? 0 : 1;
+            a.holds(test::fill(screen, QStringLiteral("mlabel1"), QStringLiteral("1")), "no label box");
+            a.holds(screen.calculate(), "no list");
+            QElapsedTimer t;
+            t.start();
+            screen.findChild<QCheckBox*>(QStringLiteral("code8"))->setChecked(true);
+            sheet_ms = double(t.nsecsElapsed()) / 1e6;
+            sheet_rows = assets::book_label_sheet(screen).size();
+            a.holds(qint64(sheet_rows) == (n + 3) / 4, "sheet short");
+            std::printf("label sheet of %lld labels in %zu rows\n", qlonglong(n), sheet_rows);
+        }
+        // 1,000 labels of style 4 to PDF, names read at print time.
+        double pdf_ms = 0;
+        {
+            QStringList labels;
+            for (qint64 i = 1; i <= 1000; ++i)
+                labels << label_of(i);
+            const auto sheet = assets::label_sheet_rows(labels);
+            report_context context;
+            QElapsedTimer t;
+            t.start();
+            print_form form(assets::label_sheet_print(4), context);
+            form.bind_rows(assets::label_sheet_print_rows(test::store_login(*conn, 1), sheet, 4));
+            const auto doc = form.run();
+            a.holds(export_pdf(*doc, dir.filePath(QStringLiteral("labels.pdf"))), "no PDF");
+            pdf_ms = double(t.nsecsElapsed()) / 1e6;
+        }
+        // A label file of 100,000 lines read and looked up, then saved.
+        double read_ms = 0, save_ms = 0;
+        {
+            QByteArray file;
+            for (qint64 i = 1; i <= 100000; ++i)
+                file += label_of((i * 7) % n + 1).toUtf8() + "\r\n";
+            QElapsedTimer t;
+            t.start();
+            const QStringList items = assets::label_file_items(file);
+            const auto found = assets::look_up_labels(test::store_login(*conn, 1), items);
+            read_ms = double(t.nsecsElapsed()) / 1e6;
+            a.holds(found.size() == 100000 && found.front().found, "file not looked up");
+            t.restart();
+            a.holds(assets::save_count(test::store_login(*conn, 1), items).ok(), "count not saved");
+            save_ms = double(t.nsecsElapsed()) / 1e6;
+        }
+        double screen_mb = 0;
+        {
+            const bench::screen_process_output said = bench::run_screen_process(*conn, QString());
+            a.holds(said.ok && said.words.size() == 3, "second run");
+            screen_mb = said.words.value(1).toDouble();
+        }
+        std::printf("engine %s: %lld cards, %lld depreciation rows\n", qPrintable(test::engine_label()), qlonglong(n),
+                    qlonglong(n + n / 5));
+        if (!a.sound)
+            std::printf("a book gave a wrong answer\n");
+        bench::engine_under_goal("asset book first page, slowest filter alone", book_slowest, "ms", 300, a.sound);
+        bench::engine_under_goal("depreciation book first page, slowest filter alone", depreciation_slowest, "ms", 300, a.sound);
+        bench::engine_under_goal("stocktake differences first page", differences_slowest, "ms", 300, a.sound);
+        bench::engine_under_goal("label sheet built from the list", sheet_ms, "ms", 2000, a.sound);
+        bench::engine_under_goal("1,000 labels to PDF", pdf_ms, "ms", 5000, a.sound);
+        bench::engine_under_goal("label file of 100,000 lines read and looked up", read_ms, "ms", 5000, a.sound);
+        bench::engine_under_goal("count of 100,000 labels saved", save_ms, "ms", 5000, a.sound);
+        bench::engine_figure("memory with the asset book scrolled to the end", screen_mb, "MB", "<", 150,
+                             a.sound && screen_mb > 0 && screen_mb < 150);
+        return a.sound ? 0 : 1;
+    };
+    return bench::run_asset_bench(argc, argv, b);
 }

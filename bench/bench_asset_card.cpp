@@ -15,6 +15,7 @@
 #include "access/user_rights.h"
 #include "assets/asset_card.h"
 #include "assets/asset_card_form.h"
+#include "bench/asset_bench.h"
 #include "bench/bench_figures.h"
 #include "bench/screen_process.h"
 #include "database/connection.h"
@@ -96,7 +97,6 @@ int screen_run(QApplication& app, const QStringList& args)
     std::shared_ptr<connection> conn = bench::screen_process_connection(args);
     const double before = bench::resident_mb();
     login_state state = asset_session(conn);
-    set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
     assets::asset_card_form form(state);
     form.show();
     app.processEvents();
@@ -113,110 +113,98 @@ int screen_run(QApplication& app, const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--screen"))
-        return screen_run(app, app.arguments());
-    const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
-    std::shared_ptr<connection> conn = test::fresh_database();
-    test::create_tables(*conn, tables);
-    fill(*conn, n);
-    // The largest label as text ("9999" of 1 .. 20,000).
-    QString largest;
-    for (qint64 i = 1; i <= n; ++i)
-        if (const QString l = QString::number(i); l.toUtf8() > largest.toUtf8())
-            largest = l;
-    bool sound = true;
-    const auto holds = [&sound](bool ok, const char* what) {
-        if (!ok && sound)
-            std::printf("wrong: %s\n", what);
-        sound = sound && ok;
-    };
-    login_state state = asset_session(conn);
-    set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
-    const double open = bench::median_ms(5, [&](int) {
-        assets::asset_card_form form(state);
-        form.show();
+    bench::asset_bench b{tables, fill, screen_run, {}};
+    b.measure = [](QApplication& app, const std::shared_ptr<connection>& conn, qint64 n, bench::answers& a) {
+        // The largest label as text ("9999" of 1 .. 20,000).
+        QString largest;
+        for (qint64 i = 1; i <= n; ++i)
+            if (const QString l = QString::number(i); l.toUtf8() > largest.toUtf8())
+                largest = l;
+        login_state state = asset_session(conn);
+        const double open = bench::median_ms(5, [&](int) {
+            assets::asset_card_form form(state);
+            form.show();
+            app.processEvents();
+            a.holds(shown(form) == largest, "opened elsewhere");
+        });
+        auto form = std::make_unique<assets::asset_card_form>(state);
+        form->show();
         app.processEvents();
-        holds(shown(form) == largest, "opened elsewhere");
-    });
-    auto form = std::make_unique<assets::asset_card_form>(state);
-    form->show();
-    app.processEvents();
-    const double step = bench::median_ms(7, [&](int) {
-        const QString from = shown(*form);
-        form->go(record::step::previous);
-        holds(shown(*form) != from, "no step");
-    });
-    const double jump = bench::median_ms(7, [&](int r) {
-        const QString to = QString::number(n / 2 + r);
-        form->find_label(to);
-        holds(shown(*form) == to, "no jump");
-    });
-    const double search = bench::median_ms(5, [&](int) {
-        holds(search_range(*form, QStringLiteral("1"), QStringLiteral("2")), "no search");
-        form->tabs()->setCurrentIndex(form->list_tab());
-        app.processEvents();
-        holds(form->list_grid()->model()->rowCount() > 0, "empty list");
-        form->tabs()->setCurrentIndex(form->entry_tab());
-        app.processEvents();
-    });
-    form.reset();
-    store::register_store cards(*assets::asset_card_register(), test::store_login(*conn));
-    const double save = bench::median_ms(5, [&](int r) {
-        store::declared_record rec;
-        rec.row = {{QStringLiteral("label"), QStringLiteral("0B%1").arg(r)}, {QStringLiteral("label_name"), QStringLiteral("x")},
-                   {QStringLiteral("unit"), QStringLiteral("عدد")}, {QStringLiteral("tamam"), QStringLiteral("1000")},
-                   {QStringLiteral("date"), QStringLiteral("1402/01/15")}, {QStringLiteral("moein"), QStringLiteral("11")}};
-        for (int k = 0; k < 10; ++k)
-            rec.lines[assets::asset_lines::placements].push_back(
-                {{QStringLiteral("date"), QStringLiteral("1402/02/01")}, {QStringLiteral("person"), QStringLiteral("p%1").arg(k)}});
-        for (int k = 0; k < 10; ++k)
-            rec.lines[assets::asset_lines::values].push_back(
-                {{QStringLiteral("date"), QStringLiteral("1402/03/01")}, {QStringLiteral("add_asset"), QStringLiteral("10")}});
-        const store::save_outcome out = cards.save(rec, nullptr);
-        if (!out.ok())
-            std::printf("save refused: %s\n", qPrintable(out.message));
-        sound = sound && out.ok();
-    });
-    const double relabel = bench::median_ms(3, [&](int r) {
-        const QString from = QString::number(n / 3 + r);
-        const std::optional<store::declared_record> loaded = cards.load(from);
-        if (!loaded) {
-            sound = false;
-            return;
+        const double step = bench::median_ms(7, [&](int) {
+            const QString from = shown(*form);
+            form->go(record::step::previous);
+            a.holds(shown(*form) != from, "no step");
+        });
+        const double jump = bench::median_ms(7, [&](int r) {
+            const QString to = QString::number(n / 2 + r);
+            form->find_label(to);
+            a.holds(shown(*form) == to, "no jump");
+        });
+        const double search = bench::median_ms(5, [&](int) {
+            a.holds(search_range(*form, QStringLiteral("1"), QStringLiteral("2")), "no search");
+            form->tabs()->setCurrentIndex(form->list_tab());
+            app.processEvents();
+            a.holds(form->list_grid()->model()->rowCount() > 0, "empty list");
+            form->tabs()->setCurrentIndex(form->entry_tab());
+            app.processEvents();
+        });
+        form.reset();
+        store::register_store cards(*assets::asset_card_register(), test::store_login(*conn));
+        const double save = bench::median_ms(5, [&](int r) {
+            store::declared_record rec;
+            rec.row = {{QStringLiteral("label"), QStringLiteral("0B%1").arg(r)}, {QStringLiteral("label_name"), QStringLiteral("x")},
+                       {QStringLiteral("unit"), QStringLiteral("عدد")}, {QStringLiteral("tamam"), QStringLiteral("1000")},
+                       {QStringLiteral("date"), QStringLiteral("1402/01/15")}, {QStringLiteral("moein"), QStringLiteral("11")}};
+            for (int k = 0; k < 10; ++k)
+                rec.lines[assets::asset_lines::placements].push_back(
+                    {{QStringLiteral("date"), QStringLiteral("1402/02/01")}, {QStringLiteral("person"), QStringLiteral("p%1").arg(k)}});
+            for (int k = 0; k < 10; ++k)
+                rec.lines[assets::asset_lines::values].push_back(
+                    {{QStringLiteral("date"), QStringLiteral("1402/03/01")}, {QStringLiteral("add_asset"), QStringLiteral("10")}});
+            const store::save_outcome out = cards.save(rec, nullptr);
+            if (!out.ok())
+                std::printf("save refused: %s\n", qPrintable(out.message));
+            a.sound = a.sound && out.ok();
+        });
+        const double relabel = bench::median_ms(3, [&](int r) {
+            const QString from = QString::number(n / 3 + r);
+            const std::optional<store::declared_record> loaded = cards.load(from);
+            if (!loaded) {
+                a.sound = false;
+                return;
+            }
+            store::declared_record rec = *loaded;
+            rec.row.set(QStringLiteral("label"), QStringLiteral("0R%1").arg(r));
+            a.holds(cards.save(rec, &*loaded).ok(), "relabel refused");
+        });
+        // The label a new card proposes, read over every label.
+        QString proposed;
+        const double propose = bench::median_ms(3, [&](int) { proposed = assets::next_label(*conn, 1); });
+        a.holds(proposed == QString::number(n + 1), "another label proposed");
+        double screen_mb = 0, before_screen = 0;
+        int listed = 0;
+        {
+            const bench::screen_process_output said = bench::run_screen_process(*conn, largest);
+            a.holds(said.ok && said.words.size() == 3, "second run");
+            before_screen = said.words.value(0).toDouble();
+            screen_mb = said.words.value(1).toDouble();
+            listed = said.words.value(2).toInt();
         }
-        store::declared_record rec = *loaded;
-        rec.row.set(QStringLiteral("label"), QStringLiteral("0R%1").arg(r));
-        holds(cards.save(rec, &*loaded).ok(), "relabel refused");
-    });
-    // The label a new card proposes, read over every label.
-    QString proposed;
-    const double propose = bench::median_ms(3, [&](int) { proposed = assets::next_label(*conn, 1); });
-    holds(proposed == QString::number(n + 1), "another label proposed");
-    double screen_mb = 0, before_screen = 0;
-    int listed = 0;
-    {
-        const bench::screen_process_output said = bench::run_screen_process(*conn, largest);
-        holds(said.ok && said.words.size() == 3, "second run");
-        before_screen = said.words.value(0).toDouble();
-        screen_mb = said.words.value(1).toDouble();
-        listed = said.words.value(2).toInt();
-    }
-    std::printf("engine %s: %lld cards, %lld value rows\n", qPrintable(test::engine_label()), qlonglong(n), qlonglong(n * 12));
-    std::printf("resident of the station before the screen opened: %.1f MB; the range 1 to 2 lists %d cards\n",
-                before_screen, listed);
-    std::printf("proposal of a new label over every label: %.2f ms\n", propose);
-    if (!sound)
-        std::printf("the card screen or register gave a wrong answer\n");
-    bench::engine_under_goal("open the asset card at the largest label", open, "ms", 300, sound);
-    bench::engine_under_goal("step on the asset card", step, "ms", 50, sound);
-    bench::engine_under_goal("jump to a label on the asset card", jump, "ms", 50, sound);
-    bench::engine_under_goal("save of a card with 20 lines", save, "ms", 100, sound);
-    bench::engine_under_goal("label-range search showing its first page", search, "ms", 300, sound);
-    bench::engine_under_goal("change of label", relabel, "ms", 1000, sound);
-    bench::engine_figure("memory with the card screen open, scrolled to the end", screen_mb, "MB", "<", 200,
-                         sound && screen_mb > 0 && screen_mb < 200);
-    return sound ? 0 : 1;
+        std::printf("engine %s: %lld cards, %lld value rows\n", qPrintable(test::engine_label()), qlonglong(n), qlonglong(n * 12));
+        std::printf("resident of the station before the screen opened: %.1f MB; the range 1 to 2 lists %d cards\n",
+                    before_screen, listed);
+        std::printf("proposal of a new label over every label: %.2f ms\n", propose);
+        if (!a.sound)
+            std::printf("the card screen or register gave a wrong answer\n");
+        bench::engine_under_goal("open the asset card at the largest label", open, "ms", 300, a.sound);
+        bench::engine_under_goal("step on the asset card", step, "ms", 50, a.sound);
+        bench::engine_under_goal("jump to a label on the asset card", jump, "ms", 50, a.sound);
+        bench::engine_under_goal("save of a card with 20 lines", save, "ms", 100, a.sound);
+        bench::engine_under_goal("label-range search showing its first page", search, "ms", 300, a.sound);
+        bench::engine_under_goal("change of label", relabel, "ms", 1000, a.sound);
+        bench::engine_figure("memory with the card screen open, scrolled to the end", screen_mb, "MB", "<", 200,
+                             a.sound && screen_mb > 0 && screen_mb < 200);
+        return a.sound ? 0 : 1;
+    };
+    return bench::run_asset_bench(argc, argv, b);
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "assets/reports/asset_report_screens.h"
+#include "bench/asset_bench.h"
 #include "bench/bench_figures.h"
 #include "bench/screen_process.h"
 #include "database/connection.h"
@@ -173,7 +174,6 @@ int screen_run(QApplication& app, const QStringList& args)
     std::shared_ptr<connection> conn = bench::screen_process_connection(args);
     const double before = bench::resident_mb();
     login_state state = report_session(conn);
-    set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
     const QString form = args.value(7);
     auto s = filled(app, form, state);
     const QString grid = form.startsWith(QLatin1String("amval_asset")) ? QStringLiteral("SSDBGrid2") : QStringLiteral("SSDBGrid1");
@@ -191,125 +191,113 @@ int screen_run(QApplication& app, const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--screen"))
-        return screen_run(app, app.arguments());
-    const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
-    std::shared_ptr<connection> conn = test::fresh_database();
-    test::create_tables(*conn, tables);
-    fill(*conn, n);
-    login_state state = report_session(conn);
-    set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
-    bool sound = true;
-    const auto holds = [&sound](bool ok, const char* what) {
-        if (!ok && sound)
-            std::printf("wrong: %s\n", what);
-        sound = sound && ok;
-    };
+    bench::asset_bench b{tables, fill, screen_run, {}};
+    b.measure = [](QApplication& app, const std::shared_ptr<connection>& conn, qint64 n, bench::answers& a) {
+        login_state state = report_session(conn);
 
-    // A row change of the centre list, of the room list.
-    auto centre = filled(app, QStringLiteral("amval_cardex_center"), state);
-    kit::data_grid* list = centre->named_grid(QStringLiteral("SSDBGrid2"));
-    const double holdings = bench::median_ms(7, [&](int r) {
-        list->setCurrentIndex(list->model()->index(1 + r, 0));
-        app.processEvents();
-        holds(centre->named_grid(QStringLiteral("SSDBGrid1"))->row_count() > 0, "no holdings");
-    });
-    auto places = filled(app, QStringLiteral("amval_cardex_mahal"), state);
-    places->tabs()->setCurrentIndex(4);
-    kit::data_grid* room_list = places->named_grid(QStringLiteral("SSDBGrid2"));
-    const double room = bench::median_ms(7, [&](int r) {
-        room_list->setCurrentIndex(room_list->model()->index(1 + r, 0));
-        app.processEvents();
-        holds(places->named_grid(QStringLiteral("SSDBGrid1"))->row_count() > 0, "no room holdings");
-    });
-
-    auto depreciation = filled(app, QStringLiteral("amval_asset_center"), state);
-    depreciation->tabs()->setCurrentIndex(0);
-    const double summary = bench::median_ms(5, [&](int) {
-        holds(depreciation->calculate(), "no summary");
-        app.processEvents();
-        holds(depreciation->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == centres, "another summary");
-    });
-    const double detail = bench::median_ms(5, [&](int) {
-        depreciation->tabs()->setCurrentIndex(1);
-        app.processEvents();
-        holds(depreciation->named_grid(QStringLiteral("SSDBGrid2"))->row_count() > 0, "no detail");
-        depreciation->tabs()->setCurrentIndex(0);
-    });
-
-    auto sale = filled(app, QStringLiteral("amval_sood_sale"), state);
-    const double sales = bench::median_ms(5, [&](int) {
-        holds(sale->calculate(), "no sales");
-        app.processEvents();
-    });
-    // The range's every row, the pages the grid has not read yet too.
-    sale->named_grid(QStringLiteral("SSDBGrid1"))->proxy()->fetch_all();
-    const int sold = sale->named_grid(QStringLiteral("SSDBGrid1"))->row_count();
-    holds(sold > 0, "nothing sold");
-    auto scrap = filled(app, QStringLiteral("amval_sood_asghat"), state);
-    const double scraps = bench::median_ms(5, [&](int) {
-        holds(scrap->calculate(), "no scraps");
-        app.processEvents();
-    });
-
-    auto roll = filled(app, QStringLiteral("amval_moein_tafsili"), state);
-    const double rollforward = bench::median_ms(3, [&](int) {
-        holds(roll->calculate(), "no roll-forward");
-        app.processEvents();
-        holds(roll->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == 20, "another roll-forward");
-    });
-
-    // The year's 10,000 sold cards printed.
-    kit::data_grid* sold_grid = sale->named_grid(QStringLiteral("SSDBGrid1"));
-    const int printed_rows = sold_grid->row_count();
-    holds(printed_rows == std::min<qint64>(n, 10000), "another count sold");
-    QTemporaryDir dir;
-    double print_ms = 0;
-    {
-        const kit::computed_print& p = sale->declaration().prints.front();
-        print_ms = bench::median_ms(1, [&](int) {
-            std::unique_ptr<report_preview> preview(qobject_cast<report_preview*>(kit::show_computed_print(*sale, {}, p)));
-            holds(preview && !test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("sale.pdf"))).isEmpty(),
-                  "no print");
+        // A row change of the centre list, of the room list.
+        auto centre = filled(app, QStringLiteral("amval_cardex_center"), state);
+        kit::data_grid* list = centre->named_grid(QStringLiteral("SSDBGrid2"));
+        const double holdings = bench::median_ms(7, [&](int r) {
+            list->setCurrentIndex(list->model()->index(1 + r, 0));
+            app.processEvents();
+            a.holds(centre->named_grid(QStringLiteral("SSDBGrid1"))->row_count() > 0, "no holdings");
         });
-    }
-    centre.reset();
-    places.reset();
-    depreciation.reset();
-    sale.reset();
-    scrap.reset();
-    roll.reset();
+        auto places = filled(app, QStringLiteral("amval_cardex_mahal"), state);
+        places->tabs()->setCurrentIndex(4);
+        kit::data_grid* room_list = places->named_grid(QStringLiteral("SSDBGrid2"));
+        const double room = bench::median_ms(7, [&](int r) {
+            room_list->setCurrentIndex(room_list->model()->index(1 + r, 0));
+            app.processEvents();
+            a.holds(places->named_grid(QStringLiteral("SSDBGrid1"))->row_count() > 0, "no room holdings");
+        });
 
-    std::printf("engine %s: %lld cards, %lld depreciation rows; %d sold in the range, %d rows printed\n",
-                qPrintable(test::engine_label()), qlonglong(n), qlonglong(n + n / 5), sold, printed_rows);
-    std::vector<std::pair<QString, double>> memory;
-    for (const QString& form : assets::asset_report_forms()) {
-        const bench::screen_process_output said = bench::run_screen_process(*conn, form);
-        holds(said.ok && said.words.size() == 4, "second run");
-        const double open = said.words.value(1).toDouble() - said.words.value(0).toDouble();
-        const double end = said.words.value(2).toDouble() - said.words.value(0).toDouble();
-        std::printf("%s: %.1f MB open, %.1f MB scrolled to the end (%s rows)\n", qPrintable(form), open, end,
-                    qPrintable(said.words.value(3)));
-        holds(end - open < 20, "memory grows as the screen scrolls");
-        memory.push_back({form, end});
-    }
-    if (!sound)
-        std::printf("a report gave a wrong answer\n");
-    bench::engine_under_goal("holdings of a centre shown on a row change", holdings, "ms", 300, sound);
-    bench::engine_under_goal("holdings of a room shown on a row change", room, "ms", 300, sound);
-    bench::engine_under_goal("depreciation summary shown", summary, "ms", 300, sound);
-    bench::engine_under_goal("depreciation detail shown", detail, "ms", 300, sound);
-    bench::engine_under_goal("sale range shown", sales, "ms", 300, sound);
-    bench::engine_under_goal("scrap range shown", scraps, "ms", 300, sound);
-    bench::engine_under_goal("roll-forward over every card", rollforward, "ms", 1000, sound);
-    bench::engine_under_goal("printing the sale rows to PDF", print_ms / 1000.0, "s", 10, sound);
-    double largest = 0;
-    for (const auto& [form, mb] : memory)
-        largest = std::max(largest, mb);
-    bench::engine_figure("memory of the largest open screen, scrolled to the end", largest, "MB", "<", 150,
-                         sound && largest > 0 && largest < 150);
-    return sound ? 0 : 1;
+        auto depreciation = filled(app, QStringLiteral("amval_asset_center"), state);
+        depreciation->tabs()->setCurrentIndex(0);
+        const double summary = bench::median_ms(5, [&](int) {
+            a.holds(depreciation->calculate(), "no summary");
+            app.processEvents();
+            a.holds(depreciation->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == centres, "another summary");
+        });
+        const double detail = bench::median_ms(5, [&](int) {
+            depreciation->tabs()->setCurrentIndex(1);
+            app.processEvents();
+            a.holds(depreciation->named_grid(QStringLiteral("SSDBGrid2"))->row_count() > 0, "no detail");
+            depreciation->tabs()->setCurrentIndex(0);
+        });
+
+        auto sale = filled(app, QStringLiteral("amval_sood_sale"), state);
+        const double sales = bench::median_ms(5, [&](int) {
+            a.holds(sale->calculate(), "no sales");
+            app.processEvents();
+        });
+        // The range's every row, the pages the grid has not read yet too.
+        sale->named_grid(QStringLiteral("SSDBGrid1"))->proxy()->fetch_all();
+        const int sold = sale->named_grid(QStringLiteral("SSDBGrid1"))->row_count();
+        a.holds(sold > 0, "nothing sold");
+        auto scrap = filled(app, QStringLiteral("amval_sood_asghat"), state);
+        const double scraps = bench::median_ms(5, [&](int) {
+            a.holds(scrap->calculate(), "no scraps");
+            app.processEvents();
+        });
+
+        auto roll = filled(app, QStringLiteral("amval_moein_tafsili"), state);
+        const double rollforward = bench::median_ms(3, [&](int) {
+            a.holds(roll->calculate(), "no roll-forward");
+            app.processEvents();
+            a.holds(roll->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == 20, "another roll-forward");
+        });
+
+        // The year's 10,000 sold cards printed.
+        kit::data_grid* sold_grid = sale->named_grid(QStringLiteral("SSDBGrid1"));
+        const int printed_rows = sold_grid->row_count();
+        a.holds(printed_rows == std::min<qint64>(n, 10000), "another count sold");
+        QTemporaryDir dir;
+        double print_ms = 0;
+        {
+            const kit::computed_print& p = sale->declaration().prints.front();
+            print_ms = bench::median_ms(1, [&](int) {
+                std::unique_ptr<report_preview> preview(qobject_cast<report_preview*>(kit::show_computed_print(*sale, {}, p)));
+                a.holds(preview && !test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("sale.pdf"))).isEmpty(),
+                      "no print");
+            });
+        }
+        centre.reset();
+        places.reset();
+        depreciation.reset();
+        sale.reset();
+        scrap.reset();
+        roll.reset();
+
+        std::printf("engine %s: %lld cards, %lld depreciation rows; %d sold in the range, %d rows printed\n",
+                    qPrintable(test::engine_label()), qlonglong(n), qlonglong(n + n / 5), sold, printed_rows);
+        std::vector<std::pair<QString, double>> memory;
+        for (const QString& form : assets::asset_report_forms()) {
+            const bench::screen_process_output said = bench::run_screen_process(*conn, form);
+            a.holds(said.ok && said.words.size() == 4, "second run");
+            const double open = said.words.value(1).toDouble() - said.words.value(0).toDouble();
+            const double end = said.words.value(2).toDouble() - said.words.value(0).toDouble();
+            std::printf("%s: %.1f MB open, %.1f MB scrolled to the end (%s rows)\n", qPrintable(form), open, end,
+                        qPrintable(said.words.value(3)));
+            a.holds(end - open < 20, "memory grows as the screen scrolls");
+            memory.push_back({form, end});
+        }
+        if (!a.sound)
+            std::printf("a report gave a wrong answer\n");
+        bench::engine_under_goal("holdings of a centre shown on a row change", holdings, "ms", 300, a.sound);
+        bench::engine_under_goal("holdings of a room shown on a row change", room, "ms", 300, a.sound);
+        bench::engine_under_goal("depreciation summary shown", summary, "ms", 300, a.sound);
+        bench::engine_under_goal("depreciation detail shown", detail, "ms", 300, a.sound);
+        bench::engine_under_goal("sale range shown", sales, "ms", 300, a.sound);
+        bench::engine_under_goal("scrap range shown", scraps, "ms", 300, a.sound);
+        bench::engine_under_goal("roll-forward over every card", rollforward, "ms", 1000, a.sound);
+        bench::engine_under_goal("printing the sale rows to PDF", print_ms / 1000.0, "s", 10, a.sound);
+        double largest = 0;
+        for (const auto& [form, mb] : memory)
+            largest = std::max(largest, mb);
+        bench::engine_figure("memory of the largest open screen, scrolled to the end", largest, "MB", "<", 150,
+                             a.sound && largest > 0 && largest < 150);
+        return a.sound ? 0 : 1;
+    };
+    return bench::run_asset_bench(argc, argv, b);
 }

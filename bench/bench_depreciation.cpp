@@ -3,11 +3,12 @@
 // accounts. A month's run, its undo and the run again (rows and cards as
 // the first run left them), goals < 30 s each; the yearly run over the
 // fiscal months (1,200,000 rows), goal < 6 min; the depreciation by account
-// over the year's rows, goal < 300 ms, and the voucher's lines read from
-// them, held to the same goal; 10,000 voucher lines built, goal
-// < 1 s, and posted, goal < 5 s; the production and repair screens over
-// N records: a step, goal < 50 ms, deleting record N - 1,000 (1,000 later
-// records move down), goal < 1 s; the memory the runs leave, goal < 100 MB.
+// over the year's rows, goal < 300 ms, the voucher's lines read from
+// them, and both as "محاسبه" computes them, each held to the same goal;
+// 10,000 voucher lines built, goal < 1 s, and posted, goal < 5 s; the
+// production and repair screens over N records: a step, goal < 50 ms,
+// deleting record N - 1,000 (1,000 later records move down), goal < 1 s;
+// the memory the runs leave, goal < 100 MB.
 // Each run goes through the long-work piece on a connection of its own, as
 // its screen starts it; after each the sums the runs keep are checked
 // against the rows.
@@ -232,13 +233,21 @@ int main(int argc, char** argv)
         const qint64 booked = conn->scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset")).toLongLong();
         bench::engine_under_goal("depreciation by account over the year's rows", account_ms, "ms", 300,
                                  by_account.accounts.size() == 2 && total == booked);
-        // The voucher's lines, read from the rows as the voucher button
-        // hands them on: no goal of their own, held to the same one.
+        // The voucher's lines, read from the rows: no goal of their own,
+        // held to the same one.
         const double lines_ms = bench::median_ms(3, [&](int) { read_voucher_lines(*conn, 1, by_account); });
         qint64 lined = 0;
         for (const depreciation_line& l : by_account.year_lines)
             lined += l.asset_month;
         bench::engine_under_goal("the voucher's lines over the year's rows", lines_ms, "ms", 300, lined == booked);
+        // "محاسبه" computes both: the accounts and the lines the voucher is
+        // built from.
+        const double computed_ms = bench::median_ms(3, [&](int) {
+            by_account = depreciation_by_account(*conn, 1, 1403, 12);
+            read_voucher_lines(*conn, 1, by_account);
+        });
+        bench::engine_under_goal("depreciation by account computed with its voucher lines", computed_ms, "ms", 300,
+                                 by_account.accounts.size() == 2 && !by_account.year_lines.empty());
 
         // 10,000 groups in as many centres: 10,000 debits and one credit.
         std::vector<depreciation_line> groups;

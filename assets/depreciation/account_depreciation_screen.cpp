@@ -165,14 +165,17 @@ bool account_depreciation_screen::run_sheets()
     busy_guard busy;
     try {
         const store::login who = kit::store_login(state_);
-        run_ = depreciation_by_account(who.db(), who.company, state_.current_fiscal_year.trimmed().toInt(),
-                                       month_number(month_->currentText()));
+        account_run run = depreciation_by_account(who.db(), who.company, state_.current_fiscal_year.trimmed().toInt(),
+                                                  month_number(month_->currentText()));
+        // The voucher is built from the lines of this computation, as the
+        // accounts show them, whatever is booked before it is opened.
+        read_voucher_lines(who.db(), who.company, run);
+        run_ = std::move(run);
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
     computed_ = true;
-    lines_read_ = false;
     std::vector<QVariantList> rows;
     rows.reserve(run_.accounts.size());
     qint64 month_sum = 0, col_sum = 0;
@@ -213,18 +216,8 @@ void account_depreciation_screen::fill_cards()
     set_sheet_rows(cards_grid, rows);
 }
 
-voucher_handoff account_depreciation_screen::handoff()
+voucher_handoff account_depreciation_screen::handoff() const
 {
-    if (computed_ && !lines_read_) {
-        busy_guard busy;
-        try {
-            const store::login who = kit::store_login(state_);
-            read_voucher_lines(who.db(), who.company, run_);
-            lines_read_ = true;
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-    }
     return {month_->currentText(), run_.month_lines, run_.year_lines};
 }
 

@@ -44,9 +44,8 @@ public:
     const account_run& last_run() const { return run_; }
     bool computed() const { return computed_; }
     // The builder's hand-off as the screen stands: the list's month text
-    // and the lines of the last computation's month, read the first time
-    // they are handed off.
-    voucher_handoff handoff();
+    // and the lines of the last computation.
+    voucher_handoff handoff() const;
     // "توليد سند حسابداري": opens the builder while accounts are listed.
     bool open_voucher();
     // The cards of the current account under the month the list shows.
@@ -62,7 +61,6 @@ private:
     std::map<QString, QLabel*> sums_;
     account_run run_;
     bool computed_ = false;
-    bool lines_read_ = false;
 };
 
 void register_account_depreciation();

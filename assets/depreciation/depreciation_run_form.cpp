@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <atomic>
 
 #include "assets/depreciation/depreciation_run.h"
 #include "database/connection.h"
@@ -133,6 +135,15 @@ void depreciation_run_form::action_chosen()
     scrap_->setText(run ? scrap_run : scrap_undo);
 }
 
+void depreciation_run_form::show_booked_month(const QString& step)
+{
+    const QString name = step.trimmed().section(u' ', -1);
+    if (!yearly_ || !month_names().contains(name) || month_->currentText() == name)
+        return;
+    month_->clear();
+    month_->addItem(name);
+}
+
 void depreciation_run_form::press_ok()
 {
     using namespace run_form_texts;
@@ -150,15 +161,30 @@ void depreciation_run_form::press_ok()
         request.account = asset_account{account_->currentData().toString(), account_->currentText()};
     request.scrap = scrap_->isChecked();
     const bool run = action_->currentIndex() == 0;
+    // The yearly run shows the month it books in its month list, read from
+    // the work's progress while it runs and once more as it ends.
+    std::atomic<work_progress*> booking{nullptr};
+    QString last_step;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (work_progress* p = booking.load())
+            show_booked_month(p->now().step);
+    });
+    if (yearly_ && run)
+        watch.start(100);
     try {
         const std::optional<run_outcome> outcome = kit::run_long_on<run_outcome>(
             this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& progress) {
                 store::login on = who;
                 on.conn = &conn;
                 if (yearly_) {
-                    // The month being booked shows in the month list.
-                    if (run)
-                        return run_year(on, request, progress);
+                    if (run) {
+                        booking = &progress;
+                        const run_outcome out = run_year(on, request, progress);
+                        last_step = progress.now().step;
+                        booking = nullptr;
+                        return out;
+                    }
                     undo_year(on, request, progress);
                     return run_outcome::done;
                 }
@@ -167,6 +193,9 @@ void depreciation_run_form::press_ok()
                 undo_month(on, request, progress);
                 return run_outcome::done;
             });
+        watch.stop();
+        booking = nullptr;
+        show_booked_month(last_step);
         if (!outcome)
             return;
         if (*outcome == run_outcome::refused) {

@@ -29,6 +29,8 @@ protected:
 
 private:
     void action_chosen();
+    // The yearly run's month list: the month a progress step books.
+    void show_booked_month(const QString& step);
 
     login_state& state_;
     bool yearly_;

@@ -17,6 +17,14 @@ numbered_record_form::numbered_record_form(record::record_screen_declaration dec
 {
     set_child_form(this);
     set_login(state);
+    // The boxes the screen fills (the number and what the card says) are
+    // read, never typed: Tab passes them by.
+    for (const kit::field_decl& d : decl.fields)
+        if (!d.owned || d.kind == kit::field_kind::code)
+            if (auto* box = fields()->box_as<QLineEdit>(d.box)) {
+                box->setReadOnly(true);
+                box->setFocusPolicy(Qt::ClickFocus);
+            }
     if (auto* label = fields()->box_as<QLineEdit>(label_box_))
         label->installEventFilter(this);
 }

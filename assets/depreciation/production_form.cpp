@@ -42,7 +42,26 @@ record::record_screen_declaration production_form::declaration()
 production_form::production_form(login_state& state, kit::screen_access access, QWidget* parent)
     : numbered_record_form(declaration(), state, QStringLiteral("label"), access, parent)
 {
+    // The label and the month boxes stand to the left while typed in and
+    // to the right otherwise.
+    QStringList typed{QStringLiteral("label")};
+    for (int m = 1; m <= 12; ++m)
+        typed << QStringLiteral("month%1").arg(m);
+    for (const QString& name : typed)
+        if (auto* box = fields()->box_as<QLineEdit>(name)) {
+            box->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+            box->installEventFilter(this);
+            aligned_.insert(box);
+        }
     resize(760, 520);
+}
+
+bool production_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && aligned_.contains(watched))
+        static_cast<QLineEdit*>(watched)->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter
+                                                       | (event->type() == QEvent::FocusIn ? Qt::AlignLeft : Qt::AlignRight));
+    return numbered_record_form::eventFilter(watched, event);
 }
 
 void production_form::show_card(const QString& label)

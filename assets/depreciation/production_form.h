@@ -1,4 +1,6 @@
 #pragma once
+#include <QSet>
+
 #include "assets/depreciation/numbered_record_form.h"
 
 namespace kavon {
@@ -21,6 +23,10 @@ public:
 protected:
     void after_show(const kit::field_row& row) override;
     void show_card(const QString& label) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSet<QObject*> aligned_;
 };
 
 } // namespace kavon::assets

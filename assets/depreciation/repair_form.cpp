@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 #include "assets/asset_card.h"
@@ -96,7 +97,36 @@ repair_form::repair_form(login_state& state, kit::screen_access access, QWidget*
             row->addStretch(1);
             column->addLayout(row);
         }
+    if (QPushButton* undo = add_search_button(QStringLiteral("m_undo"), QString::fromUtf8("پاك كن")))
+        connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     resize(800, 560);
+}
+
+void repair_form::clear_search()
+{
+    if (kit::search_panel* panel = search_panel())
+        panel->clear();
+    clear_search_result();
+    if (total_)
+        total_->setText(QStringLiteral("0"));
+}
+
+void repair_form::show_zero_amount()
+{
+    if (auto* amount = fields()->box_as<QLineEdit>(QStringLiteral("mtamir_money")))
+        amount->setText(QStringLiteral("0"));
+}
+
+void repair_form::clear_fields()
+{
+    numbered_record_form::clear_fields();
+    show_zero_amount();
+}
+
+void repair_form::prepare_new()
+{
+    numbered_record_form::prepare_new();
+    show_zero_amount();
 }
 
 std::optional<std::vector<QVariant>> repair_form::search_keys()

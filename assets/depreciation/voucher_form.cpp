@@ -148,6 +148,11 @@ voucher_form::voucher_form(login_state& state, voucher_handoff handoff, QWidget*
         plain("number3", "کل", 4),
         plain("number4", "معين", 10)};
     columns[voucher_cell::projeh].list->takes_as_typed = {QStringLiteral("0")};
+    // The links to other documents travel with a line and are never typed
+    // here: kept out of sight, their names being no captions to show.
+    for (const int c : {voucher_cell::nagad, voucher_cell::no_nagad, voucher_cell::kharid, voucher_cell::forosh,
+                        voucher_cell::check})
+        columns[size_t(c)].hidden = true;
     columns[voucher_cell::desc].choices = [descriptions] { return descriptions; };
     columns[voucher_cell::no_dollar].choices = [currencies] { return currencies; };
     grid_ = new kit::line_grid(QStringLiteral("SSDBGrid1"), std::move(columns), this);

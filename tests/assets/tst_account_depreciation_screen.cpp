@@ -174,6 +174,25 @@ private slots:
         QVERIFY(builder.isVisible());
     }
 
+    // The voucher is built from the computation the accounts show: a row
+    // booked after "محاسبه" reaches it only once the month is computed again.
+    void voucher_lines_of_the_computation()
+    {
+        account_depreciation_screen screen(state_);
+        screen.month_list()->setCurrentIndex(6);
+        QVERIFY(screen.calculate());
+        card("3", "1", 700);
+        const auto month_total = [](const voucher_handoff& h) {
+            qint64 sum = 0;
+            for (const depreciation_line& l : h.month_lines)
+                sum += l.asset_month;
+            return sum;
+        };
+        QCOMPARE(month_total(screen.handoff()), qint64(500));
+        QVERIFY(screen.calculate());
+        QCOMPARE(month_total(screen.handoff()), qint64(1200));
+    }
+
     // Each grid's layout file is written from the built-in layout when it
     // is missing and read back when it is there.
     void layout_files_read_or_written()

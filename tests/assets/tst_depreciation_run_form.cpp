@@ -126,6 +126,9 @@ private slots:
         form.findChild<QComboBox*>(QStringLiteral("moein_list"))->setCurrentIndex(0);
         form.press_ok();
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM amval_asset")), QStringLiteral("12"));
+        // The month list shows the month booked last: the year starts at
+        // "مهر", so it ends at "شهريور".
+        QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("mah"))->currentText(), u("شهريور"));
         QCOMPARE(one(QStringLiteral("SELECT attach FROM amval_carbar_control")).trimmed(),
                  u("محاسبه يا حذف استهلاك براي کليه ماه ها براي معين اموال اثاثيه"));
         form.press_ok();

@@ -3,6 +3,7 @@
 // card's name and method, a stored record shows them too and its empty
 // months as empty boxes, the steps stop at the ends, a delete shows the
 // record that followed.
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -85,6 +86,29 @@ private slots:
         form.remove();
         QCOMPARE(box(form, "mserial")->text(), QStringLiteral("2"));
         QCOMPARE(box(form, "month7")->text(), QStringLiteral("300"));
+    }
+
+    // Tab goes from the label to the first month, past the boxes the card
+    // fills; the label and a month stand left while typed in, right
+    // otherwise.
+    void typing_order_and_alignment()
+    {
+        production_form form(state_);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.append();
+        QLineEdit* label = box(form, "label");
+        label->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), label);
+        const auto side = [](QLineEdit* b) { return b->alignment() & (Qt::AlignLeft | Qt::AlignRight); };
+        QCOMPARE(side(label), Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(side(box(form, "month1")), Qt::Alignment(Qt::AlignRight));
+        QTest::keyClick(label, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box(form, "month1"));
+        QCOMPARE(side(label), Qt::Alignment(Qt::AlignRight));
+        QCOMPARE(side(box(form, "month1")), Qt::Alignment(Qt::AlignLeft));
+        QVERIFY(box(form, "label_name")->isReadOnly());
     }
 };
 

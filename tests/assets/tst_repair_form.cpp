@@ -1,8 +1,11 @@
 // The major repairs screen as a person uses it: New shows the next number,
-// leaving the label shows the card's item code, name and unit, the
-// document saves, the shop filter finds names containing the text.
+// leaving the label shows the card's item code, name and unit and Tab
+// passes them by, the document saves, the shop filter finds names
+// containing the text and "پاك كن" clears it.
 #include <QFile>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,9 +67,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         for (const char* shop : {"تعميرگاه مركزي", "كارگاه شرق"}) {
             form.append();
+            QCOMPARE(box(form, "mtamir_money")->text(), QStringLiteral("0"));
             box(form, "MLABEL")->setFocus();
             box(form, "MLABEL")->setText(QStringLiteral("10"));
-            box(form, "mtamir_name")->setFocus();
+            // Tab passes by the boxes the card fills.
+            QTest::keyClick(box(form, "MLABEL"), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), box(form, "mtamir_name"));
             QCOMPARE(box(form, "mpart")->text(), QStringLiteral("P7"));
             QCOMPARE(box(form, "mpart_name")->text(), u("دستگاه پرس"));
             QCOMPARE(box(form, "mpart_unit")->text(), u("عدد"));
@@ -95,6 +101,13 @@ private slots:
         QCOMPARE(list->model()->index(0, number).data().toString().trimmed(), QStringLiteral("1"));
         QCOMPARE(list->model()->index(1, number).data().toString().trimmed(), QStringLiteral("2"));
         QCOMPARE(form.total()->text(), QStringLiteral("2,500,000"));
+        // "پاك كن" empties the filters, the list and its total.
+        QLineEdit* shop = form.search_panel()->box_as<QLineEdit>(QStringLiteral("m_tamir_name"));
+        shop->setText(u("مركز"));
+        form.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+        QCOMPARE(shop->text(), QString());
+        QCOMPARE(form.findChild<QTableView*>(QStringLiteral("SSDBGrid2"))->model()->rowCount(), 0);
+        QCOMPARE(form.total()->text(), QStringLiteral("0"));
     }
 
     // The result list's layout file is written as the screen opens.

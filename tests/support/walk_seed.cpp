@@ -9,7 +9,8 @@
 // a cash payment with their invoice links and first pages referred the
 // same way and to "حسن", who holds every right but the treasury's check
 // flags; two companies of dashboard figures, both users holding
-// every right in each.
+// every right in each; four asset cards ready for depreciation with the
+// accounts, centres and ledger settings of their voucher.
 //
 //   build/tests/kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]
 #include <QBuffer>
@@ -30,6 +31,7 @@
 #include "database/year_store.h"
 #include "tests/support/company_database.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/report_choices.h"
 
 using namespace kavon;
 
@@ -242,6 +244,74 @@ void seed_dashboard(connection& conn, short company, int scale)
     test::production_rows::card(conn, company, 1, QStringLiteral("M1"));
 }
 
+// Four finalised asset cards of two asset accounts, placed in two centres
+// and a project: two straight-line, one declining and one by production
+// (its production is entered on the walk), with the ledger accounts, the
+// centres and project, and the ledger settings a depreciation voucher
+// needs. The fiscal year starts in "فروردين".
+void seed_assets(connection& conn, short company)
+{
+    const auto u8 = [](const char* text) { return QString::fromUtf8(text); };
+    // The company's settings rows, written anew.
+    for (const char* table : {"amval_setup", "hasab_setup"})
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(QLatin1String(table)), {company});
+    test::put_row(conn, QStringLiteral("amval_setup"), {{QStringLiteral("company"), company}, {QStringLiteral("mah"), u8("فروردين")}});
+    test::ledger_rows::setup(conn, company, {{QStringLiteral("col_width"), 3}, {QStringLiteral("first_sanad"), 1}});
+    const QString required = u8("باشد"), forbidden = u8("نباشد");
+    test::ledger_rows::account(conn, company, 3, QStringLiteral("130"), {}, {}, u8("استهلاك انباشته دارايي هاي ثابت"));
+    test::ledger_rows::account(conn, company, 3, QStringLiteral("810"), {}, {}, u8("هزينه هاي عمومي و اداري"));
+    for (const auto& [number4, name] : {std::pair{"1001", "استهلاك انباشته اثاثه اداري"}, std::pair{"1002", "استهلاك انباشته ماشين آلات"}})
+        test::ledger_rows::account(conn, company, 4, QStringLiteral("130"), QLatin1String(number4), {}, u8(name),
+                                   {{QStringLiteral("center"), forbidden}, {QStringLiteral("projeh"), forbidden},
+                                    {QStringLiteral("gharar"), forbidden}, {QStringLiteral("taf_ok"), 0}});
+    // The expense account takes a centre and forbids a project: clearing
+    // the dimensions empties the project the cards stood in.
+    test::ledger_rows::account(conn, company, 4, QStringLiteral("810"), QStringLiteral("1001"), {}, u8("هزينه استهلاك"),
+                               {{QStringLiteral("center"), required}, {QStringLiteral("projeh"), forbidden},
+                                {QStringLiteral("gharar"), QString()}, {QStringLiteral("taf_ok"), 2}});
+    for (const auto& [code, name] : {std::pair{"1", "مركز اداري"}, std::pair{"2", "مركز توليد"}})
+        test::put_row(conn, QStringLiteral("center"), {{QStringLiteral("company"), company}, {QStringLiteral("center_code"), QLatin1String(code)},
+                                                      {QStringLiteral("center_name"), u8(name)}});
+    test::put_row(conn, QStringLiteral("projeh"), {{QStringLiteral("company"), company}, {QStringLiteral("projeh_code"), QStringLiteral("7")},
+                                                  {QStringLiteral("projeh_name"), u8("پروژه ساختمان مركزي")}});
+    for (const auto& [number, name] : {std::pair{"1301001", "اثاثه و منصوبات اداري"}, std::pair{"1301002", "ماشين آلات توليد"}})
+        test::put_row(conn, QStringLiteral("amval_moein"), {{QStringLiteral("company"), company}, {QStringLiteral("number"), QLatin1String(number)},
+                                                           {QStringLiteral("name"), u8(name)}, {QStringLiteral("moein"), QStringLiteral("8101001")}});
+    // The depreciation by account opens from the asset report tree under
+    // its report right, held by every user of the company.
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT DISTINCT serial FROM carbar WHERE company = ?"), {company}))
+        test::grant_report(conn, r.value(0).toInt(), company, QStringLiteral("amval"), u8("استهلاك انباشته در معين اموال"));
+    struct card {
+        const char* label;
+        const char* name;
+        const char* moein;
+        const char* ravash;
+        qint64 tamam, mofid, zarib, tolid;
+        const char* center;
+    };
+    for (const card& c : {card{"1001", "ميز مديريت", "1301001", "مستقيم", 1200000, 5, 0, 0, "1"},
+                          card{"1002", "رايانه رو ميزي", "1301001", "مستقيم", 36000000, 3, 0, 0, "1"},
+                          card{"1003", "دستگاه برش", "1301002", "توليد", 9000000, 0, 0, 100000, "2"},
+                          card{"1004", "خودروي سواري", "1301002", "نزولي", 480000000, 0, 250, 0, "2"}}) {
+        const QString label = QLatin1String(c.label);
+        test::stock_rows::item(conn, company, QStringLiteral("A") + label, u8(c.name));
+        test::put_row(conn, QStringLiteral("amval_sanad"),
+                      {{QStringLiteral("company"), company}, {QStringLiteral("label"), label}, {QStringLiteral("label_name"), u8(c.name)},
+                       {QStringLiteral("part"), QStringLiteral("A") + label}, {QStringLiteral("unit"), u8("عدد")},
+                       {QStringLiteral("moein"), QLatin1String(c.moein)}, {QStringLiteral("ravash"), u8(c.ravash)},
+                       {QStringLiteral("tamam"), c.tamam}, {QStringLiteral("kharid_price"), c.tamam},
+                       {QStringLiteral("daftar"), c.tamam}, {QStringLiteral("mofid"), c.mofid},
+                       {QStringLiteral("zarib"), c.zarib}, {QStringLiteral("tolid"), c.tolid},
+                       {QStringLiteral("date"), QStringLiteral("1404/11/01")}, {QStringLiteral("final"), QStringLiteral("1")},
+                       {QStringLiteral("center"), QLatin1String(c.center)}, {QStringLiteral("projeh"), QStringLiteral("7")},
+                       {QStringLiteral("stock"), QStringLiteral("0")}});
+        test::put_row(conn, QStringLiteral("amval_situation"),
+                      {{QStringLiteral("company"), company}, {QStringLiteral("label"), label}, {QStringLiteral("radif"), 1},
+                       {QStringLiteral("date"), QStringLiteral("1404/11/01")}, {QStringLiteral("center"), QLatin1String(c.center)},
+                       {QStringLiteral("projeh"), QStringLiteral("7")}, {QStringLiteral("stock"), QStringLiteral("0")}});
+    }
+}
+
 void seed(connection& conn)
 {
     const short company = test::add_company(conn, QStringLiteral("شرکت نمونه"));
@@ -337,6 +407,7 @@ void seed(connection& conn)
     seed_treasury(conn, company);
     seed_dashboard(conn, company, 1);
     seed_dashboard(conn, second, 3);
+    seed_assets(conn, company);
     tx.commit();
 }
 
