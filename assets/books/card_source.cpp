@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "database/connection.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "database/store/key_streams.h"
 
@@ -13,6 +14,23 @@ namespace {
 const QString cards_table = QStringLiteral("amval_sanad");
 const QString label_column = QStringLiteral("label");
 const QString company_column = QStringLiteral("company");
+
+// Whether a condition looks for a part of a text that no contains-search
+// index of the cards holds (the notes).
+bool tests_unindexed_text(const std::vector<kit::search_condition>& conditions)
+{
+    const table_def& cards = schema::year().table(cards_table);
+    for (const kit::search_condition& c : conditions) {
+        if (c.what != kit::search_condition::kind::contains || c.value.toString().isEmpty())
+            continue;
+        bool indexed = false;
+        for (const index_def& i : cards.indexes)
+            indexed = indexed || (i.contains && i.columns.contains(c.column, Qt::CaseInsensitive));
+        if (!indexed)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -45,7 +63,29 @@ std::vector<QVariant> card_source::find(const std::vector<kit::search_condition>
 
 store::key_stream card_source::stream(const std::vector<kit::search_condition>& conditions) const
 {
-    return store::keys_of_query(found(conditions));
+    if (!tests_unindexed_text(conditions))
+        return store::keys_of_query(found(conditions));
+    // A part of a text that no index holds is tested on each card along
+    // the label order first: a text that many cards hold shows its first
+    // page after a few thousand cards, where a planner that cannot tell how
+    // many cards hold it would test every card and sort those found.
+    return store::keys_near_first(found(conditions), [cards = key_query(), conditions](const QVariant& after, int size,
+                                                                                       int most) {
+        store::declared_query next = cards;
+        next.after(label_column, after);
+        store::declared_query bound = next;
+        bound.order_by(label_column).limit(1, size - 1);
+        store::near_keys near;
+        near.last = bound.scalar();
+        next.range(label_column, QVariant(), near.last);
+        next.contains_tested_per_row();
+        kit::apply_conditions(next, conditions);
+        next.order_by(label_column).limit(most);
+        const routines::record_set rows = next.rows();
+        for (const QVariantList& r : rows.rows())
+            near.keys.push_back(r.value(0));
+        return near;
+    });
 }
 
 std::vector<QVariantList> card_source::rows(const std::vector<QVariant>& keys, const QStringList& fields) const

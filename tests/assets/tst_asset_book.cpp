@@ -21,6 +21,7 @@
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/store_login.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -287,6 +288,47 @@ private slots:
         QVERIFY(!screen->findChild<QCheckBox*>(QStringLiteral("code1"))->isChecked());
         QVERIFY(screen->calculate());
         QCOMPARE(labels(*screen), QStringList{"100"});
+    }
+
+    // The notes, which no index holds, are looked for along the label order
+    // first (the next 16 and then 64 times a page's keys), the rest of the
+    // page then in the whole: the same cards in the same order at every
+    // stage, the Arabic kaf matched by the Persian.
+    void notes_first_page_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList worn{"N010", "N100", "N300", "N390"};
+        QTest::newRow("met in the first look") << u("کهنه") << 1 << QStringList{"N010"};
+        QTest::newRow("met in the second look") << u("کهنه") << 2 << worn.mid(0, 2);
+        QTest::newRow("the rest in the whole") << u("کهنه") << 4 << worn;
+        QTest::newRow("a page longer than found") << u("کهنه") << 10 << worn;
+        QTest::newRow("met by none") << u("شكسته") << 4 << QStringList{};
+    }
+
+    void notes_first_page()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, page);
+        QFETCH(QStringList, listed);
+        const short company = 3;
+        if (!conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE company = 3")).toInt()) {
+            // 400 cards, four worn ones among them; an unfinalised worn one
+            // never shows.
+            const QSet<int> worn{10, 100, 300, 390};
+            for (int i = 0; i < 400; ++i)
+                card(QStringLiteral("N%1").arg(i, 3, 10, QChar(u'0')),
+                     {{"attach", worn.contains(i) || i == 20 ? u("قفل كهنه") : u("نو")}}, company, i == 20 ? "0" : "1");
+        }
+        const std::unique_ptr<kit::book_source> source = assets::asset_book_source(test::store_login(*conn_, company));
+        using kind = kit::search_condition::kind;
+        const std::vector<kit::search_condition> conditions{{kind::equal, QStringLiteral("final"), QStringLiteral("1"), {}},
+                                                            {kind::contains, QStringLiteral("attach"), text, {}}};
+        QStringList read;
+        for (const QVariant& key : source->stream(conditions).read(0, page))
+            read << key.toString();
+        QCOMPARE(read, listed);
     }
 };
 

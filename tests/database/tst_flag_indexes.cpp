@@ -2,7 +2,8 @@
 // kind: neither is a key of an index of the letters, and an older database
 // that has such indexes loses them at its upgrade (at login too), keeping
 // an index for the kind's dates in their place. The contracts' final flag
-// is no index key either.
+// is no index key either, nor the asset cards' in the index of their
+// periods.
 #include <QTest>
 
 #include "database/connection.h"
@@ -94,36 +95,63 @@ private slots:
             QVERIFY2(!index.columns.contains(QStringLiteral("final"), Qt::CaseInsensitive), qPrintable(index.name));
     }
 
-    void an_older_database_loses_the_contract_flag_index_data()
+    void an_older_database_loses_a_flag_index_data()
     {
-        an_older_database_loses_the_flag_indexes_data();
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("old_name");
+        QTest::addColumn<QStringList>("old_columns");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("final_key");
+        QTest::addColumn<QString>("final_value");
+        QTest::addColumn<bool>("at_login");
+        for (const bool at_login : {false, true}) {
+            const char* how = at_login ? "the login's upgrade" : "a full upgrade";
+            QTest::addRow("contracts, %s", how)
+                << QStringLiteral("gharar_sanad") << QStringLiteral("company_final_number")
+                << QStringList{"company", "final", "number"} << QStringLiteral("company_number")
+                << QStringLiteral("(serial, number, final, company) VALUES (1, 'G1', '1', 1), (2, 'G2', '0', 1)")
+                << QStringLiteral("number") << QStringLiteral("G1") << at_login;
+            QTest::addRow("asset cards' periods, %s", how)
+                << QStringLiteral("amval_sanad") << QStringLiteral("company_final_date")
+                << QStringList{"company", "final", "date", "label"} << QStringLiteral("company_date_label")
+                << QStringLiteral("(label, date, final, company) VALUES ('A1', '1403/01/05', '1', 1), "
+                                  "('A2', '1403/01/05', '0', 1)")
+                << QStringLiteral("label") << QStringLiteral("A1") << at_login;
+        }
     }
 
-    void an_older_database_loses_the_contract_flag_index()
+    void an_older_database_loses_a_flag_index()
     {
+        QFETCH(QString, table);
+        QFETCH(QString, old_name);
+        QFETCH(QStringList, old_columns);
+        QFETCH(QString, kept);
+        QFETCH(QString, rows);
+        QFETCH(QString, final_key);
+        QFETCH(QString, final_value);
         QFETCH(bool, at_login);
         auto conn = test::fresh_database();
         create_year_tables(*conn);
         const dialect& sql = conn->sql();
-        const QString contracts = QStringLiteral("gharar_sanad");
-        const index_def old{QStringLiteral("company_final_number"), {"company", "final", "number"}, false, false};
-        for (const QString& statement : sql.create_index_sql(contracts, old))
+        const index_def old{old_name, old_columns, false, false};
+        for (const QString& statement : sql.create_index_sql(table, old))
             conn->exec(statement);
-        conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, final, company) "
-                                  "VALUES (1, 'G1', '1', 1), (2, 'G2', '0', 1)"));
+        conn->exec(QStringLiteral("INSERT INTO %1 %2").arg(table, rows));
         conn->exec(QStringLiteral("DELETE FROM layout_stamp"));   // left by an older program
-        QVERIFY(sql.index_exists(*conn, contracts, old.name));
+        QVERIFY(sql.index_exists(*conn, table, old.name));
 
         if (at_login)
             upgrade_at_login(*conn);
         else
             upgrade_schema(*conn);
 
-        QVERIFY(!sql.index_exists(*conn, contracts, old.name));
-        QVERIFY(sql.index_exists(*conn, contracts, QStringLiteral("company_number")));
-        QCOMPARE(conn->scalar(QStringLiteral("SELECT number FROM gharar_sanad WHERE company = ? AND final = ?"), {1, QStringLiteral("1")})
+        QVERIFY(!sql.index_exists(*conn, table, old.name));
+        QVERIFY(sql.index_exists(*conn, table, kept));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND final = ?").arg(final_key, table),
+                              {1, QStringLiteral("1")})
                      .toString(),
-                 QStringLiteral("G1"));
+                 final_value);
         QVERIFY(plan_table_layouts(*conn).empty());
     }
 };
