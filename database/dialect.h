@@ -165,10 +165,14 @@ public:
     // What a catalogue type holds, for conversions.
     enum class value_kind { text, integer, decimal, other };
     static value_kind kind_of(const QString& engine_type);
-    // Extra SET terms for an UPDATE that rewrites the indexed column
+    // Extra SET terms for an UPDATE that rewrites the indexed columns
     // `changed` in very many rows of `table` at once; empty where the
     // engine needs none.
-    virtual QString mass_rewrite_terms(const table_def& table, const QString& changed) const = 0;
+    virtual QString mass_rewrite_terms(const table_def& table, const QStringList& changed) const = 0;
+    QString mass_rewrite_terms(const table_def& table, const QString& changed) const
+    {
+        return mass_rewrite_terms(table, QStringList{changed});
+    }
     // An expression that orders a table's rows as the engine holds them.
     virtual QString row_order_key() const = 0;
     QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const;

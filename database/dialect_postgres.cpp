@@ -430,9 +430,11 @@ public:
     // look is wasted: a quarter of the time of a code change over a large
     // ledger. Naming those columns in the SET (to their own values) says the
     // entries are not mere versions; values, rows and results stay the same.
-    QString mass_rewrite_terms(const table_def& table, const QString& changed) const override
+    QString mass_rewrite_terms(const table_def& table, const QStringList& changed) const override
     {
-        QStringList seen{changed.toLower()};
+        QStringList seen;
+        for (const QString& column : changed)
+            seen << column.toLower();
         QString terms;
         for (const index_def& index : table.indexes) {
             if (index.contains)

@@ -300,7 +300,7 @@ public:
     // triggers. Made anew, it drops what an earlier one left (a rebuilt
     // table loses its triggers and may number its rows afresh) and reads
     // every row once.
-    QString mass_rewrite_terms(const table_def&, const QString&) const override { return {}; }
+    QString mass_rewrite_terms(const table_def&, const QStringList&) const override { return {}; }
 
     QStringList contains_index_sql(const QString& table, const index_def& index) const override
     {

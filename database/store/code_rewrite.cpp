@@ -9,11 +9,11 @@ namespace kavon::store {
 
 namespace {
 
-// What an UPDATE rewriting `column` in many rows of `table` adds to its SET.
-QString mass_terms(connection& conn, const QString& table, const QString& column)
+// What an UPDATE rewriting `columns` in many rows of `table` adds to its SET.
+QString mass_terms(connection& conn, const QString& table, const QStringList& columns)
 {
     const table_def* def = schema::year().find(table);
-    return def ? conn.sql().mass_rewrite_terms(*def, column) : QString();
+    return def ? conn.sql().mass_rewrite_terms(*def, columns) : QString();
 }
 
 } // namespace
@@ -25,26 +25,62 @@ void rewrite_uses(connection& conn, const usage_registry& domain, short company,
     // would only cost a new version of each row and its index entries.
     if (to == from)
         return;
-    progress.begin_step(rewrite_step, qint64(domain.rewrites().size()));
-    for (const rewrite_place& p : domain.rewrites()) {
+    const std::vector<rewrite_place>& places = domain.rewrites();
+    progress.begin_step(rewrite_step, qint64(places.size()));
+    // The places of one table next to each other in the list, under the
+    // same conditions, are moved by one statement: each row is read once
+    // and written once however many of its columns quote the code, where a
+    // statement a column would read a large table once for every column
+    // without an index of its own and write a row quoting the code twice
+    // twice, with all its index entries.
+    for (size_t first = 0; first < places.size();) {
         progress.check_stop();
-        progress.set_step_text(rewrite_step + p.table);
-        const QVariant old_value = p.value_of ? p.value_of(from) : QVariant(from);
-        const QVariant new_value = p.value_of ? p.value_of(to) : QVariant(to);
-        if (old_value == new_value) {
+        const rewrite_place& head = places[first];
+        progress.set_step_text(rewrite_step + head.table);
+        QStringList columns, sets, held;
+        QVariantList set_values, held_values;
+        size_t next = first;
+        for (; next < places.size(); ++next) {
+            const rewrite_place& p = places[next];
+            if (next > first && (p.table.compare(head.table, Qt::CaseInsensitive) != 0 || p.conditions != head.conditions))
+                break;
+            const QVariant old_value = p.value_of ? p.value_of(from) : QVariant(from);
+            const QVariant new_value = p.value_of ? p.value_of(to) : QVariant(to);
+            if (old_value == new_value || columns.contains(p.column, Qt::CaseInsensitive))
+                continue;
+            columns << p.column;
+            sets << QStringLiteral("%1 = CASE WHEN %1 = ? THEN ? ELSE %1 END").arg(p.column);
+            set_values << old_value << new_value;
+            held << QStringLiteral("%1 = ?").arg(p.column);
+            held_values << old_value;
+        }
+        if (!columns.isEmpty()) {
+            QVariantList values;
+            QString set;
+            if (columns.size() == 1) {
+                set = QStringLiteral("%1 = ?").arg(columns.front());
+                values << set_values.at(1);
+            } else {
+                set = sets.join(QStringLiteral(", "));
+                values << set_values;
+            }
+            QString where = QStringLiteral("company = ? AND ");
+            values << company;
+            where += columns.size() == 1 ? held.front() : QLatin1Char('(') + held.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+            values << held_values;
+            for (const auto& [column, value] : head.conditions) {
+                where += QStringLiteral(" AND %1 = ?").arg(column);
+                values << value;
+            }
+            conn.exec(QStringLiteral("UPDATE %1 SET %2%3 WHERE %4").arg(head.table, set, mass_terms(conn, head.table, columns), where),
+                      values);
+        }
+        // Each place of the statement is a unit; a stop asked at any of
+        // them is heard there.
+        for (; first < next; ++first) {
             progress.advance();
-            continue;
+            progress.check_stop();
         }
-        QString where = QStringLiteral("%1 = ? AND company = ?").arg(p.column);
-        QVariantList values{new_value, old_value, company};
-        for (const auto& [column, value] : p.conditions) {
-            where += QStringLiteral(" AND %1 = ?").arg(column);
-            values << value;
-        }
-        conn.exec(QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %4")
-                      .arg(p.table, p.column, mass_terms(conn, p.table, p.column), where),
-                  values);
-        progress.advance();
     }
     // The last point a stop is heard before the change is kept.
     progress.check_stop();

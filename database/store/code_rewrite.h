@@ -18,9 +18,10 @@ class usage_registry;
 // Moves every use of the code `from` in the company to `to` through the
 // domain's rewrite list (usage_registry::rewrites), in the caller's open
 // transaction: a save that gives a record another key moves what hangs on
-// it this way. Moving a code onto itself writes nothing. Each place is a
-// unit of `progress`, a stop heard before each (work_stopped: the caller's
-// transaction rolls back).
+// it this way. Moving a code onto itself writes nothing. The places of one
+// table that follow each other in the list are moved by one statement, each
+// row read and written once. Each place is a unit of `progress`, a stop
+// heard at each (work_stopped: the caller's transaction rolls back).
 void rewrite_uses(connection& conn, const usage_registry& domain, short company, const QString& from,
                   const QString& to, work_progress& progress = unwatched_progress());
 

@@ -369,6 +369,23 @@ private slots:
         QVERIFY(store::first_use(*conn_, QStringLiteral("person"), QStringLiteral("00045"), 1).has_value());
     }
 
+    // The columns of one table are moved together: in each row only the
+    // columns holding the old code change, whichever of them it is.
+    void columns_of_one_row_move_alone()
+    {
+        const auto sale = [&](int serial, const char* person, const char* seller, const char* agent) {
+            test::insert_row(*conn_, QStringLiteral("sale_book"),
+                             {{"company", 1}, {"serial", serial}, {"person", person}, {"person_sale", seller}, {"person_sale3", agent}});
+        };
+        sale(1, "00012", "00020", "00012");
+        sale(2, "00020", "00012", "");
+        sale(3, "00020", "00020", "00020");
+        const renaming_result r = change_person_code(*conn_, 1, "00012", "45", renaming_actor);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(rows("SELECT serial, person, person_sale, person_sale3 FROM sale_book ORDER BY serial"),
+                 (QStringList{"1|00045|00020|00045", "2|00020|00045|", "3|00020|00020|00020"}));
+    }
+
     // A stop asked at the fortieth place, as at any other, leaves every
     // place and the log as they were.
     void stop_at_place_forty()
