@@ -53,7 +53,12 @@ std::shared_ptr<background_value> background_value::start(const connection_param
                 }
                 job->cancel = own->canceller();
             }
-            value = own->scalar(statement.sql, statement.params);
+            if (statement.whole_row) {
+                const std::vector<QVariantList> rows = own->rows(statement.sql, statement.params);
+                value = rows.empty() ? QVariantList() : rows.front();
+            } else {
+                value = own->scalar(statement.sql, statement.params);
+            }
         } catch (const db_error& e) {
             failed = e;
         } catch (const std::exception& e) {

@@ -15,10 +15,12 @@ struct connection_params;
 namespace kavon::store {
 
 // A statement answering one value (a count, a sum), which a connection of
-// its own to the same database can run.
+// its own to the same database can run; `whole_row`: its first row as a
+// QVariantList (an empty one for no row), for a few values read at once.
 struct value_statement {
     QString sql;
     QVariantList params;
+    bool whole_row = false;
 };
 
 // One such statement run beside the window: on a thread of the pool and a

@@ -93,9 +93,16 @@ constexpr int near_letters = 256;
 
 } // namespace
 
-receipt_bounds receipt_defaults(const letters::letter_store& letters)
+namespace {
+
+// The bounds over the kind's finalised letters; `defer_far`: where only a
+// pass over the kind would find the greatest ones and the list starts at
+// the least date, leave the greatest ones to `far`.
+receipt_opening bounds_of(const letters::letter_store& letters, bool defer_far)
 {
-    receipt_bounds out{empty_date_text, empty_date_text, {}, {}};
+    receipt_opening opening;
+    receipt_bounds& out = opening.bounds;
+    out = receipt_bounds{empty_date_text, empty_date_text, {}, {}};
     const store::login& who = letters.who();
     // The final flag is no index key (finalising rewrites the rows in place
     // and no index), so each bound is first looked for among the kind's
@@ -122,35 +129,71 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
     const QVariantList window{who.company, letters.codes().code, letters.codes().code};
     std::vector<QVariantList> found = who.db().rows(ends, window + window + window + window + kind);
     if (found.empty() || found.front().size() < 5)
-        return out;
+        return opening;
     const auto known = [](const QVariant& v) { return v.isValid() && !v.isNull(); };
     const QVariantList& first = found.front();
     const bool answered = known(first.at(0)) && known(first.at(1)) && known(first.at(2)) && known(first.at(3));
+    const int rule = letters.settings().check_date_report;
+    // One pass over the kind's finalised letters, for the bounds `figures`.
+    const auto pass = [&](const QString& figures) {
+        return QStringLiteral("SELECT %1 FROM (SELECT daftar_num AS v, daftar_date AS d FROM kavon_sanad "
+                              "WHERE company = ? AND no_sanad = ? AND final = 1%2) w")
+            .arg(figures, who.db().sql().kept_apart_sql());
+    };
     if (!answered) {
         // The nearest letters held the whole kind: none of it is final.
         if (first.at(4).toInt() <= near_letters)
-            return out;
-        // One pass over the kind's letters for the four bounds.
-        found = who.db().rows(QStringLiteral("SELECT MIN(v), MAX(v), MIN(d), MAX(d) FROM (SELECT daftar_num AS v, daftar_date "
-                                             "AS d FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1%1) w")
-                                  .arg(who.db().sql().kept_apart_sql()),
-                              kind);
+            return opening;
+        if (defer_far && rule == 1 && known(first.at(0)) && known(first.at(2))) {
+            out.from_row = QString::number(first.at(0).toLongLong());
+            out.from_date = first.at(2).toString();
+            out.first_date = out.from_date;
+            out.far_pending = true;
+            opening.far = store::value_statement{pass(QStringLiteral("MAX(v), MAX(d)")), kind, true};
+            return opening;
+        }
+        found = who.db().rows(pass(QStringLiteral("MIN(v), MAX(v), MIN(d), MAX(d)")), kind);
         if (found.empty() || found.front().size() < 4 || !known(found.front().at(0)))
-            return out;
+            return opening;
     }
     const QVariantList& r = found.front();
-    const int rule = letters.settings().check_date_report;
     out.from_row = QString::number(r.at(0).toLongLong());
     out.to_row = QString::number(r.at(1).toLongLong());
     out.from_date = rule == 1 ? r.at(2).toString() : r.at(3).toString();
     out.to_date = r.at(3).toString();
     out.first_date = r.at(2).toString();
-    return out;
+    return opening;
+}
+
+} // namespace
+
+receipt_bounds receipt_defaults(const letters::letter_store& letters)
+{
+    return bounds_of(letters, false).bounds;
+}
+
+receipt_opening receipt_opening_bounds(const letters::letter_store& letters)
+{
+    return bounds_of(letters, true);
+}
+
+void take_far_bounds(receipt_bounds& bounds, const QVariantList& row)
+{
+    bounds.far_pending = false;
+    const auto known = [](const QVariant& v) { return v.isValid() && !v.isNull(); };
+    // The letters were un-finalised meanwhile: the least bounds stand alone.
+    if (row.size() < 2 || !known(row.at(0)) || !known(row.at(1)))
+        return;
+    bounds.to_row = QString::number(row.at(0).toLongLong());
+    bounds.to_date = row.at(1).toString();
 }
 
 bool receipt_dates_hold(const receipt_bounds& opened, const QString& from_date, const QString& to_date)
 {
     const auto blank = [](const QString& date) { return is_blank_date(date); };
+    // The greatest date not read yet: only a blank last date holds it.
+    if (opened.far_pending)
+        return !blank(opened.first_date) && (blank(from_date) || from_date <= opened.first_date) && blank(to_date);
     if (blank(opened.first_date) || blank(opened.to_date))
         return blank(from_date) && blank(to_date);
     return (blank(from_date) || from_date <= opened.first_date) && (blank(to_date) || to_date >= opened.to_date);

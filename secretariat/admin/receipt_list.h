@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/store/background_value.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/letters/letter_store.h"
 
@@ -54,6 +55,9 @@ struct receipt_bounds {
     // The earliest registration date whatever the rule (the blank mask
     // when none is found).
     QString first_date = QStringLiteral("    /  /  ");
+    // The greatest register row and registration date are still being
+    // read (`to_row` and `to_date` blank meanwhile); see receipt_opening.
+    bool far_pending = false;
 };
 
 // What a receipt list opens with, over the company's finalised letters of
@@ -62,6 +66,22 @@ struct receipt_bounds {
 // 1, else the last one. With no such letter: blank dates and rows. The
 // settings row is read, never made.
 receipt_bounds receipt_defaults(const letters::letter_store& letters);
+
+// The same bounds as a list screen opens with them: where the kind's last
+// letters hold no final one, its greatest finalised row and date take a
+// pass over the kind's letters, which the first page of a list with the
+// earliest date first does not need (it starts at the least row and date,
+// and the greatest ones bound nothing among the finalised letters). Then
+// `bounds` holds the least ones, `far_pending` is set and `far` reads the
+// greatest ones as one row (row, date), to be run beside the window and
+// taken with take_far_bounds. Otherwise as receipt_defaults, `far` empty.
+struct receipt_opening {
+    receipt_bounds bounds;
+    std::optional<store::value_statement> far;
+};
+receipt_opening receipt_opening_bounds(const letters::letter_store& letters);
+// Takes the answer of `far` (its row) into `bounds`.
+void take_far_bounds(receipt_bounds& bounds, const QVariantList& row);
 
 // The search of the letter query that lists a receipt list: finalised
 // letters of the kind, registration dates between the bounds (a blank date

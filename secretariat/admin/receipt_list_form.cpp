@@ -1,10 +1,12 @@
 #include "secretariat/admin/receipt_list_form.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/empty_date.h"
 #include "database/store/query_model.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
@@ -41,12 +43,19 @@ receipt_list_form::receipt_list_form(const receipt_list_decl& decl, login_state&
     try {
         letters_ = std::make_unique<letters::letter_store>(kit::store_login(state_), decl_.kind, letters::store_use::reading,
                                                             decl_.edition);
-        opened_ = receipt_defaults(*letters_);
+        receipt_opening opening = receipt_opening_bounds(*letters_);
+        opened_ = opening.bounds;
         const receipt_bounds& first = opened_;
         from_date()->set_date_text(first.from_date);
         to_date()->set_date_text(first.to_date);
         from_row()->setText(first.from_row);
         to_row()->setText(first.to_row);
+        // What the user types from here on is told apart from these.
+        for (QLineEdit* box : {static_cast<QLineEdit*>(from_date()), static_cast<QLineEdit*>(to_date()), from_row(), to_row()})
+            if (box)
+                box->setModified(false);
+        if (opening.far)
+            read_far_bounds(std::move(*opening.far));
 
         // The list holds the register rows found and reads the letters'
         // columns a page at a time through the letter query.
@@ -82,7 +91,35 @@ receipt_list_form::receipt_list_form(const receipt_list_decl& decl, login_state&
     finish();
 }
 
-receipt_list_form::~receipt_list_form() = default;
+receipt_list_form::~receipt_list_form()
+{
+    if (far_)
+        far_->cancel();
+}
+
+void receipt_list_form::read_far_bounds(store::value_statement statement)
+{
+    // The greatest row and date fill their boxes once read, unless the user
+    // typed in them meanwhile; a listing before then is bounded by the
+    // least ones only, which is the same list.
+    QPointer<receipt_list_form> self(this);
+    far_ = store::background_value::start(
+        kit::session_connection(state_).params(), std::move(statement),
+        [self](const std::optional<QVariant>& row, const std::optional<db_error>&) {
+            if (!self)
+                return;
+            self->far_.reset();
+            if (!row)
+                return;
+            take_far_bounds(self->opened_, row->toList());
+            // A listing meanwhile writes 0 (no bound) in a blank row box.
+            const auto unbounded = [](const QString& text) { return text.isEmpty() || text == QStringLiteral("0"); };
+            if (self->to_row() && !self->to_row()->isModified() && unbounded(self->to_row()->text()))
+                self->to_row()->setText(self->opened_.to_row);
+            if (!self->to_date()->isModified() && is_blank_date(self->to_date()->date_text()))
+                self->to_date()->set_date_text(self->opened_.to_date);
+        });
+}
 
 bool receipt_list_form::list(const kit::range_list_bounds& bounds)
 {

@@ -40,11 +40,15 @@ protected:
     bool list(const kit::range_list_bounds& bounds) override;
 
 private:
+    // Reads the greatest finalised row and date beside the window.
+    void read_far_bounds(store::value_statement statement);
+
     const receipt_list_decl& decl_;
     std::unique_ptr<letters::letter_store> letters_;
     // What the list opened with: the finalised letters' dates then.
     receipt_bounds opened_;
     store::query_model* model_ = nullptr;
+    std::shared_ptr<store::background_value> far_;
 };
 
 // Registers both receipt lists with the opener under their names.

@@ -284,6 +284,63 @@ private slots:
         QCOMPARE(screen->to_row()->text(), boxes[2]);
     }
 
+    // Where the kind's last letters are all open, the greatest finalised
+    // row and date take a pass over the kind: with the earliest date first
+    // the list opens without them and fills their boxes once read beside
+    // the window (a box typed in meanwhile is kept), listing the same
+    // letters before and after; with the last day only the boxes need the
+    // last date and are filled at once.
+    void far_bounds_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("typed");   // into the last row box at once
+        QTest::addColumn<QStringList>("opened");   // the boxes at once ("?": either blank or filled)
+        QTest::addColumn<QStringList>("boxes");    // and once the pass is read
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("earliest first") << 1 << "" << QStringList{"1403/01/10", "?", "1", "?"}
+                                        << QStringList{"1403/01/10", "1403/03/01", "1", "4"} << QList<qint64>{1, 3, 4};
+        QTest::newRow("typed meanwhile") << 1 << "3" << QStringList{"1403/01/10", "?", "1", "3"}
+                                         << QStringList{"1403/01/10", "1403/03/01", "1", "3"} << QList<qint64>{1, 3};
+        QTest::newRow("the last day only") << 2 << "" << QStringList{"1403/03/01", "1403/03/01", "1", "4"}
+                                           << QStringList{"1403/03/01", "1403/03/01", "1", "4"} << QList<qint64>{4};
+    }
+
+    void far_bounds()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, boxes);
+        QFETCH(QList<qint64>, expected);
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_setup (company, check_date_report) VALUES (1, ?)"), {rule});
+        {
+            transaction tx(*conn_);
+            for (int n = 10; n < 410; ++n)
+                test::put_letter(*conn_, 1, n, {}, QStringLiteral("1403/04/15"));
+            tx.commit();
+        }
+        auto screen = open(letter_kind::incoming);
+        QVERIFY(screen);
+        if (!typed.isEmpty()) {
+            screen->to_row()->clear();
+            QTest::keyClicks(screen->to_row(), typed);
+        }
+        const auto texts = [&] {
+            return QStringList{screen->from_date()->date_text(), screen->to_date()->date_text(), screen->from_row()->text(),
+                               screen->to_row()->text()};
+        };
+        const QStringList now = texts();
+        for (int i = 0; i < 4; ++i)
+            if (opened[i] != QStringLiteral("?"))
+                QCOMPARE(now[i], opened[i]);
+        QVERIFY(screen->calculate());
+        QCOMPARE(listed(*screen), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(texts(), boxes, 60000);
+        QVERIFY(screen->calculate());
+        QCOMPARE(listed(*screen), expected);
+        QVERIFY(shown_.isEmpty());
+    }
+
     // The outgoing list looks the recipient up: an unknown party gives an
     // empty name and address and the letter is still listed.
     void outgoing_parties()

@@ -128,16 +128,17 @@ private slots:
         // Whether the list's count and its next pages are held to the same
         // plans (those read as the grid asks for them).
         QTest::addColumn<bool>("paged");
-        // A receipt list opens with its settings, the bounds of its kind's
-        // finalised letters (its nearest letters at each end, then, the
-        // later ones being open here, one pass over the kind) and its empty
-        // list; it lists the first page's numbers, walking the register,
-        // then that page with its names.
+        // A receipt list opens with its settings, the least bounds of its
+        // kind's finalised letters (its nearest letters at each end) and
+        // its empty list; the later letters being open here, the greatest
+        // bounds take a pass over the kind, read beside the window and put
+        // in their boxes after. It lists the first page's numbers, walking
+        // the register, then that page with its names.
         std::vector<const receipt_list_decl*> receipts = receipt_lists();
         receipts.push_back(&secretariat_incoming_receipts());
         receipts.push_back(&secretariat_outgoing_receipts());
         for (const receipt_list_decl* d : receipts)
-            QTest::newRow(qPrintable(d->form_name)) << d->form_name << 4 << 3 << QStringList() << "1 .. 6667" << true;
+            QTest::newRow(qPrintable(d->form_name)) << d->form_name << 3 << 3 << QStringList() << "1 .. 6667" << true;
         for (const exception_list_decl* d : exception_lists())
             QTest::newRow(qPrintable(d->form_name))
                 << d->form_name << 9 << 2 << QStringList()
@@ -162,7 +163,8 @@ private slots:
         const int opened = int(conn_->statement_count() - before);
         QVERIFY2(opened <= opening, qPrintable(sent.listing()));
         if (!rows_opened.isEmpty())
-            QCOMPARE(screen->from_row()->text() + QStringLiteral(" .. ") + screen->to_row()->text(), rows_opened);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->from_row()->text() + QStringLiteral(" .. ") + screen->to_row()->text(),
+                                      rows_opened, 60000);
         QStringList faults = sent.plan_faults(large);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n\n"))));
 
