@@ -195,6 +195,8 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
     if (windows) {
         hold = std::make_unique<input_hold>(shown);
         show_timer.setSingleShot(true);
+        // Not a coarse timer, which may come a twentieth of its time late.
+        show_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&show_timer, &QTimer::timeout, &loop, [&] {
             auto* window = new progress_window(parent, caption, progress);
             window->setAttribute(Qt::WA_DeleteOnClose, false);
