@@ -18,7 +18,9 @@
 //     backup folder) left as it was.
 //
 //   QT_QPA_PLATFORM=offscreen bench_long_work [letters=1000000] [centres=1000000]
-// KAVON_BENCH_RUNS sets the rounds of each (3 when unset).
+// KAVON_BENCH_RUNS sets the rounds of each (3 when unset);
+// KAVON_BENCH_FULL_ONLY=1 leaves out the exchange at 200,000 letters of a
+// larger run.
 // KAVON_TEST_ENGINE=pg (with KAVON_TEST_PG) measures PostgreSQL.
 #include <QApplication>
 #include <QDir>
@@ -180,6 +182,16 @@ void figures(const char* what, const rounds_outcome& timed_rounds, const watched
     std::printf("%s: %.2f x, goal <= 1.1: %s\n", ratio.constData(), r, r <= 1.1 && whole.ended && sound_whole ? "met" : "missed");
 }
 
+// A filled year goes as soon as it is measured: a million letters take
+// gigabytes. (A server's years go when the program ends.)
+void forget_year(std::unique_ptr<connection>& conn, const connection_params& params)
+{
+    conn.reset();
+    if (params.engine == engine_kind::sqlite)
+        for (const char* tail : {"", "-wal", "-shm"})
+            QFile::remove(params.database + QLatin1String(tail));
+}
+
 // The export of a year of `letters` letters with their lines, and their
 // import into another company.
 void exchange_figures(int letters, const companies::log_actor& actor)
@@ -266,6 +278,7 @@ void exchange_figures(int letters, const companies::log_actor& actor)
         ex::import_letters(on(into, c), sent, p);
     });
     figures(import_name.constData(), import_rounds, import_stopped, sound_whole, imported() == 0);
+    forget_year(conn, params);
 }
 
 } // namespace
@@ -281,7 +294,7 @@ int main(int argc, char** argv)
 
     // The letters' export and import at 200,000 letters and at the full
     // size.
-    if (letters > 200000)
+    if (letters > 200000 && qEnvironmentVariableIntValue("KAVON_BENCH_FULL_ONLY") == 0)
         exchange_figures(200000, actor);
     exchange_figures(letters, actor);
 
@@ -319,6 +332,7 @@ int main(int argc, char** argv)
         // Nothing is left of a stopped backup: no part, no file.
         const bool sound_stopped = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
         figures("backup", timed_rounds, stopped, sound_whole, sound_stopped);
+        forget_year(conn, params);
     }
 
     // The base-data copy of centres into another year.

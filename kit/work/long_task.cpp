@@ -178,6 +178,11 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
             else
                 thrown = std::current_exception();
         }
+        // What the work held while it ran (a year's rows read at once) goes
+        // back to the system rather than staying with the station. Handing
+        // back a million freed rows takes a good part of a second: it is
+        // done here, while the window still answers.
+        return_freed_memory();
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     }));
     worker->start();
@@ -190,6 +195,8 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
     if (windows) {
         hold = std::make_unique<input_hold>(shown);
         show_timer.setSingleShot(true);
+        // Not a coarse timer, which may come a twentieth of its time late.
+        show_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&show_timer, &QTimer::timeout, &loop, [&] {
             auto* window = new progress_window(parent, caption, progress);
             window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -210,9 +217,6 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
     refresh_timer.stop();
     hold.reset();
     delete shown.data();
-    // What the work held while it ran (a year's rows read at once) goes
-    // back to the system rather than staying with the station.
-    return_freed_memory();
 
     if (thrown)
         std::rethrow_exception(thrown);

@@ -38,8 +38,10 @@ QString count(qint64 done, qint64 units);
 QWidget* shown_long_task_window();
 
 struct long_task_options {
-    // How long the work runs before the progress window shows (ms).
-    int show_after_ms = 400;
+    // How long the work runs before the progress window shows (ms): long
+    // enough that quick actions show nothing, short enough that on a busy
+    // station the window is up well within half a second.
+    int show_after_ms = 350;
     // Whether the person is told of a stop (a caller that says it itself
     // turns it off).
     bool tell_stopped = true;
