@@ -224,6 +224,8 @@ void connection::fail_statement(const QSqlError& error, const QString& sql)
     }
     if (dialect_->deadlock(error))
         throw db_error(deadlock_error, QStringLiteral("deadlock"), error.text());
+    if (dialect_->lock_wait_ended(error))
+        throw db_error(lock_wait_error, QStringLiteral("lock"), error.text());
     // Said as every writer says it, wherever the failure is shown.
     if (dialect_->disk_full(error))
         throw db_error(disk_full_error, sql.simplified().left(80), disk_full_text);
@@ -504,6 +506,9 @@ transaction::transaction(connection& conn) : conn_(conn)
         conn_.rollback_only_ = false;
         conn_.in_transaction_ = true;
         outer_ = true;
+        if (conn_.bounded_wait_ms_ > 0)
+            for (const QString& statement : conn_.sql().bounded_lock_wait_sql(conn_.bounded_wait_ms_))
+                conn_.exec(statement);
     }
     ++conn_.depth_;
 }

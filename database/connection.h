@@ -159,7 +159,16 @@ public:
     // its statements is ever replayed.
     bool lost() const { return lost_; }
 
+    // How long each wait for a lock of the outermost transactions opened
+    // from now on may last (0: as the engine waits by default). A save a
+    // person waits for sets it (bounded_lock_wait) so that a long run of
+    // another station holding its data makes it give up rather than freeze
+    // the window; the wait then fails with lock_wait_error.
+    qint64 bounded_lock_wait_ms() const { return bounded_wait_ms_; }
+    void set_bounded_lock_wait_ms(qint64 milliseconds) { bounded_wait_ms_ = milliseconds; }
+
 private:
+    qint64 bounded_wait_ms_ = 0;
     friend class transaction;
     friend class statement;
     // Reopens a lost link when no transaction is open; otherwise throws.
@@ -205,6 +214,25 @@ private:
     std::unique_ptr<dialect> dialect_;
     int depth_ = 0;
     bool rollback_only_ = false;
+};
+
+// Bounds the lock waits of the transactions opened while it lives to the
+// connection's lock-wait time (lock_wait_milliseconds of its time-out,
+// SQLite's busy time-out); the earlier bound comes back at its end.
+class bounded_lock_wait {
+public:
+    explicit bounded_lock_wait(connection& conn)
+        : conn_(conn), before_(conn.bounded_lock_wait_ms())
+    {
+        conn_.set_bounded_lock_wait_ms(lock_wait_milliseconds(conn.params().timeout_seconds));
+    }
+    ~bounded_lock_wait() { conn_.set_bounded_lock_wait_ms(before_); }
+    bounded_lock_wait(const bounded_lock_wait&) = delete;
+    bounded_lock_wait& operator=(const bounded_lock_wait&) = delete;
+
+private:
+    connection& conn_;
+    qint64 before_;
 };
 
 // RAII transaction. The outermost guard begins (with the dialect's begin

@@ -32,6 +32,10 @@ constexpr long deadlock_error = -6;
 // The number of a statement stopped because its connection was cancelled
 // (statement_cancel): the work was given up on purpose, nothing to report.
 constexpr long statement_cancelled_error = -14;
+// The number of a statement that waited its bounded time for a lock
+// another transaction holds and was given up (the whole transaction was
+// rolled back; nothing of it is kept).
+constexpr long lock_wait_error = -16;
 
 // Where unexpected errors go once a transaction has been rolled back. The
 // services library installs the user-facing reporter; until then errors are

@@ -196,6 +196,18 @@ public:
     virtual bool connection_lost(const QSqlDatabase& db, const QSqlError& error) const = 0;
     // Whether the engine ended the statement to break a deadlock.
     virtual bool deadlock(const QSqlError&) const { return false; }
+    // Whether the statement was given up after waiting its bounded time
+    // for a lock another transaction holds (the connection then fails with
+    // lock_wait_error).
+    virtual bool lock_wait_ended(const QSqlError&) const { return false; }
+    // The statements that bound, for the transaction just opened, each
+    // wait for a lock to `milliseconds`; none where every wait of the
+    // connection is bounded already (SQLite's busy time-out).
+    virtual QStringList bounded_lock_wait_sql(qint64 milliseconds) const
+    {
+        (void)milliseconds;
+        return {};
+    }
     // A write refused because the engine's disk is full (the connection
     // then fails with disk_full_error).
     virtual bool disk_full(const QSqlError&) const { return false; }

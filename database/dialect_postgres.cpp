@@ -674,6 +674,19 @@ public:
         return error.nativeErrorCode() == QLatin1String("53100");
     }
 
+    // lock_not_available: lock_timeout ran out.
+    bool lock_wait_ended(const QSqlError& error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("55P03");
+    }
+
+    // The server waits for a lock without limit by default: the bound is
+    // the transaction's own and ends with it.
+    QStringList bounded_lock_wait_sql(qint64 milliseconds) const override
+    {
+        return {QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max<qint64>(milliseconds, 1))};
+    }
+
     bool may_keep(const QString& sql) const override
     {
         // A search through a trigram index is planned for its pattern at

@@ -604,6 +604,15 @@ public:
         return ok && (code & 0xff) == 13;
     }
 
+    // SQLITE_BUSY: the busy time-out of the connection ran out while
+    // another connection held the database's write lock.
+    bool lock_wait_ended(const QSqlError& error) const override
+    {
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok);
+        return ok && (code & 0xff) == 5;
+    }
+
     std::function<void()> cancel_hook(QSqlDatabase& db, const std::atomic<bool>& cancelled) const override
     {
         if (!db.isOpen() || !db.driver())

@@ -221,12 +221,14 @@ std::vector<account_rollforward> account_rollforwards(connection& conn, short co
     if (out.empty())
         return out;
 
+    // The account is grouped by as tested: grouped along the roll-forward
+    // index, the few disposed cards would be looked for among all.
     const QString disposed = QStringLiteral("((s.sale = 1 AND s.sale_date <= ?) OR (s.asghat = 1 AND s.asghat_date <= ?))");
     const QString gone_sql =
-        QStringLiteral("SELECT s.moein, CAST(SUM(s.tamam) AS BIGINT), CAST(SUM(s.asset + s.asset_first) AS BIGINT), "
+        QStringLiteral("SELECT %4, CAST(SUM(s.tamam) AS BIGINT), CAST(SUM(s.asset + s.asset_first) AS BIGINT), "
                        "CAST(SUM(s.asset) AS BIGINT), CAST(SUM(s.asset_before) AS BIGINT) "
-                       "FROM amval_sanad s WHERE s.company = ? AND %1 = ? AND %2 <= ? AND %3 GROUP BY s.moein")
-            .arg(tested(conn, "s.final"), tested(conn, "s.date"), disposed);
+                       "FROM amval_sanad s WHERE s.company = ? AND %1 = ? AND %2 <= ? AND %3 GROUP BY %4")
+            .arg(tested(conn, "s.final"), tested(conn, "s.date"), disposed, tested(conn, "s.moein"));
     std::vector<qint64> disposed_asset(out.size(), 0);
     for (const QVariantList& r : conn.rows(gone_sql, {int(company), QStringLiteral("1"), end, end, end})) {
         const auto found = at.find(r.value(0).toString());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/connection.h"
 #include "database/db_error.h"
 #include "database/next_number.h"
 #include "database/store/declared_query.h"
@@ -117,8 +118,9 @@ void lock_scopes(connection& conn, const std::vector<scope_lock>& scopes);
 
 // Runs `work`, one whole transaction, and once more when the engine ended
 // it to break a deadlock; a second deadlock is `plainly`'s to say (no
-// engine message reaches a user). Inside a caller's transaction the work
-// runs once and the deadlock goes up to the caller's own retry.
+// engine message reaches a user). Its waits for locks are bounded: one
+// that ran out is `plainly`'s at once. Inside a caller's transaction the
+// work runs once and the deadlock or the wait goes up to the caller.
 template <typename Work, typename Plainly>
 auto once_more_on_deadlock(connection& conn, Work&& work, Plainly&& plainly) -> decltype(work());
 bool outside_transaction(const connection& conn);
@@ -250,13 +252,19 @@ template <typename Work, typename Plainly>
 auto once_more_on_deadlock(connection& conn, Work&& work, Plainly&& plainly) -> decltype(work())
 {
     const bool outermost = outside_transaction(conn);
+    // A write of its own waits a bounded time for the locks it needs; one
+    // that waited in vain (another station's long run holds them) gives up
+    // at once, said as plainly as a second deadlock.
+    std::optional<bounded_lock_wait> bounded;
+    if (outermost)
+        bounded.emplace(conn);
     for (int attempt = 0;; ++attempt) {
         try {
             return work();
         } catch (const db_error& e) {
-            if (e.number() != deadlock_error || !outermost)
+            if (!outermost || (e.number() != deadlock_error && e.number() != lock_wait_error))
                 throw;
-            if (attempt == 0)
+            if (attempt == 0 && e.number() == deadlock_error)
                 continue;
             return plainly();
         }

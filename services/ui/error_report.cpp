@@ -2,6 +2,7 @@
 
 #include "database/db_error.h"
 #include "database/dialect.h"
+#include "database/store/store_texts.h"
 #include "database/store/typed_value.h"
 #include "database/whole_file.h"
 #include "services/data_root.h"
@@ -71,6 +72,14 @@ void report_error(const db_error& error)
             write_error_file(data_root::file(QStringLiteral("Error.txt")), error.number(), error.source(),
                              error.description());
         msg_box(disk_full_text);
+        return;
+    }
+    if (error.number() == lock_wait_error
+        || (error.number() == deadlock_error && error.description() == store::texts::busy_meanwhile)) {
+        // Another station's work held the data: nothing was kept, and the
+        // user may try again; no apology, no number.
+        end_busy();
+        msg_box(store::texts::busy_meanwhile);
         return;
     }
     if (error.number() == refused_value_error) {

@@ -3,7 +3,9 @@
 // first attempt kept; a second deadlock is said in plain words and keeps
 // nothing. Inside a caller's transaction the deadlock goes up to the
 // caller. On PostgreSQL a real deadlock between two stations reaches the
-// store as a deadlock.
+// store as a deadlock. A write that waits for the lock a long run of
+// another station holds gives up after its bounded wait, says so plainly
+// and keeps nothing.
 #include <QThread>
 #include <QtTest>
 
@@ -101,6 +103,63 @@ private slots:
                                      throw db_error(deadlock_error, QStringLiteral("deadlock"), QStringLiteral("x"));
                                  }));
         QCOMPARE(tried, 1);
+    }
+
+    // Another station's long run holds the table's lock (and on SQLite the
+    // database's write lock) for longer than a save may wait: the save
+    // gives up while the run still holds, in the busy text, with nothing of
+    // it kept, and once the run has ended the same save goes through.
+    void a_save_waiting_on_a_long_run_gives_up_data()
+    {
+        QTest::addColumn<bool>("through_register");
+        QTest::newRow("logged write") << false;
+        QTest::newRow("row store") << true;
+    }
+    void a_save_waiting_on_a_long_run_gives_up()
+    {
+        QFETCH(bool, through_register);
+        connection_params quick = conn_->params();
+        quick.timeout_seconds = 1;   // the station's lock wait: a second
+        const QString table = QStringLiteral("person_pos");
+        const auto save = [&](connection& conn) -> QString {
+            const auto insert = [&] {
+                conn.exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (2, 'saved', 1)"));
+            };
+            if (through_register) {
+                declared_store rows(conn, table, {QStringLiteral("serial")});
+                save_steps steps;
+                steps.write = [&](const declared_row&) { insert(); };
+                const save_outcome out = rows.insert({{QStringLiteral("name"), QStringLiteral("saved")}}, {}, steps);
+                return out.ok() ? QString() : out.message;
+            }
+            try {
+                logged_write(test::store_login(conn), table_lock(table), [&](connection&) { insert(); });
+                return {};
+            } catch (const db_error& e) {
+                return e.description();
+            }
+        };
+        QString failure, said = QStringLiteral("not run");
+        {
+            transaction run(*conn_);
+            conn_->sql().lock_scope(*conn_, table_lock(table));
+            conn_->exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (1, 'run', 1)"));
+            QThread* station = test::start_second_station(quick, failure, [&](connection& conn2) { said = save(conn2); });
+            // Ended on its own while the run holds on.
+            QVERIFY(station->wait(30000));
+            delete station;
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QCOMPARE(said, texts::busy_meanwhile);
+            run.commit();
+        }
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM person_pos WHERE name = 'saved'")).toInt(), 0);
+        auto again = connection::open(quick);
+        QCOMPARE(save(*again), QString());
+        QCOMPARE(rows(), 2);
+        // Nothing of the bound is left on the connection's later work.
+        QCOMPARE(again->bounded_lock_wait_ms(), 0);
+        if (again->engine() == engine_kind::postgres)
+            QCOMPARE(again->scalar(QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("0"));
     }
 
     // Two stations updating two rows in opposite orders: the engine ends

@@ -3,7 +3,9 @@
 // that has such indexes loses them at its upgrade (at login too), keeping
 // an index for the kind's dates in their place. The contracts' final flag
 // is no index key either, nor the asset cards' in the index of their
-// periods.
+// periods. Rebuilding the asset cards' book values rewrites no index key,
+// and an older database's roll-forward index that held the book value is
+// replaced at its upgrade.
 #include <QTest>
 
 #include "database/connection.h"
@@ -152,6 +154,48 @@ private slots:
                               {1, QStringLiteral("1")})
                      .toString(),
                  final_value);
+        QVERIFY(plan_table_layouts(*conn).empty());
+    }
+
+    void no_book_value_is_an_asset_card_index_key()
+    {
+        for (const index_def& index : schema::year().table(QStringLiteral("amval_sanad")).indexes)
+            for (const char* column : {"asset", "asset_add", "daftar"})
+                QVERIFY2(!index.columns.contains(QLatin1String(column), Qt::CaseInsensitive), qPrintable(index.name));
+    }
+
+    void an_older_database_loses_the_book_value_index_data()
+    {
+        an_older_database_loses_the_flag_indexes_data();
+    }
+
+    void an_older_database_loses_the_book_value_index()
+    {
+        QFETCH(bool, at_login);
+        auto conn = test::fresh_database();
+        create_year_tables(*conn);
+        const dialect& sql = conn->sql();
+        const QString cards = QStringLiteral("amval_sanad");
+        const index_def held{QStringLiteral("company_moein_held"), {}, false, false};
+        const index_def old{QStringLiteral("company_final_moein"),
+                            {"company", "final", "moein", "date", "kharid", "kharid_date", "tamam", "sale", "sale_date",
+                             "asghat", "asghat_date", "asset", "asset_first", "asset_before"},
+                            false,
+                            false};
+        for (const QString& statement : sql.drop_index_sql(cards, held))
+            conn->exec(statement);
+        for (const QString& statement : sql.create_index_sql(cards, old))
+            conn->exec(statement);
+        conn->exec(QStringLiteral("DELETE FROM layout_stamp"));   // left by an older program
+        QVERIFY(sql.index_exists(*conn, cards, old.name));
+
+        if (at_login)
+            upgrade_at_login(*conn);
+        else
+            upgrade_schema(*conn);
+
+        QVERIFY(!sql.index_exists(*conn, cards, old.name));
+        QVERIFY(sql.index_exists(*conn, cards, held.name));
         QVERIFY(plan_table_layouts(*conn).empty());
     }
 };
