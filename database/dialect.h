@@ -285,6 +285,12 @@ public:
     // condition's index walked and every row it keeps sorted; likewise a
     // statement narrowed by another column's index.
     virtual QString row_tested_sql(const QString& column) const { return column; }
+    // Whether the planner knows what share of the rows a range of a column
+    // keeps (a histogram of its values). One that does not takes every
+    // range for a narrow one, and for the first rows of a statement
+    // ordered by another key reads every row a wide range keeps and sorts
+    // them rather than walking the key's index.
+    virtual bool weighs_ranges() const { return false; }
     // An UPDATE of `table` setting `sets` on the rows `where` picks, for a
     // large share of the table: an engine that would otherwise visit the
     // rows in the order of the index it finds them by (each table page

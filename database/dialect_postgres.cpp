@@ -776,6 +776,9 @@ public:
         return QStringLiteral("COALESCE(%1, %1)").arg(column);
     }
 
+    // The column's histogram.
+    bool weighs_ranges() const override { return true; }
+
     // The planner takes the rows a range picks as spread evenly along the
     // key: a range of late dates would walk most of the key's index.
     QString narrowed_key_order_sql(const QString& key) const override { return key + QStringLiteral(" + 0"); }

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "database/store/key_streams.h"
@@ -15,12 +16,17 @@ const QString cards_table = QStringLiteral("amval_sanad");
 const QString label_column = QStringLiteral("label");
 const QString company_column = QStringLiteral("company");
 
-// Whether a condition looks for a part of a text that no contains-search
-// index of the cards holds (the notes).
-bool tests_unindexed_text(const std::vector<kit::search_condition>& conditions)
+// Whether a condition keeps a share of the cards that the planner cannot
+// know: a part of a text that no contains-search index holds (the notes,
+// compared with the kaf and yeh folded), or, where the planner does not
+// weigh ranges, a range of a column other than the label.
+bool share_unknown(connection& conn, const std::vector<kit::search_condition>& conditions)
 {
     const table_def& cards = schema::year().table(cards_table);
     for (const kit::search_condition& c : conditions) {
+        if (c.what == kit::search_condition::kind::range && !conn.sql().weighs_ranges()
+            && c.column.compare(label_column, Qt::CaseInsensitive) != 0)
+            return true;
         if (c.what != kit::search_condition::kind::contains || c.value.toString().isEmpty())
             continue;
         bool indexed = false;
@@ -30,6 +36,20 @@ bool tests_unindexed_text(const std::vector<kit::search_condition>& conditions)
             return true;
     }
     return false;
+}
+
+// The conditions with each range of a column other than the label tested
+// on each card: the cards looked among are a stretch of the label order.
+std::vector<kit::search_condition> tested_along_labels(std::vector<kit::search_condition> conditions)
+{
+    for (kit::search_condition& c : conditions)
+        if (c.what == kit::search_condition::kind::range && c.column.compare(label_column, Qt::CaseInsensitive) != 0) {
+            c.what = kit::search_condition::kind::custom;
+            c.build = [column = c.column, from = c.value, to = c.to](store::declared_query& q, const QVariant&) {
+                q.range_row_tested(column, from, to);
+            };
+        }
+    return conditions;
 }
 
 } // namespace
@@ -63,14 +83,14 @@ std::vector<QVariant> card_source::find(const std::vector<kit::search_condition>
 
 store::key_stream card_source::stream(const std::vector<kit::search_condition>& conditions) const
 {
-    if (!tests_unindexed_text(conditions))
+    if (!share_unknown(who_.db(), conditions))
         return store::keys_of_query(found(conditions));
-    // A part of a text that no index holds is tested on each card along
-    // the label order first: a text that many cards hold shows its first
-    // page after a few thousand cards, where a planner that cannot tell how
-    // many cards hold it would test every card and sort those found.
-    return store::keys_near_first(found(conditions), [cards = key_query(), conditions](const QVariant& after, int size,
-                                                                                       int most) {
+    // Such a condition is tested on each card along the label order first:
+    // one that many cards meet shows its first page after a few thousand
+    // cards, where a planner that cannot tell how many meet it would read
+    // every card it keeps and sort them.
+    return store::keys_near_first(found(conditions), [cards = key_query(), along = tested_along_labels(conditions)](
+                                                         const QVariant& after, int size, int most) {
         store::declared_query next = cards;
         next.after(label_column, after);
         store::declared_query bound = next;
@@ -79,7 +99,7 @@ store::key_stream card_source::stream(const std::vector<kit::search_condition>& 
         near.last = bound.scalar();
         next.range(label_column, QVariant(), near.last);
         next.contains_tested_per_row();
-        kit::apply_conditions(next, conditions);
+        kit::apply_conditions(next, along);
         next.order_by(label_column).limit(most);
         const routines::record_set rows = next.rows();
         for (const QVariantList& r : rows.rows())

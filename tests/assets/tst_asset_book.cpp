@@ -290,41 +290,59 @@ private slots:
         QCOMPARE(labels(*screen), QStringList{"100"});
     }
 
-    // The notes, which no index holds, are looked for along the label order
-    // first (the next 16 and then 64 times a page's keys), the rest of the
-    // page then in the whole: the same cards in the same order at every
-    // stage, the Arabic kaf matched by the Persian.
-    void notes_first_page_data()
+    // A condition whose share of the cards the planner cannot know (the
+    // notes, which no index holds; a period where the planner does not weigh
+    // ranges) is looked for along the label order first (the next 16 and
+    // then 64 times a page's keys), the rest of the page then in the whole:
+    // the same cards in the same order at every stage, the Arabic kaf
+    // matched by the Persian.
+    void looked_for_along_the_labels_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("period");
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("listed");
         const QStringList worn{"N010", "N100", "N300", "N390"};
-        QTest::newRow("met in the first look") << u("کهنه") << 1 << QStringList{"N010"};
-        QTest::newRow("met in the second look") << u("کهنه") << 2 << worn.mid(0, 2);
-        QTest::newRow("the rest in the whole") << u("کهنه") << 4 << worn;
-        QTest::newRow("a page longer than found") << u("کهنه") << 10 << worn;
-        QTest::newRow("met by none") << u("شكسته") << 4 << QStringList{};
+        const QString notes = u("کهنه");
+        const QString period = QStringLiteral("1402/05");
+        for (const bool by_notes : {true, false}) {
+            const char* what = by_notes ? "notes" : "period";
+            const QString n = by_notes ? notes : QString();
+            const QString p = by_notes ? QString() : period;
+            QTest::addRow("%s met in the first look", what) << n << p << 1 << QStringList{"N010"};
+            QTest::addRow("%s met in the second look", what) << n << p << 2 << worn.mid(0, 2);
+            QTest::addRow("%s, the rest in the whole", what) << n << p << 4 << worn;
+            QTest::addRow("%s, a page longer than found", what) << n << p << 10 << worn;
+        }
+        QTest::newRow("notes met by none") << u("شكسته") << QString() << 4 << QStringList{};
+        QTest::newRow("a period met by none") << QString() << QStringLiteral("1403/05") << 4 << QStringList{};
     }
 
-    void notes_first_page()
+    void looked_for_along_the_labels()
     {
-        QFETCH(QString, text);
+        QFETCH(QString, notes);
+        QFETCH(QString, period);
         QFETCH(int, page);
         QFETCH(QStringList, listed);
         const short company = 3;
         if (!conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE company = 3")).toInt()) {
-            // 400 cards, four worn ones among them; an unfinalised worn one
-            // never shows.
+            // 400 cards, four worn ones of the fifth month among them; an
+            // unfinalised one never shows.
             const QSet<int> worn{10, 100, 300, 390};
-            for (int i = 0; i < 400; ++i)
+            for (int i = 0; i < 400; ++i) {
+                const bool marked = worn.contains(i) || i == 20;
                 card(QStringLiteral("N%1").arg(i, 3, 10, QChar(u'0')),
-                     {{"attach", worn.contains(i) || i == 20 ? u("قفل كهنه") : u("نو")}}, company, i == 20 ? "0" : "1");
+                     {{"attach", marked ? u("قفل كهنه") : u("نو")}, {"date", marked ? "1402/05/05" : "1402/01/01"}},
+                     company, i == 20 ? "0" : "1");
+            }
         }
         const std::unique_ptr<kit::book_source> source = assets::asset_book_source(test::store_login(*conn_, company));
         using kind = kit::search_condition::kind;
-        const std::vector<kit::search_condition> conditions{{kind::equal, QStringLiteral("final"), QStringLiteral("1"), {}},
-                                                            {kind::contains, QStringLiteral("attach"), text, {}}};
+        std::vector<kit::search_condition> conditions{{kind::equal, QStringLiteral("final"), QStringLiteral("1"), {}}};
+        if (!notes.isEmpty())
+            conditions.push_back({kind::contains, QStringLiteral("attach"), notes, {}});
+        if (!period.isEmpty())
+            conditions.push_back({kind::range, QStringLiteral("date"), period + QStringLiteral("/01"), period + QStringLiteral("/31")});
         QStringList read;
         for (const QVariant& key : source->stream(conditions).read(0, page))
             read << key.toString();
