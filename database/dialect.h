@@ -291,6 +291,21 @@ public:
     // ordered by another key reads every row a wide range keeps and sorts
     // them rather than walking the key's index.
     virtual bool weighs_ranges() const { return false; }
+    // `from <= column <= to` (a bound's mark `?` where `from` or `to` is
+    // set; neither gives an empty text) tested on each row as row_tested_sql
+    // does, while a statement planned for its values still weighs how many
+    // rows the range keeps by the column's statistics: a statement that
+    // groups or joins the rows it keeps then reckons with their true number.
+    virtual QString row_tested_range_sql(const QString& column, bool from, bool to) const
+    {
+        const QString tested = row_tested_sql(column);
+        QStringList parts;
+        if (from)
+            parts << tested + QStringLiteral(" >= ?");
+        if (to)
+            parts << tested + QStringLiteral(" <= ?");
+        return parts.join(QStringLiteral(" AND "));
+    }
     // An UPDATE of `table` setting `sets` on the rows `where` picks, for a
     // large share of the table: an engine that would otherwise visit the
     // rows in the order of the index it finds them by (each table page

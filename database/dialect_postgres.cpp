@@ -775,6 +775,18 @@ public:
     {
         return QStringLiteral("COALESCE(%1, %1)").arg(column);
     }
+    // A test of the whole range is never an index condition, and a plan
+    // made for the statement's values weighs it by the column's
+    // statistics, which the expression above has none of.
+    QString row_tested_range_sql(const QString& column, bool from, bool to) const override
+    {
+        QStringList parts;
+        if (from)
+            parts << column + QStringLiteral(" >= ?");
+        if (to)
+            parts << column + QStringLiteral(" <= ?");
+        return parts.isEmpty() ? QString() : QStringLiteral("(%1) IS TRUE").arg(parts.join(QStringLiteral(" AND ")));
+    }
 
     // The column's histogram.
     bool weighs_ranges() const override { return true; }

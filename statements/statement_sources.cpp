@@ -380,12 +380,13 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
                   QStringLiteral("center"), QStringLiteral("carton"), QStringLiteral("takhfif"), QStringLiteral("quantity"),
                   QStringLiteral("fee"), QStringLiteral("amount")})
         .equal(QStringLiteral("company"), in.company);
-    // A person's lines are found through its invoices, the dates tested on
-    // each line (also in the plan a server keeps for the statement run
-    // again: through the dates it would walk every line of the period).
+    // A person's lines are walked in their order from the period's first
+    // day, each line's invoice looked up, and the walk stops at the page's
+    // last row; a person of few invoices has its lines found through them
+    // and sorted instead.
     if (in.who == side::person) {
         documents.equal(QStringLiteral("person"), in.code);
-        lines.range_row_tested(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
+        lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
     } else {
         lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
@@ -529,48 +530,55 @@ tab_source desk_rows(connection& conn, const statement_inputs& in, desk_side whi
 
 std::vector<item_line> trade_by_item(connection& conn, const statement_inputs& in, int kind, const item_filter& f)
 {
-    // One statement over the lines and their items, grouped by item; the
-    // person's documents are found first, by the person, and their lines
-    // through the document (the dates tested on each line: read through
-    // the dates, every line of the period would be looked at). Every value
-    // bound.
+    // One statement: the lines summed per item, then each item's name and
+    // unit. The person's documents are found first, by the person, and
+    // their lines through the document, the dates tested on each line
+    // (read through the dates, every line of the period would be looked
+    // at) but weighed by their statistics, so that the lines are summed in
+    // one pass rather than sorted first. Every value bound.
     QString documents = QStringLiteral(
         "SELECT s.serial FROM sale_book s WHERE s.company = ? AND s.no_sanad = ? AND s.final = 1 AND s.batel = 0 AND s.person = ?");
     if (f.returns_only)
         documents += QStringLiteral(" AND (s.by_pass = 1 OR s.by_pass_amount <> 0)");
-    QString sql = QStringLiteral(
-                      "SELECT r.part, p.name, p.unit, SUM(r.quantity), SUM(r.amount) FROM sale_book_radif r "
-                      "JOIN stock_part p ON p.number = r.part AND p.company = r.company "
-                      "WHERE r.company = ? AND r.serial IN (%1)")
-                      .arg(documents);
+    QString lines = QStringLiteral(
+                        "SELECT r.company, r.part, SUM(r.quantity) AS quantity, SUM(r.amount) AS amount FROM sale_book_radif r "
+                        "WHERE r.company = ? AND r.serial IN (%1)")
+                        .arg(documents);
     QVariantList params = {in.company, in.company, kind, in.code};
-    const QString date = conn.sql().row_tested_sql(QStringLiteral("r.date"));
-    if (const QVariant from = bound_of(in.from); from.isValid()) {
-        sql += QStringLiteral(" AND %1 >= ?").arg(date);
-        params << from;
-    }
-    if (const QVariant to = bound_of(in.to); to.isValid()) {
-        sql += QStringLiteral(" AND %1 <= ?").arg(date);
-        params << to;
-    }
-    if (!f.tabag.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND p.tabag = ?");
-        params << f.tabag.trimmed();
-    }
-    if (!f.band.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND p.band = ?");
-        params << f.band.trimmed();
+    const QVariant from = bound_of(in.from), to = bound_of(in.to);
+    if (from.isValid() || to.isValid()) {
+        lines += QStringLiteral(" AND ") + conn.sql().row_tested_range_sql(QStringLiteral("r.date"), from.isValid(), to.isValid());
+        if (from.isValid())
+            params << from;
+        if (to.isValid())
+            params << to;
     }
     const QString pattern = f.pattern.trimmed();
     if (!pattern.isEmpty() && pattern != QStringLiteral("%")) {
-        sql += QStringLiteral(" AND r.part LIKE ?");
+        lines += QStringLiteral(" AND r.part LIKE ?");
         params << pattern;
     }
     if (f.returns_only)
-        sql += QStringLiteral(" AND r.quantity < 0");
+        lines += QStringLiteral(" AND r.quantity < 0");
     else if (!f.with_returns)
-        sql += QStringLiteral(" AND r.quantity > 0");
-    sql += QStringLiteral(" GROUP BY r.part, p.name, p.unit ORDER BY r.part");
+        lines += QStringLiteral(" AND r.quantity > 0");
+    lines += QStringLiteral(" GROUP BY r.company, r.part");
+    QString sql = QStringLiteral(
+                      "SELECT g.part, p.name, p.unit, g.quantity, g.amount FROM (%1) g "
+                      "JOIN stock_part p ON p.number = g.part AND p.company = g.company")
+                      .arg(lines);
+    QStringList items;
+    if (!f.tabag.trimmed().isEmpty()) {
+        items << QStringLiteral("p.tabag = ?");
+        params << f.tabag.trimmed();
+    }
+    if (!f.band.trimmed().isEmpty()) {
+        items << QStringLiteral("p.band = ?");
+        params << f.band.trimmed();
+    }
+    if (!items.isEmpty())
+        sql += QStringLiteral(" WHERE ") + items.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY g.part");
     std::vector<item_line> out;
     for (const QVariantList& r : conn.rows(sql, params)) {
         item_line l;

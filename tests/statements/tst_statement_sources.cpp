@@ -95,7 +95,7 @@ private slots:
 
         // Trade: a final sale of 4 for 10, a purchase, a pro-forma made an
         // invoice and one not, a sales return; items of two codes.
-        trade_rows::item(c, 1, "12A", QStringLiteral("پيچ"), {{"unit", QStringLiteral("عدد")}});
+        trade_rows::item(c, 1, "12A", QStringLiteral("پيچ"), {{"unit", QStringLiteral("عدد")}, {"tabag", "T1"}});
         trade_rows::item(c, 1, "13B", QStringLiteral("مهره"), {{"unit", QStringLiteral("عدد")}});
         const auto invoice = [&c](int kind, qint64 serial, const QString& factor, const row_values& more = {}) {
             row_values head = {{"date", "1403/05/01"}, {"final", 1}, {"person", "A1"}, {"factor", factor}};
@@ -257,31 +257,46 @@ private slots:
     }
 
     // Goods per item: the item pattern ("%" or blank no condition, `_` one
-    // character) and the two return boxes.
+    // character), the two return boxes, the class and the period (each
+    // bound on its own, an empty date or mask an open bound).
     void items_data()
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("with_returns");
         QTest::addColumn<bool>("returns_only");
+        QTest::addColumn<QString>("tabag");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("lines");   // part:quantity:fee
-        QTest::newRow("every item") << "%" << false << false << QStringList{"12A:4:2", "13B:1:50"};
-        QTest::newRow("blank pattern") << "" << false << false << QStringList{"12A:4:2", "13B:1:50"};
-        QTest::newRow("one character wildcard") << "12_" << false << false << QStringList{"12A:4:2"};
-        QTest::newRow("returns included") << "%" << true << false << QStringList{"12A:3:2", "13B:1:50"};
-        QTest::newRow("both boxes: returns only") << "%" << true << true << QStringList{"12A:-1:3"};
+        const QString year_from = QStringLiteral("1403/01/01"), year_to = QStringLiteral("1403/12/29");
+        QTest::newRow("every item") << "%" << false << false << "" << year_from << year_to << QStringList{"12A:4:2", "13B:1:50"};
+        QTest::newRow("blank pattern") << "" << false << false << "" << year_from << year_to << QStringList{"12A:4:2", "13B:1:50"};
+        QTest::newRow("one character wildcard") << "12_" << false << false << "" << year_from << year_to << QStringList{"12A:4:2"};
+        QTest::newRow("returns included") << "%" << true << false << "" << year_from << year_to << QStringList{"12A:3:2", "13B:1:50"};
+        QTest::newRow("both boxes: returns only") << "%" << true << true << "" << year_from << year_to << QStringList{"12A:-1:3"};
+        QTest::newRow("class") << "%" << true << false << "T1" << year_from << year_to << QStringList{"12A:3:2"};
+        QTest::newRow("class with a pattern") << "13%" << true << false << "T1" << year_from << year_to << QStringList{};
+        QTest::newRow("up to the return's eve") << "%" << true << false << "" << "" << "1403/05/01" << QStringList{"12A:4:2", "13B:1:50"};
+        QTest::newRow("from the return's day") << "%" << true << false << "" << "1403/05/02" << empty_date_text << QStringList{"12A:-1:3"};
+        QTest::newRow("after every line") << "%" << true << false << "" << "1403/05/03" << year_to << QStringList{};
+        QTest::newRow("both bounds open") << "%" << true << false << "" << empty_date_text << "" << QStringList{"12A:3:2", "13B:1:50"};
     }
     void items()
     {
         QFETCH(QString, pattern);
         QFETCH(bool, with_returns);
         QFETCH(bool, returns_only);
+        QFETCH(QString, tabag);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         QFETCH(QStringList, lines);
         item_filter f;
         f.pattern = pattern;
         f.with_returns = with_returns;
         f.returns_only = returns_only;
+        f.tabag = tabag;
         QStringList got;
-        for (const item_line& l : trade_by_item(conn(), in(side::person, "A1"), 1, f))
+        for (const item_line& l : trade_by_item(conn(), in(side::person, "A1", from, to), 1, f))
             got << QStringLiteral("%1:%2:%3").arg(l.part).arg(l.quantity).arg(l.fee ? QString::number(*l.fee) : QString());
         QCOMPARE(got, lines);
     }
