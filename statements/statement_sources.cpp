@@ -380,13 +380,12 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
                   QStringLiteral("center"), QStringLiteral("carton"), QStringLiteral("takhfif"), QStringLiteral("quantity"),
                   QStringLiteral("fee"), QStringLiteral("amount")})
         .equal(QStringLiteral("company"), in.company);
-    // A person's lines are walked in their order from the period's first
-    // day, each line's invoice looked up, and the walk stops at the page's
-    // last row; a person of few invoices has its lines found through them
-    // and sorted instead.
+    // A person's lines are found through its invoices, the dates tested on
+    // each line (also in the plan a server keeps for the statement run
+    // again: through the dates it would walk every line of the period).
     if (in.who == side::person) {
         documents.equal(QStringLiteral("person"), in.code);
-        lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
+        lines.range_row_tested(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
     } else {
         lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
