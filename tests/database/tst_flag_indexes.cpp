@@ -33,6 +33,31 @@ std::vector<index_def> flag_indexes()
              false, false}};
 }
 
+// A year database as an older program left it: `table` with the index
+// `old`, without `dropped` (a name the current layout declares), and no
+// layout stamp.
+std::unique_ptr<connection> older_database(const QString& table, const index_def& old, const QString& dropped = {})
+{
+    auto conn = test::fresh_database();
+    create_year_tables(*conn);
+    const dialect& sql = conn->sql();
+    if (!dropped.isEmpty())
+        for (const QString& statement : sql.drop_index_sql(table, index_def{dropped, {}, false, false}))
+            conn->exec(statement);
+    for (const QString& statement : sql.create_index_sql(table, old))
+        conn->exec(statement);
+    conn->exec(QStringLiteral("DELETE FROM layout_stamp"));
+    return conn;
+}
+
+void upgrade(connection& conn, bool at_login)
+{
+    if (at_login)
+        upgrade_at_login(conn);
+    else
+        upgrade_schema(conn);
+}
+
 } // namespace
 
 class tst_flag_indexes : public QObject {
@@ -133,20 +158,13 @@ private slots:
         QFETCH(QString, final_key);
         QFETCH(QString, final_value);
         QFETCH(bool, at_login);
-        auto conn = test::fresh_database();
-        create_year_tables(*conn);
-        const dialect& sql = conn->sql();
         const index_def old{old_name, old_columns, false, false};
-        for (const QString& statement : sql.create_index_sql(table, old))
-            conn->exec(statement);
+        auto conn = older_database(table, old);
+        const dialect& sql = conn->sql();
         conn->exec(QStringLiteral("INSERT INTO %1 %2").arg(table, rows));
-        conn->exec(QStringLiteral("DELETE FROM layout_stamp"));   // left by an older program
         QVERIFY(sql.index_exists(*conn, table, old.name));
 
-        if (at_login)
-            upgrade_at_login(*conn);
-        else
-            upgrade_schema(*conn);
+        upgrade(*conn, at_login);
 
         QVERIFY(!sql.index_exists(*conn, table, old.name));
         QVERIFY(sql.index_exists(*conn, table, kept));
@@ -172,30 +190,21 @@ private slots:
     void an_older_database_loses_the_book_value_index()
     {
         QFETCH(bool, at_login);
-        auto conn = test::fresh_database();
-        create_year_tables(*conn);
-        const dialect& sql = conn->sql();
         const QString cards = QStringLiteral("amval_sanad");
-        const index_def held{QStringLiteral("company_moein_held"), {}, false, false};
+        const QString held = QStringLiteral("company_moein_held");
         const index_def old{QStringLiteral("company_final_moein"),
                             {"company", "final", "moein", "date", "kharid", "kharid_date", "tamam", "sale", "sale_date",
                              "asghat", "asghat_date", "asset", "asset_first", "asset_before"},
                             false,
                             false};
-        for (const QString& statement : sql.drop_index_sql(cards, held))
-            conn->exec(statement);
-        for (const QString& statement : sql.create_index_sql(cards, old))
-            conn->exec(statement);
-        conn->exec(QStringLiteral("DELETE FROM layout_stamp"));   // left by an older program
+        auto conn = older_database(cards, old, held);
+        const dialect& sql = conn->sql();
         QVERIFY(sql.index_exists(*conn, cards, old.name));
 
-        if (at_login)
-            upgrade_at_login(*conn);
-        else
-            upgrade_schema(*conn);
+        upgrade(*conn, at_login);
 
         QVERIFY(!sql.index_exists(*conn, cards, old.name));
-        QVERIFY(sql.index_exists(*conn, cards, held.name));
+        QVERIFY(sql.index_exists(*conn, cards, held));
         QVERIFY(plan_table_layouts(*conn).empty());
     }
 };
