@@ -114,6 +114,8 @@ private:
     {
         setAt(kept_->query.at());
         setActive(kept_->query.isActive());
+        if (!ok && kept_->query.lastError().isValid())
+            setLastError(kept_->query.lastError());   // a read that failed, not the end of the rows
         return ok;
     }
     std::shared_ptr<kept_statement> kept_;

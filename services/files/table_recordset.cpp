@@ -1,5 +1,7 @@
 #include "services/files/table_recordset.h"
 
+#include <QSqlError>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -85,6 +87,13 @@ qint64 write_exchange_rows(recordset_writer& writer, QSqlQuery& rows, int width,
             progress.check_stop();
         }
     }
+    // A read that ended short is no end of the rows: a stop that cancelled
+    // the statement stops the work, a failed read (a lost connection, a
+    // value the engine could not give) fails the file, so no short file is
+    // put in place as though it were whole.
+    progress.check_stop();
+    if (rows.lastError().isValid())
+        return -1;
     progress.set_done(count);
     return count;
 }

@@ -2,6 +2,7 @@
 // keeps whole, what the import refuses with nothing written, and what it
 // brings into another company in either mode.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -435,6 +436,34 @@ private slots:
         QVERIFY(set.refusal.contains(message));
         QCOMPARE(set.persons(), 0);
         QCOMPARE(count("SELECT count(*) FROM file_person"), 3);
+    }
+
+    // An exchange file's rows end where the read ends: a read the engine
+    // fails midway (here at the 500th of 600 rows) fails the file instead
+    // of leaving it short as though the rows had ended.
+    void a_failed_read_fails_the_file_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<qint64>("written");
+        QTest::newRow("every row read") << false << qint64(600);
+        QTest::newRow("the read fails at row 500") << true << qint64(-1);
+    }
+    void a_failed_read_fails_the_file()
+    {
+        QFETCH(bool, fails);
+        QFETCH(qint64, written);
+        const QString failing = conn_->engine() == engine_kind::postgres
+                                    ? QStringLiteral("1 / (n - 500)")
+                                    : QStringLiteral("abs(-9223372036854775807 - 1 + (n - 500))");
+        const QString sql = QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 600) "
+                                           "SELECT n, CASE WHEN n = 500 AND %1 THEN %2 ELSE n END FROM s")
+                                .arg(fails ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0"), failing);
+        QBuffer out;
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        recordset_writer writer(out, {recordset_field{"n", field_type::integer}, recordset_field{"v", field_type::integer}});
+        QSqlQuery rows = conn_->exec(sql);
+        work_progress progress;
+        QCOMPARE(write_exchange_rows(writer, rows, 2, progress), written);
     }
 };
 
