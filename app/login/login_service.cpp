@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QSysInfo>
 #include <QSqlQuery>
 
 #include "access/right_keys.h"
@@ -200,21 +199,13 @@ store::login session_login(connection& conn, const login_state& state)
             .actor = {state.current_user_serial, state.current_user_name, state.current_company}};
 }
 
-store::write_log system_row(connection& conn, const QString& amal, const QString& attach, const QString& farsi_saz,
-                            const QString& stamp)
-{
-    store::write_log log{amal, attach, std::nullopt};
-    log.station = companies::log_row_extra{stamp, farsi_saz, QSysInfo::machineHostName(), conn.sql().client_address(conn)};
-    return log;
-}
-
 } // namespace
 
 void write_system_log(connection& conn, const login_state& state, const QString& amal,
                       const QString& attach, const QString& farsi_saz, const QString& given_stamp)
 {
     const QString stamp = given_stamp.isEmpty() ? server_date_time(conn) : given_stamp;
-    store::write_log_row(session_login(conn, state), system_row(conn, amal, attach, farsi_saz, stamp));
+    store::log_station_event(session_login(conn, state), amal, attach, farsi_saz, stamp);
 }
 
 login_service::stage2_result login_service::stage2(const QString& user_name, const QString& password,
@@ -278,7 +269,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
             return stamp;
         },
         [&](const QString& stamp) {
-            return std::optional(system_row(conn, QStringLiteral("ورود"),
+            return std::optional(store::station_row(conn, QStringLiteral("ورود"),
                                             QStringLiteral(" ورود به سيستم ") + QStringLiteral(" کاونخانه و پيگيري مكاتبات "),
                                             farsi_saz, stamp));
         });

@@ -1,5 +1,7 @@
 #include "database/store/logged_write.h"
 
+#include <QSysInfo>
+
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/module_log.h"
@@ -82,6 +84,20 @@ void logged_write(const login& who, const QString& lock, const std::function<voi
 void write_log_row(const login& who, const write_log& log)
 {
     logged_write(who, QString(), [](connection&) {}, log);
+}
+
+write_log station_row(connection& conn, const QString& amal, const QString& text, const QString& farsi_saz,
+                      const QString& stamp)
+{
+    write_log log{amal, text, std::nullopt};
+    log.station = companies::log_row_extra{stamp, farsi_saz, QSysInfo::machineHostName(), conn.sql().client_address(conn)};
+    return log;
+}
+
+void log_station_event(const login& who, const QString& amal, const QString& text, const QString& farsi_saz,
+                       const QString& stamp)
+{
+    write_log_row(who, station_row(*who.conn, amal, text, farsi_saz, stamp));
 }
 
 } // namespace kavon::store

@@ -46,6 +46,18 @@ void logged_write(const login& who, const QString& lock, const std::function<voi
 // login, a company changed): written alone in a unit of work of its own.
 void write_log_row(const login& who, const write_log& log);
 
+// The system-log row of a session's event at this station (a login, a
+// logout, a warning): stamped `stamp` (the server's date and time as text),
+// with the language flag, this machine's name and its address as the
+// server sees it.
+write_log station_row(connection& conn, const QString& amal, const QString& text, const QString& farsi_saz,
+                      const QString& stamp);
+
+// A session's event that is no work of its own (a logout, a warning): its
+// station row by itself.
+void log_station_event(const login& who, const QString& amal, const QString& text, const QString& farsi_saz,
+                       const QString& stamp);
+
 // Work that keeps its own writes (into another year or database, or in
 // chunks of units of work of its own) and the log row here that records
 // it: the row is written once the work has returned, in a unit of work of
