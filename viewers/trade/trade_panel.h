@@ -121,7 +121,6 @@ private:
     void show_totals();
     sales_header header_of() const;
 
-    viewer_window& window_;
     const trade_layout& layout_;
     QTableWidget* grid_ = nullptr;
     QTableWidget* additions_ = nullptr;
