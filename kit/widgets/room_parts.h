@@ -14,12 +14,8 @@ namespace kavon::kit {
 // (a right-to-left page), the place from part `column` over `column_span`;
 // down, `rows` parts from the top, from `row` over `row_span`.
 struct room_part {
-    int columns = 1;
-    int column = 0;
-    int column_span = 1;
-    int rows = 1;
-    int row = 0;
-    int row_span = 1;
+    int columns = 1, column = 0, column_span = 1;
+    int rows = 1, row = 0, row_span = 1;
 };
 
 // The rectangle of `part` in `room`: the room less one gap is cut into the

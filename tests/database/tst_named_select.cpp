@@ -32,16 +32,15 @@ class tst_named_select : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = test::fresh_database();
-        test::create_tables(*conn_, {QStringLiteral("stock_request_radif"), QStringLiteral("center")});
-    }
-
+    // Each test on the two tables alone, empty.
     void init()
     {
-        for (const char* t : {"stock_request_radif", "center"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        if (!conn_) {
+            conn_ = test::fresh_database();
+            test::create_tables(*conn_, {QStringLiteral("stock_request_radif"), QStringLiteral("center")});
+        }
+        conn_->exec(QStringLiteral("DELETE FROM stock_request_radif"));
+        conn_->exec(QStringLiteral("DELETE FROM center"));
     }
 
     // Every declared column but those left out, under the prefix in lower
@@ -79,21 +78,20 @@ private slots:
     // trailing blanks left out; no row of the company: NULL.
     void a_code_is_named_in_its_company_data()
     {
+        // The name found; none: NULL.
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("none");
-        QTest::newRow("one row") << QStringLiteral("C2") << QStringLiteral("تنها") << false;
-        QTest::newRow("two rows: the least") << QStringLiteral("C1") << QStringLiteral("الف") << false;
-        QTest::newRow("trailing blanks") << QStringLiteral("C2  ") << QStringLiteral("تنها") << false;
-        QTest::newRow("another company's") << QStringLiteral("C3") << QString() << true;
-        QTest::newRow("unknown") << QStringLiteral("C9") << QString() << true;
+        QTest::newRow("one row") << QStringLiteral("C2") << QStringLiteral("تنها");
+        QTest::newRow("two rows: the least") << QStringLiteral("C1") << QStringLiteral("الف");
+        QTest::newRow("trailing blanks") << QStringLiteral("C2  ") << QStringLiteral("تنها");
+        QTest::newRow("another company's") << QStringLiteral("C3") << QString();
+        QTest::newRow("unknown") << QStringLiteral("C9") << QString();
     }
 
     void a_code_is_named_in_its_company()
     {
         QFETCH(QString, code);
         QFETCH(QString, name);
-        QFETCH(bool, none);
         const auto centre = [this](int company, const char* c, const QString& n) {
             test::put_row(*conn_, QStringLiteral("center"),
                           {{QStringLiteral("company"), company}, {QStringLiteral("center_code"), QString::fromLatin1(c)},
@@ -108,7 +106,7 @@ private slots:
         const auto rows = request_lines(*conn_);
         QCOMPARE(int(rows.size()), 1);
         const QVariant found = rows[0].value(QStringLiteral("center_name"));
-        QCOMPARE(found.isNull(), none);
+        QCOMPARE(found.isNull(), name.isEmpty());
         QCOMPARE(found.toString().trimmed(), name);
     }
 
