@@ -78,14 +78,15 @@ private slots:
     // trailing blanks left out; no row of the company: NULL.
     void a_code_is_named_in_its_company_data()
     {
-        // The name found; none: NULL.
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("one row") << QStringLiteral("C2") << QStringLiteral("تنها");
-        QTest::newRow("two rows: the least") << QStringLiteral("C1") << QStringLiteral("الف");
-        QTest::newRow("trailing blanks") << QStringLiteral("C2  ") << QStringLiteral("تنها");
-        QTest::newRow("another company's") << QStringLiteral("C3") << QString();
-        QTest::newRow("unknown") << QStringLiteral("C9") << QString();
+        QTest::addColumn<QString>("name");   // the name found; none: NULL
+        const char* const cases[][3] = {{"one row", "C2", "تنها"},
+                                        {"two rows: the least", "C1", "الف"},
+                                        {"trailing blanks", "C2  ", "تنها"},
+                                        {"another company's", "C3", ""},
+                                        {"unknown", "C9", ""}};
+        for (const auto& c : cases)
+            QTest::newRow(c[0]) << QString::fromUtf8(c[1]) << QString::fromUtf8(c[2]);
     }
 
     void a_code_is_named_in_its_company()
