@@ -174,6 +174,9 @@ void statement_screen::add_tab_controls()
                 auto* combo = new QComboBox(page(int(t)));
                 combo->setObjectName(name + n);
                 combo->setEditable(true);
+                // Room for a class or group name also while the base list
+                // is empty.
+                combo->setMinimumWidth(twips(1500));
                 combo->addItem(QString());
                 try {
                     for (const QString& e : base_list_entries(kit::session_connection(state_), kit::store_login(state_).company, base))

@@ -1,6 +1,7 @@
 #include "database/store/column_cells.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <bit>
@@ -245,6 +246,22 @@ std::uint32_t column_cells::intern(const QVariant& value)
     return std::uint32_t(values_.size() - 1);
 }
 
+namespace {
+
+// A cell's text. A decimal column the engine hands as a binary number is
+// written in plain digits as the engine would write it: a number's own
+// text would give the shortest form, an exponent for a round one
+// (100000 as "1e+05").
+QString cell_text(const QVariant& value, bool trimmed)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return trimmed ? value.toString().trimmed() : value.toString();
+}
+
+} // namespace
+
 void column_cells::append(const QVariant& value)
 {
     ++size_;
@@ -256,7 +273,7 @@ void column_cells::append(const QVariant& value)
         case kind::real: whole_.push_back(std::bit_cast<qint64>(null ? 0.0 : value.toDouble())); break;
         case kind::text:
             if (!null)
-                add_chars(trimmed_ ? value.toString().trimmed() : value.toString());
+                add_chars(cell_text(value, trimmed_));
             whole_.push_back(qint64(chars_.size()));
             break;
         case kind::other:

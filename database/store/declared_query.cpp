@@ -149,6 +149,29 @@ declared_query& declared_query::range_row_tested(const QString& name, const QVar
     return *this;
 }
 
+declared_query& declared_query::range_along_order(const QString& name, const QVariant& from, const QVariant& to)
+{
+    const column_def& c = column(name);
+    const bool has_from = from.isValid() && !from.isNull(), has_to = to.isValid() && !to.isNull();
+    if (!has_from && !has_to)
+        return *this;
+    if (!along_sought_.isEmpty())
+        refuse(QStringLiteral("a second range along the order of %1").arg(table_->name));
+    QStringList sought;
+    if (has_from) {
+        sought << c.name + QStringLiteral(" >= ?");
+        values_ << bound(c, from);
+    }
+    if (has_to) {
+        sought << c.name + QStringLiteral(" <= ?");
+        values_ << bound(c, to);
+    }
+    along_sought_ = u'(' + sought.join(and_word) + u')';
+    along_tested_ = conn_->sql().row_tested_range_sql(c.name, has_from, has_to);
+    conditions_ << along_sought_;
+    return *this;
+}
+
 declared_query& declared_query::before(const QString& name, const QVariant& value)
 {
     const column_def& c = column(name);
@@ -570,10 +593,16 @@ declared_query& declared_query::previous_before(const QString& key_column, const
     return *this;
 }
 
-QString declared_query::where_sql(QVariantList& params, bool with_navigation) const
+QString declared_query::where_sql(QVariantList& params, bool with_navigation, bool ordered) const
 {
     QStringList parts = conditions_;
     params << values_;
+    if (!ordered && !along_sought_.isEmpty()) {
+        // The same bounds in the same places: the values stay as they are.
+        const qsizetype at = parts.indexOf(along_sought_);
+        if (at >= 0)
+            parts[at] = along_tested_;
+    }
     if (with_navigation && nav_ != nav_step::none) {
         QVariantList nav_params;
         parts << QStringLiteral("%1 = (%2)").arg(nav_column_, navigation_sql(nav_params));
@@ -628,9 +657,9 @@ declared_query& declared_query::through_index(const QString& index)
     refuse(QStringLiteral("no index %1 on %2").arg(index, table_->name));
 }
 
-QString declared_query::from_where(QVariantList& params) const
+QString declared_query::from_where(QVariantList& params, bool ordered) const
 {
-    return QStringLiteral(" FROM ") + from_table() + where_sql(params, true);
+    return QStringLiteral(" FROM ") + from_table() + where_sql(params, true, ordered);
 }
 
 declared_query& declared_query::stored_part(const stored_slice& part)
@@ -676,7 +705,7 @@ QString declared_query::sql() const
     } else {
         sql = (distinct_ ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
             + columns().join(QStringLiteral(", ")) + (also_.isEmpty() ? QString() : QStringLiteral(", ") + also_)
-            + from_where(ignored);
+            + from_where(ignored, !order_.isEmpty());
         if (!order_.isEmpty() && lead_ && sorted_when_led_) {
             QStringList sorted;
             for (const auto& [name, descending] : order_key_)

@@ -55,6 +55,18 @@ public:
     // through an index of it: a range that keeps most rows of a statement
     // ordered by another key, whose index is then walked to the first rows.
     declared_query& range_row_tested(const QString& column, const QVariant& from, const QVariant& to);
+    // The same rows as range, read as each statement needs them: the rows
+    // in a sort order (a page of them) seek the range through an index,
+    // the order's own when it leads with the column, while a count or
+    // figures over every row test it on each row as row_tested_range_sql
+    // gives it, weighed by the column's statistics where the planner has
+    // them. A subject's lines found through its documents then have their
+    // first page walked along the dates from the period's first day, and
+    // their totals reached through the documents, also in the plan a
+    // server keeps for the totals run again (which takes any range for a
+    // narrow one and would walk every line of the period). One such range
+    // a query.
+    declared_query& range_along_order(const QString& column, const QVariant& from, const QVariant& to);
     // The contains conditions added after this test each row rather than
     // read the rows a contains-search index proposes: rows narrowed to a
     // few by another condition (the first keys of an order) are read
@@ -243,9 +255,11 @@ private:
     // column LIKE pattern (nothing when `skip`), through the column's
     // contains-search index where it has one.
     declared_query& like(const QString& column, const QString& pattern, bool skip);
-    QString where_sql(QVariantList& params, bool with_navigation) const;
+    // `ordered`: for the rows in the sort order (a range along the order
+    // as an index seeks it).
+    QString where_sql(QVariantList& params, bool with_navigation, bool ordered = false) const;
     QString navigation_sql(QVariantList& params) const;
-    QString from_where(QVariantList& params) const;
+    QString from_where(QVariantList& params, bool ordered = false) const;
     QString from_table() const;
     QString line_exists_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link) const;
     QString stepped_sql(QVariantList& params) const;
@@ -256,6 +270,10 @@ private:
     QStringList columns_;
     QStringList conditions_;   // one SQL piece per condition, `?` for values
     QVariantList values_;      // their values in order
+    // The range along the order: its piece among the conditions, and the
+    // piece tested on each row that replaces it outside the sorted rows.
+    QString along_sought_;
+    QString along_tested_;
     QStringList order_;
     std::vector<std::pair<QString, bool>> order_key_;
     QString also_;

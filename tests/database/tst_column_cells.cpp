@@ -34,6 +34,11 @@ private slots:
         QTest::newRow("texts trimmed") << column_cells::kind::text << true
                                        << QVariantList{QStringLiteral("  ب  "), QStringLiteral("    /  /  "), 12}
                                        << QVariantList{QStringLiteral("ب"), QStringLiteral("/  /"), QStringLiteral("12")};
+        // A decimal column a server hands as binary numbers: plain digits.
+        QTest::newRow("decimals handed as numbers") << column_cells::kind::text << true
+                                                    << QVariantList{100000.0, 1500000.0, 12.5, -0.25}
+                                                    << QVariantList{QStringLiteral("100000"), QStringLiteral("1500000"),
+                                                                    QStringLiteral("12.5"), QStringLiteral("-0.25")};
         QTest::newRow("dates and bytes") << column_cells::kind::other << false
                                          << QVariantList{QDate(2024, 1, 2), QVariant(), QByteArray("x\0y", 3)}
                                          << QVariantList{QDate(2024, 1, 2), QVariant(), QByteArray("x\0y", 3)};

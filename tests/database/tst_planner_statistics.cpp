@@ -32,6 +32,38 @@ class tst_planner_statistics : public QObject {
         return lines.join(QLatin1Char('\n'));
     }
 
+    // The engine's plans of `sql` with `params` bound: on a server as
+    // planned for these values and as the plan it keeps for the statement
+    // run again with any values.
+    QStringList plans_of(QString sql, const QVariantList& params)
+    {
+        QStringList plans;
+        if (conn->engine() == engine_kind::sqlite) {
+            QStringList lines;
+            for (const QVariantList& row : conn->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params))
+                lines << row.last().toString();
+            plans << lines.join(QLatin1Char('\n'));
+            return plans;
+        }
+        QStringList values;
+        for (int n = 1; sql.contains(QLatin1Char('?')); ++n)
+            sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(n));
+        for (const QVariant& v : params)
+            values << QStringLiteral("'%1'").arg(v.toString());
+        conn->exec(QStringLiteral("PREPARE tested AS ") + sql);
+        for (const QString& mode : {QStringLiteral("force_custom_plan"), QStringLiteral("force_generic_plan")}) {
+            conn->exec(QStringLiteral("SET plan_cache_mode = ") + mode);
+            QStringList lines;
+            for (const QVariantList& row :
+                 conn->rows(QStringLiteral("EXPLAIN EXECUTE tested (%1)").arg(values.join(QStringLiteral(", ")))))
+                lines << row.last().toString();
+            plans << lines.join(QLatin1Char('\n'));
+        }
+        conn->exec(QStringLiteral("DEALLOCATE tested"));
+        conn->exec(QStringLiteral("RESET plan_cache_mode"));
+        return plans;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -80,32 +112,57 @@ private slots:
             .range_row_tested(QStringLiteral("date"), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"))
             .equal(QStringLiteral("person"), QStringLiteral("p7"))
             .order_by(QStringLiteral("serial"));
-        QStringList plans;
-        if (conn->engine() == engine_kind::sqlite) {
-            QStringList lines;
-            for (const QVariantList& row : conn->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql(), q.params()))
-                lines << row.last().toString();
-            plans << lines.join(QLatin1Char('\n'));
-        } else {
-            QString sql = q.sql();
-            QStringList values;
-            for (int n = 1; sql.contains(QLatin1Char('?')); ++n)
-                sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(n));
-            for (const QVariant& v : q.params())
-                values << QStringLiteral("'%1'").arg(v.toString());
-            conn->exec(QStringLiteral("PREPARE tested AS ") + sql);
-            for (const QString& mode : {QStringLiteral("force_custom_plan"), QStringLiteral("force_generic_plan")}) {
-                conn->exec(QStringLiteral("SET plan_cache_mode = ") + mode);
-                QStringList lines;
-                for (const QVariantList& row :
-                     conn->rows(QStringLiteral("EXPLAIN EXECUTE tested (%1)").arg(values.join(QStringLiteral(", ")))))
-                    lines << row.last().toString();
-                plans << lines.join(QLatin1Char('\n'));
-            }
-            conn->exec(QStringLiteral("DEALLOCATE tested"));
-            conn->exec(QStringLiteral("RESET plan_cache_mode"));
-        }
+        const QStringList plans = plans_of(q.sql(), q.params());
         for (const QString& plan : plans) {
+            QVERIFY2(plan.contains(QLatin1String("gharar_sanad__company_person"), Qt::CaseInsensitive), qPrintable(plan));
+            QVERIFY2(!plan.contains(QRegularExpression(QStringLiteral("gharar_sanad__(company_)?date\\b"),
+                                                       QRegularExpression::CaseInsensitiveOption)),
+                     qPrintable(plan));
+        }
+    }
+
+    // A range along the order gives the rows and counts of a plain range,
+    // one bound or both; the count over them is found along the party,
+    // the dates tested on each row, also in the plan a server keeps.
+    void a_range_along_the_order_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("both bounds") << "1403/01/01" << "1403/12/30";
+        QTest::newRow("from its day") << "1403/09/01" << "";
+        QTest::newRow("up to its day") << "" << "1403/09/01";
+        QTest::newRow("neither") << "" << "";
+    }
+
+    void a_range_along_the_order()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const auto bound = [](const QString& d) { return d.isEmpty() ? QVariant() : QVariant(d); };
+        const auto query = [&](bool along) {
+            store::declared_query q(*conn, QStringLiteral("gharar_sanad"));
+            q.select({QStringLiteral("serial"), QStringLiteral("date")})
+                .equal(QStringLiteral("company"), 1)
+                .equal(QStringLiteral("person"), QStringLiteral("p7"));
+            if (along)
+                q.range_along_order(QStringLiteral("date"), bound(from), bound(to));
+            else
+                q.range(QStringLiteral("date"), bound(from), bound(to));
+            q.order_by(QStringLiteral("date")).order_by(QStringLiteral("serial"));
+            return q;
+        };
+        const store::declared_query along = query(true), plain = query(false);
+        QCOMPARE(along.count(), plain.count());
+        QVERIFY(along.count() > 0);
+        using fig = store::declared_query::figure;
+        QCOMPARE(along.figures({{fig::sum, QStringLiteral("serial")}}), plain.figures({{fig::sum, QStringLiteral("serial")}}));
+        store::declared_query page = along, plain_page = plain;
+        QCOMPARE(page.limit(20).rows().rows(), plain_page.limit(20).rows().rows());
+        if (from.isEmpty() && to.isEmpty())
+            return;
+        QVariantList p;
+        const QString counted = along.count_sql(p);
+        for (const QString& plan : plans_of(counted, p)) {
             QVERIFY2(plan.contains(QLatin1String("gharar_sanad__company_person"), Qt::CaseInsensitive), qPrintable(plan));
             QVERIFY2(!plan.contains(QRegularExpression(QStringLiteral("gharar_sanad__(company_)?date\\b"),
                                                        QRegularExpression::CaseInsensitiveOption)),

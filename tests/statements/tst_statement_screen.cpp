@@ -104,7 +104,7 @@ private slots:
         treasury_rows::document(c, 1, 2, 8, {{"date", "1403/03/02"}, {"final", "1"}, {"projeh", "P1"}, {"person", "A1"},
                                              {"money_pay", 80}, {"radif", 1}});
         stock_rows::document(c, 1, 1, 9, {{"date", "1403/04/01"}, {"final_acc", 1}, {"final", 1}, {"person", "A1"}});
-        stock_rows::line(c, 1, 1, 9, 1, "12A", 3, {{"projeh", "P1"}, {"amount", 30}});
+        stock_rows::line(c, 1, 1, 9, 1, "12A", 3, {{"projeh", "P1"}, {"fee", 100000}, {"amount", 30}});
         put_row(c, QStringLiteral("kavon_sanad"), {{"daftar_num", 5}, {"daftar_date", "1403/06/10"}, {"no_sanad", 2}, {"final", 1},
                                                    {"projeh", "P1"}, {"company", 1}, {"faras", "A1"}, {"gir", "B2"}});
         for (const auto& [kind, time] : {std::pair{1, "10:30"}, std::pair{2, "11:00"}})
@@ -230,6 +230,10 @@ private slots:
         QCOMPARE(rows.back().value(1).toString(), QStringLiteral("تماسهاي تلفني"));
         QCOMPARE(rows.back().value(0).toString(), QStringLiteral(" ساعت 11 نوع تلفن از شركت توضيح پيگيري"));
         QCOMPARE(rows.front().value(0).toString().left(8), QStringLiteral(" سند 12 "));
+        // Amounts in plain digits, a round hundred thousand too.
+        QVERIFY(s.compute_tab(4));
+        QVERIFY2(s.merged()->rows().back().value(0).toString().contains(QStringLiteral(" في 100000 ")),
+                 qPrintable(s.merged()->rows().back().value(0).toString()));
         dates(s, QStringLiteral("1403/07/01"), QStringLiteral("1403/07/01"));
         QVERIFY(s.compute_tab(11));
         QCOMPARE(s.merged()->size(), size_t(2));

@@ -168,6 +168,9 @@ private slots:
         QTest::newRow("sales of the centre") << "sales" << centre << "C1" << y1 << y2 << QStringList{"1"};
         QTest::newRow("purchases of the centre") << "purchases" << centre << "C1" << y1 << y2 << QStringList{"2"};
         QTest::newRow("sales of the person") << "sales" << person << "A1" << y1 << y2 << QStringList{"1", "1", "5"};
+        QTest::newRow("sales of the person from a day") << "sales" << person << "A1" << "1403/05/02" << y2 << QStringList{"5"};
+        QTest::newRow("sales of the person up to a day") << "sales" << person << "A1" << y1 << "1403/05/01" << QStringList{"1", "1"};
+        QTest::newRow("sales of the person: masks") << "sales" << person << "A1" << none << none << QStringList{"1", "1", "5"};
         QTest::newRow("pro-formas") << "proforma" << person << "A1" << y1 << y2 << QStringList{"3", "4"};
         QTest::newRow("pro-formas invoiced") << "proforma_invoiced" << person << "A1" << y1 << y2 << QStringList{"3"};
         QTest::newRow("letters: final ones in range") << "letters_in" << centre << "C1" << "1403/05/01" << y2 << QStringList{"2"};
@@ -236,6 +239,14 @@ private slots:
         QCOMPARE(sale.amount, 10.0);
         QVERIFY(sale.fee);
         QCOMPARE(*sale.fee, 2.5);
+        // A person's sales over the period and from a day: the return alone.
+        const goods_totals person = goods_sums(invoice_lines(c, in(side::person, "A1"), 1));
+        QCOMPARE(person.quantity, 4.0);
+        QCOMPARE(person.amount, 57.0);
+        const goods_totals returned = goods_sums(invoice_lines(c, in(side::person, "A1", "1403/05/02"), 1));
+        QCOMPARE(returned.quantity, -1.0);
+        QCOMPARE(returned.amount, -3.0);
+        QCOMPARE(invoice_lines(c, in(side::person, "A1", "1403/05/02"), 1).rows.count(), qint64(1));
         // A quantity of 0 has no average; no row sums to 0.
         QVERIFY(!goods_sums(stock_lines(c, in(side::centre, "C1"), 2)).fee);
         const goods_totals none = goods_sums(stock_lines(c, in(side::centre, "NONE"), 1));

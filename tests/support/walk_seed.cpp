@@ -10,7 +10,8 @@
 // same way and to "حسن", who holds every right but the treasury's check
 // flags; two companies of dashboard figures, both users holding
 // every right in each; four asset cards ready for depreciation with the
-// accounts, centres and ledger settings of their voucher.
+// accounts, centres and ledger settings of their voucher; the activity
+// statements of a centre, a project and a person.
 //
 //   build/tests/kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]
 #include <QBuffer>
@@ -312,6 +313,110 @@ void seed_assets(connection& conn, short company)
     }
 }
 
+// The activity statements of centre "1", project "7" and person "S1"
+// (سعيدي): final and draft vouchers on the person's detail account, a
+// receipt and a payment, a stock receipt, sales and a purchase with their
+// lines, incoming and outgoing letters, a member of staff, calls and a
+// visit of the day book, a customer request; dated in the ninth month.
+void seed_statements(connection& conn, short company)
+{
+    using test::put_row;
+    const auto u8 = [](const char* text) { return QString::fromUtf8(text); };
+    const QString centre = QStringLiteral("1"), project = QStringLiteral("7"), person = QStringLiteral("S1");
+    test::party_rows::person(conn, company, person, u8("سعيدي"), {{QStringLiteral("name"), u8("مريم")}, {QStringLiteral("no_person"), 1}});
+    test::ledger_rows::account(conn, company, 5, {}, {}, QStringLiteral("40002"), u8("مريم سعيدي"),
+                               {{QStringLiteral("person"), person}});
+    // Vouchers 80 to 85, each of two lines; 85 is a draft.
+    for (int v = 0; v < 6; ++v) {
+        const qint64 serial = 80 + v;
+        const QString date = QStringLiteral("1405/09/%1").arg(10 + v, 2, 10, QLatin1Char('0'));
+        test::ledger_rows::voucher(conn, company, serial, serial,
+                                   {{QStringLiteral("date"), date}, {QStringLiteral("final"), v == 5 ? QStringLiteral("0") : QStringLiteral("1")},
+                                    {QStringLiteral("attach"), u8("فروش كالا به خانم سعيدي")}});
+        const qint64 amount = 1500000 + 250000 * v;
+        test::ledger_rows::line(conn, company, serial, 1,
+                                {{QStringLiteral("number5"), QStringLiteral("40002")}, {QStringLiteral("debit"), amount},
+                                 {QStringLiteral("center"), centre}, {QStringLiteral("projeh"), project},
+                                 {QStringLiteral("explain"), u8("بدهي خانم سعيدي")}});
+        test::ledger_rows::line(conn, company, serial, 2,
+                                {{QStringLiteral("number3"), QStringLiteral("210")}, {QStringLiteral("number4"), QStringLiteral("2001")},
+                                 {QStringLiteral("credit"), amount}, {QStringLiteral("center"), centre},
+                                 {QStringLiteral("projeh"), project}, {QStringLiteral("explain"), u8("فروش كالا")}});
+    }
+    // A cash receipt and a cheque payment of the person in the centre.
+    test::treasury_rows::document(conn, company, 1, 601,
+                                  {{QStringLiteral("radif"), 1}, {QStringLiteral("date"), QStringLiteral("1405/09/12")},
+                                   {QStringLiteral("final"), QStringLiteral("1")}, {QStringLiteral("person"), person},
+                                   {QStringLiteral("center"), centre}, {QStringLiteral("projeh"), project},
+                                   {QStringLiteral("money_res"), 2500000}, {QStringLiteral("bank"), 2},
+                                   {QStringLiteral("babat"), u8("دريافت بابت فاكتور 701")}});
+    test::treasury_rows::document(conn, company, 4, 602,
+                                  {{QStringLiteral("radif"), 1}, {QStringLiteral("date"), QStringLiteral("1405/09/14")},
+                                   {QStringLiteral("final"), QStringLiteral("1")}, {QStringLiteral("person"), person},
+                                   {QStringLiteral("center"), centre}, {QStringLiteral("projeh"), project},
+                                   {QStringLiteral("money_pay"), 900000}, {QStringLiteral("bank"), 1},
+                                   {QStringLiteral("number_check"), QStringLiteral("771200")}, {QStringLiteral("situation"), 1},
+                                   {QStringLiteral("babat"), u8("پرداخت بابت خريد 711")}});
+    // A stock receipt whose accounting is final, its lines in the centre.
+    test::stock_rows::document(conn, company, 1, 650,
+                               {{QStringLiteral("date"), QStringLiteral("1405/09/13")}, {QStringLiteral("stock"), QStringLiteral("1")},
+                                {QStringLiteral("in_out"), u8("خريدهاي داخلي")}, {QStringLiteral("final"), 1},
+                                {QStringLiteral("final_acc"), 1}, {QStringLiteral("person"), person}});
+    test::stock_rows::line(conn, company, 1, 650, 1, QStringLiteral("1001"), 40,
+                           {{QStringLiteral("center"), centre}, {QStringLiteral("projeh"), project}, {QStringLiteral("fee"), 25000},
+                            {QStringLiteral("amount"), 1000000}});
+    test::stock_rows::line(conn, company, 1, 650, 2, QStringLiteral("1002"), 100,
+                           {{QStringLiteral("center"), centre}, {QStringLiteral("projeh"), project}, {QStringLiteral("fee"), 4000},
+                            {QStringLiteral("amount"), 400000}});
+    // Two final sales and a purchase of the person.
+    for (const auto& [kind, serial, day] : {std::tuple{1, 701, 11}, std::tuple{1, 702, 15}, std::tuple{2, 711, 13}}) {
+        const QString date = QStringLiteral("1405/09/%1").arg(day);
+        test::trade_rows::document(conn, company, kind, serial,
+                                   {{QStringLiteral("factor"), QString::number(serial)}, {QStringLiteral("date"), date},
+                                    {QStringLiteral("person"), person}, {QStringLiteral("final"), 1}, {QStringLiteral("batel"), 0},
+                                    {QStringLiteral("stock"), QStringLiteral("1")}});
+        test::trade_rows::line(conn, company, serial, 1, QStringLiteral("P1"), 4, 400000,
+                               {{QStringLiteral("fee"), 100000}, {QStringLiteral("date"), date}, {QStringLiteral("center"), centre},
+                                {QStringLiteral("projeh"), project}});
+        test::trade_rows::line(conn, company, serial, 2, QStringLiteral("P2"), 10, 125000,
+                               {{QStringLiteral("fee"), 12500}, {QStringLiteral("date"), date}, {QStringLiteral("center"), centre},
+                                {QStringLiteral("projeh"), project}});
+    }
+    // Letters: two incoming from the person, one outgoing to it.
+    for (const auto& [kind, number, day, subject] :
+         {std::tuple{1, 9001, 11, "درخواست پيش فاكتور"}, std::tuple{1, 9002, 16, "اعلام دريافت كالا"},
+          std::tuple{2, 9003, 17, "پاسخ به درخواست پيش فاكتور"}})
+        put_row(conn, QStringLiteral("kavon_sanad"),
+                {{QStringLiteral("daftar_num"), number}, {QStringLiteral("daftar_date"), QStringLiteral("1405/09/%1").arg(day)},
+                 {QStringLiteral("nameh_num"), QStringLiteral("N-%1").arg(number)},
+                 {QStringLiteral("nameh_date"), QStringLiteral("1405/09/%1").arg(day)}, {QStringLiteral("no_sanad"), kind},
+                 {QStringLiteral("final"), 1}, {QStringLiteral("center"), centre}, {QStringLiteral("projeh"), project},
+                 {QStringLiteral("company"), company}, {QStringLiteral("faras"), kind == 1 ? person : QStringLiteral("C1")},
+                 {QStringLiteral("gir"), kind == 1 ? QStringLiteral("C1") : person}, {QStringLiteral("mozoh"), u8(subject)}});
+    // Staff of the centre and of the project.
+    put_row(conn, QStringLiteral("person_person"),
+            {{QStringLiteral("person"), QStringLiteral("101")}, {QStringLiteral("name"), u8("رضا")}, {QStringLiteral("family"), u8("كريمي")},
+             {QStringLiteral("center"), centre}, {QStringLiteral("projeh"), project}, {QStringLiteral("company"), company}});
+    // The day book: a call each way and a visit.
+    for (const auto& [kind, day, time, note] : {std::tuple{1, 12, "10:30", "پيگيري سفارش"}, std::tuple{2, 14, "11:15", "هماهنگي تحويل"},
+                                                std::tuple{4, 16, "09:00", "مراجعه براي تسويه"}})
+        put_row(conn, QStringLiteral("monshi_rozaneh"),
+                {{QStringLiteral("date"), QStringLiteral("1405/09/%1").arg(day)}, {QStringLiteral("time"), QLatin1String(time)},
+                 {QStringLiteral("company"), company}, {QStringLiteral("person"), person},
+                 {QStringLiteral("person_name"), u8("مريم سعيدي")}, {QStringLiteral("no_sanad"), kind},
+                 {QStringLiteral("attach"), u8(note)}});
+    // A customer request of two lines.
+    put_row(conn, QStringLiteral("sale_request"),
+            {{QStringLiteral("serial"), 750}, {QStringLiteral("company"), company}, {QStringLiteral("date"), QStringLiteral("1405/09/10")},
+             {QStringLiteral("tayid_date"), QStringLiteral("    /  /  ")}, {QStringLiteral("person"), person},
+             {QStringLiteral("batel"), 0}, {QStringLiteral("attach"), u8("سفارش ماه آذر")}});
+    for (int r = 1; r <= 2; ++r)
+        put_row(conn, QStringLiteral("sale_request_radif"),
+                {{QStringLiteral("serial"), 750}, {QStringLiteral("company"), company}, {QStringLiteral("radif"), r},
+                 {QStringLiteral("part"), QStringLiteral("P%1").arg(r)}, {QStringLiteral("quantity"), 5 * r},
+                 {QStringLiteral("amount"), 0}, {QStringLiteral("takhfif"), 0}, {QStringLiteral("takhfif_s"), 0}});
+}
+
 void seed(connection& conn)
 {
     const short company = test::add_company(conn, QStringLiteral("شرکت نمونه"));
@@ -408,6 +513,7 @@ void seed(connection& conn)
     seed_dashboard(conn, company, 1);
     seed_dashboard(conn, second, 3);
     seed_assets(conn, company);
+    seed_statements(conn, company);
     tx.commit();
 }
 
