@@ -91,7 +91,8 @@ struct carry_run {
         for (const char* table : {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset"})
             there.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(QLatin1String(table)), {company()});
         // The rows there begin anew without depreciation: so do its sums.
-        store::clear_sums(there, booked_sums(), QStringLiteral("company = ?"), {company()});
+        for (const store::kept_sums* sums : {&booked_sums(), &line_sums()})
+            store::clear_sums(there, *sums, QStringLiteral("company = ?"), {company()});
         // The year's depreciation opens the next one, what was bought this
         // year was bought before it, and the added value is what the next
         // year's rows will hold: written so as the cards are copied.

@@ -543,7 +543,7 @@ asset_import_result import_assets(const store::login& who, const QString& folder
                 throw refusal{read};
         }
         // The rows read in may hold depreciation: its sums are read again.
-        store::read_sums_again(db, booked_sums(), who.company);
+        read_booked_sums_again(db, who.company);
         // The last point a stop is heard: what was written is committed next.
         progress.check_stop();
         done.done = true;

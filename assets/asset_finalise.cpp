@@ -1,6 +1,7 @@
 #include "assets/asset_finalise.h"
 
 #include "assets/asset_card.h"
+#include "assets/asset_sums.h"
 #include "database/asset_types.h"
 
 namespace kavon::assets {
@@ -20,6 +21,7 @@ const kit::finalise_member& asset_finalise_member()
         m.history_kind = asset_history_kind;
         m.history_key = QStringLiteral("label");
         m.history_number = &label_number;
+        m.owned_sums = {&line_sums()};
         m.log_module = companies::module_log::amval;
         m.log_prefix = QStringLiteral(" اموال از پلاك ");
         m.range_between = QStringLiteral(" تا پلاك ");

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     int code = 0;
     try {
         auto conn = year_store::open(server, year);
-        test::create_tables(*conn, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"),
+        test::create_tables(*conn, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
                                     QStringLiteral("amval_situation"), QStringLiteral("amval_shakhas"),
                                     QStringLiteral("amval_setup"), QStringLiteral("amval_carbar_control"),
                                     QStringLiteral("stock_part"), QStringLiteral("hasab_hasab"), QStringLiteral("center"),

@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     auto conn = test::fresh_database();
     test::create_tables(*conn, {QStringLiteral("amval_sanad"), QStringLiteral("amval_sanad_save"),
+                                QStringLiteral("amval_asset"), QStringLiteral("amval_asset_line_sums"),
                                 QStringLiteral("amval_carbar_control")});
     {
         transaction tx(*conn);

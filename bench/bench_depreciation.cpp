@@ -34,6 +34,7 @@
 #include "database/work_progress.h"
 #include "kit/work/long_task.h"
 #include "services/login_state.h"
+#include "tests/assets/booked_sums.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/store_login.h"
@@ -46,7 +47,7 @@ namespace {
 
 const QStringList tables{
     QStringLiteral("amval_sanad"),   QStringLiteral("amval_situation"),  QStringLiteral("amval_asset"),
-    QStringLiteral("amval_asset_sums"),
+    QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
     QStringLiteral("amval_carbar_control"), QStringLiteral("amval_setup"), QStringLiteral("amval_machine"),
     QStringLiteral("amval_tamir"),   QStringLiteral("amval_moein"),      QStringLiteral("hasab_setup"),
     QStringLiteral("hasab_hasab"),   QStringLiteral("hasab_sanad"),      QStringLiteral("hasab_sanad_radif"),
@@ -97,7 +98,7 @@ QStringList booked_rows(connection& conn)
     return out;
 }
 
-// Whether the sums the runs keep are those of the rows.
+// Whether the sums the runs keep are those of the rows (and their cards).
 bool sums_kept(connection& conn)
 {
     const auto text = [](const std::vector<QVariantList>& rows) {
@@ -108,8 +109,9 @@ bool sums_kept(connection& conn)
     };
     return text(conn.rows(QStringLiteral("SELECT date, moein, SUM(asset), COUNT(*) FROM amval_asset WHERE company = 1"
                                          " AND asset <> 0 GROUP BY date, moein ORDER BY date, moein")))
-           == text(conn.rows(QStringLiteral("SELECT date, moein, asset, booked FROM amval_asset_sums WHERE company = 1"
-                                            " ORDER BY date, moein")));
+               == text(conn.rows(QStringLiteral("SELECT date, moein, asset, booked FROM amval_asset_sums WHERE company = 1"
+                                                " ORDER BY date, moein")))
+           && test::kept_line_sums(conn) == test::line_sums_of_rows(conn);
 }
 
 QString cards_state(connection& conn)

@@ -132,6 +132,28 @@ const std::vector<repair>& repairs()
                                                  "SELECT company, date, moein, SUM(asset), COUNT(*) FROM amval_asset "
                                                  "WHERE asset <> 0 GROUP BY company, date, moein"));
          }},
+        // Likewise its sums per month, place and the accounts of the
+        // finalised cards, with the days they were sold and scrapped (as
+        // the assets' line sums read them).
+        {8, "amval_asset_line_sums from the depreciation rows",
+         [](connection& c, const upgrade_options&) -> qint64 {
+             if (!c.rows(QStringLiteral("SELECT 1 FROM amval_asset_line_sums LIMIT 1")).empty()
+                 || c.rows(QStringLiteral("SELECT 1 FROM amval_asset WHERE asset <> 0 LIMIT 1")).empty())
+                 return 0;
+             const auto gone = [](const char* flag, const char* day) {
+                 return QStringLiteral("CASE WHEN o.%1 = 1 THEN CASE WHEN COALESCE(o.%2, '') = '' THEN '    /  /  '"
+                                       " ELSE o.%2 END ELSE '' END")
+                     .arg(QLatin1String(flag), QLatin1String(day));
+             };
+             return exec_count(
+                 c, QStringLiteral("INSERT INTO amval_asset_line_sums (company, date, center, projeh, moein, moein_asset,"
+                                   " taf_asset, sold, scrapped, asset, booked) SELECT r.company, r.date,"
+                                   " COALESCE(r.center, ''), COALESCE(r.projeh, ''), COALESCE(o.moein, ''),"
+                                   " COALESCE(o.moein_asset, ''), COALESCE(o.taf_asset, ''), %1, %2, SUM(r.asset), COUNT(*)"
+                                   " FROM amval_asset r JOIN amval_sanad o ON o.company = r.company AND o.label = r.label"
+                                   " WHERE r.asset <> 0 AND o.final = '1' GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9")
+                        .arg(gone("sale", "sale_date"), gone("asghat", "asghat_date")));
+         }},
         {8, "person_work_carcard blank dates",
          [](connection& c, const upgrade_options&) {
              return blank_old_dates(c, QStringLiteral("person_work_carcard"), QStringLiteral("date_begin"), false)

@@ -59,7 +59,8 @@ struct account_run {
 // first month read from the asset settings: the accounts with their sums,
 // read from the sums the runs keep (booked_sums), the lines left empty.
 account_run depreciation_by_account(connection& conn, short company, int fiscal_year, int month);
-// The run's lines, read from the rows and the cards they belong to.
+// The run's lines, read from the sums the runs keep per month, place and
+// the cards' accounts (line_sums).
 void read_voucher_lines(connection& conn, short company, account_run& run);
 // The finalised cards that booked rows up to the month's end, by label,
 // with the month's amount under `account`.

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <vector>
 
 #include "assets/asset_sums.h"
@@ -43,6 +44,8 @@ QString account_where(const run_request& request, QVariantList& values, const QS
 struct card_row {
     QString label;
     QString moein;
+    // The card's part of the key of its rows' line sums.
+    QString moein_asset, taf_asset, sold, scrapped;
     depreciation_inputs in;
 };
 
@@ -51,6 +54,28 @@ struct placement {
     int radif = 0;
     QString stock, center, projeh;
 };
+
+// The cards of `labels` changed one by one by `change` (their scrap flag),
+// their rows moved in the line sums to what the cards then hold.
+void cards_changed(connection& conn, short company, const QStringList& labels,
+                   const std::function<void(const QString&)>& change)
+{
+    for (qsizetype at = 0; at < labels.size(); at += 400) {
+        const QStringList chunk = labels.mid(at, 400);
+        QVariantList v{company};
+        QStringList marks;
+        for (const QString& label : chunk) {
+            v << label;
+            marks << QStringLiteral("?");
+        }
+        store::owners_changed(conn, line_sums(),
+                              QStringLiteral("o.company = ? AND o.label IN (%1)").arg(marks.join(QStringLiteral(", "))), v,
+                              [&] {
+                                  for (const QString& label : chunk)
+                                      change(label);
+                              });
+    }
+}
 
 // Books one month for the eligible cards, inside the caller's transaction.
 void book_month(connection& conn, short company, const run_request& request, const asset_period& period,
@@ -77,7 +102,7 @@ void book_month(connection& conn, short company, const run_request& request, con
     };
     conn.read_texts(
         QStringLiteral("SELECT label, moein, ravash, tamam, asset_before, asset_first, asghat_price, daftar, mofid,"
-                       " zarib, tolid, sale_date, asghat_date FROM amval_sanad"
+                       " zarib, tolid, sale_date, asghat_date, sale, asghat, moein_asset, taf_asset FROM amval_sanad"
                        " WHERE company = ? AND final = '1' AND daftar > asghat_price AND date <= ?")
             + filter + QStringLiteral(" ORDER BY label"),
         v, [&](const std::string_view* r, int) {
@@ -101,6 +126,10 @@ void book_month(connection& conn, short company, const run_request& request, con
             c.in.mofid = number(r[8]);
             c.in.zarib = number(r[9]);
             c.in.tolid = number(r[10]);
+            c.sold = gone_day(number(r[13]) == 1, sale);
+            c.scrapped = gone_day(number(r[14]) == 1, scrapped);
+            c.moein_asset = text(r[15]);
+            c.taf_asset = text(r[16]);
             cards.push_back(std::move(c));
         });
     progress.begin_step(row_text.trimmed() + u' ' + month_names().value(period.month - 1),
@@ -191,6 +220,7 @@ void book_month(connection& conn, short company, const run_request& request, con
                   v);
     };
     store::sum_changes sums;
+    store::sum_changes lines;
     QStringList scrapped;
     for (card_row& c : cards) {
         progress.check_stop();
@@ -207,6 +237,7 @@ void book_month(connection& conn, short company, const run_request& request, con
         if (x != 0) {
             amounts.emplace_back(c.label, x);
             sums.add({company, L, c.moein}, x);
+            lines.add({company, L, p.center, p.projeh, c.moein, c.moein_asset, c.taf_asset, c.sold, c.scrapped}, x);
         }
         if (request.scrap && c.in.daftar - x <= c.in.salvage)
             scrapped << c.label;
@@ -216,8 +247,8 @@ void book_month(connection& conn, short company, const run_request& request, con
     for (size_t at = 0; at < amounts.size(); at += per_statement)
         update_cards(at, std::min(amounts.size(), at + per_statement));
     store::change_sums(conn, booked_sums(), sums.changes());
-    for (const QString& label : scrapped)
-        conn.exec(scrap, {L, company, label});
+    store::change_sums(conn, line_sums(), lines.changes());
+    cards_changed(conn, company, scrapped, [&](const QString& label) { conn.exec(scrap, {L, company, label}); });
 }
 
 bool booked(connection& conn, short company, const run_request& request, const QString& last_day)
@@ -253,13 +284,20 @@ void check_month(const run_request& request)
 }
 
 // Clears the scrap flag of the cards of `labels` whose book value is again
-// above their salvage value.
+// above their salvage value; the rows they keep move in the line sums.
 void unscrap(connection& conn, short company, const QStringList& labels)
 {
-    for (const QString& label : labels)
+    QSet<QString> among(labels.begin(), labels.end());
+    QStringList scrapped;
+    for (const QVariantList& r :
+         conn.rows(QStringLiteral("SELECT label FROM amval_sanad WHERE company = ? AND asghat = 1"), {company}))
+        if (const QString label = r[0].toString().trimmed(); among.remove(label))
+            scrapped << label;
+    cards_changed(conn, company, scrapped, [&](const QString& label) {
         conn.exec(QStringLiteral("UPDATE amval_sanad SET asghat = 0, asghat_date = ? WHERE company = ? AND label = ?"
                                  " AND daftar > asghat_price"),
                   {empty_date_text, company, label});
+    });
 }
 
 } // namespace
@@ -403,11 +441,27 @@ void undo_month(const store::login& who, const run_request& request, work_progre
                     touched << label;
                 progress.advance();
             }
-            if (request.scrap)
-                unscrap(conn, company, touched);
+            // The month's rows leave the line sums card by card, found
+            // through each card's own rows.
+            for (qsizetype at = 0; at < labels.size(); at += 400) {
+                QVariantList rv{company};
+                QStringList marks;
+                for (const QString& label : labels.mid(at, 400)) {
+                    rv << label;
+                    marks << QStringLiteral("?");
+                }
+                rv << period.last_day;
+                store::add_rows_to_sums(conn, line_sums(),
+                                        QStringLiteral("o.company = ? AND o.label IN (%1) AND r.date = ?")
+                                                .arg(marks.join(QStringLiteral(", ")))
+                                            + account_where(request, rv, QStringLiteral("r.")),
+                                        rv, -1);
+            }
             conn.exec(QStringLiteral("DELETE FROM amval_asset WHERE company = ? AND date = ? AND asset <> 0") + filter, v);
             // Every row of the month with depreciation went.
             store::clear_sums(conn, booked_sums(), QStringLiteral("company = ? AND date = ?") + filter, v);
+            if (request.scrap)
+                unscrap(conn, company, touched);
         },
         run_log(request, false, false));
 }
@@ -450,6 +504,13 @@ void undo_year(const store::login& who, const run_request& request, work_progres
                     labels << label;
                 }
             }
+            if (request.account) {
+                QVariantList rv{company};
+                store::add_rows_to_sums(conn, line_sums(),
+                                        QStringLiteral("r.company = ?") + account_where(request, rv, QStringLiteral("r.")), rv,
+                                        -1);
+            } else
+                store::clear_sums(conn, line_sums(), QStringLiteral("company = ?"), {company});
             conn.exec(QStringLiteral("DELETE FROM amval_asset WHERE company = ? AND asset <> 0") + filter, v);
             store::clear_sums(conn, booked_sums(), QStringLiteral("company = ?") + filter, v);
             for (const QVariantList& r :

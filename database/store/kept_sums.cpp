@@ -72,9 +72,25 @@ void add_rows_to_sums(connection& conn, const kept_sums& sums, const QString& wh
     const QString s = sign < 0 ? QStringLiteral("-") : QString();
     // "WHERE" stands before ON CONFLICT so that the engines read the upsert
     // of a SELECT alike.
-    conn.exec(add_sql(sums, QStringLiteral("SELECT %1, %2SUM(%3), %2COUNT(*) FROM %4 WHERE (%5) AND %3 <> 0 GROUP BY %1")
-                                .arg(key_list(sums), s, sums.summed, sums.rows, where)),
-              values);
+    if (sums.owner.isEmpty())
+        conn.exec(add_sql(sums, QStringLiteral("SELECT %1, %2SUM(%3), %2COUNT(*) FROM %4 WHERE (%5) AND %3 <> 0 GROUP BY %1")
+                                    .arg(key_list(sums), s, sums.summed, sums.rows, where)),
+                  values);
+    else {
+        QStringList keys, groups, match;
+        for (qsizetype i = 0; i < sums.keys.size(); ++i) {
+            keys << sums.key_values.value(sums.keys[i], QStringLiteral("r.") + sums.keys[i]);
+            groups << QString::number(i + 1);
+        }
+        for (const QString& c : sums.owner_match)
+            match << QStringLiteral("o.%1 = r.%1").arg(c);
+        conn.exec(add_sql(sums, QStringLiteral("SELECT %1, %2SUM(r.%3), %2COUNT(*) FROM %4 r JOIN %5 o ON %6"
+                                               " WHERE (%7) AND (%8) AND r.%3 <> 0 GROUP BY %9")
+                                    .arg(keys.join(QStringLiteral(", ")), s, sums.summed, sums.rows, sums.owner,
+                                         match.join(QStringLiteral(" AND ")), where, sums.owner_holds,
+                                         groups.join(QStringLiteral(", ")))),
+                  values);
+    }
     if (sign < 0)
         conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(sums.table, sums.count));
 }
@@ -88,7 +104,15 @@ void read_sums_again(connection& conn, const kept_sums& sums, short company)
 {
     const QString by_company = QStringLiteral("%1 = ?").arg(sums.keys.first());
     clear_sums(conn, sums, by_company, {company});
-    add_rows_to_sums(conn, sums, by_company, {company});
+    add_rows_to_sums(conn, sums, sums.owner.isEmpty() ? by_company : QStringLiteral("r.") + by_company, {company});
+}
+
+void owners_changed(connection& conn, const kept_sums& sums, const QString& owners, const QVariantList& values,
+                    const std::function<void()>& change)
+{
+    add_rows_to_sums(conn, sums, owners, values, -1);
+    change();
+    add_rows_to_sums(conn, sums, owners, values);
 }
 
 } // namespace kavon::store

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace kavon {
@@ -24,6 +25,18 @@ struct kept_sums {
     QStringList keys;    // columns of both tables, the company first; a unique index of `table`
     QString summed;      // a whole-number column of both tables
     QString count;       // of `table`: the rows summed there
+    // Sums over rows that count under the record each belongs to (a card's
+    // value rows under the card): that record's table, the columns the row
+    // and its record share, what the record holds for its rows to count,
+    // and the expression of each key over the row (alias r) and its record
+    // (alias o); a key named nowhere is the row's column of that name.
+    // Conditions handed to the calls below then name their aliases. A
+    // write that changes what a record holds, or a key taken from it,
+    // moves its rows through owners_changed.
+    QString owner;
+    QStringList owner_match;
+    QString owner_holds;
+    QHash<QString, QString> key_values;
 };
 
 // What the sums of one combination change by: its key values in the order
@@ -59,5 +72,11 @@ void add_rows_to_sums(connection& conn, const kept_sums& sums, const QString& wh
 void clear_sums(connection& conn, const kept_sums& sums, const QString& where, const QVariantList& values);
 // A company's sums read again from its rows.
 void read_sums_again(connection& conn, const kept_sums& sums, short company);
+// The rows of the records `owners` selects (conditions on the records,
+// alias o, with their `values`) taken out of the sums, `change` run, and
+// the rows of the same records, as they then stand, added again. The
+// change keeps the records `owners` selects.
+void owners_changed(connection& conn, const kept_sums& sums, const QString& owners, const QVariantList& values,
+                    const std::function<void()>& change);
 
 } // namespace kavon::store

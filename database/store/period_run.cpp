@@ -1,6 +1,7 @@
 #include "database/store/period_run.h"
 
 #include "database/store/declared_store.h"
+#include "database/store/kept_sums.h"
 
 #include <QSqlQuery>
 
@@ -103,10 +104,35 @@ int run_period(const login& who, const period_run& run)
                           params);
             }
         }
-        QSqlQuery update = conn.exec(
-            conn.sql().update_many_sql(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-            values);
-        return update.numRowsAffected();
+        int changed_rows = 0;
+        const auto update = [&] {
+            changed_rows = conn.exec(conn.sql().update_many_sql(table.name, sets.join(QStringLiteral(", ")),
+                                                                where.join(QStringLiteral(" AND "))),
+                                     values)
+                               .numRowsAffected();
+        };
+        if (run.owned_sums.empty()) {
+            update();
+            return changed_rows;
+        }
+        // The records of the range, whichever the update changes: their
+        // rows leave the sums before it and come back as they then count.
+        QStringList owners;
+        QVariantList owner_values;
+        for (const auto& [name, value] : scope) {
+            owners << QStringLiteral("o.%1 = ?").arg(column(name));
+            owner_values << value;
+        }
+        owners << QStringLiteral("o.%1 >= ?").arg(range) << QStringLiteral("o.%1 <= ?").arg(range);
+        owner_values << run.from << run.to;
+        const QString owner_where = owners.join(QStringLiteral(" AND "));
+        std::function<void()> step = update;
+        for (const kept_sums* sums : run.owned_sums)
+            step = [&conn, sums, &owner_where, &owner_values, inner = step] {
+                owners_changed(conn, *sums, owner_where, owner_values, inner);
+            };
+        step();
+        return changed_rows;
     }, run.log);
     // The next run over the period (a finalise undone, made final for
     // good) then rewrites its rows in place again; the user does not wait

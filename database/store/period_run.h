@@ -2,10 +2,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 #include "database/next_number.h"   // number_scope
 #include "database/store/logged_write.h"
 
 namespace kavon::store {
+
+struct kept_sums;
 
 // A run over the records of a period (a period's documents made final or
 // open again, a depreciation run, a year-end): the rows of `table` of the
@@ -45,6 +49,10 @@ struct period_run {
         // read through this rule (null: the key column is the number).
         qint64 (*number)(const QString&) = nullptr;
     } history{};
+    // Sums kept over rows that count by what these records hold (their
+    // owner, `table`): the rows of the records of the range move to what
+    // the records hold after the update, in its transaction.
+    std::vector<const kept_sums*> owned_sums;
 };
 
 // Runs it in one transaction under the kind's lock, with its log row.

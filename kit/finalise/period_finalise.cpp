@@ -286,6 +286,7 @@ store::save_outcome period_finalise::run_on(connection& conn, const QString& fro
         run.only.emplace_back(member_.final_column,
                               member_.text_flag ? QVariant(QString::number(was)) : QVariant(was));
     }
+    run.owned_sums = member_.owned_sums;
     run.lock_number = member_.lock_number;
     run.log.module = member_.log_module;
     run.log.table = member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table;

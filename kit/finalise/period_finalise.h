@@ -2,11 +2,16 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "database/module_log.h"
 #include "database/next_number.h"
 #include "database/store/register_store.h"  // store::login
 #include "database/store/save_outcome.h"
+
+namespace kavon::store {
+struct kept_sums;
+}
 
 namespace kavon::kit {
 
@@ -131,6 +136,9 @@ struct finalise_member {
     // history's own finalise and un-finalise words.
     int history_kind = 0;
     QString history_key = QStringLiteral("serial");
+    // Sums kept over rows that count by whether their record is final (a
+    // card's depreciation rows): moved as the run changes the records.
+    std::vector<const store::kept_sums*> owned_sums{};
     // The dialog's words where they are the member's own (empty: the
     // family's): the start's and the end's labels, the text after the end,
     // the notices when done; `ask`: the question before a run.

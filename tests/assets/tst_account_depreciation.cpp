@@ -18,7 +18,7 @@ using namespace kavon::assets;
 namespace {
 
 const QStringList tables{QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_setup"),
-                         QStringLiteral("amval_moein"), QStringLiteral("amval_asset_sums")};
+                         QStringLiteral("amval_moein"), QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums")};
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
@@ -85,7 +85,7 @@ class tst_account_depreciation : public QObject {
     // is computed with its voucher lines.
     account_run computed(int month)
     {
-        store::read_sums_again(*conn_, booked_sums(), 1);
+        read_booked_sums_again(*conn_, 1);
         account_run run = depreciation_by_account(*conn_, 1, 1403, month);
         read_voucher_lines(*conn_, 1, run);
         return run;

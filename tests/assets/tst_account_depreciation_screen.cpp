@@ -66,14 +66,14 @@ class tst_account_depreciation_screen : public QObject {
                        {QStringLiteral("moein"), QStringLiteral("1101001")}, {QStringLiteral("center"), QLatin1String(center)},
                        {QStringLiteral("projeh"), QString()}});
         // Written here directly: the sums the runs keep are read again.
-        store::read_sums_again(*conn_, booked_sums(), 1);
+        read_booked_sums_again(*conn_, 1);
     }
 
 private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, {"amval_sanad", "amval_asset", "amval_asset_sums", "amval_setup", "amval_moein", "amval_carbar_control",
+        fixture_.create(*conn_, {"amval_sanad", "amval_asset", "amval_asset_sums", "amval_asset_line_sums", "amval_setup", "amval_moein", "amval_carbar_control",
                                  "hasab_setup", "hasab_hasab", "hasab_sanad", "hasab_sanad_radif", "hasab_sanad_save",
                                  "center", "projeh", "list_desc", "list_group", "carbar_control", "tables_status"});
     }

@@ -54,7 +54,7 @@ private slots:
     void initTestCase()
     {
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        fixture_.create(*conn_, {QStringLiteral("amval_sanad"), QStringLiteral("amval_setup"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"),
+        fixture_.create(*conn_, {QStringLiteral("amval_sanad"), QStringLiteral("amval_setup"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
                                  QStringLiteral("amval_carbar_control"), QStringLiteral("amval_sanad_save"),
                                  QStringLiteral("amval_situation"), QStringLiteral("amval_shakhas"),
                                  QStringLiteral("amval_machine"), QStringLiteral("amval_tamir"),

@@ -31,7 +31,7 @@ using store::save_outcome;
 namespace {
 
 const QStringList card_tables{QStringLiteral("amval_sanad"),   QStringLiteral("amval_situation"),
-                              QStringLiteral("amval_shakhas"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"),
+                              QStringLiteral("amval_shakhas"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
                               QStringLiteral("amval_sanad_save"), QStringLiteral("amval_carbar_control"),
                               QStringLiteral("amval_setup"),   QStringLiteral("amval_machine"),
                               QStringLiteral("amval_tamir"),   QStringLiteral("amval_gardan")};

@@ -46,7 +46,7 @@ class tst_asset_carry : public QObject {
         return out;
     }
 
-    const QStringList tables{QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"),
+    const QStringList tables{QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
                              QStringLiteral("amval_situation"), QStringLiteral("amval_shakhas"),
                              QStringLiteral("amval_setup"), QStringLiteral("amval_carbar_control")};
 

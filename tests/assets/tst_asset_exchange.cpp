@@ -101,7 +101,7 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"),
+        test::create_tables(*conn_, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
                                      QStringLiteral("amval_shakhas"), QStringLiteral("amval_situation"),
                                      QStringLiteral("amval_carbar_control"), QStringLiteral("stock_part"),
                                      QStringLiteral("hasab_hasab"), QStringLiteral("center"), QStringLiteral("projeh"),

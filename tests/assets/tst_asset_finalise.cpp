@@ -8,9 +8,11 @@
 
 #include "assets/asset_card.h"
 #include "assets/asset_finalise.h"
+#include "assets/asset_sums.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/register_store.h"
+#include "tests/assets/booked_sums.h"
 #include "tests/assets/typed_card.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -90,13 +92,15 @@ private slots:
                                      QStringLiteral("amval_shakhas"), QStringLiteral("amval_asset"),
                                      QStringLiteral("amval_sanad_save"), QStringLiteral("amval_carbar_control"),
                                      QStringLiteral("amval_setup"), QStringLiteral("amval_machine"),
-                                     QStringLiteral("amval_tamir"), QStringLiteral("amval_gardan")});
+                                     QStringLiteral("amval_tamir"), QStringLiteral("amval_gardan"),
+                                     QStringLiteral("amval_asset_line_sums")});
     }
 
     void init()
     {
         for (const QString& t : {QStringLiteral("amval_sanad"), QStringLiteral("amval_sanad_save"),
-                                 QStringLiteral("amval_carbar_control")})
+                                 QStringLiteral("amval_carbar_control"), QStringLiteral("amval_asset"),
+                                 QStringLiteral("amval_asset_line_sums")})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
     }
 
@@ -188,6 +192,37 @@ private slots:
         QCOMPARE(this->history(), history);
         QCOMPARE(log(), (QStringList{QStringLiteral("7|tester|") + amal + QStringLiteral("| اموال از پلاك ") + from
                                      + QStringLiteral(" تا پلاك ") + to + QStringLiteral("|1")}));
+    }
+
+    // The depreciation a card booked counts in the voucher's line sums
+    // while it is final: finalising a range brings its cards' rows in,
+    // un-finalising takes them out, cards outside the range and another
+    // company's keep theirs.
+    void booked_rows_follow_the_flag()
+    {
+        put(QStringLiteral("1"), 0);
+        put(QStringLiteral("10"), 1);
+        put(QStringLiteral("2"), 0);
+        put(QStringLiteral("9"), 1);
+        put(QStringLiteral("1"), 1, 2);
+        for (const auto& [label, company] : std::vector<std::pair<const char*, short>>{{"1", 1}, {"10", 1}, {"2", 1}, {"9", 1}, {"1", 2}})
+            for (const char* date : {"1402/01/31", "1402/02/31"})
+                conn_->exec(QStringLiteral("INSERT INTO amval_asset (company, label, date, asset, moein, center)"
+                                           " VALUES (?, ?, ?, 100, '11', ?)"),
+                            {company, QLatin1String(label), QLatin1String(date), QLatin1String(label)});
+        store::read_sums_again(*conn_, line_sums(), 1);
+        store::read_sums_again(*conn_, line_sums(), 2);
+        const auto centres = [&] {
+            return test::joined_rows(*conn_, QStringLiteral("SELECT company, center, SUM(asset) FROM amval_asset_line_sums"
+                                                            " GROUP BY company, center ORDER BY company, center"));
+        };
+        QCOMPARE(centres(), (QStringList{"1|10|200", "1|9|200", "2|1|200"}));
+        QVERIFY(period_finalise(member(fin), who(), period_action::finalise).run(QStringLiteral("1"), QStringLiteral("10")).ok());
+        QCOMPARE(test::kept_line_sums(*conn_), test::line_sums_of_rows(*conn_));
+        QCOMPARE(centres(), (QStringList{"1|1|200", "1|10|200", "1|9|200", "2|1|200"}));
+        QVERIFY(period_finalise(member(un), who(), period_action::unfinalise).run(QStringLiteral("10"), QStringLiteral("9")).ok());
+        QCOMPARE(test::kept_line_sums(*conn_), test::line_sums_of_rows(*conn_));
+        QCOMPARE(centres(), (QStringList{"1|1|200", "2|1|200"}));
     }
 
     // Refusals change nothing: a first label after the last in byte order

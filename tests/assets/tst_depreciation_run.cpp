@@ -26,7 +26,7 @@ namespace {
 const QStringList run_tables{QStringLiteral("amval_sanad"),   QStringLiteral("amval_situation"),
                              QStringLiteral("amval_asset"),   QStringLiteral("amval_carbar_control"),
                              QStringLiteral("amval_setup"),   QStringLiteral("amval_machine"),
-                             QStringLiteral("amval_moein"),   QStringLiteral("amval_asset_sums")};
+                             QStringLiteral("amval_moein"),   QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums")};
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
@@ -98,6 +98,15 @@ class tst_depreciation_run : public QObject {
         return test::joined_rows(*conn_, sql, params);
     }
     QString one(const QString& sql) { return rows(sql).value(0); }
+    // Whether both sums the runs keep are those of the rows and cards.
+    bool sums_follow()
+    {
+        const QStringList kept = test::kept_booked_sums(*conn_) + test::kept_line_sums(*conn_);
+        const QStringList summed = test::booked_sums_of_rows(*conn_) + test::line_sums_of_rows(*conn_);
+        if (kept != summed)
+            qWarning() << "kept" << kept << "summed" << summed;
+        return kept == summed;
+    }
     int logs() { return one(QStringLiteral("SELECT COUNT(*) FROM amval_carbar_control")).toInt(); }
     void set_start(const char* name)
     {
@@ -324,7 +333,11 @@ private slots:
         QCOMPARE(run_month(who(), month(5, true), unwatched_progress()), run_outcome::done);
         QCOMPARE(one(QStringLiteral("SELECT daftar, asset, asghat, asghat_date FROM amval_sanad WHERE label = '1'")),
                  QStringLiteral("1000|3000|1|1402/05/31"));
+        // The scrapped card's row counts as scrapped on its month's last day.
+        QCOMPARE(test::kept_line_sums(*conn_), QStringList{"1|1402/05/31|||11||||1402/05/31|3000|1"});
+        QVERIFY(sums_follow());
         undo_month(who(), month(5, true), unwatched_progress());
+        QVERIFY(sums_follow());
         QCOMPARE(rows(QStringLiteral("SELECT label, daftar, asset, asghat, asghat_date FROM amval_sanad ORDER BY label")),
                  (QStringList{"1|4000|0|0|/  /", "2|1200000|0|0|/  /"}));
         // The added value stays; the depreciation row is gone.
@@ -469,13 +482,7 @@ private slots:
     // and a failed run; months of no depreciation hold no sum.
     void sums_follow_the_rows()
     {
-        const auto follows = [&] {
-            const QStringList kept = test::kept_booked_sums(*conn_);
-            const QStringList summed = test::booked_sums_of_rows(*conn_);
-            if (kept != summed)
-                qWarning() << "kept" << kept << "summed" << summed;
-            return kept == summed;
-        };
+        const auto follows = [&] { return sums_follow(); };
         for (const char* label : {"1", "2", "3"}) {
             card c;
             c.label = QString::fromLatin1(label);

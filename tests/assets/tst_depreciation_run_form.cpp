@@ -46,7 +46,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, {"amval_sanad", "amval_situation", "amval_asset", "amval_asset_sums", "amval_carbar_control", "amval_setup",
+        fixture_.create(*conn_, {"amval_sanad", "amval_situation", "amval_asset", "amval_asset_sums", "amval_asset_line_sums", "amval_carbar_control", "amval_setup",
                                  "amval_machine", "amval_moein", "carbar_control", "tables_status"});
     }
 

@@ -146,6 +146,20 @@ void tst_upgrade_repairs::repairs_data()
                        "amval_asset;company=2;label=a;date=1402/02/31;moein=m12;asset=7"}
         << "SELECT company, date, moein, asset, booked FROM amval_asset_sums ORDER BY company, date"
         << "1|1402/01/31|m11|150|2;2|1402/02/31|m12|7|1";
+    // Over the finalised cards only, with the card's accounts and the day
+    // it was sold.
+    QTest::newRow("depreciation line sums made from the rows and their cards")
+        << 8
+        << QStringList{"amval_sanad;company=1;label=a;final=1;moein=m11;moein_asset=e1;taf_asset=t1",
+                       "amval_sanad;company=1;label=b;final=1;moein=m11;moein_asset=e1;taf_asset=t1;sale=1;sale_date=1402/02/10",
+                       "amval_sanad;company=1;label=c;final=0;moein=m11",
+                       "amval_asset;company=1;label=a;date=1402/01/31;moein=m11;center=5;asset=100",
+                       "amval_asset;company=1;label=a;date=1402/02/31;moein=m11;center=5;asset=100",
+                       "amval_asset;company=1;label=b;date=1402/01/31;moein=m11;center=5;asset=50",
+                       "amval_asset;company=1;label=c;date=1402/01/31;moein=m11;center=5;asset=70"}
+        << "SELECT date, center, moein, moein_asset, taf_asset, sold, asset, booked FROM amval_asset_line_sums"
+           " ORDER BY date, sold"
+        << "1402/01/31|5|m11|e1|t1||100|1;1402/01/31|5|m11|e1|t1|1402/02/10|50|1;1402/02/31|5|m11|e1|t1||100|1";
     QTest::newRow("settings rows without both titles get them")
         << 8
         << QStringList{"sale_setup;company=1;title_red=;title_green=", "sale_setup;company=2;title_red=a;title_green="}
