@@ -21,7 +21,13 @@
 // KAVON_BENCH_RUNS sets the rounds of each (3 when unset);
 // KAVON_BENCH_FULL_ONLY=1 leaves out the exchange at 200,000 letters of a
 // larger run.
+// KAVON_BENCH_ONLY=import,backup (any of export, import, backup, copy)
+// measures those alone; the import's files are then written by one export
+// that is not measured.
 // KAVON_TEST_ENGINE=pg (with KAVON_TEST_PG) measures PostgreSQL.
+// Each clearing of the rows a round wrote is followed by the vacuum and the
+// measurement of the cleared tables, so that no round finds the dead rows
+// of the one before or the server's own upkeep of them under way.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +43,7 @@
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
 #include "database/copy/base_copy.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/schema_builder.h"
 #include "kit/work/long_task.h"
 #include "secretariat/exchange/letter_exchange.h"
@@ -48,6 +55,13 @@ using kavon::bench::stall_meter;
 
 namespace {
 
+
+// Whether the operation `what` is to be measured (KAVON_BENCH_ONLY).
+bool measured(const char* what)
+{
+    const QByteArray only = qgetenv("KAVON_BENCH_ONLY");
+    return only.isEmpty() || only.split(',').contains(QByteArray(what));
+}
 
 struct watched_run {
     double total_ms = 0;
@@ -230,23 +244,32 @@ void exchange_figures(int letters, const companies::log_actor& actor)
         return out;
     };
     bool sound_whole = true;
-    const rounds_outcome export_rounds = rounds(export_name.constData(),
-        [&] { return timed([&] { sound_whole = ex::export_letters(who, all, sent).letters == letters && sound_whole; }); },
-        [&] {
-            ex::export_result r;
-            const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
-                r = ex::export_letters(on(who, c), all, spare, p);
+    if (!measured("export")) {
+        if (measured("import"))
+            sound_whole = ex::export_letters(who, all, sent).letters == letters;
+    } else {
+        const rounds_outcome export_rounds = rounds(export_name.constData(),
+            [&] { return timed([&] { sound_whole = ex::export_letters(who, all, sent).letters == letters && sound_whole; }); },
+            [&] {
+                ex::export_result r;
+                const watched_run run = watch(params, false, [&](connection& c, work_progress& p) {
+                    r = ex::export_letters(on(who, c), all, spare, p);
+                });
+                sound_whole = r.done && r.letters == letters && sound_whole;
+                return run;
             });
-            sound_whole = r.done && r.letters == letters && sound_whole;
-            return run;
+        sound_whole = sound_whole && file_bytes(sent) == file_bytes(spare);
+        const QList<qint64> before_stop = file_bytes(spare);
+        const watched_run export_stopped = watch(params, true, [&](connection& c, work_progress& p) {
+            ex::export_letters(on(who, c), all, spare, p);
         });
-    sound_whole = sound_whole && file_bytes(sent) == file_bytes(spare);
-    const QList<qint64> before_stop = file_bytes(spare);
-    const watched_run export_stopped = watch(params, true, [&](connection& c, work_progress& p) {
-        ex::export_letters(on(who, c), all, spare, p);
-    });
-    figures(export_name.constData(), export_rounds, export_stopped, sound_whole,
-            file_bytes(spare) == before_stop);
+        figures(export_name.constData(), export_rounds, export_stopped, sound_whole,
+                file_bytes(spare) == before_stop);
+    }
+    if (!measured("import")) {
+        forget_year(conn, params);
+        return;
+    }
 
     store::login into = who;
     into.company = 2;
@@ -257,8 +280,10 @@ void exchange_figures(int letters, const companies::log_actor& actor)
     const auto clear_imported = [&] {
         for (const QString& t : ex::file_tables)
             conn->exec(QStringLiteral("DELETE FROM %1 WHERE company = 2").arg(t));
+        settle_deleted_rows(*conn, ex::file_tables);
     };
-    sound_whole = true;
+    if (measured("export"))
+        sound_whole = true;
     const rounds_outcome import_rounds = rounds(import_name.constData(),
         [&] {
             clear_imported();
@@ -294,12 +319,14 @@ int main(int argc, char** argv)
 
     // The letters' export and import at 200,000 letters and at the full
     // size.
-    if (letters > 200000 && qEnvironmentVariableIntValue("KAVON_BENCH_FULL_ONLY") == 0)
-        exchange_figures(200000, actor);
-    exchange_figures(letters, actor);
+    if (measured("export") || measured("import")) {
+        if (letters > 200000 && qEnvironmentVariableIntValue("KAVON_BENCH_FULL_ONLY") == 0)
+            exchange_figures(200000, actor);
+        exchange_figures(letters, actor);
+    }
 
     // The backup of a year of letters.
-    {
+    if (measured("backup")) {
         const connection_params params = test::fresh_database_params();
         auto conn = connection::open(params);
         create_year_tables(*conn);
@@ -336,7 +363,7 @@ int main(int argc, char** argv)
     }
 
     // The base-data copy of centres into another year.
-    {
+    if (measured("copy")) {
         const connection_params sp = test::fresh_database_params(), tp = test::fresh_database_params();
         auto source = connection::open(sp);
         auto target = connection::open(tp);
@@ -356,20 +383,24 @@ int main(int argc, char** argv)
         r.keys = QStringList{QStringLiteral("center")};
         r.source_company = 1;
         r.bring_target_current = false;
+        const auto clear_copied = [&] {
+            target->exec(QStringLiteral("DELETE FROM center"));
+            settle_deleted_rows(*target, {QStringLiteral("center")});
+        };
         const auto copied = [&] {
             return target->scalar(QStringLiteral("SELECT COUNT(*) FROM center")).toLongLong();
         };
         bool sound_whole = true;
         const rounds_outcome timed_rounds = rounds("base-data copy",
             [&] {
-                target->exec(QStringLiteral("DELETE FROM center"));
+                clear_copied();
                 bool copied_all = false;
                 const double ms = timed([&] { copied_all = copy_base_data(*source, *target, r).failed.isEmpty(); });
                 sound_whole = copied_all && copied() == centres && sound_whole;
                 return ms;
             },
             [&] {
-                target->exec(QStringLiteral("DELETE FROM center"));
+                clear_copied();
                 copy_report kept;
                 const watched_run run = watch(sp, false, [&](connection& s, work_progress& p) {
                     auto other = connection::open(tp);
@@ -378,7 +409,7 @@ int main(int argc, char** argv)
                 sound_whole = kept.failed.isEmpty() && copied() == centres && sound_whole;
                 return run;
             });
-        target->exec(QStringLiteral("DELETE FROM center"));
+        clear_copied();
         const watched_run stopped = watch(sp, true, [&](connection& s, work_progress& p) {
             auto other = connection::open(tp);
             copy_base_data(s, *other, r, p);

@@ -1,6 +1,7 @@
 #include "database/dialect_extra_maintenance.h"
 
 #include <QFileInfo>
+#include <stdexcept>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -51,6 +52,22 @@ void refresh_bulk_statistics(connection& conn, const QStringList& tables)
     for (const QString& t : tables)
         names << quoted_name(t.toLower());
     conn.sql().refresh_table_statistics(conn, names);
+}
+
+void settle_deleted_rows(connection& conn, const QStringList& tables)
+{
+    if (conn.transaction_depth() > 0)
+        throw std::logic_error("deleted rows are settled outside a transaction");
+    if (tables.isEmpty())
+        return;
+    if (on_sqlite(conn)) {
+        refresh_bulk_statistics(conn, tables);
+        return;
+    }
+    QStringList names;
+    for (const QString& t : tables)
+        names << quoted_name(t.toLower());
+    conn.exec(QStringLiteral("VACUUM (ANALYZE) ") + names.join(QStringLiteral(", ")));
 }
 
 bool has_row_identifiers(engine_kind engine)

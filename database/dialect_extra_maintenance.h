@@ -24,6 +24,14 @@ bool table_has_statistics(connection& conn, const QString& table);
 // (dialect::refresh_table_statistics). A measurement that fails or is cut
 // is passed over.
 void refresh_bulk_statistics(connection& conn, const QStringList& tables);
+// After many rows of `tables` were deleted: the room they held made free
+// for the next writes and the planner's statistics of the tables taken
+// again, at once and on this connection (PostgreSQL's VACUUM (ANALYZE); a
+// SQLite table reuses the pages of its deleted rows by itself and is
+// measured as refresh_bulk_statistics measures it). The engine cannot
+// vacuum inside a transaction: called in one, it throws std::logic_error
+// and sends nothing. Throws db_error when the engine refuses.
+void settle_deleted_rows(connection& conn, const QStringList& tables);
 
 // --- row identifiers ---------------------------------------------------
 // Whether the engine takes a `rowguid` key at all (SQLite has its own

@@ -2,7 +2,8 @@
 // leading index columns hold one value in every row (one company, one
 // kind): the numbering look-up walks the number's own index. A range tested
 // on each row never sends a statement through its column's index, also in
-// the plan the server keeps for a statement run again.
+// the plan the server keeps for a statement run again. Rows deleted in
+// bulk leave their room to the next writes.
 #include <QRegularExpression>
 #include <QTest>
 
@@ -195,6 +196,45 @@ private slots:
         const QString plan = plan_of(
             *fresh, QStringLiteral("SELECT MAX(daftar_num) FROM kavon_auto_arja WHERE daftar_num >= 19000 AND company = 1 AND no = 1"));
         QVERIFY2(plan.contains(QLatin1String("kavon_auto_arja__daftar_num"), Qt::CaseInsensitive), qPrintable(plan));
+    }
+
+    // After a bulk delete the table's room is free again and its
+    // statistics count the rows left: the same rows written again fit in
+    // the pages the deleted ones held. Inside a transaction nothing is
+    // sent and the transaction goes on.
+    void settling_deleted_rows_frees_their_room()
+    {
+        auto fresh = test::fresh_database();
+        test::create_tables(*fresh, {QStringLiteral("kavon_auto_arja")});
+        const QString fill = QStringLiteral(
+            "INSERT INTO kavon_auto_arja (daftar_num, mahal, company, radif, no, faras) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "SELECT i, 'دبيرخانه', ?, 1, 1, '0' FROM n");
+        const bool sqlite = fresh->engine() == engine_kind::sqlite;
+        const auto size = [&] {
+            return fresh->scalar(sqlite ? QStringLiteral("PRAGMA page_count")
+                                        : QStringLiteral("SELECT pg_relation_size('kavon_auto_arja')"))
+                .toLongLong();
+        };
+        fresh->exec(fill, {1});
+        fresh->exec(fill, {2});
+        const qint64 full = size();
+        fresh->exec(QStringLiteral("DELETE FROM kavon_auto_arja WHERE company = 2"));
+        {
+            transaction tx(*fresh);
+            QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                     settle_deleted_rows(*fresh, {QStringLiteral("kavon_auto_arja")}));
+            QCOMPARE(fresh->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")).toInt(), 20000);
+            tx.commit();
+        }
+        settle_deleted_rows(*fresh, {QStringLiteral("KAVON_AUTO_ARJA")});
+        const QVariant counted = fresh->scalar(
+            sqlite ? QStringLiteral("SELECT CAST(stat AS INTEGER) FROM sqlite_stat1 WHERE tbl = 'kavon_auto_arja' LIMIT 1")
+                   : QStringLiteral("SELECT CAST(reltuples AS bigint) FROM pg_class WHERE relname = 'kavon_auto_arja'"));
+        QCOMPARE(counted.toLongLong(), 20000);
+        fresh->exec(fill, {2});
+        // A page or two of the engine's own bookkeeping may come on top.
+        QVERIFY2(size() <= full + full / 50, qPrintable(QStringLiteral("%1 against %2").arg(size()).arg(full)));
     }
 
     // A connection that read the table while it had no statistics
