@@ -237,9 +237,16 @@ public:
     // server does so for any statement it weighs as costly, at each run of
     // a kept one) takes longer than the statement itself, and a first page
     // read along an index with a row-tested range is weighed so.
+    // A walk over the rows an index found (a bitmap scan: the rows a change
+    // of code rewrites, the documents a final check reads) asks the disk
+    // for the next pages while it reads this one: pages not in memory come
+    // several at a time rather than one after the other, about ten times
+    // faster on the disks the server runs on; pages in memory cost nothing
+    // more.
     QStringList session_sql() const override
     {
-        return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit TO off")};
+        return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET jit TO off"),
+                QStringLiteral("SET effective_io_concurrency TO 32")};
     }
 
     void set_up_session(connection& conn) const override

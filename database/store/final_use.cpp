@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 
 namespace kavon::store {
 
@@ -117,9 +118,23 @@ std::optional<QString> final_use(connection& conn, const std::vector<final_place
         // unordered first: each then walks its own column's index, where one
         // ordered look over all of them could walk the shown column's index
         // through every row; most codes asked about are in no final document.
+        // The flag is no key of an index, so the code's rows are read: asked
+        // for them all, apart from the flag's test, the engine reads them in
+        // the table's order with the next pages fetched ahead, and still
+        // stops at the first that is final.
+        QString carried = QStringLiteral("%1.%2 AS final_flag, l.company").arg(doc, QLatin1String(p.flag));
+        for (const QString& k : p.keys)
+            carried += QStringLiteral(", l.%1").arg(k);
+        QString test = is_one(QStringLiteral("l.final_flag"));
+        if (p.lines)
+            test += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 r WHERE ").arg(QLatin1String(p.lines))
+                    + joined(QStringLiteral("r")) + QLatin1Char(')');
         bool used = false;
         for (const QString& one : held)
-            if (!conn.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 LIMIT 1").arg(from, one, tail), {value, company}).empty()) {
+            if (!conn.rows(QStringLiteral("SELECT 1 FROM (SELECT %1 FROM %2 WHERE %3 AND l.company = ?%4) l WHERE %5 LIMIT 1")
+                               .arg(carried, from, one, conn.sql().kept_apart_sql(), test),
+                           {value, company})
+                     .empty()) {
                 used = true;
                 break;
             }

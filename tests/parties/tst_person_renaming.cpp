@@ -89,6 +89,38 @@ private slots:
 
     void cleanup() { dialogues_.stop(); }
 
+    // In the tables a working year fills with many rows, every column a
+    // change of code rewrites leads an index of its own (after the
+    // company): a column without one makes the change read the whole
+    // table to find the few rows quoting the person.
+    void rewritten_columns_have_an_index_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char* t : {"sale_book", "stock_book", "nagad_sanad", "nagad_sanad_radif", "kavon_sanad", "hasab_hasab",
+                              "sale_request", "stock_request", "monshi_rozaneh", "telephone", "file_person", "file_person_tel"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void rewritten_columns_have_an_index()
+    {
+        QFETCH(QString, table);
+        const table_def& def = schema::year().table(table);
+        int columns = 0;
+        for (const store::rewrite_place& p : store::usage_registry::domain(QStringLiteral("person")).rewrites()) {
+            if (p.table.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            ++columns;
+            const bool led = std::any_of(def.indexes.begin(), def.indexes.end(), [&](const index_def& i) {
+                const QStringList& c = i.columns;
+                const auto is = [&](int k, const QString& name) {
+                    return c.size() > k && c.at(k).compare(name, Qt::CaseInsensitive) == 0;
+                };
+                return !i.contains && (is(0, p.column) || (is(0, QStringLiteral("company")) && is(1, p.column)));
+            });
+            QVERIFY2(led, qPrintable(table + QLatin1Char('.') + p.column));
+        }
+        QVERIFY(columns > 0);
+    }
+
     // The screen: a legal person has no family box; a declined question
     // changes nothing; after a change the screen stays as it is and a second
     // click is refused, the new code now taken.
