@@ -207,6 +207,48 @@ private slots:
         QVERIFY(sql.index_exists(*conn, cards, held));
         QVERIFY(plan_table_layouts(*conn).empty());
     }
+
+    // The letters of a receiver code, of every kind or of one in register
+    // order, are found through one index, so a saved letter writes no more
+    // keys for its receiver than it did before a kind's look-up was added.
+    void an_older_database_keeps_one_receiver_index_data()
+    {
+        QTest::addColumn<QStringList>("old_names");
+        QTest::addColumn<bool>("at_login");
+        for (const bool at_login : {false, true}) {
+            const char* how = at_login ? "the login's upgrade" : "a full upgrade";
+            QTest::addRow("the code alone, %s", how) << QStringList{QStringLiteral("company_receiver_code")} << at_login;
+            QTest::addRow("the code and the kind's look-up, %s", how)
+                << QStringList{QStringLiteral("company_receiver_code"), QStringLiteral("company_kind_receiver_code")}
+                << at_login;
+        }
+    }
+
+    void an_older_database_keeps_one_receiver_index()
+    {
+        QFETCH(QStringList, old_names);
+        QFETCH(bool, at_login);
+        const QString current = QStringLiteral("company_receiver_kind");
+        const std::vector<index_def> older = {{QStringLiteral("company_receiver_code"), {"company", "gir"}, false, false},
+                                              {QStringLiteral("company_kind_receiver_code"),
+                                               {"company", "no_sanad", "gir", "daftar_num"},
+                                               false,
+                                               false}};
+        auto conn = older_database(letters, older.front(), current);
+        const dialect& sql = conn->sql();
+        for (const index_def& index : older)
+            if (old_names.contains(index.name) && index.name != older.front().name)
+                for (const QString& statement : sql.create_index_sql(letters, index))
+                    conn->exec(statement);
+        QVERIFY(!sql.index_exists(*conn, letters, current));
+
+        upgrade(*conn, at_login);
+
+        for (const index_def& index : older)
+            QVERIFY2(!sql.index_exists(*conn, letters, index.name), qPrintable(index.name));
+        QVERIFY(sql.index_exists(*conn, letters, current));
+        QVERIFY(plan_table_layouts(*conn).empty());
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_flag_indexes)
