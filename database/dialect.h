@@ -225,6 +225,12 @@ public:
     virtual bool stale_statement(const QSqlError&) const { return false; }
     // Whether a connection may keep `sql` prepared to run it again.
     virtual bool may_keep(const QString&) const { return true; }
+    // The text a statement ends with to be planned for its values at every
+    // run and never kept (may_keep): the first rows of a statement whose
+    // best way depends on how many rows its values keep (a subject's lines
+    // walked along the dates, or found through its documents and sorted).
+    // Empty where a kept statement is planned as well as a new one.
+    virtual QString planned_each_run_sql() const { return {}; }
     // Makes the connection see the tables' layouts as they now stand
     // before it prepares a statement it may not keep.
     virtual void see_current_layout(QSqlDatabase&) const {}

@@ -701,8 +701,13 @@ public:
         // cannot weigh the pattern, and reads and tests every row the
         // index proposes for it before the first rows come.
         static const QString searched = search_key(QStringLiteral("?"));
-        return !sql.contains(searched);
+        return !sql.contains(searched) && !sql.endsWith(planned_each_run_sql());
     }
+
+    // The plan the server keeps for a statement run again is made for no
+    // values: it weighs every subject as the average one, and walks a
+    // small subject's lines along the dates over the whole period.
+    QString planned_each_run_sql() const override { return QStringLiteral(" /* planned for its values */"); }
 
     bool stale_statement(const QSqlError& error) const override
     {

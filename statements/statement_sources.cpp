@@ -380,14 +380,19 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
                   QStringLiteral("center"), QStringLiteral("carton"), QStringLiteral("takhfif"), QStringLiteral("quantity"),
                   QStringLiteral("fee"), QStringLiteral("amount")})
         .equal(QStringLiteral("company"), in.company);
-    // A person's page of lines is walked along the dates from the period's
-    // first day, each line's invoice looked up, and stops at its last row;
-    // its totals are reached through the person's invoices, the dates
-    // tested on each line (through the dates they would read every line of
-    // the period).
+    // A person's page of sales lines is walked along the dates from the
+    // period's first day, each line's invoice looked up, and stops at its
+    // last row; its totals are reached through the person's invoices, the
+    // dates tested on each line (through the dates they would read every
+    // line of the period). Its purchases and pro-formas, a small share of
+    // the lines, are found through its invoices and sorted: walked, tens
+    // of thousands of other lines would be looked at for one page.
     if (in.who == side::person) {
         documents.equal(QStringLiteral("person"), in.code);
-        lines.range_along_order(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
+        if (kind == 1)
+            lines.range_along_order(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
+        else
+            lines.range_row_tested(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
     } else {
         lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);

@@ -722,6 +722,10 @@ QString declared_query::sql() const
         // largest count.
         sql += (limit_ >= 0 ? QString() : QStringLiteral(" LIMIT 9223372036854775807"))
             + QStringLiteral(" OFFSET %1").arg(offset_);
+    // Whether walking the range along the order pays depends on how many
+    // rows the other conditions keep: planned for the values at each run.
+    if (!order_.isEmpty() && !along_sought_.isEmpty())
+        sql += conn_->sql().planned_each_run_sql();
     return sql;
 }
 

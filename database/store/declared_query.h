@@ -64,8 +64,10 @@ public:
     // first page walked along the dates from the period's first day, and
     // their totals reached through the documents, also in the plan a
     // server keeps for the totals run again (which takes any range for a
-    // narrow one and would walk every line of the period). One such range
-    // a query.
+    // narrow one and would walk every line of the period). The sorted rows
+    // are planned for their values at each run (planned_each_run_sql): a
+    // small subject's lines are then found through its documents and
+    // sorted, a large one's walked. One such range a query.
     declared_query& range_along_order(const QString& column, const QVariant& from, const QVariant& to);
     // The contains conditions added after this test each row rather than
     // read the rows a contains-search index proposes: rows narrowed to a

@@ -159,6 +159,13 @@ private slots:
         QCOMPARE(along.figures({{fig::sum, QStringLiteral("serial")}}), plain.figures({{fig::sum, QStringLiteral("serial")}}));
         store::declared_query page = along, plain_page = plain;
         QCOMPARE(page.limit(20).rows().rows(), plain_page.limit(20).rows().rows());
+        // The page run again is planned anew each time on a server, never
+        // kept with a plan made for no values.
+        const int kept = conn->kept_count();
+        for (int run = 0; run < 3; ++run)
+            (void)page.rows();
+        if (conn->engine() == engine_kind::postgres)
+            QCOMPARE(conn->kept_count(), kept);
         if (from.isEmpty() && to.isEmpty())
             return;
         QVariantList p;
