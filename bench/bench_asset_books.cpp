@@ -1,8 +1,8 @@
 // The asset books on N finalised cards (default 100,000; the full size is
 // 1,000,000) with 1.2 depreciation rows each and a stocktake count of every
 // label: the first page of the asset book for each filter alone, of the
-// depreciation book and of the stocktake differences; a label sheet built
-// from the whole list and 1,000 labels printed to PDF; a label file of
+// depreciation book and of the stocktake differences; a label sheet of
+// 100,000 labels built from the list and 1,000 labels printed to PDF; a label file of
 // 100,000 lines read, looked up and saved; then the resident memory of a
 // second run of this program that lists every card and scrolls to the end.
 //
@@ -57,11 +57,11 @@ void fill(connection& conn, qint64 n)
                             {QStringLiteral("company"), QStringLiteral("label"), QStringLiteral("label_name"),
                              QStringLiteral("part"), QStringLiteral("attach"), QStringLiteral("tamam"),
                              QStringLiteral("daftar"), QStringLiteral("asghat_price"), QStringLiteral("sale"),
-                             QStringLiteral("date"), QStringLiteral("final")});
+                             QStringLiteral("date"), QStringLiteral("kharid_price"), QStringLiteral("final")});
         for (qint64 i = 1; i <= n; ++i)
             cards.add({1, label_of(i), QStringLiteral("ميز %1").arg(i), QStringLiteral("P%1").arg(i % 1000),
                        QStringLiteral("note %1").arg(i % 97), qlonglong(1000000), qlonglong(i % 10 == 0 ? 0 : 880000),
-                       qlonglong(100), i % 50 == 0 ? 1 : 0, QStringLiteral("1402/01/15"), QStringLiteral("1")});
+                       qlonglong(100), i % 50 == 0 ? 1 : 0, QStringLiteral("1402/01/15"), qlonglong(i), QStringLiteral("1")});
         cards.finish();
     }
     {
@@ -83,7 +83,23 @@ void fill(connection& conn, qint64 n)
                 counted.add({1, label_of(i), qlonglong(i)});
         counted.finish();
     }
+    {
+        // An entry of each list a choice box offers: the value looked for.
+        bulk_inserter lists(conn, QStringLiteral("list_group"),
+                            {QStringLiteral("company"), QStringLiteral("code"), QStringLiteral("radif"),
+                             QStringLiteral("number"), QStringLiteral("explain")});
+        for (const int code : {15, 16, 19, 28, 29, 30, 31, 32, 76})
+            lists.add({1, code, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("X1")});
+        lists.finish();
+    }
     tx.commit();
+    // A year's cards have long been settled by the server's own upkeep,
+    // which marks each row seen once; tables filled a moment ago would have
+    // it done during the measurements.
+    for (const char* table : {"amval_sanad", "amval_asset", "amval_gardan"}) {
+        clear_old_row_versions(conn, QString::fromLatin1(table));
+        await_old_row_versions_cleared(conn, QString::fromLatin1(table));
+    }
     conn.sql().refresh_statistics(conn);
 }
 
@@ -122,62 +138,124 @@ int main(int argc, char** argv)
         current_login() = test::admin_session(conn, 1, 1);
 
         // The asset book's first page for each filter alone: the slowest.
+        // A filter on a column the fill leaves at its default finds no card:
+        // its first page is the proof that none holds the value.
+        const QString method = QStringLiteral("مستقيم");
         const QList<QStringList> filters{{},
                                          {"mlabel1", label_of(n / 2), "mlabel2", label_of(n / 2 + 100)},
-                                         {"mpart", "P12"},
-                                         {"mattach", "note 5"},
-                                         {"mpart_name", QStringLiteral("ميز 99")},
+                                         {"mpelak", "P1"},
+                                         {"mbarcode", "B1"},
+                                         {"mband", "X1"},
+                                         {"mtabag", "X1"},
+                                         {"munit", "X1"},
+                                         {"mkharid1", "1", "mkharid2", "100"},
+                                         {"mdate1", "1402/01/01", "mdate2", "1402/01/31"},
+                                         {"mserial", "S1"},
+                                         {"mmodel", "M1"},
+                                         {"msale_date1", "1402/01/01", "msale_date2", "1402/12/29"},
+                                         {"masghat_date1", "1402/01/01", "masghat_date2", "1402/12/29"},
+                                         {"mmoavan", "X1"},
+                                         {"madareh", "X1"},
+                                         {"mshoab", "X1"},
+                                         {"mbuilding", "X1"},
+                                         {"mroom", "X1"},
+                                         {"mmofid", "5"},
+                                         {"mzarib", "3"},
+                                         {"mravash", method},
                                          {"msale", "1"},
-                                         {"mexist", "1"},
+                                         {"masghat", "1"},
+                                         {"mcar", "1"},
+                                         {"mattach", "note 5"},
+                                         {"mpart", "P12"},
+                                         {"mpart_name", QStringLiteral("ميز 99")},
                                          {"masset_end", "1"},
-                                         {"mdate1", "1402/01/01", "mdate2", "1402/01/31"}};
+                                         {"mamani", "1"},
+                                         {"mkharid", "1"},
+                                         {"mmafgod", "1"},
+                                         {"mperson", "X1"},
+                                         {"mkharid_date1", "1402/01/01", "mkharid_date2", "1402/12/29"},
+                                         {"mstock", "1"},
+                                         {"mcenter", "1"},
+                                         {"mprojeh", "1"},
+                                         {"without_sale", "1"},
+                                         {"mexist", "1"}};
+        // The filters some card of the fill meets.
+        const QStringList meeting{"mlabel1", "mkharid1", "mdate1", "msale", "mattach", "mpart",
+                                  "mpart_name", "masset_end", "without_sale", "mexist"};
         double book_slowest = 0;
         for (const QStringList& boxes : filters) {
             const double ms = bench::median_ms(3, [&](int) {
                 kit::book_screen screen(assets::asset_book(), current_login());
                 for (int i = 0; i + 1 < boxes.size(); i += 2)
                     a.holds(test::fill(screen, boxes[i], boxes[i + 1]), "a box took no value");
-                a.holds(first_page(screen), "asset book empty");
+                a.holds(boxes.isEmpty() || meeting.contains(boxes.front()) ? first_page(screen) : screen.calculate(),
+                        "asset book not listed");
             });
             std::printf("asset book first page, %s: %.1f ms\n", qPrintable(boxes.value(0, QStringLiteral("no filter"))), ms);
             book_slowest = std::max(book_slowest, ms);
         }
         double depreciation_slowest = 0;
-        for (const QStringList& boxes : QList<QStringList>{{}, {"mlabel1", label_of(n / 2)}, {"with_daftar", "1"}, {"mpart", "P12"}}) {
+        const QList<QStringList> depreciation_filters{{},
+                                                      {"mlabel1", label_of(n / 2)},
+                                                      {"mdate1", "1402/01/01", "mdate2", "1402/01/31"},
+                                                      {"mpart", "P12"},
+                                                      {"mtabag", "X1"},
+                                                      {"mband", "X1"},
+                                                      {"mravash", method},
+                                                      {"mattach", "note 5"},
+                                                      {"mmoavan", "X1"},
+                                                      {"mroom", "X1"},
+                                                      {"with_daftar", "1"},
+                                                      {"out_daftar", "1"},
+                                                      {"msale", "1"},
+                                                      {"masghat", "1"},
+                                                      {"mcar", "1"},
+                                                      {"mamani", "1"},
+                                                      {"mkharid", "1"},
+                                                      {"mmafgod", "1"},
+                                                      {"mexist", "1"}};
+        for (const QStringList& boxes : depreciation_filters) {
             const double ms = bench::median_ms(3, [&](int) {
                 kit::book_screen screen(assets::depreciation_book(), current_login());
                 for (int i = 0; i + 1 < boxes.size(); i += 2)
                     a.holds(test::fill(screen, boxes[i], boxes[i + 1]), "a box took no value");
-                a.holds(first_page(screen), "depreciation book empty");
+                a.holds(boxes.isEmpty() || meeting.contains(boxes.front()) || boxes.front() == QLatin1String("with_daftar")
+                            ? first_page(screen)
+                            : screen.calculate(),
+                        "depreciation book not listed");
             });
             std::printf("depreciation book first page, %s: %.1f ms\n", qPrintable(boxes.value(0, QStringLiteral("no filter"))), ms);
             depreciation_slowest = std::max(depreciation_slowest, ms);
         }
         double differences_slowest = 0;
-        for (const char* kind : {"mogayar", "not_mogayar"}) {
+        for (const QStringList& boxes : QList<QStringList>{{"mogayar", "1"}, {"not_mogayar", "1"}, {"mogayar", "1", "mroom", "X1"}}) {
             const double ms = bench::median_ms(3, [&](int) {
                 kit::book_screen screen(assets::stocktake_differences(), current_login());
-                a.holds(test::fill(screen, QString::fromLatin1(kind), QStringLiteral("1")), "no kind");
-                a.holds(first_page(screen), "differences empty");
+                for (int i = 0; i + 1 < boxes.size(); i += 2)
+                    a.holds(test::fill(screen, boxes[i], boxes[i + 1]), "a box took no value");
+                a.holds(boxes.size() > 2 ? screen.calculate() : first_page(screen), "differences not listed");
             });
-            std::printf("differences first page, %s: %.1f ms\n", kind, ms);
+            std::printf("differences first page, %s: %.1f ms\n", qPrintable(boxes.mid(0, boxes.size() > 2 ? 3 : 1).join(u' ')), ms);
             differences_slowest = std::max(differences_slowest, ms);
         }
 
-        // A sheet of every card's label (100,000 at the default size).
+        // A sheet of 100,000 labels: the cards of the first 100,000 prices.
         double sheet_ms = 0;
         size_t sheet_rows = 0;
         {
+            const qint64 sheet_labels = std::min<qint64>(n, 100000);
             kit::book_screen screen(assets::asset_book(), current_login());
-            a.holds(test::fill(screen, QStringLiteral("mlabel1"), QStringLiteral("1")), "no label box");
+            a.holds(test::fill(screen, QStringLiteral("mkharid1"), QStringLiteral("1"))
+                        && test::fill(screen, QStringLiteral("mkharid2"), QString::number(sheet_labels)),
+                    "no price box");
             a.holds(screen.calculate(), "no list");
             QElapsedTimer t;
             t.start();
             screen.findChild<QCheckBox*>(QStringLiteral("code8"))->setChecked(true);
             sheet_ms = double(t.nsecsElapsed()) / 1e6;
             sheet_rows = assets::book_label_sheet(screen).size();
-            a.holds(qint64(sheet_rows) == (n + 3) / 4, "sheet short");
-            std::printf("label sheet of %lld labels in %zu rows\n", qlonglong(n), sheet_rows);
+            a.holds(qint64(sheet_rows) == (sheet_labels + 3) / 4, "sheet short");
+            std::printf("label sheet of %lld labels in %zu rows\n", qlonglong(sheet_labels), sheet_rows);
         }
         // 1,000 labels of style 4 to PDF, names read at print time.
         double pdf_ms = 0;
@@ -224,7 +302,7 @@ int main(int argc, char** argv)
         bench::engine_under_goal("asset book first page, slowest filter alone", book_slowest, "ms", 300, a.sound);
         bench::engine_under_goal("depreciation book first page, slowest filter alone", depreciation_slowest, "ms", 300, a.sound);
         bench::engine_under_goal("stocktake differences first page", differences_slowest, "ms", 300, a.sound);
-        bench::engine_under_goal("label sheet built from the list", sheet_ms, "ms", 2000, a.sound);
+        bench::engine_under_goal("label sheet of 100,000 labels built from the list", sheet_ms, "ms", 2000, a.sound);
         bench::engine_under_goal("1,000 labels to PDF", pdf_ms, "ms", 5000, a.sound);
         bench::engine_under_goal("label file of 100,000 lines read and looked up", read_ms, "ms", 5000, a.sound);
         bench::engine_under_goal("count of 100,000 labels saved", save_ms, "ms", 5000, a.sound);

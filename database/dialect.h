@@ -292,10 +292,13 @@ public:
     // statement narrowed by another column's index.
     virtual QString row_tested_sql(const QString& column) const { return column; }
     // Whether the planner knows what share of the rows a range of a column
-    // keeps (a histogram of its values). One that does not takes every
-    // range for a narrow one, and for the first rows of a statement
-    // ordered by another key reads every row a wide range keeps and sorts
-    // them rather than walking the key's index.
+    // keeps, or a value of it (a histogram and the most common values). One
+    // that does not takes every range for a narrow one, and for the first
+    // rows of a statement ordered by another key reads every row a wide
+    // range keeps and sorts them rather than walking the key's index; and
+    // it takes every value for one as common as the average, so that a
+    // value few rows hold is looked for along the key's whole index rather
+    // than through the index of its column.
     virtual bool weighs_ranges() const { return false; }
     // `from <= column <= to` (a bound's mark `?` where `from` or `to` is
     // set; neither gives an empty text) tested on each row as row_tested_sql

@@ -52,6 +52,41 @@ std::vector<kit::search_condition> tested_along_labels(std::vector<kit::search_c
     return conditions;
 }
 
+// Where the planner cannot tell how many cards hold a value, the columns
+// leading the index (the company's, else any) that a condition on one
+// other column than the label is best looked up through once the label
+// order has shown too few cards: a value that few cards hold is found
+// there, where the planner would walk every card in label order. The last
+// such condition is taken: a book's own conditions come first, and most
+// cards meet them. None where the planner can tell.
+QStringList looked_up_through(connection& conn, const std::vector<kit::search_condition>& conditions)
+{
+    using kind = kit::search_condition::kind;
+    if (conn.sql().weighs_ranges())
+        return {};
+    const table_def& cards = schema::year().table(cards_table);
+    const auto leads = [&cards](const QStringList& columns) {
+        for (const index_def& i : cards.indexes) {
+            bool led = !i.contains && i.columns.size() >= columns.size();
+            for (qsizetype c = 0; led && c < columns.size(); ++c)
+                led = i.columns.at(c).compare(columns.at(c), Qt::CaseInsensitive) == 0;
+            if (led)
+                return true;
+        }
+        return false;
+    };
+    for (auto c = conditions.rbegin(); c != conditions.rend(); ++c) {
+        if ((c->what != kind::equal && c->what != kind::range && c->what != kind::custom)
+            || c->column.compare(label_column, Qt::CaseInsensitive) == 0
+            || c->column.compare(company_column, Qt::CaseInsensitive) == 0)
+            continue;
+        for (const QStringList& led : {QStringList{company_column, c->column}, QStringList{c->column}})
+            if (leads(led))
+                return led;
+    }
+    return {};
+}
+
 } // namespace
 
 store::declared_query card_source::key_query() const
@@ -83,14 +118,20 @@ std::vector<QVariant> card_source::find(const std::vector<kit::search_condition>
 
 store::key_stream card_source::stream(const std::vector<kit::search_condition>& conditions) const
 {
-    if (!share_unknown(who_.db(), conditions))
+    const QStringList through = looked_up_through(who_.db(), conditions);
+    if (!share_unknown(who_.db(), conditions) && through.isEmpty())
         return store::keys_of_query(found(conditions));
     // Such a condition is tested on each card along the label order first:
     // one that many cards meet shows its first page after a few thousand
     // cards, where a planner that cannot tell how many meet it would read
-    // every card it keeps and sort them.
-    return store::keys_near_first(found(conditions), [cards = key_query(), along = tested_along_labels(conditions)](
-                                                         const QVariant& after, int size, int most) {
+    // every card it keeps and sort them. The rest are read through the
+    // index of a condition's column where it has one: the few cards that
+    // hold a rare value, sorted.
+    store::declared_query rest = found(conditions);
+    if (!through.isEmpty())
+        rest.through_index_led_by(through);
+    return store::keys_near_first(rest, [cards = key_query(), along = tested_along_labels(conditions)](
+                                            const QVariant& after, int size, int most) {
         store::declared_query next = cards;
         next.after(label_column, after);
         store::declared_query bound = next;

@@ -657,6 +657,24 @@ declared_query& declared_query::through_index(const QString& index)
     refuse(QStringLiteral("no index %1 on %2").arg(index, table_->name));
 }
 
+bool declared_query::through_index_led_by(const QStringList& columns)
+{
+    const index_def* best = nullptr;
+    for (const index_def& i : table_->indexes) {
+        if (i.contains || i.columns.size() < columns.size() || (best && best->columns.size() <= i.columns.size()))
+            continue;
+        bool led = true;
+        for (qsizetype c = 0; c < columns.size() && led; ++c)
+            led = i.columns.at(c).compare(columns.at(c), Qt::CaseInsensitive) == 0;
+        if (led)
+            best = &i;
+    }
+    if (!best || columns.isEmpty())
+        return false;
+    through_ = best->name;
+    return true;
+}
+
 QString declared_query::from_where(QVariantList& params, bool ordered) const
 {
     return QStringLiteral(" FROM ") + from_table() + where_sql(params, true, ordered);

@@ -144,6 +144,10 @@ public:
     // engine's sampled statistics would rather walk a wider one (see
     // dialect::through_index_sql); throws db_error for an undeclared index.
     declared_query& through_index(const QString& index);
+    // The rows found through the table's declared index whose first columns
+    // are `columns` in that order (the narrowest such index when several
+    // are); false, the query unchanged, when the table has none.
+    bool through_index_led_by(const QStringList& columns);
 
     // Each selected row once (a table holding several rows per record).
     declared_query& distinct();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
+#include <string_view>
 
 #include "assets/assets_forms.h"
 #include "assets/books/asset_book.h"
@@ -291,48 +292,62 @@ private slots:
     }
 
     // A condition whose share of the cards the planner cannot know (the
-    // notes, which no index holds; a period where the planner does not weigh
-    // ranges) is looked for along the label order first (the next 16 and
-    // then 64 times a page's keys), the rest of the page then in the whole:
-    // the same cards in the same order at every stage, the Arabic kaf
-    // matched by the Persian.
+    // notes, which no index holds; a period or a value where the planner
+    // does not weigh them) is looked for along the label order first (the
+    // next 16 and then 64 times a page's keys), the rest of the page then
+    // in the whole (a value through its column's index): the same cards in
+    // the same order at every stage, the Arabic kaf matched by the Persian.
     void looked_for_along_the_labels_data()
     {
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("period");
+        QTest::addColumn<int>("vehicle");
+        QTest::addColumn<QString>("serial");
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("listed");
         const QStringList worn{"N010", "N100", "N300", "N390"};
         const QString notes = u("کهنه");
         const QString period = QStringLiteral("1402/05");
-        for (const bool by_notes : {true, false}) {
-            const char* what = by_notes ? "notes" : "period";
-            const QString n = by_notes ? notes : QString();
-            const QString p = by_notes ? QString() : period;
-            QTest::addRow("%s met in the first look", what) << n << p << 1 << QStringList{"N010"};
-            QTest::addRow("%s met in the second look", what) << n << p << 2 << worn.mid(0, 2);
-            QTest::addRow("%s, the rest in the whole", what) << n << p << 4 << worn;
-            QTest::addRow("%s, a page longer than found", what) << n << p << 10 << worn;
+        // A vehicle through the company's index of the column, a serial
+        // through the column's own.
+        for (const char* what : {"notes", "period", "vehicle", "serial"}) {
+            const QString n = what == std::string_view("notes") ? notes : QString();
+            const QString p = what == std::string_view("period") ? period : QString();
+            const int v = what == std::string_view("vehicle") ? 1 : -1;
+            const QString s = what == std::string_view("serial") ? QStringLiteral("S9") : QString();
+            QTest::addRow("%s met in the first look", what) << n << p << v << s << 1 << QStringList{"N010"};
+            QTest::addRow("%s met in the second look", what) << n << p << v << s << 2 << worn.mid(0, 2);
+            QTest::addRow("%s, the rest in the whole", what) << n << p << v << s << 4 << worn;
+            QTest::addRow("%s, a page longer than found", what) << n << p << v << s << 10 << worn;
         }
-        QTest::newRow("notes met by none") << u("شكسته") << QString() << 4 << QStringList{};
-        QTest::newRow("a period met by none") << QString() << QStringLiteral("1403/05") << 4 << QStringList{};
+        QTest::newRow("notes met by none") << u("شكسته") << QString() << -1 << QString() << 4 << QStringList{};
+        QTest::newRow("a period met by none") << QString() << QStringLiteral("1403/05") << -1 << QString() << 4 << QStringList{};
+        QTest::newRow("a value held by none") << QString() << QString() << 2 << QString() << 4 << QStringList{};
+        QTest::newRow("a value most cards hold") << QString() << QString() << 0 << QString() << 3
+                                                 << QStringList{"N000", "N001", "N002"};
+        QTest::newRow("two values few cards hold") << QString() << QString() << 1 << QStringLiteral("S9") << 4 << worn;
     }
 
     void looked_for_along_the_labels()
     {
         QFETCH(QString, notes);
         QFETCH(QString, period);
+        QFETCH(int, vehicle);
+        QFETCH(QString, serial);
         QFETCH(int, page);
         QFETCH(QStringList, listed);
         const short company = 3;
         if (!conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE company = 3")).toInt()) {
-            // 400 cards, four worn ones of the fifth month among them; an
-            // unfinalised one never shows.
+            // 400 cards, four worn vehicles of the fifth month among them;
+            // an unfinalised one never shows.
             const QSet<int> worn{10, 100, 300, 390};
             for (int i = 0; i < 400; ++i) {
                 const bool marked = worn.contains(i) || i == 20;
                 card(QStringLiteral("N%1").arg(i, 3, 10, QChar(u'0')),
-                     {{"attach", marked ? u("قفل كهنه") : u("نو")}, {"date", marked ? "1402/05/05" : "1402/01/01"}},
+                     {{"attach", marked ? u("قفل كهنه") : u("نو")},
+                      {"date", marked ? "1402/05/05" : "1402/01/01"},
+                      {"car", marked ? 1 : 0},
+                      {"serial", marked ? "S9" : ""}},
                      company, i == 20 ? "0" : "1");
             }
         }
@@ -343,6 +358,10 @@ private slots:
             conditions.push_back({kind::contains, QStringLiteral("attach"), notes, {}});
         if (!period.isEmpty())
             conditions.push_back({kind::range, QStringLiteral("date"), period + QStringLiteral("/01"), period + QStringLiteral("/31")});
+        if (vehicle >= 0)
+            conditions.push_back({kind::equal, QStringLiteral("car"), vehicle, {}});
+        if (!serial.isEmpty())
+            conditions.push_back({kind::equal, QStringLiteral("serial"), serial, {}});
         QStringList read;
         for (const QVariant& key : source->stream(conditions).read(0, page))
             read << key.toString();
