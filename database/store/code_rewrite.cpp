@@ -16,6 +16,24 @@ QString mass_terms(connection& conn, const QString& table, const QStringList& co
     return def ? conn.sql().mass_rewrite_terms(*def, columns) : QString();
 }
 
+// Whether `column` of `table` leads an index (after the company), so that
+// a statement finds the rows holding a code there without reading them all.
+bool found_by_index(const QString& table, const QString& column)
+{
+    const table_def* def = schema::year().find(table);
+    if (!def)
+        return false;
+    for (const index_def& i : def->indexes) {
+        if (i.contains || i.columns.isEmpty())
+            continue;
+        const bool after_company = i.columns.size() > 1 && i.columns.front().compare(QLatin1String("company"), Qt::CaseInsensitive) == 0;
+        if (i.columns.front().compare(column, Qt::CaseInsensitive) == 0
+            || (after_company && i.columns.at(1).compare(column, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void rewrite_uses(connection& conn, const usage_registry& domain, short company, const QString& from,
@@ -28,22 +46,32 @@ void rewrite_uses(connection& conn, const usage_registry& domain, short company,
     const std::vector<rewrite_place>& places = domain.rewrites();
     progress.begin_step(rewrite_step, qint64(places.size()));
     // The places of one table next to each other in the list, under the
-    // same conditions, are moved by one statement: each row is read once
-    // and written once however many of its columns quote the code, where a
-    // statement a column would read a large table once for every column
-    // without an index of its own and write a row quoting the code twice
-    // twice, with all its index entries.
+    // same conditions, are moved by one statement where a column of them
+    // has no index of its own: each row is read once and written once
+    // however many of its columns quote the code, where a statement a
+    // column would read a large table once for every such column. Where
+    // each column leads an index, each is moved by a statement of its own:
+    // it finds its rows by its index and changes only what it rewrites (the
+    // embedded engine rewrites the entries of every index over a column
+    // the statement sets, though the value stays).
     for (size_t first = 0; first < places.size();) {
         progress.check_stop();
         const rewrite_place& head = places[first];
         progress.set_step_text(rewrite_step + head.table);
+        size_t run_end = first;
+        bool indexed = true;
+        for (; run_end < places.size(); ++run_end) {
+            const rewrite_place& p = places[run_end];
+            if (run_end > first && (p.table.compare(head.table, Qt::CaseInsensitive) != 0 || p.conditions != head.conditions))
+                break;
+            indexed = indexed && found_by_index(p.table, p.column);
+        }
+        const size_t last = indexed ? first + 1 : run_end;
         QStringList columns, sets, held;
         QVariantList set_values, held_values;
         size_t next = first;
-        for (; next < places.size(); ++next) {
+        for (; next < last; ++next) {
             const rewrite_place& p = places[next];
-            if (next > first && (p.table.compare(head.table, Qt::CaseInsensitive) != 0 || p.conditions != head.conditions))
-                break;
             const QVariant old_value = p.value_of ? p.value_of(from) : QVariant(from);
             const QVariant new_value = p.value_of ? p.value_of(to) : QVariant(to);
             if (old_value == new_value || columns.contains(p.column, Qt::CaseInsensitive))

@@ -118,10 +118,10 @@ std::optional<QString> final_use(connection& conn, const std::vector<final_place
         // unordered first: each then walks its own column's index, where one
         // ordered look over all of them could walk the shown column's index
         // through every row; most codes asked about are in no final document.
-        // The flag is no key of an index, so the code's rows are read: asked
-        // for them all, apart from the flag's test, the engine reads them in
-        // the table's order with the next pages fetched ahead, and still
-        // stops at the first that is final.
+        // Where the flag is no key of an index the code's rows are read:
+        // asked for them all, apart from the flag's test, the server reads
+        // them in the table's order with the next pages fetched ahead, and
+        // still stops at the first that is final.
         QString carried = QStringLiteral("%1.%2 AS final_flag, l.company").arg(doc, QLatin1String(p.flag));
         for (const QString& k : p.keys)
             carried += QStringLiteral(", l.%1").arg(k);
