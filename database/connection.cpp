@@ -504,13 +504,11 @@ transaction::transaction(connection& conn) : conn_(conn)
     if (conn_.depth_ == 0) {
         if (!conn_.lost_ && conn_.dialect_->link_outdated(conn_.db_, true))
             conn_.lost_ = true;
-        conn_.exec(conn_.sql().begin_sql());
+        conn_.exec(conn_.bounded_wait_ms_ > 0 ? conn_.sql().bounded_begin_sql(conn_.bounded_wait_ms_)
+                                              : conn_.sql().begin_sql());
         conn_.rollback_only_ = false;
         conn_.in_transaction_ = true;
         outer_ = true;
-        if (conn_.bounded_wait_ms_ > 0)
-            for (const QString& statement : conn_.sql().bounded_lock_wait_sql(conn_.bounded_wait_ms_))
-                conn_.exec(statement);
     }
     ++conn_.depth_;
 }

@@ -200,13 +200,14 @@ public:
     // for a lock another transaction holds (the connection then fails with
     // lock_wait_error).
     virtual bool lock_wait_ended(const QSqlError&) const { return false; }
-    // The statements that bound, for the transaction just opened, each
-    // wait for a lock to `milliseconds`; none where every wait of the
-    // connection is bounded already (SQLite's busy time-out).
-    virtual QStringList bounded_lock_wait_sql(qint64 milliseconds) const
+    // The text that begins a transaction whose every wait for a lock is
+    // bounded to `milliseconds`, sent as one statement (one round trip);
+    // begin_sql() where every wait of the connection is bounded already
+    // (SQLite's busy time-out).
+    virtual QString bounded_begin_sql(qint64 milliseconds) const
     {
         (void)milliseconds;
-        return {};
+        return begin_sql();
     }
     // A write refused because the engine's disk is full (the connection
     // then fails with disk_full_error).

@@ -688,10 +688,11 @@ public:
     }
 
     // The server waits for a lock without limit by default: the bound is
-    // the transaction's own and ends with it.
-    QStringList bounded_lock_wait_sql(qint64 milliseconds) const override
+    // the transaction's own and ends with it. Both go in one simple query,
+    // so a bounded save costs no round trip more than another.
+    QString bounded_begin_sql(qint64 milliseconds) const override
     {
-        return {QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max<qint64>(milliseconds, 1))};
+        return QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1").arg(std::max<qint64>(milliseconds, 1));
     }
 
     bool may_keep(const QString& sql) const override

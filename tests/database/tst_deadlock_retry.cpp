@@ -7,6 +7,7 @@
 // another station holds gives up after its bounded wait, says so plainly
 // and keeps nothing.
 #include <QThread>
+#include <optional>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -160,6 +161,36 @@ private slots:
         QCOMPARE(again->bounded_lock_wait_ms(), 0);
         if (again->engine() == engine_kind::postgres)
             QCOMPARE(again->scalar(QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("0"));
+    }
+
+    // The bound travels with the transaction's beginning: a bounded save
+    // sends no statement more than an unbounded one, the bound holds inside
+    // it and is gone after it.
+    void a_bounded_save_costs_no_statement_more()
+    {
+        const bool server = conn_->engine() == engine_kind::postgres;
+        QString bound_inside;
+        const auto sent_by_save = [&](bool bounded) {
+            std::optional<bounded_lock_wait> bound;
+            if (bounded)
+                bound.emplace(*conn_);
+            const qint64 before = conn_->statement_count();
+            transaction tx(*conn_);
+            conn_->exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, 'saved', 1)"),
+                        {bounded ? 1 : 2});
+            const qint64 sent = conn_->statement_count() - before;
+            if (bounded && server)
+                bound_inside = conn_->scalar(QStringLiteral("SHOW lock_timeout")).toString();
+            tx.commit();
+            return sent;
+        };
+        const qint64 plain = sent_by_save(false);
+        QCOMPARE(sent_by_save(true), plain);
+        if (server)
+            QVERIFY2(!bound_inside.isEmpty() && bound_inside != QLatin1String("0"), qPrintable(bound_inside));
+        QCOMPARE(rows(), 2);
+        if (server)
+            QCOMPARE(conn_->scalar(QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("0"));
     }
 
     // Two stations updating two rows in opposite orders: the engine ends

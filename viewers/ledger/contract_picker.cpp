@@ -100,8 +100,15 @@ contract_picker::contract_picker(connection& conn, short company, QWidget* paren
                                               this);
     std::vector<QVariantList> shown;
     shown.reserve(rows.size());
-    for (picked_contract& p : rows)
+    for (QStringList& texts : texts_)
+        texts.reserve(qsizetype(rows.size()));
+    for (picked_contract& p : rows) {
+        texts_[pick_number] << p.number;
+        texts_[pick_date] << p.date;
+        texts_[pick_person] << p.person_name;
+        texts_[pick_mozoh] << p.mozoh;
         shown.push_back({std::move(p.number), std::move(p.date), std::move(p.person_name), std::move(p.mozoh)});
+    }
     model->set_rows(std::move(shown));
     model_ = model;
     grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
@@ -146,8 +153,8 @@ void contract_picker::filter_by(int column, const QString& typed)
     if (piece.isEmpty()) {
         grid_->proxy()->clear_row_filter();
     } else {
-        grid_->proxy()->set_row_filter([column, piece](const QAbstractItemModel& source, int row) {
-            return source.index(row, column).data().toString().contains(piece, Qt::CaseInsensitive);
+        grid_->proxy()->set_row_filter([texts = texts_[size_t(column)], piece](const QAbstractItemModel&, int row) {
+            return texts.at(row).contains(piece, Qt::CaseInsensitive);
         });
     }
     follow_current();

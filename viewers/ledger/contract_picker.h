@@ -3,6 +3,7 @@
 // with their party, filtered and sorted in memory, one number handed back
 // to the screen the user works in (the toolbar's contract button writes
 // it into the box or grid cell that had the focus).
+#include <array>
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -59,6 +60,10 @@ private:
     void follow_current();
 
     QAbstractItemModel* model_ = nullptr;
+    // Each column's texts, row by row as the model holds them: a filter
+    // tests every row at each keystroke, and reads them here in one run
+    // rather than cell by cell through the model.
+    std::array<QStringList, pick_column_count> texts_;
     kit::data_grid* grid_ = nullptr;
     QLineEdit* filters_[pick_column_count] = {};
     QLineEdit* number_ = nullptr;
