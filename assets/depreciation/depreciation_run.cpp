@@ -441,22 +441,26 @@ void undo_month(const store::login& who, const run_request& request, work_progre
                     touched << label;
                 progress.advance();
             }
-            // The month's rows leave the line sums card by card, found
-            // through each card's own rows.
-            for (qsizetype at = 0; at < labels.size(); at += 400) {
-                QVariantList rv{company};
-                QStringList marks;
-                for (const QString& label : labels.mid(at, 400)) {
-                    rv << label;
-                    marks << QStringLiteral("?");
+            // The month's rows leave the line sums: all of them with every
+            // account, else card by card, found through each card's own
+            // rows (the sums know the card's account, not the row's).
+            if (!request.account)
+                store::clear_sums(conn, line_sums(), QStringLiteral("company = ? AND date = ?"), {company, period.last_day});
+            else
+                for (qsizetype at = 0; at < labels.size(); at += 400) {
+                    QVariantList rv{company};
+                    QStringList marks;
+                    for (const QString& label : labels.mid(at, 400)) {
+                        rv << label;
+                        marks << QStringLiteral("?");
+                    }
+                    rv << period.last_day;
+                    store::add_rows_to_sums(conn, line_sums(),
+                                            QStringLiteral("o.company = ? AND o.label IN (%1) AND r.date = ?")
+                                                    .arg(marks.join(QStringLiteral(", ")))
+                                                + account_where(request, rv, QStringLiteral("r.")),
+                                            rv, -1);
                 }
-                rv << period.last_day;
-                store::add_rows_to_sums(conn, line_sums(),
-                                        QStringLiteral("o.company = ? AND o.label IN (%1) AND r.date = ?")
-                                                .arg(marks.join(QStringLiteral(", ")))
-                                            + account_where(request, rv, QStringLiteral("r.")),
-                                        rv, -1);
-            }
             conn.exec(QStringLiteral("DELETE FROM amval_asset WHERE company = ? AND date = ? AND asset <> 0") + filter, v);
             // Every row of the month with depreciation went.
             store::clear_sums(conn, booked_sums(), QStringLiteral("company = ? AND date = ?") + filter, v);
