@@ -55,6 +55,14 @@ struct placement {
     QString stock, center, projeh;
 };
 
+// A list of marks for the labels of `chunk`, their values added to `values`.
+QString label_marks(const QStringList& chunk, QVariantList& values)
+{
+    for (const QString& label : chunk)
+        values << label;
+    return QStringList(chunk.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
 // The cards of `labels` changed one by one by `change` (their scrap flag),
 // their rows moved in the line sums to what the cards then hold.
 void cards_changed(connection& conn, short company, const QStringList& labels,
@@ -63,13 +71,8 @@ void cards_changed(connection& conn, short company, const QStringList& labels,
     for (qsizetype at = 0; at < labels.size(); at += 400) {
         const QStringList chunk = labels.mid(at, 400);
         QVariantList v{company};
-        QStringList marks;
-        for (const QString& label : chunk) {
-            v << label;
-            marks << QStringLiteral("?");
-        }
-        store::owners_changed(conn, line_sums(),
-                              QStringLiteral("o.company = ? AND o.label IN (%1)").arg(marks.join(QStringLiteral(", "))), v,
+        const QString marks = label_marks(chunk, v);
+        store::owners_changed(conn, line_sums(), QStringLiteral("o.company = ? AND o.label IN (%1)").arg(marks), v,
                               [&] {
                                   for (const QString& label : chunk)
                                       change(label);
@@ -169,14 +172,10 @@ void book_month(connection& conn, short company, const run_request& request, con
             producing << c.label;
     for (qsizetype at = 0; at < producing.size(); at += 400) {
         QVariantList fv{company};
-        QStringList marks;
-        for (const QString& label : producing.mid(at, 400)) {
-            fv << label;
-            marks << QStringLiteral("?");
-        }
+        const QString marks = label_marks(producing.mid(at, 400), fv);
         for (const QVariantList& r :
              conn.rows(QStringLiteral("SELECT label, SUM(%1) FROM amval_machine WHERE company = ? AND label IN (%2) GROUP BY label")
-                           .arg(period.production_column, marks.join(QStringLiteral(", "))),
+                           .arg(period.production_column, marks),
                        fv))
             figures[r[0].toString().trimmed()] += r[1].toLongLong();
     }
@@ -441,22 +440,21 @@ void undo_month(const store::login& who, const run_request& request, work_progre
                     touched << label;
                 progress.advance();
             }
-            // The month's rows leave the line sums card by card, found
-            // through each card's own rows.
-            for (qsizetype at = 0; at < labels.size(); at += 400) {
-                QVariantList rv{company};
-                QStringList marks;
-                for (const QString& label : labels.mid(at, 400)) {
-                    rv << label;
-                    marks << QStringLiteral("?");
+            // The month's rows leave the line sums: all of them with every
+            // account, else card by card, found through each card's own
+            // rows (the sums know the card's account, not the row's).
+            if (!request.account)
+                store::clear_sums(conn, line_sums(), QStringLiteral("company = ? AND date = ?"), {company, period.last_day});
+            else
+                for (qsizetype at = 0; at < labels.size(); at += 400) {
+                    QVariantList rv{company};
+                    const QString marks = label_marks(labels.mid(at, 400), rv);
+                    rv << period.last_day;
+                    store::add_rows_to_sums(conn, line_sums(),
+                                            QStringLiteral("o.company = ? AND o.label IN (%1) AND r.date = ?").arg(marks)
+                                                + account_where(request, rv, QStringLiteral("r.")),
+                                            rv, -1);
                 }
-                rv << period.last_day;
-                store::add_rows_to_sums(conn, line_sums(),
-                                        QStringLiteral("o.company = ? AND o.label IN (%1) AND r.date = ?")
-                                                .arg(marks.join(QStringLiteral(", ")))
-                                            + account_where(request, rv, QStringLiteral("r.")),
-                                        rv, -1);
-            }
             conn.exec(QStringLiteral("DELETE FROM amval_asset WHERE company = ? AND date = ? AND asset <> 0") + filter, v);
             // Every row of the month with depreciation went.
             store::clear_sums(conn, booked_sums(), QStringLiteral("company = ? AND date = ?") + filter, v);
