@@ -308,8 +308,8 @@ private slots:
         const QStringList worn{"N010", "N100", "N300", "N390"};
         const QString notes = u("کهنه");
         const QString period = QStringLiteral("1402/05");
-        // A vehicle through the company's index of the column, a serial
-        // through the column's own.
+        // A serial through the column's own index; a vehicle, whose column
+        // no index holds, along the labels alone.
         for (const char* what : {"notes", "period", "vehicle", "serial"}) {
             const QString n = what == std::string_view("notes") ? notes : QString();
             const QString p = what == std::string_view("period") ? period : QString();
