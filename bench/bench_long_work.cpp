@@ -66,6 +66,7 @@ bool measured(const char* what)
 struct watched_run {
     double total_ms = 0;
     double stall_ms = 0;
+    double stall_at_ms = 0;  // when the longest stall ended
     double shown_ms = -1;    // the progress window first seen; -1: never
     double stop_ms = -1;     // from the press of the stop to the end
     bool ended = false;      // the work ended (false: it was stopped)
@@ -103,6 +104,7 @@ watched_run watch(const connection_params& params, bool stop,
     meter.stop();
     probe.stop();
     out.stall_ms = meter.longest_ms();
+    out.stall_at_ms = meter.longest_at_ms();
     if (since_stop.isValid())
         out.stop_ms = double(since_stop.nsecsElapsed()) / 1e6;
     return out;
@@ -159,6 +161,11 @@ rounds_outcome rounds(const char* what, Reference&& reference, Watched&& watched
         each += QByteArray::number(times[size_t(i)], 'f', 0) + "/" + QByteArray::number(runs[size_t(i)].total_ms, 'f', 0)
                 + (i + 1 < count ? " " : "");
     std::printf("%s rounds (reference/through the piece, ms): %s\n", what, each.constData());
+    QByteArray stalls;
+    for (const watched_run& r : runs)
+        stalls += " " + QByteArray::number(r.stall_ms, 'f', 1) + " ms at " + QByteArray::number(r.stall_at_ms, 'f', 0)
+                  + " ms, window at " + QByteArray::number(r.shown_ms, 'f', 1) + " ms;";
+    std::printf("%s rounds' longest stalls:%s\n", what, stalls.constData());
     std::sort(times.begin(), times.end());
     std::sort(ratios.begin(), ratios.end());
     std::sort(runs.begin(), runs.end(), [](const watched_run& a, const watched_run& b) { return a.total_ms < b.total_ms; });
@@ -181,8 +188,10 @@ void figures(const char* what, const rounds_outcome& timed_rounds, const watched
 {
     const double reference_ms = timed_rounds.reference_ms;
     const watched_run& whole = timed_rounds.whole;
-    std::printf("%s: reference %.1f ms, through the long-work piece %.1f ms, stopped after %.1f ms\n", what,
-                reference_ms, whole.total_ms, stopped.total_ms);
+    std::printf("%s: reference %.1f ms, through the long-work piece %.1f ms, stopped after %.1f ms "
+                "(its longest stall %.1f ms at %.0f ms, window at %.1f ms)\n",
+                what, reference_ms, whole.total_ms, stopped.total_ms, stopped.stall_ms, stopped.stall_at_ms,
+                stopped.shown_ms);
     const QByteArray stall = QByteArray(what) + " longest stall of the event loop";
     figure(stall.constData(), std::max(whole.stall_ms, stopped.stall_ms), "ms", "<", 100,
            std::max(whole.stall_ms, stopped.stall_ms) < 100);
@@ -311,6 +320,8 @@ void exchange_figures(int letters, const companies::log_actor& actor)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Each figure shows as it is taken, also when the output goes to a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int letters = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     const int centres = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
     const bool sqlite = test::engine_under_test() == engine_kind::sqlite;

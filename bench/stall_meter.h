@@ -24,6 +24,7 @@ public:
         clock_.start();
         last_ = 0;
         longest_ = 0;
+        longest_at_ = 0;
         timer_.start();
     }
     void stop()
@@ -38,6 +39,8 @@ public:
         phases_ += phases_.isEmpty() ? QString::fromUtf8(phase) : QStringLiteral(", ") + QString::fromUtf8(phase);
     }
     double longest_ms() const { return double(longest_) / 1e6; }
+    // When the longest stall ended, from the start (ms).
+    double longest_at_ms() const { return double(longest_at_) / 1e6; }
     QString longest_phase() const { return longest_phase_; }
     double now_ms() const { return double(clock_.nsecsElapsed()) / 1e6; }
 
@@ -47,6 +50,7 @@ private:
         const qint64 now = clock_.nsecsElapsed();
         if (now - last_ > longest_) {
             longest_ = now - last_;
+            longest_at_ = now;
             longest_phase_ = phases_;
         }
         last_ = now;
@@ -57,6 +61,7 @@ private:
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 longest_ = 0;
+    qint64 longest_at_ = 0;
     QString phases_;
     QString longest_phase_;
 };
