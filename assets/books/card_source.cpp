@@ -65,23 +65,13 @@ QStringList looked_up_through(connection& conn, const std::vector<kit::search_co
     if (conn.sql().weighs_ranges())
         return {};
     const table_def& cards = schema::year().table(cards_table);
-    const auto leads = [&cards](const QStringList& columns) {
-        for (const index_def& i : cards.indexes) {
-            bool led = !i.contains && i.columns.size() >= columns.size();
-            for (qsizetype c = 0; led && c < columns.size(); ++c)
-                led = i.columns.at(c).compare(columns.at(c), Qt::CaseInsensitive) == 0;
-            if (led)
-                return true;
-        }
-        return false;
-    };
     for (auto c = conditions.rbegin(); c != conditions.rend(); ++c) {
         if ((c->what != kind::equal && c->what != kind::range && c->what != kind::custom)
             || c->column.compare(label_column, Qt::CaseInsensitive) == 0
             || c->column.compare(company_column, Qt::CaseInsensitive) == 0)
             continue;
         for (const QStringList& led : {QStringList{company_column, c->column}, QStringList{c->column}})
-            if (leads(led))
+            if (store::index_led_by(cards, led))
                 return led;
     }
     return {};

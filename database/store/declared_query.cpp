@@ -657,10 +657,12 @@ declared_query& declared_query::through_index(const QString& index)
     refuse(QStringLiteral("no index %1 on %2").arg(index, table_->name));
 }
 
-bool declared_query::through_index_led_by(const QStringList& columns)
+const index_def* index_led_by(const table_def& table, const QStringList& columns)
 {
+    if (columns.isEmpty())
+        return nullptr;
     const index_def* best = nullptr;
-    for (const index_def& i : table_->indexes) {
+    for (const index_def& i : table.indexes) {
         if (i.contains || i.columns.size() < columns.size() || (best && best->columns.size() <= i.columns.size()))
             continue;
         bool led = true;
@@ -669,7 +671,13 @@ bool declared_query::through_index_led_by(const QStringList& columns)
         if (led)
             best = &i;
     }
-    if (!best || columns.isEmpty())
+    return best;
+}
+
+bool declared_query::through_index_led_by(const QStringList& columns)
+{
+    const index_def* best = index_led_by(*table_, columns);
+    if (!best)
         return false;
     through_ = best->name;
     return true;

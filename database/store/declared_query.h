@@ -12,6 +12,7 @@ namespace kavon {
 class connection;
 struct stored_slice;
 struct table_def;
+struct index_def;
 struct column_def;
 }
 
@@ -37,6 +38,11 @@ struct riding_columns {
 // Values are bound in the declared column's kind: a whole-number column
 // binds its value as a number, a text column as text, whatever the caller
 // holds (a key read from a box arrives as text).
+// The table's declared index whose first columns are `columns` in that
+// order, the narrowest when several are; null when none is (or no column
+// is named).
+const index_def* index_led_by(const table_def& table, const QStringList& columns);
+
 class declared_query {
 public:
     declared_query(connection& conn, const QString& table);
