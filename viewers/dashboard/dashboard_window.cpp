@@ -20,7 +20,6 @@
 #include "kit/grid/data_grid.h"
 #include "kit/session.h"
 #include "kit/view/shown_view.h"
-#include "kit/widgets/room_parts.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
@@ -71,21 +70,22 @@ kit::shown_part company_cells()
 }
 
 // Where each sheet stands on its page, below the strip of the page's own
-// panels or (the payroll page's) over the whole page: the frame grid over
-// all the room, the others in quarters, halves or thirds of it, counted
-// from the right.
+// panels: over the whole room (the frame grid), in a quarter of it, in its
+// upper half or a half of the lower one, in the page's first third or the
+// rest; columns counted from the right.
+enum class spot { below, quarter, wide_top, half_bottom, third, rest };
 struct sheet_place {
     const char* grid;
-    kit::room_part part;
-    bool below_strip = true;
+    spot where;
+    int column = 0;
+    int row = 0;
 };
 const sheet_place sheet_places[] = {
-    {"SSDBGrid8", {}},
-    {"SSDBGrid1", {2, 0, 1, 2, 0, 1}},  {"SSDBGrid10", {2, 1, 1, 2, 0, 1}}, {"SSDBGrid2", {2, 0, 1, 2, 1, 1}},
-    {"SSDBGrid3", {2, 1, 1, 2, 1, 1}},  {"SSDBGrid7", {2, 0, 1, 2, 0, 1}},  {"SSDBGrid9", {2, 1, 1, 2, 0, 1}},
-    {"SSDBGrid5", {2, 0, 1, 2, 1, 1}},  {"SSDBGrid6", {2, 1, 1, 2, 1, 1}},  {"SSDBGrid11", {1, 0, 1, 2, 0, 1}},
-    {"SSDBGrid12", {2, 0, 1, 2, 1, 1}}, {"SSDBGrid13", {2, 1, 1, 2, 1, 1}},
-    {"SSDBGrid4", {3, 0, 1}, false},    {"SSDBGrid14", {3, 1, 2}, false}};
+    {"SSDBGrid8", spot::below},         {"SSDBGrid1", spot::quarter, 0, 0}, {"SSDBGrid10", spot::quarter, 1, 0},
+    {"SSDBGrid2", spot::quarter, 0, 1}, {"SSDBGrid3", spot::quarter, 1, 1}, {"SSDBGrid7", spot::quarter, 0, 0},
+    {"SSDBGrid9", spot::quarter, 1, 0}, {"SSDBGrid5", spot::quarter, 0, 1}, {"SSDBGrid6", spot::quarter, 1, 1},
+    {"SSDBGrid11", spot::wide_top},     {"SSDBGrid12", spot::half_bottom, 0}, {"SSDBGrid13", spot::half_bottom, 1},
+    {"SSDBGrid4", spot::third},         {"SSDBGrid14", spot::rest}};
 
 kit::report_decl declare_dashboard()
 {
@@ -189,7 +189,19 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
     list_company_ = company->choice(QStringLiteral("list_company"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
 
-    label7_ = kit::card_label(pages_[0], QStringLiteral("Label7"));
+    label13_ = new QLabel(pages_[0]);
+    label13_->setObjectName(QStringLiteral("Label13"));
+    label13_->setAutoFillBackground(true);
+    label7_ = new QLabel(pages_[0]);
+    label7_->setObjectName(QStringLiteral("Label7"));
+    label7_->setAutoFillBackground(true);
+    label7_->setAlignment(Qt::AlignCenter);
+    QPalette white = label7_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    label7_->setPalette(white);
+    QPalette shadow = label13_->palette();
+    shadow.setColor(QPalette::Window, shadow.color(QPalette::Shadow));
+    label13_->setPalette(shadow);
 
     sheet_panel(QStringLiteral("SSDBGrid8"))->lower();
 
@@ -444,14 +456,24 @@ void dashboard_window::lay_out_pages()
     const int greeting_width = std::clamp(greeting.width() + 2 * gap, 340, std::max(340, w - company_width - 3 * gap));
     const int strip_height = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
     const int area = h - strip_height;
+    const int half_w = (w - gap) / 2, half_h = (area - gap) / 2, third = (w - gap) / 3;
     place(company_panel_, 0, 0, company_width, strip_height - gap);
+    place(label13_, company_width + gap - 7, 5, greeting_width, strip_height - 2 * gap);
     place(label7_, company_width + gap, 0, greeting_width, strip_height - 2 * gap);
     place(totals_panel_, 0, 0, 520, strip_height - gap);
     place(production_panel_, 0, 0, 420, strip_height - gap);
     mhelp_->setGeometry(0, 0, w, h);
-    for (const sheet_place& s : sheet_places)
-        sheet_panel(QString::fromLatin1(s.grid))
-            ->setGeometry(kit::room_place(s.below_strip ? QRect(0, strip_height, w, area) : QRect(0, 0, w, h), s.part, gap));
+    for (const sheet_place& s : sheet_places) {
+        const QRect r = s.where == spot::below         ? QRect(0, strip_height, w, area)
+                        : s.where == spot::quarter     ? QRect(s.column * (half_w + gap), strip_height + s.row * (half_h + gap),
+                                                               half_w, half_h)
+                        : s.where == spot::wide_top    ? QRect(0, strip_height, w, half_h)
+                        : s.where == spot::half_bottom ? QRect(s.column * (half_w + gap), strip_height + half_h + gap,
+                                                               half_w, half_h)
+                        : s.where == spot::third       ? QRect(0, 0, third, h)
+                                                       : QRect(third + gap, 0, w - third - gap, h);
+        place(sheet_panel(QString::fromLatin1(s.grid)), r.x(), r.y(), r.width(), r.height());
+    }
 
     recorded_.clear();
     for (const kit::report_sheet& s : dashboard_declaration().sheets) {

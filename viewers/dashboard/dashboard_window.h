@@ -83,6 +83,7 @@ private:
     QComboBox* mmonth_ = nullptr;
     QCheckBox* amroz2_ = nullptr;
     QLabel* label7_ = nullptr;
+    QLabel* label13_ = nullptr;
     QTextEdit* mhelp_ = nullptr;
     QWidget* pages_[5] = {};
     QWidget* company_panel_ = nullptr;

@@ -13,12 +13,4 @@ QString person_title(const QVariant& family, const QVariant& name, const QVarian
     return parts.join(u' ');
 }
 
-QString take_person_title(QVariantMap& row, const QString& prefix)
-{
-    QVariantList parts;
-    for (const QString& p : person_parts)
-        parts << row.take(prefix + p);
-    return person_title(parts.at(0), parts.at(1), parts.at(2));
-}
-
 } // namespace kavon::viewers

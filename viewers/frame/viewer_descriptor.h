@@ -163,10 +163,6 @@ struct viewer_descriptor {
     QString pages_caption;      // the pictures tab's caption; empty: the frame's own
     std::vector<viewer_page_tab> page_tabs;   // further tabs of pages, after the pictures tab
     QString history_store;      // the change-history store (the kind's code in it); empty: none
-    // Where the change history stands among the inner tabs (-1: after the
-    // viewer's own) and its caption there (empty: the frame's own).
-    int history_at = -1;
-    QString history_caption;
     // The referral history above the answer on one tab of this caption;
     // empty: each on its own tab, "اتوماسيون" and "تاييد سند".
     QString referrals_with_answer;

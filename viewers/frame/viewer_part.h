@@ -7,21 +7,14 @@
 
 namespace kavon::viewers {
 
-class viewer_window;
-
 class viewer_part : public kit::shown_view {
 public:
-    // The part `name` of `window`: the frame's flag boxes and link buttons
-    // stand where it places them, unless it says otherwise.
-    viewer_part(viewer_window& window, const QString& name);
+    using kit::shown_view::shown_view;
 
     // Fills the part from the window's document and settings.
     virtual void show_document() = 0;
     // What the part restyles on every activation of its window.
     virtual void restyle() {}
-
-protected:
-    viewer_window& window_;
 };
 
 } // namespace kavon::viewers

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -31,15 +30,6 @@ namespace kavon::viewers {
 
 const QString viewer_window::entry_tab = QStringLiteral("ورود اطلاعات");
 const QString viewer_window::pages_tab = QStringLiteral("تصوير ");
-
-viewer_part::viewer_part(viewer_window& window, const QString& name) : kit::shown_view(name), window_(window)
-{
-    placed = [this](const QString& part) -> QWidget* {
-        if (QCheckBox* flag = window_.flag_box(part))
-            return flag;
-        return window_.link_button(part);
-    };
-}
 
 namespace {
 
@@ -137,14 +127,8 @@ void viewer_window::build()
     }
     const int first = inner_->count();
     frame_->build_tabs(tabs, inner_, first);
-    if ((history_ = frame_->grid(QStringLiteral("history")))) {
+    if ((history_ = frame_->grid(QStringLiteral("history"))))
         history_->horizontalHeader()->setStretchLastSection(true);
-        const int at = inner_->indexOf(history_);
-        if (!decl_.history_caption.isEmpty())
-            inner_->setTabText(at, decl_.history_caption);
-        if (decl_.history_at >= 0 && decl_.history_at < at)
-            inner_->tabBar()->moveTab(at, decl_.history_at);
-    }
     if ((answer_ = frame_->notes(QStringLiteral("mpasokh")))) {
         // The referral history above the answer where both share a tab.
         referrals_page_ = inner_->widget(first + (history_ ? 1 : 0));

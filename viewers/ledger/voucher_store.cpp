@@ -3,17 +3,16 @@
 #include "database/connection.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
-#include "database/store/named_select.h"
 
 namespace kavon::viewers::ledger {
 
 namespace {
 
-// The joined names and flags the lines carry, each with what it is read from.
-const std::pair<const char*, const char*> joined[] = {
-    {"hasab_name", "m.name"},          {"TAF_name", "t.name"},          {"c_quantity", "m.quantity"},
-    {"c_dollar", "m.dollar"},          {"c_group_taf", "m.group_taf"},  {"c_control_save", "m.control_save"},
-    {"c_control_aghdam", "m.control_aghdam"}, {"taf_ok", "m.taf_ok"}};
+// The joined names and flags, as the lines carry them.
+const QStringList joined = {QStringLiteral("hasab_name"),      QStringLiteral("TAF_name"),
+                            QStringLiteral("c_quantity"),      QStringLiteral("c_dollar"),
+                            QStringLiteral("c_group_taf"),     QStringLiteral("c_control_save"),
+                            QStringLiteral("c_control_aghdam"), QStringLiteral("taf_ok")};
 
 } // namespace
 
@@ -21,6 +20,7 @@ viewer_document voucher_by_tracking(connection& conn, short company, qint64 payg
 {
     viewer_document out;
     const QStringList header_columns = schema::year().table(QStringLiteral("hasab_sanad")).column_names();
+    const QStringList line_columns = schema::year().table(QStringLiteral("hasab_sanad_radif")).column_names();
     const routines::record_set head = store::declared_query(conn, QStringLiteral("hasab_sanad"))
                                           .select(header_columns)
                                           .equal(QStringLiteral("company"), company)
@@ -38,21 +38,33 @@ viewer_document voucher_by_tracking(connection& conn, short company, qint64 payg
     // The subsidiary account of a line is the level-4 account under its
     // general and subsidiary codes; its detail account the level-5 one
     // under its detail code.
-    store::named_select read(QStringLiteral("hasab_sanad_radif r "
-                                            "LEFT JOIN hasab_hasab m ON m.company = r.company AND m.level_hasab = 4 "
-                                            "AND m.number3 = r.number3 AND m.number4 = r.number4 "
-                                            "LEFT JOIN hasab_hasab t ON t.company = r.company AND t.level_hasab = 5 "
-                                            "AND t.number5 = r.number5 AND r.number5 <> ''"));
-    read.columns_of(QStringLiteral("r"), QStringLiteral("hasab_sanad_radif"));
-    for (const auto& [name, from] : joined)
-        read.item(QString::fromLatin1(name), QString::fromLatin1(from));
-    for (kit::field_row line : read.rows(conn, QStringLiteral("WHERE r.company = ? AND r.serial = ? ORDER BY r.radif"), {company, out.serial})) {
-        // A flag reads "1" or "0"; a name stays null where none was found.
-        for (const auto& [name, from] : joined)
-            if (const QString c = QString::fromLatin1(name); c.startsWith(u'c') || c == QLatin1String("taf_ok")) {
-                const QVariant v = line.value(c);
-                line.insert(c, v.isNull() ? QStringLiteral("0") : QString::number(v.toInt()));
-            }
+    QStringList select;
+    for (const QString& c : line_columns)
+        select << QStringLiteral("r.") + c;
+    select << QStringLiteral("m.name") << QStringLiteral("t.name") << QStringLiteral("m.quantity")
+           << QStringLiteral("m.dollar") << QStringLiteral("m.group_taf") << QStringLiteral("m.control_save")
+           << QStringLiteral("m.control_aghdam") << QStringLiteral("m.taf_ok");
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM hasab_sanad_radif r "
+                       "LEFT JOIN hasab_hasab m ON m.company = r.company AND m.level_hasab = 4 "
+                       "AND m.number3 = r.number3 AND m.number4 = r.number4 "
+                       "LEFT JOIN hasab_hasab t ON t.company = r.company AND t.level_hasab = 5 "
+                       "AND t.number5 = r.number5 AND r.number5 <> '' "
+                       "WHERE r.company = ? AND r.serial = ? ORDER BY r.radif")
+            .arg(select.join(QStringLiteral(", "))),
+        {company, out.serial});
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int i = 0;
+        for (const QString& c : line_columns)
+            line.insert(c, r.at(i++));
+        for (const QString& c : joined) {
+            const QVariant v = r.at(i++);
+            // A flag reads "1" or "0"; a name stays null where none was found.
+            line.insert(c, c.startsWith(u'c') || c == QLatin1String("taf_ok")
+                               ? QVariant(v.isNull() ? QStringLiteral("0") : QString::number(v.toInt()))
+                               : v);
+        }
         out.lines.push_back(line);
     }
     return out;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -102,8 +103,9 @@ kit::shown_part sources()
 
 } // namespace
 
-voucher_panel::voucher_panel(viewer_window& window) : viewer_part(window, QStringLiteral("voucher_panel"))
+voucher_panel::voucher_panel(viewer_window& window) : viewer_part(QStringLiteral("voucher_panel")), window_(window)
 {
+    placed = [this](const QString& name) -> QWidget* { return window_.link_button(name); };
     std::vector<kit::shown_column> columns;
     for (const QString& caption : voucher_captions())
         columns.push_back(kit::shown_text(QString(), caption));
@@ -296,7 +298,10 @@ void voucher_panel::toggle_codes()
         grid_->setCurrentCell(0, codes_ ? int(col_account_code) : int(col_account_name));
 }
 
-voucher_panel* panel_of(viewer_window& window) { return qobject_cast<voucher_panel*>(window.part()); }
+voucher_panel* panel_of(viewer_window& window)
+{
+    return window.findChild<voucher_panel*>(QStringLiteral("voucher_panel"));
+}
 
 namespace {
 
@@ -319,7 +324,6 @@ viewer_descriptor voucher_viewer()
     d.settings = {QStringLiteral("hasab_setup")};
     d.marks_setup = d.settings.front();
     d.history_store = QStringLiteral("hasab_sanad_save");
-    d.history_at = 1;   // after the names
     d.layout_files = {QStringLiteral("hasab_sanad_view.grd")};
     const QString sale_book = QStringLiteral("sale_book");
     const QString stock_book = QStringLiteral("stock_book");
@@ -340,6 +344,13 @@ viewer_descriptor voucher_viewer()
          link_order::right_then_exists_silent},
     };
     d.parts = [](viewer_window& window) -> viewer_part* { return new voucher_panel(window); };
+    d.show = [](viewer_window& window) {
+        // The change history second among the inner tabs, after the names.
+        QTabWidget* inner = window.inner_tabs();
+        const int history = window.history() ? inner->indexOf(window.history()) : -1;
+        if (history > 1)
+            inner->tabBar()->moveTab(history, 1);
+    };
     return d;
 }
 

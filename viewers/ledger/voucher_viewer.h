@@ -52,6 +52,7 @@ protected:
 private:
     void show_totals(const voucher_totals& totals);
 
+    viewer_window& window_;
     QCheckBox* green_ = nullptr;
     QCheckBox* red_ = nullptr;
     QTableWidget* grid_ = nullptr;

@@ -3,65 +3,104 @@
 #include <map>
 
 #include "database/connection.h"
-#include "database/store/named_select.h"
+#include "database/schema.h"
 #include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::stock {
 
 namespace {
 
-const store::name_source part_names{QStringLiteral("stock_part"), QStringLiteral("name"), QStringLiteral("number")};
-const store::name_source stock_names{QStringLiteral("stock_stock"), QStringLiteral("name"), QStringLiteral("serial")};
-const store::name_source centre_names{QStringLiteral("center"), QStringLiteral("center_name"), QStringLiteral("center_code")};
-const store::name_source project_names{QStringLiteral("projeh"), QStringLiteral("projeh_name"), QStringLiteral("projeh_code")};
+// Every declared column of a table, as a row read whole carries them.
+QStringList stock_columns_of(const char* table)
+{
+    return schema::year().table(QString::fromLatin1(table)).column_names();
+}
+
+// A name looked up by code (its trailing blanks left out) in the line's or
+// header's company; the least when two rows carry the code, null when none does.
+QString name_of(const char* table, const char* name, const char* code, const QString& alias, const char* column)
+{
+    return QStringLiteral("(SELECT MIN(n.%2) FROM %1 n WHERE n.company = %4.company AND n.%3 = RTRIM(%4.%5))")
+        .arg(QString::fromLatin1(table), QString::fromLatin1(name), QString::fromLatin1(code), alias,
+             QString::fromLatin1(column));
+}
+
+QStringList prefixed(const QString& alias, const QStringList& columns)
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << alias + u'.' + c;
+    return out;
+}
 
 } // namespace
 
 viewer_document stock_document(connection& conn, short company, int kind, qint64 serial)
 {
     viewer_document out;
-    const QString s = QStringLiteral("s"), r = QStringLiteral("r");
-    const auto head = store::named_select(QStringLiteral("stock_book s LEFT JOIN file_person p "
-                                                         "ON p.company = s.company AND p.serial = s.person"))
-                          .columns_of(s, QStringLiteral("stock_book"))
-                          .items_of(QStringLiteral("p"), person_parts, QStringLiteral("p."))
-                          .item(QStringLiteral("no_person"), QStringLiteral("p.no_person"))
-                          .name_by_code(QStringLiteral("stock_name"), stock_names, s, QStringLiteral("stock"))
-                          .rows(conn, QStringLiteral("WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? LIMIT 1"),
+    const QStringList stock_header = stock_columns_of("stock_book");
+    const QStringList stock_line = stock_columns_of("stock_book_radif");
+    QStringList select = prefixed(QStringLiteral("s"), stock_header);
+    select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
+           << QStringLiteral("p.no_person") << name_of("stock_stock", "name", "serial", QStringLiteral("s"), "stock");
+    const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_book s LEFT JOIN file_person p "
+                                               "ON p.company = s.company AND p.serial = s.person "
+                                               "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? LIMIT 1")
+                                    .arg(select.join(QStringLiteral(", "))),
                                 {company, kind, serial});
     if (head.empty())
         return out;
-    out.header = head.front();
-    out.header.insert(QStringLiteral("person_name"), take_person_title(out.header, QStringLiteral("p.")));
+    const QVariantList& h = head.front();
+    int i = 0;
+    for (const QString& c : stock_header)
+        out.header.insert(c, h.at(i++));
+    const QVariant family = h.at(i++), name = h.at(i++), title = h.at(i++);
+    out.header.insert(QStringLiteral("person_name"), person_title(family, name, title));
+    out.header.insert(QStringLiteral("no_person"), h.at(i++));
+    out.header.insert(QStringLiteral("stock_name"), h.at(i++));
     out.found = true;
     out.key = out.serial = serial;
 
     // The serial entries of the whole document, by line ordinal and item.
-    std::map<std::pair<qint64, QString>, std::vector<QVariantMap>> entries;
-    for (const QVariantMap& e : store::named_select(QStringLiteral("stock_book_serial e"))
-                                    .items_of(QStringLiteral("e"), QStringList{QStringLiteral("radif_sanad"), QStringLiteral("part")} + entry_columns)
-                                    .rows(conn, QStringLiteral("WHERE e.company = ? AND e.no_sanad = ? AND e.serial = ? "
-                                                               "ORDER BY e.radif_sanad, e.radif"),
-                                          {company, kind, serial}))
-        entries[{e.value(QStringLiteral("radif_sanad")).toLongLong(), e.value(QStringLiteral("part")).toString().trimmed()}].push_back(e);
+    std::map<std::pair<qint64, QString>, std::vector<QStringList>> entries;
+    const auto rows = conn.rows(QStringLiteral("SELECT radif_sanad, part, %1 FROM stock_book_serial "
+                                               "WHERE company = ? AND no_sanad = ? AND serial = ? "
+                                               "ORDER BY radif_sanad, radif")
+                                    .arg(entry_columns.join(QStringLiteral(", "))),
+                                {company, kind, serial});
+    for (const QVariantList& r : rows) {
+        QStringList values;
+        for (int c = 0; c < entry_columns.size(); ++c)
+            values << r.at(2 + c).toString();
+        entries[{r.at(0).toLongLong(), r.at(1).toString().trimmed()}].push_back(values);
+    }
 
+    select = prefixed(QStringLiteral("r"), stock_line);
+    select << (kind == receipt_kind ? QStringLiteral("r.i_quantity") : QStringLiteral("r.o_quantity"))
+           << name_of("stock_part", "name", "number", QStringLiteral("r"), "part")
+           << name_of("center", "center_name", "center_code", QStringLiteral("r"), "center")
+           << name_of("projeh", "projeh_name", "projeh_code", QStringLiteral("r"), "projeh");
+    const auto lines = conn.rows(QStringLiteral("SELECT %1 FROM stock_book_radif r "
+                                                "WHERE r.company = ? AND r.no_sanad = ? AND r.serial = ? ORDER BY r.radif")
+                                     .arg(select.join(QStringLiteral(", "))),
+                                 {company, kind, serial});
     qint64 ordinal = 0;
-    for (kit::field_row line :
-         store::named_select(QStringLiteral("stock_book_radif r"))
-             .columns_of(r, QStringLiteral("stock_book_radif"))
-             .item(QStringLiteral("quantity"), kind == receipt_kind ? QStringLiteral("r.i_quantity") : QStringLiteral("r.o_quantity"))
-             .name_by_code(QStringLiteral("part_name"), part_names, r, QStringLiteral("part"))
-             .name_by_code(QStringLiteral("center_name"), centre_names, r, QStringLiteral("center"))
-             .name_by_code(QStringLiteral("projeh_name"), project_names, r, QStringLiteral("projeh"))
-             .rows(conn, QStringLiteral("WHERE r.company = ? AND r.no_sanad = ? AND r.serial = ? ORDER BY r.radif"),
-                   {company, kind, serial})) {
+    for (const QVariantList& r : lines) {
+        kit::field_row line;
+        int at = 0;
+        for (const QString& c : stock_line)
+            line.insert(c, r.at(at++));
+        line.insert(QStringLiteral("quantity"), r.at(at++));
+        line.insert(QStringLiteral("part_name"), r.at(at++));
+        line.insert(QStringLiteral("center_name"), r.at(at++));
+        line.insert(QStringLiteral("projeh_name"), r.at(at++));
         const auto found = entries.find({++ordinal, line.value(QStringLiteral("part")).toString().trimmed()});
-        for (const QString& c : entry_columns) {
+        for (int c = 0; c < entry_columns.size(); ++c) {
             QStringList joined;
             if (found != entries.end())
-                for (const QVariantMap& e : found->second)
-                    joined << e.value(c).toString();
-            line.insert(c, joined.join(u';'));
+                for (const QStringList& e : found->second)
+                    joined << e.at(c);
+            line.insert(entry_columns.at(c), joined.join(u';'));
         }
         out.lines.push_back(line);
     }
@@ -71,18 +110,30 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
 viewer_document goods_request(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const auto head = store::named_select(QStringLiteral("stock_request h"))
-                          .columns_of(QStringLiteral("h"), QStringLiteral("stock_request"))
-                          .rows(conn, QStringLiteral("WHERE h.company = ? AND h.serial = ? LIMIT 1"), {company, serial});
+    const QStringList request_header = stock_columns_of("stock_request");
+    const QStringList request_line = stock_columns_of("stock_request_radif");
+    const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_request WHERE company = ? AND serial = ? LIMIT 1")
+                                    .arg(request_header.join(QStringLiteral(", "))),
+                                {company, serial});
     if (head.empty())
         return out;
-    out.header = head.front();
+    for (int i = 0; i < request_header.size(); ++i)
+        out.header.insert(request_header.at(i), head.front().at(i));
     out.found = true;
     out.key = out.serial = serial;
-    out.lines = store::named_select(QStringLiteral("stock_request_radif r"))
-                    .columns_of(QStringLiteral("r"), QStringLiteral("stock_request_radif"))
-                    .name_by_code(QStringLiteral("part_name"), part_names, QStringLiteral("r"), QStringLiteral("part"))
-                    .rows(conn, QStringLiteral("WHERE r.company = ? AND r.serial = ? ORDER BY r.radif"), {company, serial});
+    QStringList select = prefixed(QStringLiteral("r"), request_line);
+    select << name_of("stock_part", "name", "number", QStringLiteral("r"), "part");
+    const auto lines = conn.rows(QStringLiteral("SELECT %1 FROM stock_request_radif r WHERE r.company = ? AND r.serial = ? "
+                                                "ORDER BY r.radif")
+                                     .arg(select.join(QStringLiteral(", "))),
+                                 {company, serial});
+    for (const QVariantList& r : lines) {
+        kit::field_row line;
+        for (int i = 0; i < request_line.size(); ++i)
+            line.insert(request_line.at(i), r.at(i));
+        line.insert(QStringLiteral("part_name"), r.at(request_line.size()));
+        out.lines.push_back(line);
+    }
     return out;
 }
 
@@ -107,17 +158,23 @@ QString only_name(connection& conn, const QString& sql, const QVariantList& para
 viewer_document production_card(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QString t = QStringLiteral("t");
-    const auto rows = store::named_select(QStringLiteral("tolid_generate t"))
-                          .columns_of(t, QStringLiteral("tolid_generate"))
-                          .name_by_code(QStringLiteral("part_name"), part_names, t, QStringLiteral("part"))
-                          .name_by_code(QStringLiteral("stock_name"), stock_names, t, QStringLiteral("stock"))
-                          .name_by_code(QStringLiteral("stock_pert_name"), stock_names, t, QStringLiteral("stock_pert"))
-                          .name_by_code(QStringLiteral("center_name"), centre_names, t, QStringLiteral("center"))
-                          .rows(conn, QStringLiteral("WHERE t.company = ? AND t.serial = ? LIMIT 1"), {company, serial});
+    const QStringList card_columns = stock_columns_of("tolid_generate");
+    QStringList select = prefixed(QStringLiteral("t"), card_columns);
+    select << name_of("stock_part", "name", "number", QStringLiteral("t"), "part")
+           << name_of("stock_stock", "name", "serial", QStringLiteral("t"), "stock")
+           << name_of("stock_stock", "name", "serial", QStringLiteral("t"), "stock_pert")
+           << name_of("center", "center_name", "center_code", QStringLiteral("t"), "center");
+    const auto rows = conn.rows(QStringLiteral("SELECT %1 FROM tolid_generate t WHERE t.company = ? AND t.serial = ? LIMIT 1")
+                                    .arg(select.join(QStringLiteral(", "))),
+                                {company, serial});
     if (rows.empty())
         return out;
-    out.header = rows.front();
+    const QVariantList& r = rows.front();
+    int i = 0;
+    for (const QString& c : card_columns)
+        out.header.insert(c, r.at(i++));
+    for (const char* c : {"part_name", "stock_name", "stock_pert_name", "center_name"})
+        out.header.insert(QString::fromLatin1(c), r.at(i++));
     const QVariant projeh = out.header.value(QStringLiteral("projeh"));
     out.header.insert(QStringLiteral("projeh_name"),
                       names_one(projeh) ? only_name(conn, QStringLiteral("SELECT projeh_name FROM projeh WHERE company = ? "

@@ -72,7 +72,11 @@ void takes_amounts(kit::shown_column& column)
 
 // ---------------------------------------------------------------------------
 
-stock_panel::stock_panel(viewer_window& window, const QString& name) : viewer_part(window, name) {}
+stock_panel::stock_panel(viewer_window& window, const QString& name) : viewer_part(name), window_(window)
+{
+    // The frame's link buttons stand where the viewer declares them.
+    placed = [this](const QString& part) -> QWidget* { return window_.link_button(part); };
+}
 
 void stock_panel::declare(const kit::shown_part& top)
 {
@@ -402,9 +406,20 @@ void card_panel::show_document()
 
 // ---------------------------------------------------------------------------
 
-document_panel* document_panel_of(viewer_window& window) { return qobject_cast<document_panel*>(window.part()); }
-request_panel* request_panel_of(viewer_window& window) { return qobject_cast<request_panel*>(window.part()); }
-card_panel* card_panel_of(viewer_window& window) { return qobject_cast<card_panel*>(window.part()); }
+document_panel* document_panel_of(viewer_window& window)
+{
+    return window.findChild<document_panel*>(QStringLiteral("stock_document_panel"));
+}
+
+request_panel* request_panel_of(viewer_window& window)
+{
+    return window.findChild<request_panel*>(QStringLiteral("stock_request_panel"));
+}
+
+card_panel* card_panel_of(viewer_window& window)
+{
+    return window.findChild<card_panel*>(QStringLiteral("stock_card_panel"));
+}
 
 namespace {
 
@@ -413,6 +428,18 @@ namespace {
 int by_return_mark(const kit::field_row& row)
 {
     return row.value(QStringLiteral("no_kharid_forosh")).toLongLong() != 0 ? 1 : 0;
+}
+
+// The history tab second, under its own name.
+void place_history(viewer_window& window)
+{
+    QTabWidget* inner = window.inner_tabs();
+    const int at = inner->indexOf(window.history());
+    if (at < 0)
+        return;
+    inner->setTabText(at, QStringLiteral("اطلاعات ثبت"));
+    if (at != 1)
+        inner->tabBar()->moveTab(at, 1);
 }
 
 viewer_descriptor document_viewer(const stock_family& f)
@@ -429,8 +456,6 @@ viewer_descriptor document_viewer(const stock_family& f)
     d.marks_setup = QStringLiteral("stock_setup");
     d.missing_message = true;
     d.history_store = QStringLiteral("stock_sanad_save");
-    d.history_at = 1;
-    d.history_caption = QStringLiteral("اطلاعات ثبت");
     d.layout_files = {f.layout_file};
     const QString sale_book = QStringLiteral("sale_book");
     const QString serial = QStringLiteral("serial");
@@ -453,6 +478,7 @@ viewer_descriptor document_viewer(const stock_family& f)
                            {}, link_order::zero_then_exists_then_right};
     d.links = {trade, counterpart, card};
     d.parts = [&f](viewer_window& window) -> viewer_part* { return new document_panel(window, f); };
+    d.show = place_history;
     return d;
 }
 

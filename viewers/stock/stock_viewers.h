@@ -39,6 +39,7 @@ protected:
     void declare(const kit::shown_part& top);
     void set_final(bool shown, const QVariant& final);
 
+    viewer_window& window_;
     QTableWidget* grid_ = nullptr;
     QPlainTextEdit* attach_ = nullptr;
     QPushButton* final_ = nullptr;

@@ -195,8 +195,13 @@ line_cell cell_of_field(const QString& field)
 }
 
 trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
-    : viewer_part(window, QStringLiteral("trade_panel")), layout_(layout)
+    : viewer_part(QStringLiteral("trade_panel")), window_(window), layout_(layout)
 {
+    placed = [this](const QString& name) -> QWidget* {
+        if (QCheckBox* flag = window_.flag_box(name))
+            return flag;
+        return window_.link_button(name);
+    };
     std::vector<kit::shown_part> head = layout_.header;
     for (const QString& hidden : layout_.hidden_boxes)
         head.push_back(kit::box_part(kit::shown_field(hidden, QString())).kept_hidden());
@@ -433,6 +438,9 @@ bool trade_panel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-trade_panel* trade_panel_of(viewer_window& window) { return qobject_cast<trade_panel*>(window.part()); }
+trade_panel* trade_panel_of(viewer_window& window)
+{
+    return window.findChild<trade_panel*>(QStringLiteral("trade_panel"));
+}
 
 } // namespace kavon::viewers::trade

@@ -121,6 +121,7 @@ private:
     void show_totals();
     sales_header header_of() const;
 
+    viewer_window& window_;
     const trade_layout& layout_;
     QTableWidget* grid_ = nullptr;
     QTableWidget* additions_ = nullptr;

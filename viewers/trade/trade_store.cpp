@@ -1,16 +1,21 @@
 #include "viewers/trade/trade_store.h"
 
-#include <functional>
-
 #include "database/connection.h"
 #include "database/empty_date.h"
-#include "database/store/named_select.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "services/data/decimal.h"
 
 namespace kavon::viewers::trade {
 
 namespace {
+
+// Every declared column of a table but those of `except`, as a row read
+// whole carries them.
+QStringList trade_columns_of(const char* table, const QStringList& except = {})
+{
+    return schema::year().table(QString::fromLatin1(table)).column_names(except);
+}
 
 // The numeric columns, read as exact decimal text.
 const QStringList decimals = {QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("carton"),
@@ -40,45 +45,31 @@ QString person_name_of(const QVariant& family, const QVariant& name, const QVari
     return family.toString().trimmed() + u' ' + name.toString().trimmed() + u' ' + laghab.toString().trimmed();
 }
 
-// The name of the party whose name parts a row holds under `prefix`.
-QString party_name(const QVariantMap& row, const QString& prefix)
+// What follows a document's own columns in its rows: the line columns from
+// `first_line`, then the item's name and the two parties' (family, name,
+// title and kind). Fills the parties and the lines; the document is found.
+void fill_parties_and_lines(viewer_document& out, const std::vector<QVariantList>& rows, int first_line,
+                            const QStringList& lines)
 {
-    return person_name_of(row.value(prefix + QStringLiteral("family")), row.value(prefix + QStringLiteral("name")),
-                          row.value(prefix + QStringLiteral("laghab")));
-}
-
-const QStringList party_parts = {QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("laghab"), QStringLiteral("no_person")};
-
-// The read of a document's rows, a row per line: its header's columns
-// under "h.", its line's under "l.", the item's name and the buyer's (`b`)
-// and the seller's (`a`) name parts.
-store::named_select& with_parties(store::named_select& read)
-{
-    return read.item(QStringLiteral("part_name"), QStringLiteral("p.name"))
-        .items_of(QStringLiteral("b"), party_parts, QStringLiteral("b."))
-        .items_of(QStringLiteral("a"), party_parts, QStringLiteral("a."));
-}
-
-// The header from the first row with the two parties, and each row's line
-// with its item's name; the document is found.
-void fill_parties_and_lines(viewer_document& out, const std::vector<QVariantMap>& rows)
-{
-    const QVariantMap& first = rows.front();
-    out.header.insert(store::named_part(first, QStringLiteral("h.")));
-    out.header.insert(QStringLiteral("person_name"), party_name(first, QStringLiteral("b.")));
-    out.header.insert(QStringLiteral("no_person"), first.value(QStringLiteral("b.no_person")));
-    out.header.insert(QStringLiteral("person_sale_name"), party_name(first, QStringLiteral("a.")));
-    out.header.insert(QStringLiteral("no_person_sale"), first.value(QStringLiteral("a.no_person")));
-    for (const QVariantMap& r : rows) {
-        kit::field_row line = store::named_part(r, QStringLiteral("l."));
-        for (const QString& c : decimals)
-            if (line.contains(c))
-                line.insert(c, decimal_text(line.value(c)));
-        line.insert(QStringLiteral("part_name"), r.value(QStringLiteral("part_name")));
+    const QVariantList& first = rows.front();
+    const int names = first_line + int(lines.size());
+    out.header.insert(QStringLiteral("person_name"), person_name_of(first.at(names + 1), first.at(names + 2), first.at(names + 3)));
+    out.header.insert(QStringLiteral("no_person"), first.at(names + 4));
+    out.header.insert(QStringLiteral("person_sale_name"),
+                      person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
+    out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int j = first_line;
+        for (const QString& c : lines) {
+            const QVariant v = r.at(j++);
+            line.insert(c, decimals.contains(c) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(names));
         out.lines.push_back(line);
     }
     out.found = true;
-    out.serial = out.key = out.header.value(QStringLiteral("serial")).toLongLong();
+    out.serial = out.key = first.at(0).toLongLong();
 }
 
 } // namespace
@@ -88,19 +79,19 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     viewer_document out;
     if (filter.kinds.isEmpty())
         return out;
-    store::named_select read(QStringLiteral("sale_book s "
-                                            "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial "
-                                            "LEFT JOIN stock_part p ON p.company = s.company AND p.number = sr.part "
-                                            "LEFT JOIN file_person b ON b.company = s.company AND b.serial = s.person "
-                                            "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale "
-                                            "LEFT JOIN stock_stock st ON st.company = s.company AND st.serial = s.stock "
-                                            "LEFT JOIN center c ON c.company = s.company AND c.center_code = s.center"));
     // The document's centre is the sale's own (`center_sale`).
-    read.columns_of(QStringLiteral("s"), QStringLiteral("sale_book"), {QStringLiteral("center")}, QStringLiteral("h."))
-        .item(QStringLiteral("h.center_sale"), QStringLiteral("s.center"))
-        .item(QStringLiteral("h.stock_name"), QStringLiteral("st.name"))
-        .item(QStringLiteral("h.center_name"), QStringLiteral("c.center_name"))
-        .columns_of(QStringLiteral("sr"), QStringLiteral("sale_book_radif"), {}, QStringLiteral("l."));
+    const QStringList header_columns = trade_columns_of("sale_book", {QStringLiteral("center")});
+    const QStringList line_columns = trade_columns_of("sale_book_radif");
+    QStringList select;
+    for (const QString& c : header_columns)
+        select << QStringLiteral("s.") + c;
+    select << QStringLiteral("s.center");
+    for (const QString& c : line_columns)
+        select << QStringLiteral("sr.") + c;
+    select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
+           << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
+           << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person")
+           << QStringLiteral("st.name") << QStringLiteral("c.center_name");
     QStringList marks;
     QVariantList params{company, filter.serial};
     for (const QVariant& k : filter.kinds) {
@@ -112,11 +103,28 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
         sign = QStringLiteral(" AND sr.quantity > 0");
     else if (filter.quantity_sign < 0)
         sign = QStringLiteral(" AND sr.quantity < 0");
-    const auto rows = with_parties(read).rows(
-        conn, QStringLiteral("WHERE s.company = ? AND s.serial = ? AND s.no_sanad IN (%1)%2 ORDER BY sr.radif").arg(marks.join(QStringLiteral(", ")), sign),
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM sale_book s "
+                       "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial "
+                       "LEFT JOIN stock_part p ON p.company = s.company AND p.number = sr.part "
+                       "LEFT JOIN file_person b ON b.company = s.company AND b.serial = s.person "
+                       "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale "
+                       "LEFT JOIN stock_stock st ON st.company = s.company AND st.serial = s.stock "
+                       "LEFT JOIN center c ON c.company = s.company AND c.center_code = s.center "
+                       "WHERE s.company = ? AND s.serial = ? AND s.no_sanad IN (%2)%3 ORDER BY sr.radif")
+            .arg(select.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), sign),
         params);
-    if (!rows.empty())
-        fill_parties_and_lines(out, rows);
+    if (rows.empty())
+        return out;
+    const QVariantList& first = rows.front();
+    int i = 0;
+    for (const QString& c : header_columns)
+        out.header.insert(c, first.at(i++));
+    out.header.insert(QStringLiteral("center_sale"), first.at(i++));
+    const int names = i + int(line_columns.size());
+    out.header.insert(QStringLiteral("stock_name"), first.at(names + 9));
+    out.header.insert(QStringLiteral("center_name"), first.at(names + 10));
+    fill_parties_and_lines(out, rows, i, line_columns);
     return out;
 }
 
@@ -169,25 +177,31 @@ void add_serial_entries(connection& conn, short company, int no_sanad, viewer_do
 
 std::vector<kit::field_row> additions_of(connection& conn, short company, int no_sanad, qint64 serial)
 {
-    // The definition's columns: its name and code as trimmed text, its
-    // percentage as exact decimal text, the rest whole numbers.
-    const QStringList texts = {QStringLiteral("name"), QStringLiteral("serial")};
-    const QStringList numbers = {QStringLiteral("num_add"), QStringLiteral("no_add"), QStringLiteral("arzesh"),
-                                 QStringLiteral("mabna"), QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif")};
-    std::vector<kit::field_row> out =
-        store::named_select(QStringLiteral("sale_sanad_add_menus d JOIN sale_add_menus m ON m.serial = d.Serial AND m.company = d.Company"))
-            .item(QStringLiteral("amount"), QStringLiteral("d.Amount"))
-            .item(QStringLiteral("tik"), QStringLiteral("d.Tik"))
-            .items_of(QStringLiteral("m"), texts + numbers + QStringList{QStringLiteral("percent_add")})
-            .rows(conn, QStringLiteral("WHERE d.No_sanad = ? AND d.Factor = ? AND d.Company = ? ORDER BY d.Serial"),
-                  {no_sanad, serial, company});
-    for (kit::field_row& row : out) {
-        for (const QString& c : {QStringLiteral("amount"), QStringLiteral("percent_add")})
-            row.insert(c, decimal_text(row.value(c)));
-        for (const QString& c : texts)
-            row.insert(c, row.value(c).toString().trimmed());
-        for (const QString& c : numbers + QStringList{QStringLiteral("tik")})
-            row.insert(c, row.value(c).toLongLong());
+    std::vector<kit::field_row> out;
+    const QStringList definition = {QStringLiteral("name"),   QStringLiteral("serial"),  QStringLiteral("percent_add"),
+                                    QStringLiteral("num_add"), QStringLiteral("no_add"), QStringLiteral("arzesh"),
+                                    QStringLiteral("mabna"),  QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif")};
+    QStringList select{QStringLiteral("d.Amount"), QStringLiteral("d.Tik")};
+    for (const QString& c : definition)
+        select << QStringLiteral("m.") + c;
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM sale_sanad_add_menus d "
+                       "JOIN sale_add_menus m ON m.serial = d.Serial AND m.company = d.Company "
+                       "WHERE d.No_sanad = ? AND d.Factor = ? AND d.Company = ? ORDER BY d.Serial")
+            .arg(select.join(QStringLiteral(", "))),
+        {no_sanad, serial, company});
+    for (const QVariantList& r : rows) {
+        kit::field_row row;
+        row.insert(QStringLiteral("amount"), decimal_text(r.at(0)));
+        row.insert(QStringLiteral("tik"), r.at(1).toLongLong());
+        for (int c = 0; c < definition.size(); ++c) {
+            const QVariant v = r.at(2 + c);
+            row.insert(definition[c], definition[c] == QLatin1String("percent_add") ? QVariant(decimal_text(v))
+                                      : definition[c] == QLatin1String("name") || definition[c] == QLatin1String("serial")
+                                          ? QVariant(v.toString().trimmed())
+                                          : QVariant(v.toLongLong()));
+        }
+        out.push_back(row);
     }
     return out;
 }
@@ -219,16 +233,36 @@ std::map<QString, QString> person_names(connection& conn, short company, const Q
 namespace {
 
 // A request's rows, a row per line in its order: its header's declared
-// columns under "h.", its line's under "l.", then what `more` adds over
-// the `joins` (`r` the header, `l` the line).
-std::vector<QVariantMap> read_request(connection& conn, const QString& table, const QString& joins,
-                                      const std::function<store::named_select&(store::named_select&)>& more, short company,
-                                      qint64 serial)
+// columns, its line's, then `more` over the `joins` (`r` the header, `l`
+// the line). The header is filled from the first row; `first_line` is
+// where a row's line columns begin.
+struct request_read {
+    std::vector<QVariantList> rows;
+    QStringList lines;
+    int first_line = 0;
+};
+
+request_read read_request(connection& conn, const char* table, const QStringList& more, const QString& joins, short company,
+                          qint64 serial, viewer_document& out)
 {
-    store::named_select read(QStringLiteral("%1 r JOIN %1_radif l ON l.company = r.company AND l.serial = r.serial %2").arg(table, joins));
-    read.columns_of(QStringLiteral("r"), table, {}, QStringLiteral("h."))
-        .columns_of(QStringLiteral("l"), table + QStringLiteral("_radif"), {}, QStringLiteral("l."));
-    return more(read).rows(conn, QStringLiteral("WHERE r.company = ? AND r.serial = ? ORDER BY l.radif"), {company, serial});
+    request_read read;
+    const QStringList head = trade_columns_of(table);
+    read.lines = trade_columns_of((QByteArray(table) + "_radif").constData());
+    QStringList select;
+    for (const QString& c : head)
+        select << QStringLiteral("r.") + c;
+    for (const QString& c : read.lines)
+        select << QStringLiteral("l.") + c;
+    select << more;
+    read.rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
+                                         "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+                              .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
+                          {company, serial});
+    if (read.rows.empty())
+        return read;
+    for (const QString& c : head)
+        out.header.insert(c, read.rows.front().at(read.first_line++));
+    return read;
 }
 
 } // namespace
@@ -236,34 +270,36 @@ std::vector<QVariantMap> read_request(connection& conn, const QString& table, co
 viewer_document customer_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const auto rows = read_request(conn, QStringLiteral("sale_request"),
-                                   QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
-                                                  "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
-                                                  "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
-                                   with_parties, company, serial);
-    if (!rows.empty())
-        fill_parties_and_lines(out, rows);
+    const request_read read = read_request(
+        conn, "sale_request",
+        {QStringLiteral("p.name"), QStringLiteral("b.family"), QStringLiteral("b.name"), QStringLiteral("b.laghab"),
+         QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
+         QStringLiteral("a.no_person")},
+        QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
+                       "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
+                       "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
+        company, serial, out);
+    if (!read.rows.empty())
+        fill_parties_and_lines(out, read.rows, read.first_line, read.lines);
     return out;
 }
 
 viewer_document kharid_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const auto rows = read_request(conn, QStringLiteral("kharid_request"),
-                                   QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"),
-                                   [](store::named_select& read) -> store::named_select& {
-                                       return read.item(QStringLiteral("part_name"), QStringLiteral("p.name"));
-                                   },
-                                   company, serial);
-    if (rows.empty())
+    const request_read read =
+        read_request(conn, "kharid_request", {QStringLiteral("p.name")},
+                     QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"), company, serial, out);
+    if (read.rows.empty())
         return out;
-    out.header = store::named_part(rows.front(), QStringLiteral("h."));
-    for (const QVariantMap& r : rows) {
-        kit::field_row line = store::named_part(r, QStringLiteral("l."));
-        for (auto it = line.begin(); it != line.end(); ++it)
-            if (it.key().startsWith(QLatin1String("quantity")))
-                it.value() = decimal_text(it.value());
-        line.insert(QStringLiteral("part_name"), r.value(QStringLiteral("part_name")));
+    for (const QVariantList& r : read.rows) {
+        kit::field_row line;
+        int j = read.first_line;
+        for (const QString& c : read.lines) {
+            const QVariant v = r.at(j++);
+            line.insert(c, c.startsWith(QLatin1String("quantity")) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(j));
         out.lines.push_back(line);
     }
     out.found = true;

@@ -287,7 +287,7 @@ std::vector<kit::shown_part> tabs_of(int kind)
 } // namespace
 
 treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& variant)
-    : viewer_part(window, QStringLiteral("treasury_panel")), variant_(variant)
+    : viewer_part(QStringLiteral("treasury_panel")), window_(window), variant_(variant)
 {
     const int kind = variant.no_sanad;
     placed = [this](const QString& name) -> QWidget* {
@@ -482,6 +482,9 @@ QCheckBox* treasury_panel::flag(const QString& name) const
     return corrected ? corrected : check(name);
 }
 
-treasury_panel* treasury_panel_of(viewer_window& window) { return qobject_cast<treasury_panel*>(window.part()); }
+treasury_panel* treasury_panel_of(viewer_window& window)
+{
+    return window.findChild<treasury_panel*>(QStringLiteral("treasury_panel"));
+}
 
 } // namespace kavon::viewers::treasury

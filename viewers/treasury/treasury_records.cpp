@@ -3,30 +3,37 @@
 #include <optional>
 
 #include "database/connection.h"
-#include "database/store/named_select.h"
+#include "database/schema.h"
 #include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::treasury {
 
 namespace {
 
-// The rows of one document, by line.
-std::vector<QVariantMap> document_rows(connection& conn, short company, int no_sanad, qint64 serial)
+// Every declared column of a document's line, as its rows carry them.
+const QStringList& document_columns()
 {
-    const QString s = QStringLiteral("s");
-    return store::named_select(QStringLiteral("nagad_sanad s "
-                                              "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
-                                              "LEFT JOIN file_person t ON t.company = s.company AND t.serial = RTRIM(s.person_trans)"))
-        .columns_of(s, QStringLiteral("nagad_sanad"))
-        .items_of(QStringLiteral("p"), person_parts, QStringLiteral("p."))
-        .item(QStringLiteral("no_person"), QStringLiteral("p.no_person"))
-        .items_of(QStringLiteral("t"), person_parts, QStringLiteral("t."))
-        .item(QStringLiteral("t.serial"), QStringLiteral("t.serial"))
-        .name_by_code(QStringLiteral("center_name"), {QStringLiteral("center"), QStringLiteral("center_name"), QStringLiteral("center_code")}, s,
-                      QStringLiteral("center"))
-        .name_by_code(QStringLiteral("projeh_name"), {QStringLiteral("projeh"), QStringLiteral("projeh_name"), QStringLiteral("projeh_code")}, s,
-                      QStringLiteral("projeh"))
-        .rows(conn, QStringLiteral("WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? ORDER BY s.radif"), {company, no_sanad, serial});
+    static const QStringList columns = schema::year().table(QStringLiteral("nagad_sanad")).column_names();
+    return columns;
+}
+
+// The rows of one document, by line.
+std::vector<QVariantList> document_rows(connection& conn, short company, int no_sanad, qint64 serial)
+{
+    QStringList select;
+    for (const QString& c : document_columns())
+        select << QStringLiteral("s.") + c;
+    select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
+           << QStringLiteral("p.no_person") << QStringLiteral("t.family") << QStringLiteral("t.name")
+           << QStringLiteral("t.laghab") << QStringLiteral("t.serial")
+           << QStringLiteral("(SELECT MIN(c.center_name) FROM center c WHERE c.company = s.company AND c.center_code = RTRIM(s.center))")
+           << QStringLiteral("(SELECT MIN(j.projeh_name) FROM projeh j WHERE j.company = s.company AND j.projeh_code = RTRIM(s.projeh))");
+    return conn.rows(QStringLiteral("SELECT %1 FROM nagad_sanad s "
+                                    "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+                                    "LEFT JOIN file_person t ON t.company = s.company AND t.serial = RTRIM(s.person_trans) "
+                                    "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? ORDER BY s.radif")
+                         .arg(select.join(QStringLiteral(", "))),
+                     {company, no_sanad, serial});
 }
 
 } // namespace
@@ -34,7 +41,7 @@ std::vector<QVariantMap> document_rows(connection& conn, short company, int no_s
 viewer_document treasury_document(connection& conn, short company, int no_sanad, qint64 serial)
 {
     viewer_document out;
-    std::vector<QVariantMap> rows;
+    std::vector<QVariantList> rows;
     if (serial != 0)
         rows = document_rows(conn, company, no_sanad, serial);
     if (rows.empty()) {
@@ -47,14 +54,22 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
         if (rows.empty())
             return out;
     }
-    for (QVariantMap& line : rows) {
-        line.insert(QStringLiteral("person_name"), take_person_title(line, QStringLiteral("p.")));
-        const QString hand_over = take_person_title(line, QStringLiteral("t."));
-        const QVariant t_serial = line.take(QStringLiteral("t.serial"));
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int i = 0;
+        for (const QString& c : document_columns())
+            line.insert(c, r.at(i++));
+        const QVariant family = r.at(i++), name = r.at(i++), title = r.at(i++);
+        line.insert(QStringLiteral("person_name"), person_title(family, name, title));
+        line.insert(QStringLiteral("no_person"), r.at(i++));
+        const QVariant t_family = r.at(i++), t_name = r.at(i++), t_title = r.at(i++);
+        const QVariant t_serial = r.at(i++);
         // The hand-over person: both empty when the line names none or an unknown one.
         const bool known = !t_serial.isNull() && !line.value(QStringLiteral("person_trans")).toString().trimmed().isEmpty();
-        line.insert(QStringLiteral("person_trans_name"), known ? hand_over : QString());
+        line.insert(QStringLiteral("person_trans_name"), known ? person_title(t_family, t_name, t_title) : QString());
         line.insert(QStringLiteral("person_trans_code"), known ? t_serial.toString().trimmed() : QString());
+        line.insert(QStringLiteral("center_name"), r.at(i++));
+        line.insert(QStringLiteral("projeh_name"), r.at(i++));
         out.lines.push_back(line);
     }
     out.header = out.lines.front();
@@ -97,37 +112,43 @@ QString account_name(connection& conn, short company, qint64 account)
 
 std::vector<kit::field_row> cheque_history(connection& conn, short company, qint64 serial, const QString& cheque)
 {
+    std::vector<kit::field_row> out;
     const QString number = cheque.trimmed();
     if (number.isEmpty())
-        return {};
-    std::vector<kit::field_row> out =
-        store::named_select(QStringLiteral("nagad_sanad_situation h"))
-            .items_of(QStringLiteral("h"), {QStringLiteral("situation_name"), QStringLiteral("date"), QStringLiteral("bank"),
-                                            QStringLiteral("ruved_bank"), QStringLiteral("hasab")})
-            .rows(conn, QStringLiteral("WHERE h.company = ? AND h.serial = ? AND h.check_hasab = ? ORDER BY h.radif"),
-                  {company, serial, number});
-    for (kit::field_row& row : out) {
-        for (const QString& c : {QStringLiteral("situation_name"), QStringLiteral("date"), QStringLiteral("ruved_bank")})
-            row.insert(c, row.value(c).toString().trimmed());
-        row.insert(QStringLiteral("account"), account_text(conn, company, row.value(QStringLiteral("bank")).toLongLong()));
+        return out;
+    const auto rows = conn.rows(QStringLiteral("SELECT situation_name, date, bank, ruved_bank, hasab, radif "
+                                               "FROM nagad_sanad_situation WHERE company = ? AND serial = ? "
+                                               "AND check_hasab = ? ORDER BY radif"),
+                                {company, serial, number});
+    for (const QVariantList& r : rows) {
+        kit::field_row row;
+        row.insert(QStringLiteral("situation_name"), r.at(0).toString().trimmed());
+        row.insert(QStringLiteral("date"), r.at(1).toString().trimmed());
+        row.insert(QStringLiteral("bank"), r.at(2));
+        row.insert(QStringLiteral("account"), account_text(conn, company, r.at(2).toLongLong()));
+        row.insert(QStringLiteral("ruved_bank"), r.at(3).toString().trimmed());
+        row.insert(QStringLiteral("hasab"), r.at(4));
+        out.push_back(row);
     }
     return out;
 }
 
 std::vector<kit::field_row> invoice_links(connection& conn, short company, int no_sanad, qint64 serial)
 {
-    const QStringList texts = {QStringLiteral("forosh"), QStringLiteral("kharid"), QStringLiteral("number_check")};
-    const QStringList marks = {QStringLiteral("year"), QStringLiteral("no_kharid_forosh"), QStringLiteral("vagozar")};
-    std::vector<kit::field_row> out =
-        store::named_select(QStringLiteral("nagad_sanad_factor f"))
-            .items_of(QStringLiteral("f"), texts + marks + QStringList{QStringLiteral("amount")})
-            .rows(conn, QStringLiteral("WHERE f.company = ? AND f.no_sanad = ? AND f.serial = ?"), {company, no_sanad, serial});
-    for (kit::field_row& link : out) {
-        for (const QString& c : texts)
-            link.insert(c, link.value(c).toString().trimmed());
-        for (const QString& c : marks)
-            link.insert(c, link.value(c).toInt());
-        link.insert(QStringLiteral("amount"), link.value(QStringLiteral("amount")).toLongLong());
+    std::vector<kit::field_row> out;
+    const auto rows = conn.rows(QStringLiteral("SELECT forosh, kharid, number_check, amount, year, no_kharid_forosh, vagozar "
+                                               "FROM nagad_sanad_factor WHERE company = ? AND no_sanad = ? AND serial = ?"),
+                                {company, no_sanad, serial});
+    for (const QVariantList& r : rows) {
+        kit::field_row link;
+        link.insert(QStringLiteral("forosh"), r.at(0).toString().trimmed());
+        link.insert(QStringLiteral("kharid"), r.at(1).toString().trimmed());
+        link.insert(QStringLiteral("number_check"), r.at(2).toString().trimmed());
+        link.insert(QStringLiteral("amount"), r.at(3).toLongLong());
+        link.insert(QStringLiteral("year"), r.at(4).toInt());
+        link.insert(QStringLiteral("no_kharid_forosh"), r.at(5).toInt());
+        link.insert(QStringLiteral("vagozar"), r.at(6).toInt());
+        out.push_back(link);
     }
     return out;
 }

@@ -96,6 +96,7 @@ public:
 private:
     void show_links(bool found);
 
+    viewer_window& window_;
     const treasury_variant& variant_;
     QTableWidget* cheques_ = nullptr;
     QTableWidget* history_ = nullptr;
