@@ -98,18 +98,28 @@ contract_picker::contract_picker(connection& conn, short company, QWidget* paren
                                                {QStringLiteral("person_name"), QStringLiteral("طرف قرارداد")},
                                                {QStringLiteral("mozoh"), QStringLiteral("موضوع")}},
                                               this);
-    std::vector<QVariantList> shown;
-    shown.reserve(rows.size());
-    for (QStringList& texts : texts_)
-        texts.reserve(qsizetype(rows.size()));
-    for (picked_contract& p : rows) {
-        texts_[pick_number] << p.number;
-        texts_[pick_date] << p.date;
-        texts_[pick_person] << p.person_name;
-        texts_[pick_mozoh] << p.mozoh;
-        shown.push_back({std::move(p.number), std::move(p.date), std::move(p.person_name), std::move(p.mozoh)});
+    // Each column's texts in one buffer: the opening allocates a few
+    // blocks a column, not a list and texts a contract.
+    std::vector<kit::text_column> columns(pick_column_count);
+    {
+        qsizetype chars[pick_column_count] = {};
+        for (const picked_contract& p : rows) {
+            chars[pick_number] += p.number.size();
+            chars[pick_date] += p.date.size();
+            chars[pick_person] += p.person_name.size();
+            chars[pick_mozoh] += p.mozoh.size();
+        }
+        for (int c = 0; c < pick_column_count; ++c)
+            columns[size_t(c)].reserve(qsizetype(rows.size()), chars[c]);
     }
-    model->set_rows(std::move(shown));
+    for (const picked_contract& p : rows) {
+        columns[pick_number].append(p.number);
+        columns[pick_date].append(p.date);
+        columns[pick_person].append(p.person_name);
+        columns[pick_mozoh].append(p.mozoh);
+    }
+    std::vector<picked_contract>().swap(rows);
+    model->set_columns(std::move(columns));
     model_ = model;
     grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
     grid_->set_source(model_);
@@ -153,8 +163,8 @@ void contract_picker::filter_by(int column, const QString& typed)
     if (piece.isEmpty()) {
         grid_->proxy()->clear_row_filter();
     } else {
-        grid_->proxy()->set_row_filter([texts = texts_[size_t(column)], piece](const QAbstractItemModel&, int row) {
-            return texts.at(row).contains(piece, Qt::CaseInsensitive);
+        grid_->proxy()->set_row_filter([texts = model_, column, piece](const QAbstractItemModel&, int row) {
+            return texts->text(row, column).contains(piece, Qt::CaseInsensitive);
         });
     }
     follow_current();

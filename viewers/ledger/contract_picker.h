@@ -3,7 +3,6 @@
 // with their party, filtered and sorted in memory, one number handed back
 // to the screen the user works in (the toolbar's contract button writes
 // it into the box or grid cell that had the focus).
-#include <array>
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -19,6 +18,7 @@ struct login_state;
 
 namespace kavon::kit {
 class data_grid;
+class report_memory_rows;
 }
 
 namespace kavon::viewers::ledger {
@@ -59,11 +59,9 @@ private:
     void filter_by(int column, const QString& typed);
     void follow_current();
 
-    QAbstractItemModel* model_ = nullptr;
-    // Each column's texts, row by row as the model holds them: a filter
-    // tests every row at each keystroke, and reads them here in one run
-    // rather than cell by cell through the model.
-    std::array<QStringList, pick_column_count> texts_;
+    // The contracts, each column's texts held in one buffer: a filter tests
+    // every row at each keystroke and reads them there in place.
+    kit::report_memory_rows* model_ = nullptr;
     kit::data_grid* grid_ = nullptr;
     QLineEdit* filters_[pick_column_count] = {};
     QLineEdit* number_ = nullptr;
