@@ -42,14 +42,31 @@ namespace {
 const int rows = qEnvironmentVariableIsSet("KAVON_BENCH_ROWS") ? std::max(1000, qEnvironmentVariableIntValue("KAVON_BENCH_ROWS"))
                                                                  : 1000000;
 constexpr int rounds = 5;
+// KAVON_BENCH_ONLY=assets fills the asset cards and their items alone and
+// times the asset tab alone.
+const bool only_assets = qEnvironmentVariable("KAVON_BENCH_ONLY") == QStringLiteral("assets");
 
 // Ten centres, C0 .. C9: C0 holds every tenth row. Dates over the year.
 const QString centre_of_i = QStringLiteral("'C' || (i % 10)");
 const QString person_of_i = QStringLiteral("'A' || (i % 10)");
 const QString date_of_i = QStringLiteral("'1403/' || CASE WHEN i % 12 < 9 THEN '0' ELSE '' END || (i % 12 + 1) || '/15'");
 
+void fill_assets(connection& conn)
+{
+    bench::fill_generated(conn, QStringLiteral("stock_part"), QStringLiteral("number, name, unit, company"),
+                          QStringLiteral("'P' || (i - 1), 'كالا ' || i, 'عدد', 1"), 1000);
+    bench::fill_generated(conn, QStringLiteral("amval_sanad"),
+                          QStringLiteral("label, part, kharid_price, tamam, center, projeh, date, company"),
+                          QStringLiteral("'' || i, 'P' || (i % 1000), 100 + i % 7, 110, %1, 'P1', %2, 1").arg(centre_of_i, date_of_i),
+                          rows);
+}
+
 void fill(connection& conn)
 {
+    if (only_assets) {
+        fill_assets(conn);
+        return;
+    }
     bench::fill_generated(conn, QStringLiteral("hasab_sanad"), QStringLiteral("serial, date, final, company, paygir"),
                           QStringLiteral("i, %1, '1', 1, i").arg(date_of_i), rows / 10);
     bench::fill_generated(conn, QStringLiteral("hasab_sanad_radif"),
@@ -112,12 +129,7 @@ void fill(connection& conn)
         test::ledger_rows::account(conn, 1, 5, "", "", QStringLiteral("D%1").arg(p), QStringLiteral("تفصيلي %1").arg(p),
                                    {{"person", QStringLiteral("A%1").arg(p)}});
     }
-    bench::fill_generated(conn, QStringLiteral("stock_part"), QStringLiteral("number, name, unit, company"),
-                          QStringLiteral("'P' || (i - 1), 'كالا ' || i, 'عدد', 1"), 1000);
-    bench::fill_generated(conn, QStringLiteral("amval_sanad"),
-                          QStringLiteral("label, part, kharid_price, tamam, center, projeh, date, company"),
-                          QStringLiteral("'' || i, 'P' || (i % 1000), 100 + i % 7, 110, %1, 'P1', %2, 1").arg(centre_of_i, date_of_i),
-                          rows);
+    fill_assets(conn);
 }
 
 } // namespace
@@ -140,6 +152,16 @@ int main(int argc, char** argv)
         connection& c = *conn;
         const statements::statement_inputs in{statements::side::centre, QStringLiteral("C0"), QStringLiteral("1403/01/01"),
                                               QStringLiteral("1403/12/30"), 1};
+        bool assets_ok = true;
+        const auto asset_tab = [&] {
+            return median_ms(rounds, [&](int) {
+                assets_ok = statements::assets_of(c, in).count == rows / 10 && assets_ok;
+            });
+        };
+        if (only_assets) {
+            engine_under_goal("the asset tab", asset_tab(), "ms", 300, assets_ok);
+            return;
+        }
 
         // A tab's first page: the query's model over its first rows.
         const auto first_page = [&](const auto& make, bool& sound) {
@@ -159,10 +181,7 @@ int main(int argc, char** argv)
         const double stock = first_page([&] { return statements::stock_lines(c, in, 1); }, stock_ok);
         const double invoice = first_page([&] { return statements::invoice_lines(c, in, 1); }, invoice_ok);
         const double letter = first_page([&] { return statements::letters(c, in, 1); }, letters_ok);
-        bool assets_ok = true;
-        const double assets = median_ms(rounds, [&](int) {
-            assets_ok = statements::assets_of(c, in).count == rows / 10 && assets_ok;
-        });
+        const double assets = asset_tab();
 
         bool totals_ok = true;
         const double totals = median_ms(rounds, [&](int) {

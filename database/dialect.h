@@ -74,6 +74,8 @@ public:
     // restore, an upgrade) every table is measured again; as a connection
     // closes, the tables its own queries found without statistics or with
     // stale ones. A failure is passed over: statistics only speed queries.
+    // On a server, outside a transaction, the pages written are also marked
+    // as seen by every reader, so a covering index answers without the table.
     virtual void refresh_statistics(connection& conn) const = 0;
     // The same for `tables` only (names as ANALYZE takes them, quoted),
     // after bulk work that wrote those alone; none: nothing is measured.

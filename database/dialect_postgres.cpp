@@ -255,23 +255,38 @@ public:
             conn.exec(statement);
     }
 
-    // The server's autovacuum keeps statistics as rows change; after bulk
-    // work they are taken at once rather than at its next round.
-    void refresh_statistics(connection& conn) const override
+    // The server's autovacuum keeps statistics as rows change, and marks
+    // the pages whose rows every reader sees; after bulk work both are
+    // done at once rather than at its next round. Until a page is so
+    // marked an index holding every column a statement reads still sends
+    // it to the table for each row: a centre's asset cards, a tenth of
+    // the table's rows spread over all its pages, cost a read of the whole
+    // table rather than of their stretch of the index. The marking pass
+    // runs outside a transaction only (the server refuses it inside one),
+    // and before the statistics, apart from them: each table's statistics
+    // are a commit of their own, and on a server that commits without
+    // waiting for the disk (synchronous_commit off) a commit not yet there
+    // keeps the marks off the rows committed just before it.
+    static void settle(connection& conn, const QString& names)
     {
+        if (conn.transaction_depth() == 0) {
+            try {
+                conn.exec(QStringLiteral("VACUUM") + names);
+            } catch (const db_error&) {
+            }
+        }
         try {
-            conn.exec(QStringLiteral("ANALYZE"));
+            conn.exec(QStringLiteral("ANALYZE") + names);
         } catch (const db_error&) {
         }
     }
 
+    void refresh_statistics(connection& conn) const override { settle(conn, QString()); }
+
     void refresh_table_statistics(connection& conn, const QStringList& tables) const override
     {
-        try {
-            if (!tables.isEmpty())
-                conn.exec(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
-        } catch (const db_error&) {
-        }
+        if (!tables.isEmpty())
+            settle(conn, u' ' + tables.join(QStringLiteral(", ")));
     }
 
     void closing_statistics(QSqlDatabase&) const override {}

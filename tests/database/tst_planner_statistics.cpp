@@ -3,7 +3,9 @@
 // kind): the numbering look-up walks the number's own index. A range tested
 // on each row never sends a statement through its column's index, also in
 // the plan the server keeps for a statement run again. Rows deleted in
-// bulk leave their room to the next writes.
+// bulk leave their room to the next writes. Rows written in bulk are read
+// through an index that holds every column a statement asks for without a
+// visit to the table, once their statistics are taken.
 #include <QRegularExpression>
 #include <QTest>
 
@@ -203,6 +205,74 @@ private slots:
         const QString plan = plan_of(
             *fresh, QStringLiteral("SELECT MAX(daftar_num) FROM kavon_auto_arja WHERE daftar_num >= 19000 AND company = 1 AND no = 1"));
         QVERIFY2(plan.contains(QLatin1String("kavon_auto_arja__daftar_num"), Qt::CaseInsensitive), qPrintable(plan));
+    }
+
+    // A centre's cards, every tenth of the table's rows, summed by item
+    // through the index that holds the centre, the item and the prices:
+    // after bulk work the index answers alone, no row read from the
+    // table. Inside a transaction the statistics are taken and the
+    // transaction goes on.
+    void bulk_work_leaves_covering_reads_to_the_index_data()
+    {
+        QTest::addColumn<bool>("whole_database");
+        QTest::addColumn<bool>("in_transaction");
+        QTest::newRow("every table") << true << false;
+        QTest::newRow("the table written") << false << false;
+        QTest::newRow("every table, inside a transaction") << true << true;
+        QTest::newRow("the table written, inside a transaction") << false << true;
+    }
+
+    void bulk_work_leaves_covering_reads_to_the_index()
+    {
+        QFETCH(bool, whole_database);
+        QFETCH(bool, in_transaction);
+        auto fresh = test::fresh_database();
+        test::create_tables(*fresh, {QStringLiteral("amval_sanad")});
+        fresh->exec(QStringLiteral(
+            "INSERT INTO amval_sanad (label, part, kharid_price, tamam, center, date, company) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+            "SELECT '' || i, 'P' || (i % 100), 100 + i % 7, 110, 'C' || (i % 10), '1403/02/01', 1 FROM n"));
+        // A server that commits without waiting for its log to reach the
+        // disk (as the test cluster does) marks only the pages whose rows'
+        // commit is there: the pass waits for the rows written to get there.
+        if (fresh->engine() == engine_kind::postgres) {
+            const QString written = fresh->scalar(QStringLiteral("SELECT pg_current_wal_insert_lsn()::text")).toString();
+            QTRY_VERIFY_WITH_TIMEOUT(fresh->scalar(QStringLiteral("SELECT pg_current_wal_flush_lsn() >= ?::pg_lsn"), {written}).toBool(),
+                                     10000);
+        }
+        const auto refresh = [&] {
+            if (whole_database)
+                fresh->sql().refresh_statistics(*fresh);
+            else
+                refresh_bulk_statistics(*fresh, {QStringLiteral("AMVAL_SANAD")});
+        };
+        if (in_transaction) {
+            transaction tx(*fresh);
+            refresh();
+            fresh->exec(QStringLiteral("UPDATE amval_sanad SET tamam = 120 WHERE label = '1'"));
+            tx.commit();
+            QVERIFY(table_has_statistics(*fresh, QStringLiteral("amval_sanad")));
+            QCOMPARE(fresh->scalar(QStringLiteral("SELECT tamam FROM amval_sanad WHERE label = '1'")).toInt(), 120);
+            return;
+        }
+        refresh();
+        QVERIFY(table_has_statistics(*fresh, QStringLiteral("amval_sanad")));
+        const QString sum = QStringLiteral("SELECT part, COUNT(*), SUM(kharid_price), SUM(tamam) FROM amval_sanad "
+                                           "WHERE company = 1 AND center = 'C0' AND date >= '1403/01/01' GROUP BY part");
+        QStringList lines;
+        if (fresh->engine() == engine_kind::sqlite) {
+            for (const QVariantList& row : fresh->rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sum))
+                lines << row.last().toString();
+            const QString plan = lines.join(QLatin1Char('\n'));
+            QVERIFY2(plan.contains(QLatin1String("COVERING INDEX amval_sanad__company_center_held"), Qt::CaseInsensitive),
+                     qPrintable(plan));
+            return;
+        }
+        for (const QVariantList& row : fresh->rows(QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + sum))
+            lines << row.last().toString();
+        const QString plan = lines.join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QLatin1String("Index Only Scan using amval_sanad__company_center_held")), qPrintable(plan));
+        QVERIFY2(plan.contains(QLatin1String("Heap Fetches: 0")), qPrintable(plan));
     }
 
     // After a bulk delete the table's room is free again and its
