@@ -495,6 +495,10 @@ asset_import_result import_assets(const store::login& who, const QString& folder
         // company's card of that label with all its rows.
         QSet<QString> labels;
         QStringList batch;
+        // The depreciation the rows hold kept in its sums as they go by:
+        // the replaced cards' rows taken out, the file's added.
+        store::streamed_sums booked(booked_sums(), files.write_columns(1));
+        store::streamed_sums lines(line_sums(), files.write_columns(1), files.write_columns(0));
         const auto drop = [&] {
             if (batch.isEmpty())
                 return;
@@ -502,6 +506,8 @@ asset_import_result import_assets(const store::login& who, const QString& folder
             QVariantList params{int(who.company)};
             for (const QString& l : batch)
                 params << l;
+            booked.taking_away(db, QStringLiteral("company = ? AND label IN (%1)").arg(marks), params);
+            lines.taking_away(db, QStringLiteral("r.company = ? AND r.label IN (%1)").arg(marks), params);
             for (const QString& table : {cards_table, QStringLiteral("amval_situation"), QStringLiteral("amval_asset"),
                                          QStringLiteral("amval_shakhas")})
                 db.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND label IN (%2)").arg(table, marks), params);
@@ -535,15 +541,22 @@ asset_import_result import_assets(const store::login& who, const QString& folder
                 }
                 if (f != 0 && !labels.contains(text_of(values[at])))
                     return true;   // a row of no card of the set
-                insert.add(files.written(f, values));
+                QVariantList row = files.written(f, values);
+                if (f == 0)
+                    lines.owner(row);
+                else if (f == 1) {
+                    booked.row(row);
+                    lines.row(row);
+                }
+                insert.add(row);
                 return true;
             });
             insert.finish();
             if (!read.isEmpty())
                 throw refusal{read};
         }
-        // The rows read in may hold depreciation: its sums are read again.
-        read_booked_sums_again(db, who.company);
+        booked.finish(db);
+        lines.finish(db);
         // The last point a stop is heard: what was written is committed next.
         progress.check_stop();
         done.done = true;
