@@ -149,28 +149,14 @@ streamed_sums::streamed_sums(const kept_sums& sums, const QStringList& row_colum
         summed_at_ = column_at(row_columns, sums.summed, "rows");
         return;
     }
-    for (const QString& c : sums.owner_match) {
+    for (const QString& c : sums.owner_match)
         owner_match_at_.push_back(column_at(owner_columns, c, "records"));
-        row_match_at_.push_back(column_at(row_columns, c, "rows"));
-    }
     holds_at_ = column_at(owner_columns, sums.holds_column, "records");
-}
-
-QString streamed_sums::owner_key(const QVariantList& values, const std::vector<int>& at) const
-{
-    QString text;
-    for (const int i : at) {
-        text += values.value(i).toString();
-        text += QChar(0x1f);
-    }
-    return text;
 }
 
 void streamed_sums::owner(const QVariantList& values)
 {
-    const bool holds = values.value(holds_at_).toString() == sums_.holds_value;
-    holds_.insert(owner_key(values, owner_match_at_), holds);
-    if (holds) {
+    if (values.value(holds_at_).toString() == sums_.holds_value) {
         QVariantList key;
         for (const int i : owner_match_at_)
             key << values.value(i);
@@ -180,12 +166,8 @@ void streamed_sums::owner(const QVariantList& values)
 
 void streamed_sums::row(const QVariantList& values)
 {
-    if (!sums_.owner.isEmpty()) {
-        // Rows of a record that holds are read once it is all written.
-        if (!holds_.contains(owner_key(values, row_match_at_)))
-            throw std::logic_error("streamed sums: a row streamed before its record");
-        return;
-    }
+    if (!sums_.owner.isEmpty())
+        return;   // the rows of a record that holds are read once it is all written
     const qint64 amount = values.value(summed_at_).toLongLong();
     if (amount == 0)
         return;
@@ -222,7 +204,6 @@ void streamed_sums::finish(connection& conn)
         add_rows_to_sums(conn, sums_, any.join(QStringLiteral(" OR ")), v);
     }
     held_.clear();
-    holds_.clear();
 }
 
 } // namespace kavon::store

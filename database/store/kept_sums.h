@@ -68,10 +68,11 @@ private:
 // in), gathered in memory as the rows go by and added at the end in one
 // statement per sums table, so that nothing reads the rows again.
 // Rows taken away before they are deleted are read once, grouped, and
-// join the same changes. With an owner, each record is streamed before
-// its rows: a record that does not hold (holds_column) adds nothing; the
-// rows of one that holds are added from the table once the write is done,
-// so such a record is written anew with all its rows in the same write.
+// join the same changes. With an owner, each record written is streamed
+// and its rows need not be: a record that does not hold (holds_column)
+// adds nothing; the rows of one that holds are added from the table once
+// the write is done, so such a record is written anew with all its rows in
+// the same write.
 class streamed_sums {
 public:
     // `row_columns`: the columns of the rows' table each streamed row
@@ -79,7 +80,7 @@ public:
     streamed_sums(const kept_sums& sums, const QStringList& row_columns, const QStringList& owner_columns = {});
 
     void owner(const QVariantList& values);
-    void row(const QVariantList& values);
+    void row(const QVariantList& values);   // nothing to do with an owner
     // The rows `where` selects (conditions as add_rows_to_sums takes them)
     // taken out: called before they are deleted.
     void taking_away(connection& conn, const QString& where, const QVariantList& values);
@@ -87,16 +88,11 @@ public:
     void finish(connection& conn);
 
 private:
-    QVariantList key_of(const QVariantList& values) const;
-    QString owner_key(const QVariantList& values, const std::vector<int>& at) const;
-
     const kept_sums& sums_;
     std::vector<int> key_at_;            // in a row, each key's column
     int summed_at_ = -1;
-    std::vector<int> owner_match_at_;    // in a record, then in a row
-    std::vector<int> row_match_at_;
+    std::vector<int> owner_match_at_;    // in a record
     int holds_at_ = -1;
-    QHash<QString, bool> holds_;         // per record streamed: whether its rows count
     std::vector<QVariantList> held_;     // the records that hold, by owner_match
     sum_changes changes_;
 };
