@@ -33,8 +33,7 @@ void sum_changes::add(const QVariantList& key, qint64 amount, qint64 count)
 {
     QString text;
     for (const QVariant& v : key) {
-        // NULL is a key of its own, not the empty text.
-        text += v.isNull() ? QString(QChar(0x1e)) : v.toString();
+        text += v.toString();
         text += QChar(0x1f);
     }
     const auto it = at_.constFind(text);
@@ -51,22 +50,19 @@ void change_sums(connection& conn, const kept_sums& sums, const std::vector<sum_
 {
     if (changes.empty())
         return;
-    // Many combinations to a statement, within the engines' limit of bound
-    // values.
-    constexpr size_t per_statement = 200;
-    const QString row = QStringLiteral("(%1)").arg(QStringList(sums.keys.size() + 2, QStringLiteral("?")).join(u','));
+    QStringList marks;
+    for (int i = 0; i < sums.keys.size() + 2; ++i)
+        marks << QStringLiteral("?");
+    const QString sql =
+        add_sql(sums, QStringLiteral("VALUES (%1)").arg(marks.join(QStringLiteral(", "))));
     QList<short> companies;
-    for (size_t from = 0; from < changes.size(); from += per_statement) {
-        const size_t to = std::min(changes.size(), from + per_statement);
-        QVariantList v;
-        for (size_t i = from; i < to; ++i) {
-            const sum_change& c = changes[i];
-            v << c.key << c.amount << c.count;
-            const short company = short(c.key.value(0).toInt());
-            if (c.count < 0 && !companies.contains(company))
-                companies << company;
-        }
-        conn.exec(add_sql(sums, QStringLiteral("VALUES ") + QStringList(qsizetype(to - from), row).join(u',')), v);
+    for (const sum_change& c : changes) {
+        QVariantList v = c.key;
+        v << c.amount << c.count;
+        conn.exec(sql, v);
+        const short company = short(c.key.value(0).toInt());
+        if (c.count < 0 && !companies.contains(company))
+            companies << company;
     }
     for (const short company : companies)
         drop_empty(conn, sums, company);
@@ -156,6 +152,8 @@ streamed_sums::streamed_sums(const kept_sums& sums, const QStringList& row_colum
 
 void streamed_sums::owner(const QVariantList& values)
 {
+    if (sums_.owner.isEmpty())
+        return;
     if (values.value(holds_at_).toString() == sums_.holds_value) {
         QVariantList key;
         for (const int i : owner_match_at_)
