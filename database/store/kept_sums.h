@@ -65,8 +65,9 @@ private:
 };
 
 // The sums of a write that streams its rows past (an exchange file read
-// in), gathered in memory as the rows go by and added at the end in one
-// statement per sums table, so that nothing reads the rows again.
+// in), gathered in memory as the rows go by and added at the end by
+// change_sums, one statement per combination of keys, so that nothing
+// reads the rows again.
 // Rows taken away before they are deleted are read once, grouped, and
 // join the same changes. With an owner, each record written is streamed
 // and its rows need not be: a record that does not hold (holds_column)
