@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "assets/asset_sums.h"
 #include "database/connection.h"
@@ -499,9 +500,11 @@ asset_import_result import_assets(const store::login& who, const QString& folder
         // the replaced cards' rows taken out, the file's added.
         store::streamed_sums booked(booked_sums(), files.write_columns(1));
         store::streamed_sums lines(line_sums(), files.write_columns(1), files.write_columns(0));
-        const bulk_cache pages(db);   // one large page cache for every batch
         asset_import_result done;
         begin_cards_step(progress, step_save, folder);
+        // One large page cache for every batch of cards and placements,
+        // given back before the value rows take theirs.
+        std::optional<bulk_cache> pages(std::in_place, db);
         for (int f : {0, 3}) {
             const int label_at = files.map(f).label_at;
             std::vector<QVariantList> batch;
@@ -566,6 +569,7 @@ asset_import_result import_assets(const store::login& who, const QString& folder
             if (f == 0)
                 done.cards = r;
         }
+        pages.reset();
         progress.check_stop();
         // The value rows and the features of the cards the card file holds.
         for (int f : {1, 2}) {
