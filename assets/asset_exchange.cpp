@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "assets/asset_sums.h"
 #include "database/connection.h"
@@ -30,7 +31,7 @@ namespace {
 using namespace asset_exchange_texts;
 
 const QString cards_table = QStringLiteral("amval_sanad");
-constexpr int delete_batch = 500;   // labels a delete names
+constexpr int delete_batch = 500;   // labels a delete names, and cards or placements a batch writes
 
 // Cards travel from the screens the asset settings open: their right.
 bool may_exchange(const store::login& who) { return who.allowed(QStringLiteral("menu_amval_setup")); }
@@ -305,8 +306,7 @@ private:
 
 // The checks of the whole set: the cards, then the placements, each in
 // the file's order.
-asset_import_result checked(asset_files& files, work_progress& progress,
-                            const std::function<void(const QVariantList&)>& on_card = {})
+asset_import_result checked(asset_files& files, work_progress& progress)
 {
     asset_import_result out;
     for (int f : {0, 3}) {
@@ -323,8 +323,6 @@ asset_import_result checked(asset_files& files, work_progress& progress,
                     out.failing_card = r;
                 return false;
             }
-            if (f == 0 && on_card)
-                on_card(values);
             ++r;
             return true;
         });
@@ -490,60 +488,115 @@ asset_import_result import_assets(const store::login& who, const QString& folder
         return out;
     }
     const auto write = [&](connection& db) -> asset_import_result {
-        // The checks again, inside: a code removed meanwhile stops here.
-        // The file's labels are taken on the way: each replaces the
-        // company's card of that label with all its rows.
+        // Each file is read once. The cards and the placements are
+        // checked again as they are read, inside: a code removed meanwhile
+        // stops here. They are written a batch at a time once the batch
+        // has passed, since the checks ask the database and a stream of
+        // rows being written does not allow that. A card's label replaces
+        // the company's card of that label with all its rows, deleted
+        // before the batch that first brings it is written.
         QSet<QString> labels;
-        QStringList batch;
-        const auto drop = [&] {
-            if (batch.isEmpty())
-                return;
-            const QString marks = QStringList(batch.size(), QStringLiteral("?")).join(u',');
-            QVariantList params{int(who.company)};
-            for (const QString& l : batch)
-                params << l;
-            for (const QString& table : {cards_table, QStringLiteral("amval_situation"), QStringLiteral("amval_asset"),
-                                         QStringLiteral("amval_shakhas")})
-                db.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND label IN (%2)").arg(table, marks), params);
-            batch.clear();
-        };
-        const int label_at = files.map(0).label_at;
+        // The depreciation the rows hold kept in its sums as they go by:
+        // the replaced cards' rows taken out, the file's added.
+        store::streamed_sums booked(booked_sums(), files.write_columns(1));
+        store::streamed_sums lines(line_sums(), files.write_columns(1), files.write_columns(0));
+        asset_import_result done;
         begin_cards_step(progress, step_save, folder);
-        asset_import_result done = checked(files, progress, [&](const QVariantList& values) {
-            const QString label = text_of(values[label_at]);
-            if (!labels.contains(label)) {
-                labels.insert(label);
-                batch << label;
-                if (batch.size() == delete_batch)
-                    drop();
-            }
-        });
-        if (!done.message.isEmpty())
-            throw refusal{done.message, done.failing_card};
-        drop();
-        QString read;
+        // One large page cache for every batch of cards and placements,
+        // given back before the value rows take theirs.
+        std::optional<bulk_cache> pages(std::in_place, db);
+        for (int f : {0, 3}) {
+            const int label_at = files.map(f).label_at;
+            std::vector<QVariantList> batch;
+            QStringList fresh;   // the batch's labels met first
+            const auto write_batch = [&] {
+                if (!fresh.isEmpty()) {
+                    const QString marks = QStringList(fresh.size(), QStringLiteral("?")).join(u',');
+                    QVariantList params{int(who.company)};
+                    for (const QString& l : fresh)
+                        params << l;
+                    booked.taking_away(db, QStringLiteral("company = ? AND label IN (%1)").arg(marks), params);
+                    lines.taking_away(db, QStringLiteral("r.company = ? AND r.label IN (%1)").arg(marks), params);
+                    for (const QString& table : {cards_table, QStringLiteral("amval_situation"),
+                                                 QStringLiteral("amval_asset"), QStringLiteral("amval_shakhas")})
+                        db.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND label IN (%2)").arg(table, marks),
+                                params);
+                    fresh.clear();
+                }
+                if (batch.empty())
+                    return;
+                bulk_inserter insert(db, exchange_tables[f], files.write_columns(f));
+                for (const QVariantList& row : batch) {
+                    if (f == 0)
+                        lines.owner(row);
+                    insert.add(row);
+                }
+                insert.finish();
+                batch.clear();
+            };
+            int r = 0;
+            QString refused;
+            const QString read = files.read(f, [&](const QVariantList& values) {
+                if (r % 1024 == 0) {
+                    progress.set_done(r);
+                    progress.check_stop();
+                }
+                refused = files.check(f, values);
+                if (!refused.isEmpty()) {
+                    if (f == 0)
+                        done.failing_card = r;
+                    return false;
+                }
+                ++r;
+                const QString label = text_of(values[label_at]);
+                if (f == 0) {
+                    if (!labels.contains(label)) {
+                        labels.insert(label);
+                        fresh << label;
+                    }
+                } else if (!labels.contains(label))
+                    return true;   // a placement of no card of the set
+                batch.push_back(files.written(f, values));
+                if (int(batch.size()) == delete_batch)
+                    write_batch();
+                return true;
+            });
+            if (QString message = refused.isEmpty() ? read : refused; !message.isEmpty())
+                throw refusal{message, done.failing_card};
+            if (f == 0 && r == 0)
+                throw refusal{no_cards_import};
+            write_batch();
+            if (f == 0)
+                done.cards = r;
+        }
+        pages.reset();
         progress.check_stop();
-        // The cards, then the rows of the cards the card file holds.
-        for (int f : {0, 3, 1, 2}) {
+        // The value rows and the features of the cards the card file holds.
+        for (int f : {1, 2}) {
             bulk_inserter insert(db, exchange_tables[f], files.write_columns(f));
             const int at = files.map(f).label_at;
             qint64 n = 0;
-            read = files.read(f, [&](const QVariantList& values) {
+            const QString read = files.read(f, [&](const QVariantList& values) {
                 if (++n % 1024 == 0) {
                     progress.set_done(n);
                     progress.check_stop();
                 }
-                if (f != 0 && !labels.contains(text_of(values[at])))
+                if (!labels.contains(text_of(values[at])))
                     return true;   // a row of no card of the set
-                insert.add(files.written(f, values));
+                QVariantList row = files.written(f, values);
+                if (f == 1) {
+                    booked.row(row);
+                    lines.row(row);
+                }
+                insert.add(row);
                 return true;
             });
             insert.finish();
             if (!read.isEmpty())
                 throw refusal{read};
         }
-        // The rows read in may hold depreciation: its sums are read again.
-        read_booked_sums_again(db, who.company);
+        booked.finish(db);
+        lines.finish(db);
         // The last point a stop is heard: what was written is committed next.
         progress.check_stop();
         done.done = true;

@@ -25,6 +25,8 @@ const store::kept_sums& booked_sums()
                                        {},
                                        {},
                                        {},
+                                       {},
+                                       {},
                                        {}};
     return sums;
 }
@@ -43,6 +45,8 @@ const store::kept_sums& line_sums()
         s.owner = QStringLiteral("amval_sanad");
         s.owner_match = {QStringLiteral("company"), QStringLiteral("label")};
         s.owner_holds = QStringLiteral("o.final = '1'");
+        s.holds_column = QStringLiteral("final");
+        s.holds_value = QStringLiteral("1");
         s.key_values = {{QStringLiteral("center"), QStringLiteral("COALESCE(r.center, '')")},
                         {QStringLiteral("projeh"), QStringLiteral("COALESCE(r.projeh, '')")},
                         {QStringLiteral("moein"), QStringLiteral("COALESCE(o.moein, '')")},

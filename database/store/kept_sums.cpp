@@ -1,6 +1,8 @@
 #include "database/store/kept_sums.h"
 
 #include <QHash>
+#include <algorithm>
+#include <stdexcept>
 
 #include "database/connection.h"
 
@@ -66,31 +68,37 @@ void change_sums(connection& conn, const kept_sums& sums, const std::vector<sum_
         drop_empty(conn, sums, company);
 }
 
+namespace {
+
+// The rows `where` selects, grouped by the sums' keys: the keys, the sum
+// (negated with `sign` -1) and the count.
+QString grouped_rows(const kept_sums& sums, const QString& where, int sign)
+{
+    const QString s = sign < 0 ? QStringLiteral("-") : QString();
+    if (sums.owner.isEmpty())
+        return QStringLiteral("SELECT %1, %2SUM(%3), %2COUNT(*) FROM %4 WHERE (%5) AND %3 <> 0 GROUP BY %1")
+            .arg(key_list(sums), s, sums.summed, sums.rows, where);
+    QStringList keys, groups, match;
+    for (qsizetype i = 0; i < sums.keys.size(); ++i) {
+        keys << sums.key_values.value(sums.keys[i], QStringLiteral("r.") + sums.keys[i]);
+        groups << QString::number(i + 1);
+    }
+    for (const QString& c : sums.owner_match)
+        match << QStringLiteral("o.%1 = r.%1").arg(c);
+    return QStringLiteral("SELECT %1, %2SUM(r.%3), %2COUNT(*) FROM %4 r JOIN %5 o ON %6"
+                          " WHERE (%7) AND (%8) AND r.%3 <> 0 GROUP BY %9")
+        .arg(keys.join(QStringLiteral(", ")), s, sums.summed, sums.rows, sums.owner, match.join(QStringLiteral(" AND ")),
+             where, sums.owner_holds, groups.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 void add_rows_to_sums(connection& conn, const kept_sums& sums, const QString& where, const QVariantList& values,
                       int sign)
 {
-    const QString s = sign < 0 ? QStringLiteral("-") : QString();
     // "WHERE" stands before ON CONFLICT so that the engines read the upsert
     // of a SELECT alike.
-    if (sums.owner.isEmpty())
-        conn.exec(add_sql(sums, QStringLiteral("SELECT %1, %2SUM(%3), %2COUNT(*) FROM %4 WHERE (%5) AND %3 <> 0 GROUP BY %1")
-                                    .arg(key_list(sums), s, sums.summed, sums.rows, where)),
-                  values);
-    else {
-        QStringList keys, groups, match;
-        for (qsizetype i = 0; i < sums.keys.size(); ++i) {
-            keys << sums.key_values.value(sums.keys[i], QStringLiteral("r.") + sums.keys[i]);
-            groups << QString::number(i + 1);
-        }
-        for (const QString& c : sums.owner_match)
-            match << QStringLiteral("o.%1 = r.%1").arg(c);
-        conn.exec(add_sql(sums, QStringLiteral("SELECT %1, %2SUM(r.%3), %2COUNT(*) FROM %4 r JOIN %5 o ON %6"
-                                               " WHERE (%7) AND (%8) AND r.%3 <> 0 GROUP BY %9")
-                                    .arg(keys.join(QStringLiteral(", ")), s, sums.summed, sums.rows, sums.owner,
-                                         match.join(QStringLiteral(" AND ")), where, sums.owner_holds,
-                                         groups.join(QStringLiteral(", ")))),
-                  values);
-    }
+    conn.exec(add_sql(sums, grouped_rows(sums, where, sign)), values);
     if (sign < 0)
         conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 0").arg(sums.table, sums.count));
 }
@@ -113,6 +121,87 @@ void owners_changed(connection& conn, const kept_sums& sums, const QString& owne
     add_rows_to_sums(conn, sums, owners, values, -1);
     change();
     add_rows_to_sums(conn, sums, owners, values);
+}
+
+namespace {
+
+int column_at(const QStringList& columns, const QString& name, const char* what)
+{
+    // Names as a file spells them: compared without regard to case.
+    for (qsizetype at = 0; at < columns.size(); ++at)
+        if (columns[at].compare(name, Qt::CaseInsensitive) == 0)
+            return int(at);
+    throw std::logic_error(std::string("streamed sums: the ") + what + " lack the column " + name.toStdString());
+}
+
+} // namespace
+
+streamed_sums::streamed_sums(const kept_sums& sums, const QStringList& row_columns, const QStringList& owner_columns)
+    : sums_(sums)
+{
+    if (sums.owner.isEmpty()) {
+        for (const QString& k : sums.keys)
+            key_at_.push_back(column_at(row_columns, k, "rows"));
+        summed_at_ = column_at(row_columns, sums.summed, "rows");
+        return;
+    }
+    for (const QString& c : sums.owner_match)
+        owner_match_at_.push_back(column_at(owner_columns, c, "records"));
+    holds_at_ = column_at(owner_columns, sums.holds_column, "records");
+}
+
+void streamed_sums::owner(const QVariantList& values)
+{
+    if (sums_.owner.isEmpty())
+        return;
+    if (values.value(holds_at_).toString() == sums_.holds_value) {
+        QVariantList key;
+        for (const int i : owner_match_at_)
+            key << values.value(i);
+        held_.push_back(std::move(key));
+    }
+}
+
+void streamed_sums::row(const QVariantList& values)
+{
+    if (!sums_.owner.isEmpty())
+        return;   // the rows of a record that holds are read once it is all written
+    const qint64 amount = values.value(summed_at_).toLongLong();
+    if (amount == 0)
+        return;
+    QVariantList key;
+    key.reserve(qsizetype(key_at_.size()));
+    for (const int i : key_at_)
+        key << values.value(i);
+    changes_.add(key, amount);
+}
+
+void streamed_sums::taking_away(connection& conn, const QString& where, const QVariantList& values)
+{
+    const qsizetype keys = sums_.keys.size();
+    for (const QVariantList& r : conn.rows(grouped_rows(sums_, where, -1), values))
+        changes_.add(r.mid(0, keys), r.value(keys).toLongLong(), r.value(keys + 1).toLongLong());
+}
+
+void streamed_sums::finish(connection& conn)
+{
+    change_sums(conn, sums_, changes_.changes());
+    changes_ = {};
+    // The rows of the records that hold, a batch of records at a time.
+    constexpr size_t per_read = 500;
+    for (size_t from = 0; from < held_.size(); from += per_read) {
+        const size_t to = std::min(held_.size(), from + per_read);
+        QStringList one, any;
+        for (const QString& c : sums_.owner_match)
+            one << QStringLiteral("o.%1 = ?").arg(c);
+        QVariantList v;
+        for (size_t i = from; i < to; ++i) {
+            any << QStringLiteral("(%1)").arg(one.join(QStringLiteral(" AND ")));
+            v << held_[i];
+        }
+        add_rows_to_sums(conn, sums_, any.join(QStringLiteral(" OR ")), v);
+    }
+    held_.clear();
 }
 
 } // namespace kavon::store

@@ -37,6 +37,10 @@ struct kept_sums {
     QStringList owner_match;
     QString owner_holds;
     QHash<QString, QString> key_values;
+    // owner_holds as the column of the record and the text it holds when
+    // its rows count ("final", "1"), for a write that streams records past.
+    QString holds_column;
+    QString holds_value;
 };
 
 // What the sums of one combination change by: its key values in the order
@@ -58,6 +62,40 @@ public:
 private:
     std::vector<sum_change> changes_;
     QHash<QString, size_t> at_;
+};
+
+// The sums of a write that streams its rows past (an exchange file read
+// in), gathered in memory as the rows go by and added at the end by
+// change_sums, one statement per combination of keys, so that nothing
+// reads the rows again.
+// Rows taken away before they are deleted are read once, grouped, and
+// join the same changes. With an owner, each record written is streamed
+// and its rows need not be: a record that does not hold (holds_column)
+// adds nothing; the rows of one that holds are added from the table once
+// the write is done, so such a record is written anew with all its rows in
+// the same write.
+class streamed_sums {
+public:
+    // `row_columns`: the columns of the rows' table each streamed row
+    // holds, in order; `owner_columns`: the same of the records.
+    streamed_sums(const kept_sums& sums, const QStringList& row_columns, const QStringList& owner_columns = {});
+
+    void owner(const QVariantList& values);
+    void row(const QVariantList& values);   // nothing to do with an owner
+    // The rows `where` selects (conditions as add_rows_to_sums takes them)
+    // taken out: called before they are deleted.
+    void taking_away(connection& conn, const QString& where, const QVariantList& values);
+    // Everything gathered added to the sums; the write's rows are all in.
+    void finish(connection& conn);
+
+private:
+    const kept_sums& sums_;
+    std::vector<int> key_at_;            // in a row, each key's column
+    int summed_at_ = -1;
+    std::vector<int> owner_match_at_;    // in a record
+    int holds_at_ = -1;
+    std::vector<QVariantList> held_;     // the records that hold, by owner_match
+    sum_changes changes_;
 };
 
 // Adds the changes to the sums; a combination left with no rows goes.

@@ -5,12 +5,15 @@
 // cards lack, a missing file, a code the company lacks refuse the set
 // before anything is written; a row of no card of the set is left out; a
 // stop leaves the company as it was; a sample written by hand in the
-// format is read.
+// format is read; the depreciation sums kept beside the rows equal the
+// rows after an import.
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "assets/asset_exchange.h"
+#include "assets/asset_sums.h"
 #include "database/connection.h"
+#include "tests/assets/booked_sums.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -109,8 +112,9 @@ private slots:
     }
     void init()
     {
-        for (const char* t : {"amval_sanad", "amval_asset", "amval_shakhas", "amval_situation", "amval_carbar_control",
-                              "stock_part", "hasab_hasab", "center", "projeh", "stock_stock"})
+        for (const char* t : {"amval_sanad", "amval_asset", "amval_asset_sums", "amval_asset_line_sums", "amval_shakhas",
+                              "amval_situation", "amval_carbar_control", "stock_part", "hasab_hasab", "center", "projeh",
+                              "stock_stock"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
@@ -309,6 +313,54 @@ private slots:
         QCOMPARE(import_assets(l, path).message, QStringLiteral(" شما مجوز اين عمل را نداريد "));
         QVERIFY(!export_assets(l, {}, folder(QStringLiteral("right2"))).done);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE company = 2")), QStringList{"2"});
+    }
+
+    // Depreciation booked on the exported cards and on the cards the
+    // import replaces: after it, both kept sums are what the rows add up
+    // to, in every company. Into company 1 its own finalised cards come
+    // back unfinalised and leave the line sums; into company 2 its
+    // finalised card 2 is replaced; company 3 starts empty.
+    void sums_follow_the_rows_data()
+    {
+        QTest::addColumn<short>("into");
+        QTest::newRow("the same company") << short(1);
+        QTest::newRow("a card replaced") << short(2);
+        QTest::newRow("an empty company") << short(3);
+    }
+    void sums_follow_the_rows()
+    {
+        QFETCH(short, into);
+        fixture();
+        const auto booked = [&](const char* label, const char* date, qint64 asset, const char* moein, const QVariant& center,
+                                short company) {
+            conn_->exec(QStringLiteral("INSERT INTO amval_asset (label, date, asset, moein, center, projeh, company)"
+                                       " VALUES (?, ?, ?, ?, ?, 'P1', ?)"),
+                        {QLatin1String(label), QLatin1String(date), asset, QLatin1String(moein), center, company});
+        };
+        booked("1", "1402/01/31", 300, "M1", QStringLiteral("C1"), 1);
+        booked("1", "1402/02/31", 300, "M1", QStringLiteral(""), 1);
+        booked("2", "1402/01/31", 250, "M1", QStringLiteral("C1"), 1);
+        booked("2", "1402/01/31", 70, "M2", QStringLiteral("C2"), 1);
+        booked("3", "1402/01/31", 40, "M1", QStringLiteral("C1"), 1);
+        booked("2", "1402/01/31", 900, "M1", QStringLiteral("C1"), 2);
+        booked("9", "1402/01/31", 15, "M1", QStringLiteral("C1"), 2);
+        conn_->exec(QStringLiteral("UPDATE amval_sanad SET moein_asset = 'A1', sale_date = '1402/05/01' WHERE label = '2'"));
+        for (const short c : {1, 3})
+            conn_->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('0', 'انبار', ?)"), {c});
+        for (const short c : {1, 2})
+            read_booked_sums_again(*conn_, c);
+        QVERIFY(test::kept_line_sums(*conn_).size() >= 3);
+
+        const QString path = exported(QStringLiteral("sums%1").arg(into));
+        const asset_import_result in = import_assets(who(into), path);
+        QVERIFY2(in.done, qPrintable(in.message));
+        QCOMPARE(test::kept_booked_sums(*conn_), test::booked_sums_of_rows(*conn_));
+        QCOMPARE(test::kept_line_sums(*conn_), test::line_sums_of_rows(*conn_));
+        // The imported rows are summed where they arrived: 300 + 300 + 250
+        // + 70 over the two cards.
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset_sums WHERE company = ?"), {into})
+                     .toLongLong(),
+                 into == 2 ? 920 + 15 : into == 1 ? 920 + 40 : 920);
     }
 
     // A set written by hand in the format: the schema with its types, rows
