@@ -836,6 +836,22 @@ bool declared_query::exists() const
     return conn_->scalar(sql, p).isValid();
 }
 
+std::vector<bool> declared_query::each_exists(const std::vector<declared_query>& queries)
+{
+    std::vector<bool> found(queries.size(), false);
+    if (queries.empty())
+        return found;
+    QStringList asked;
+    QVariantList p;
+    for (const declared_query& q : queries)
+        asked << QStringLiteral("(SELECT 1") + q.from_where(p) + QStringLiteral(" LIMIT 1)");
+    QSqlQuery r = queries.front().conn_->exec(QStringLiteral("SELECT ") + asked.join(QStringLiteral(", ")), p);
+    if (r.next())
+        for (size_t i = 0; i < found.size(); ++i)
+            found[i] = !r.value(int(i)).isNull();
+    return found;
+}
+
 QVariant declared_query::scalar() const
 {
     QSqlQuery q = conn_->exec(sql(), params());

@@ -226,6 +226,9 @@ public:
     // The statement count() runs, its values in `params`.
     QString count_sql(QVariantList& params) const;
     bool exists() const;
+    // Whether each of `queries` (all on one connection) finds a row, asked
+    // in one statement.
+    static std::vector<bool> each_exists(const std::vector<declared_query>& queries);
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar() const;
     // Figures over every row meeting the conditions (navigation included;

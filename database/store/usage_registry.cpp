@@ -233,9 +233,54 @@ std::optional<QString> number_text_use(connection& conn, const usage_place& plac
 
 } // namespace
 
+namespace {
+
+// Whether a code stands in a place's column at all, for every column of
+// the places in their order: asked a batch at a time in one statement, a
+// later batch only when the look gets that far. A look that finds the code
+// nowhere makes one round trip to the server where each column made one.
+class code_probes {
+public:
+    void add(declared_query q) { queries_.push_back(std::move(q)); }
+    bool hit(size_t at)
+    {
+        while (at >= known_.size()) {
+            const size_t from = known_.size();
+            const size_t to = std::min(queries_.size(), from + batch);
+            const std::vector<declared_query> asked(queries_.begin() + qsizetype(from), queries_.begin() + qsizetype(to));
+            const std::vector<bool> found = declared_query::each_exists(asked);
+            known_.insert(known_.end(), found.begin(), found.end());
+        }
+        return known_[at];
+    }
+
+private:
+    static constexpr size_t batch = 64;
+    std::vector<declared_query> queries_;
+    std::vector<bool> known_;
+};
+
+} // namespace
+
 std::optional<QString> usage_registry::first_use(connection& conn, const QVariant& value,
                                                  std::optional<qint64> company) const
 {
+    // The code alone first: with the company (or a kind) beside it an
+    // engine without statistics may walk that column's index instead, and
+    // most codes asked about are used nowhere.
+    code_probes probes;
+    for (const usage_place& place : places_) {
+        if (place.number_text)
+            continue;
+        QStringList columns{place.column};
+        columns += place.more_columns;
+        for (const QString& column : columns) {
+            declared_query probe(conn, place.table);
+            probe.equal(column, value);
+            probes.add(std::move(probe));
+        }
+    }
+    size_t probed = 0;
     for (const usage_place& place : places_) {
         if (place.number_text) {
             QStringList columns{place.column};
@@ -248,12 +293,7 @@ std::optional<QString> usage_registry::first_use(connection& conn, const QVarian
         QStringList columns{place.column};
         columns += place.more_columns;
         for (const QString& column : columns) {
-            // The code alone first: with the company (or a kind) beside it an
-            // engine without statistics may walk that column's index instead,
-            // and most codes asked about are used nowhere.
-            declared_query probe(conn, place.table);
-            probe.equal(column, value);
-            if (!probe.exists())
+            if (!probes.hit(probed++))
                 continue;
             declared_query q(conn, place.table);
             q.equal(column, value);
