@@ -169,7 +169,10 @@ declared_query& declared_query::other_than(const QString& name, const QVariant& 
     if (std::none_of(table_->indexes.begin(), table_->indexes.end(), seeks))
         return not_equal(name, value);
     const QVariant v = bound(c, value);
-    conditions_ << other_than_condition(*conn_, c.name, !c.not_null);
+    // The rows already held to a value in the column need no look among
+    // its NULLs (which the embedded engine would look for by reading every
+    // row).
+    conditions_ << other_than_condition(*conn_, c.name, !c.not_null && !valued_columns_.contains(c.name));
     values_ << v << v;
     sought_apart_ << c.name;
     return *this;
@@ -339,8 +342,13 @@ declared_query& declared_query::blank(const QString& name)
 declared_query& declared_query::filled(const QString& name)
 {
     const column_def& c = column(name);
-    conditions_ << (c.type.is_text() ? QStringLiteral("(%1 IS NOT NULL AND TRIM(%1) <> '')").arg(c.name)
+    // NULL never passes the trimmed test. Without `IS NOT NULL` beside it
+    // no index of the column is walked for it, where nearly every row holds
+    // something: another condition's index is sought instead (a warehouse
+    // other than none).
+    conditions_ << (c.type.is_text() ? QStringLiteral("TRIM(%1) <> ''").arg(c.name)
                                      : c.name + QStringLiteral(" IS NOT NULL"));
+    valued_columns_ << c.name;
     return *this;
 }
 

@@ -61,7 +61,9 @@ public:
     // above the value, NULL added for a column that may hold it, which the
     // engines read as two stretches of the index rather than test on each
     // entry. A value nearly every row holds then leaves only the few others
-    // to read. Without such an index it is not_equal as it stands.
+    // to read. NULL is looked for too unless the column is declared without
+    // it or held filled before. Without such an index it is not_equal as it
+    // stands.
     declared_query& other_than(const QString& column, const QVariant& value);
     // from <= column <= to; an invalid bound leaves that side open.
     declared_query& range(const QString& column, const QVariant& from, const QVariant& to);
@@ -314,6 +316,7 @@ private:
     QString through_;     // the declared index the rows are found through
     QStringList equal_columns_;   // the columns held equal to one value
     QStringList sought_apart_;    // the columns of an other_than written as two ranges
+    QStringList valued_columns_;  // the columns held filled (no NULL)
     bool ranges_lead_ = false;    // the two ranges of an other_than find the rows first
     bool contains_per_row_ = false;   // contains conditions pass their indexes by
     int limit_ = -1;
