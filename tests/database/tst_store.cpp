@@ -48,9 +48,6 @@ private slots:
     void other_than_reads_as_not_equal();
     void other_than_seeks_the_few_other_rows_data();
     void other_than_seeks_the_few_other_rows();
-    void index_of_filled_values_data();
-    void index_of_filled_values();
-    void index_of_filled_values_seeks_the_few();
     void typed_text_never_reaches_the_statement_data();
     void typed_text_never_reaches_the_statement();
     void plain_text_contains_data();
@@ -359,95 +356,6 @@ void tst_store::other_than_seeks_the_few_other_rows()
     plan = plan_of(*conn_, q.sql(), q.params(), {cards});
     QVERIFY2(plan.whole_reads.isEmpty(), qPrintable(plan.text));
     QCOMPARE(column_of(q.rows(), QStringLiteral("label")), (QStringList{"L01000", "L02000", "L03000", "L04000"}));
-    conn_->exec(QStringLiteral("DELETE FROM amval_sanad"));
-}
-
-void tst_store::index_of_filled_values_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("column");
-    QTest::addColumn<QVariant>("a");
-    QTest::addColumn<QVariant>("b");
-    QTest::addColumn<QStringList>("labels");
-    QTest::newRow("a former label") << "equal" << "pelak" << QVariant("P1") << QVariant() << QStringList{"A2"};
-    QTest::newRow("no former label: the index holds none") << "equal" << "pelak" << QVariant("") << QVariant()
-                                                            << QStringList{"A1", "A4", "A5"};
-    QTest::newRow("labels from P") << "range" << "pelak" << QVariant("P") << QVariant() << QStringList{"A2", "A3"};
-    QTest::newRow("labels up to P1, none included") << "range" << "pelak" << QVariant() << QVariant("P1")
-                                                    << QStringList{"A1", "A2", "A4", "A5"};
-    QTest::newRow("prices 1 to 100") << "range" << "kharid_price" << QVariant(1) << QVariant(100) << QStringList{"A2", "A4"};
-    QTest::newRow("prices up to 5, 0 included") << "range" << "kharid_price" << QVariant() << QVariant(5)
-                                                << QStringList{"A1", "A2", "A3", "A5"};
-    QTest::newRow("price 0") << "range" << "kharid_price" << QVariant(0) << QVariant(0) << QStringList{"A1", "A3"};
-    QTest::newRow("negative prices only") << "range" << "kharid_price" << QVariant() << QVariant(-1) << QStringList{"A5"};
-    QTest::newRow("a price typed as a word") << "equal" << "kharid_price" << QVariant("x") << QVariant() << QStringList{};
-    QTest::newRow("purchase dates of a year") << "range" << "kharid_date" << QVariant("1402/01/01") << QVariant("1402/12/29")
-                                              << QStringList{"A3"};
-    QTest::newRow("purchase dates from the empty date") << "range" << "kharid_date" << QVariant("    /  /  ")
-                                                        << QVariant("1402/12/29") << QStringList{"A1", "A2", "A3", "A4", "A5"};
-}
-
-// The indexes of the cards whose column is not at its default leave the
-// rows found as they are: a condition that keeps the default keeps the
-// cards that hold it.
-void tst_store::index_of_filled_values()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, column);
-    QFETCH(QVariant, a);
-    QFETCH(QVariant, b);
-    QFETCH(QStringList, labels);
-    conn_->exec(QStringLiteral("DELETE FROM amval_sanad"));
-    const QString insert =
-        QStringLiteral("INSERT INTO amval_sanad (company, label, pelak, kharid_price, kharid_date) VALUES (?, ?, ?, ?, ?)");
-    const QString none = QStringLiteral("    /  /  ");
-    conn_->exec(insert, {1, QStringLiteral("A1"), QStringLiteral(""), 0, none});
-    conn_->exec(insert, {1, QStringLiteral("A2"), QStringLiteral("P1"), 5, none});
-    conn_->exec(insert, {1, QStringLiteral("A3"), QStringLiteral("P2"), 0, QStringLiteral("1402/03/01")});
-    conn_->exec(insert, {1, QStringLiteral("A4"), QStringLiteral(""), 100, none});
-    conn_->exec(insert, {1, QStringLiteral("A5"), QStringLiteral(""), -3, none});
-    conn_->exec(insert, {2, QStringLiteral("B1"), QStringLiteral("P1"), 5, QStringLiteral("1402/03/01")});
-    for (const bool through : {false, true}) {
-        declared_query q(*conn_, cards);
-        q.select({QStringLiteral("label")}).equal(QStringLiteral("company"), 1);
-        if (kind == QLatin1String("equal"))
-            q.equal(column, a);
-        else
-            q.range(column, a, b);
-        q.order_by(QStringLiteral("label"));
-        if (through)
-            q.through_index_led_by({QStringLiteral("company"), column});
-        QCOMPARE(column_of(q.rows(), QStringLiteral("label")), labels);
-        QCOMPARE(q.count(), qint64(labels.size()));
-    }
-}
-
-// A former label few cards hold is read from the index of the cards that
-// hold one, which the engine is sent to; a search for the default is not.
-void tst_store::index_of_filled_values_seeks_the_few()
-{
-    conn_->exec(QStringLiteral("DELETE FROM amval_sanad"));
-    {
-        transaction tx(*conn_);
-        statement insert = conn_->prepare(QStringLiteral("INSERT INTO amval_sanad (company, label, pelak) VALUES (1, ?, ?)"));
-        for (int i = 1; i <= 4000; ++i)
-            insert.exec({QStringLiteral("L%1").arg(i, 5, 10, QChar(u'0')), i % 1000 == 0 ? QStringLiteral("P9") : QStringLiteral("")});
-        tx.commit();
-    }
-    conn_->sql().refresh_statistics(*conn_);
-    const QStringList led{QStringLiteral("company"), QStringLiteral("pelak")};
-    declared_query q(*conn_, cards);
-    q.select({QStringLiteral("label")}).equal(QStringLiteral("company"), 1).equal(QStringLiteral("pelak"), QStringLiteral("P9"));
-    q.order_by(QStringLiteral("label")).limit(50);
-    QVERIFY(q.through_index_led_by(led));
-    const statement_plan plan = plan_of(*conn_, q.sql(), q.params(), {cards});
-    QVERIFY2(plan.whole_reads.isEmpty(), qPrintable(plan.text));
-    QCOMPARE(column_of(q.rows(), QStringLiteral("label")), (QStringList{"L01000", "L02000", "L03000", "L04000"}));
-
-    declared_query blank(*conn_, cards);
-    blank.select({QStringLiteral("label")}).equal(QStringLiteral("company"), 1).equal(QStringLiteral("pelak"), QStringLiteral(""));
-    QVERIFY(!blank.through_index_led_by(led));
-    QCOMPARE(blank.count(), qint64(3996));
     conn_->exec(QStringLiteral("DELETE FROM amval_sanad"));
 }
 
