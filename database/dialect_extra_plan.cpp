@@ -62,7 +62,13 @@ double share_reached(connection& conn, const QString& index, int equal)
     const QStringList counts = stat.toString().split(u' ', Qt::SkipEmptyParts);
     if (counts.size() < 2)
         return -1;
-    const double rows = counts.at(0).toDouble();
+    // An index of some rows only counts its own entries: the share is of
+    // the table's rows.
+    const QString made = conn.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {index}).toString();
+    const QString table = conn.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index}).toString();
+    const double rows = made.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive) && !table.isEmpty()
+        ? conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toDouble()
+        : counts.at(0).toDouble();
     const double reached = equal <= 0 ? rows : counts.value(std::min(equal, int(counts.size()) - 1)).toDouble();
     return rows > 0 ? reached / rows : -1;
 }

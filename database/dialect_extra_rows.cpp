@@ -119,6 +119,24 @@ QVariantList bound_rows::values(const connection& conn, int columns) const
     return {QString::fromUtf8(json)};
 }
 
+QString other_than_condition(const connection& conn, const QString& column, bool nullable)
+{
+    // Both engines read an OR of ranges of one index as the union of its
+    // stretches (a bitmap of index scans, a multi-index OR). The server
+    // weighs each range by the column's statistics; the embedded engine,
+    // whose sampled statistics may take the company's entries for a few,
+    // would rather walk them all unless told each range keeps few rows
+    // (a hint only: the ranges keep the rows they keep).
+    const bool hinted = conn.engine() == engine_kind::sqlite;
+    const auto term = [&](const QString& test) {
+        return hinted ? QStringLiteral("unlikely(%1)").arg(test) : test;
+    };
+    QStringList terms{term(column + QStringLiteral(" < ?")), term(column + QStringLiteral(" > ?"))};
+    if (nullable)
+        terms << term(column + QStringLiteral(" IS NULL"));
+    return u'(' + terms.join(QStringLiteral(" OR ")) + u')';
+}
+
 QString bound_list_condition(const connection& conn, const QString& column, bool numbers)
 {
     if (conn.engine() == engine_kind::postgres)

@@ -46,6 +46,12 @@ private:
 QString bound_list_condition(const connection& conn, const QString& column, bool numbers);
 QVariant bound_list_value(const QVariantList& values, bool numbers);
 
+// The condition that `column` holds another value than one (two `?`, both
+// bound with the value), NULL included where `nullable`: the two ranges
+// below and above it, each of which an index of the column seeks, where
+// neither engine seeks one for `<>`.
+QString other_than_condition(const connection& conn, const QString& column, bool nullable);
+
 // A part of a table as it is stored, for reading a whole table on many
 // connections at once without an index: the rows from `from` up to, not
 // including, `to` in the engine's own order of its rows (the embedded

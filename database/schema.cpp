@@ -167,8 +167,16 @@ schema schema::parse(const QString& text)
                 c = c.trimmed();
             i.unique = f.size() > 3 && f.at(3) == QLatin1String("unique");
             i.contains = f.size() > 3 && f.at(3) == QLatin1String("contains");
-            if (f.size() > 3 && !i.unique && !i.contains)
+            if (f.size() > 3 && f.at(3) == QLatin1String("filled")) {
+                // Only the rows whose last column holds something besides
+                // its default: the few cards of a vehicle or a lender.
+                const column_def* last = i.columns.isEmpty() ? nullptr : out.tables_.back().column(i.columns.last());
+                if (!last || !last->has_default)
+                    fail(n, QStringLiteral("index %1 is filled on a column without a default").arg(i.name));
+                i.only_where = QStringLiteral("%1 <> %2").arg(last->name, last->default_sql);
+            } else if (f.size() > 3 && !i.unique && !i.contains) {
                 fail(n, QStringLiteral("unknown index kind %1").arg(f.at(3)));
+            }
             out.tables_.back().indexes.push_back(std::move(i));
         } else if (kind == QLatin1String("fillfactor")) {
             bool ok = false;

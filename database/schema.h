@@ -48,6 +48,13 @@ struct index_def {
     // A "contains-search" index: it serves `column LIKE '%text%'` on its
     // text columns, which a b-tree cannot (see dialect::contains_index_sql).
     bool contains = false;
+    // The rows the index holds, where it holds only some: the condition
+    // that its last column differs from the column's declared default
+    // (declared `filled`), which no NULL meets either. A statement finds
+    // its rows here only when it names this condition itself
+    // (declared_query adds it where its conditions leave the default out);
+    // empty: every row.
+    QString only_where{};
 };
 
 struct table_def {

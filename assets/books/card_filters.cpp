@@ -28,10 +28,15 @@ kit::filter_decl ticked_by(const char* box, const char* caption, kit::condition_
 
 kit::filter_decl placed(const char* box, const char* caption, const char* column)
 {
+    // The condition is the column's own, so that a book that looks up a
+    // rare value through an index finds the column's; most cards stand in
+    // no place, and the few that do are read from that index.
     const QString col = n(column);
-    return ticked_by(box, caption, [col](store::declared_query& q, const QVariant&) {
-        q.filled(col).not_equal(col, QStringLiteral("0"));
-    });
+    kit::filter_decl f = card_lists::tick(box, caption, column);
+    f.condition = [col](store::declared_query& q, const QVariant&) {
+        q.filled(col).other_than(col, QStringLiteral("0"));
+    };
+    return f;
 }
 
 kit::filter_decl none_of(const char* box, const char* caption, std::initializer_list<const char*> flags)

@@ -1,4 +1,6 @@
 #include "database/store/declared_query.h"
+
+#include <algorithm>
 #include "database/store/like_pattern.h"
 #include "database/store/typed_value.h"
 
@@ -104,7 +106,35 @@ declared_query& declared_query::equal(const QString& name, const QVariant& value
     }
     conditions_ << c.name + QStringLiteral(" = ?");
     values_ << bound(c, value);
+    equal_columns_ << c.name;
+    name_filled_index(c, value, value);
     return *this;
+}
+
+void declared_query::name_filled_index(const column_def& c, const QVariant& from, const QVariant& to)
+{
+    for (const index_def& i : table_->indexes) {
+        if (i.only_where.isEmpty() || i.columns.last().compare(c.name, Qt::CaseInsensitive) != 0
+            || conditions_.contains(i.only_where))
+            continue;
+        const QVariant held = default_value(c);
+        const auto is_set = [](const QVariant& v) { return v.isValid() && !v.isNull(); };
+        // -1, 0, 1 as the default compares with a bound.
+        const auto against = [&](const QVariant& bound_value) {
+            if (c.type.is_integer()) {
+                bool ok = false;
+                const qint64 v = bound_value.toLongLong(&ok);
+                const qint64 d = held.toLongLong();
+                return !ok ? 0 : (d < v ? -1 : d > v ? 1 : 0);
+            }
+            const int order = held.toString().compare(bound_value.toString());
+            return order < 0 ? -1 : order > 0 ? 1 : 0;
+        };
+        const bool below = is_set(from) && against(from) < 0;
+        const bool above = is_set(to) && against(to) > 0;
+        if (below || above)
+            conditions_ << i.only_where;
+    }
 }
 
 declared_query& declared_query::not_equal(const QString& name, const QVariant& value)
@@ -120,6 +150,34 @@ declared_query& declared_query::not_equal(const QString& name, const QVariant& v
     return *this;
 }
 
+declared_query& declared_query::other_than(const QString& name, const QVariant& value)
+{
+    const column_def& c = column(name);
+    if (!value.isValid() || value.isNull())
+        return not_equal(name, value);
+    const auto seeks = [&](const index_def& i) {
+        if (i.contains)
+            return false;
+        for (const QString& key : i.columns) {
+            if (key.compare(c.name, Qt::CaseInsensitive) == 0)
+                return true;
+            if (!equal_columns_.contains(key, Qt::CaseInsensitive))
+                return false;
+        }
+        return false;
+    };
+    if (std::none_of(table_->indexes.begin(), table_->indexes.end(), seeks))
+        return not_equal(name, value);
+    const QVariant v = bound(c, value);
+    // The rows already held to a value in the column need no look among
+    // its NULLs (which the embedded engine would look for by reading every
+    // row).
+    conditions_ << other_than_condition(*conn_, c.name, !c.not_null && !valued_columns_.contains(c.name));
+    values_ << v << v;
+    sought_apart_ << c.name;
+    return *this;
+}
+
 declared_query& declared_query::range(const QString& name, const QVariant& from, const QVariant& to)
 {
     const column_def& c = column(name);
@@ -131,6 +189,7 @@ declared_query& declared_query::range(const QString& name, const QVariant& from,
         conditions_ << c.name + QStringLiteral(" <= ?");
         values_ << bound(c, to);
     }
+    name_filled_index(c, from, to);
     return *this;
 }
 
@@ -283,8 +342,13 @@ declared_query& declared_query::blank(const QString& name)
 declared_query& declared_query::filled(const QString& name)
 {
     const column_def& c = column(name);
-    conditions_ << (c.type.is_text() ? QStringLiteral("(%1 IS NOT NULL AND TRIM(%1) <> '')").arg(c.name)
+    // NULL never passes the trimmed test. Without `IS NOT NULL` beside it
+    // no index of the column is walked for it, where nearly every row holds
+    // something: another condition's index is sought instead (a warehouse
+    // other than none).
+    conditions_ << (c.type.is_text() ? QStringLiteral("TRIM(%1) <> ''").arg(c.name)
                                      : c.name + QStringLiteral(" IS NOT NULL"));
+    valued_columns_ << c.name;
     return *this;
 }
 
@@ -677,8 +741,14 @@ const index_def* index_led_by(const table_def& table, const QStringList& columns
 bool declared_query::through_index_led_by(const QStringList& columns)
 {
     const index_def* best = index_led_by(*table_, columns);
-    if (!best)
+    // An index of some rows only serves a statement that names its rows.
+    if (!best || (!best->only_where.isEmpty() && !conditions_.contains(best->only_where)))
         return false;
+    for (const QString& key : best->columns)
+        if (sought_apart_.contains(key, Qt::CaseInsensitive)) {
+            ranges_lead_ = true;
+            return true;
+        }
     through_ = best->name;
     return true;
 }
@@ -732,7 +802,7 @@ QString declared_query::sql() const
         sql = (distinct_ ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
             + columns().join(QStringLiteral(", ")) + (also_.isEmpty() ? QString() : QStringLiteral(", ") + also_)
             + from_where(ignored, !order_.isEmpty());
-        if (!order_.isEmpty() && lead_ && sorted_when_led_) {
+        if (!order_.isEmpty() && ((lead_ && sorted_when_led_) || ranges_lead_)) {
             QStringList sorted;
             for (const auto& [name, descending] : order_key_)
                 sorted << conn_->sql().row_tested_sql(name) + (descending ? QStringLiteral(" DESC") : QString());
@@ -750,7 +820,9 @@ QString declared_query::sql() const
             + QStringLiteral(" OFFSET %1").arg(offset_);
     // Whether walking the range along the order pays depends on how many
     // rows the other conditions keep: planned for the values at each run.
-    if (!order_.isEmpty() && !along_sought_.isEmpty())
+    // So does reading the rows of an other_than through its index, sorted,
+    // rather than walking the order: a value most rows hold, or few.
+    if (!order_.isEmpty() && (!along_sought_.isEmpty() || !sought_apart_.isEmpty()))
         sql += conn_->sql().planned_each_run_sql();
     return sql;
 }

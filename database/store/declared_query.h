@@ -55,6 +55,16 @@ public:
     // equal/not_equal means NULL.
     declared_query& equal(const QString& column, const QVariant& value);
     declared_query& not_equal(const QString& column, const QVariant& value);
+    // The same rows as not_equal, in a form an index can seek where one
+    // leads with the column after columns this query already holds equal
+    // (a company's cards, then their warehouse): the two ranges below and
+    // above the value, NULL added for a column that may hold it, which the
+    // engines read as two stretches of the index rather than test on each
+    // entry. A value nearly every row holds then leaves only the few others
+    // to read. NULL is looked for too unless the column is declared without
+    // it or held filled before. Without such an index it is not_equal as it
+    // stands.
+    declared_query& other_than(const QString& column, const QVariant& value);
     // from <= column <= to; an invalid bound leaves that side open.
     declared_query& range(const QString& column, const QVariant& from, const QVariant& to);
     // The same rows as range, the column tested on each row and never read
@@ -152,7 +162,11 @@ public:
     declared_query& through_index(const QString& index);
     // The rows found through the table's declared index whose first columns
     // are `columns` in that order (the narrowest such index when several
-    // are); false, the query unchanged, when the table has none.
+    // are); false, the query unchanged, when the table has none. Where the
+    // index holds a column of an other_than its ranges seek, the engine is
+    // left to choose the index for the two stretches and the rows are
+    // sorted afterwards as sorted_when_led sorts them: an index named to
+    // the engine is sought along one stretch at most.
     bool through_index_led_by(const QStringList& columns);
 
     // Each selected row once (a table holding several rows per record).
@@ -274,6 +288,11 @@ private:
     // as an index seeks it).
     QString where_sql(QVariantList& params, bool with_navigation, bool ordered = false) const;
     QString navigation_sql(QVariantList& params) const;
+    // Where an index holds only the rows whose `c` differs from its
+    // default and every row of `from <= c <= to` (either open where
+    // invalid) does, that index's condition among the conditions: the
+    // engines read such an index only for a statement that names it.
+    void name_filled_index(const column_def& c, const QVariant& from, const QVariant& to);
     QString from_where(QVariantList& params, bool ordered = false) const;
     QString from_table() const;
     QString line_exists_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link) const;
@@ -298,6 +317,10 @@ private:
     bool lead_ = false;   // a contains-search index finds the rows first
     bool sorted_when_led_ = false;
     QString through_;     // the declared index the rows are found through
+    QStringList equal_columns_;   // the columns held equal to one value
+    QStringList sought_apart_;    // the columns of an other_than written as two ranges
+    QStringList valued_columns_;  // the columns held filled (no NULL)
+    bool ranges_lead_ = false;    // the two ranges of an other_than find the rows first
     bool contains_per_row_ = false;   // contains conditions pass their indexes by
     int limit_ = -1;
     int offset_ = 0;

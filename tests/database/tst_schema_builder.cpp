@@ -77,6 +77,8 @@ private slots:
     void declared_fill_factor();
     void malformed_fill_factor_refused_data();
     void malformed_fill_factor_refused();
+    void index_of_filled_values_data();
+    void index_of_filled_values();
 
 private:
     std::unique_ptr<connection> built_;
@@ -513,6 +515,49 @@ void tst_schema_builder::malformed_fill_factor_refused()
 {
     QFETCH(QString, layout);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, schema::parse(layout));
+}
+
+void tst_schema_builder::index_of_filled_values_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("held");   // empty: the layout is refused
+    QTest::newRow("a text") << "column\tpelak\tvarchar(20)\t''\tno\n" << "pelak <> ''";
+    QTest::newRow("a number") << "column\tmofid\tbigint\t0\tno\n" << "mofid <> 0";
+    QTest::newRow("a date") << "column\tkharid_date\tvarchar(10)\t'    /  /  '\tno\tdate\n" << "kharid_date <> '    /  /  '";
+    QTest::newRow("no default") << "column\tpelak\tvarchar(20)\t-\tno\n" << "";
+}
+
+// An index of the rows whose column is not at its default holds those
+// rows alone, in the engine as declared; a column without a default has
+// none to leave out.
+void tst_schema_builder::index_of_filled_values()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, held);
+    const QString name = column.section(u'\t', 1, 1);
+    const QString layout = QStringLiteral("table\tcards\ncolumn\tcompany\ttinyint\t-\tno\n") + column
+                         + QStringLiteral("index\tcompany_held\tcompany,%1\tfilled\n").arg(name);
+    if (held.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, schema::parse(layout));
+        return;
+    }
+    const schema parsed = schema::parse(layout);
+    const table_def& cards = parsed.tables().front();
+    QCOMPARE(cards.indexes.front().only_where, held);
+    auto conn = test::fresh_database();
+    for (const QString& statement : conn->sql().create_table_sql(cards))
+        conn->exec(statement);
+    const QString value = cards.columns.back().type.is_integer() ? QStringLiteral("7") : QStringLiteral("'x'");
+    conn->exec(QStringLiteral("INSERT INTO cards (company, %1) VALUES (1, %2)").arg(name, value));
+    conn->exec(QStringLiteral("INSERT INTO cards (company) VALUES (1)"));
+    QVERIFY(check_year_layout(*conn, parsed).current());
+    // The engine's own index holds some rows only.
+    const QString partial = conn->engine() == engine_kind::postgres
+        ? QStringLiteral("SELECT COUNT(*) FROM pg_index JOIN pg_class t ON t.oid = pg_index.indrelid "
+                         "WHERE t.relname = 'cards' AND pg_table_is_visible(t.oid) AND pg_index.indpred IS NOT NULL")
+        : QStringLiteral("SELECT COUNT(*) FROM pragma_index_list('cards') WHERE partial = 1");
+    QCOMPARE(conn->scalar(partial).toInt(), 1);
+    conn->exec(QStringLiteral("DROP TABLE cards"));
 }
 
 KAVON_DB_TEST_MAIN(tst_schema_builder)

@@ -6,6 +6,8 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/dialect_extra_plan.h"
 #include "database/store/declared_query.h"
 #include "database/store/declared_store.h"
 #include "database/store/query_model.h"
@@ -42,6 +44,10 @@ private slots:
     void init();
     void conditions_data();
     void conditions();
+    void other_than_reads_as_not_equal_data();
+    void other_than_reads_as_not_equal();
+    void other_than_seeks_the_few_other_rows_data();
+    void other_than_seeks_the_few_other_rows();
     void typed_text_never_reaches_the_statement_data();
     void typed_text_never_reaches_the_statement();
     void plain_text_contains_data();
@@ -94,7 +100,8 @@ void tst_store::initTestCase()
                                  QStringLiteral("file_person"), QStringLiteral("stock_carbar_control"),
                                  QStringLiteral("anbar_carbar_control"), QStringLiteral("sale_carbar_control"),
                                  QStringLiteral("kharid_carbar_control"), QStringLiteral("amval_carbar_control"),
-                                 QStringLiteral("kavon_carbar_control"), QStringLiteral("gharar_carbar_control")});
+                                 QStringLiteral("kavon_carbar_control"), QStringLiteral("gharar_carbar_control"),
+                                 QStringLiteral("amval_sanad")});
 }
 
 void tst_store::init()
@@ -223,6 +230,133 @@ void tst_store::conditions()
     QCOMPARE(column_of(rows, serial), serials);
     QCOMPARE(q.count(), qint64(serials.size()));
     QCOMPARE(q.exists(), !serials.isEmpty());
+}
+
+namespace {
+
+const QString cards = QStringLiteral("amval_sanad");
+
+// Asset cards of company 1 by label, with the warehouse (NULL allowed, an
+// index of company and warehouse), the keeper (never NULL, an index of
+// company and keeper), the model (NULL allowed, no index) and the sold
+// flag (a number, NULL allowed, an index of company, flag and date); one
+// card of company 2.
+void fill_cards(connection& conn)
+{
+    conn.exec(QStringLiteral("DELETE FROM amval_sanad"));
+    const QString insert =
+        QStringLiteral("INSERT INTO amval_sanad (company, label, stock, person, model, sale) VALUES (?, ?, ?, ?, ?, ?)");
+    const QVariant null;
+    conn.exec(insert, {1, QStringLiteral("A1"), QStringLiteral("0"), QStringLiteral(""), null, 0});
+    conn.exec(insert, {1, QStringLiteral("A2"), QStringLiteral(""), QStringLiteral("ali"), QStringLiteral("0"), 1});
+    conn.exec(insert, {1, QStringLiteral("A3"), QStringLiteral("12"), QStringLiteral("ali"), QStringLiteral("m"), 0});
+    conn.exec(insert, {1, QStringLiteral("A4"), null, QStringLiteral("0"), null, 2});
+    conn.exec(insert, {1, QStringLiteral("A5"), QStringLiteral(" "), QStringLiteral(""), QStringLiteral("0"), null});
+    conn.exec(insert, {1, QStringLiteral("A6"), QStringLiteral("0"), QStringLiteral("x"), QStringLiteral("m"), 0});
+    conn.exec(insert, {2, QStringLiteral("B1"), QStringLiteral("7"), QStringLiteral("x"), QStringLiteral("x"), 1});
+}
+
+} // namespace
+
+void tst_store::other_than_reads_as_not_equal_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<bool>("filled_first");   // the column held filled before
+    QTest::newRow("warehouse other than 0: NULL, empty and blank kept") << "stock" << QVariant("0")
+                                                                       << QStringList{"A2", "A3", "A4", "A5"} << false;
+    QTest::newRow("warehouse other than empty") << "stock" << QVariant("") << QStringList{"A1", "A3", "A4", "A5", "A6"} << false;
+    QTest::newRow("warehouse other than NULL") << "stock" << QVariant() << QStringList{"A1", "A2", "A3", "A5", "A6"} << false;
+    QTest::newRow("keeper other than a name") << "person" << QVariant("ali") << QStringList{"A1", "A4", "A5", "A6"} << false;
+    QTest::newRow("keeper other than empty") << "person" << QVariant("") << QStringList{"A2", "A3", "A4", "A6"} << false;
+    QTest::newRow("model, no index") << "model" << QVariant("0") << QStringList{"A1", "A3", "A4", "A6"} << false;
+    QTest::newRow("sold flag other than 0") << "sale" << QVariant(0) << QStringList{"A2", "A4", "A5"} << false;
+    QTest::newRow("warehouse filled, other than 0") << "stock" << QVariant("0") << QStringList{"A3"} << true;
+    QTest::newRow("keeper filled, other than a name") << "person" << QVariant("ali") << QStringList{"A4", "A6"} << true;
+    QTest::newRow("sold flag typed as text") << "sale" << QVariant("1") << QStringList{"A1", "A3", "A4", "A5", "A6"} << false;
+}
+
+void tst_store::other_than_reads_as_not_equal()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QStringList, labels);
+    QFETCH(bool, filled_first);
+    fill_cards(*conn_);
+    const auto listed = [&](bool ranges, bool descending) {
+        declared_query q(*conn_, cards);
+        q.select({QStringLiteral("label")}).equal(QStringLiteral("company"), 1);
+        if (filled_first)
+            q.filled(column);
+        if (ranges)
+            q.other_than(column, value);
+        else
+            q.not_equal(column, value);
+        q.order_by(QStringLiteral("label"), descending);
+        return std::make_pair(column_of(q.rows(), QStringLiteral("label")), q.count());
+    };
+    QCOMPARE(listed(false, false).first, labels);
+    QCOMPARE(listed(true, false), listed(false, false));
+    QCOMPARE(listed(true, true), listed(false, true));
+    // Found through the column's index, sorted afterwards.
+    declared_query through(*conn_, cards);
+    through.select({QStringLiteral("label")}).equal(QStringLiteral("company"), 1);
+    if (filled_first)
+        through.filled(column);
+    through.other_than(column, value);
+    through.order_by(QStringLiteral("label"));
+    through.through_index_led_by({QStringLiteral("company"), column});
+    QCOMPARE(column_of(through.rows(), QStringLiteral("label")), labels);
+    QCOMPARE(through.count(), qint64(labels.size()));
+}
+
+void tst_store::other_than_seeks_the_few_other_rows_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("common");
+    QTest::addColumn<QString>("rare");
+    QTest::addColumn<bool>("filled_first");
+    QTest::newRow("no keeper, a column without NULL") << "person" << "" << "ali" << false;
+    QTest::newRow("no warehouse, a column held filled") << "stock" << "0" << "5" << true;
+}
+
+// A value nearly every card holds: the few others are read from the
+// column's index, the cards neither walked nor read whole, both when
+// counted and when the first page is read through that index.
+void tst_store::other_than_seeks_the_few_other_rows()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, common);
+    QFETCH(QString, rare);
+    QFETCH(bool, filled_first);
+    conn_->exec(QStringLiteral("DELETE FROM amval_sanad"));
+    {
+        transaction tx(*conn_);
+        statement insert =
+            conn_->prepare(QStringLiteral("INSERT INTO amval_sanad (company, label, %1) VALUES (1, ?, ?)").arg(column));
+        for (int i = 1; i <= 4000; ++i)
+            insert.exec({QStringLiteral("L%1").arg(i, 5, 10, QChar(u'0')), i % 1000 == 0 ? rare : common});
+        tx.commit();
+    }
+    conn_->sql().refresh_statistics(*conn_);
+    declared_query q(*conn_, cards);
+    q.select({QStringLiteral("label")}).equal(QStringLiteral("company"), 1);
+    if (filled_first)
+        q.filled(column);
+    q.other_than(column, common);
+    QVariantList params;
+    const QString counted = q.count_sql(params);
+    statement_plan plan = plan_of(*conn_, counted, params, {cards});
+    QVERIFY2(plan.whole_reads.isEmpty(), qPrintable(plan.text));
+    QCOMPARE(q.count(), qint64(4));
+
+    q.order_by(QStringLiteral("label")).limit(50);
+    QVERIFY(q.through_index_led_by({QStringLiteral("company"), column}));
+    plan = plan_of(*conn_, q.sql(), q.params(), {cards});
+    QVERIFY2(plan.whole_reads.isEmpty(), qPrintable(plan.text));
+    QCOMPARE(column_of(q.rows(), QStringLiteral("label")), (QStringList{"L01000", "L02000", "L03000", "L04000"}));
+    conn_->exec(QStringLiteral("DELETE FROM amval_sanad"));
 }
 
 void tst_store::typed_text_never_reaches_the_statement_data()
