@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -188,10 +189,21 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
         // done here, while the window still answers. The hand-back goes
         // over every thread's heap, the interface thread's too, which it
         // holds while it returns what that one freed (after the interface
-        // thread itself went over many rows, half a second): meanwhile the
-        // window is neither shown nor refreshed, since either would wait
-        // on that heap. Nothing of the work changes then.
-        handing_back.store(true);
+        // thread itself went over many rows, half a second): first the
+        // interface thread paints what it still has to, then the window is
+        // neither shown nor refreshed until the work has ended, since
+        // painting would wait on that heap. Nothing of the work changes
+        // then.
+        const auto settled = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            &loop,
+            [&handing_back, settled] {
+                handing_back.store(true);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                settled->release();
+            },
+            Qt::QueuedConnection);
+        settled->tryAcquire(1, 1000);
         return_freed_memory();
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     }));
