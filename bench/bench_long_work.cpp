@@ -21,7 +21,8 @@
 // KAVON_BENCH_RUNS sets the rounds of each (3 when unset);
 // KAVON_BENCH_FULL_ONLY=1 leaves out the exchange at 200,000 letters of a
 // larger run.
-// KAVON_BENCH_ONLY=import,backup (any of export, import, backup, copy)
+// KAVON_BENCH_ONLY=import,backup (any of hand-back, export, import, backup,
+// copy)
 // measures those alone; the import's files are then written by one export
 // that is not measured.
 // KAVON_TEST_ENGINE=pg (with KAVON_TEST_PG) measures PostgreSQL.
@@ -31,11 +32,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "bench/bench_figures.h"
 #include "bench/exchange_fill.h"
@@ -89,10 +97,13 @@ watched_run watch(const connection_params& params, bool stop,
             return;
         if (out.shown_ms < 0)
             out.shown_ms = double(clock.nsecsElapsed()) / 1e6;
-        if (!stop || since_stop.isValid())
-            return;
-        since_stop.start();
-        w->findChild<QPushButton*>(QStringLiteral("long_task_stop"))->click();
+        // Its work done, the probe stops: looking for the window allocates,
+        // which a person watching does not.
+        if (stop && !since_stop.isValid()) {
+            since_stop.start();
+            w->findChild<QPushButton*>(QStringLiteral("long_task_stop"))->click();
+        }
+        probe.stop();
     });
     test::dialogue_recorder said;
     said.start();
@@ -315,6 +326,55 @@ void exchange_figures(int letters, const companies::log_actor& actor)
     forget_year(conn, params);
 }
 
+// The offscreen platform's notes that it lacks a window manager's calls
+// (each progress window shown writes two) are left out of the output: on a
+// disk the measured work keeps busy, writing them made the interface thread
+// wait, which showing a window under a window system never does.
+QtMessageHandler earlier_handler = nullptr;
+
+void without_platform_notes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (earlier_handler)
+        earlier_handler(type, context, message);
+}
+
+// The end of long work after the interface thread went over many rows of
+// its own (a year's list, say) and let them go: the work's thread hands the
+// freed memory back while the window is up, the interface thread's too.
+void hand_back_figures(int rows)
+{
+    const connection_params params = test::fresh_database_params();
+    // The interface thread's rows in blocks of a row's size; one in 64 stays,
+    // so that the freed ones lie between those kept.
+    std::vector<std::unique_ptr<char[]>> kept;
+    {
+        std::vector<std::unique_ptr<char[]>> all(static_cast<size_t>(rows));
+        for (int i = 0; i < rows; ++i) {
+            all[size_t(i)].reset(new char[size_t(150 + i % 200)]);
+            std::memset(all[size_t(i)].get(), 1, 150);
+        }
+        for (int i = 0; i < rows; i += 64)
+            kept.push_back(std::move(all[size_t(i)]));
+    }
+    // The work: a quarter of a second, so that the memory goes back about
+    // when a longer work's window would show.
+    const watched_run run = watch(params, false, [](connection&, work_progress& p) {
+        p.begin_step(QStringLiteral("آزمايش"), 5);
+        for (int step = 0; step < 5; ++step) {
+            QThread::msleep(50);
+            p.advance();
+            p.check_stop();
+        }
+    });
+    std::printf("hand-back after the interface thread's %d freed rows: %.1f ms (its longest stall %.1f ms at "
+                "%.0f ms, window at %.1f ms)\n",
+                rows, run.total_ms, run.stall_ms, run.stall_at_ms, run.shown_ms);
+    figure("hand-back after the interface thread's freed rows longest stall of the event loop", run.stall_ms, "ms",
+           "<", 100, run.ended && run.stall_ms < 100);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -322,11 +382,26 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Each figure shows as it is taken, also when the output goes to a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    earlier_handler = qInstallMessageHandler(without_platform_notes);
+    // The program's window is up when a person starts long work, its
+    // Persian texts and buttons drawn: the first progress window is not the
+    // first window the process shows.
+    QWidget program;
+    program.setLayoutDirection(Qt::RightToLeft);
+    auto* lines = new QVBoxLayout(&program);
+    lines->addWidget(new QLabel(QStringLiteral("ورود اطلاعات نامه ها"), &program));
+    lines->addWidget(new QPushButton(QStringLiteral("انصراف"), &program));
+    lines->addWidget(new QProgressBar(&program));
+    program.show();
+    QCoreApplication::processEvents();
     const int letters = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     const int centres = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
     const bool sqlite = test::engine_under_test() == engine_kind::sqlite;
     std::printf("%s: %d letters, %d centres\n", sqlite ? "sqlite" : "pg", letters, centres);
     const companies::log_actor actor{1, QStringLiteral("bench"), 1};
+
+    if (measured("hand-back"))
+        hand_back_figures(2000000);
 
     // The letters' export and import at 200,000 letters and at the full
     // size.

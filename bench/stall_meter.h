@@ -54,8 +54,11 @@ private:
             longest_phase_ = phases_;
         }
         last_ = now;
-        // The gap to the next tick begins in the phase the loop is in.
-        phases_ = phases_.section(QStringLiteral(", "), -1);
+        // The gap to the next tick begins in the phase the loop is in. A
+        // tick allocates nothing unless phases were named: the meter must
+        // not wait on a heap the measured work holds.
+        if (phases_.contains(u','))
+            phases_ = phases_.section(QStringLiteral(", "), -1);
     }
     QTimer timer_;
     QElapsedTimer clock_;

@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <atomic>
 #include <memory>
 
 #include "services/freed_memory.h"
@@ -162,6 +164,9 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
     work_progress progress;
     std::exception_ptr thrown;
     bool stopped = false;
+    // Set once the work has ended and its thread hands the freed memory
+    // back (see below).
+    std::atomic<bool> handing_back{false};
     QEventLoop loop;
     // A thread of Qt's own, so that a device the work takes over (a serial
     // line) has its notifiers there.
@@ -181,7 +186,24 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
         // What the work held while it ran (a year's rows read at once) goes
         // back to the system rather than staying with the station. Handing
         // back a million freed rows takes a good part of a second: it is
-        // done here, while the window still answers.
+        // done here, while the window still answers. The hand-back goes
+        // over every thread's heap, the interface thread's too, which it
+        // holds while it returns what that one freed (after the interface
+        // thread itself went over many rows, half a second): first the
+        // interface thread paints what it still has to, then the window is
+        // neither shown nor refreshed until the work has ended, since
+        // painting would wait on that heap. Nothing of the work changes
+        // then.
+        const auto settled = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            &loop,
+            [&handing_back, settled] {
+                handing_back.store(true);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                settled->release();
+            },
+            Qt::QueuedConnection);
+        settled->tryAcquire(1, 1000);
         return_freed_memory();
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     }));
@@ -198,6 +220,8 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
         // Not a coarse timer, which may come a twentieth of its time late.
         show_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&show_timer, &QTimer::timeout, &loop, [&] {
+            if (handing_back.load())
+                return;
             auto* window = new progress_window(parent, caption, progress);
             window->setAttribute(Qt::WA_DeleteOnClose, false);
             shown = window;
@@ -206,6 +230,8 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
             refresh_timer.start(100);
         });
         QObject::connect(&refresh_timer, &QTimer::timeout, &loop, [&] {
+            if (handing_back.load())
+                return;
             if (auto* window = static_cast<progress_window*>(shown.data()))
                 window->refresh();
         });
