@@ -306,27 +306,41 @@ private:
 
 // The checks of the whole set: the cards, then the placements, each in
 // the file's order.
+// Reads file `f` of the set, each row checked before `take` has it, the
+// bar moved and a stop heard every 1,024 rows. Returns the read's or the
+// first refusal's message (empty when the file was whole and sound); `rows`
+// counts the rows that passed, `refused_at` is the refused row (-1: none).
+QString read_checked(asset_files& files, int f, work_progress& progress, int& rows, int& refused_at,
+                     const std::function<bool(const QVariantList&)>& take)
+{
+    rows = 0;
+    refused_at = -1;
+    QString refused;
+    const QString read = files.read(f, [&](const QVariantList& values) {
+        if (rows % 1024 == 0) {
+            progress.set_done(rows);
+            progress.check_stop();
+        }
+        refused = files.check(f, values);
+        if (!refused.isEmpty()) {
+            refused_at = rows;
+            return false;
+        }
+        ++rows;
+        return take(values);
+    });
+    return refused.isEmpty() ? read : refused;
+}
+
 asset_import_result checked(asset_files& files, work_progress& progress)
 {
     asset_import_result out;
     for (int f : {0, 3}) {
         int r = 0;
-        QString refused;
-        const QString read = files.read(f, [&](const QVariantList& values) {
-            if (r % 1024 == 0) {
-                progress.set_done(r);
-                progress.check_stop();
-            }
-            refused = files.check(f, values);
-            if (!refused.isEmpty()) {
-                if (f == 0)
-                    out.failing_card = r;
-                return false;
-            }
-            ++r;
-            return true;
-        });
-        out.message = refused.isEmpty() ? read : refused;
+        int refused_at = -1;
+        out.message = read_checked(files, f, progress, r, refused_at, [](const QVariantList&) { return true; });
+        if (f == 0 && refused_at >= 0)
+            out.failing_card = refused_at;
         if (!out.message.isEmpty())
             return out;
         if (f == 0 && r == 0) {
@@ -535,19 +549,8 @@ asset_import_result import_assets(const store::login& who, const QString& folder
                 batch.clear();
             };
             int r = 0;
-            QString refused;
-            const QString read = files.read(f, [&](const QVariantList& values) {
-                if (r % 1024 == 0) {
-                    progress.set_done(r);
-                    progress.check_stop();
-                }
-                refused = files.check(f, values);
-                if (!refused.isEmpty()) {
-                    if (f == 0)
-                        done.failing_card = r;
-                    return false;
-                }
-                ++r;
+            int refused_at = -1;
+            const QString message = read_checked(files, f, progress, r, refused_at, [&](const QVariantList& values) {
                 const QString label = text_of(values[label_at]);
                 if (f == 0) {
                     if (!labels.contains(label)) {
@@ -561,7 +564,9 @@ asset_import_result import_assets(const store::login& who, const QString& folder
                     write_batch();
                 return true;
             });
-            if (QString message = refused.isEmpty() ? read : refused; !message.isEmpty())
+            if (f == 0 && refused_at >= 0)
+                done.failing_card = refused_at;
+            if (!message.isEmpty())
                 throw refusal{message, done.failing_card};
             if (f == 0 && r == 0)
                 throw refusal{no_cards_import};
