@@ -18,6 +18,22 @@
 
 using namespace kavon;
 
+namespace {
+
+// Whether the server's log reached the disk up to what was written so far,
+// within ten seconds; the embedded engine has it there at once.
+bool commits_on_disk(connection& conn)
+{
+    if (conn.engine() != engine_kind::postgres)
+        return true;
+    const QString written = conn.scalar(QStringLiteral("SELECT pg_current_wal_insert_lsn()::text")).toString();
+    return QTest::qWaitFor(
+        [&] { return conn.scalar(QStringLiteral("SELECT pg_current_wal_flush_lsn() >= ?::pg_lsn"), {written}).toBool(); },
+        10000);
+}
+
+} // namespace
+
 class tst_planner_statistics : public QObject {
     Q_OBJECT
 
@@ -235,11 +251,7 @@ private slots:
         // A server that commits without waiting for its log to reach the
         // disk (as the test cluster does) marks only the pages whose rows'
         // commit is there: the pass waits for the rows written to get there.
-        if (fresh->engine() == engine_kind::postgres) {
-            const QString written = fresh->scalar(QStringLiteral("SELECT pg_current_wal_insert_lsn()::text")).toString();
-            QTRY_VERIFY_WITH_TIMEOUT(fresh->scalar(QStringLiteral("SELECT pg_current_wal_flush_lsn() >= ?::pg_lsn"), {written}).toBool(),
-                                     10000);
-        }
+        QVERIFY(commits_on_disk(*fresh));
         const auto refresh = [&] {
             if (whole_database)
                 fresh->sql().refresh_statistics(*fresh);
@@ -297,6 +309,8 @@ private slots:
         fresh->exec(fill, {2});
         const qint64 full = size();
         fresh->exec(QStringLiteral("DELETE FROM kavon_auto_arja WHERE company = 2"));
+        // The deleted rows' room is freed only once their commit is on disk.
+        QVERIFY(commits_on_disk(*fresh));
         {
             transaction tx(*fresh);
             QVERIFY_THROWS_EXCEPTION(std::logic_error,
