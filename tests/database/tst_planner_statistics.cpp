@@ -280,9 +280,22 @@ private slots:
                      qPrintable(plan));
             return;
         }
-        for (const QVariantList& row : fresh->rows(QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + sum))
-            lines << row.last().toString();
-        const QString plan = lines.join(QLatin1Char('\n'));
+        // A server shared with other work may keep back a page's mark for
+        // a moment (a reader still running there): the pass, run again,
+        // marks it then.
+        QString plan;
+        const auto index_only = [&] {
+            lines.clear();
+            for (const QVariantList& row : fresh->rows(QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + sum))
+                lines << row.last().toString();
+            plan = lines.join(QLatin1Char('\n'));
+            return plan.contains(QLatin1String("Index Only Scan using amval_sanad__company_center_held"))
+                && plan.contains(QLatin1String("Heap Fetches: 0"));
+        };
+        for (int round = 0; round < 20 && !index_only(); ++round) {
+            QTest::qWait(500);
+            refresh();
+        }
         QVERIFY2(plan.contains(QLatin1String("Index Only Scan using amval_sanad__company_center_held")), qPrintable(plan));
         QVERIFY2(plan.contains(QLatin1String("Heap Fetches: 0")), qPrintable(plan));
     }
