@@ -129,12 +129,22 @@ std::optional<QString> final_use(connection& conn, const std::vector<final_place
         if (p.lines)
             test += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 r WHERE ").arg(QLatin1String(p.lines))
                     + joined(QStringLiteral("r")) + QLatin1Char(')');
+        const auto any = [&](const QString& columns, const QString& one, const QString& condition) {
+            return !conn.rows(QStringLiteral("SELECT 1 FROM (SELECT %1 FROM %2 WHERE %3 AND l.company = ?%4) l WHERE %5 LIMIT 1")
+                                  .arg(columns, from, one, conn.sql().kept_apart_sql(), condition),
+                              {value, company})
+                        .empty();
+        };
+        // A document that counts only with a line is looked for among the
+        // code's final rows alone: first whether there is any, by the flag
+        // alone, which an index over the code and the flag answers without
+        // reading a row (the keys the lines are joined on would have every
+        // row of the code read, one page each, however few are final).
+        const QString flag_only = QStringLiteral("%1.%2 AS final_flag").arg(doc, QLatin1String(p.flag));
+        const QString final_test = is_one(QStringLiteral("l.final_flag"));
         bool used = false;
         for (const QString& one : held)
-            if (!conn.rows(QStringLiteral("SELECT 1 FROM (SELECT %1 FROM %2 WHERE %3 AND l.company = ?%4) l WHERE %5 LIMIT 1")
-                               .arg(carried, from, one, conn.sql().kept_apart_sql(), test),
-                           {value, company})
-                     .empty()) {
+            if ((!p.lines || any(flag_only, one, final_test)) && any(carried, one, test)) {
                 used = true;
                 break;
             }

@@ -324,6 +324,33 @@ private slots:
         }
     }
 
+    // A sale or a stock document counts only when it is final and has a
+    // line: a final one without lines and one with lines that is not final
+    // leave the person free, until the final one gets a line.
+    void final_document_needs_a_line_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sale") << "sale_book" << "sale_book_radif"
+                              << fa_text(" كد شخص در اسناد فروش داراي گردش ميباشد و قطعي شده است ... سريال فروش شماره  6");
+        QTest::newRow("stock receipt") << "stock_book" << "stock_book_radif"
+                                       << fa_text(" كد شخص در اسناد وارده انبار داراي گردش ميباشد و قطعي شده است ... سند شماره  6");
+    }
+    void final_document_needs_a_line()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, lines);
+        QFETCH(QString, message);
+        test::insert_row(*conn_, table, {{"company", 1}, {"serial", 6}, {"no_sanad", 1}, {"person", "00012"}, {"final", 1}});
+        test::insert_row(*conn_, table, {{"company", 1}, {"serial", 8}, {"no_sanad", 1}, {"person", "00012"}, {"final", 0}});
+        test::insert_row(*conn_, lines, {{"company", 1}, {"serial", 8}, {"no_sanad", 1}});
+        QCOMPARE(person_final_use(*conn_, 1, "00012"), std::optional<QString>());
+        test::insert_row(*conn_, lines, {{"company", 1}, {"serial", 6}, {"no_sanad", 1}});
+        QCOMPARE(person_final_use(*conn_, 1, "00012"), std::optional<QString>(message));
+        QCOMPARE(person_final_use(*conn_, 2, "00012"), std::optional<QString>());
+    }
+
     // A name refused: empty, or held by any person.
     void name_refused()
     {
