@@ -8,8 +8,11 @@
 # then a comparison line:
 #   <figure> (before B, after A) after/before: <A/B> ratio, goal < 1.10 ratio: met
 # A figure measured in a unit where more is better (rows/s) compares the
-# other way round. KAVON_BENCH_RUNS=N repeats each pair and keeps each
-# figure's median.
+# other way round. A figure that can fall below zero (an overhead in %
+# against hand-written SQL) has no ratio: where either side is below zero,
+# the difference is printed instead:
+#   <figure> (before B, after A) after - before: <A-B> <unit>
+# KAVON_BENCH_RUNS=N repeats each pair and keeps each figure's median.
 set -euo pipefail
 before=${1:?usage: tools/bench-compare.sh BEFORE_DIR AFTER_DIR bench...}
 after=${2:?usage: tools/bench-compare.sh BEFORE_DIR AFTER_DIR bench...}
@@ -23,9 +26,10 @@ trap 'rm -rf "$work"' EXIT
 engines=(sqlite)
 [ -n "${KAVON_TEST_PG:-}" ] && engines+=(pg)
 
-# The figure lines of one output: "<name>\t<value>\t<unit>".
+# The figure lines of one output: "<name>\t<value>\t<unit>" (a value may
+# be below zero).
 figures() {
-  sed -n -E 's/^(.*): ([0-9.,]+) ([^,]+), goal .*$/\1\t\2\t\3/p' "$@" | tr -d ','
+  sed -n -E 's/^(.*): (-?[0-9.,]+) ([^,]+), goal .*$/\1\t\2\t\3/p' "$@" | tr -d ','
 }
 
 status=0
@@ -58,6 +62,10 @@ for engine in "${engines[@]}"; do
           f = names[i]
           if (!(f in old)) { printf "%s against before: new figure\n", f; continue }
           o = median(old[f]); n = median(now[f])
+          if (o + 0 < 0 || n + 0 < 0) {
+            printf "%s (before %s %s, after %s %s) after - before: %.2f %s\n", f, o, unit[f], n, unit[f], n - o, unit[f]
+            continue
+          }
           if (o + 0 == 0) { printf "%s against before: before was 0 %s, now %s\n", f, unit[f], n; continue }
           ratio = unit[f] ~ /\/s$/ ? o / n : n / o
           printf "%s (before %s %s, after %s %s) after/before: %.2f ratio, goal < 1.10 ratio: %s\n",
