@@ -2,6 +2,8 @@
 
 #include "database/connection.h"
 
+#include <thread>
+
 namespace kavon {
 
 void work_progress::begin_step(const QString& what, qint64 units)
@@ -43,14 +45,30 @@ void work_progress::check_stop() const
 
 void work_progress::ask_stop()
 {
-    std::vector<std::shared_ptr<statement_cancel>> cancels;
+    std::vector<named_cancel> cancels;
     {
         std::lock_guard<std::mutex> held(mutex_);
         stop_.store(true);
         cancels = cancels_;
     }
-    for (const auto& cancel : cancels)
-        cancel->cancel();
+    // A cancel reaches a server as a request of its own, whose answer the
+    // asker would wait for (on a busy server, a good part of a second): a
+    // connection another thread works on is cancelled from a thread of the
+    // request's own, so that a stop pressed on the window's thread leaves
+    // that thread free. A connection of the asking thread runs nothing
+    // meanwhile and is cancelled here.
+    std::vector<std::shared_ptr<statement_cancel>> elsewhere;
+    for (const named_cancel& named : cancels) {
+        if (named.thread == std::this_thread::get_id())
+            named.cancel->cancel();
+        else
+            elsewhere.push_back(named.cancel);
+    }
+    if (!elsewhere.empty())
+        std::thread([elsewhere = std::move(elsewhere)] {
+            for (const auto& cancel : elsewhere)
+                cancel->cancel();
+        }).detach();
 }
 
 void work_progress::cancel_with(std::shared_ptr<statement_cancel> cancel)
@@ -59,7 +77,7 @@ void work_progress::cancel_with(std::shared_ptr<statement_cancel> cancel)
         return;
     {
         std::lock_guard<std::mutex> held(mutex_);
-        cancels_.push_back(cancel);
+        cancels_.push_back({cancel, std::this_thread::get_id()});
         if (!stop_.load())
             return;
     }

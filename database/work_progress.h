@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace kavon {
@@ -67,7 +68,12 @@ private:
     int steps_ = 0;
     std::atomic<qint64> done_{0};
     std::atomic<bool> stop_{false};
-    std::vector<std::shared_ptr<statement_cancel>> cancels_;
+    // Each cancel with the thread that named it, its connection's own.
+    struct named_cancel {
+        std::shared_ptr<statement_cancel> cancel;
+        std::thread::id thread;
+    };
+    std::vector<named_cancel> cancels_;
     bool heeded_ = true;   // false: nobody asks this one to stop
     friend work_progress& unwatched_progress();
 };
