@@ -92,6 +92,13 @@ struct file_map {
     std::vector<QVariant> defaults;   // what a column without a value is written as
     std::vector<bool> trimmed;
     int label_at = -1;   // in `columns`
+    // What a write puts in each column: the file's value, the login's
+    // company, or the final mark "0"; then the company and the final mark
+    // where the file lacks them (added).
+    enum class put { value, company, not_final };
+    std::vector<put> puts;
+    QStringList added;
+    std::vector<put> added_puts;
 };
 
 // The columns the import takes from each row file, the rest passed over.
@@ -192,6 +199,19 @@ public:
                 m.trimmed.push_back(f != 0 && def->type.is_text()
                                     && !(f == 1 && (name == QLatin1String("date") || name == QLatin1String("attach"))));
             }
+            for (const QString& name : m.columns)
+                m.puts.push_back(name == QLatin1String("company")                 ? file_map::put::company
+                                 : f == 0 && name == QLatin1String("final") ? file_map::put::not_final
+                                                                             : file_map::put::value);
+            for (const char* set : {"company", "final"}) {
+                if (f != 0 && QLatin1String(set) == QLatin1String("final"))
+                    continue;
+                if (!m.columns.contains(QLatin1String(set))) {
+                    m.added << QLatin1String(set);
+                    m.added_puts.push_back(QLatin1String(set) == QLatin1String("company") ? file_map::put::company
+                                                                                           : file_map::put::not_final);
+                }
+            }
             m.label_at = int(m.columns.indexOf(QStringLiteral("label")));
             if (m.label_at < 0 || m.at[size_t(m.label_at)] < 0)
                 return unreadable + u' ' + exchange_file_names[f] + QStringLiteral(" label");
@@ -232,37 +252,26 @@ public:
     {
         const file_map& m = maps_[size_t(f)];
         QVariantList out;
-        out.reserve(values.size() + 2);
+        out.reserve(values.size() + qsizetype(m.added_puts.size()));
         for (qsizetype c = 0; c < values.size(); ++c) {
-            const QString& name = m.columns[c];
-            if (name == QLatin1String("company"))
-                out << int(who_.company);
-            else if (f == 0 && name == QLatin1String("final"))
-                out << QStringLiteral("0");
-            else if (const QVariant& v = values[c]; v.isValid() && !v.isNull())
-                out << v;
-            else
-                out << m.defaults[size_t(c)];
+            switch (m.puts[size_t(c)]) {
+            case file_map::put::company: out << int(who_.company); break;
+            case file_map::put::not_final: out << QStringLiteral("0"); break;
+            case file_map::put::value:
+                if (const QVariant& v = values[c]; v.isValid() && !v.isNull())
+                    out << v;
+                else
+                    out << m.defaults[size_t(c)];
+            }
         }
-        for (const QString& added : added_columns(f))
-            out << (added == QLatin1String("company") ? QVariant(int(who_.company)) : QVariant(QStringLiteral("0")));
+        for (const file_map::put p : m.added_puts)
+            out << (p == file_map::put::company ? QVariant(int(who_.company)) : QVariant(QStringLiteral("0")));
         return out;
     }
 
     // The columns a write names: the file's, then the company and the
     // final mark where the file lacks them.
-    QStringList added_columns(int f) const
-    {
-        QStringList out;
-        for (const char* set : {"company", "final"}) {
-            if (f != 0 && QLatin1String(set) == QLatin1String("final"))
-                continue;
-            if (!maps_[size_t(f)].columns.contains(QLatin1String(set)))
-                out << QLatin1String(set);
-        }
-        return out;
-    }
-    QStringList write_columns(int f) const { return maps_[size_t(f)].columns + added_columns(f); }
+    QStringList write_columns(int f) const { return maps_[size_t(f)].columns + maps_[size_t(f)].added; }
 
     // Row `values` of file `f` checked: its values fit their columns, its
     // codes are the company's (each asked once); the refusal, or empty.

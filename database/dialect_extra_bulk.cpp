@@ -7,7 +7,9 @@
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -49,7 +51,11 @@ PGconn* pg_handle(connection& conn, const QString& what)
 // bound and stepped per batch: no driver layer between the values and the
 // engine, and one statement per batch rather than per row, so that what a
 // statement costs at its end (a contains-search index flushes its pending
-// terms at every statement's savepoint) is paid once a batch.
+// terms at every statement's savepoint) is paid once a batch. A row is
+// taken apart as it is added: its numbers kept as they are, its texts and
+// bytes copied once into the batch's own buffers in the engine's encoding
+// and bound from there without another copy, so that nothing of the
+// caller's row is kept.
 class sqlite_bulk final : public bulk_inserter::engine {
 public:
     sqlite_bulk(connection& conn, const QString& table, const QStringList& columns)
@@ -60,18 +66,105 @@ public:
         const int values = lite::sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
         batch_ = std::clamp(values / width, 1, 200);
         full_ = prepare(batch_);
-        pending_.reserve(size_t(batch_));
+        pending_.reserve(size_t(batch_) * size_t(columns.size()));
     }
     ~sqlite_bulk() override { lite::sqlite3_finalize(full_); }
     void add(const QVariantList& row) override
     {
-        pending_.push_back(row);
-        if (int(pending_.size()) == batch_)
+        const qsizetype width = columns_.size();
+        for (qsizetype i = 0; i < width; ++i)
+            pending_.push_back(i < row.size() ? take(row[i]) : value{});
+        if (++rows_ == batch_)
             flush();
     }
     void finish() override { flush(); }
 
 private:
+    // A value as it is bound: NULL, a whole number, a real, or a text or
+    // bytes in the batch's buffers.
+    struct value {
+        enum kind_t : unsigned char { null, whole, real, text, bytes } kind = null;
+        qint64 number = 0;
+        double fraction = 0;
+        const char* data = nullptr;
+        int size = 0;
+    };
+
+    // Room for `size` bytes that stays where it is until the batch is
+    // stepped: the buffers are kept for the next batch, never moved.
+    char* room(qsizetype size)
+    {
+        constexpr qsizetype chunk = 256 * 1024;
+        while (chunk_at_ < chunks_.size() && chunks_[chunk_at_].size() - used_ < size) {
+            ++chunk_at_;
+            used_ = 0;
+        }
+        if (chunk_at_ == chunks_.size()) {
+            chunks_.emplace_back(std::max(chunk, size), Qt::Uninitialized);
+            used_ = 0;
+        }
+        char* at = chunks_[chunk_at_].data() + used_;
+        used_ += size;
+        return at;
+    }
+    value take(const QVariant& v)
+    {
+        value out;
+        if (!v.isValid() || v.isNull())
+            return out;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            out.kind = value::whole;
+            out.number = v.toLongLong();
+            return out;
+        case QMetaType::Double:
+            out.kind = value::real;
+            out.fraction = v.toDouble();
+            return out;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            out.kind = value::bytes;
+            out.size = int(b.size());
+            out.data = room(b.size());
+            memcpy(const_cast<char*>(out.data), b.constData(), size_t(b.size()));
+            return out;
+        }
+        case QMetaType::QString:
+            return text_of(*static_cast<const QString*>(v.constData()));
+        default:
+            return text_of(v.toString());
+        }
+    }
+    // The engine's own encoding: a UTF-16 value would be converted again
+    // for every index and trigger that reads it. Plain ASCII is copied byte
+    // by byte; anything else goes through Qt's encoder.
+    value text_of(const QString& s)
+    {
+        value out;
+        out.kind = value::text;
+        const qsizetype n = s.size();
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+        qsizetype ascii = 0;
+        while (ascii < n && u[ascii] < 0x80)
+            ++ascii;
+        if (ascii == n) {
+            char* at = room(n);
+            for (qsizetype i = 0; i < n; ++i)
+                at[i] = char(u[i]);
+            out.data = at;
+            out.size = int(n);
+            return out;
+        }
+        const QByteArray t = s.toUtf8();
+        char* at = room(t.size());
+        memcpy(at, t.constData(), size_t(t.size()));
+        out.data = at;
+        out.size = int(t.size());
+        return out;
+    }
     sqlite3_stmt* prepare(int rows)
     {
         const QString one = QStringLiteral("(%1)").arg(QStringList(columns_.size(), QStringLiteral("?")).join(u','));
@@ -87,50 +180,37 @@ private:
         }
         return statement;
     }
-    int bind(sqlite3_stmt* statement, int at, const QVariant& v)
+    int bind(sqlite3_stmt* statement, int at, const value& v)
     {
-        if (!v.isValid() || v.isNull())
-            return lite::sqlite3_bind_null(statement, at);
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Bool:
-            return lite::sqlite3_bind_int64(statement, at, v.toLongLong());
-        case QMetaType::Double:
-            return lite::sqlite3_bind_double(statement, at, v.toDouble());
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            return lite::sqlite3_bind_blob64(statement, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        switch (v.kind) {
+        case value::null: return lite::sqlite3_bind_null(statement, at);
+        case value::whole: return lite::sqlite3_bind_int64(statement, at, v.number);
+        case value::real: return lite::sqlite3_bind_double(statement, at, v.fraction);
+        case value::bytes: return lite::sqlite3_bind_blob64(statement, at, v.data, sqlite3_uint64(v.size), SQLITE_STATIC);
+        case value::text: return lite::sqlite3_bind_text(statement, at, v.data, v.size, SQLITE_STATIC);
         }
-        default: {
-            // The engine's own encoding: a UTF-16 value would be converted
-            // again for every index and trigger that reads it.
-            const QByteArray t = v.toString().toUtf8();
-            return lite::sqlite3_bind_text(statement, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-        }
+        return SQLITE_MISUSE;
     }
     void flush()
     {
-        if (pending_.empty())
+        if (rows_ == 0)
             return;
-        const bool full = int(pending_.size()) == batch_;
-        sqlite3_stmt* statement = full ? full_ : prepare(int(pending_.size()));
+        const bool full = rows_ == batch_;
+        sqlite3_stmt* statement = full ? full_ : prepare(rows_);
         const auto done = qScopeGuard([&] {
+            // The next batch binds every value again before it steps.
             if (full)
                 lite::sqlite3_reset(statement);
             else
                 lite::sqlite3_finalize(statement);
             pending_.clear();
+            rows_ = 0;
+            chunk_at_ = 0;
+            used_ = 0;
         });
-        const int width = int(columns_.size());
-        for (int r = 0; r < int(pending_.size()); ++r) {
-            const QVariantList& row = pending_[size_t(r)];
-            for (int i = 0; i < width; ++i)
-                if (bind(statement, r * width + i + 1, i < row.size() ? row[i] : QVariant()) != SQLITE_OK)
-                    fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
-        }
+        for (size_t i = 0; i < pending_.size(); ++i)
+            if (bind(statement, int(i) + 1, pending_[i]) != SQLITE_OK)
+                fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
         if (lite::sqlite3_step(statement) != SQLITE_DONE)
             fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
     }
@@ -140,7 +220,11 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* full_ = nullptr;
     int batch_ = 1;
-    std::vector<QVariantList> pending_;
+    int rows_ = 0;                   // rows in pending_
+    std::vector<value> pending_;     // the batch's values, row after row
+    std::vector<QByteArray> chunks_; // where its texts and bytes are
+    size_t chunk_at_ = 0;
+    qsizetype used_ = 0;             // of chunks_[chunk_at_]
 };
 
 // COPY ... FROM STDIN in the text format: tab between values, \N for NULL,
@@ -229,16 +313,56 @@ private:
             buffer_ += v.toBool() ? "1" : "0";
             return;
         }
-        const QByteArray text = v.toString().toUtf8();
-        for (char c : text) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt: {
+            char digits[24];
+            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, v.toLongLong());
+            buffer_.append(digits, qsizetype(end - digits));
+            return;
+        }
+        case QMetaType::QString:
+            append_text(*static_cast<const QString*>(v.constData()));
+            return;
+        default:
+            append_text(v.toString());
+        }
+    }
+    // A text in UTF-8 with the characters the format reserves escaped;
+    // plain ASCII is written from the text as it stands.
+    void append_text(const QString& s)
+    {
+        const qsizetype n = s.size();
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+        qsizetype ascii = 0;
+        while (ascii < n && u[ascii] < 0x80)
+            ++ascii;
+        if (ascii == n) {
+            escaped(n, [&](qsizetype i) { return char(u[i]); });
+            return;
+        }
+        const QByteArray text = s.toUtf8();
+        escaped(text.size(), [&](qsizetype i) { return text[i]; });
+    }
+    template <typename At>
+    void escaped(qsizetype n, const At& at)
+    {
+        // Each byte takes two at most.
+        const qsizetype start = buffer_.size();
+        buffer_.resize(start + 2 * n);
+        char* out = buffer_.data() + start;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = at(i);
             switch (c) {
-            case '\\': buffer_ += "\\\\"; break;
-            case '\t': buffer_ += "\\t"; break;
-            case '\n': buffer_ += "\\n"; break;
-            case '\r': buffer_ += "\\r"; break;
-            default: buffer_ += c;
+            case '\\': *out++ = '\\'; *out++ = '\\'; break;
+            case '\t': *out++ = '\\'; *out++ = 't'; break;
+            case '\n': *out++ = '\\'; *out++ = 'n'; break;
+            case '\r': *out++ = '\\'; *out++ = 'r'; break;
+            default: *out++ = c;
             }
         }
+        buffer_.resize(out - buffer_.constData());
     }
 
     QString table_;

@@ -236,6 +236,7 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted,
     recordset_read_result result;
     QXmlStreamReader xml(&in);
     std::vector<QString> attribute_names;   // attribute name in the rows, by field index
+    QVariantList row;
     bool in_data = false;
     bool done = false;
     auto fail = [&](const QString& why) {
@@ -290,7 +291,9 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted,
         } else if (local == QLatin1String("data")) {
             in_data = true;
         } else if (local == QLatin1String("row") && in_data) {
-            QVariantList row(qsizetype(result.fields.size()));
+            // One list for every row handed on: a receiver that keeps a row
+            // keeps its own copy once the next one is read.
+            row.fill(QVariant(), qsizetype(result.fields.size()));
             size_t guess = 0;   // attributes mostly come in field order
             for (const QXmlStreamAttribute& a : attrs) {
                 const QStringView name = a.qualifiedName();

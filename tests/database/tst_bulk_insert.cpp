@@ -83,6 +83,50 @@ private slots:
         QCOMPARE(found.rows().front().at(0).toInt(), rows);
     }
 
+    // Values of every kind come back as they went, whatever else their batch
+    // holds: bytes from none to more than a batch's text buffers take, texts
+    // in Persian, in ASCII and with the characters a stream escapes, NULL.
+    void every_value_arrives_whole()
+    {
+        test::create_tables(*conn_, {QStringLiteral("pictures")});
+        const QStringList columns{QStringLiteral("company"), QStringLiteral("sanad"), QStringLiteral("no_sanad"),
+                                  QStringLiteral("radif"),   QStringLiteral("picture"), QStringLiteral("person"),
+                                  QStringLiteral("number")};
+        const auto row = [](int n) {
+            QByteArray picture(n % 7 == 0 ? 300 * 1024 + n : n * 37 % 2000 + 1, Qt::Uninitialized);
+            for (qsizetype i = 0; i < picture.size(); ++i)
+                picture[i] = char((i * 31 + n) % 256);
+            return QVariantList{1, qint64(n) * 1000000007LL, n, n % 3,
+                                n % 5 == 0 ? QVariant() : QVariant(picture),
+                                QStringLiteral("كارمند %1 \\ \t ی").arg(n), QStringLiteral("No-%1").arg(n)};
+        };
+        const int rows = 450;
+        {
+            transaction tx(*conn_);
+            bulk_inserter insert(*conn_, QStringLiteral("pictures"), columns);
+            for (int n = 1; n <= rows; ++n)
+                insert.add(row(n));
+            insert.finish();
+            tx.commit();
+        }
+        const std::vector<QVariantList> stored = conn_->rows(
+            QStringLiteral("SELECT company, sanad, no_sanad, radif, picture, person, number FROM pictures ORDER BY no_sanad"));
+        QCOMPARE(int(stored.size()), rows);
+        for (int n = 1; n <= rows; ++n) {
+            const QVariantList want = row(n);
+            const QVariantList& got = stored[size_t(n - 1)];
+            QCOMPARE(got[0].toInt(), 1);
+            QCOMPARE(got[1].toLongLong(), want[1].toLongLong());
+            QCOMPARE(got[2].toInt(), n);
+            QCOMPARE(got[3].toInt(), n % 3);
+            QCOMPARE(got[4].isNull(), !want[4].isValid());
+            QCOMPARE(got[4].toByteArray(), want[4].toByteArray());
+            QCOMPARE(got[5].toString(), want[5].toString());
+            QCOMPARE(got[6].toString(), want[6].toString());
+        }
+        conn_->exec(QStringLiteral("DELETE FROM pictures"));
+    }
+
     // A subject over its declared width, in the middle of a batch or in the
     // part after the last whole batch: the write fails, nothing stays.
     void refused_value_leaves_nothing_data()
