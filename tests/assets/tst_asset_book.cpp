@@ -10,7 +10,10 @@
 
 #include "assets/assets_forms.h"
 #include "assets/books/asset_book.h"
+#include "assets/books/depreciation_book.h"
 #include "database/connection.h"
+#include "database/schema.h"
+#include "database/store/declared_query.h"
 #include "kit/book/book_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
@@ -189,6 +192,48 @@ private slots:
         QVERIFY(screen->calculate());
         QCOMPARE(labels(*screen), listed);
         QVERIFY2(dialogues_.shown.isEmpty(), qPrintable(dialogues_.shown.join('\n')));
+    }
+
+    // A filter of either book that compares one column of the cards finds
+    // them through an index: one the column leads (alone or after the
+    // company), or the narrow index of the searched columns, walked in label
+    // order with the column tested on each entry and only the cards that
+    // hold the value read. A column of neither reads every card's row for a
+    // value no card holds. The final mark is no key there: finalising
+    // rewrites no entry of it.
+    void each_searched_column_is_indexed_data()
+    {
+        QTest::addColumn<QString>("column");
+        using kind = kit::filter_decl::kind;
+        QStringList seen;
+        for (const kit::book_decl* book : {&assets::asset_book(), &assets::depreciation_book()})
+            for (const kit::filter_decl& f : book->filters) {
+                const bool compares = f.what == kind::equal || f.what == kind::begins_with || f.what == kind::choice
+                                   || f.what == kind::party || f.what == kind::range || f.what == kind::custom
+                                   || (f.what == kind::ticked && !f.condition);
+                if (compares && !seen.contains(f.column)) {
+                    seen << f.column;
+                    QTest::addRow("%s, %s", qPrintable(book->form_name), qPrintable(f.column)) << f.column;
+                }
+            }
+    }
+
+    void each_searched_column_is_indexed()
+    {
+        QFETCH(QString, column);
+        const table_def& cards = schema::year().table(QStringLiteral("amval_sanad"));
+        const QString company = QStringLiteral("company");
+        const index_def* narrow = nullptr;
+        for (const index_def& i : cards.indexes)
+            if (i.name == QLatin1String("company_label_searched"))
+                narrow = &i;
+        QVERIFY(narrow);
+        QCOMPARE(narrow->columns.mid(0, 2), (QStringList{company, "label"}));
+        QVERIFY(!narrow->columns.contains(QStringLiteral("final"), Qt::CaseInsensitive));
+        QVERIFY(narrow->only_where.isEmpty() && !narrow->unique);
+        QVERIFY2(store::index_led_by(cards, {company, column}) || store::index_led_by(cards, {column})
+                     || narrow->columns.contains(column, Qt::CaseInsensitive),
+                 qPrintable(column));
     }
 
     // The number boxes take digits only; a text not in its list is refused.
