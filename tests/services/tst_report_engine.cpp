@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "services/reports/code39.h"
+#include "services/reports/font_policy.h"
 #include "services/reports/layout_editor.h"
 #include "services/reports/layout_file.h"
 #include "services/reports/number_format.h"
@@ -144,6 +145,8 @@ private slots:
     void paper_numbers_map_to_sizes();
     void custom_paper_is_taken_as_typed();
     void wrapped_text_grows_the_row();
+    void captions_stay_within_their_columns_data();
+    void captions_stay_within_their_columns();
     void logo_shown_or_hidden();
     void prints_through_a_printer();
     void print_goes_whole_or_not_at_all();
@@ -1133,6 +1136,47 @@ void tst_report_engine::wrapped_text_grows_the_row()
     QCOMPARE(short_cell->rect.height(), 400);
     QVERIFY(long_cell->rect.height() > 1000);
     QCOMPARE(long_cell->rect.top(), short_cell->rect.bottom() + 1);
+}
+
+// A caption wider than its column is printed smaller, so that it does not
+// run over its neighbours' captions; one that fits keeps the captions' size,
+// and none is made smaller than can still be read.
+void tst_report_engine::captions_stay_within_their_columns_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("full_size");
+    QTest::newRow("short caption") << QStringLiteral("مبلغ") << 1340 << true;
+    QTest::newRow("long caption, narrow column") << QStringLiteral("استهلاك انباشته ابتداي دوره") << 1340 << false;
+    QTest::newRow("long caption, wide column") << QStringLiteral("استهلاك انباشته ابتداي دوره") << 4000 << true;
+    QTest::newRow("caption no size can hold") << QStringLiteral("جمع استهلاك محاسبه شده تا پايان دوره مالي") << 500 << false;
+}
+
+void tst_report_engine::captions_stay_within_their_columns()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QFETCH(bool, full_size);
+    register_outline decl;
+    decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2000}, {caption, QStringLiteral("amount"), width}};
+    const report_layout l = register_layout(QStringLiteral("captions_REP"), decl);
+    const report_control* shown = nullptr;
+    const report_control* beside = nullptr;
+    for (const report_control& c : l.band(band_kind::page_header)->controls) {
+        if (c.text == caption)
+            shown = &c;
+        if (c.text == QStringLiteral("نام"))
+            beside = &c;
+    }
+    QVERIFY(shown && beside);
+    QCOMPARE(beside->font.size, 8.0);
+    QCOMPARE(shown->font.size == 8.0, full_size);
+    QVERIFY(shown->font.size >= 6.0);
+    const qreal advance = QFontMetricsF(report_font(shown->font)).horizontalAdvance(caption);
+    if (shown->font.size > 6.0)
+        QVERIFY2(advance <= width - 60, qPrintable(QStringLiteral("%1 twips in %2").arg(advance).arg(width)));
+    else
+        QVERIFY(advance > width - 60);
 }
 
 void tst_report_engine::logo_shown_or_hidden()
