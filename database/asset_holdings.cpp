@@ -28,16 +28,31 @@ QString holding_place_column(holding_place place)
 
 asset_holdings_result asset_holdings(connection& conn, const holdings_request& r)
 {
+    // A centre's or a project's cards are read through the index led by
+    // the company, the place and the item that holds their dates and
+    // prices, whatever the sampled statistics make of the dates.
+    const QString held = r.place == holding_place::center   ? QStringLiteral("company_center_held")
+                         : r.place == holding_place::projeh ? QStringLiteral("company_project_held")
+                                                            : QString();
     QStringList where{QStringLiteral("s.company = ?"), QStringLiteral("s.%1 = ?").arg(holding_place_column(r.place))};
     QVariantList values{int(r.company), r.value.trimmed()};
-    if (!is_blank_date(r.from)) {
-        where << QStringLiteral("s.date >= ?");
+    const bool from = !is_blank_date(r.from), to = !is_blank_date(r.to);
+    if (!held.isEmpty() && (from || to)) {
+        // The dates are tested on each entry of the place's stretch of that
+        // index, never sought: a range of them would have the embedded
+        // engine skip through every company, place and item of the index
+        // to the dates instead.
+        where << conn.sql().row_tested_range_sql(QStringLiteral("s.date"), from, to);
+    } else {
+        if (from)
+            where << QStringLiteral("s.date >= ?");
+        if (to)
+            where << QStringLiteral("s.date <= ?");
+    }
+    if (from)
         values << r.from;
-    }
-    if (!is_blank_date(r.to)) {
-        where << QStringLiteral("s.date <= ?");
+    if (to)
         values << r.to;
-    }
     // The item's class and group are its row's in `stock_part`: the cards
     // of the items of that class.
     const bool item_classes = r.classes == holding_classes::item;
@@ -70,11 +85,6 @@ asset_holdings_result asset_holdings(connection& conn, const holdings_request& r
     // by their items (a card whose item is not there is not counted). The
     // sums are cast back to whole numbers: a server sums 64-bit values
     // into decimals.
-    // A centre's or a project's cards are read through that index alone,
-    // whatever the sampled statistics make of the dates.
-    const QString held = r.place == holding_place::center   ? QStringLiteral("company_center_held")
-                         : r.place == holding_place::projeh ? QStringLiteral("company_project_held")
-                                                            : QString();
     const QString cards = held.isEmpty() ? QStringLiteral("amval_sanad s")
                                          : conn.sql().through_index_sql(QStringLiteral("amval_sanad"), QStringLiteral("s"), held);
     const QString sql = QStringLiteral("SELECT x.part, p.name, p.unit, x.n, x.k, x.t FROM (SELECT s.part AS part, COUNT(*) AS n, "

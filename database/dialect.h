@@ -234,6 +234,21 @@ public:
     // walked along the dates, or found through its documents and sorted).
     // Empty where a kept statement is planned as well as a new one.
     virtual QString planned_each_run_sql() const { return {}; }
+    // On an engine that plans a statement alike whatever its values (it
+    // cannot tell a subject of a few rows from one of many), the rows a
+    // page of a range along the order is looked for among first: the first
+    // `walked` rows of `table` meeting `where`, in the order `order` (its
+    // own index walked), as a table named `table` whose rows carry all that
+    // a condition on the table may name. The page's other conditions are
+    // then tested on each of those rows, and only a page they do not fill
+    // is asked of the statement as it stands. Empty where a statement is
+    // planned for its values (planned_each_run_sql): the statement as it
+    // stands walks or finds its rows first as the values call for.
+    virtual QString walked_rows_sql(const QString& table, const QString& where, const QString& order, qint64 walked) const
+    {
+        (void)table, (void)where, (void)order, (void)walked;
+        return {};
+    }
     // Makes the connection see the tables' layouts as they now stand
     // before it prepares a statement it may not keep.
     virtual void see_current_layout(QSqlDatabase&) const {}

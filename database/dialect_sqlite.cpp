@@ -848,6 +848,13 @@ public:
     // The rows come by rowid from the trigram table; no other index of the
     // table is walked instead.
     QString lead_table_sql(const QString& table) const override { return table + QStringLiteral(" NOT INDEXED"); }
+    // The walk is a subquery of its own, read as far as its LIMIT: the
+    // rowid goes with each row for a contains-search condition to name.
+    QString walked_rows_sql(const QString& table, const QString& where, const QString& order, qint64 walked) const override
+    {
+        return QStringLiteral("(SELECT rowid AS rowid, * FROM %1 WHERE %2 ORDER BY %3 LIMIT %4) %1")
+            .arg(table, where, order, QString::number(walked));
+    }
     // The unary plus keeps the column out of every index choice.
     QString row_tested_sql(const QString& column) const override { return QStringLiteral("+") + column; }
     // The sampled statistics (analysis_limit) may see a key column as one

@@ -107,6 +107,7 @@ declared_query& declared_query::equal(const QString& name, const QVariant& value
     conditions_ << c.name + QStringLiteral(" = ?");
     values_ << bound(c, value);
     equal_columns_ << c.name;
+    equal_values_ << values_.constLast();
     name_filled_index(c, value, value);
     return *this;
 }
@@ -219,12 +220,14 @@ declared_query& declared_query::range_along_order(const QString& name, const QVa
     QStringList sought;
     if (has_from) {
         sought << c.name + QStringLiteral(" >= ?");
-        values_ << bound(c, from);
+        along_values_ << bound(c, from);
     }
     if (has_to) {
         sought << c.name + QStringLiteral(" <= ?");
-        values_ << bound(c, to);
+        along_values_ << bound(c, to);
     }
+    values_ << along_values_;
+    along_column_ = c.name;
     along_sought_ = u'(' + sought.join(and_word) + u')';
     along_tested_ = conn_->sql().row_tested_range_sql(c.name, has_from, has_to);
     conditions_ << along_sought_;
@@ -599,13 +602,15 @@ declared_query& declared_query::after_key(const QVariantList& values, bool value
     if (!seek.isEmpty()) {
         conditions_.prepend(seek);
         values_ = seek_values + values_;
+        after_pieces_ << seek;
+        after_values_ << seek_values;
     }
-    if (later_terms.isEmpty()) {
-        conditions_ << QStringLiteral("1 = 0");
-        return *this;
-    }
-    conditions_ << QStringLiteral("(%1)").arg(later_terms.join(QStringLiteral(" OR ")));
+    const QString later = later_terms.isEmpty() ? QStringLiteral("1 = 0")
+                                                : QStringLiteral("(%1)").arg(later_terms.join(QStringLiteral(" OR ")));
+    conditions_ << later;
     values_ << later_values;
+    after_pieces_ << later;
+    after_values_ << later_values;
     return *this;
 }
 
@@ -848,7 +853,92 @@ declared_query& declared_query::also_select(const QString& items, const QVariant
 
 routines::record_set declared_query::rows() const
 {
-    return routines::record_set(columns(), conn_->rows(sql(), params()));
+    return routines::record_set(columns(), read());
+}
+
+namespace {
+
+// A page looked for along the order walks this many rows for each row up
+// to its end (offset and limit): a subject holding one row in that many
+// of the stretch or more fills it there.
+constexpr qint64 walked_per_row = 32;
+// The longest walk; a page further on is read by the statement as it
+// stands at once.
+constexpr qint64 longest_walk = 65536;
+
+} // namespace
+
+QString declared_query::walked_page_sql(QVariantList& params) const
+{
+    if (limit_ <= 0 || along_sought_.isEmpty() || order_key_.empty() || stepped_ || distinct_ || lead_ || ranges_lead_
+        || !through_.isEmpty() || nav_ != nav_step::none
+        || order_key_.front().first.compare(along_column_, Qt::CaseInsensitive) != 0)
+        return {};
+    const qint64 walked = (qint64(offset_) + limit_) * walked_per_row;
+    if (walked > longest_walk)
+        return {};
+    // The walk goes along an index that holds columns the query holds
+    // equal, then the order's columns, all read one way.
+    const bool descending = order_key_.front().second;
+    for (const auto& [name, down] : order_key_)
+        if (down != descending)
+            return {};
+    const index_def* along = nullptr;
+    qsizetype held = 0;
+    for (const index_def& i : table_->indexes) {
+        if (i.contains || !i.only_where.isEmpty())
+            continue;
+        qsizetype lead = 0;
+        while (lead < i.columns.size() && equal_columns_.contains(i.columns.at(lead), Qt::CaseInsensitive))
+            ++lead;
+        if (i.columns.size() < lead + qsizetype(order_key_.size()))
+            continue;
+        bool led = true;
+        for (size_t o = 0; o < order_key_.size() && led; ++o)
+            led = i.columns.at(lead + qsizetype(o)).compare(order_key_[o].first, Qt::CaseInsensitive) == 0;
+        if (led && (!along || i.columns.size() < along->columns.size())) {
+            along = &i;
+            held = lead;
+        }
+    }
+    if (!along)
+        return {};
+    // Where the walk starts (the seek first, as after_key places it), the
+    // equal columns the index leads with, and the range.
+    QStringList walk = after_pieces_;
+    QVariantList walk_values = after_values_;
+    for (qsizetype k = 0; k < held; ++k) {
+        qsizetype at = 0;
+        while (equal_columns_.at(at).compare(along->columns.at(k), Qt::CaseInsensitive) != 0)
+            ++at;
+        walk << equal_columns_.at(at) + QStringLiteral(" = ?");
+        walk_values << equal_values_.at(at);
+    }
+    walk << along_sought_;
+    walk_values << along_values_;
+    const QString from = conn_->sql().walked_rows_sql(table_->name, walk.join(and_word), order_.join(QStringLiteral(", ")), walked);
+    if (from.isEmpty())
+        return {};
+    params << also_values_ << walk_values;
+    QString sql = QStringLiteral("SELECT ") + columns().join(QStringLiteral(", "))
+                  + (also_.isEmpty() ? QString() : QStringLiteral(", ") + also_) + QStringLiteral(" FROM ") + from
+                  + where_sql(params, true, true) + QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", "))
+                  + QStringLiteral(" LIMIT %1").arg(limit_);
+    if (offset_ > 0)
+        sql += QStringLiteral(" OFFSET %1").arg(offset_);
+    return sql;
+}
+
+std::vector<QVariantList> declared_query::read() const
+{
+    QVariantList walked_params;
+    const QString walked = walked_page_sql(walked_params);
+    if (!walked.isEmpty()) {
+        std::vector<QVariantList> page = conn_->rows(walked, walked_params);
+        if (qsizetype(page.size()) >= limit_)
+            return page;
+    }
+    return conn_->rows(sql(), params());
 }
 
 QString declared_query::count_sql(QVariantList& params) const

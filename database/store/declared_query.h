@@ -83,7 +83,9 @@ public:
     // narrow one and would walk every line of the period). The sorted rows
     // are planned for their values at each run (planned_each_run_sql): a
     // small subject's lines are then found through its documents and
-    // sorted, a large one's walked. One such range a query.
+    // sorted, a large one's walked. An engine that plans alike for every
+    // value has a page looked for first along the order (see read()). One
+    // such range a query.
     declared_query& range_along_order(const QString& column, const QVariant& from, const QVariant& to);
     // The contains conditions added after this test each row rather than
     // read the rows a contains-search index proposes: rows narrowed to a
@@ -229,6 +231,15 @@ public:
 
     // The rows, with the selected column names.
     routines::record_set rows() const;
+    // The rows as rows() reads them, each with the values of the select
+    // list in order. A page of a range along the order (a limit given) on
+    // an engine that plans alike for every value (walked_rows_sql) is
+    // looked for first among a bounded stretch of rows along the order,
+    // the other conditions tested on each: a subject holding many of them
+    // has its page there, and only a page that stretch does not fill is
+    // read by the statement as it stands (the subject's documents first).
+    // The rows and their order are the same either way.
+    std::vector<QVariantList> read() const;
     // Writes `values` (a column and its value each) into every row meeting
     // the conditions (selection, navigation, order and limit aside); how
     // many rows it changed. Each value is bound in its column's kind, an
@@ -298,6 +309,9 @@ private:
     QString line_exists_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link) const;
     QString stepped_sql(QVariantList& params) const;
     QString line_set_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link) const;
+    // The page read among the first rows along the order (see read()), its
+    // values in `params`; empty where it does not apply.
+    QString walked_page_sql(QVariantList& params) const;
 
     connection* conn_;
     const table_def* table_;
@@ -308,6 +322,12 @@ private:
     // piece tested on each row that replaces it outside the sorted rows.
     QString along_sought_;
     QString along_tested_;
+    QString along_column_;
+    QVariantList along_values_;
+    // The conditions after_key added and their values, the seek first: a
+    // walk along the order starts where they do.
+    QStringList after_pieces_;
+    QVariantList after_values_;
     QStringList order_;
     std::vector<std::pair<QString, bool>> order_key_;
     QString also_;
@@ -318,6 +338,7 @@ private:
     bool sorted_when_led_ = false;
     QString through_;     // the declared index the rows are found through
     QStringList equal_columns_;   // the columns held equal to one value
+    QVariantList equal_values_;   // their values, bound
     QStringList sought_apart_;    // the columns of an other_than written as two ranges
     QStringList valued_columns_;  // the columns held filled (no NULL)
     bool ranges_lead_ = false;    // the two ranges of an other_than find the rows first

@@ -85,15 +85,14 @@ void query_model::reset_storage()
 
 std::vector<QVariantList> query_model::read_rows_raw(const declared_query& page) const
 {
-    QSqlQuery q = page.conn().exec(page.sql(), page.params());
+    // The page as the query reads it (a page along its order looked for
+    // first where the order is walked), its own columns only.
+    std::vector<QVariantList> rows = page.read();
     const int own = int(page.columns().size());
-    std::vector<QVariantList> rows;
-    while (q.next()) {
-        QVariantList r;
+    for (QVariantList& r : rows) {
+        if (r.size() > own)
+            r.erase(r.begin() + own, r.end());
         r.reserve(int(store_.size()));
-        for (int c = 0; c < own; ++c)
-            r << q.value(c);
-        rows.push_back(std::move(r));
     }
     return rows;
 }

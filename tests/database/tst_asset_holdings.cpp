@@ -104,6 +104,10 @@ private slots:
                                          << "1400/12/29" << "" << "" << card << "" << "P1:2:201:120:100=2:201:120";
         QTest::newRow("from date only") << short(1) << holding_place::center << "10" << "1400/03/01" << mask << ""
                                         << "" << card << "" << "P1:1:101:0:101;P2:1:500:600:500=2:601:600";
+        QTest::newRow("up to a date only") << short(1) << holding_place::center << "10" << mask << "1400/02/01" << ""
+                                           << "" << card << "" << "P1:2:200:270:100=2:200:270";
+        QTest::newRow("project between dates") << short(1) << holding_place::projeh << "20" << "1400/01/15" << "1400/12/29"
+                                               << "" << "" << card << "" << "P1:1:100:120:100=1:100:120";
         QTest::newRow("account") << short(1) << holding_place::center << "10" << mask << mask << "" << "" << card
                                  << "82" << "P1:1:101:0:101;P2:1:500:600:500=2:601:600";
         QTest::newRow("card class") << short(1) << holding_place::center << "10" << mask << mask << "T1" << ""
