@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -38,6 +39,10 @@ report_control text_control(control_kind kind, const QString& name, int left, in
 double caption_size(const QString& family, const QString& caption, int width)
 {
     constexpr double full = 8, least = 6;
+    // Fonts are measured only where a window system's fonts are loaded; a
+    // layout made without them keeps the captions' size.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return full;
     font_choice font;
     font.family = family;
     const int room = width - 2 * cell_padding;
