@@ -67,6 +67,7 @@ void write_control(QXmlStreamWriter& w, const report_control& c)
     if (c.line_width != d.line_width) w.writeAttribute(QStringLiteral("line-width"), QString::number(c.line_width));
     if (!c.visible) w.writeAttribute(QStringLiteral("visible"), QStringLiteral("0"));
     if (c.word_wrap) w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("1"));
+    if (c.fit_width) w.writeAttribute(QStringLiteral("fit"), QStringLiteral("1"));
     if (c.fore != d.fore) w.writeAttribute(QStringLiteral("color"), c.fore.name());
     if (c.back.isValid()) w.writeAttribute(QStringLiteral("back"), c.back.name());
     for (auto t = c.texts.constBegin(); t != c.texts.constEnd(); ++t) {
@@ -223,6 +224,7 @@ bool layout_from_xml(const QByteArray& xml, report_layout& out, QString* error)
             c.line_width = std::max(0, read_int(a, "line-width", c.line_width, numbers_ok));
             c.visible = read_flag(a, "visible", true);
             c.word_wrap = read_flag(a, "wrap", false);
+            c.fit_width = read_flag(a, "fit", false);
             if (a.hasAttribute(QLatin1String("color")))
                 c.fore = QColor(a.value(QLatin1String("color")).toString());
             if (!c.fore.isValid())

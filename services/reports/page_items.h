@@ -9,6 +9,9 @@
 
 namespace kavon {
 
+// Twips the painter leaves between a text cell's edge and its text.
+inline constexpr int text_padding = 30;
+
 // One thing drawn on a page, in twips from the paper's top left corner.
 // A rendered page is a list of these; painters, the HTML and text exports
 // and saved report documents all work from it.

@@ -13,8 +13,6 @@ namespace kavon {
 
 namespace {
 
-constexpr int text_padding = 30;   // twips between a cell's edge and its text
-
 int align_flags(quint8 align)
 {
     switch (static_cast<text_align>(align)) {

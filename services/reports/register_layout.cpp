@@ -2,7 +2,6 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -31,27 +30,6 @@ report_control text_control(control_kind kind, const QString& name, int left, in
     c.font.family = family;
     c.font.size = size;
     return c;
-}
-
-// The size a column's caption is printed in: the captions' own size, or
-// a smaller one down to the least that still reads where the caption would
-// run over its column's edges into its neighbours' captions.
-double caption_size(const QString& family, const QString& caption, int width)
-{
-    constexpr double full = 8, least = 6;
-    // Fonts are measured only where a window system's fonts are loaded; a
-    // layout made without them keeps the captions' size.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return full;
-    font_choice font;
-    font.family = family;
-    const int room = width - 2 * cell_padding;
-    for (double size = full; size > least; size -= 0.5) {
-        font.size = size;
-        if (QFontMetricsF(report_font(font)).horizontalAdvance(caption) <= room)   // pixels of the font are twips
-            return size;
-    }
-    return least;
 }
 
 } // namespace
@@ -151,10 +129,10 @@ report_layout register_layout(const QString& name, const register_outline& decl)
     int n = 0;
     for (const auto& cell : cells) {
         auto cap = text_control(control_kind::label, QStringLiteral("caption%1").arg(++n), cell.left, caption_top,
-                                cell.column->width, 285, hf, caption_size(hf, cell.column->caption, cell.column->width),
-                                text_align::center);
+                                cell.column->width, 285, hf, 8, text_align::center);
         cap.text = cell.column->caption;
         cap.border = border_all;
+        cap.fit_width = true;
         header.controls.push_back(cap);
     }
     // What the pages before carried forward, under the captions.

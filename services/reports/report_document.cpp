@@ -132,6 +132,19 @@ struct report_document::impl {
         return i;
     }
 
+    // A fitting label's font: its own size, or the largest smaller one down
+    // to six points at which its text stays inside its width.
+    static font_choice fitted_font(const report_control& c)
+    {
+        constexpr double least = 6;
+        font_choice f = c.font;
+        const int room = c.width - 2 * text_padding;
+        while (f.size > least && !c.text.isEmpty()
+               && QFontMetricsF(report_font(f)).horizontalAdvance(c.text) > room)   // pixels of the font are twips
+            f.size = std::max(least, f.size - 0.5);
+        return f;
+    }
+
     prepared_band prepare(const report_band& b, int level)
     {
         prepared_band p;
@@ -146,7 +159,7 @@ struct report_document::impl {
             if (!c.format_field.isEmpty())
                 pc.format_column = rows->column(c.format_field);
             if (c.is_text() || c.kind == control_kind::barcode)
-                pc.font = add_font(c.font);
+                pc.font = add_font(c.kind == control_kind::label && c.fit_width ? fitted_font(c) : c.font);
             if (c.kind == control_kind::picture && !c.image.isEmpty()) {
                 QImage img = QImage::fromData(c.image);
                 if (!img.isNull()) {

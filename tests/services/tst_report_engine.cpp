@@ -1159,24 +1159,29 @@ void tst_report_engine::captions_stay_within_their_columns()
     QFETCH(bool, full_size);
     register_outline decl;
     decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2000}, {caption, QStringLiteral("amount"), width}};
-    const report_layout l = register_layout(QStringLiteral("captions_REP"), decl);
-    const report_control* shown = nullptr;
-    const report_control* beside = nullptr;
-    for (const report_control& c : l.band(band_kind::page_header)->controls) {
-        if (c.text == caption)
-            shown = &c;
-        if (c.text == QStringLiteral("نام"))
-            beside = &c;
-    }
+    // Printed as a print form prints it: restyled to the print's own fonts.
+    report_layout l = register_layout(QStringLiteral("captions_REP"), decl);
+    restyle_report(l.name, l);
+    report_layout read_back;
+    QString error;
+    QVERIFY2(layout_from_xml(layout_to_xml(l), read_back, &error), qPrintable(error));
+    l = read_back;   // the flag survives the layout file
+    auto rows = std::make_shared<report_rows>(QStringList{QStringLiteral("name"), QStringLiteral("amount")},
+                                              std::vector<QVariant>{QStringLiteral("الف"), 1});
+    report_document doc(l, rows, page_geometry_for({}));
+    const rendered_page page = doc.page(0);
+    const page_item* shown = item_named_text(page, caption);
+    const page_item* beside = item_named_text(page, QStringLiteral("نام"));
     QVERIFY(shown && beside);
-    QCOMPARE(beside->font.size, 8.0);
-    QCOMPARE(shown->font.size == 8.0, full_size);
-    QVERIFY(shown->font.size >= 6.0);
-    const qreal advance = QFontMetricsF(report_font(shown->font)).horizontalAdvance(caption);
-    if (shown->font.size > 6.0)
-        QVERIFY2(advance <= width - 60, qPrintable(QStringLiteral("%1 twips in %2").arg(advance).arg(width)));
+    const font_choice& own = doc.resources().fonts.at(shown->font);
+    QCOMPARE(doc.resources().fonts.at(beside->font).size, 8.0);
+    QCOMPARE(own.size == 8.0, full_size);
+    QVERIFY(own.size >= 6.0);
+    const qreal advance = QFontMetricsF(report_font(own)).horizontalAdvance(caption);
+    if (own.size > 6.0)
+        QVERIFY2(advance <= width - 2 * text_padding, qPrintable(QStringLiteral("%1 twips in %2").arg(advance).arg(width)));
     else
-        QVERIFY(advance > width - 60);
+        QVERIFY(advance > width - 2 * text_padding);
 }
 
 void tst_report_engine::logo_shown_or_hidden()
