@@ -36,6 +36,17 @@ namespace {
     throw db_error(-1, QStringLiteral("bulk insert into ") + table, text);
 }
 
+// How many of a text's first characters are plain ASCII: when all are,
+// the text is its own UTF-8 and is copied as it stands.
+qsizetype leading_ascii(const QString& s)
+{
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype n = 0;
+    while (n < s.size() && u[n] < 0x80)
+        ++n;
+    return n;
+}
+
 PGconn* pg_handle(connection& conn, const QString& what)
 {
     // The rows of a statement of the connection's still being read are let
@@ -147,10 +158,7 @@ private:
         out.kind = value::text;
         const qsizetype n = s.size();
         const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
-        qsizetype ascii = 0;
-        while (ascii < n && u[ascii] < 0x80)
-            ++ascii;
-        if (ascii == n) {
+        if (leading_ascii(s) == n) {
             char* at = room(n);
             for (qsizetype i = 0; i < n; ++i)
                 at[i] = char(u[i]);
@@ -335,10 +343,7 @@ private:
     {
         const qsizetype n = s.size();
         const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
-        qsizetype ascii = 0;
-        while (ascii < n && u[ascii] < 0x80)
-            ++ascii;
-        if (ascii == n) {
+        if (leading_ascii(s) == n) {
             escaped(n, [&](qsizetype i) { return char(u[i]); });
             return;
         }

@@ -6,6 +6,7 @@
 #include "services/reports/report_rows.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <cmath>
 #include <optional>
@@ -138,6 +139,9 @@ struct report_document::impl {
     {
         constexpr double least = 6;
         font_choice f = c.font;
+        // Fonts are measured only where a window system's fonts are loaded.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return f;
         const int room = c.width - 2 * text_padding;
         while (f.size > least && !c.text.isEmpty()
                && QFontMetricsF(report_font(f)).horizontalAdvance(c.text) > room)   // pixels of the font are twips
