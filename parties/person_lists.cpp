@@ -417,6 +417,9 @@ print_form_def person_sheet_print_form(bool natural, person_sheet sheet)
     print_form_def def;
     def.name = person_sheet_form_name(natural, sheet);
     def.layout = [natural, sheet] { return person_sheet_layout(natural, sheet); };
+    // A label sheet has no title to head its preview window with.
+    if (sheet == person_sheet::labels)
+        def.tag = natural ? QStringLiteral("ليبل اشخاص حقيقي") : QStringLiteral("ليبل اشخاص حقوقي");
     return def;
 }
 

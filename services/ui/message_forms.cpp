@@ -106,7 +106,9 @@ msg_form::msg_form(message_kind kind, const QString& text, QWidget* parent)
     default: setObjectName(QStringLiteral("msg_yesno_big")); break;
     }
     apply_form_look(this);
-    setWindowTitle(QString());
+    // The forms have no caption; an empty title would let the window
+    // system head them with the program's Latin name.
+    setWindowTitle(QStringLiteral(" "));
     current_login().dialog_answer = 0;
 
     auto* layout = new QVBoxLayout(this);

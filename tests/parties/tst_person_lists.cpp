@@ -370,8 +370,11 @@ private slots:
         QTest::addColumn<bool>("natural");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<int>("name_align");
-        QTest::newRow("natural") << true << QStringList{"name", "family", "address"} << int(text_align::right);
-        QTest::newRow("legal") << false << QStringList{"laghab", "family", "address"} << int(text_align::center);
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("natural") << true << QStringList{"name", "family", "address"} << int(text_align::right)
+                                 << QStringLiteral("ليبل اشخاص حقيقي");
+        QTest::newRow("legal") << false << QStringList{"laghab", "family", "address"} << int(text_align::center)
+                               << QStringLiteral("ليبل اشخاص حقوقي");
     }
 
     void label_sheets()
@@ -379,6 +382,7 @@ private slots:
         QFETCH(bool, natural);
         QFETCH(QStringList, fields);
         QFETCH(int, name_align);
+        QFETCH(QString, caption);
         const report_layout l = person_sheet_layout(natural, person_sheet::labels);
         QCOMPARE(l.print_width, 5625);
         QCOMPARE(l.band(band_kind::page_header)->height, 0);
@@ -400,6 +404,9 @@ private slots:
             }
         }
         QCOMPARE(bound, fields);
+        // Without a title, the preview window is headed in Persian, not by
+        // the form's name.
+        QCOMPARE(person_sheet_print_form(natural, person_sheet::labels).tag, caption);
     }
 
     // The cards have 38 print forms, no two of the same name.

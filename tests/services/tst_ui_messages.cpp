@@ -191,6 +191,24 @@ private slots:
         QCOMPARE(current_login().dialog_answer, short(0));
     }
 
+    // A message form's title bar stays blank: the window system is never
+    // left to fill it with the program's name.
+    void message_forms_have_a_blank_caption()
+    {
+        QStringList captions;
+        for (int round = 0; round < 2; ++round) {
+            when_modal([&](QWidget* form) {
+                captions << form->windowTitle();
+                static_cast<QDialog*>(form)->reject();
+            });
+            if (round == 0)
+                msg_box(QStringLiteral("متن"));
+            else
+                (void)msg_yesno(QStringLiteral("متن؟"));
+        }
+        QCOMPARE(captions, QStringList({QStringLiteral(" "), QStringLiteral(" ")}));
+    }
+
     // Each showing and each activation shows the text with exactly one empty
     // line above it.
     void one_leading_line_break_however_often_shown()
