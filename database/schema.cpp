@@ -101,8 +101,12 @@ const column_def* table_def::column(const QString& name) const
 
 int table_def::column_index(const QString& name) const
 {
+    // Asked for every value a save checks and writes: the lengths sort out
+    // nearly every other column before the slower comparison that ignores
+    // case (which keeps the length of the names, all of them ASCII).
+    const qsizetype length = name.size();
     for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (columns[i].name.size() == length && columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
