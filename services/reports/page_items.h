@@ -42,9 +42,6 @@ struct page_item {
 constexpr int max_page_twips = 64'000;
 constexpr int max_item_twips = 100'000'000;
 bool page_size_usable(int width, int height);
-// A page's shrink as a file may ask for: none, or a factor from
-// min_page_shrink to below 1 about a point on the paper.
-constexpr double min_page_shrink = 0.001;
 bool page_item_usable(const page_item& item);
 
 // The direction a text runs in its cell. A text with no right-to-left
@@ -82,6 +79,9 @@ struct rendered_page {
     }
 };
 
+// A page's shrink as a file may ask for: none, or a factor from
+// min_page_shrink to below 1 about a point on the paper.
+constexpr double min_page_shrink = 0.001;
 bool page_shrink_usable(const rendered_page& page);
 
 // Pages to show, print, export or save, produced one at a time.
