@@ -1,6 +1,8 @@
 #pragma once
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QRgb>
 #include <QString>
 #include <vector>
@@ -57,8 +59,30 @@ struct page_resources {
 struct rendered_page {
     int width = 0;    // twips
     int height = 0;
+    // A page laid out wider than its paper's printable width is drawn
+    // shrunk: every item (texts, lines and pictures alike) is drawn
+    // `shrink` times its size, its place taken from `shrink_origin` (the
+    // printable area's top left corner), so that the whole width stands
+    // between the margins. 1 draws the items as they are.
+    double shrink = 1;
+    QPoint shrink_origin;
     std::vector<page_item> items;
+
+    bool shrunk() const { return shrink != 1; }
+    // Where an item's rectangle lies on the paper, in twips.
+    QRectF on_paper(const QRectF& r) const
+    {
+        if (!shrunk())
+            return r;
+        const QPointF o(shrink_origin);
+        return QRectF(o + (r.topLeft() - o) * shrink, r.size() * shrink);
+    }
 };
+
+// A page's shrink as a file may ask for: none, or a factor from
+// min_page_shrink to below 1 about a point on the paper.
+constexpr double min_page_shrink = 0.001;
+bool page_shrink_usable(const rendered_page& page);
 
 // Pages to show, print, export or save, produced one at a time.
 class page_source {

@@ -139,6 +139,23 @@ page_painter::page_painter(const page_resources& resources) : resources_(resourc
 
 void page_painter::paint(QPainter& p, const rendered_page& page)
 {
+    // A shrunk page is drawn through a painter scaled about the origin of
+    // its shrink; a page that is not draws on the caller's painter as it is.
+    if (page.shrunk()) {
+        p.save();
+        const QPointF origin(page.shrink_origin);
+        p.translate(origin);
+        p.scale(page.shrink, page.shrink);
+        p.translate(-origin);
+        paint_items(p, page);
+        p.restore();
+        return;
+    }
+    paint_items(p, page);
+}
+
+void page_painter::paint_items(QPainter& p, const rendered_page& page)
+{
     int current_font = -1;
     QRgb current_pen = 0;
     int current_width = -1;

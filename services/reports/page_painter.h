@@ -13,8 +13,9 @@ class QPainter;
 
 namespace kavon {
 
-// Draws rendered pages on any painter whose coordinates are twips (the
-// caller scales the painter to its device). Keeps the fonts it made.
+// Draws rendered pages on any painter whose coordinates are twips of the
+// paper (the caller scales the painter to its device); a shrunk page's
+// items are mapped onto the paper here. Keeps the fonts it made.
 class page_painter {
 public:
     explicit page_painter(const page_resources& resources);
@@ -28,6 +29,7 @@ private:
         qreal width = 0;
         qreal height = 0;
     };
+    void paint_items(QPainter& painter, const rendered_page& page);
     const shaped_text& shape(int font, const QString& text, bool rtl);
     void draw_text(QPainter& painter, const page_item& item);
 

@@ -106,6 +106,12 @@ struct report_document::impl {
     report_layout layout;
     std::shared_ptr<const report_rows> rows;
     page_geometry geometry;
+    // The printable area as the bands fill it: the paper's, or, for a
+    // layout wider than it, the paper's grown by as much as the page is
+    // shrunk when drawn (`shrink`), so that a shrunk page is filled down to
+    // its bottom margin too.
+    QRect band_area;
+    double shrink = 1;
     page_resources resources;
     QHash<QString, int> font_index;
 
@@ -393,9 +399,9 @@ struct report_document::impl {
             return;
         // A right-to-left layout narrower than the page stands at the
         // page's right margin, where its reading starts.
-        int x0 = geometry.left;
+        int x0 = band_area.left();
         if (layout.right_to_left && layout.print_width > 0)
-            x0 = std::max(geometry.left, geometry.width - geometry.right - layout.print_width);
+            x0 = std::max(band_area.left(), band_area.left() + band_area.width() - layout.print_width);
         const bool grown = h != b->height;
         for (const auto& pc : b->controls) {
             const report_control& c = *pc.control;
@@ -462,7 +468,7 @@ struct report_document::impl {
         for (std::size_t i = 0; i < accumulators.size(); ++i)
             if (accumulators[i].kind == summary_kind::page)
                 s.acc[i] = total{};
-        const QRect content = geometry.content();
+        const QRect& content = band_area;
         int y = content.top();
         const int footer_h = page_footer ? page_footer->height : 0;
         const int limit = content.bottom() + 1 - footer_h;
@@ -517,6 +523,15 @@ report_document::report_document(const report_layout& layout, std::shared_ptr<co
     d->layout = layout;
     d->rows = rows ? std::move(rows) : std::make_shared<report_rows>();
     d->geometry = geometry;
+    d->band_area = geometry.content();
+    // A layout wider than the printable width is laid out across its own
+    // width, and its pages are drawn shrunk to the printable width.
+    const int room = d->band_area.width();
+    if (layout.print_width > room && room > 0) {
+        d->shrink = static_cast<double>(room) / layout.print_width;
+        d->band_area.setWidth(layout.print_width);
+        d->band_area.setHeight(static_cast<int>(qint64(d->band_area.height()) * layout.print_width / room));
+    }
     d->prepare_all();
 
     // The counting pass: where each page begins, and the report totals.
@@ -551,6 +566,10 @@ rendered_page report_document::page(int index) const
     rendered_page out;
     out.width = d->geometry.width;
     out.height = d->geometry.height;
+    if (d->shrink != 1) {
+        out.shrink = d->shrink;
+        out.shrink_origin = d->band_area.topLeft();
+    }
     if (index < 0 || index >= page_count())
         return out;
     walk_state s = d->bookmarks[index];

@@ -210,6 +210,13 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
         at_page(progress, pages, i);
         const rendered_page page = pages.page(i);
         out << "<div class=\"page\" style=\"width:" << px(page.width) << ";height:" << px(page.height) << "\">\n";
+        // A shrunk page's items stand on a page of their own inside it, the
+        // paper's size, drawn shrunk about the shrink's origin.
+        if (page.shrunk())
+            out << "<div class=\"page\" style=\"position:absolute;left:0;top:0;margin:0;width:100%;height:100%;"
+                   "overflow:visible;background:none;transform-origin:"
+                << px(page.shrink_origin.x()) << ' ' << px(page.shrink_origin.y())
+                << ";transform:scale(" << QString::number(page.shrink, 'f', 6) << ")\">\n";
         for (const auto& it : page.items) {
             const QRect& r = it.rect;
             const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
@@ -270,6 +277,8 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
             }
             }
         }
+        if (page.shrunk())
+            out << "</div>\n";
         out << "</div>\n";
     }
     out << "</body></html>\n";

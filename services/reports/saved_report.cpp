@@ -14,7 +14,10 @@ namespace kavon {
 namespace {
 
 const QByteArray magic("KAVONRDF");
-constexpr quint32 version = 1;
+// Version 2 keeps each page's shrink; version 1 files (no shrink) are read
+// as pages drawn as they are.
+constexpr quint32 version = 2;
+constexpr quint32 oldest_version = 1;
 constexpr quint32 max_count = 10'000'000;
 
 void write_item(QDataStream& s, const page_item& it)
@@ -34,7 +37,28 @@ bool read_item(QDataStream& s, page_item& it)
     return s.status() == QDataStream::Ok;
 }
 
+// Reads a page's head: its paper, its shrink (version 2) and its item count.
+void read_page_head(QDataStream& s, quint32 v, rendered_page& p, quint32& items)
+{
+    qint32 w = 0, h = 0;
+    s >> w >> h;
+    p.width = w;
+    p.height = h;
+    if (v >= 2)
+        s >> p.shrink >> p.shrink_origin;
+    s >> items;
+}
+
 } // namespace
+
+bool page_shrink_usable(const rendered_page& page)
+{
+    if (!page.shrunk())
+        return true;
+    const QPoint o = page.shrink_origin;
+    return page.shrink >= min_page_shrink && page.shrink < 1 && o.x() >= 0 && o.y() >= 0 && o.x() <= page.width
+           && o.y() <= page.height;
+}
 
 bool page_size_usable(int width, int height)
 {
@@ -86,7 +110,8 @@ bool save_report_document(const page_source& pages, const QString& path, QString
     for (int i = 0; i < pages.page_count(); ++i) {
         offsets.push_back(file.pos());
         const rendered_page p = pages.page(i);
-        s << static_cast<qint32>(p.width) << static_cast<qint32>(p.height) << static_cast<quint32>(p.items.size());
+        s << static_cast<qint32>(p.width) << static_cast<qint32>(p.height) << p.shrink << p.shrink_origin
+          << static_cast<quint32>(p.items.size());
         for (const auto& it : p.items)
             write_item(s, it);
     }
@@ -131,8 +156,9 @@ std::unique_ptr<saved_report> saved_report::open(const QString& path, QString* e
     s.setVersion(QDataStream::Qt_6_4);
     quint32 v = 0, fonts = 0, images = 0;
     s >> v;
-    if (v != version)
+    if (v < oldest_version || v > version)
         return fail(QStringLiteral("unsupported saved report version"));
+    r->version_ = v;
     s >> fonts;
     if (fonts > 65535)
         return fail(QStringLiteral("damaged saved report"));
@@ -174,13 +200,16 @@ std::unique_ptr<saved_report> saved_report::open(const QString& path, QString* e
     for (qint64 o : r->offsets_) {
         if (!r->file_.seek(o))
             return fail(QStringLiteral("damaged saved report"));
-        qint32 w = 0, h = 0;
+        rendered_page head;
         quint32 n = 0;
-        s >> w >> h >> n;
+        read_page_head(s, v, head, n);
+        const int w = head.width, h = head.height;
         if (s.status() != QDataStream::Ok || n > max_count)
             return fail(QStringLiteral("damaged saved report"));
         if (!page_size_usable(w, h))
             return fail(QStringLiteral("page size out of range: %1 x %2 twips").arg(w).arg(h));
+        if (!page_shrink_usable(head))
+            return fail(QStringLiteral("page shrink out of range on page %1").arg(r->sizes_.size() + 1));
         for (quint32 i = 0; i < n; ++i) {
             page_item it;
             if (!read_item(s, it))
@@ -202,13 +231,10 @@ rendered_page saved_report::page(int index) const
         return p;
     QDataStream s(&file_);
     s.setVersion(QDataStream::Qt_6_4);
-    qint32 w = 0, h = 0;
     quint32 n = 0;
-    s >> w >> h >> n;
-    if (!page_size_usable(w, h) || n > max_count)
-        return p;
-    p.width = w;
-    p.height = h;
+    read_page_head(s, version_, p, n);
+    if (!page_size_usable(p.width, p.height) || !page_shrink_usable(p) || n > max_count)
+        return rendered_page();
     p.items.reserve(std::min<quint32>(n, 100000));
     for (quint32 i = 0; i < n; ++i) {
         page_item it;

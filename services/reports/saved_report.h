@@ -41,6 +41,7 @@ private:
     page_resources resources_;
     std::vector<qint64> offsets_;
     std::vector<QSize> sizes_;
+    quint32 version_ = 0;
 };
 
 } // namespace kavon

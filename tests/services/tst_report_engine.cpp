@@ -942,11 +942,13 @@ void tst_report_engine::saved_report_reopens_with_same_pages()
 
 namespace {
 // One page of a given paper with one item, as a hostile file would hold it.
-test::one_page crafted_page(QSize paper, QRect rect, int line_width)
+test::one_page crafted_page(QSize paper, QRect rect, int line_width, double shrink)
 {
     rendered_page page;
     page.width = paper.width();
     page.height = paper.height();
+    page.shrink = shrink;
+    page.shrink_origin = QPoint(150, 150);
     page_item item;
     item.type = page_item::kind::box;
     item.rect = rect;
@@ -962,22 +964,28 @@ void tst_report_engine::saved_report_out_of_range_is_refused_data()
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<int>("line_width");
     QTest::addColumn<QString>("refusal");   // empty: the file opens
+    QTest::addColumn<double>("shrink");
     const QRect ordinary(500, 500, 4000, 800);
     const int big = std::numeric_limits<int>::max();
-    QTest::newRow("A4 opens") << QSize(11906, 16838) << ordinary << 15 << QString();
-    QTest::newRow("largest paper opens") << QSize(48960, 63360) << ordinary << 15 << QString();
-    QTest::newRow("page past the largest paper") << QSize(300000, 300000) << ordinary << 15 << QStringLiteral("page size");
-    QTest::newRow("page near the integer limit") << QSize(big, big) << ordinary << 15 << QStringLiteral("page size");
-    QTest::newRow("negative page") << QSize(-11906, 16838) << ordinary << 15 << QStringLiteral("page size");
-    QTest::newRow("empty page") << QSize(0, 0) << ordinary << 15 << QStringLiteral("page size");
+    QTest::newRow("A4 opens") << QSize(11906, 16838) << ordinary << 15 << QString() << 1.0;
+    QTest::newRow("largest paper opens") << QSize(48960, 63360) << ordinary << 15 << QString() << 1.0;
+    QTest::newRow("page past the largest paper") << QSize(300000, 300000) << ordinary << 15 << QStringLiteral("page size") << 1.0;
+    QTest::newRow("page near the integer limit") << QSize(big, big) << ordinary << 15 << QStringLiteral("page size") << 1.0;
+    QTest::newRow("negative page") << QSize(-11906, 16838) << ordinary << 15 << QStringLiteral("page size") << 1.0;
+    QTest::newRow("empty page") << QSize(0, 0) << ordinary << 15 << QStringLiteral("page size") << 1.0;
     QTest::newRow("item near the integer limit") << QSize(11906, 16838) << QRect(big - 10, 500, 5, 5) << 15
-                                                 << QStringLiteral("item");
+                                                 << QStringLiteral("item") << 1.0;
     QTest::newRow("item near the lower limit") << QSize(11906, 16838)
                                                << QRect(std::numeric_limits<int>::min() + 10, 500, 5, 5) << 15
-                                               << QStringLiteral("item");
+                                               << QStringLiteral("item") << 1.0;
     QTest::newRow("item spanning the integer range") << QSize(11906, 16838) << QRect(QPoint(-big, 0), QPoint(big, 10))
-                                                     << 15 << QStringLiteral("item");
-    QTest::newRow("line width near the limit") << QSize(11906, 16838) << ordinary << big << QStringLiteral("item");
+                                                     << 15 << QStringLiteral("item") << 1.0;
+    QTest::newRow("line width near the limit") << QSize(11906, 16838) << ordinary << big << QStringLiteral("item") << 1.0;
+    QTest::newRow("shrunk page opens") << QSize(16838, 11906) << ordinary << 15 << QString() << 0.75;
+    QTest::newRow("page grown") << QSize(16838, 11906) << ordinary << 15 << QStringLiteral("shrink") << 1.5;
+    QTest::newRow("page shrunk to nothing") << QSize(16838, 11906) << ordinary << 15 << QStringLiteral("shrink") << 0.0;
+    QTest::newRow("shrink not a number") << QSize(16838, 11906) << ordinary << 15 << QStringLiteral("shrink")
+                                         << std::numeric_limits<double>::quiet_NaN();
 }
 
 void tst_report_engine::saved_report_out_of_range_is_refused()
@@ -986,16 +994,21 @@ void tst_report_engine::saved_report_out_of_range_is_refused()
     QFETCH(QRect, rect);
     QFETCH(int, line_width);
     QFETCH(QString, refusal);
+    QFETCH(double, shrink);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("crafted.RDF"));
     QString error;
-    QVERIFY2(save_report_document(crafted_page(paper, rect, line_width), path, &error), qPrintable(error));
+    const test::one_page crafted = crafted_page(paper, rect, line_width, shrink);
+    QVERIFY2(save_report_document(crafted, path, &error), qPrintable(error));
     QVERIFY(QFileInfo(path).size() < 4096);
     const auto opened = saved_report::open(path, &error);
     if (refusal.isEmpty()) {
         QVERIFY2(opened, qPrintable(error));
         QCOMPARE(opened->page_size(0), paper);
-        QCOMPARE(render_page_image(*opened, 0, 20).isNull(), false);
+        const rendered_page page = opened->page(0);
+        QCOMPARE(page.shrink, shrink);
+        QCOMPARE(page.shrink_origin, crafted.page(0).shrink_origin);
+        QCOMPARE(render_page_image(*opened, 0, 20), render_page_image(crafted, 0, 20));
         return;
     }
     QVERIFY(!opened);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "services/reports/page_painter.h"
 #include "services/reports/page_settings.h"
 #include "services/reports/print_form.h"
 #include "services/reports/printer_driver_form.h"
@@ -68,6 +69,8 @@ private slots:
     void omitted_print_time();
     void wide_layout_turns_an_upright_general_page_data();
     void wide_layout_turns_an_upright_general_page();
+    void wide_register_prints_between_the_margins_data();
+    void wide_register_prints_between_the_margins();
     void screen_status_data();
     void screen_status();
     void screen_saves_the_active_forms_row();
@@ -267,6 +270,120 @@ void tst_report_page_settings::wide_layout_turns_an_upright_general_page()
     form.bind_rows(std::make_shared<report_rows>());
     const QSize page = form.run()->page_size(0);
     QCOMPARE(page.width() > page.height(), landscape);
+}
+
+namespace {
+
+// The box of what is drawn on a page image: every pixel that is not white.
+QRect ink_of(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xffffff) != 0xffffff)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink;
+}
+
+} // namespace
+
+// A register wider than its paper's printable width is drawn shrunk to fit
+// between the margins, its right edge, where the row number is read, at the
+// right margin, and its pages as full as the margins allow; a register that
+// fits, or whose own page is wide enough, is drawn as laid out.
+void tst_report_page_settings::wide_register_prints_between_the_margins_data()
+{
+    QTest::addColumn<int>("layout_width");
+    QTest::addColumn<int>("own_paper");   // the report's own row (0: none, the default A4 across)
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("narrow on A4") << 9000 << 0 << false;
+    QTest::newRow("wide on A4") << 17865 << 0 << true;
+    QTest::newRow("wider on A4") << 22380 << 0 << true;
+    QTest::newRow("wider on its own A3") << 22380 << 8 << false;
+}
+
+void tst_report_page_settings::wide_register_prints_between_the_margins()
+{
+    QFETCH(int, layout_width);
+    QFETCH(int, own_paper);
+    QFETCH(bool, shrunk);
+    if (own_paper)
+        insert_row(*conn_, 1, QStringLiteral("wide_REP"), 2, own_paper, 150);
+    report_context ctx;
+    ctx.conn = conn_.get();
+    ctx.company = 1;
+    print_form_def def;
+    def.name = QStringLiteral("wide_REP");
+    constexpr int row_number_width = 436, amount_width = 1800, left_edge = 150;
+    def.layout = [layout_width] {
+        register_outline decl;
+        decl.print_width = layout_width;
+        decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"),
+                         layout_width - left_edge - row_number_width - amount_width},
+                        {QStringLiteral("مبلغ"), QStringLiteral("amount"), amount_width, text_align::left,
+                         QStringLiteral("###,###"), true}};
+        return register_layout(QStringLiteral("wide_REP"), decl);
+    };
+    print_form form(def, ctx);
+    std::vector<QVariant> cells;
+    for (int r = 0; r < 150; ++r)
+        cells.insert(cells.end(), {QStringLiteral("شخص شماره %1").arg(r + 1), 1000 * (r + 1)});
+    form.bind_rows(std::make_shared<report_rows>(QStringList{QStringLiteral("name"), QStringLiteral("amount")},
+                                                 std::move(cells)));
+    const auto doc = form.run();
+    QVERIFY(doc->page_count() > 1);
+    const QRect content = doc->geometry().content();
+    const double shrink = shrunk ? double(content.width()) / layout_width : 1.0;
+    const rendered_page page = doc->page(0);
+    QCOMPARE(page.shrunk(), shrunk);
+    QCOMPARE(page.shrink, shrink);
+
+    // Every item on the paper within the margins.
+    const QRectF room = QRectF(content).adjusted(-0.5, -0.5, 0.5, 0.5);
+    int footer = 0;
+    for (const page_item& it : page.items) {
+        const QRectF r = page.on_paper(QRectF(it.rect).normalized());
+        QVERIFY2(room.contains(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(it.text).arg(r.left())
+                                                  .arg(r.top()).arg(r.width()).arg(r.height())));
+        footer = std::max(footer, it.band);
+    }
+    // The row-number column whole, against the right margin.
+    const page_item* radif = nullptr;
+    for (const page_item& it : page.items)
+        if (it.text == QStringLiteral("رديف"))
+            radif = &it;
+    QVERIFY(radif);
+    const QRectF caption = page.on_paper(QRectF(radif->rect));
+    QCOMPARE(std::lround(caption.right()), long(content.left() + content.width()));
+    QCOMPARE(std::lround(caption.width()), std::lround(row_number_width * shrink));
+    // The footer at the bottom margin, and no room left above it for
+    // another row.
+    double rows_bottom = 0, row_height = 0, footer_top = page.height, footer_bottom = 0;
+    for (const page_item& it : page.items) {
+        const QRectF r = page.on_paper(QRectF(it.rect));
+        if (it.band == footer) {
+            footer_top = std::min(footer_top, r.top());
+            footer_bottom = std::max(footer_bottom, r.bottom());
+        } else if (it.band == footer - 1) {
+            rows_bottom = std::max(rows_bottom, r.bottom());
+            row_height = std::max(row_height, r.height());
+        }
+    }
+    QVERIFY2(std::abs(footer_bottom - (content.top() + content.height())) <= 1,
+             qPrintable(QStringLiteral("footer ends at %1").arg(footer_bottom)));
+    QVERIFY2(rows_bottom <= footer_top + 0.5 && footer_top - rows_bottom < row_height,
+             qPrintable(QStringLiteral("%1 twips left under rows of %2").arg(footer_top - rows_bottom).arg(row_height)));
+
+    // What is drawn stands between the margins too, out to the right one.
+    constexpr int dpi = 96;
+    const double px = dpi / 1440.0;
+    const QRect ink = ink_of(render_page_image(*doc, 0, dpi));
+    QVERIFY(QRectF(content.left() * px - 2, content.top() * px - 2, content.width() * px + 4,
+                   content.height() * px + 4).contains(QRectF(ink)));
+    QVERIFY2(std::abs((ink.right() + 1) - (content.left() + content.width()) * px) <= 2,
+             qPrintable(QStringLiteral("ink ends at %1 of %2").arg(ink.right() + 1).arg(page.width * px)));
 }
 
 void tst_report_page_settings::omitted_print_time()
