@@ -120,6 +120,18 @@ QStringList table_def::column_names(const QStringList& except) const
     return out;
 }
 
+QStringList table_def::column_names_of(const QStringList& wanted) const
+{
+    for (const QString& w : wanted)
+        if (column_index(w) < 0)
+            throw std::logic_error(QStringLiteral("%1 declares no column %2").arg(name, w).toStdString());
+    QStringList out;
+    for (const column_def& c : columns)
+        if (wanted.contains(c.name, Qt::CaseInsensitive))
+            out << c.name.toLower();
+    return out;
+}
+
 schema schema::parse(const QString& text)
 {
     schema out;

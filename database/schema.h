@@ -71,6 +71,11 @@ struct table_def {
     // The names of its columns in declared order, in lower case (the keys a
     // row read whole is held under), but those of `except`.
     QStringList column_names(const QStringList& except = {}) const;
+    // Those of its columns that `wanted` names (in any case), in declared
+    // order and in lower case: a reader that uses a few of a wide table's
+    // columns reads no others. A name the table does not declare is the
+    // caller's fault and throws std::logic_error.
+    QStringList column_names_of(const QStringList& wanted) const;
 };
 
 // The declared layout of a year database, read once from the compiled-in

@@ -14,13 +14,43 @@ const QStringList joined = {QStringLiteral("hasab_name"),      QStringLiteral("T
                             QStringLiteral("c_group_taf"),     QStringLiteral("c_control_save"),
                             QStringLiteral("c_control_aghdam"), QStringLiteral("taf_ok")};
 
+// The columns of a voucher and of its lines that the viewer shows, links
+// and counts with, as the layout declares them. The rest (the keys the
+// statement fixes, who saved and approved it, its final marks) stay unread:
+// a voucher of a thousand lines is read on every open.
+const QStringList& read_header_columns()
+{
+    static const QStringList columns = schema::year().table(QStringLiteral("hasab_sanad")).column_names_of(
+        {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("attach"), QStringLiteral("final"),
+         QStringLiteral("no_sanad"), QStringLiteral("number_ataf"), QStringLiteral("date_ataf"),
+         QStringLiteral("station"), QStringLiteral("desc_ataf"), QStringLiteral("paygir"),
+         QStringLiteral("radif_date"), QStringLiteral("control_green"), QStringLiteral("control_red"),
+         QStringLiteral("copy")});
+    return columns;
+}
+
+const QStringList& read_line_columns()
+{
+    static const QStringList columns = schema::year().table(QStringLiteral("hasab_sanad_radif")).column_names_of(
+        {QStringLiteral("radif"),      QStringLiteral("number"),        QStringLiteral("number1"),
+         QStringLiteral("number2"),    QStringLiteral("number3"),       QStringLiteral("number4"),
+         QStringLiteral("number5"),    QStringLiteral("explain"),       QStringLiteral("debit"),
+         QStringLiteral("credit"),     QStringLiteral("center"),        QStringLiteral("projeh"),
+         QStringLiteral("dollar"),     QStringLiteral("no_dollar"),     QStringLiteral("kavon"),
+         QStringLiteral("no_kavon"),   QStringLiteral("dollar_change"), QStringLiteral("kharid"),
+         QStringLiteral("sale"),       QStringLiteral("check_number"),  QStringLiteral("nagad"),
+         QStringLiteral("no_nagad"),   QStringLiteral("gharar"),        QStringLiteral("anbar"),
+         QStringLiteral("no_anbar"),   QStringLiteral("quantity"),      QStringLiteral("quantity_change")});
+    return columns;
+}
+
 } // namespace
 
 viewer_document voucher_by_tracking(connection& conn, short company, qint64 paygir)
 {
     viewer_document out;
-    const QStringList header_columns = schema::year().table(QStringLiteral("hasab_sanad")).column_names();
-    const QStringList line_columns = schema::year().table(QStringLiteral("hasab_sanad_radif")).column_names();
+    const QStringList& header_columns = read_header_columns();
+    const QStringList& line_columns = read_line_columns();
     const routines::record_set head = store::declared_query(conn, QStringLiteral("hasab_sanad"))
                                           .select(header_columns)
                                           .equal(QStringLiteral("company"), company)
