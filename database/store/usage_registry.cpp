@@ -1,6 +1,7 @@
 #include "database/store/usage_registry.h"
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
 
@@ -239,14 +240,21 @@ namespace {
 // the places in their order: asked a batch at a time in one statement, a
 // later batch only when the look gets that far. A look that finds the code
 // nowhere makes one round trip to the server where each column made one.
+// An engine in the program's own process is asked the first column alone
+// first: a code the first place holds (a quoted letter, a person's own
+// account) is then not looked for in every other column as well.
 class code_probes {
 public:
+    explicit code_probes(const connection& conn)
+        : first_batch_(conn.sql().statements_travel() ? batch : 1)
+    {
+    }
     void add(declared_query q) { queries_.push_back(std::move(q)); }
     bool hit(size_t at)
     {
         while (at >= known_.size()) {
             const size_t from = known_.size();
-            const size_t to = std::min(queries_.size(), from + batch);
+            const size_t to = std::min(queries_.size(), from + (from == 0 ? first_batch_ : batch));
             const std::vector<declared_query> asked(queries_.begin() + qsizetype(from), queries_.begin() + qsizetype(to));
             const std::vector<bool> found = declared_query::each_exists(asked);
             known_.insert(known_.end(), found.begin(), found.end());
@@ -256,6 +264,7 @@ public:
 
 private:
     static constexpr size_t batch = 64;
+    size_t first_batch_;
     std::vector<declared_query> queries_;
     std::vector<bool> known_;
 };
@@ -268,7 +277,7 @@ std::optional<QString> usage_registry::first_use(connection& conn, const QVarian
     // The code alone first: with the company (or a kind) beside it an
     // engine without statistics may walk that column's index instead, and
     // most codes asked about are used nowhere.
-    code_probes probes;
+    code_probes probes(conn);
     for (const usage_place& place : places_) {
         if (place.number_text)
             continue;

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/store/usage_registry.h"
 #include "tests/support/test_database.h"
 
@@ -56,7 +57,8 @@ private slots:
                  {1, 6, QStringLiteral("P2"), QString(), QString()},     // the wrong column of place 6
                  {1, 1, QString(), QString(), QStringLiteral("P3")},     // the first place's second column
                  {1, 150, QString(), QStringLiteral("P4"), QString()},   // the last place
-                 {1, 151, QStringLiteral("P5"), QString(), QString()}})  // no place of that level
+                 {1, 151, QStringLiteral("P5"), QString(), QString()},   // no place of that level
+                 {1, 1, QStringLiteral("P7"), QString(), QString()}})    // the first place's first column
             conn_->exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, company, level_hasab, person, tabag, band) "
                                        "VALUES (?, 'حساب', ?, ?, ?, ?, ?)"),
                         {QString::number(++number), company, level, person, tabag, band});
@@ -83,6 +85,29 @@ private slots:
         const std::optional<QString> use =
             many_places().first_use(*conn_, code, company ? std::optional<qint64>(company) : std::nullopt);
         QCOMPARE(use.value_or(QString()), named);
+    }
+
+    // A code the first column holds: an engine in the program's own process
+    // is asked that column alone, not every column of the first batch; a
+    // server is asked the batch in one trip.
+    void first_column_hit_asks_little()
+    {
+        QStringList sent;
+        conn_->watch_statements([&sent](const QString& sql) { sent << sql; });
+        const std::optional<QString> use = many_places().first_use(*conn_, QStringLiteral("P7"), 1);
+        conn_->watch_statements({});
+        QCOMPARE(use.value_or(QString()), QStringLiteral("place 1"));
+        int probe_statements = 0, columns_probed = 0;
+        for (const QString& sql : sent)
+            if (const int n = int(sql.count(QStringLiteral("(SELECT 1 FROM"))); n > 0) {
+                ++probe_statements;
+                columns_probed += n;
+            }
+        QCOMPARE(probe_statements, 1);
+        if (conn_->sql().statements_travel())
+            QVERIFY2(columns_probed > 1, qPrintable(sent.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(columns_probed == 1, qPrintable(sent.join(QLatin1Char('\n'))));
     }
 };
 
