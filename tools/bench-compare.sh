@@ -7,8 +7,8 @@
 # PostgreSQL. Every figure line of the newer build is printed as it stands,
 # then a comparison line:
 #   <figure> (before B, after A) after/before: <A/B> ratio, goal < 1.10 ratio: met
-# A figure measured in a unit where more is better (rows/s) compares the
-# other way round. A figure that can fall below zero (an overhead in %
+# A figure where more is better (a rate such as rows/s, or one whose goal
+# is a floor, "goal >= 99 %") compares the other way round. A figure that can fall below zero (an overhead in %
 # against hand-written SQL) has no ratio: where either side is below zero,
 # the difference is printed instead:
 #   <figure> (before B, after A) after - before: <A-B> <unit>
@@ -26,10 +26,10 @@ trap 'rm -rf "$work"' EXIT
 engines=(sqlite)
 [ -n "${KAVON_TEST_PG:-}" ] && engines+=(pg)
 
-# The figure lines of one output: "<name>\t<value>\t<unit>" (a value may
-# be below zero).
+# The figure lines of one output: "<name>\t<value>\t<unit>\t<goal's sign>"
+# (a value may be below zero).
 figures() {
-  sed -n -E 's/^(.*): (-?[0-9.,]+) ([^,]+), goal .*$/\1\t\2\t\3/p' "$@" | tr -d ','
+  sed -n -E 's/^(.*): (-?[0-9.,]+) ([^,]+), goal ([<>]=?) .*$/\1\t\2\t\3\t\4/p' "$@" | tr -d ','
 }
 
 status=0
@@ -56,7 +56,7 @@ for engine in "${engines[@]}"; do
         return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
       }
       FNR == NR { old[$1] = old[$1] " " $2; next }
-      { now[$1] = now[$1] " " $2; unit[$1] = $3; if (!($1 in order)) { order[$1] = ++count; names[count] = $1 } }
+      { now[$1] = now[$1] " " $2; unit[$1] = $3; sign[$1] = $4; if (!($1 in order)) { order[$1] = ++count; names[count] = $1 } }
       END {
         for (i = 1; i <= count; ++i) {
           f = names[i]
@@ -67,7 +67,9 @@ for engine in "${engines[@]}"; do
             continue
           }
           if (o + 0 == 0) { printf "%s against before: before was 0 %s, now %s\n", f, unit[f], n; continue }
-          ratio = unit[f] ~ /\/s$/ ? o / n : n / o
+          # More is better where the goal is a floor (">", ">=") or the
+          # unit a rate ("rows/s").
+          ratio = (unit[f] ~ /\/s$/ || sign[f] ~ /^>/) ? o / n : n / o
           printf "%s (before %s %s, after %s %s) after/before: %.2f ratio, goal < 1.10 ratio: %s\n",
                  f, o, unit[f], n, unit[f], ratio, (ratio < 1.10 ? "met" : "missed")
         }
