@@ -19,7 +19,6 @@
 #include "database/year_store.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QRandomGenerator>
 #include <QTimer>
 #include "services/login_state.h"
 #include "services/ui/messages.h"
@@ -366,11 +365,8 @@ private slots:
     {
         const QString server = test::test_server_text();
         const server_entry entry = server_entry::parse(server);
-        QString year;
-        do
-            year = QString::number(5000 + QRandomGenerator::global()->bounded(4000));
-        while (year_store::exists(entry, year));
-        year_store::create(entry, year);
+        // Reserved, so that no program beside this one drops it.
+        const QString year = test::private_year(entry, true);
         std::shared_ptr<connection> conn = year_store::open(entry, year);
         create_year_tables(*conn);
 

@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include "access/right_keys.h"
@@ -94,11 +93,14 @@ class tst_session : public QObject {
     std::shared_ptr<connection> conn_;
     QStringList made_years_;
 
+    // A year no other program running beside this one takes or drops: a
+    // year merely unused now may be the neighbour of one another program
+    // reserves, and that program drops its neighbours when it ends.
     QString unused_year()
     {
         for (;;) {
-            const QString year = QString::number(5000 + QRandomGenerator::global()->bounded(4000));
-            if (!made_years_.contains(year) && !year_store::exists(server_entry::parse(server_), year)) {
+            const QString year = test::private_year(server_entry::parse(server_), false);
+            if (!made_years_.contains(year)) {
                 made_years_ << year;
                 return year;
             }
