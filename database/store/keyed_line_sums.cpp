@@ -189,20 +189,20 @@ namespace {
 
 // The rows summed, with the documents they are joined to (none: the rows
 // carry the key themselves).
-struct summed_rows {
+struct summed_from {
     const declared_query& rows;
     const declared_query* documents;
     const std::vector<std::pair<QString, QString>>& link;
 };
 
-QVariant summed_by(const summed_rows& from, const QString& summed, const line_key& key, const declared_query& keys)
+QVariant summed_by(const summed_from& from, const QString& summed, const line_key& key, const declared_query& keys)
 {
     QVariantList params;
     const QString table = query_keys(keys, params);
     return summed_over(from.rows, from.documents, from.link, summed, key, table, params);
 }
 
-QVariant summed_by(const summed_rows& from, const QString& summed, const line_key& key, const bound_rows& keys,
+QVariant summed_by(const summed_from& from, const QString& summed, const line_key& key, const bound_rows& keys,
                    key_counting counting)
 {
     if (keys.empty())
