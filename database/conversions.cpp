@@ -1,13 +1,11 @@
 #include "database/conversions.h"
 
-#include <QFile>
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
 #include "database/connection.h"
-
-static void init_conversions_resource() { Q_INIT_RESOURCE(schema); }
+#include "database/year_declarations.h"
 
 namespace kavon {
 
@@ -104,13 +102,8 @@ std::vector<const conversion*> conversion_set::for_table(const QString& table) c
 
 const conversion_set& conversion_set::year()
 {
-    static const conversion_set instance = [] {
-        init_conversions_resource();
-        QFile file(QStringLiteral(":/kavon/schema/year.conversions"));
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the year-database conversions are missing");
-        return parse(QString::fromUtf8(file.readAll()));
-    }();
+    static const conversion_set instance =
+        parse(year_declaration_text(QStringLiteral("year.conversions"), "the year-database conversions are missing"));
     return instance;
 }
 

@@ -130,9 +130,13 @@ const QStringList& film_book_columns()
 
 QVariantMap film_book_row::values() const
 {
+    // The names made once, in the fields' order.
+    const QStringList& names = film_book_columns();
     QVariantMap out;
-    for (const book_field& f : book_fields)
-        out.insert(QLatin1String(f.column), f.text ? QVariant(this->*f.text) : QVariant(this->*f.amount));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const book_field& f = book_fields[i];
+        out.insert(names[i], f.text ? QVariant(this->*f.text) : QVariant(this->*f.amount));
+    }
     return out;
 }
 
