@@ -152,6 +152,24 @@ QTableView* make_grid(QWidget* parent, const QString& name, right_grid_model* mo
 const QStringList zoom_steps{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"),
                              QStringLiteral("75")};
 
+// The row under a rights tab: one button ticks every right the tab's grid
+// shows, the other clears them.
+void add_tick_row(QWidget* page, QVBoxLayout* column, const QString& tick_caption, const QString& tick_name,
+                  const QString& clear_caption, const QString& clear_name, const std::function<void(bool)>& tick)
+{
+    auto* row = new QHBoxLayout;
+    auto* tick_all = new QPushButton(tick_caption, page);
+    tick_all->setObjectName(tick_name);
+    auto* clear_all = new QPushButton(clear_caption, page);
+    clear_all->setObjectName(clear_name);
+    row->addWidget(tick_all);
+    row->addWidget(clear_all);
+    row->addStretch(1);
+    column->addLayout(row);
+    QObject::connect(tick_all, &QPushButton::clicked, page, [tick] { tick(true); });
+    QObject::connect(clear_all, &QPushButton::clicked, page, [tick] { tick(false); });
+}
+
 } // namespace
 
 record::record_screen_declaration carbar_form::declaration()
@@ -271,17 +289,9 @@ carbar_form::carbar_form(login_state& state, kit::screen_access access, QWidget*
         SSTab2->addTab(view, grid.tab_caption);
     }
     menu_layout->addWidget(SSTab2, 1);
-    auto* menu_buttons = new QHBoxLayout;
-    auto* tick_menu = new QPushButton(QStringLiteral("تاييد کليه گزينه هاي مورد انتخاب شده"), menu_page);
-    tick_menu->setObjectName(QStringLiteral("SSoleDBCommand2"));
-    auto* clear_menu = new QPushButton(QStringLiteral(" عدم تاييد کليه گزينه هاي مورد انتخاب شده"), menu_page);
-    clear_menu->setObjectName(QStringLiteral("SSoleDBCommand1"));
-    menu_buttons->addWidget(tick_menu);
-    menu_buttons->addWidget(clear_menu);
-    menu_buttons->addStretch(1);
-    menu_layout->addLayout(menu_buttons);
-    connect(tick_menu, &QPushButton::clicked, this, [this] { tick_menu_tab(true); });
-    connect(clear_menu, &QPushButton::clicked, this, [this] { tick_menu_tab(false); });
+    add_tick_row(menu_page, menu_layout, QStringLiteral("تاييد کليه گزينه هاي مورد انتخاب شده"),
+                 QStringLiteral("SSoleDBCommand2"), QStringLiteral(" عدم تاييد کليه گزينه هاي مورد انتخاب شده"),
+                 QStringLiteral("SSoleDBCommand1"), [this](bool on) { tick_menu_tab(on); });
     add_tab(menu_page, QStringLiteral("دسترسي ها"));
 
     // Report rights; the last tab of the strip has no grid.
@@ -305,17 +315,9 @@ carbar_form::carbar_form(login_state& state, kit::screen_access access, QWidget*
         }
     }
     report_layout->addWidget(SSTab3, 1);
-    auto* report_buttons = new QHBoxLayout;
-    auto* tick_reports = new QPushButton(QStringLiteral("تاييد کليه گزارشات"), report_page);
-    tick_reports->setObjectName(QStringLiteral("SSDBCommand2"));
-    auto* clear_reports = new QPushButton(QStringLiteral(" عدم تاييد کليه گزارشات"), report_page);
-    clear_reports->setObjectName(QStringLiteral("SSDBCommand1"));
-    report_buttons->addWidget(tick_reports);
-    report_buttons->addWidget(clear_reports);
-    report_buttons->addStretch(1);
-    report_layout->addLayout(report_buttons);
-    connect(tick_reports, &QPushButton::clicked, this, [this] { tick_report_tab(true); });
-    connect(clear_reports, &QPushButton::clicked, this, [this] { tick_report_tab(false); });
+    add_tick_row(report_page, report_layout, QStringLiteral("تاييد کليه گزارشات"), QStringLiteral("SSDBCommand2"),
+                 QStringLiteral(" عدم تاييد کليه گزارشات"), QStringLiteral("SSDBCommand1"),
+                 [this](bool on) { tick_report_tab(on); });
     add_tab(report_page, QStringLiteral("دسترسي به گزارشات"));
 
     resize(900, 560);

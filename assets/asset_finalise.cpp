@@ -46,14 +46,9 @@ const kit::finalise_member& asset_finalise_member()
 
 const kit::finalise_member& asset_unfinalise_member()
 {
-    static const kit::finalise_member member = [] {
-        kit::finalise_member m = asset_finalise_member();
-        m.form_name = asset_finalise_forms::unfinalise;
-        m.caption = QStringLiteral("فرم غير قطعي نمودن اموال & اموال ");
-        m.help_caption.clear();
-        m.help_key.clear();
-        return m;
-    }();
+    static const kit::finalise_member member =
+        kit::unfinalise_member_of(asset_finalise_member(), asset_finalise_forms::unfinalise,
+                                  QStringLiteral("فرم غير قطعي نمودن اموال & اموال "));
     return member;
 }
 

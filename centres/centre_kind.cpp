@@ -35,23 +35,29 @@ centre_kind named(const QString& table, const QString& domain, routines::status_
     return k;
 }
 
+// The texts both kinds say alike, about their `noun` (centre, project).
+void say_of(centre_kind& k, const QString& noun)
+{
+    k.code_missing = QStringLiteral(" كد %1 وارد نشده است . ").arg(noun);
+    k.name_missing = QStringLiteral(" نام %1 وارد نشده است . ").arg(noun);
+    k.code_taken = QStringLiteral(" كد %1 قبلا ثبت شده است .... لطفا تصحيح بفرماييد ").arg(noun);
+    k.name_taken = QStringLiteral(" نام %1 قبلا ثبت شده است .... لطفا تصحيح بفرماييد ").arg(noun);
+    k.log_save = QStringLiteral(" تعريف %1 به شماره ").arg(noun);
+    k.log_remove = QStringLiteral(" حذف %1 به شماره ").arg(noun);
+    k.log_code_change = QStringLiteral(" تغيير كد %1 از ").arg(noun);
+    k.log_name_change = QStringLiteral(" تغيير نام %1 از ").arg(noun);
+    k.change_code_missing = QStringLiteral(" كد %1 جهت جايگزيني مشخص نشده است ... ").arg(noun);
+}
+
 centre_kind make_centre()
 {
     centre_kind k = named(QStringLiteral("center"), QStringLiteral("centre"), routines::status_table::center, 1);
     k.has_accounts = true;
     k.rewrite = rewrites_of(k.usage_domain);
-    k.code_missing = QStringLiteral(" كد مركز وارد نشده است . ");
-    k.name_missing = QStringLiteral(" نام مركز وارد نشده است . ");
-    k.code_taken = QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
-    k.name_taken = QStringLiteral(" نام مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
+    say_of(k, QStringLiteral("مركز"));
     k.used_question = QStringLiteral(" كد مركز داراي سابقه  ثبت ميباشد امكان تغيير نام مركز وجود ندارد ")
                       + QStringLiteral("\n\n")
                       + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
-    k.log_save = QStringLiteral(" تعريف مركز به شماره ");
-    k.log_remove = QStringLiteral(" حذف مركز به شماره ");
-    k.log_code_change = QStringLiteral(" تغيير كد مركز از ");
-    k.log_name_change = QStringLiteral(" تغيير نام مركز از ");
-    k.change_code_missing = QStringLiteral(" كد مركز جهت جايگزيني مشخص نشده است ... ");
     k.change_new_code_unknown = QStringLiteral(" كد جديد مركز تعريف نشده است ");
     k.change_name_missing = QStringLiteral(" نام مركز جهت جايگزيني مشخص نشده است ... ");
     k.change_name_taken = QStringLiteral(" نام جديد مركز قبلا تعريف شده ميباشد ... ");
@@ -63,18 +69,10 @@ centre_kind make_project()
 {
     centre_kind k = named(QStringLiteral("projeh"), QStringLiteral("project"), routines::status_table::projeh, 3);
     k.rewrite = rewrites_of(k.usage_domain);
-    k.code_missing = QStringLiteral(" كد پروژه وارد نشده است . ");
-    k.name_missing = QStringLiteral(" نام پروژه وارد نشده است . ");
-    k.code_taken = QStringLiteral(" كد پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
-    k.name_taken = QStringLiteral(" نام پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
+    say_of(k, QStringLiteral("پروژه"));
     k.used_question = QStringLiteral(" كد پروژه داراي سابقه  ثبت ميباشد امكان تغيير نام و كد پروژه وجود ندارد. ")
                       + QStringLiteral("\n")
                       + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
-    k.log_save = QStringLiteral(" تعريف پروژه به شماره ");
-    k.log_remove = QStringLiteral(" حذف پروژه به شماره ");
-    k.log_code_change = QStringLiteral(" تغيير كد پروژه از ");
-    k.log_name_change = QStringLiteral(" تغيير نام پروژه از ");
-    k.change_code_missing = QStringLiteral(" كد پروژه جهت جايگزيني مشخص نشده است ... ");
     k.change_new_code_unknown = QStringLiteral(" كد جديد پروژه  تعريف نشده است ");
     k.change_name_missing = QStringLiteral(" نام پروژه جهت جايگزيني مشخص نشده است ");
     k.change_name_taken = QStringLiteral(" نام جديد پروژه قبلا تعريف شده ميباشد ");

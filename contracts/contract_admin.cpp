@@ -49,14 +49,9 @@ const kit::finalise_member& contract_finalise_member()
 
 const kit::finalise_member& contract_unfinalise_member()
 {
-    static const kit::finalise_member member = [] {
-        kit::finalise_member m = contract_finalise_member();
-        m.form_name = contract_admin_forms::unfinalise;
-        m.caption = QStringLiteral("فرم غير قطعي نمودن & قراردادها");
-        m.help_caption.clear();
-        m.help_key.clear();
-        return m;
-    }();
+    static const kit::finalise_member member =
+        kit::unfinalise_member_of(contract_finalise_member(), contract_admin_forms::unfinalise,
+                                  QStringLiteral("فرم غير قطعي نمودن & قراردادها"));
     return member;
 }
 

@@ -1,11 +1,11 @@
 #include "database/conversions.h"
 
-#include <QFile>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "database/connection.h"
-
-static void init_conversions_resource() { Q_INIT_RESOURCE(schema); }
+#include "database/year_declarations.h"
 
 namespace kavon {
 
@@ -102,13 +102,8 @@ std::vector<const conversion*> conversion_set::for_table(const QString& table) c
 
 const conversion_set& conversion_set::year()
 {
-    static const conversion_set instance = [] {
-        init_conversions_resource();
-        QFile file(QStringLiteral(":/kavon/schema/year.conversions"));
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the year-database conversions are missing");
-        return parse(QString::fromUtf8(file.readAll()));
-    }();
+    static const conversion_set instance =
+        parse(year_declaration_text(QStringLiteral("year.conversions"), "the year-database conversions are missing"));
     return instance;
 }
 
@@ -174,60 +169,51 @@ conversion_set conversion_set::parse(const QString& text)
             c.probes.push_back(std::move(p));
             continue;
         }
-        conversion_action a;
-        auto need = [&](int count) {
-            if (f.size() != count)
-                malformed(line, QStringLiteral("%1 takes %2 fields").arg(key).arg(count - 1));
+        // The items whose fields are their values in turn; a list item
+        // takes one action per column of its comma-separated list.
+        struct plain_item {
+            const char* key;
+            conversion_action::kind what;
+            int fields;
+            bool per_column;
         };
-        if (key == QLatin1String("add")) {
-            need(2);
-            for (const QString& col : f[1].split(u',')) {
-                conversion_action one;
-                one.what = conversion_action::kind::add;
-                one.a = col.trimmed();
-                c.actions.push_back(one);
+        static constexpr plain_item plain[] = {
+            {"add", conversion_action::kind::add, 2, true},
+            {"rename", conversion_action::kind::rename, 3, false},
+            {"copy", conversion_action::kind::copy, 3, false},
+            {"drop", conversion_action::kind::drop, 2, false},
+            {"drop-index", conversion_action::kind::drop_index, 2, false},
+            {"retype", conversion_action::kind::retype, 2, true},
+            {"replace", conversion_action::kind::replace, 1, false},
+        };
+        const auto item = std::find_if(std::begin(plain), std::end(plain),
+                                       [&key](const plain_item& p) { return key == QLatin1String(p.key); });
+        conversion_action a;
+        if (item != std::end(plain)) {
+            if (f.size() != item->fields)
+                malformed(line, QStringLiteral("%1 takes %2 fields").arg(key).arg(item->fields - 1));
+            if (item->per_column) {
+                for (const QString& col : f[1].split(u',')) {
+                    conversion_action one;
+                    one.what = item->what;
+                    one.a = col.trimmed();
+                    c.actions.push_back(one);
+                }
+                continue;
             }
-            continue;
+            a.what = item->what;
+            a.a = f.value(1);
+            a.b = f.value(2);
         } else if (key == QLatin1String("add-as")) {
             a.what = conversion_action::kind::add_as;
             a.column = parse_column(f, line);
             a.a = a.column.name;
-        } else if (key == QLatin1String("rename")) {
-            need(3);
-            a.what = conversion_action::kind::rename;
-            a.a = f[1];
-            a.b = f[2];
-        } else if (key == QLatin1String("copy")) {
-            need(3);
-            a.what = conversion_action::kind::copy;
-            a.a = f[1];
-            a.b = f[2];
         } else if (key == QLatin1String("set")) {
             if (f.size() != 2 && f.size() != 3)
                 malformed(line, QStringLiteral("set takes assignments and an optional condition"));
             a.what = conversion_action::kind::set;
             a.a = f[1];
             a.b = f.value(2);
-        } else if (key == QLatin1String("drop")) {
-            need(2);
-            a.what = conversion_action::kind::drop;
-            a.a = f[1];
-        } else if (key == QLatin1String("drop-index")) {
-            need(2);
-            a.what = conversion_action::kind::drop_index;
-            a.a = f[1];
-        } else if (key == QLatin1String("retype")) {
-            need(2);
-            for (const QString& col : f[1].split(u',')) {
-                conversion_action one;
-                one.what = conversion_action::kind::retype;
-                one.a = col.trimmed();
-                c.actions.push_back(one);
-            }
-            continue;
-        } else if (key == QLatin1String("replace")) {
-            need(1);
-            a.what = conversion_action::kind::replace;
         } else {
             malformed(line, QStringLiteral("unknown item ") + key);
         }

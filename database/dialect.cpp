@@ -115,6 +115,33 @@ dialect::value_kind dialect::kind_of(const QString& engine_type)
     return value_kind::other;
 }
 
+QString dialect::column_sql(const column_def& c) const
+{
+    QString sql = c.name + u' ' + sql_type(c.type);
+    if (c.has_default)
+        sql += QStringLiteral(" DEFAULT ") + default_expression(c.default_sql);
+    if (c.not_null)
+        sql += QStringLiteral(" NOT NULL");
+    sql += width_check(c);
+    // A tinyint held 0..255 on the original server; out-of-range codes
+    // (a company 256) are refused here as they were there.
+    if (c.type.kind == column_type::base::tinyint)
+        sql += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(c.name);
+    return sql;
+}
+
+QString dialect::default_expression(const QString& literal) const
+{
+    if (normalise_default(literal) == QLatin1String("CURRENT_TIMESTAMP"))
+        return QStringLiteral("CURRENT_TIMESTAMP");
+    return literal;
+}
+
+QString dialect::width_check(const column_def&) const
+{
+    return {};
+}
+
 QString dialect::normalise_default(QString text)
 {
     text = text.trimmed();

@@ -133,8 +133,15 @@ public:
     static QString normalise_default(QString text);
     // True when the catalogue column matches the declaration.
     bool same_column(const column_def& declared, const catalogue_column& actual) const;
-    // Column definition for CREATE TABLE / ADD COLUMN, width checks included.
-    virtual QString column_sql(const column_def& column) const = 0;
+    // Column definition for CREATE TABLE / ADD COLUMN: name, type, default,
+    // NOT NULL, the engine's width check, then the tinyint range.
+    QString column_sql(const column_def& column) const;
+    // A declared default as a DEFAULT clause writes it: the server time
+    // spelled one way; else the literal as declared.
+    virtual QString default_expression(const QString& literal) const;
+    // The check that holds a text column to its declared width where the
+    // engine's type does not ("" there).
+    virtual QString width_check(const column_def& column) const;
     // CREATE TABLE with every declared column, then its indexes.
     QStringList create_table_sql(const table_def& table) const;
     // The statements that make one declared index (a contains-search index

@@ -384,28 +384,6 @@ public:
         return {};
     }
 
-    static QString default_expression(const QString& literal)
-    {
-        const QString norm = normalise_default(literal);
-        if (norm == QLatin1String("CURRENT_TIMESTAMP"))
-            return QStringLiteral("CURRENT_TIMESTAMP");
-        return literal;
-    }
-
-    QString column_sql(const column_def& c) const override
-    {
-        QString sql = c.name + u' ' + sql_type(c.type);
-        if (c.has_default)
-            sql += QStringLiteral(" DEFAULT ") + default_expression(c.default_sql);
-        if (c.not_null)
-            sql += QStringLiteral(" NOT NULL");
-        // A tinyint held 0..255 on the original server; out-of-range codes
-        // (a company 256) are refused here as they were there.
-        if (c.type.kind == column_type::base::tinyint)
-            sql += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(c.name);
-        return sql;
-    }
-
     // pg_trgm reads as letters only what the database's character type
     // calls letters, and a year database has the C type: Persian text would
     // give it no trigrams at all. The index therefore holds each text with

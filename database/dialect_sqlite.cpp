@@ -266,33 +266,21 @@ public:
         return type.to_string();
     }
 
-    QString column_sql(const column_def& c) const override
+    // The server refused over-long text; SQLite would store it.
+    QString width_check(const column_def& c) const override
     {
-        QString sql = c.name + u' ' + sql_type(c.type);
-        if (c.has_default)
-            sql += QStringLiteral(" DEFAULT ") + default_expression(c.default_sql);
-        if (c.not_null)
-            sql += QStringLiteral(" NOT NULL");
-        // The server refused over-long text; SQLite would store it.
         if (c.type.width > 0 && (c.type.kind == column_type::base::char_ || c.type.kind == column_type::base::varchar
                                  || c.type.kind == column_type::base::nvarchar))
-            sql += QStringLiteral(" CHECK (length(%1) <= %2)").arg(c.name).arg(c.type.width);
-        // A tinyint held 0..255 on the original server; out-of-range codes
-        // (a company 256) are refused here as they were there.
-        if (c.type.kind == column_type::base::tinyint)
-            sql += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(c.name);
-        return sql;
+            return QStringLiteral(" CHECK (length(%1) <= %2)").arg(c.name).arg(c.type.width);
+        return {};
     }
 
-    static QString default_expression(const QString& literal)
+    // Negative numbers must be parenthesised in a SQLite DEFAULT clause.
+    QString default_expression(const QString& literal) const override
     {
-        const QString norm = normalise_default(literal);
-        if (norm == QLatin1String("CURRENT_TIMESTAMP"))
-            return QStringLiteral("CURRENT_TIMESTAMP");
-        // Negative numbers must be parenthesised in a SQLite DEFAULT clause.
         if (literal.trimmed().startsWith(u'-'))
             return u'(' + literal.trimmed() + u')';
-        return literal;
+        return dialect::default_expression(literal);
     }
 
     // A contains-search index is an FTS5 table of trigrams over the table's

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "database/data_lines.h"
+#include "database/year_declarations.h"
 
 static void init_schema_resource() { Q_INIT_RESOURCE(schema); }
 
@@ -207,15 +208,19 @@ schema schema::parse(const QString& text)
     return out;
 }
 
+QString year_declaration_text(const QString& name, const char* missing)
+{
+    init_schema_resource();
+    QFile file(QStringLiteral(":/kavon/schema/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(missing);
+    return QString::fromUtf8(file.readAll());
+}
+
 const schema& schema::year()
 {
-    static const schema instance = [] {
-        init_schema_resource();
-        QFile file(QStringLiteral(":/kavon/schema/year.tables"));
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the year-database declarations are missing");
-        return parse(QString::fromUtf8(file.readAll()));
-    }();
+    static const schema instance =
+        parse(year_declaration_text(QStringLiteral("year.tables"), "the year-database declarations are missing"));
     return instance;
 }
 

@@ -299,9 +299,7 @@ QWidget* show_caller_log_print(const kit::book_screen& screen, const report_cont
 
 void register_caller_log()
 {
-    kit::register_book(caller_log());
-    print_form_registry::instance().add_for<const kit::book_screen>(
-        calls_print, [](const kit::book_screen& screen, const report_context& context) { return show_caller_log_print(screen, context); });
+    kit::register_book(caller_log(), calls_print, show_caller_log_print);
 }
 
 } // namespace kavon::desk

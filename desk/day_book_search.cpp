@@ -208,9 +208,7 @@ QWidget* show_day_book_print(const kit::book_screen& screen, const report_contex
 
 void register_day_book_search()
 {
-    kit::register_book(day_book_search());
-    print_form_registry::instance().add_for<const kit::book_screen>(
-        print_name, [](const kit::book_screen& screen, const report_context& context) { return show_day_book_print(screen, context); });
+    kit::register_book(day_book_search(), print_name, show_day_book_print);
 }
 
 } // namespace kavon::desk

@@ -46,4 +46,21 @@ dialog_buttons ok_cancel_help(QWidget* parent, const QString& ok, const QString&
     return b;
 }
 
+dialog_buttons ok_cancel_foot(QWidget* screen, QVBoxLayout* column, const QString& ok_name, const QString& ok,
+                              const QString& cancel_name, const QString& cancel, std::function<void()> on_ok)
+{
+    dialog_buttons b;
+    b.ok = named_button(screen, ok_name, ok);
+    b.cancel = named_button(screen, cancel_name, cancel);
+    QObject::connect(b.ok, &QPushButton::clicked, screen, std::move(on_ok));
+    QObject::connect(b.cancel, &QPushButton::clicked, screen, [screen] { close_form(screen); });
+    b.row = new QHBoxLayout;
+    b.row->addWidget(b.ok);
+    b.row->addWidget(b.cancel);
+    b.row->addStretch(1);
+    column->addLayout(b.row);
+    column->addStretch(1);
+    return b;
+}
+
 } // namespace kavon::kit

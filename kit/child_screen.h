@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QHBoxLayout;
 class QPushButton;
@@ -26,5 +27,11 @@ struct dialog_buttons {
 };
 dialog_buttons ok_cancel_help(QWidget* parent, const QString& ok, const QString& cancel, const QString& help,
                               const QString& help_caption, const QString& help_key);
+
+// The ok / cancel row at the foot of a child screen's `column`: `ok_name`
+// runs `on_ok`, `cancel_name` closes the screen; the column's free space
+// stays below the row.
+dialog_buttons ok_cancel_foot(QWidget* screen, QVBoxLayout* column, const QString& ok_name, const QString& ok,
+                              const QString& cancel_name, const QString& cancel, std::function<void()> on_ok);
 
 } // namespace kavon::kit

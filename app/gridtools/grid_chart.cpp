@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/printing/xlsx_calls.h"
+#include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
 #include "kit/grid/grid_values.h"
@@ -84,10 +85,7 @@ bool write_chart_workbook(const QString& path, const chart_data& data)
 
 chart_window::chart_window(chart_data data, QWidget* parent) : QWidget(parent), data_(std::move(data))
 {
-    setObjectName(QStringLiteral("grid_chart"));
-    setWindowTitle(data_.title);
-    setLayoutDirection(Qt::RightToLeft);
-    set_child_form(this);
+    QVBoxLayout* box = kit::begin_child_screen(this, QStringLiteral("grid_chart"), data_.title);
     setAttribute(Qt::WA_DeleteOnClose);
 
     // The chart is drawn by the chart plugin, loaded on the first chart.
@@ -101,7 +99,6 @@ chart_window::chart_window(chart_data data, QWidget* parent) : QWidget(parent), 
     auto* save = new QPushButton(QStringLiteral("ذخيره در فايل اکسل"), this);
     save->setObjectName(QStringLiteral("save_xlsx"));
     connect(save, &QPushButton::clicked, this, &chart_window::save_workbook);
-    auto* box = new QVBoxLayout(this);
     box->addWidget(view);
     auto* row = new QHBoxLayout;
     row->addWidget(save);

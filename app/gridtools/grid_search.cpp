@@ -12,16 +12,6 @@ search_state& shared_search_state()
     return state;
 }
 
-QString normalise_phrase(const QString& phrase)
-{
-    QString text = phrase;
-    text.remove(u'\'');
-    text = trim_blanks(text) + u' ';
-    while (text.contains(QLatin1String("  ")))
-        text.replace(QLatin1String("  "), QLatin1String(" "));
-    return text;
-}
-
 QStringList phrase_words(const QString& normalised)
 {
     QStringList words;

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "kit/grid/grid_proxy.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::kit {
 class data_grid;
@@ -22,9 +23,9 @@ struct search_state {
 };
 search_state& shared_search_state();
 
-// The phrase as the tools compare it: apostrophes removed, blanks cut at both
-// ends, one blank appended, runs of blanks made one.
-QString normalise_phrase(const QString& phrase);
+// The phrase as the tools compare it, as every search does
+// (services/data/text_helpers).
+using kavon::normalise_phrase;
 // Its first three words, trimmed; missing words are empty.
 QStringList phrase_words(const QString& normalised);
 

@@ -59,37 +59,42 @@ phrase_asker dialog_asker()
     return [](search_dialog::kind what) { return search_dialog::ask(what, shared_search_state()); };
 }
 
-void search_grid(kit::data_grid& grid, const phrase_asker& ask)
+namespace {
+
+// The dialog `what` over the grid's chosen column, asked again after each
+// `step` until it is left: only OK goes on; Cancel and Esc both end it.
+void ask_until_left(kit::data_grid& grid, const phrase_asker& ask, search_dialog::kind what,
+                    const std::function<void(int column, search_state& state)>& step)
 {
     const int column = chosen_or_tell(grid);
     if (column < 0)
         return;
     search_state& state = shared_search_state();
     state.answer = 1;
-    // Only OK goes on; Cancel and Esc both end the loop.
-    while (ask(search_dialog::kind::find)) {
+    while (ask(what)) {
         state.phrase = normalise_phrase(state.phrase);
         if (state.answer != 1)
             break;
+        step(column, state);
+    }
+}
+
+} // namespace
+
+void search_grid(kit::data_grid& grid, const phrase_asker& ask)
+{
+    ask_until_left(grid, ask, search_dialog::kind::find, [&grid](int column, search_state& state) {
         if (!trim_blanks(state.phrase).isEmpty())
             search_step(grid, column, state);
-    }
+    });
 }
 
 void filter_grid(kit::data_grid& grid, const phrase_asker& ask)
 {
-    const int column = chosen_or_tell(grid);
-    if (column < 0)
-        return;
-    search_state& state = shared_search_state();
-    state.answer = 1;
-    while (ask(search_dialog::kind::filter)) {
-        state.phrase = normalise_phrase(state.phrase);
-        if (state.answer != 1)
-            break;
+    ask_until_left(grid, ask, search_dialog::kind::filter, [&grid](int column, search_state& state) {
         if (!filter_step(grid, column, state))
             msg_box(phrase_refused_message);
-    }
+    });
 }
 
 void sort_grid_by_choice(kit::data_grid& grid, Qt::SortOrder order)

@@ -207,11 +207,7 @@ QWidget* show_depreciation_book_print(const kit::book_screen& screen, const repo
 
 void register_depreciation_book()
 {
-    kit::register_book(depreciation_book());
-    print_form_registry::instance().add_for<const kit::book_screen>(
-        print_name, [](const kit::book_screen& screen, const report_context& context) {
-            return show_depreciation_book_print(screen, context);
-        });
+    kit::register_book(depreciation_book(), print_name, show_depreciation_book_print);
 }
 
 } // namespace kavon::assets

@@ -164,11 +164,7 @@ QWidget* show_placement_print(const kit::book_screen& screen, const report_conte
 
 void register_placement_history()
 {
-    kit::register_book(placement_history());
-    print_form_registry::instance().add_for<const kit::book_screen>(
-        print_name, [](const kit::book_screen& screen, const report_context& context) {
-            return show_placement_print(screen, context);
-        });
+    kit::register_book(placement_history(), print_name, show_placement_print);
 }
 
 } // namespace kavon::assets

@@ -11,6 +11,7 @@
 
 #include "assets/books/stocktake.h"
 #include "database/db_error.h"
+#include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -49,12 +50,8 @@ QStandardItem* read_only(const QString& text, Qt::Alignment align)
 
 stocktake_form::stocktake_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(stocktake_texts::form);
-    setWindowTitle(QStringLiteral("ورود اطلاعات اموال گرداني & اموال"));
-    setLayoutDirection(Qt::RightToLeft);
-    set_child_form(this);
-
-    auto* column = new QVBoxLayout(this);
+    QVBoxLayout* column =
+        kit::begin_child_screen(this, stocktake_texts::form, QStringLiteral("ورود اطلاعات اموال گرداني & اموال"));
     auto* file_row = new QHBoxLayout;
     path_ = new QLineEdit(this);
     path_->setObjectName(QStringLiteral("file_path"));

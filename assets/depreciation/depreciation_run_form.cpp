@@ -103,16 +103,8 @@ depreciation_run_form::depreciation_run_form(login_state& state, bool yearly, QW
     scrap_->setObjectName(QStringLiteral("Check1"));
     column->addWidget(scrap_);
 
-    QPushButton* ok = kit::named_button(this, QStringLiteral("ok"), ok_caption);
-    QPushButton* cancel = kit::named_button(this, QStringLiteral("anseraf"), cancel_caption);
-    connect(ok, &QPushButton::clicked, this, [this] { press_ok(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { close_form(this); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-    column->addStretch(1);
+    kit::ok_cancel_foot(this, column, QStringLiteral("ok"), ok_caption, QStringLiteral("anseraf"), cancel_caption,
+                        [this] { press_ok(); });
 }
 
 bool depreciation_run_form::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "assets/asset_card.h"
 #include "assets/depreciation/numbered_records.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/session.h"
@@ -27,6 +28,23 @@ numbered_record_form::numbered_record_form(record::record_screen_declaration dec
             }
     if (auto* label = fields()->box_as<QLineEdit>(label_box_))
         label->installEventFilter(this);
+}
+
+record::record_screen_declaration numbered_record_form::numbered_declaration(
+    const QString& table, const QString& caption, std::shared_ptr<const store::register_decl> reg,
+    const QString& number_caption)
+{
+    record::record_screen_declaration d;
+    d.form_name = table;
+    d.caption = caption;
+    d.reg = std::move(reg);
+    d.table = table;
+    d.key_column = QStringLiteral("serial");
+    d.key_box = QStringLiteral("mserial");
+    d.right_key = asset_rights::update;
+    d.delete_right_key = asset_rights::remove;
+    d.fields = {kit::field(d.key_box, number_caption, d.key_column, 9, kit::field_kind::code)};
+    return d;
 }
 
 void numbered_record_form::after_show(const kit::field_row& row)

@@ -17,6 +17,14 @@ public:
     numbered_record_form(record::record_screen_declaration decl, login_state& state, QString label_box,
                          kit::screen_access access, QWidget* parent);
 
+    // What every such screen declares alike: the screen named as its
+    // `table`, over `reg`, keyed by `serial` in the number box `mserial`
+    // captioned `number_caption` (the first field), written under the
+    // assets' update right and deleted under their remove right.
+    static record::record_screen_declaration numbered_declaration(const QString& table, const QString& caption,
+                                                                  std::shared_ptr<const store::register_decl> reg,
+                                                                  const QString& number_caption);
+
 protected:
     // Shows what the card of `label` says beside the label.
     virtual void show_card(const QString& label) = 0;

@@ -28,4 +28,15 @@ qint64 next_record_serial(connection& conn, const QString& table, short company)
         .toLongLong();
 }
 
+QStringList card_texts(connection& conn, short company, const QString& label, const QStringList& columns)
+{
+    const auto rows =
+        conn.rows(QStringLiteral("SELECT %1 FROM amval_sanad WHERE company = ? AND label = ?").arg(columns.join(u", ")),
+                  {company, label.trimmed()});
+    QStringList out;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        out << (rows.empty() ? QString() : rows.front()[i].toString().trimmed());
+    return out;
+}
+
 } // namespace kavon::assets

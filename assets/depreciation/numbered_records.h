@@ -24,4 +24,8 @@ store::register_decl numbered_record_register(const QString& table, QStringList 
 // highest + 1.
 qint64 next_record_serial(connection& conn, const QString& table, short company);
 
+// The `columns` of the asset card of `label` (`amval_sanad`), trimmed; as
+// many empty texts when the register holds no such label.
+QStringList card_texts(connection& conn, short company, const QString& label, const QStringList& columns);
+
 } // namespace kavon::assets

@@ -17,20 +17,14 @@ using kit::field_kind;
 
 record::record_screen_declaration production_form::declaration()
 {
-    record::record_screen_declaration d;
-    d.form_name = QStringLiteral("amval_machine");
-    d.caption = QString::fromUtf8("ثبت توليدات & اموال");
+    record::record_screen_declaration d =
+        numbered_declaration(QStringLiteral("amval_machine"), QString::fromUtf8("ثبت توليدات & اموال"),
+                             production_register(), QString::fromUtf8("شماره"));
     d.delete_question = production_texts::delete_question;
-    d.reg = production_register();
-    d.table = QStringLiteral("amval_machine");
-    d.key_column = QStringLiteral("serial");
-    d.key_box = QStringLiteral("mserial");
-    d.right_key = asset_rights::update;
-    d.delete_right_key = asset_rights::remove;
-    d.fields = {kit::field(QStringLiteral("mserial"), QString::fromUtf8("شماره"), QStringLiteral("serial"), 9, field_kind::code),
-                kit::field(QStringLiteral("label"), QString::fromUtf8("كد اموال"), QStringLiteral("label"), 20),
-                kit::shown_field(QStringLiteral("label_name"), QString::fromUtf8("نام اموال")),
-                kit::shown_field(QStringLiteral("ravash"), QString::fromUtf8("روش محاسبه استهلاك"))};
+    d.fields.insert(d.fields.end(),
+                    {kit::field(QStringLiteral("label"), QString::fromUtf8("كد اموال"), QStringLiteral("label"), 20),
+                     kit::shown_field(QStringLiteral("label_name"), QString::fromUtf8("نام اموال")),
+                     kit::shown_field(QStringLiteral("ravash"), QString::fromUtf8("روش محاسبه استهلاك"))});
     for (int m = 1; m <= 12; ++m)
         d.fields.push_back(kit::field(QStringLiteral("month%1").arg(m), month_names().value(m - 1),
                                       QStringLiteral("month%1").arg(m), 9, field_kind::number));

@@ -47,11 +47,8 @@ std::shared_ptr<const store::register_decl> production_register()
 
 card_name_method card_of(connection& conn, short company, const QString& label)
 {
-    const auto rows = conn.rows(QStringLiteral("SELECT label_name, ravash FROM amval_sanad WHERE company = ? AND label = ?"),
-                                {company, label.trimmed()});
-    if (rows.empty())
-        return {};
-    return {rows.front()[0].toString().trimmed(), rows.front()[1].toString().trimmed()};
+    const QStringList t = card_texts(conn, company, label, {QStringLiteral("label_name"), QStringLiteral("ravash")});
+    return {t[0], t[1]};
 }
 
 } // namespace kavon::assets

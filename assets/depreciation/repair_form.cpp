@@ -24,30 +24,24 @@ using kit::field_kind;
 
 record::record_screen_declaration repair_form::declaration()
 {
-    record::record_screen_declaration d;
-    d.form_name = QStringLiteral("amval_tamir");
-    d.caption = QString::fromUtf8(" اسناد تعميرات اساسي & اموال");
+    record::record_screen_declaration d =
+        numbered_declaration(QStringLiteral("amval_tamir"), QString::fromUtf8(" اسناد تعميرات اساسي & اموال"),
+                             repair_register(), QString::fromUtf8("رديف سند"));
     d.delete_question = QString::fromUtf8(" سند بطور كامل حذف ميگردد ..... ادامه");
-    d.reg = repair_register();
-    d.table = QStringLiteral("amval_tamir");
-    d.key_column = QStringLiteral("serial");
-    d.key_box = QStringLiteral("mserial");
-    d.right_key = asset_rights::update;
-    d.delete_right_key = asset_rights::remove;
-    d.fields = {kit::field(QStringLiteral("mserial"), QString::fromUtf8("رديف سند"), QStringLiteral("serial"), 9, field_kind::code),
-                kit::field(QStringLiteral("mdate"), QString::fromUtf8("تاريخ ثبت"), QStringLiteral("date"), 10, field_kind::date),
-                kit::field(QStringLiteral("MLABEL"), QString::fromUtf8("پلاك"), QStringLiteral("label"), 20),
-                kit::field(QStringLiteral("mpart"), QString::fromUtf8("كد كالا"), QStringLiteral("part"), 20, field_kind::code),
-                kit::shown_field(QStringLiteral("mpart_name"), QString::fromUtf8("نام دارايي")),
-                kit::shown_field(QStringLiteral("mpart_unit"), QString::fromUtf8("واحد دارايي")),
-                kit::field(QStringLiteral("mtamir_name"), QString::fromUtf8("نام تعميرگاه"), QStringLiteral("tamir_name"), 50),
-                kit::field(QStringLiteral("mtamir_date"), QString::fromUtf8("تاريخ تعمير"), QStringLiteral("tamir_date"), 10,
-                           field_kind::date),
-                kit::field(QStringLiteral("mtamir_tel"), QString::fromUtf8("تلفن تعميرگاه"), QStringLiteral("tamir_tel"), 20),
-                kit::field(QStringLiteral("mtamir_money"), QString::fromUtf8("مبلغ تعمير"), QStringLiteral("tamir_money"), 11,
-                           field_kind::amount),
-                kit::field(QStringLiteral("mattach"), QString::fromUtf8("ملاحظات"), QStringLiteral("attach"), 1000,
-                           field_kind::notes)};
+    d.fields.insert(d.fields.end(),
+                    {kit::field(QStringLiteral("mdate"), QString::fromUtf8("تاريخ ثبت"), QStringLiteral("date"), 10, field_kind::date),
+                     kit::field(QStringLiteral("MLABEL"), QString::fromUtf8("پلاك"), QStringLiteral("label"), 20),
+                     kit::field(QStringLiteral("mpart"), QString::fromUtf8("كد كالا"), QStringLiteral("part"), 20, field_kind::code),
+                     kit::shown_field(QStringLiteral("mpart_name"), QString::fromUtf8("نام دارايي")),
+                     kit::shown_field(QStringLiteral("mpart_unit"), QString::fromUtf8("واحد دارايي")),
+                     kit::field(QStringLiteral("mtamir_name"), QString::fromUtf8("نام تعميرگاه"), QStringLiteral("tamir_name"), 50),
+                     kit::field(QStringLiteral("mtamir_date"), QString::fromUtf8("تاريخ تعمير"), QStringLiteral("tamir_date"), 10,
+                                field_kind::date),
+                     kit::field(QStringLiteral("mtamir_tel"), QString::fromUtf8("تلفن تعميرگاه"), QStringLiteral("tamir_tel"), 20),
+                     kit::field(QStringLiteral("mtamir_money"), QString::fromUtf8("مبلغ تعمير"), QStringLiteral("tamir_money"), 11,
+                                field_kind::amount),
+                     kit::field(QStringLiteral("mattach"), QString::fromUtf8("ملاحظات"), QStringLiteral("attach"), 1000,
+                                field_kind::notes)});
     d.search_tab_caption = QString::fromUtf8(" جستجو ");
     d.search_before_list = true;
     d.search_stays_on_tab = true;

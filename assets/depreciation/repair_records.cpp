@@ -41,11 +41,9 @@ std::shared_ptr<const store::register_decl> repair_register()
 
 repaired_card repaired_card_of(connection& conn, short company, const QString& label)
 {
-    const auto rows = conn.rows(QStringLiteral("SELECT part, label_name, unit FROM amval_sanad WHERE company = ? AND label = ?"),
-                                {company, label.trimmed()});
-    if (rows.empty())
-        return {};
-    return {rows.front()[0].toString().trimmed(), rows.front()[1].toString().trimmed(), rows.front()[2].toString().trimmed()};
+    const QStringList t =
+        card_texts(conn, company, label, {QStringLiteral("part"), QStringLiteral("label_name"), QStringLiteral("unit")});
+    return {t[0], t[1], t[2]};
 }
 
 } // namespace kavon::assets

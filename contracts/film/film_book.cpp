@@ -46,6 +46,65 @@ QHash<qint64, supplement_sums> centre_supplements(connection& current, short com
     return out;
 }
 
+// The contract's texts a book row shows as stored, by column and field, in
+// the order the book reads them (after the serial).
+struct stored_text {
+    const char* column;
+    QString film_book_row::*field;
+};
+const stored_text stored_texts[] = {
+    {"number", &film_book_row::number},       {"date", &film_book_row::date},
+    {"person", &film_book_row::person},       {"film_name", &film_book_row::film_name},
+    {"cargardan", &film_book_row::cargardan}, {"attach", &film_book_row::attach},
+    {"no_film", &film_book_row::no_film},     {"no", &film_book_row::no},
+    {"clock", &film_book_row::clock},         {"minute", &film_book_row::minute},
+    {"situation", &film_book_row::situation}, {"mozoh", &film_book_row::mozoh},
+    {"date_begin", &film_book_row::date_begin}, {"date_end", &film_book_row::date_end},
+    {"center", &film_book_row::center},       {"projeh", &film_book_row::projeh},
+};
+// The amounts read after them.
+const char* const stored_amounts[] = {"arzyabi", "percent_projeh", "money", "center_money"};
+
+// Every column of a book row with the field that holds it (a text or an
+// amount), in the book's column order.
+struct book_field {
+    const char* column;
+    QString film_book_row::*text;
+    qint64 film_book_row::*amount;
+};
+const book_field book_fields[] = {
+    {"serial", nullptr, &film_book_row::serial},
+    {"number", &film_book_row::number, nullptr},
+    {"date", &film_book_row::date, nullptr},
+    {"person", &film_book_row::person, nullptr},
+    {"person_name", &film_book_row::person_name, nullptr},
+    {"film_name", &film_book_row::film_name, nullptr},
+    {"cargardan", &film_book_row::cargardan, nullptr},
+    {"attach", &film_book_row::attach, nullptr},
+    {"no_film", &film_book_row::no_film, nullptr},
+    {"no", &film_book_row::no, nullptr},
+    {"clock", &film_book_row::clock, nullptr},
+    {"minute", &film_book_row::minute, nullptr},
+    {"situation", &film_book_row::situation, nullptr},
+    {"mozoh", &film_book_row::mozoh, nullptr},
+    {"date_begin", &film_book_row::date_begin, nullptr},
+    {"date_end", &film_book_row::date_end, nullptr},
+    {"center", &film_book_row::center, nullptr},
+    {"projeh", &film_book_row::projeh, nullptr},
+    {"arzyabi", &film_book_row::arzyabi, nullptr},
+    {"percent_projeh", nullptr, &film_book_row::percent_projeh},
+    {"money", nullptr, &film_book_row::money},
+    {"center_money_only", nullptr, &film_book_row::center_money_only},
+    {"motam", nullptr, &film_book_row::motam},
+    {"center_money", nullptr, &film_book_row::center_money},
+    {"center_mot", nullptr, &film_book_row::center_mot},
+    {"mot_total", nullptr, &film_book_row::mot_total},
+    {"debit", nullptr, &film_book_row::debit},
+    {"hoson", nullptr, &film_book_row::hoson},
+    {"khales", nullptr, &film_book_row::khales},
+    {"mandeh", nullptr, &film_book_row::mandeh},
+};
+
 } // namespace
 
 qint64 film_amount(const QVariant& v)
@@ -60,53 +119,25 @@ QString film_text(const QVariant& v)
 
 const QStringList& film_book_columns()
 {
-    static const QStringList columns{
-        QStringLiteral("serial"),       QStringLiteral("number"),         QStringLiteral("date"),
-        QStringLiteral("person"),       QStringLiteral("person_name"),    QStringLiteral("film_name"),
-        QStringLiteral("cargardan"),    QStringLiteral("attach"),         QStringLiteral("no_film"),
-        QStringLiteral("no"),           QStringLiteral("clock"),          QStringLiteral("minute"),
-        QStringLiteral("situation"),    QStringLiteral("mozoh"),          QStringLiteral("date_begin"),
-        QStringLiteral("date_end"),     QStringLiteral("center"),         QStringLiteral("projeh"),
-        QStringLiteral("arzyabi"),      QStringLiteral("percent_projeh"), QStringLiteral("money"),
-        QStringLiteral("center_money_only"), QStringLiteral("motam"),     QStringLiteral("center_money"),
-        QStringLiteral("center_mot"),   QStringLiteral("mot_total"),
-        QStringLiteral("debit"),        QStringLiteral("hoson"),          QStringLiteral("khales"),
-        QStringLiteral("mandeh")};
+    static const QStringList columns = [] {
+        QStringList out;
+        for (const book_field& f : book_fields)
+            out << QLatin1String(f.column);
+        return out;
+    }();
     return columns;
 }
 
 QVariantMap film_book_row::values() const
 {
-    return {{QStringLiteral("serial"), serial},
-            {QStringLiteral("number"), number},
-            {QStringLiteral("date"), date},
-            {QStringLiteral("person"), person},
-            {QStringLiteral("person_name"), person_name},
-            {QStringLiteral("film_name"), film_name},
-            {QStringLiteral("cargardan"), cargardan},
-            {QStringLiteral("attach"), attach},
-            {QStringLiteral("no_film"), no_film},
-            {QStringLiteral("no"), no},
-            {QStringLiteral("clock"), clock},
-            {QStringLiteral("minute"), minute},
-            {QStringLiteral("situation"), situation},
-            {QStringLiteral("mozoh"), mozoh},
-            {QStringLiteral("date_begin"), date_begin},
-            {QStringLiteral("date_end"), date_end},
-            {QStringLiteral("center"), center},
-            {QStringLiteral("projeh"), projeh},
-            {QStringLiteral("arzyabi"), arzyabi},
-            {QStringLiteral("percent_projeh"), percent_projeh},
-            {QStringLiteral("money"), money},
-            {QStringLiteral("center_money_only"), center_money_only},
-            {QStringLiteral("motam"), motam},
-            {QStringLiteral("center_mot"), center_mot},
-            {QStringLiteral("mot_total"), mot_total},
-            {QStringLiteral("center_money"), center_money},
-            {QStringLiteral("debit"), debit},
-            {QStringLiteral("hoson"), hoson},
-            {QStringLiteral("khales"), khales},
-            {QStringLiteral("mandeh"), mandeh}};
+    // The names made once, in the fields' order.
+    const QStringList& names = film_book_columns();
+    QVariantMap out;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const book_field& f = book_fields[i];
+        out.insert(names[i], f.text ? QVariant(this->*f.text) : QVariant(this->*f.amount));
+    }
+    return out;
 }
 
 film_book_run read_film_book(connection& current, short company, kit::report_years& years,
@@ -118,13 +149,12 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
     chosen.equal(QStringLiteral("company"), company).equal(QStringLiteral("final"), QStringLiteral("1"));
     kit::apply_conditions(chosen, filter.contracts);
     store::declared_query q = chosen;
-    q.select({QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("person"),
-              QStringLiteral("film_name"), QStringLiteral("cargardan"), QStringLiteral("attach"),
-              QStringLiteral("no_film"), QStringLiteral("no"), QStringLiteral("clock"), QStringLiteral("minute"),
-              QStringLiteral("situation"), QStringLiteral("mozoh"), QStringLiteral("date_begin"),
-              QStringLiteral("date_end"), QStringLiteral("center"), QStringLiteral("projeh"),
-              QStringLiteral("arzyabi"), QStringLiteral("percent_projeh"), QStringLiteral("money"),
-              QStringLiteral("center_money")});
+    QStringList read{QStringLiteral("serial")};
+    for (const stored_text& t : stored_texts)
+        read << QLatin1String(t.column);
+    for (const char* amount : stored_amounts)
+        read << QLatin1String(amount);
+    q.select(read);
     q.order_by(QStringLiteral("number")).order_by(QStringLiteral("serial"));
     const routines::record_set found = q.rows();
     if (found.empty())
@@ -148,28 +178,15 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
     for (const QVariantList& r : found.rows()) {
         film_book_row b;
         b.serial = r.value(0).toLongLong();
-        b.number = film_text(r.value(1));
-        b.date = film_text(r.value(2));
-        b.person = film_text(r.value(3));
+        int at = 1;
+        for (const stored_text& t : stored_texts)
+            b.*t.field = film_text(r.value(at++));
         b.person_name = names.value(b.person).name;
-        b.film_name = film_text(r.value(4));
-        b.cargardan = film_text(r.value(5));
-        b.attach = film_text(r.value(6));
-        b.no_film = film_text(r.value(7));
-        b.no = film_text(r.value(8));
-        b.clock = film_text(r.value(9));
-        b.minute = film_text(r.value(10));
-        b.situation = film_text(r.value(11));
-        b.mozoh = film_text(r.value(12));
-        b.date_begin = film_text(r.value(13));
-        b.date_end = film_text(r.value(14));
-        b.center = film_text(r.value(15));
-        b.projeh = film_text(r.value(16));
-        const qint64 valuation = film_amount(r.value(17));
+        const qint64 valuation = film_amount(r.value(at++));
         b.arzyabi = QString::number(valuation);
-        b.percent_projeh = film_amount(r.value(18));
-        b.money = film_amount(r.value(19));
-        b.center_money_only = film_amount(r.value(20));
+        b.percent_projeh = film_amount(r.value(at++));
+        b.money = film_amount(r.value(at++));
+        b.center_money_only = film_amount(r.value(at++));
         const supplement_sums mot = supplements.value(b.serial);
         b.motam = mot.first_three;
         b.center_mot = mot.all_six;

@@ -44,19 +44,7 @@ store::register_decl archive_register()
 record::record_screen_declaration archive_screen()
 {
     record::record_screen_declaration d = base_screen(film_register::archive);
-    kit::field_decl contract = kit::field(QStringLiteral("mgharar"), QStringLiteral("شماره قرارداد"),
-                                          QStringLiteral("gharar"), 100, kit::field_kind::list);
-    contract.rows = [] { return contract_films(); };
-    contract.with_headings({QStringLiteral("شماره قرارداد"), QStringLiteral("نام فيلم"), QStringLiteral("تاريخ")});
-    kit::field_decl film = kit::field(QStringLiteral("mfilm"), QStringLiteral("نام فيلم"), QStringLiteral("film"), 100,
-                                      kit::field_kind::list);
-    film.rows = [] {
-        std::vector<QStringList> out;
-        for (const QStringList& r : contract_films())
-            out.push_back({r.value(1), r.value(0)});
-        return out;
-    };
-    film.with_headings({QStringLiteral("نام فيلم"), QStringLiteral("شماره قرارداد")});
+    auto [contract, film] = contract_film_boxes();
     d.fields = {serial_box(),
                 contract,
                 film,

@@ -124,19 +124,13 @@ std::vector<QStringList> sections()
 
 QStringList festival_names(bool domestic, const QString& typed)
 {
-    QStringList out;
-    try {
+    return first_texts([domestic, typed] {
         const store::login who = kit::store_login(current_login());
         const QString column = domestic ? QStringLiteral("name") : QStringLiteral("jashn");
         store::declared_query q(who.db(), festivals_table(domestic));
         q.equal(QStringLiteral("company"), who.company).contains(column, typed.trimmed()).select({column}).order_by(column).limit(200);
-        const routines::record_set read = q.rows();
-        for (const QVariantList& r : read.rows())
-            out << r.value(0).toString().trimmed();
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    return out;
+        return q.rows();
+    });
 }
 
 store::register_decl entries_register(bool domestic)

@@ -167,6 +167,44 @@ constexpr int offered_page = 200;
 
 } // namespace
 
+namespace {
+
+// The rows of `q`, each as `shown` makes it: in order of `first` (the first
+// column shown) when nothing is typed; else the page whose `column` holds
+// the text typed, found through the column's contains-search index and put
+// in order of that column here (`first`, else the second text shown).
+std::vector<QStringList> offered(store::declared_query& q, const QString& first, const QString& column,
+                                 const QString& typed, const std::function<QStringList(const QVariantList&)>& shown)
+{
+    if (column.isEmpty())
+        q.order_by(first);
+    else
+        q.contains(column, typed.trimmed()).limit(offered_page);
+    std::vector<QStringList> out;
+    const routines::record_set read = q.rows();
+    for (const QVariantList& r : read.rows())
+        out.push_back(shown(r));
+    if (!column.isEmpty()) {
+        const int by = column == first ? 0 : 1;
+        std::stable_sort(out.begin(), out.end(), [by](const QStringList& a, const QStringList& b) { return a[by] < b[by]; });
+    }
+    return out;
+}
+
+// The same rows with their first two texts swapped, for the second box of
+// a pair.
+kit::list_rows swapped(kit::list_rows rows)
+{
+    return [rows = std::move(rows)] {
+        std::vector<QStringList> out;
+        for (const QStringList& r : rows())
+            out.push_back({r.value(1), r.value(0)});
+        return out;
+    };
+}
+
+} // namespace
+
 std::vector<QStringList> contract_films(const QString& column, const QString& typed)
 {
     const store::login who = kit::store_login(current_login());
@@ -174,62 +212,66 @@ std::vector<QStringList> contract_films(const QString& column, const QString& ty
     q.equal(QStringLiteral("company"), who.company)
         .filled(QStringLiteral("film_name"))
         .select({QStringLiteral("number"), QStringLiteral("film_name"), QStringLiteral("date"), QStringLiteral("mozoh")});
-    // What is typed narrows the rows through the contains-search index
-    // first; the page found is put in order here.
-    if (column.isEmpty())
-        q.order_by(QStringLiteral("number"));
-    else
-        q.contains(column, typed.trimmed()).limit(offered_page);
-    std::vector<QStringList> out;
-    const routines::record_set read = q.rows();
-    for (const QVariantList& r : read.rows())
-        out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString(),
-                       r.value(3).toString().trimmed()});
-    if (!column.isEmpty()) {
-        const int by = column == QLatin1String("number") ? 0 : 1;
-        std::stable_sort(out.begin(), out.end(), [by](const QStringList& a, const QStringList& b) { return a[by] < b[by]; });
-    }
-    return out;
+    return offered(q, QStringLiteral("number"), column, typed, [](const QVariantList& r) {
+        return QStringList{r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString(),
+                           r.value(3).toString().trimmed()};
+    });
 }
 
 std::vector<QStringList> register_films(const QString& column, const QString& typed)
 {
     const store::login who = kit::store_login(current_login());
     store::declared_query q(who.db(), QStringLiteral("gharar_film_film"));
-    q.equal(QStringLiteral("company"), who.company)
-        .select({QStringLiteral("film_name"), QStringLiteral("tahiyeh")});
-    if (column.isEmpty())
-        q.order_by(QStringLiteral("film_name"));
-    else
-        q.contains(column, typed.trimmed()).limit(offered_page);
-    std::vector<QStringList> out;
-    const routines::record_set read = q.rows();
-    for (const QVariantList& r : read.rows())
-        out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed()});
-    if (!column.isEmpty()) {
-        const int by = column == QLatin1String("film_name") ? 0 : 1;
-        std::stable_sort(out.begin(), out.end(), [by](const QStringList& a, const QStringList& b) { return a[by] < b[by]; });
+    q.equal(QStringLiteral("company"), who.company).select({QStringLiteral("film_name"), QStringLiteral("tahiyeh")});
+    return offered(q, QStringLiteral("film_name"), column, typed, [](const QVariantList& r) {
+        return QStringList{r.value(0).toString().trimmed(), r.value(1).toString().trimmed()};
+    });
+}
+
+void pick_pair(kit::field_decl& first, const QStringList& first_headings, kit::field_decl& second,
+               const QStringList& second_headings, kit::list_rows rows)
+{
+    first.rows = rows;
+    first.with_headings(first_headings);
+    second.rows = swapped(std::move(rows));
+    second.with_headings(second_headings);
+}
+
+std::pair<kit::field_decl, kit::field_decl> contract_film_boxes()
+{
+    std::pair<kit::field_decl, kit::field_decl> boxes{
+        kit::field(QStringLiteral("mgharar"), QStringLiteral("شماره قرارداد"), QStringLiteral("gharar"), 100,
+                   kit::field_kind::list),
+        kit::field(QStringLiteral("mfilm"), QStringLiteral("نام فيلم"), QStringLiteral("film"), 100, kit::field_kind::list)};
+    pick_pair(boxes.first, {QStringLiteral("شماره قرارداد"), QStringLiteral("نام فيلم"), QStringLiteral("تاريخ")},
+              boxes.second, {QStringLiteral("نام فيلم"), QStringLiteral("شماره قرارداد")}, [] { return contract_films(); });
+    return boxes;
+}
+
+QStringList first_texts(const std::function<routines::record_set()>& read)
+{
+    QStringList out;
+    try {
+        const routines::record_set rows = read();
+        for (const QVariantList& r : rows.rows())
+            out << r.value(0).toString().trimmed();
+    } catch (const db_error& e) {
+        report_db_error(e);
     }
     return out;
 }
 
 QStringList base_list_texts(int list)
 {
-    QStringList out;
-    try {
+    return first_texts([list] {
         const store::login who = kit::store_login(current_login());
         store::declared_query q(who.db(), QStringLiteral("list_group"));
         q.equal(QStringLiteral("company"), who.company)
             .equal(QStringLiteral("code"), list)
             .select({QStringLiteral("explain")})
             .order_by(QStringLiteral("explain"));
-        const routines::record_set read = q.rows();
-        for (const QVariantList& r : read.rows())
-            out << r.value(0).toString().trimmed();
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    return out;
+        return q.rows();
+    });
 }
 
 std::optional<pair_pick> pair_of(film_register which)

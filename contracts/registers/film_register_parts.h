@@ -50,6 +50,19 @@ std::vector<QStringList> contract_films(const QString& column = {}, const QStrin
 // The films register's films with their first producer, by film name; the
 // same narrowing by `column` (film_name or tahiyeh).
 std::vector<QStringList> register_films(const QString& column = {}, const QString& typed = {});
+// The first box offers `rows` under `first_headings`; the second box the
+// same rows with their first two texts swapped, under `second_headings`.
+void pick_pair(kit::field_decl& first, const QStringList& first_headings, kit::field_decl& second,
+               const QStringList& second_headings, kit::list_rows rows);
+
+// The contract box `mgharar` and the film box `mfilm` of a register that
+// names a film by its contract, both picking from contract_films().
+std::pair<kit::field_decl, kit::field_decl> contract_film_boxes();
+
+// The first column of the rows `read` reads, trimmed; nothing when the
+// read fails (the failure is reported).
+QStringList first_texts(const std::function<routines::record_set()>& read);
+
 // The texts of a base list (74 sales places, 75 broadcast ranges, 73
 // sections), trimmed, by text.
 QStringList base_list_texts(int list);

@@ -70,32 +70,17 @@ record::record_screen_declaration sales_screen(bool centre)
 {
     record::record_screen_declaration d =
         base_screen(centre ? film_register::sales_center : film_register::sales_uncenter);
-    kit::field_decl third = centre ? kit::field(QStringLiteral("mgharar"), QStringLiteral("شماره قرارداد"),
-                                                QStringLiteral("gharar"), 100, kit::field_kind::list)
-                                   : kit::field(QStringLiteral("mtahiyeh"), QStringLiteral("نام تهيه كننده"),
-                                                QStringLiteral("tahiyeh"), 100, kit::field_kind::list);
-    kit::field_decl film = kit::field(QStringLiteral("mfilm"), centre ? QStringLiteral("نام فيلم") : QStringLiteral("نام فيلم "),
-                                      QStringLiteral("film"), 100, kit::field_kind::list);
+    kit::field_decl third;
+    kit::field_decl film;
     if (centre) {
-        third.rows = [] { return contract_films(); };
-        third.with_headings({QStringLiteral("شماره قرارداد"), QStringLiteral("نام فيلم"), QStringLiteral("تاريخ")});
-        film.rows = [] {
-            std::vector<QStringList> out;
-            for (const QStringList& r : contract_films())
-                out.push_back({r.value(1), r.value(0)});
-            return out;
-        };
-        film.with_headings({QStringLiteral("نام فيلم"), QStringLiteral("شماره قرارداد")});
+        std::tie(third, film) = contract_film_boxes();
     } else {
-        film.rows = [] { return register_films(); };
-        film.with_headings({QStringLiteral("نام فيلم"), QStringLiteral("تهيه كننده")});
-        third.rows = [] {
-            std::vector<QStringList> out;
-            for (const QStringList& r : register_films())
-                out.push_back({r.value(1), r.value(0)});
-            return out;
-        };
-        third.with_headings({QStringLiteral("تهيه كننده"), QStringLiteral("نام فيلم")});
+        film = kit::field(QStringLiteral("mfilm"), QStringLiteral("نام فيلم "), QStringLiteral("film"), 100,
+                          kit::field_kind::list);
+        third = kit::field(QStringLiteral("mtahiyeh"), QStringLiteral("نام تهيه كننده"), QStringLiteral("tahiyeh"), 100,
+                           kit::field_kind::list);
+        pick_pair(film, {QStringLiteral("نام فيلم"), QStringLiteral("تهيه كننده")}, third,
+                  {QStringLiteral("تهيه كننده"), QStringLiteral("نام فيلم")}, [] { return register_films(); });
     }
     kit::field_decl grid = kit::lines_field(lines_name, QString(), lines_name, sale_columns());
     d.fields = {serial_box(), third, film, grid};

@@ -250,11 +250,7 @@ QWidget* show_contract_book_print(const kit::book_screen& screen, const report_c
 
 void register_contract_book()
 {
-    kit::register_book(contract_book());
-    print_form_registry::instance().add_for<const kit::book_screen>(
-        book_print().form, [](const kit::book_screen& screen, const report_context& context) {
-            return show_contract_book_print(screen, context);
-        });
+    kit::register_book(contract_book(), book_print().form, show_contract_book_print);
 }
 
 } // namespace kavon::contracts

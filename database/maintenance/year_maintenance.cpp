@@ -112,38 +112,51 @@ int remove_tabs(connection& conn)
     return changed;
 }
 
-rowguid_outcome build_rowguids(connection& conn)
+namespace {
+
+enum class rowguid_step { passed, changed, kept };
+
+// `step` taken on every table of the year, the tables sorted by what it did;
+// nothing on an engine without row identifiers.
+rowguid_outcome over_tables(connection& conn, const std::function<rowguid_step(const catalogue_table&)>& step)
 {
     rowguid_outcome out;
     out.supported = has_row_identifiers(conn.engine());
     if (!out.supported)
         return out;
-    for (const auto& [key, table] : conn.sql().read_catalogue(conn)) {
-        if (has_column(table, QStringLiteral("rowguid")) || !primary_key_columns(conn, table.name).isEmpty()) {
+    for (const auto& [key, table] : conn.sql().read_catalogue(conn))
+        switch (step(table)) {
+        case rowguid_step::changed:
+            out.changed << table.name;
+            break;
+        case rowguid_step::kept:
             out.kept << table.name;
-            continue;
+            break;
+        case rowguid_step::passed:
+            break;
         }
-        add_rowguid_key(conn, table.name);
-        out.changed << table.name;
-    }
     return out;
+}
+
+} // namespace
+
+rowguid_outcome build_rowguids(connection& conn)
+{
+    return over_tables(conn, [&conn](const catalogue_table& table) {
+        if (has_column(table, QStringLiteral("rowguid")) || !primary_key_columns(conn, table.name).isEmpty())
+            return rowguid_step::kept;
+        add_rowguid_key(conn, table.name);
+        return rowguid_step::changed;
+    });
 }
 
 rowguid_outcome delete_rowguids(connection& conn)
 {
-    rowguid_outcome out;
-    out.supported = has_row_identifiers(conn.engine());
-    if (!out.supported)
-        return out;
-    for (const auto& [key, table] : conn.sql().read_catalogue(conn)) {
+    return over_tables(conn, [&conn](const catalogue_table& table) {
         if (!has_column(table, QStringLiteral("rowguid")))
-            continue;
-        if (drop_rowguid_key(conn, table.name))
-            out.changed << table.name;
-        else
-            out.kept << table.name;
-    }
-    return out;
+            return rowguid_step::passed;
+        return drop_rowguid_key(conn, table.name) ? rowguid_step::changed : rowguid_step::kept;
+    });
 }
 
 sale_move_outcome move_sales(connection& conn, short company, const std::function<void(qint64)>& before_each)

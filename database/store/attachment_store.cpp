@@ -74,6 +74,19 @@ QString companion_where(const file_companion& c)
     return QStringLiteral("company = ? AND %1 = ? AND %2 = ?").arg(c.kind_column, c.number_column);
 }
 
+// `write` in one transaction, once `refusal` (run inside it, under the
+// document's lock) found nothing to refuse; a refusal writes nothing and is
+// returned.
+template <class Refusal, class Write> QString written_unless(connection& conn, const Refusal& refusal, const Write& write)
+{
+    transaction tx(conn);
+    if (const QString why = refusal(); !why.isEmpty())
+        return why;
+    write();
+    tx.commit();
+    return {};
+}
+
 } // namespace
 
 QString loaded_document_refusal(connection& conn, const attachment_owner& owner, write_refusal* why)
@@ -99,28 +112,34 @@ QString loaded_document_refusal(connection& conn, const attachment_owner& owner,
     return own_words ? held.message : texts::changed_meanwhile;
 }
 
-void move_attachments(connection& conn, const QString& table, const attachment_owner& from, qint64 to)
+namespace {
+
+// The owner's attachments moved onto the owner whose `key` (stored in
+// `column`) is `to`; what that owner held is dropped first.
+template <class Key>
+void move_onto(connection& conn, const QString& table, const attachment_owner& from, Key attachment_owner::*key,
+               const Key& to, const char* column)
 {
-    if (from.number == to)
+    if (from.*key == to)
         return;
     attachment_owner target = from;
-    target.number = to;
+    target.*key = to;
     remove_attachments(conn, table, target);
     QVariantList p{to};
     p += owner_params(from);
-    conn.exec(QStringLiteral("UPDATE %1 SET sanad = ? WHERE %2").arg(table, owner_where_of(from)), p);
+    conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, QLatin1String(column), owner_where_of(from)), p);
+}
+
+} // namespace
+
+void move_attachments(connection& conn, const QString& table, const attachment_owner& from, qint64 to)
+{
+    move_onto(conn, table, from, &attachment_owner::number, to, "sanad");
 }
 
 void move_attachments(connection& conn, const QString& table, const attachment_owner& from, const QString& to)
 {
-    if (from.code == to)
-        return;
-    attachment_owner target = from;
-    target.code = to;
-    remove_attachments(conn, table, target);
-    QVariantList p{to};
-    p += owner_params(from);
-    conn.exec(QStringLiteral("UPDATE %1 SET number = ? WHERE %2").arg(table, owner_where_of(from)), p);
+    move_onto(conn, table, from, &attachment_owner::code, to, "number");
 }
 
 void remove_attachments(connection& conn, const QString& table, const attachment_owner& owner)
@@ -194,14 +213,11 @@ int page_store::add(const QByteArray& image)
 
 QString page_store::add(const QByteArray& image, const page_check& check, int* page)
 {
-    transaction tx(conn_);
-    if (const QString refusal = checked(check); !refusal.isEmpty())
-        return refusal;
-    const int radif = add_locked(image);
-    tx.commit();
-    if (page)
+    int radif = 0;
+    const QString refusal = written_unless(conn_, [&] { return checked(check); }, [&] { radif = add_locked(image); });
+    if (refusal.isEmpty() && page)
         *page = radif;
-    return {};
+    return refusal;
 }
 
 int page_store::replace(int radif, const QByteArray& image)
@@ -213,33 +229,29 @@ int page_store::replace(int radif, const QByteArray& image)
 
 QString page_store::replace(int radif, const QByteArray& image, const page_check& check, int* page)
 {
-    transaction tx(conn_);
-    if (const QString refusal = checked(check); !refusal.isEmpty())
-        return refusal;
-    QVariantList p{image};
-    p += owner_params(owner_);
-    p << radif;
-    const int changed =
-        conn_.exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p)
-            .numRowsAffected();
-    const int stored = changed > 0 ? radif : add_locked(image);
-    tx.commit();
-    if (page)
+    int stored = 0;
+    const QString refusal = written_unless(conn_, [&] { return checked(check); }, [&] {
+        QVariantList p{image};
+        p += owner_params(owner_);
+        p << radif;
+        const int changed =
+            conn_.exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p)
+                .numRowsAffected();
+        stored = changed > 0 ? radif : add_locked(image);
+    });
+    if (refusal.isEmpty() && page)
         *page = stored;
-    return {};
+    return refusal;
 }
 
 void page_store::remove(int radif) { remove(radif, {}); }
 
 QString page_store::remove(int radif, const page_check& check)
 {
-    transaction tx(conn_);
-    if (const QString refusal = checked(check); !refusal.isEmpty())
-        return refusal;
-    delete_row(conn_, pictures, owner_, radif);
-    close_gap(conn_, pictures, owner_, radif);
-    tx.commit();
-    return {};
+    return written_unless(conn_, [&] { return checked(check); }, [&] {
+        delete_row(conn_, pictures, owner_, radif);
+        close_gap(conn_, pictures, owner_, radif);
+    });
 }
 
 void page_store::put(int radif, const QByteArray& image)
@@ -451,60 +463,48 @@ void file_store::put(int radif, const QString& path, const QString& attach, cons
 QString file_store::put(int radif, const QString& path, const QString& attach, const QByteArray& data,
                         const write_check& check)
 {
-    transaction tx(conn_);
-    if (const QString refusal = checked(check); !refusal.isEmpty())
-        return refusal;
-    delete_row(conn_, data_public, owner_, radif);
-    insert({radif, path, attach, data});
-    tx.commit();
-    return {};
+    return written_unless(conn_, [&] { return checked(check); }, [&] {
+        delete_row(conn_, data_public, owner_, radif);
+        insert({radif, path, attach, data});
+    });
 }
 
 void file_store::remove(int radif) { remove(radif, {}); }
 
 QString file_store::remove(int radif, const write_check& check)
 {
-    transaction tx(conn_);
-    if (const QString refusal = checked(check); !refusal.isEmpty())
-        return refusal;
-    delete_row(conn_, data_public, owner_, radif);
-    close_gap(conn_, data_public, owner_, radif);
-    for (const file_companion& c : owner_.keyed_by_code() ? std::vector<file_companion>() : companions_) {
-        const QString where = companion_where(c);
-        const QVariantList keys{owner_.company, c.kind, owner_.number, radif};
-        conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND radif = ?").arg(c.table, where), keys);
-        conn_.exec(QStringLiteral("UPDATE %1 SET radif = radif - 1 WHERE %2 AND radif > ?").arg(c.table, where), keys);
-    }
-    tx.commit();
-    return {};
+    return written_unless(conn_, [&] { return checked(check); }, [&] {
+        delete_row(conn_, data_public, owner_, radif);
+        close_gap(conn_, data_public, owner_, radif);
+        for (const file_companion& c : owner_.keyed_by_code() ? std::vector<file_companion>() : companions_) {
+            const QString where = companion_where(c);
+            const QVariantList keys{owner_.company, c.kind, owner_.number, radif};
+            conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND radif = ?").arg(c.table, where), keys);
+            conn_.exec(QStringLiteral("UPDATE %1 SET radif = radif - 1 WHERE %2 AND radif > ?").arg(c.table, where), keys);
+        }
+    });
 }
 
 void file_store::replace_all(const std::vector<file_entry>& entries) { replace_all(entries, {}); }
 
 QString file_store::replace_all(const std::vector<file_entry>& entries, const write_check& check)
 {
-    transaction tx(conn_);
-    if (const QString refusal = checked(check); !refusal.isEmpty())
-        return refusal;
-    remove_attachments(conn_, data_public, owner_);
-    for (const file_entry& entry : entries)
-        insert(entry);
-    tx.commit();
-    return {};
+    return written_unless(conn_, [&] { return checked(check); }, [&] {
+        remove_attachments(conn_, data_public, owner_);
+        for (const file_entry& entry : entries)
+            insert(entry);
+    });
 }
 
 QString file_store::clear_data(int radif, const write_check& check)
 {
-    transaction tx(conn_);
-    if (const QString refusal = checked(check); !refusal.isEmpty())
-        return refusal;
-    // Nothing stored any more (a file of no bytes is an empty content).
-    QVariantList p{QVariant()};
-    p += owner_params(owner_);
-    p << radif;
-    conn_.exec_binary(QStringLiteral("UPDATE data_public SET data = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
-    tx.commit();
-    return {};
+    return written_unless(conn_, [&] { return checked(check); }, [&] {
+        // Nothing stored any more (a file of no bytes is an empty content).
+        QVariantList p{QVariant()};
+        p += owner_params(owner_);
+        p << radif;
+        conn_.exec_binary(QStringLiteral("UPDATE data_public SET data = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
+    });
 }
 
 void file_store::move_companions(int from, int to)

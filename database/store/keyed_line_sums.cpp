@@ -185,12 +185,41 @@ QVariant none_summed(const declared_query& rows, const QString& summed)
 
 } // namespace
 
-QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
-                        const declared_query& keys)
+namespace {
+
+// The rows summed, with the documents they are joined to (none: the rows
+// carry the key themselves).
+struct summed_from {
+    const declared_query& rows;
+    const declared_query* documents;
+    const std::vector<std::pair<QString, QString>>& link;
+};
+
+QVariant summed_by(const summed_from& from, const QString& summed, const line_key& key, const declared_query& keys)
 {
     QVariantList params;
     const QString table = query_keys(keys, params);
-    return summed_over(from.lines, &from.documents, from.link, summed, key, table, params);
+    return summed_over(from.rows, from.documents, from.link, summed, key, table, params);
+}
+
+QVariant summed_by(const summed_from& from, const QString& summed, const line_key& key, const bound_rows& keys,
+                   key_counting counting)
+{
+    if (keys.empty())
+        return none_summed(from.rows, summed);
+    QVariantList params;
+    const QString table = bound_keys(from.rows.conn(), keys, counting, params);
+    return summed_over(from.rows, from.documents, from.link, summed, key, table, params);
+}
+
+const std::vector<std::pair<QString, QString>> no_link;
+
+} // namespace
+
+QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
+                        const declared_query& keys)
+{
+    return summed_by({from.lines, &from.documents, from.link}, summed, key, keys);
 }
 
 QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key,
@@ -202,18 +231,12 @@ QVariant keyed_line_sum(const document_lines& from, const QString& summed, const
 QVariant keyed_line_sum(const document_lines& from, const QString& summed, const line_key& key, const bound_rows& keys,
                         key_counting counting)
 {
-    if (keys.empty())
-        return none_summed(from.lines, summed);
-    QVariantList params;
-    const QString table = bound_keys(from.lines.conn(), keys, counting, params);
-    return summed_over(from.lines, &from.documents, from.link, summed, key, table, params);
+    return summed_by({from.lines, &from.documents, from.link}, summed, key, keys, counting);
 }
 
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const declared_query& keys)
 {
-    QVariantList params;
-    const QString table = query_keys(keys, params);
-    return summed_over(rows, nullptr, {}, summed, key, table, params);
+    return summed_by({rows, nullptr, no_link}, summed, key, keys);
 }
 
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key,
@@ -225,11 +248,7 @@ QVariant keyed_sum(const declared_query& rows, const QString& summed, const line
 QVariant keyed_sum(const declared_query& rows, const QString& summed, const line_key& key, const bound_rows& keys,
                    key_counting counting)
 {
-    if (keys.empty())
-        return none_summed(rows, summed);
-    QVariantList params;
-    const QString table = bound_keys(rows.conn(), keys, counting, params);
-    return summed_over(rows, nullptr, {}, summed, key, table, params);
+    return summed_by({rows, nullptr, no_link}, summed, key, keys, counting);
 }
 
 namespace {

@@ -13,15 +13,66 @@ namespace kavon::store {
 std::vector<usage_registry>& usage_domains();   // usage_domains.cpp
 std::vector<usage_registry> declared_usage_domains();
 
+namespace {
+
+// Places a domain declares without a position take 10, 20, 30 ... in their
+// order; contributed places keep theirs; the list is then kept by position.
+template <class Place> void arrange_by_position(std::vector<Place>& places)
+{
+    int own = 0;
+    for (Place& p : places)
+        if (p.position == 0)
+            p.position = 10 * ++own;
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place& a, const Place& b) { return a.position < b.position; });
+}
+
+usage_registry* domain_named(const QString& name)
+{
+    for (usage_registry& d : usage_domains())
+        if (d.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+// The domain a place is contributed to; `list` names the place's kind in
+// the refusals ("usage", "rewrite").
+usage_registry& contributed_to(const QString& domain, int position, const QString& table, const char* list)
+{
+    if (position <= 0)
+        throw std::logic_error(std::string("a contributed ") + list + " place needs a position: " + table.toStdString());
+    if (usage_registry* d = domain_named(domain))
+        return *d;
+    throw db_error(-44, QStringLiteral("usage_registry"), QStringLiteral("no usage domain %1").arg(domain));
+}
+
+// A contributed place goes in at its position. The same place contributed
+// again is taken once; another place at a held position is refused (`what`
+// names the list in the refusal: "" or "rewrite ").
+template <class Place, class Same>
+void insert_contributed(std::vector<Place>& places, Place place, const QString& domain, const char* what,
+                        Same same)
+{
+    auto at = std::lower_bound(places.begin(), places.end(), place.position,
+                               [](const Place& p, int position) { return p.position < position; });
+    if (at != places.end() && at->position == place.position) {
+        if (same(*at, place))
+            return;
+        throw std::logic_error(QStringLiteral("usage domain %1: %2position %3 is held by %4, not %5")
+                                   .arg(domain, QLatin1String(what))
+                                   .arg(place.position)
+                                   .arg(at->table, place.table)
+                                   .toStdString());
+    }
+    places.insert(at, std::move(place));
+}
+
+} // namespace
+
 usage_registry::usage_registry(QString name, std::vector<usage_place> places)
     : name_(std::move(name)), places_(std::move(places))
 {
-    int own = 0;
-    for (usage_place& p : places_)
-        if (p.position == 0)
-            p.position = 10 * ++own;
-    std::stable_sort(places_.begin(), places_.end(),
-                     [](const usage_place& a, const usage_place& b) { return a.position < b.position; });
+    arrange_by_position(places_);
 }
 
 usage_registry usage_registry::arranged(const std::vector<usage_wording>& order) const
@@ -74,63 +125,25 @@ bool same_place(const usage_place& a, const usage_place& b)
 
 void usage_registry::contribute(const QString& domain, usage_place place)
 {
-    if (place.position <= 0)
-        throw std::logic_error("a contributed usage place needs a position: " + place.table.toStdString());
-    usage_registry* d = nullptr;
-    for (usage_registry& r : usage_domains())
-        if (r.name().compare(domain, Qt::CaseInsensitive) == 0)
-            d = &r;
-    if (!d)
-        throw db_error(-44, QStringLiteral("usage_registry"), QStringLiteral("no usage domain %1").arg(domain));
-    auto at = std::lower_bound(d->places_.begin(), d->places_.end(), place.position,
-                               [](const usage_place& p, int position) { return p.position < position; });
-    if (at != d->places_.end() && at->position == place.position) {
-        if (same_place(*at, place))
-            return;
-        throw std::logic_error(QStringLiteral("usage domain %1: position %2 is held by %3, not %4")
-                                   .arg(domain)
-                                   .arg(place.position)
-                                   .arg(at->table, place.table)
-                                   .toStdString());
-    }
-    d->places_.insert(at, std::move(place));
+    usage_registry& d = contributed_to(domain, place.position, place.table, "usage");
+    insert_contributed(d.places_, std::move(place), domain, "", same_place);
 }
 
 usage_registry& usage_registry::rewriting(QString lock, std::vector<rewrite_place> places)
 {
     rewrite_lock_ = std::move(lock);
-    int own = 0;
-    for (rewrite_place& p : places)
-        if (p.position == 0)
-            p.position = 10 * ++own;
-    std::stable_sort(places.begin(), places.end(),
-                     [](const rewrite_place& a, const rewrite_place& b) { return a.position < b.position; });
+    arrange_by_position(places);
     rewrites_ = std::move(places);
     return *this;
 }
 
 void usage_registry::contribute_rewrite(const QString& domain, rewrite_place place)
 {
-    if (place.position <= 0)
-        throw std::logic_error("a contributed rewrite place needs a position: " + place.table.toStdString());
-    usage_registry* d = nullptr;
-    for (usage_registry& r : usage_domains())
-        if (r.name().compare(domain, Qt::CaseInsensitive) == 0)
-            d = &r;
-    if (!d)
-        throw db_error(-44, QStringLiteral("usage_registry"), QStringLiteral("no usage domain %1").arg(domain));
-    auto at = std::lower_bound(d->rewrites_.begin(), d->rewrites_.end(), place.position,
-                               [](const rewrite_place& p, int position) { return p.position < position; });
-    if (at != d->rewrites_.end() && at->position == place.position) {
-        if (at->table == place.table && at->column == place.column && at->conditions == place.conditions)
-            return;
-        throw std::logic_error(QStringLiteral("usage domain %1: rewrite position %2 is held by %3, not %4")
-                                   .arg(domain)
-                                   .arg(place.position)
-                                   .arg(at->table, place.table)
-                                   .toStdString());
-    }
-    d->rewrites_.insert(at, std::move(place));
+    usage_registry& d = contributed_to(domain, place.position, place.table, "rewrite");
+    insert_contributed(d.rewrites_, std::move(place), domain, "rewrite ",
+                       [](const rewrite_place& a, const rewrite_place& b) {
+                           return a.table == b.table && a.column == b.column && a.conditions == b.conditions;
+                       });
 }
 
 std::vector<usage_registry> usage_registry::declared()
@@ -140,10 +153,7 @@ std::vector<usage_registry> usage_registry::declared()
 
 const usage_registry* usage_registry::find(const QString& name)
 {
-    for (const usage_registry& d : usage_domains())
-        if (d.name().compare(name, Qt::CaseInsensitive) == 0)
-            return &d;
-    return nullptr;
+    return domain_named(name);
 }
 
 const usage_registry& usage_registry::domain(const QString& name)

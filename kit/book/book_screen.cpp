@@ -18,11 +18,13 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/query_model.h"
+#include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"
 #include "services/reports/number_format.h"
+#include "services/reports/print_registry.h"
 #include "services/ui/busy.h"
 #include "services/ui/centred_delegate.h"
 #include "services/ui/grid_layout.h"
@@ -105,10 +107,7 @@ std::vector<QVariantList> book_source::page_rows(const routines::record_set& pag
 book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* parent)
     : QWidget(parent), decl_(decl), state_(state)
 {
-    setObjectName(decl_.form_name);
-    setWindowTitle(decl_.caption);
-    setLayoutDirection(Qt::RightToLeft);
-    set_child_form(this);
+    QVBoxLayout* outer = begin_child_screen(this, decl_.form_name, decl_.caption);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -211,7 +210,6 @@ book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* par
     }
     tabs_->addTab(list_page, decl_.list_tab);
 
-    auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs_);
     tabs_->setCurrentIndex(0);
 
@@ -541,6 +539,12 @@ void register_book(const book_decl& decl)
         mark_child_screen(screen);
         return screen;
     });
+}
+
+void register_book(const book_decl& decl, const QString& print, book_print_maker show)
+{
+    register_book(decl);
+    print_form_registry::instance().add_for<const book_screen>(print, std::move(show));
 }
 
 } // namespace kavon::kit

@@ -19,6 +19,7 @@ class QTabWidget;
 
 namespace kavon {
 struct login_state;
+struct report_context;
 namespace store {
 struct login;
 class query_model;
@@ -318,5 +319,10 @@ private:
 // Registers the book with the opener under its form name, as a child
 // window of the main window.
 void register_book(const book_decl& decl);
+
+// The same, with the book's print form `print` in the print dispatch,
+// made by `show` for the book shown.
+using book_print_maker = std::function<QWidget*(const book_screen& screen, const report_context& context)>;
+void register_book(const book_decl& decl, const QString& print, book_print_maker show);
 
 } // namespace kavon::kit

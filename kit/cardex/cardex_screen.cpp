@@ -18,6 +18,7 @@
 #include "database/db_error.h"
 #include "database/empty_date.h"
 #include "database/store/query_model.h"
+#include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -95,10 +96,7 @@ private:
 cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidget* parent)
     : QWidget(parent), decl_(decl), state_(state), page_(std::make_shared<page_state>())
 {
-    setObjectName(decl_.form_name);
-    setWindowTitle(decl_.caption);
-    setLayoutDirection(Qt::RightToLeft);
-    set_child_form(this);
+    QVBoxLayout* outer = begin_child_screen(this, decl_.form_name, decl_.caption);
 
     try {
         source_ = decl_.source(store_login(state_));
@@ -192,7 +190,6 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
     grids->addWidget(key_grid_, 1);
     grids->addWidget(grid_, 3);
 
-    auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(grids, 1);
 

@@ -24,6 +24,17 @@ bool is_whole_number(const QString& text)
 
 } // namespace
 
+finalise_member unfinalise_member_of(const finalise_member& finalise, const QString& form_name,
+                                     const QString& caption)
+{
+    finalise_member m = finalise;
+    m.form_name = form_name;
+    m.caption = caption;
+    m.help_caption.clear();
+    m.help_key.clear();
+    return m;
+}
+
 period_finalise::period_finalise(const finalise_member& member, const store::login& who, period_action action)
     : member_(member), who_(who), action_(action)
 {

@@ -163,6 +163,11 @@ struct finalise_member {
     qint64 (*history_number)(const QString&) = nullptr;
 };
 
+// The member of the un-finalise dialog over the same records: `finalise`
+// under its own dialog name and caption, with no help button.
+finalise_member unfinalise_member_of(const finalise_member& finalise, const QString& form_name,
+                                     const QString& caption);
+
 // The values a dialog proposes when it opens; the empty mask (dates) or an
 // empty text (codes) where there is none.
 struct finalise_range {

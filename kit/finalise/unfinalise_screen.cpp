@@ -60,16 +60,8 @@ unfinalise_screen::unfinalise_screen(const unfinalise_screen_decl& decl, login_s
         column->addWidget(second);
     }
 
-    QPushButton* ok = named_button(this, QStringLiteral("ok"), finalise_texts::ok_button);
-    QPushButton* cancel = named_button(this, QStringLiteral("ansaraf"), finalise_texts::cancel_button);
-    connect(ok, &QPushButton::clicked, this, [this] { unfinalise(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { close_form(this); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-    column->addStretch(1);
+    ok_cancel_foot(this, column, QStringLiteral("ok"), finalise_texts::ok_button, QStringLiteral("ansaraf"),
+                   finalise_texts::cancel_button, [this] { unfinalise(); });
 
     propose();
 }

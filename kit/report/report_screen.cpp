@@ -453,9 +453,8 @@ bool report_screen::calculate()
         filling_ = false;
     }
     // The rows listed afresh move the main grid's position more than once;
-    // the details are filled once, below.
-    quiet_moves quiet(filling_);
-    try {
+    // the details are filled once, after.
+    const bool listed = list_quietly([this] {
         const store::login who = store_login(state_);
         const store::declared_query query = decl_.rows(who, run_request_);
         run_query_ = query;
@@ -495,14 +494,9 @@ bool report_screen::calculate()
         if (totals_pending_)
             QTimer::singleShot(0, this, [this] { settle_totals(); });
         partial_ = years_->partial();
-        if (grid_->row_count() > 0)
-            grid_->setCurrentIndex(shown_->index(0, 0));
-    } catch (const db_error& e) {
-        report_db_error(e);
+    });
+    if (!listed)
         return false;
-    }
-    quiet.end();
-    fill_details();
     if (partial_)
         show_notice(QStringLiteral("اطلاعات اين سالها خوانده نشد و در گزارش نيامده است: ")
                     + years_->failed().join(QStringLiteral("، ")));
@@ -542,12 +536,19 @@ bool report_screen::choose_letter(const QString& letter)
     if (!run_query_ || !model_ || decl_.letter_column.isEmpty())
         return false;
     busy_guard busy;
-    quiet_moves quiet(filling_);
-    try {
+    return list_quietly([this, &letter] {
         store::declared_query query = *run_query_;
         if (letter != report_letters().first())
             query.equal(decl_.letter_column, letter);
         model_->set_query(query, keys_of(query));
+    });
+}
+
+bool report_screen::list_quietly(const std::function<void()>& list)
+{
+    quiet_moves quiet(filling_);
+    try {
+        list();
         if (grid_->row_count() > 0)
             grid_->setCurrentIndex(shown_->index(0, 0));
     } catch (const db_error& e) {

@@ -379,6 +379,10 @@ private:
     void build_sheets(QVBoxLayout* column);
     void open_period();
     void main_row_changed(int row);
+    // Lists the main grid's rows through `list`, its moves kept quiet, on
+    // its first row; then fills the details once. False (reported) when
+    // the rows could not be read.
+    bool list_quietly(const std::function<void()>& list);
     void fill_following(const QString& grid);
     void fill_detail(size_t d, const QVariantMap& row);
     void tab_entered(int tab);

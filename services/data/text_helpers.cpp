@@ -52,13 +52,19 @@ QString zero_pad(const QString& text, int width)
     return code;
 }
 
-like_filter build_like_filter(const QString& column, const QString& phrase)
+QString normalise_phrase(const QString& phrase)
 {
     QString text = phrase;
     text.remove(u'\'');
     text = trim_blanks(text) + u' ';
     while (text.contains(QLatin1String("  ")))
         text.replace(QLatin1String("  "), QLatin1String(" "));
+    return text;
+}
+
+like_filter build_like_filter(const QString& column, const QString& phrase)
+{
+    const QString text = normalise_phrase(phrase);
 
     like_filter filter;
     filter.column = column;

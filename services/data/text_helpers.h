@@ -33,6 +33,10 @@ QString latin_in_text(const QString& text);
 // code already that long or longer is never cut.
 QString zero_pad(const QString& text, int width);
 
+// A typed phrase as the searches compare it: apostrophes removed, blanks
+// cut at both ends, one blank appended, runs of blanks made one.
+QString normalise_phrase(const QString& phrase);
+
 // The filter of a pick list from a typed phrase: a row passes when its column
 // contains each of the phrase's first three words, anywhere, in any order,
 // without regard to case. "%" and "_" inside a word keep their wildcard
