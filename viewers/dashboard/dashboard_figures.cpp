@@ -14,6 +14,7 @@
 #include "database/year_store.h"
 #include "kit/report/report_side_read.h"
 #include "services/data/persian_date.h"
+#include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::dashboard {
 
@@ -499,13 +500,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
     const auto treasury_name = [&](const QString& person) {
         const auto it = names().constFind(person);
-        if (it == names().cend())
-            return QString();
-        QStringList parts;
-        for (const QString& part : {it->family, it->name, it->laghab})
-            if (const QString p = part.trimmed(); !p.isEmpty())
-                parts << p;
-        return parts.join(u' ');
+        return it == names().cend() ? QString() : person_title(it->family, it->name, it->laghab);
     };
 
     run_step(f, dashboard_step::received_documents, [&] {
@@ -585,11 +580,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
 std::unique_ptr<connection> open_next_year(const connection& conn, const QString& fiscal_year)
 {
-    bool number = false;
-    const int year = fiscal_year.trimmed().toInt(&number);
-    if (!number)
-        return nullptr;
-    const QString next = QString::number(year + 1);
+    const QString next = year_store::next_year(fiscal_year);
     if (!year_store::valid_year(next))
         return nullptr;
     connection_params params;
@@ -605,19 +596,7 @@ std::unique_ptr<connection> open_next_year(const connection& conn, const QString
 
 std::vector<dashboard_company> dashboard_companies(connection& conn, const QString& user_name)
 {
-    user_repository users(conn);
-    QSet<short> allowed;
-    const QString wanted = user_name.trimmed();
-    for (const user_entry& u : users.list_users()) {
-        if (u.name.trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        const auto record = users.load(u.serial);
-        if (!record || record->is_disabled())
-            continue;
-        for (const QString& key : users.menu_keys(u.serial, u.company))
-            if (key.trimmed().compare(dashboard_right, Qt::CaseInsensitive) == 0)
-                allowed.insert(u.company);
-    }
+    const QSet<short> allowed = user_repository(conn).companies_with_right(user_name, dashboard_right);
     std::vector<dashboard_company> out;
     if (allowed.isEmpty())
         return out;
