@@ -341,13 +341,8 @@ const QString payroll_sums = QStringLiteral(
 payroll_figures payroll_from(const QVariantList& r, int first)
 {
     payroll_figures p;
-    p.count_person = amount(r.value(first));
-    p.khales = amount(r.value(first + 1));
-    p.maliat = amount(r.value(first + 2));
-    p.bimeh30 = amount(r.value(first + 3));
-    p.bimeh23 = amount(r.value(first + 4));
-    p.sum_add_work = amount(r.value(first + 5));
-    p.sum_adding = amount(r.value(first + 6));
+    for (int i = 0; i < 7; ++i)
+        p.*payroll_fields[i] = amount(r.value(first + i));
     return p;
 }
 

@@ -35,6 +35,11 @@ struct payroll_figures {
     qint64 count_person = 0;   // distinct persons with a pay slip
     qint64 khales = 0, maliat = 0, bimeh30 = 0, bimeh23 = 0, sum_add_work = 0, sum_adding = 0;
 };
+// The seven, in that order.
+inline constexpr qint64 payroll_figures::*payroll_fields[] = {
+    &payroll_figures::count_person, &payroll_figures::khales,       &payroll_figures::maliat,
+    &payroll_figures::bimeh30,      &payroll_figures::bimeh23,      &payroll_figures::sum_add_work,
+    &payroll_figures::sum_adding};
 
 struct last_invoice {
     qint64 serial = 0;

@@ -398,19 +398,15 @@ void dashboard_window::fill_grids()
                        return QVariantList{d.person_name, d.resead_date, QVariant(d.money_pay)};
                    }));
 
-    const auto payroll_row = [](const payroll_figures& p) {
-        return std::array<qint64, 7>{p.count_person, p.khales, p.maliat, p.bimeh30, p.bimeh23, p.sum_add_work, p.sum_adding};
-    };
     std::vector<QVariantList> rows;
-    const auto totals = payroll_row(f.payroll);
     for (int i = 0; i < 7; ++i)
-        rows.push_back({payroll_captions()[i], QVariant(totals[size_t(i)])});
+        rows.push_back({payroll_captions()[i], QVariant(f.payroll.*payroll_fields[i])});
     set_sheet_rows(QStringLiteral("SSDBGrid4"), rows);
     rows.clear();
     for (int m = 0; m < 12; ++m) {
         QVariantList row{month_names()[m]};
-        for (qint64 v : payroll_row(f.payroll_months[size_t(m)]))
-            row << QVariant(v);
+        for (const auto field : payroll_fields)
+            row << QVariant(f.payroll_months[size_t(m)].*field);
         rows.push_back(row);
     }
     set_sheet_rows(QStringLiteral("SSDBGrid14"), rows);
