@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "access/user_repository.h"
 #include "database/connection.h"
@@ -321,13 +322,7 @@ party_lists party_lists_of(const std::vector<QVariantList>& here, const std::opt
             p.sum_mandeh = side == sales_side ? p.sum_amount_f - p.sum_res + p.sum_pay - p.sum_return - p.sum_menus
                                               : p.sum_amount_f + p.sum_res - p.sum_pay - p.sum_return - p.sum_menus;
         std::sort(lists.sides[side].begin(), lists.sides[side].end(), [](const party_balance& a, const party_balance& b) {
-            if (a.family != b.family)
-                return a.family < b.family;
-            if (a.name != b.name)
-                return a.name < b.name;
-            if (a.laghab != b.laghab)
-                return a.laghab < b.laghab;
-            return a.person < b.person;
+            return std::tie(a.family, a.name, a.laghab, a.person) < std::tie(b.family, b.name, b.laghab, b.person);
         });
     }
     return lists;
@@ -373,18 +368,10 @@ trade_totals trade_totals_of(connection& conn, short company)
                                     .arg(sums.join(QStringLiteral(", ")),
                                          conn.sql().lead_table_sql(QStringLiteral("sale_book"))),
                                 {company});
+    // The returns' totals without their sign.
     trade_totals t;
-    if (!rows.empty()) {
-        const QVariantList& r = rows.front();
-        t.sale = amount(r[0]);
-        t.sale_final = amount(r[1]);
-        t.kharid = amount(r[2]);
-        t.kharid_final = amount(r[3]);
-        t.sale_return = std::abs(amount(r[4]));
-        t.sale_return_final = std::abs(amount(r[5]));
-        t.kharid_return = std::abs(amount(r[6]));
-        t.kharid_return_final = std::abs(amount(r[7]));
-    }
+    for (int i = 0; i < 8 && !rows.empty(); ++i)
+        t.*trade_fields[i].second = i < 4 ? amount(rows.front()[i]) : std::abs(amount(rows.front()[i]));
     return t;
 }
 

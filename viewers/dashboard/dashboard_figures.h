@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "viewers/dashboard/treasury_reads.h"
@@ -54,6 +55,16 @@ struct trade_totals {
     qint64 sale = 0, sale_final = 0, sale_return = 0, sale_return_final = 0;
     qint64 kharid = 0, kharid_final = 0, kharid_return = 0, kharid_return_final = 0;
 };
+// Each total by name: the sales and purchases, then their returns.
+inline constexpr std::pair<const char*, qint64 trade_totals::*> trade_fields[] = {
+    {"sale", &trade_totals::sale},
+    {"sale_final", &trade_totals::sale_final},
+    {"kharid", &trade_totals::kharid},
+    {"kharid_final", &trade_totals::kharid_final},
+    {"sale_return", &trade_totals::sale_return},
+    {"sale_return_final", &trade_totals::sale_return_final},
+    {"kharid_return", &trade_totals::kharid_return},
+    {"kharid_return_final", &trade_totals::kharid_return_final}};
 
 struct bank_balance {
     QString name;   // bank, branch and account number joined by ","

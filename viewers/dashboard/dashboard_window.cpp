@@ -415,13 +415,8 @@ void dashboard_window::fill_grids()
     set_sheet_rows(QStringLiteral("SSDBGrid7"), rows_of(f.last_sales, invoice));
     set_sheet_rows(QStringLiteral("SSDBGrid9"), rows_of(f.last_purchases, invoice));
 
-    const std::pair<const char*, qint64> boxes[] = {
-        {"sale", f.trade.sale},         {"sale_final", f.trade.sale_final},
-        {"sale_return", f.trade.sale_return}, {"sale_return_final", f.trade.sale_return_final},
-        {"kharid", f.trade.kharid},     {"kharid_final", f.trade.kharid_final},
-        {"kharid_return", f.trade.kharid_return}, {"kharid_return_final", f.trade.kharid_return_final}};
-    for (const auto& [name, value] : boxes)
-        totals_.value(QLatin1String(name))->setText(shown(value));
+    for (const auto& [name, field] : trade_fields)
+        totals_.value(QLatin1String(name))->setText(shown(f.trade.*field));
 
     rows = rows_of(f.banks, [](const bank_balance& b) { return QVariantList{b.name, QVariant(b.balance)}; });
     if (!f.banks.empty()) {
