@@ -223,6 +223,23 @@ QStringList user_repository::menu_keys(int serial, short company)
     return keys;
 }
 
+QSet<short> user_repository::companies_with_right(const QString& user_name, const QString& right)
+{
+    QSet<short> out;
+    const QString wanted = user_name.trimmed();
+    for (const user_entry& u : list_users()) {
+        if (u.name.trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        const auto record = load(u.serial);
+        if (!record || record->is_disabled())
+            continue;
+        for (const QString& key : menu_keys(u.serial, u.company))
+            if (key.trimmed().compare(right, Qt::CaseInsensitive) == 0)
+                out.insert(u.company);
+    }
+    return out;
+}
+
 bool user_repository::has_report_right(int serial, short company, const QString& module_word,
                                        const QString& report_caption)
 {

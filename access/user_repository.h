@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -128,6 +129,9 @@ public:
 
     // Stored menu keys of the user in the company, as stored.
     QStringList menu_keys(int serial, short company);
+    // The companies in which an active user named `user_name` (trimmed,
+    // without case) holds the menu right `right`.
+    QSet<short> companies_with_right(const QString& user_name, const QString& right);
     // A report right, module word and title compared with both kafs removed.
     bool has_report_right(int serial, short company, const QString& module_word,
                           const QString& report_caption);

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "access/user_repository.h"
 #include "database/connection.h"
@@ -14,6 +15,7 @@
 #include "database/year_store.h"
 #include "kit/report/report_side_read.h"
 #include "services/data/persian_date.h"
+#include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::dashboard {
 
@@ -320,13 +322,7 @@ party_lists party_lists_of(const std::vector<QVariantList>& here, const std::opt
             p.sum_mandeh = side == sales_side ? p.sum_amount_f - p.sum_res + p.sum_pay - p.sum_return - p.sum_menus
                                               : p.sum_amount_f + p.sum_res - p.sum_pay - p.sum_return - p.sum_menus;
         std::sort(lists.sides[side].begin(), lists.sides[side].end(), [](const party_balance& a, const party_balance& b) {
-            if (a.family != b.family)
-                return a.family < b.family;
-            if (a.name != b.name)
-                return a.name < b.name;
-            if (a.laghab != b.laghab)
-                return a.laghab < b.laghab;
-            return a.person < b.person;
+            return std::tie(a.family, a.name, a.laghab, a.person) < std::tie(b.family, b.name, b.laghab, b.person);
         });
     }
     return lists;
@@ -340,13 +336,8 @@ const QString payroll_sums = QStringLiteral(
 payroll_figures payroll_from(const QVariantList& r, int first)
 {
     payroll_figures p;
-    p.count_person = amount(r.value(first));
-    p.khales = amount(r.value(first + 1));
-    p.maliat = amount(r.value(first + 2));
-    p.bimeh30 = amount(r.value(first + 3));
-    p.bimeh23 = amount(r.value(first + 4));
-    p.sum_add_work = amount(r.value(first + 5));
-    p.sum_adding = amount(r.value(first + 6));
+    for (int i = 0; i < 7; ++i)
+        p.*payroll_fields[i] = amount(r.value(first + i));
     return p;
 }
 
@@ -377,18 +368,10 @@ trade_totals trade_totals_of(connection& conn, short company)
                                     .arg(sums.join(QStringLiteral(", ")),
                                          conn.sql().lead_table_sql(QStringLiteral("sale_book"))),
                                 {company});
+    // The returns' totals without their sign.
     trade_totals t;
-    if (!rows.empty()) {
-        const QVariantList& r = rows.front();
-        t.sale = amount(r[0]);
-        t.sale_final = amount(r[1]);
-        t.kharid = amount(r[2]);
-        t.kharid_final = amount(r[3]);
-        t.sale_return = std::abs(amount(r[4]));
-        t.sale_return_final = std::abs(amount(r[5]));
-        t.kharid_return = std::abs(amount(r[6]));
-        t.kharid_return_final = std::abs(amount(r[7]));
-    }
+    for (int i = 0; i < 8 && !rows.empty(); ++i)
+        t.*trade_fields[i].second = i < 4 ? amount(rows.front()[i]) : std::abs(amount(rows.front()[i]));
     return t;
 }
 
@@ -499,13 +482,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
     const auto treasury_name = [&](const QString& person) {
         const auto it = names().constFind(person);
-        if (it == names().cend())
-            return QString();
-        QStringList parts;
-        for (const QString& part : {it->family, it->name, it->laghab})
-            if (const QString p = part.trimmed(); !p.isEmpty())
-                parts << p;
-        return parts.join(u' ');
+        return it == names().cend() ? QString() : person_title(it->family, it->name, it->laghab);
     };
 
     run_step(f, dashboard_step::received_documents, [&] {
@@ -585,11 +562,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
 std::unique_ptr<connection> open_next_year(const connection& conn, const QString& fiscal_year)
 {
-    bool number = false;
-    const int year = fiscal_year.trimmed().toInt(&number);
-    if (!number)
-        return nullptr;
-    const QString next = QString::number(year + 1);
+    const QString next = year_store::next_year(fiscal_year);
     if (!year_store::valid_year(next))
         return nullptr;
     connection_params params;
@@ -605,19 +578,7 @@ std::unique_ptr<connection> open_next_year(const connection& conn, const QString
 
 std::vector<dashboard_company> dashboard_companies(connection& conn, const QString& user_name)
 {
-    user_repository users(conn);
-    QSet<short> allowed;
-    const QString wanted = user_name.trimmed();
-    for (const user_entry& u : users.list_users()) {
-        if (u.name.trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        const auto record = users.load(u.serial);
-        if (!record || record->is_disabled())
-            continue;
-        for (const QString& key : users.menu_keys(u.serial, u.company))
-            if (key.trimmed().compare(dashboard_right, Qt::CaseInsensitive) == 0)
-                allowed.insert(u.company);
-    }
+    const QSet<short> allowed = user_repository(conn).companies_with_right(user_name, dashboard_right);
     std::vector<dashboard_company> out;
     if (allowed.isEmpty())
         return out;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "viewers/dashboard/treasury_reads.h"
@@ -35,6 +36,11 @@ struct payroll_figures {
     qint64 count_person = 0;   // distinct persons with a pay slip
     qint64 khales = 0, maliat = 0, bimeh30 = 0, bimeh23 = 0, sum_add_work = 0, sum_adding = 0;
 };
+// The seven, in that order.
+inline constexpr qint64 payroll_figures::*payroll_fields[] = {
+    &payroll_figures::count_person, &payroll_figures::khales,       &payroll_figures::maliat,
+    &payroll_figures::bimeh30,      &payroll_figures::bimeh23,      &payroll_figures::sum_add_work,
+    &payroll_figures::sum_adding};
 
 struct last_invoice {
     qint64 serial = 0;
@@ -49,6 +55,16 @@ struct trade_totals {
     qint64 sale = 0, sale_final = 0, sale_return = 0, sale_return_final = 0;
     qint64 kharid = 0, kharid_final = 0, kharid_return = 0, kharid_return_final = 0;
 };
+// Each total by name: the sales and purchases, then their returns.
+inline constexpr std::pair<const char*, qint64 trade_totals::*> trade_fields[] = {
+    {"sale", &trade_totals::sale},
+    {"sale_final", &trade_totals::sale_final},
+    {"kharid", &trade_totals::kharid},
+    {"kharid_final", &trade_totals::kharid_final},
+    {"sale_return", &trade_totals::sale_return},
+    {"sale_return_final", &trade_totals::sale_return_final},
+    {"kharid_return", &trade_totals::kharid_return},
+    {"kharid_return_final", &trade_totals::kharid_return_final}};
 
 struct bank_balance {
     QString name;   // bank, branch and account number joined by ","

@@ -364,6 +364,21 @@ bool dashboard_window::run_sheets()
     return true;
 }
 
+namespace {
+
+// A sheet's rows, one of each figure.
+template <typename Figure, typename Row>
+std::vector<QVariantList> rows_of(const std::vector<Figure>& figures, Row row)
+{
+    std::vector<QVariantList> out;
+    out.reserve(figures.size());
+    for (const Figure& f : figures)
+        out.push_back(row(f));
+    return out;
+}
+
+} // namespace
+
 void dashboard_window::fill_grids()
 {
     const dashboard_figures& f = figures_;
@@ -372,73 +387,49 @@ void dashboard_window::fill_grids()
         tolid_list_->addItem(p.name, p.number);
     tolid_list_->setCurrentIndex(-1);
 
+    set_sheet_rows(QStringLiteral("SSDBGrid10"), rows_of(f.person_balances, [](const person_balance& b) {
+                       return QVariantList{b.number, b.name, QVariant(b.debit), QVariant(b.credit), QVariant(b.mandeh_debit),
+                                           QVariant(b.mandeh_credit), 5};
+                   }));
+    set_sheet_rows(QStringLiteral("SSDBGrid2"), rows_of(f.received, [](const treasury_document& d) {
+                       return QVariantList{d.person_name, d.resead_date, QVariant(d.money_res)};
+                   }));
+    set_sheet_rows(QStringLiteral("SSDBGrid3"), rows_of(f.paid_cheques, [](const treasury_document& d) {
+                       return QVariantList{d.person_name, d.resead_date, QVariant(d.money_pay)};
+                   }));
+
     std::vector<QVariantList> rows;
-    for (const person_balance& b : f.person_balances)
-        rows.push_back({b.number, b.name, QVariant(b.debit), QVariant(b.credit), QVariant(b.mandeh_debit), QVariant(b.mandeh_credit), 5});
-    set_sheet_rows(QStringLiteral("SSDBGrid10"), rows);
-
-    const auto documents = [](const std::vector<treasury_document>& docs, bool received) {
-        std::vector<QVariantList> out;
-        out.reserve(docs.size());
-        for (const treasury_document& d : docs)
-            out.push_back({d.person_name, d.resead_date, QVariant(received ? d.money_res : d.money_pay)});
-        return out;
-    };
-    set_sheet_rows(QStringLiteral("SSDBGrid2"), documents(f.received, true));
-    set_sheet_rows(QStringLiteral("SSDBGrid3"), documents(f.paid_cheques, false));
-
-    const auto payroll_row = [](const payroll_figures& p) {
-        return std::array<qint64, 7>{p.count_person, p.khales, p.maliat, p.bimeh30, p.bimeh23, p.sum_add_work, p.sum_adding};
-    };
-    rows.clear();
-    const auto totals = payroll_row(f.payroll);
     for (int i = 0; i < 7; ++i)
-        rows.push_back({payroll_captions()[i], QVariant(totals[size_t(i)])});
+        rows.push_back({payroll_captions()[i], QVariant(f.payroll.*payroll_fields[i])});
     set_sheet_rows(QStringLiteral("SSDBGrid4"), rows);
     rows.clear();
     for (int m = 0; m < 12; ++m) {
         QVariantList row{month_names()[m]};
-        for (qint64 v : payroll_row(f.payroll_months[size_t(m)]))
-            row << QVariant(v);
+        for (const auto field : payroll_fields)
+            row << QVariant(f.payroll_months[size_t(m)].*field);
         rows.push_back(row);
     }
     set_sheet_rows(QStringLiteral("SSDBGrid14"), rows);
 
-    const auto invoices = [](const std::vector<last_invoice>& list) {
-        std::vector<QVariantList> out;
-        for (const last_invoice& i : list)
-            out.push_back({i.factor, i.mtax, QVariant(i.sum_amount_f)});
-        return out;
-    };
-    set_sheet_rows(QStringLiteral("SSDBGrid7"), invoices(f.last_sales));
-    set_sheet_rows(QStringLiteral("SSDBGrid9"), invoices(f.last_purchases));
+    const auto invoice = [](const last_invoice& i) { return QVariantList{i.factor, i.mtax, QVariant(i.sum_amount_f)}; };
+    set_sheet_rows(QStringLiteral("SSDBGrid7"), rows_of(f.last_sales, invoice));
+    set_sheet_rows(QStringLiteral("SSDBGrid9"), rows_of(f.last_purchases, invoice));
 
-    const std::pair<const char*, qint64> boxes[] = {
-        {"sale", f.trade.sale},         {"sale_final", f.trade.sale_final},
-        {"sale_return", f.trade.sale_return}, {"sale_return_final", f.trade.sale_return_final},
-        {"kharid", f.trade.kharid},     {"kharid_final", f.trade.kharid_final},
-        {"kharid_return", f.trade.kharid_return}, {"kharid_return_final", f.trade.kharid_return_final}};
-    for (const auto& [name, value] : boxes)
-        totals_.value(QLatin1String(name))->setText(shown(value));
+    for (const auto& [name, field] : trade_fields)
+        totals_.value(QLatin1String(name))->setText(shown(f.trade.*field));
 
-    rows.clear();
-    for (const bank_balance& b : f.banks)
-        rows.push_back({b.name, QVariant(b.balance)});
+    rows = rows_of(f.banks, [](const bank_balance& b) { return QVariantList{b.name, QVariant(b.balance)}; });
     if (!f.banks.empty()) {
         rows.push_back({QString(), QString()});
         rows.push_back({QStringLiteral("جمع کل"), QVariant(f.bank_total)});
     }
     set_sheet_rows(QStringLiteral("SSDBGrid1"), rows);
 
-    const auto parties = [](const std::vector<party_balance>& list) {
-        std::vector<QVariantList> out;
-        out.reserve(list.size());
-        for (const party_balance& p : list)
-            out.push_back({p.person_name, QVariant(p.sum_amount_f), QVariant(p.sum_mandeh)});
-        return out;
+    const auto party = [](const party_balance& p) {
+        return QVariantList{p.person_name, QVariant(p.sum_amount_f), QVariant(p.sum_mandeh)};
     };
-    set_sheet_rows(QStringLiteral("SSDBGrid5"), parties(f.debtors));
-    set_sheet_rows(QStringLiteral("SSDBGrid6"), parties(f.creditors));
+    set_sheet_rows(QStringLiteral("SSDBGrid5"), rows_of(f.debtors, party));
+    set_sheet_rows(QStringLiteral("SSDBGrid6"), rows_of(f.creditors, party));
 }
 
 void dashboard_window::lay_out_pages()
@@ -521,11 +512,6 @@ bool dashboard_window::eventFilter(QObject* watched, QEvent* event)
             sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
     }
     return kit::report_screen::eventFilter(watched, event);
-}
-
-void dashboard_window::resizeEvent(QResizeEvent* event)
-{
-    kit::report_screen::resizeEvent(event);
 }
 
 void dashboard_window::showEvent(QShowEvent* event)

@@ -16,6 +16,7 @@
 #include "kit/grid/grid_proxy.h"
 #include "kit/report/report_memory_rows.h"
 #include "kit/report/report_screen.h"
+#include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::ledger {
 
@@ -33,13 +34,8 @@ std::vector<picked_contract> final_contracts(connection& conn, short company)
                                             .equal(QStringLiteral("company"), company)
                                             .unordered()
                                             .rows();
-    for (const QVariantList& p : people.rows()) {
-        QStringList name;
-        for (int i : {1, 2, 3})
-            if (const QString part = p.at(i).toString().trimmed(); !part.isEmpty())
-                name << part;
-        parties.insert(p.at(0).toString(), name.join(u' '));
-    }
+    for (const QVariantList& p : people.rows())
+        parties.insert(p.at(0).toString(), person_title(p.at(1), p.at(2), p.at(3)));
     const routines::record_set found = store::declared_query(conn, QStringLiteral("gharar_sanad"))
                                            .select({QStringLiteral("number"), QStringLiteral("date"),
                                                     QStringLiteral("person"), QStringLiteral("mozoh")})
@@ -100,24 +96,10 @@ contract_picker::contract_picker(connection& conn, short company, QWidget* paren
                                               this);
     // Each column's texts in one buffer: the opening allocates a few
     // blocks a column, not a list and texts a contract.
-    std::vector<kit::text_column> columns(pick_column_count);
-    {
-        qsizetype chars[pick_column_count] = {};
-        for (const picked_contract& p : rows) {
-            chars[pick_number] += p.number.size();
-            chars[pick_date] += p.date.size();
-            chars[pick_person] += p.person_name.size();
-            chars[pick_mozoh] += p.mozoh.size();
-        }
-        for (int c = 0; c < pick_column_count; ++c)
-            columns[size_t(c)].reserve(qsizetype(rows.size()), chars[c]);
-    }
-    for (const picked_contract& p : rows) {
-        columns[pick_number].append(p.number);
-        columns[pick_date].append(p.date);
-        columns[pick_person].append(p.person_name);
-        columns[pick_mozoh].append(p.mozoh);
-    }
+    std::vector<kit::text_column> columns =
+        kit::text_columns(rows, pick_column_count, [](const picked_contract& p, int c) -> const QString& {
+            return c == pick_number ? p.number : c == pick_date ? p.date : c == pick_person ? p.person_name : p.mozoh;
+        });
     std::vector<picked_contract>().swap(rows);
     model->set_columns(std::move(columns));
     model_ = model;

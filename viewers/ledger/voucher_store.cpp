@@ -3,6 +3,7 @@
 #include "database/connection.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
+#include "viewers/ledger/voucher_rules.h"
 
 namespace kavon::viewers::ledger {
 
@@ -14,8 +15,8 @@ const QStringList joined = {QStringLiteral("hasab_name"),      QStringLiteral("T
                             QStringLiteral("c_group_taf"),     QStringLiteral("c_control_save"),
                             QStringLiteral("c_control_aghdam"), QStringLiteral("taf_ok")};
 
-// The columns of a voucher and of its lines that the viewer shows, links
-// and counts with, as the layout declares them. The rest (the keys the
+// The columns of a voucher that the viewer shows, links and counts with,
+// as the layout declares them. The rest (the keys the
 // statement fixes, who saved and approved it, its final marks) stay unread:
 // a voucher of a thousand lines is read on every open.
 const QStringList& read_header_columns()
@@ -29,18 +30,17 @@ const QStringList& read_header_columns()
     return columns;
 }
 
+// A line's columns: those the grid's columns show, with its number and
+// line number; the names and flags joined in are read apart.
 const QStringList& read_line_columns()
 {
-    static const QStringList columns = schema::year().table(QStringLiteral("hasab_sanad_radif")).column_names_of(
-        {QStringLiteral("radif"),      QStringLiteral("number"),        QStringLiteral("number1"),
-         QStringLiteral("number2"),    QStringLiteral("number3"),       QStringLiteral("number4"),
-         QStringLiteral("number5"),    QStringLiteral("explain"),       QStringLiteral("debit"),
-         QStringLiteral("credit"),     QStringLiteral("center"),        QStringLiteral("projeh"),
-         QStringLiteral("dollar"),     QStringLiteral("no_dollar"),     QStringLiteral("kavon"),
-         QStringLiteral("no_kavon"),   QStringLiteral("dollar_change"), QStringLiteral("kharid"),
-         QStringLiteral("sale"),       QStringLiteral("check_number"),  QStringLiteral("nagad"),
-         QStringLiteral("no_nagad"),   QStringLiteral("gharar"),        QStringLiteral("anbar"),
-         QStringLiteral("no_anbar"),   QStringLiteral("quantity"),      QStringLiteral("quantity_change")});
+    static const QStringList columns = [] {
+        QStringList wanted{QStringLiteral("radif"), QStringLiteral("number")};
+        for (const kit::shown_column& c : voucher_columns())
+            if (!joined.contains(c.field))
+                wanted << c.field;
+        return schema::year().table(QStringLiteral("hasab_sanad_radif")).column_names_of(wanted);
+    }();
     return columns;
 }
 
@@ -113,29 +113,29 @@ QString name_of(connection& conn, const QString& table, const QString& column, c
 
 } // namespace
 
-QString general_account_name(connection& conn, short company, const QString& number3)
+QString code_name(connection& conn, short company, const QString& line_column, const QString& code)
 {
-    if (number3.trimmed().isEmpty())
-        return {};
-    return name_of(conn, QStringLiteral("hasab_hasab"), QStringLiteral("name"),
-                   {{QStringLiteral("company"), company}, {QStringLiteral("level_hasab"), 3},
-                    {QStringLiteral("number3"), number3}});
-}
-
-QString centre_name(connection& conn, short company, const QString& code)
-{
+    struct coded_list {
+        const char* line_column;
+        const char* table;
+        const char* name;
+        const char* code;
+        int level;   // the chart's level; 0: a list without levels
+    };
+    static const coded_list lists[] = {{"number3", "hasab_hasab", "name", "number3", 3},
+                                       {"center", "center", "center_name", "center_code", 0},
+                                       {"projeh", "projeh", "projeh_name", "projeh_code", 0}};
     if (code.trimmed().isEmpty())
         return {};
-    return name_of(conn, QStringLiteral("center"), QStringLiteral("center_name"),
-                   {{QStringLiteral("company"), company}, {QStringLiteral("center_code"), code}});
-}
-
-QString project_name(connection& conn, short company, const QString& code)
-{
-    if (code.trimmed().isEmpty())
-        return {};
-    return name_of(conn, QStringLiteral("projeh"), QStringLiteral("projeh_name"),
-                   {{QStringLiteral("company"), company}, {QStringLiteral("projeh_code"), code}});
+    for (const coded_list& l : lists) {
+        if (line_column != QLatin1String(l.line_column))
+            continue;
+        QVariantMap where{{QStringLiteral("company"), company}, {QString::fromLatin1(l.code), code}};
+        if (l.level)
+            where.insert(QStringLiteral("level_hasab"), l.level);
+        return name_of(conn, QString::fromLatin1(l.table), QString::fromLatin1(l.name), where);
+    }
+    return {};
 }
 
 } // namespace kavon::viewers::ledger

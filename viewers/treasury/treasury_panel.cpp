@@ -39,12 +39,18 @@ bool ticked(const kit::field_row& row, const char* column)
 }
 
 
+// The numbers centred, the paying-in form's number at the left.
+constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment at_left = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
+
 // A box of a caption, name and column (none: it stays empty) shown in its way.
-kit::field_decl shown_box(const char* caption, const char* box, const char* column, QString (*how)(const QVariant&))
+kit::field_decl shown_box(const char* caption, const char* box, const char* column, QString (*how)(const QVariant&),
+                          Qt::Alignment align = {})
 {
     kit::field_decl d = kit::shown_field(QString::fromLatin1(box), QString::fromUtf8(caption),
                                          column ? QString::fromLatin1(column) : QString());
     d.format = how;
+    d.alignment = align;
     return d;
 }
 
@@ -54,8 +60,8 @@ const QString voucher_tip = QStringLiteral("شماره سند پيگيري");
 kit::shown_part header_of(int no_sanad)
 {
     std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"))};
-    std::vector<kit::field_decl> boxes{shown_box("شماره", "mserial", "serial", as_stored),
-                                       shown_box("برگه", "mbarg", "barg", number_or_empty),
+    std::vector<kit::field_decl> boxes{shown_box("شماره", "mserial", "serial", as_stored, centred),
+                                       shown_box("برگه", "mbarg", "barg", number_or_empty, centred),
                                        shown_box("تاريخ", "MDATE", "date", as_stored),
                                        shown_box("شخص", "person_list", "person_name", trimmed_value)};
     const auto more = [&boxes](std::initializer_list<kit::field_decl> rest) { boxes.insert(boxes.end(), rest); };
@@ -73,7 +79,7 @@ kit::shown_part header_of(int no_sanad)
               shown_box("ش چك ", "mnumber_check", "number_check", trimmed_value),
               shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
               shown_box("محل پرداخت", "bank_list", "bank_text", as_stored),
-              shown_box("حسابداري", "list_hasab_sanad", "hasab", number_or_empty)});
+              shown_box("حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred)});
         return kit::boxes_part(3, std::move(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
     case cash_receipt_kind:
         more({shown_box("بابت", "mbabat", "babat", trimmed_value), shown_box("مبلغ", "mmoney_res", "money_res", amount_text),
@@ -245,7 +251,7 @@ std::vector<kit::shown_part> tabs_of(int kind)
         return {kit::column_part({flags_row({kit::placed_part(QStringLiteral("mtahvil")),
                                              kit::check_part(QStringLiteral("mother"), QStringLiteral("حذف حامل")), final_button()}),
                                   kit::row_part({kit::boxes_part(1,
-                                                                 {shown_box("شماره دفتر", "mdaftar", "daftar", number_or_empty),
+                                                                 {shown_box("شماره دفتر", "mdaftar", "daftar", number_or_empty, centred),
                                                                   shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value),
                                                                   shown_box("ملاحظات", "mattach", "attach", trimmed_value)},
                                                                  {kit::button_part(QStringLiteral("attach"), QStringLiteral("ملاحظات")),
@@ -262,9 +268,9 @@ std::vector<kit::shown_part> tabs_of(int kind)
     return {kit::column_part({kit::boxes_part(3,
                                               {shown_box("مركز هزينه", "center_list", "center_name", trimmed_value),
                                                shown_box("پروژه", "projeh_list", "projeh_name", trimmed_value),
-                                               shown_box("سند حسابداري", "list_hasab_sanad", "hasab", number_or_empty),
-                                               shown_box("ش فيش واريز", "mfish", "fish", trimmed_value),
-                                               shown_box("دفتر", "mdaftar", "daftar", number_or_empty),
+                                               shown_box("سند حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred),
+                                               shown_box("ش فيش واريز", "mfish", "fish", trimmed_value, at_left),
+                                               shown_box("دفتر", "mdaftar", "daftar", number_or_empty, centred),
                                                shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value)})
                                   .tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip),
                               flags_row({final_button()}),
@@ -333,18 +339,9 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
         });
     }
 
-    // How the boxes stand: the numbers centred, the paying-in form's number
-    // at the left; the document's number and sheet on light cyan.
-    for (QLineEdit* b : boxes()) {
-        const QString n = b->objectName();
-        if (n == QLatin1String("mserial") || n == QLatin1String("mbarg") || n == QLatin1String("mdaftar")
-            || n == QLatin1String("list_hasab_sanad"))
-            b->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        else if (n == QLatin1String("mfish"))
-            b->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-        if (n == QLatin1String("mserial") || n == QLatin1String("mbarg"))
-            b->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(192, 255, 255); }"));
-    }
+    // The document's number and sheet on light cyan.
+    for (const char* name : {"mserial", "mbarg"})
+        box(QString::fromLatin1(name))->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(192, 255, 255); }"));
     flag(QStringLiteral("mcontrol_green"))->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(192, 255, 192); }"));
     flag(QStringLiteral("mcontrol_red"))->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(255, 192, 192); }"));
 }
