@@ -35,8 +35,9 @@ public:
     QPushButton* final_button() const { return final_; }
 
 protected:
-    // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach").
-    void declare(const kit::shown_part& top);
+    // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach")
+    // with its tabs on the frame's inner tabs from `tabs_at` (-1: after theirs).
+    void declare(const stock_view& view, int tabs_at = -1);
     void set_final(bool shown, const QVariant& final);
 
     viewer_window& window_;

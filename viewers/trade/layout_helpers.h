@@ -20,15 +20,6 @@ inline QString number_or_empty(const QVariant& v)
     return cell_number(t).is_zero() ? QString() : t;
 }
 
-// The sign of a stored number turned, as a return shows its lines.
-inline QString negated(const QVariant& v)
-{
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty() || cell_number(t).is_zero())
-        return t;
-    return t.startsWith(u'-') ? t.mid(1) : u'-' + t;
-}
-
 inline QString text_of(const kit::field_row& h, const char* column)
 {
     return h.value(QString::fromLatin1(column)).toString().trimmed();
@@ -42,25 +33,6 @@ inline bool on(const store::declared_row& row, const char* column)
 inline QString setting(const store::declared_row& row, const char* column)
 {
     return row.text(QString::fromLatin1(column)).trimmed();
-}
-
-inline void hide_unless(trade_display& d, const store::declared_row& row, const char* column, const QStringList& fields)
-{
-    if (!on(row, column))
-        d.hidden << fields;
-}
-
-// The optional line columns a program's settings show (dish, dates and
-// lot, contract, centre, project, letter, currency).
-inline void hide_optional_columns(trade_display& d, const store::declared_row& row)
-{
-    hide_unless(d, row, "dish", {QStringLiteral("dish"), QStringLiteral("dish_serial")});
-    hide_unless(d, row, "expire_date", {QStringLiteral("expire_date"), QStringLiteral("tolid_date"), QStringLiteral("lot_number")});
-    hide_unless(d, row, "gharar", {QStringLiteral("gharar")});
-    hide_unless(d, row, "center", {QStringLiteral("center")});
-    hide_unless(d, row, "projeh", {QStringLiteral("projeh")});
-    hide_unless(d, row, "kavon", {QStringLiteral("kavon"), QStringLiteral("no_kavon")});
-    hide_unless(d, row, "dollar", {QStringLiteral("dollar"), QStringLiteral("dollar_convert"), QStringLiteral("no_dollar")});
 }
 
 // A header's value as read, untrimmed.

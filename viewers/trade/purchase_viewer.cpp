@@ -34,6 +34,9 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.columns = invoice_line_columns({QStringLiteral("takhfif_s"), QStringLiteral("takhfif"), QStringLiteral("quantity_first"),
                                       QStringLiteral("part_first"), QStringLiteral("amtiyaz"), QStringLiteral("sample1")},
                                      QStringLiteral("###,###.##"));
+    l.switches = QStringLiteral("kharid_setup");
+    l.captions = QStringLiteral("stock_setup");
+    l.returned = !v.invoice;
     l.editable = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount")};
     l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
                 shows("factor", header_box("MFACTOR", "شماره فاكتور", "Label16"), as_read),
@@ -69,7 +72,6 @@ trade_layout purchase_layout(const purchase_variant& v)
     const bool invoice = v.invoice;
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
-        const store::declared_row stock = rules.settings(QStringLiteral("stock_setup"));
         trade_display d;
         for (int i = 1; i <= 6; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(kharid, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
@@ -81,22 +83,11 @@ trade_layout purchase_layout(const purchase_variant& v)
             d.captions[QStringLiteral("Label36")] = QStringLiteral("حواله انبار");
             d.hidden << QStringLiteral("request_number");
         }
-        d.column_captions[QStringLiteral("dish")] = setting(stock, "dish_name");
-        d.column_captions[QStringLiteral("dish_serial")] = setting(stock, "dish_name2");
-        hide_optional_columns(d, kharid);
-        for (const char* c : {"dish_serial_first", "serial_in", "serial_out", "date1", "date2", "attach", "quantity_serial",
-                              "sample2"})
-            d.hidden << QString::fromLatin1(c);
         return d;
     };
     l.fill = [](const viewer_document& doc, std::map<QString, QString>&, std::map<QString, bool>& t) {
         t[QStringLiteral("old_year")] = doc.header.value(QStringLiteral("no_sanad")).toInt() == 6;
     };
-    if (!v.invoice)
-        l.shown_line = [](kit::field_row& line) {
-            for (const char* c : {"quantity", "amount", "dollar"})
-                line.insert(QString::fromLatin1(c), negated(line.value(QString::fromLatin1(c))));
-        };
     return l;
 }
 

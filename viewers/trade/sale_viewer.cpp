@@ -15,18 +15,15 @@ namespace {
 const QStringList typed_cells = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
                                  QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
 
-const QStringList working_columns = {QStringLiteral("quantity_first"), QStringLiteral("dish_serial_first"),
-                                     QStringLiteral("part_first"), QStringLiteral("serial_in"), QStringLiteral("serial_out"),
-                                     QStringLiteral("date1"), QStringLiteral("date2"), QStringLiteral("attach"),
-                                     QStringLiteral("quantity_serial"), QStringLiteral("amtiyaz"), QStringLiteral("sample1"),
-                                     QStringLiteral("sample2")};
-
 // The invoice and the return: one display declaration.
 trade_layout sales_layout(bool invoice)
 {
     trade_layout l;
     l.variant = invoice ? sales_variant::invoice : sales_variant::sales_return;
     l.columns = invoice_line_columns({QStringLiteral("request_number")});
+    l.switches = QStringLiteral("sale_setup");
+    l.captions = QStringLiteral("stock_setup");
+    l.returned = !invoice;
     l.editable = typed_cells;
     if (!invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
@@ -77,7 +74,6 @@ trade_layout sales_layout(bool invoice)
     }
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
-        const store::declared_row stock = rules.settings(QStringLiteral("stock_setup"));
         trade_display d;
         for (int i = 1; i <= 8; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(sale, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
@@ -98,16 +94,10 @@ trade_layout sales_layout(bool invoice)
                 d.locked << QStringLiteral("fee");
             if (on(sale, "takhfif_edit_sale"))
                 d.locked << QStringLiteral("takhfif_s");
-            if (!on(sale, "takhfif_s"))
-                d.hidden << QStringLiteral("takhfif_s");
         } else {
             d.captions[QStringLiteral("Label5")] = sale_texts::receipt;
             d.hidden << QStringLiteral("takhfif_s");
         }
-        d.column_captions[QStringLiteral("dish")] = setting(stock, "dish_name");
-        d.column_captions[QStringLiteral("dish_serial")] = setting(stock, "dish_name2");
-        hide_optional_columns(d, sale);
-        d.hidden << working_columns;
         return d;
     };
     l.fill = [invoice](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
@@ -116,11 +106,6 @@ trade_layout sales_layout(bool invoice)
                                                       invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
         t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 5;
     };
-    if (!invoice)
-        l.shown_line = [](kit::field_row& line) {
-            for (const char* c : {"quantity", "amount", "dollar"})
-                line.insert(QString::fromLatin1(c), negated(line.value(QString::fromLatin1(c))));
-        };
     return l;
 }
 
@@ -143,6 +128,7 @@ trade_layout proforma_layout()
         else if (c.field == QLatin1String("gharar"))
             c.caption = QStringLiteral("قرارداد");
     }
+    l.switches = QStringLiteral("sale_setup");
     l.editable = typed_cells;
     l.header = {header_box("mserial", "سريال", "Label4"),
                 header_box("MDATE", "تاريخ", "Label1"),
@@ -177,23 +163,15 @@ trade_layout proforma_layout()
                                         "takmil61", "takmil71", "takmil81", "takmil91", "takmil101"};
         for (int i = 0; i < 10; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i + 1)] = setting(sale, captions[i]);
-        if (!on(sale, "takhfif_s"))
-            d.hidden << QStringLiteral("takhfif_s");
         if (on(sale, "fee_edit_pish"))
             d.locked << QStringLiteral("fee");
         if (on(sale, "takhfif_edit_pish"))
             d.locked << QStringLiteral("takhfif_s");
-        hide_unless(d, sale, "expire_date", {QStringLiteral("expire_date")});
-        hide_unless(d, sale, "dollar", {QStringLiteral("dollar"), QStringLiteral("dollar_convert"), QStringLiteral("no_dollar")});
         for (const char* c : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
             d.widths[QString::fromLatin1(c)] = twips(1200);
-        hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
-        hide_unless(d, sale, "center", {QStringLiteral("center")});
-        hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
         d.widths[QStringLiteral("gharar")] = twips(2000);
         d.widths[QStringLiteral("center")] = twips(1000);
         d.widths[QStringLiteral("projeh")] = twips(1000);
-        d.hidden << QStringLiteral("sample1");
         return d;
     };
     l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
@@ -213,12 +191,13 @@ trade_layout request_layout()
                  line_column("carton", "کارتن"),
                  line_column("fee", "في", "###,###.##"),
                  line_column("amount", "مبلغ", "###,###"),
-                 line_column("takhfif_s", "تخفيف شرکتي", "###,###"),
+                 line_column("takhfif_s", "تخفيف شرکتي", "###,###", false, "takhfif_s"),
                  line_column("takhfif", "تخفيف", "###,###"),
-                 line_column("center", "مرکز"),
-                 line_column("projeh", "پروژه"),
-                 line_column("gharar", "قرارداد"),
+                 line_column("center", "مرکز", "", false, "center"),
+                 line_column("projeh", "پروژه", "", false, "projeh"),
+                 line_column("gharar", "قرارداد", "", false, "gharar"),
                  line_column("description", "توضيحات")};
+    l.switches = QStringLiteral("sale_setup");
     l.editable = typed_cells;
     l.header = {header_box("mserial", "سريال"),
                 header_box("MDATE", "تاريخ"),
@@ -239,15 +218,10 @@ trade_layout request_layout()
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;
-        hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
-        hide_unless(d, sale, "center", {QStringLiteral("center")});
-        hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
         if (on(sale, "fee_edit_request"))
             d.locked << QStringLiteral("fee");
         if (on(sale, "takhfif_edit_request"))
             d.locked << QStringLiteral("takhfif_s");
-        if (!on(sale, "takhfif_s"))
-            d.hidden << QStringLiteral("takhfif_s");
         return d;
     };
     return l;

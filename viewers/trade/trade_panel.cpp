@@ -41,13 +41,25 @@ std::vector<kit::shown_column> filtered_columns(std::vector<kit::shown_column> c
 }
 
 
+// The sign of a stored number turned, as a return shows its lines.
+QString negated(const QVariant& v)
+{
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty() || cell_number(t).is_zero())
+        return t;
+    return t.startsWith(u'-') ? t.mid(1) : u'-' + t;
+}
+
 } // namespace
 
-kit::shown_column line_column(const char* field, const char* caption, const char* format, bool blank_at_zero)
+kit::shown_column line_column(const char* field, const char* caption, const char* format, bool blank_at_zero,
+                              const char* shown_by)
 {
     kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), true);
     c.format = QString::fromLatin1(format);
     c.blank_at_zero = blank_at_zero;
+    c.out_of_sight = shown_by[0] == '-';
+    c.shown_by = c.out_of_sight ? QString() : QString::fromLatin1(shown_by);
     return c;
 }
 
@@ -60,40 +72,42 @@ std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out,
         line_column("carton", "كارتن", "####.#", true),
         line_column("fee", "في", "###,###", true),
         line_column("amount", "مبلغ", "###,###", true),
-        line_column("takhfif_s", "تخفيف شرکتي", "###,###", true),
+        line_column("takhfif_s", "تخفيف شرکتي", "###,###", true, "takhfif_s"),
         line_column("takhfif", "تخفيف", "###,###", true),
         line_column("request_number", "درخواست", "", true),
-        line_column("center", "مركز", "", true),
-        line_column("projeh", "پروژه", "", true),
-        line_column("expire_date", "تاريخ اعتبار"),
-        line_column("tolid_date", "تاريخ توليد"),
-        line_column("lot_number", "سري ساخت"),
-        line_column("dollar", "ارز خارجي", "###,###.##", true),
-        line_column("no_dollar", "نوع ارز"),
-        line_column("dollar_convert", "نرخ تبديل", "###,###,###", true),
-        line_column("gharar", "شماره قرارداد"),
-        line_column("kavon", "رديف انديكاتور", "#####", true),
-        line_column("no_kavon", "نوع نامه"),
-        line_column("dish", "نوع ظرف"),
-        line_column("dish_serial", "سريال ظرف"),
+        line_column("center", "مركز", "", true, "center"),
+        line_column("projeh", "پروژه", "", true, "projeh"),
+        line_column("expire_date", "تاريخ اعتبار", "", false, "expire_date"),
+        line_column("tolid_date", "تاريخ توليد", "", false, "expire_date"),
+        line_column("lot_number", "سري ساخت", "", false, "expire_date"),
+        line_column("dollar", "ارز خارجي", "###,###.##", true, "dollar"),
+        line_column("no_dollar", "نوع ارز", "", false, "dollar"),
+        line_column("dollar_convert", "نرخ تبديل", "###,###,###", true, "dollar"),
+        line_column("gharar", "شماره قرارداد", "", false, "gharar"),
+        line_column("kavon", "رديف انديكاتور", "#####", true, "kavon"),
+        line_column("no_kavon", "نوع نامه", "", false, "kavon"),
+        line_column("dish", "نوع ظرف", "", false, "dish"),
+        line_column("dish_serial", "سريال ظرف", "", false, "dish"),
         line_column("description", "توضيحات"),
         // The working columns, kept out of sight under their own names.
-        line_column("quantity_first", "quantity_first"),
-        line_column("dish_serial_first", "dish_serial_first"),
-        line_column("part_first", "part_first"),
-        line_column("serial_in", "serial_in"),
-        line_column("serial_out", "serial_out"),
-        line_column("date1", "date1"),
-        line_column("date2", "date2"),
-        line_column("attach", "attach"),
-        line_column("quantity_serial", "quantity_serial"),
-        line_column("amtiyaz", "amtiyaz"),
-        line_column("sample1", "sample1"),
-        line_column("sample2", "sample2"),
+        line_column("quantity_first", "quantity_first", "", false, "-"),
+        line_column("dish_serial_first", "dish_serial_first", "", false, "-"),
+        line_column("part_first", "part_first", "", false, "-"),
+        line_column("serial_in", "serial_in", "", false, "-"),
+        line_column("serial_out", "serial_out", "", false, "-"),
+        line_column("date1", "date1", "", false, "-"),
+        line_column("date2", "date2", "", false, "-"),
+        line_column("attach", "attach", "", false, "-"),
+        line_column("quantity_serial", "quantity_serial", "", false, "-"),
+        line_column("amtiyaz", "amtiyaz", "", false, "-"),
+        line_column("sample1", "sample1", "", false, "-"),
+        line_column("sample2", "sample2", "", false, "-"),
     };
     std::vector<kit::shown_column> out;
-    for (const kit::shown_column& c : all)
+    for (kit::shown_column c : all)
         if (!left_out.contains(c.field)) {
+            if (c.field.startsWith(QLatin1String("dish")) && !c.out_of_sight)
+                c.caption_by = c.field == QLatin1String("dish") ? QStringLiteral("dish_name") : QStringLiteral("dish_name2");
             out.push_back(c);
             if (c.field == QLatin1String("fee") && !fee_format.isEmpty())
                 out.back().format = fee_format;
@@ -288,8 +302,9 @@ void trade_panel::show_document()
 
     lines_.clear();
     for (kit::field_row line : doc.lines) {
-        if (layout_.shown_line)
-            layout_.shown_line(line);
+        if (layout_.returned)
+            for (const char* c : {"quantity", "amount", "dollar"})
+                line.insert(QString::fromLatin1(c), negated(line.value(QString::fromLatin1(c))));
         line.insert(QStringLiteral("quantity_first"), line.value(QStringLiteral("quantity")).toString().trimmed());
         line.insert(QStringLiteral("dish_serial_first"), line.value(QStringLiteral("dish_serial")).toString().trimmed());
         line.insert(QStringLiteral("part_first"), line.value(QStringLiteral("part")).toString().trimmed());
@@ -308,15 +323,17 @@ void trade_panel::show_document()
         report_db_error(e);
     }
 
+    const store::declared_row switched = window_.rules().settings(layout_.switches);
+    const store::declared_row named = window_.rules().settings(layout_.captions);
+    const kit::setting_of switches = [&](const QString& c) { return layout_.switches.isEmpty() ? QVariant(1) : switched.value(c); };
+    const kit::setting_of captions = [&named](const QString& c) { return named.value(c); };
     for (int c = 0; c < int(layout_.columns.size()); ++c) {
-        const QString field = layout_.columns[size_t(c)].field;
-        grid_->setColumnHidden(c, display_.hidden.contains(field));
-        const auto w = display_.widths.find(field);
+        const kit::shown_column& column = layout_.columns[size_t(c)];
+        grid_->setColumnHidden(c, display_.hidden.contains(column.field) || !kit::column_shown(column, switches));
+        const auto w = display_.widths.find(column.field);
         if (w != display_.widths.end())
             grid_->setColumnWidth(c, w->second);
-        const auto cap = display_.column_captions.find(field);
-        if (cap != display_.column_captions.end() && !cap->second.isEmpty())
-            grid_->horizontalHeaderItem(c)->setText(cap->second);
+        grid_->horizontalHeaderItem(c)->setText(kit::column_caption(column, captions));
     }
     recalculate();
 }
