@@ -5,26 +5,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <tuple>
 
-#include "database/empty_date.h"
-#include "kit/child_screen.h"
-#include "kit/widgets/boxes.h"
-#include "services/reports/number_format.h"
 #include "services/ui/key_filters.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/stock/stock_records.h"
 
 namespace kavon::viewers::stock {
-
-// ---------------------------------------------------------------------------
 
 stock_panel::stock_panel(viewer_window& window, const QString& name) : viewer_part(name), window_(window)
 {

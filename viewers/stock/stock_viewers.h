@@ -9,9 +9,7 @@
 #include "viewers/frame/viewer_part.h"
 #include "viewers/stock/stock_rules.h"
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;

@@ -38,10 +38,11 @@ inline QString setting(const store::declared_row& row, const char* column)
 // A header's value as read, untrimmed.
 inline QString as_read(const QVariant& v) { return v.toString(); }
 
-// `box` showing the header's `column`, trimmed or in `how`.
-inline kit::shown_part shows(const char* column, kit::shown_part box, QString (*how)(const QVariant&) = kit::trimmed_text)
+// `box` showing its header column in `how`.
+inline kit::shown_part shown_as(QString (*how)(const QVariant&), kit::shown_part box)
 {
-    return std::move(box.showing(QString::fromLatin1(column), how));
+    box.fields.front().format = how;
+    return box;
 }
 
 // The buttons of an invoice or return to its stock document (`stock_form`

@@ -39,15 +39,15 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.returned = !v.invoice;
     l.editable = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount")};
     l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
-                shows("factor", header_box("MFACTOR", "شماره فاكتور", "Label16"), as_read),
+                shown_as(as_read, header_box("MFACTOR", "شماره فاكتور", "Label16")),
                 header_box("MDATE", "تاريخ فاكتور", "Label1"),
                 header_box("mperson", "نام فروشنده", "Label2"),
                 header_box("mperson_sale", "نماينده خريد", "Label7"),
                 header_box("mstock", "انبار كالا", "Label3"),
-                shows("in_out", header_box("min_out", "ماهيت", "Label4")),
-                shows("moein", header_box("mmoein", "بستانكاران تجاري", "Label15"), as_read),
-                shows("sanad_stock", header_box("msanad_stock", "", "Label36", "SSCommand1"), number_or_empty),
-                shows("hasab", header_box("MHASAB", "سند حسابداري", "", "SSCommand4"), number_or_empty)};
+                header_box("min_out", "ماهيت", "Label4"),
+                shown_as(as_read, header_box("mmoein", "بستانكاران تجاري", "Label15")),
+                shown_as(number_or_empty, header_box("msanad_stock", "", "Label36", "SSCommand1")),
+                shown_as(number_or_empty, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -62,13 +62,13 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.pages.push_back(remarks_page(QStringLiteral("ملاحظات ")));
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
-                       {shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil1")), shows("num_distribute", header_box("mnum_distribute", "", "mtakmil2")),
-                        shows("name_driver", header_box("mname_driver", "", "mtakmil3")), shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil4")),
-                        shows("date_distribute", header_box("mdate_distribute", "", "mtakmil5"), as_read), shows("car_driver", header_box("mcar_driver", "", "mtakmil6")),
-                        shows("date_pool", header_box("mdate_pool", "تاريخ تسويه"), as_read)},
+                       {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
+                        header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
+                        shown_as(as_read, header_box("mdate_distribute", "", "mtakmil5")), header_box("mcar_driver", "", "mtakmil6"),
+                        shown_as(as_read, header_box("mdate_pool", "تاريخ تسويه"))},
                        {{"mnasab", "حد نصاب"}}));
     if (v.invoice)
-        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {shows("taxid", header_box("mtaxid", "Taxid", "Label10"), as_read)}));
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {shown_as(as_read, header_box("mtaxid", "Taxid", "Label10"))}));
     const bool invoice = v.invoice;
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
@@ -131,10 +131,10 @@ trade_layout request_layout()
     l.editable = {QStringLiteral("quantity_ok")};
     l.header = {header_box("mserial", "شماره", "Label1"),
                 header_box("MDATE", "تاريخ", "Label6"),
-                shows("name_person", header_box("mname_person", "شخص درخواست كننده", "Label3")),
-                shows("vahead", header_box("Mvahead", "واحد درخواست كننده", "Label4"), as_read),
-                shows("name_person_ok", header_box("mname_person_ok", "تاييد کننده", "Label10")),
-                shows("tayid_date", header_box("mtayid_date", "تاريخ تاييد", "Label2"), as_read)};
+                header_box("mname_person", "شخص درخواست كننده", "Label3"),
+                shown_as(as_read, header_box("Mvahead", "واحد درخواست كننده", "Label4")),
+                header_box("mname_person_ok", "تاييد کننده", "Label10"),
+                shown_as(as_read, header_box("mtayid_date", "تاريخ تاييد", "Label2"))};
     l.hidden_boxes = {QStringLiteral("mperson")};
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};

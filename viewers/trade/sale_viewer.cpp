@@ -29,14 +29,14 @@ trade_layout sales_layout(bool invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
     l.header = {header_box("mserial", "سريال فاكتور"),
                 header_box("MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"),
-                shows("factor", header_box("MFACTOR", "شماره فاكتور")),
+                header_box("MFACTOR", "شماره فاكتور"),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"),
                 header_box("mstock", "انبار كالا"),
-                shows("moein", header_box("mmoein", "بدهكاران تجاري")),
+                header_box("mmoein", "بدهكاران تجاري"),
                 header_box("mcenter", "مركز فروش"),
-                shows("sanad_stock", header_box("msanad_stock", "", "Label5", "SSCommand1"), number_or_empty),
-                shows("hasab", header_box("MHASAB", "سند حسابداري", "", "SSCommand4"), number_or_empty)};
+                shown_as(number_or_empty, header_box("msanad_stock", "", "Label5", "SSCommand1")),
+                shown_as(number_or_empty, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -48,27 +48,27 @@ trade_layout sales_layout(bool invoice)
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     if (invoice) {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil1")), shows("num_distribute", header_box("mnum_distribute", "", "mtakmil2")),
-                            shows("name_driver", header_box("mname_driver", "", "mtakmil3")), shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil4")),
-                            shows("date_distribute", header_box("mdate_distribute", "", "mtakmil5"), as_read), shows("car_driver", header_box("mcar_driver", "", "mtakmil6"))}));
+                           {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
+                            header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
+                            shown_as(as_read, header_box("mdate_distribute", "", "mtakmil5")), header_box("mcar_driver", "", "mtakmil6")}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {shows("tax_gharar", header_box("mtax_gharar", "", "mtakmil7")), shows("date_pool", header_box("mdate_pool", "", "mtakmil8"), as_read),
-                            shows("in_out", header_box("min_out", "نوع فاکتور", "Label45")), header_box("mperson_sale2", "", "mtakmil100"),
+                           {header_box("mtax_gharar", "", "mtakmil7"), shown_as(as_read, header_box("mdate_pool", "", "mtakmil8")),
+                            header_box("min_out", "نوع فاکتور", "Label45"), header_box("mperson_sale2", "", "mtakmil100"),
                             header_box("mperson_sale3", "", "mtakmil101"), header_box("mperson_sale4", "", "mtakmil102")}));
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"),
-                           {shows("taxid", header_box("mtaxid", "شماره مالياتي")), header_box("MPISH_PAR", "مبلغ نقد"), shows("shoab", header_box("mshoab", "شعبه")),
-                            shows("tasviyeh", header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه")),
-                            shows("inp", header_box("minp", "الگو", "", "", "الگوي صورتحساب")), shows("inty", header_box("minty", "نوع", "", "", "نوع صورتحساب")),
+                           {header_box("mtaxid", "شماره مالياتي"), header_box("MPISH_PAR", "مبلغ نقد"), header_box("mshoab", "شعبه"),
+                            header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه"),
+                            header_box("minp", "الگو", "", "", "الگوي صورتحساب"), header_box("minty", "نوع", "", "", "نوع صورتحساب"),
                             header_box("mperson_atabar", "محل اعتبار خريدار"), header_box("mperson_sale_atabar", " محل اعتبار نماينده")},
                            {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     } else {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil1")), shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil2")),
-                            shows("car_driver", header_box("mcar_driver", "", "mtakmil3")), shows("name_driver", header_box("mname_driver", "", "mtakmil4")),
-                            shows("num_distribute", header_box("mnum_distribute", "", "mtakmil5")), shows("date_distribute", header_box("mdate_distribute", "", "mtakmil6"), as_read)}));
+                           {header_box("mnum_gomrok", "", "mtakmil1"), header_box("mnum_barnameh", "", "mtakmil2"),
+                            header_box("mcar_driver", "", "mtakmil3"), header_box("mname_driver", "", "mtakmil4"),
+                            header_box("mnum_distribute", "", "mtakmil5"), shown_as(as_read, header_box("mdate_distribute", "", "mtakmil6"))}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("MPISH_PAR", "", "mtakmil7"), shows("date_pool", header_box("mdate_pool", "", "mtakmil8"), as_read), shows("in_out", header_box("min_out", "ماهيت", "Label45"))},
+                           {header_box("MPISH_PAR", "", "mtakmil7"), shown_as(as_read, header_box("mdate_pool", "", "mtakmil8")), header_box("min_out", "ماهيت", "Label45")},
                            {},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     }
@@ -136,9 +136,9 @@ trade_layout proforma_layout()
                 header_box("mperson_sale", "نماينده فروش", "mtakmil7"),
                 header_box("mstock", "انبار كالا", "Label5"),
                 header_box("mcenter", "مركز فروش", "Label6"),
-                shows("factor", header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21")),
-                shows("request", header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20"), number_or_empty),
-                shows("request_stock", header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"), number_or_empty)};
+                header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"),
+                shown_as(number_or_empty, header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20")),
+                shown_as(number_or_empty, header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"))};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
@@ -148,9 +148,9 @@ trade_layout proforma_layout()
     l.pages.push_back(remarks_page(QStringLiteral("ملاحظات")));
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                       {shows("no_pish", header_box("mno_pish", "", "mtakmil1")), shows("date_pish", header_box("mdate_pish", "", "mtakmil2")), shows("place_pish", header_box("mplace_pish", "", "mtakmil3"))}));
+                       {header_box("mno_pish", "", "mtakmil1"), header_box("mdate_pish", "", "mtakmil2"), header_box("mplace_pish", "", "mtakmil3")}));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                       {shows("atabar_pish", header_box("matabar_pish", "", "mtakmil4")), shows("haml_pish", header_box("mhaml_pish", "", "mtakmil5"), as_read), shows("money_pish", header_box("mmoney_pish", "", "mtakmil6")),
+                       {header_box("matabar_pish", "", "mtakmil4"), shown_as(as_read, header_box("mhaml_pish", "", "mtakmil5")), header_box("mmoney_pish", "", "mtakmil6"),
                         header_box("mperson_sale2", "", "mtakmil8"), header_box("mperson_sale3", "", "mtakmil9"),
                         header_box("mperson_sale4", "", "mtakmil10")}));
     l.pages.push_back(boxes_page(QStringLiteral(" اعتبار"),
@@ -203,7 +203,7 @@ trade_layout request_layout()
                 header_box("MDATE", "تاريخ"),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", "نماينده فروش"),
-                shows("factor", header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"), number_or_empty)};
+                shown_as(number_or_empty, header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"))};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -213,8 +213,8 @@ trade_layout request_layout()
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
     l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));
     l.pages.push_back(boxes_page(QStringLiteral("اطلاعات تکميلي"),
-                       {shows("tasvihe1", header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1")), shows("tasvihe2", header_box("mtasvihe2", "زمان تحويل", "mtakmil2")),
-                        shows("tasvihe3", header_box("mtasvihe3", "محل تحويل", "mtakmil3"))}));
+                       {header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1"), header_box("mtasvihe2", "زمان تحويل", "mtakmil2"),
+                        header_box("mtasvihe3", "محل تحويل", "mtakmil3")}));
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;

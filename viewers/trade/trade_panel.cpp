@@ -175,16 +175,21 @@ QString party_column(const QString& box)
 
 namespace {
 
-// The header's party boxes (and those of the pages) declared without a
-// column take theirs from party_column; the date as read.
+// The header's boxes (and those of the pages) declared without a column
+// take theirs from party_column, else their name's without its leading
+// "m"; the date as read, the others trimmed unless they say.
 void declare_party_columns(std::vector<kit::shown_part>& parts)
 {
     for (kit::shown_part& p : parts) {
         declare_party_columns(p.parts);
         for (kit::field_decl& f : p.fields)
             if (f.column.isEmpty()) {
-                f.column = f.box == QLatin1String("MDATE") ? QStringLiteral("date") : party_column(f.box);
-                f.format = f.box == QLatin1String("MDATE") ? kit::stored_text : kit::trimmed_text;
+                const bool date = f.box == QLatin1String("MDATE");
+                f.column = date ? QStringLiteral("date") : party_column(f.box);
+                if (f.column.isEmpty())
+                    f.column = f.box.toLower().remove(0, f.box.startsWith(u'm', Qt::CaseInsensitive) ? 1 : 0);
+                if (!f.format)
+                    f.format = date ? kit::stored_text : kit::trimmed_text;
             }
     }
 }
