@@ -504,6 +504,8 @@ QWidget* shown_view::make_grid(const shown_grid& decl, const QString& title, QWi
     for (const shown_column& c : decl.columns)
         captions << c.caption;
     g->setHorizontalHeaderLabels(captions);
+    for (int c = 0; c < int(decl.columns.size()); ++c)
+        g->setColumnHidden(c, decl.columns[size_t(c)].out_of_sight);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     if (decl.whole_rows)

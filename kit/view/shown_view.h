@@ -60,9 +60,9 @@ struct shown_column {
     // The cell's text made from the value (before the ways above).
     std::function<QString(const QVariant& value)> how{};
     // Under a settings row: the switch that shows the column (hidden where
-    // it holds 0; none: always shown), a working column never shown, and
-    // the row's column holding the caption (its trimmed text; empty: the
-    // declared caption).
+    // it holds 0; none: always shown), a working column never shown (not
+    // even before), and the row's column holding the caption (its trimmed
+    // text; empty: the declared caption).
     QString shown_by{};
     bool out_of_sight = false;
     QString caption_by{};

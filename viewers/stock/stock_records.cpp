@@ -24,49 +24,6 @@ QStringList stock_columns_of(const char* table, const QStringList& fields)
     return t.column_names_of(declared);
 }
 
-const QStringList& read_stock_header()
-{
-    static const QStringList columns = stock_columns_of("stock_book", document_view(receipt_family()).header_fields());
-    return columns;
-}
-
-// The lines' fields the grid shows with their ordinal; the quantity is
-// the kind's own (`i_quantity` or `o_quantity`).
-const QStringList& read_stock_line()
-{
-    static const QStringList columns = [] {
-        QStringList fields = document_view(issue_family()).line_fields() << QStringLiteral("radif");
-        fields.removeAll(QStringLiteral("quantity"));
-        return stock_columns_of("stock_book_radif", fields);
-    }();
-    return columns;
-}
-
-const QStringList& read_request_header()
-{
-    static const QStringList columns = stock_columns_of("stock_request", request_view().header_fields());
-    return columns;
-}
-
-const QStringList& read_request_line()
-{
-    static const QStringList columns =
-        stock_columns_of("stock_request_radif", request_view().line_fields() << QStringLiteral("radif"));
-    return columns;
-}
-
-// The card's shown fields, the codes its names are looked up by and its
-// work-in-progress choice.
-const QStringList& read_card_columns()
-{
-    static const QStringList columns =
-        stock_columns_of("tolid_generate", card_view().header_fields()
-                                               << QStringLiteral("part") << QStringLiteral("stock") << QStringLiteral("stock_pert")
-                                               << QStringLiteral("center") << QStringLiteral("projeh")
-                                               << QStringLiteral("machine") << QStringLiteral("choice"));
-    return columns;
-}
-
 // A name looked up by code (its trailing blanks left out) in the line's or
 // header's company; the least when two rows carry the code, null when none does.
 QString name_of(const char* table, const char* name, const char* code, const QString& alias, const char* column)
@@ -89,8 +46,14 @@ QStringList prefixed(const QString& alias, const QStringList& columns)
 viewer_document stock_document(connection& conn, short company, int kind, qint64 serial)
 {
     viewer_document out;
-    const QStringList& stock_header = read_stock_header();
-    const QStringList& stock_line = read_stock_line();
+    static const QStringList stock_header = stock_columns_of("stock_book", document_view(receipt_family()).header_fields());
+    // The lines' fields the grid shows with their ordinal; the quantity is
+    // the kind's own (`i_quantity` or `o_quantity`).
+    static const QStringList stock_line = [] {
+        QStringList fields = document_view(issue_family()).line_fields() << QStringLiteral("radif");
+        fields.removeAll(QStringLiteral("quantity"));
+        return stock_columns_of("stock_book_radif", fields);
+    }();
     QStringList select = prefixed(QStringLiteral("s"), stock_header);
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << name_of("stock_stock", "name", "serial", QStringLiteral("s"), "stock");
@@ -161,8 +124,9 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
 viewer_document goods_request(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QStringList& request_header = read_request_header();
-    const QStringList& request_line = read_request_line();
+    static const QStringList request_header = stock_columns_of("stock_request", request_view().header_fields());
+    static const QStringList request_line =
+        stock_columns_of("stock_request_radif", request_view().line_fields() << QStringLiteral("radif"));
     const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_request WHERE company = ? AND serial = ? LIMIT 1")
                                     .arg(request_header.join(QStringLiteral(", "))),
                                 {company, serial});
@@ -209,7 +173,13 @@ QString only_name(connection& conn, const QString& sql, const QVariantList& para
 viewer_document production_card(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QStringList& card_columns = read_card_columns();
+    // The card's shown fields, the codes its names are looked up by and its
+    // work-in-progress choice.
+    static const QStringList card_columns =
+        stock_columns_of("tolid_generate", card_view().header_fields()
+                                               << QStringLiteral("part") << QStringLiteral("stock") << QStringLiteral("stock_pert")
+                                               << QStringLiteral("center") << QStringLiteral("projeh")
+                                               << QStringLiteral("machine") << QStringLiteral("choice"));
     QStringList select = prefixed(QStringLiteral("t"), card_columns);
     select << name_of("stock_part", "name", "number", QStringLiteral("t"), "part")
            << name_of("stock_stock", "name", "serial", QStringLiteral("t"), "stock")

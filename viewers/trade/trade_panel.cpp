@@ -134,9 +134,11 @@ kit::shown_part additions_page(const QString& title)
 {
     kit::shown_grid g{QStringLiteral("SSDBGrid3"), {}};
     const QStringList captions{QStringLiteral("مبلغ"), QStringLiteral("نام "), QStringLiteral("سريال")};
-    for (size_t i = 0; i < std::size(addition_fields); ++i)
+    for (size_t i = 0; i < std::size(addition_fields); ++i) {
         g.columns.push_back(kit::shown_text(QString::fromLatin1(addition_fields[i]),
                                             i < 3 ? captions[int(i)] : QString::fromLatin1(addition_fields[i]), true));
+        g.columns.back().out_of_sight = i >= 3;   // the definition's working columns
+    }
     g.columns[0].format = QStringLiteral("###,###,###");
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins().titled(title);
 }
@@ -198,19 +200,10 @@ void declare_party_columns(std::vector<kit::shown_part>& parts)
 
 line_cell cell_of_field(const QString& field)
 {
-    if (field == QLatin1String("quantity"))
-        return line_cell::quantity;
-    if (field == QLatin1String("carton"))
-        return line_cell::carton;
-    if (field == QLatin1String("fee"))
-        return line_cell::fee;
-    if (field == QLatin1String("amount"))
-        return line_cell::amount;
-    if (field == QLatin1String("takhfif_s"))
-        return line_cell::takhfif_s;
-    if (field == QLatin1String("takhfif"))
-        return line_cell::takhfif;
-    return line_cell::other;
+    static const QStringList typed = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
+                                      QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
+    const qsizetype at = typed.indexOf(field);
+    return at < 0 ? line_cell::other : line_cell(at);
 }
 
 trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
@@ -257,11 +250,8 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { window_.set_current_line(row); });
     window_.set_lines_grid(grid_);
     window_.set_shown_lines(&lines_);
-    if ((additions_ = grid(QStringLiteral("SSDBGrid3")))) {
-        for (int c = 3; c < int(std::size(addition_fields)); ++c)
-            additions_->setColumnHidden(c, true);
+    if ((additions_ = grid(QStringLiteral("SSDBGrid3"))))
         additions_->installEventFilter(this);
-    }
     // No document: serial and codes 0, the empty date; the control marks closed.
     for (const char* zero : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
         empty.texts.emplace_back(QString::fromLatin1(zero), QStringLiteral("0"));
