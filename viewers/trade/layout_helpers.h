@@ -56,13 +56,24 @@ inline std::vector<viewer_link> stock_and_voucher_links(const QString& stock_for
 }
 
 // The descriptor a trade viewer starts from: keyed by serial, its panel
-// of `layout` (which lives as long as the program).
-inline viewer_descriptor trade_descriptor(const trade_layout& layout)
+// of `layout` (which lives as long as the program), its layout file named
+// after its form, its marks captioned by the first of its `settings` rows
+// and its changes kept in `history` (none: no history).
+inline viewer_descriptor trade_descriptor(const trade_layout& layout, QString form, QString caption, QString kind,
+                                          QStringList settings = {}, QString history = {})
 {
     viewer_descriptor d;
+    d.form = std::move(form);
+    d.caption = std::move(caption);
+    d.kind = std::move(kind);
     d.key_name = QStringLiteral("serial");
     d.paged = false;
     d.parts = [&layout](viewer_window& window) -> viewer_part* { return new trade_panel(window, layout); };
+    d.layout_files = {d.form + QStringLiteral(".grd")};
+    d.settings = std::move(settings);
+    if (!d.settings.isEmpty())
+        d.marks_setup = d.settings.front();
+    d.history_store = std::move(history);
     return d;
 }
 

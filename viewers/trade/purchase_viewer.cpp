@@ -100,20 +100,15 @@ const trade_layout& layout_of(bool invoice)
 
 viewer_descriptor purchase_descriptor(const purchase_variant& v)
 {
-    viewer_descriptor d = trade_descriptor(layout_of(v.invoice));
-    d.form = QString::fromLatin1(v.form);
-    d.caption = *v.caption;
-    d.kind = QString::fromLatin1(v.kind);
+    viewer_descriptor d = trade_descriptor(layout_of(v.invoice), QString::fromLatin1(v.form), *v.caption, QString::fromLatin1(v.kind),
+                                           {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")},
+                                           QStringLiteral("kharid_sanad_save"));
     d.pages_caption = v.invoice ? QStringLiteral("تصوير فاكتور خريد") : QStringLiteral("تصوير فاكتور");
     if (v.invoice)
         d.page_tabs = {{QStringLiteral("تصوير درخواستها "), QStringLiteral("25"), true},
                        {QStringLiteral("تصوير پيش فاكتورها "), QStringLiteral("26"), true}};
     d.load = v.invoice ? purchase_invoice : purchase_return;
-    d.settings = {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")};
-    d.marks_setup = d.settings.front();
     d.missing_message = true;
-    d.history_store = QStringLiteral("kharid_sanad_save");
-    d.layout_files = {d.form + QStringLiteral(".grd")};
     d.links = stock_and_voucher_links(QString::fromLatin1(v.stock_form), v.stock_kind);
     return d;
 }
@@ -150,13 +145,10 @@ trade_layout request_layout()
 viewer_descriptor purchase_request_viewer()
 {
     static const trade_layout layout = request_layout();
-    viewer_descriptor d = trade_descriptor(layout);
-    d.form = QStringLiteral("kharid_request_view");
-    d.caption = purchase_texts::request_caption;
-    d.kind = QStringLiteral("purchase_request");
+    viewer_descriptor d =
+        trade_descriptor(layout, QStringLiteral("kharid_request_view"), purchase_texts::request_caption, QStringLiteral("purchase_request"));
     d.pages_caption = QStringLiteral(" تصوير ");
     d.load = kharid_request_book;
-    d.layout_files = {QStringLiteral("kharid_request_view.grd")};
     d.role = viewer_role::request_approver;
     request_approval a;
     a.table = QStringLiteral("kharid_request");

@@ -12,6 +12,9 @@ namespace kavon::viewers::trade {
 
 namespace {
 
+// Where the sales documents' changes are kept.
+constexpr auto forosh_history = QLatin1String("forosh_sanad_save");
+
 const QStringList typed_cells = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
                                  QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
 
@@ -270,16 +273,12 @@ viewer_document sales_document(connection& conn, short company, qint64 serial, c
 viewer_descriptor sales_descriptor(sales_variant variant)
 {
     const bool invoice = variant == sales_variant::invoice;
-    viewer_descriptor d = trade_descriptor(layout_of(variant));
-    d.form = invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view");
-    d.caption = invoice ? sale_texts::invoice_caption : sale_texts::return_caption;
-    d.kind = invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return");
+    viewer_descriptor d = trade_descriptor(layout_of(variant), invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view"),
+                                           invoice ? sale_texts::invoice_caption : sale_texts::return_caption,
+                                           invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return"),
+                                           {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")}, forosh_history);
     d.load = invoice ? sales_invoice : sales_return;
-    d.settings = {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")};
-    d.marks_setup = d.settings.front();
-    d.history_store = QStringLiteral("forosh_sanad_save");
     d.missing_message = true;
-    d.layout_files = {d.form + QStringLiteral(".grd")};
     const QVariantList kinds = invoice ? QVariantList{1} : QVariantList{5, 7};
     d.links = stock_and_voucher_links(invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), invoice ? 2 : 1);
     d.flags = {{QStringLiteral("mpos"), QStringLiteral("POS"), QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"),
@@ -326,18 +325,13 @@ viewer_descriptor sale_return_viewer()
 
 viewer_descriptor proforma_viewer()
 {
-    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::proforma));
-    d.form = QStringLiteral("sale_sanad_pish_view");
-    d.caption = sale_texts::proforma_caption;
-    d.kind = QStringLiteral("proforma_invoice");
+    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::proforma), QStringLiteral("sale_sanad_pish_view"),
+                                           sale_texts::proforma_caption, QStringLiteral("proforma_invoice"),
+                                           {QStringLiteral("sale_setup")}, forosh_history);
     d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
     d.page_tabs = {{QStringLiteral("تصوير درخواست "), QStringLiteral("27"), true}};
-    d.settings = {QStringLiteral("sale_setup")};
-    d.marks_setup = d.settings.front();
-    d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = proforma;
     d.missing_message = true;
-    d.layout_files = {QStringLiteral("sale_sanad_pish_view.grd")};
     viewer_link invoice{QStringLiteral("SSCommand21"), QStringLiteral("..."), QStringLiteral("factor"),
                         {{QStringLiteral("sale_sanad_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {1}, {},
                           [](connection& conn, short company, const QString& text) {
@@ -356,15 +350,10 @@ viewer_descriptor proforma_viewer()
 
 viewer_descriptor customer_request_viewer()
 {
-    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request));
-    d.form = QStringLiteral("sale_request_view");
-    d.caption = sale_texts::request_caption;
-    d.kind = QStringLiteral("customer_request");
-    d.settings = {QStringLiteral("sale_setup")};
-    d.marks_setup = d.settings.front();
-    d.history_store = QStringLiteral("forosh_sanad_save");
+    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request), QStringLiteral("sale_request_view"),
+                                           sale_texts::request_caption, QStringLiteral("customer_request"),
+                                           {QStringLiteral("sale_setup")}, forosh_history);
     d.load = customer_request;
-    d.layout_files = {QStringLiteral("sale_request_view.grd")};
     d.links = {{QStringLiteral("SSCommand20"), QStringLiteral("..."), QStringLiteral("factor"),
                 {{QStringLiteral("sale_sanad_pish_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {3}, {}}}}};
     return d;
