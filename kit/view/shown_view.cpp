@@ -242,6 +242,13 @@ QString column_caption(const shown_column& c, const setting_of& setting)
     return t.isEmpty() ? c.caption : t;
 }
 
+void caption_column(QTableWidget* grid, int column, const QString& caption)
+{
+    QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+    if (header && header->text() != caption)
+        header->setText(caption);
+}
+
 namespace {
 
 void add_field(QStringList& out, const QString& field)
@@ -680,8 +687,7 @@ void shown_view::show_settings(const QString& name, const setting_of& setting)
     for (int c = 0; c < int(decl->columns.size()); ++c) {
         const shown_column& column = decl->columns[size_t(c)];
         g->setColumnHidden(c, !column_shown(column, setting));
-        if (QTableWidgetItem* header = g->horizontalHeaderItem(c))
-            header->setText(column_caption(column, setting));
+        caption_column(g, c, column_caption(column, setting));
     }
 }
 

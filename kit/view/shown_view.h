@@ -92,6 +92,9 @@ using setting_of = std::function<QVariant(const QString& column)>;
 // Whether a column shows under a settings row, and its caption there.
 bool column_shown(const shown_column& column, const setting_of& setting);
 QString column_caption(const shown_column& column, const setting_of& setting);
+// Column `column` of `grid` captioned `caption` (its header left alone when
+// it already says so: a header changed lays the grid out again).
+void caption_column(QTableWidget* grid, int column, const QString& caption);
 
 // One part of a view's layout.
 struct shown_part {

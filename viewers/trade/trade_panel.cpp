@@ -328,7 +328,7 @@ void trade_panel::show_document()
         const auto w = display_.widths.find(column.field);
         if (w != display_.widths.end())
             grid_->setColumnWidth(c, w->second);
-        grid_->horizontalHeaderItem(c)->setText(kit::column_caption(column, captions));
+        kit::caption_column(grid_, c, kit::column_caption(column, captions));
     }
     recalculate();
 }
