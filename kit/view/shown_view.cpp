@@ -219,7 +219,9 @@ QString shown_cell(const shown_column& c, const field_row& row)
 {
     if (c.text)
         return c.text(row);
-    const QVariant v = row.value(c.field);
+    const QVariant v = row.value(c.source());
+    if (c.how)
+        return c.how(v);
     if (c.blank_at_zero && is_zero(v))
         return {};
     if (!c.format.isEmpty()) {
@@ -227,6 +229,57 @@ QString shown_cell(const shown_column& c, const field_row& row)
         return t.isEmpty() ? t : format_value(QString(t).remove(u','), c.format);
     }
     return c.trimmed ? v.toString().trimmed() : plain_text(v);
+}
+
+bool column_shown(const shown_column& c, const setting_of& setting)
+{
+    return !c.out_of_sight && (c.shown_by.isEmpty() || setting(c.shown_by).toInt() != 0);
+}
+
+QString column_caption(const shown_column& c, const setting_of& setting)
+{
+    const QString t = c.caption_by.isEmpty() ? QString() : setting(c.caption_by).toString().trimmed();
+    return t.isEmpty() ? c.caption : t;
+}
+
+void caption_column(QTableWidget* grid, int column, const QString& caption)
+{
+    QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+    if (header && header->text() != caption)
+        header->setText(caption);
+}
+
+namespace {
+
+void add_field(QStringList& out, const QString& field)
+{
+    if (!field.isEmpty() && !out.contains(field))
+        out << field;
+}
+
+void add_fields(QStringList& out, const shown_part& part)
+{
+    for (const field_decl& f : part.fields)
+        add_field(out, f.column);
+    for (const shown_part& p : part.parts)
+        add_fields(out, p);
+}
+
+} // namespace
+
+QStringList shown_fields(const shown_part& part)
+{
+    QStringList out;
+    add_fields(out, part);
+    return out;
+}
+
+QStringList shown_fields(const shown_grid& grid)
+{
+    QStringList out;
+    for (const shown_column& c : grid.columns)
+        add_field(out, c.source());
+    return out;
 }
 
 shown_view::shown_view(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
@@ -458,6 +511,8 @@ QWidget* shown_view::make_grid(const shown_grid& decl, const QString& title, QWi
     for (const shown_column& c : decl.columns)
         captions << c.caption;
     g->setHorizontalHeaderLabels(captions);
+    for (int c = 0; c < int(decl.columns.size()); ++c)
+        g->setColumnHidden(c, decl.columns[size_t(c)].out_of_sight);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     if (decl.whole_rows)
@@ -588,12 +643,12 @@ QTableWidgetItem* shown_view::cell(const shown_column& column, const field_row& 
     auto* item = new QTableWidgetItem;
     if (column.tick) {
         item->setFlags(Qt::ItemIsEnabled);
-        item->setCheckState(is_zero(row.value(column.field)) ? Qt::Unchecked : Qt::Checked);
+        item->setCheckState(is_zero(row.value(column.source())) ? Qt::Unchecked : Qt::Checked);
         return item;
     }
     item->setText(shown_cell(column, row));
     if (column.keeps_value)
-        item->setData(Qt::UserRole, row.value(column.field));
+        item->setData(Qt::UserRole, row.value(column.source()));
     if (column.alignment)
         item->setTextAlignment(column.alignment);
     if (column.values.isEmpty() && !column.typed)
@@ -621,6 +676,19 @@ void shown_view::show_rows(const QString& name, const std::vector<field_row>& ro
             connect(b, &QPushButton::clicked, this, [this, name, r] { emit cell_pressed(name, r); });
             g->setCellWidget(r, c, b);
         }
+}
+
+void shown_view::show_settings(const QString& name, const setting_of& setting)
+{
+    QTableWidget* g = grid(name);
+    const shown_grid* decl = grid_decl(name);
+    if (!g || !decl)
+        return;
+    for (int c = 0; c < int(decl->columns.size()); ++c) {
+        const shown_column& column = decl->columns[size_t(c)];
+        g->setColumnHidden(c, !column_shown(column, setting));
+        caption_column(g, c, column_caption(column, setting));
+    }
 }
 
 } // namespace kavon::kit

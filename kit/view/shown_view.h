@@ -54,6 +54,21 @@ struct shown_column {
     // it says so (shown_view::cell_pressed). Empty: none.
     QString button{};
     Qt::Alignment alignment{};   // the text's alignment; none: the grid's own
+    // The row's field the cell shows when it is not `field` (a field shown
+    // under a column name of its own).
+    QString from{};
+    // The cell's text made from the value (before the ways above).
+    std::function<QString(const QVariant& value)> how{};
+    // Under a settings row: the switch that shows the column (hidden where
+    // it holds 0; none: always shown), a working column never shown (not
+    // even before), and the row's column holding the caption (its trimmed
+    // text; empty: the declared caption).
+    QString shown_by{};
+    bool out_of_sight = false;
+    QString caption_by{};
+
+    // The field the cell reads.
+    const QString& source() const { return from.isEmpty() ? field : from; }
 };
 // A column of a row's text, and of a computed text.
 shown_column shown_text(QString field, QString caption, bool trimmed = false);
@@ -71,6 +86,15 @@ struct shown_grid {
 
 // A cell's text as a shown column shows the value of `row`.
 QString shown_cell(const shown_column& column, const field_row& row);
+
+// A settings row as the columns read it: the value of a column.
+using setting_of = std::function<QVariant(const QString& column)>;
+// Whether a column shows under a settings row, and its caption there.
+bool column_shown(const shown_column& column, const setting_of& setting);
+QString column_caption(const shown_column& column, const setting_of& setting);
+// Column `column` of `grid` captioned `caption` (its header left alone when
+// it already says so: a header changed lays the grid out again).
+void caption_column(QTableWidget* grid, int column, const QString& caption);
 
 // One part of a view's layout.
 struct shown_part {
@@ -197,6 +221,13 @@ shown_part notes_part(QString name, QString column = {}, std::function<QString(c
 shown_part cells_part(std::vector<shown_part> parts, int per_row = 1);
 shown_part captioned_part(field_decl box, QString label = {}, QString after = {});
 
+// The fields a declaration shows, each once in the order met: those of its
+// boxes, check boxes, marks and notes (a document's header), and apart
+// those its grid's cells read (its lines). A loader reads what its view
+// shows from them.
+QStringList shown_fields(const shown_part& part);
+QStringList shown_fields(const shown_grid& grid);
+
 // How a view stands while it shows no document: the texts its boxes hold
 // then (a number's "0", the empty date ...; the others empty), and what
 // stays closed until a document shows: every box or every check box of the
@@ -256,6 +287,9 @@ public:
     void show_rows(const QString& name, const std::vector<field_row>& rows);
     // One cell as its column shows `row`.
     static QTableWidgetItem* cell(const shown_column& column, const field_row& row);
+    // Grid `name`'s columns hidden and captioned as `setting` has them
+    // (column_shown, column_caption).
+    void show_settings(const QString& name, const setting_of& setting);
 
 signals:
     // The button of row `row` of grid `grid` was pressed.

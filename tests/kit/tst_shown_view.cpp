@@ -287,6 +287,72 @@ private slots:
         QVERIFY(g->editTriggers() & QAbstractItemView::DoubleClicked);
     }
 
+    void columns_under_settings_data()
+    {
+        QTest::addColumn<QVariant>("center");
+        QTest::addColumn<QString>("dish_name");
+        QTest::addColumn<bool>("center_shown");
+        QTest::addColumn<QString>("dish_caption");
+        QTest::newRow("switch on, a caption") << QVariant(2) << QStringLiteral(" رنگ ") << true << QStringLiteral("رنگ");
+        QTest::newRow("switch off, blank caption") << QVariant(0) << QStringLiteral("  ") << false << QStringLiteral("ظرف");
+        QTest::newRow("no switch value") << QVariant() << QString() << false << QStringLiteral("ظرف");
+    }
+
+    // Under a settings row a column of a switch shows where the switch is
+    // not 0, a working column never (not even before the first row), one
+    // without a switch always; a caption of the row stands in for the
+    // declared one unless blank.
+    void columns_under_settings()
+    {
+        QFETCH(QVariant, center);
+        QFETCH(QString, dish_name);
+        QFETCH(bool, center_shown);
+        QFETCH(QString, dish_caption);
+        shown_column part = shown_text(QStringLiteral("part"), QStringLiteral("كد"));
+        shown_column centre = shown_text(QStringLiteral("center"), QStringLiteral("مركز"));
+        centre.shown_by = QStringLiteral("center");
+        shown_column dish = shown_text(QStringLiteral("dish"), QStringLiteral("ظرف"));
+        dish.caption_by = QStringLiteral("dish_name");
+        shown_column work = shown_text(QStringLiteral("part_first"), QString());
+        work.out_of_sight = true;
+        shown_view view(QStringLiteral("view"));
+        view.build(grid_part({QStringLiteral("lines"), {part, centre, dish, work}}));
+        QTableWidget* g = view.grid(QStringLiteral("lines"));
+        QVERIFY(g->isColumnHidden(3));
+        const field_row settings{{QStringLiteral("center"), center}, {QStringLiteral("dish_name"), dish_name}};
+        view.show_settings(QStringLiteral("lines"), [&settings](const QString& c) { return settings.value(c); });
+        QCOMPARE(QList<bool>({g->isColumnHidden(0), g->isColumnHidden(1), g->isColumnHidden(2), g->isColumnHidden(3)}),
+                 QList<bool>({false, !center_shown, false, true}));
+        QCOMPARE(g->horizontalHeaderItem(2)->text(), dish_caption);
+        QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("مركز"));
+    }
+
+    // A column may show another field than its name, through a text made
+    // from the value; the fields a declaration shows are its boxes', marks'
+    // and notes' columns, its grids' apart, each once.
+    void shown_fields_and_sources()
+    {
+        shown_column request = shown_text(QStringLiteral("request"), QString());
+        request.from = QStringLiteral("request_number");
+        request.how = [](const QVariant& v) { return v.toInt() == 0 ? QString() : v.toString(); };
+        const field_row row{{QStringLiteral("request_number"), 12}, {QStringLiteral("request"), 99}};
+        QCOMPARE(shown_cell(request, row), QStringLiteral("12"));
+        QCOMPARE(shown_cell(request, {{QStringLiteral("request_number"), 0}}), QString());
+        const shown_grid lines{QStringLiteral("lines"), {shown_text(QStringLiteral("part"), QString()), request,
+                                                         shown_text(QStringLiteral("part_first"), QString())}};
+        QCOMPARE(shown_fields(lines), QStringList({QStringLiteral("part"), QStringLiteral("request_number"),
+                                                   QStringLiteral("part_first")}));
+        const shown_part top = column_part(
+            {cells_part({captioned_part(shown_field(QStringLiteral("mserial"), QString(), QStringLiteral("serial"))),
+                         box_part(shown_field(QStringLiteral("mserial2"), QString(), QStringLiteral("serial")))}),
+             row_part({check_part(QStringLiteral("mbatel"), QString(), QStringLiteral("batel")),
+                       mark_part(QStringLiteral("final"), QString(), QStringLiteral("final")), label_part({}, QStringLiteral("x")),
+                       check_part(QStringLiteral("free"), QString())}),
+             grid_part(lines), notes_part(QStringLiteral("mattach"), QStringLiteral("attach"))});
+        QCOMPARE(shown_fields(top), QStringList({QStringLiteral("serial"), QStringLiteral("batel"), QStringLiteral("final"),
+                                                 QStringLiteral("attach")}));
+    }
+
     void typed_cells_take_their_filter_data()
     {
         QTest::addColumn<QString>("keys");

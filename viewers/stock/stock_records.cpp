@@ -1,67 +1,27 @@
 #include "viewers/stock/stock_records.h"
 
-#include <initializer_list>
 #include <map>
 
 #include "database/connection.h"
 #include "database/schema.h"
 #include "viewers/frame/record_texts.h"
+#include "viewers/stock/stock_rules.h"
 
 namespace kavon::viewers::stock {
 
 namespace {
 
-// Those columns of a table that `wanted` names, in declared order: the
-// viewers read what they show, link and check with, not the documents'
-// costings, accounts and bookkeeping marks.
-QStringList stock_columns_of(const char* table, std::initializer_list<const char*> wanted)
+// Those of `fields` that are columns of `table`, in declared order: the
+// viewers read what their declarations show, link and check with, not the
+// documents' costings, accounts and bookkeeping marks.
+QStringList stock_columns_of(const char* table, const QStringList& fields)
 {
-    QStringList names;
-    for (const char* w : wanted)
-        names << QString::fromLatin1(w);
-    return schema::year().table(QString::fromLatin1(table)).column_names_of(names);
-}
-
-const QStringList& read_stock_header()
-{
-    static const QStringList columns = stock_columns_of(
-        "stock_book", {"serial", "date", "attach", "final", "control_green", "control_red", "in_out", "station",
-                       "person", "stock", "ataf", "tolid", "barg", "kharid_forosh", "no_kharid_forosh", "batel",
-                       "aslah", "name_driver", "car_driver", "num_distribute", "date_distribute", "num_gomrok",
-                       "num_barnameh", "no_car", "name_barnameh"});
-    return columns;
-}
-
-const QStringList& read_stock_line()
-{
-    static const QStringList columns = stock_columns_of(
-        "stock_book_radif", {"radif", "part", "center", "projeh", "request_number", "expire_date", "tolid_date",
-                             "lot_number", "gharar", "kavon", "no_kavon", "dish", "dish_serial", "description"});
-    return columns;
-}
-
-const QStringList& read_request_header()
-{
-    static const QStringList columns =
-        stock_columns_of("stock_request", {"serial", "date", "attach", "person", "serial_pish", "name_person",
-                                           "name_person_ok", "tayid_date", "tayid", "batel", "vahead"});
-    return columns;
-}
-
-const QStringList& read_request_line()
-{
-    static const QStringList columns = stock_columns_of(
-        "stock_request_radif", {"radif", "part", "quantity", "quantity_ok", "center", "projeh", "gharar", "description"});
-    return columns;
-}
-
-const QStringList& read_card_columns()
-{
-    static const QStringList columns = stock_columns_of(
-        "tolid_generate", {"serial", "tolid", "date", "quantity", "pert", "part", "stock", "stock_pert", "center",
-                           "projeh", "gharar", "expire_date", "lot_number", "machine", "description", "attach",
-                           "batel", "control_red", "control_green", "choice", "final", "standard", "tamam"});
-    return columns;
+    const table_def& t = schema::year().table(QString::fromLatin1(table));
+    QStringList declared;
+    for (const QString& f : fields)
+        if (t.column_index(f) >= 0)
+            declared << f;
+    return t.column_names_of(declared);
 }
 
 // A name looked up by code (its trailing blanks left out) in the line's or
@@ -86,8 +46,14 @@ QStringList prefixed(const QString& alias, const QStringList& columns)
 viewer_document stock_document(connection& conn, short company, int kind, qint64 serial)
 {
     viewer_document out;
-    const QStringList& stock_header = read_stock_header();
-    const QStringList& stock_line = read_stock_line();
+    static const QStringList stock_header = stock_columns_of("stock_book", document_view(receipt_family()).header_fields());
+    // The lines' fields the grid shows with their ordinal; the quantity is
+    // the kind's own (`i_quantity` or `o_quantity`).
+    static const QStringList stock_line = [] {
+        QStringList fields = document_view(issue_family()).line_fields() << QStringLiteral("radif");
+        fields.removeAll(QStringLiteral("quantity"));
+        return stock_columns_of("stock_book_radif", fields);
+    }();
     QStringList select = prefixed(QStringLiteral("s"), stock_header);
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << name_of("stock_stock", "name", "serial", QStringLiteral("s"), "stock");
@@ -158,8 +124,9 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
 viewer_document goods_request(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QStringList& request_header = read_request_header();
-    const QStringList& request_line = read_request_line();
+    static const QStringList request_header = stock_columns_of("stock_request", request_view().header_fields());
+    static const QStringList request_line =
+        stock_columns_of("stock_request_radif", request_view().line_fields() << QStringLiteral("radif"));
     const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_request WHERE company = ? AND serial = ? LIMIT 1")
                                     .arg(request_header.join(QStringLiteral(", "))),
                                 {company, serial});
@@ -206,7 +173,13 @@ QString only_name(connection& conn, const QString& sql, const QVariantList& para
 viewer_document production_card(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const QStringList& card_columns = read_card_columns();
+    // The card's shown fields, the codes its names are looked up by and its
+    // work-in-progress choice.
+    static const QStringList card_columns =
+        stock_columns_of("tolid_generate", card_view().header_fields()
+                                               << QStringLiteral("part") << QStringLiteral("stock") << QStringLiteral("stock_pert")
+                                               << QStringLiteral("center") << QStringLiteral("projeh")
+                                               << QStringLiteral("machine") << QStringLiteral("choice"));
     QStringList select = prefixed(QStringLiteral("t"), card_columns);
     select << name_of("stock_part", "name", "number", QStringLiteral("t"), "part")
            << name_of("stock_stock", "name", "serial", QStringLiteral("t"), "stock")

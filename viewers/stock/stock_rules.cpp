@@ -1,7 +1,9 @@
 #include "viewers/stock/stock_rules.h"
 
 #include <cmath>
+#include <tuple>
 
+#include "database/empty_date.h"
 #include "services/reports/number_format.h"
 #include "services/ui/key_filters.h"
 #include "viewers/stock/stock_records.h"
@@ -57,107 +59,280 @@ QString grid_amount(const QVariant& value)
 
 namespace {
 
-struct line_column {
-    const char* name;
-    const char* caption;
-    const char* setting;   // the switch that shows it; "-" hidden; null always shown
-};
+constexpr auto trimmed_value = &kit::trimmed_text;
+QString text_value(const QVariant& v) { return v.toString(); }
 
-const std::vector<line_column>& columns_of(bool part_first)
+// A box of `column` shown in its way (none: as stored).
+kit::field_decl shown(const char* box, const char* column, QString (*how)(const QVariant&) = kit::stored_text)
 {
-    static const auto make = [](bool with_part) {
-        std::vector<line_column> c = {
-            {"part", "كد كالا", nullptr},           {"part_name", "نام كالا", nullptr},
-            {"center_name", "مركز", "center"},       {"projeh_name", "پروژه", "projeh"},
-            {"request", "درخواست", nullptr},         {"quantity", "تعداد", nullptr},
-            {"center_code", "", "-"},                {"projeh_code", "", "-"},
-            {"expire_date", "تاريخ اعتبار", "expire_date"}, {"tolid_date", "تاريخ توليد", "expire_date"},
-            {"lot_number", "سري ساخت", "expire_date"}, {"gharar", "شماره قرارداد", "gharar"},
-            {"kavon", "رديف انديكاتور", "kavon"},   {"no_kavon", "نوع نامه", "kavon"},
-            {"dish", "", "dish"},                    {"dish_serial", "", "dish"},
-            {"description", "توضيحات", nullptr},     {"quantity_first", "", "-"},
-            {"dish_serial_first", "", "-"}};
-        if (with_part)
-            c.push_back({"part_first", "", "-"});
-        for (const char* e : {"serial_in", "serial_out", "date1", "date2", "attach"})
-            c.push_back({e, "", "-"});
-        return c;
-    };
-    static const std::vector<line_column> receipt = make(false), issue = make(true);
-    return part_first ? issue : receipt;
+    kit::field_decl d = kit::shown_field(QString::fromLatin1(box), QString(), QString::fromLatin1(column));
+    d.format = how;
+    return d;
 }
 
+// A caption (named `label` when the document sets it), its box and what
+// follows them, flowing in their cells.
+kit::shown_part pair(const QString& caption, kit::field_decl box, const QString& label = {}, const QString& after = {})
+{
+    box.caption = caption;
+    return kit::captioned_part(std::move(box), label, after);
+}
+
+// The remarks `mattach` of `attach` on a tab of their own, trimmed or as stored.
+kit::shown_part remarks_tab(const QString& caption, bool trim = true)
+{
+    return kit::column_part({kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trim ? trimmed_value : kit::stored_text)})
+        .with_margins()
+        .titled(caption);
+}
+
+// Whether the document is final, as a picture.
+kit::shown_part final_mark()
+{
+    return kit::mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final"));
+}
+
+kit::shown_part check(const char* name, const QString& caption, const char* column)
+{
+    return kit::check_part(QString::fromLatin1(name), caption, QString::fromLatin1(column));
+}
+
+// A typed cell that takes amounts only (digits, one point, grouping marks).
+void takes_amounts(kit::shown_column& column)
+{
+    column.typed = true;
+    column.editor_filter = [](QLineEdit* editor) { attach_number_filter(editor); };
+}
+
+// A line column of `field` (trimmed, or in `how`), under `caption`, shown
+// by the settings' `shown_by` ("-": never).
+kit::shown_column line_column(const char* field, const char* caption, const char* shown_by = "",
+                              QString (*how)(const QVariant&) = nullptr, const char* from = "")
+{
+    kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), true);
+    c.how = how;
+    c.from = QString::fromLatin1(from);
+    c.out_of_sight = shown_by[0] == '-';
+    c.shown_by = c.out_of_sight ? QString() : QString::fromLatin1(shown_by);
+    return c;
+}
+
+QString first_quantity(const QVariant& v) { return v.isNull() ? QStringLiteral("0") : plain_text(v); }
+
+const std::pair<const char*, const char*> delivery_fields[] = {
+    {"mnum_distribute", "num_distribute"}, {"mnum_gomrok", "num_gomrok"},   {"mdate_distribute", "date_distribute"},
+    {"mcar_driver", "car_driver"},         {"mnum_barnameh", "num_barnameh"}, {"mname_driver", "name_driver"},
+    {"mno_car", "no_car"},                 {"mname_barnameh", "name_barnameh"}};
+
 } // namespace
+
+kit::shown_grid document_lines(const stock_family& f)
+{
+    kit::shown_grid g{QStringLiteral("SSDBGrid1"),
+                      {line_column("part", "كد كالا"), line_column("part_name", "نام كالا"),
+                       line_column("center_name", "مركز", "center"), line_column("projeh_name", "پروژه", "projeh"),
+                       line_column("request", "درخواست", "", number_or_empty, "request_number"),
+                       line_column("quantity", "تعداد", "", grid_amount),
+                       line_column("center_code", "", "-", nullptr, "center"), line_column("projeh_code", "", "-", nullptr, "projeh"),
+                       line_column("expire_date", "تاريخ اعتبار", "expire_date", text_value),
+                       line_column("tolid_date", "تاريخ توليد", "expire_date", text_value),
+                       line_column("lot_number", "سري ساخت", "expire_date"), line_column("gharar", "شماره قرارداد", "gharar"),
+                       line_column("kavon", "رديف انديكاتور", "kavon"), line_column("no_kavon", "نوع نامه", "kavon"),
+                       line_column("dish", "", "dish"), line_column("dish_serial", "سريال ظرف", "dish"),
+                       line_column("description", "توضيحات"), line_column("quantity_first", "", "-", first_quantity, "quantity"),
+                       line_column("dish_serial_first", "", "-", nullptr, "dish_serial")}};
+    g.columns[14].caption = f.dish_caption;
+    g.columns[14].caption_by = QStringLiteral("dish_name");
+    g.columns[15].caption_by = QStringLiteral("dish_name2");
+    if (f.part_first)
+        g.columns.push_back(line_column("part_first", "", "-", nullptr, "part"));
+    for (const QString& e : entry_columns)
+        g.columns.push_back(line_column(e.toLatin1().constData(), "", "-", text_value));
+    if (f.scratch_grid) {
+        // The receipt's cells take typing, the amounts only amounts; an
+        // indicator of 0 shows empty there.
+        for (kit::shown_column& c : g.columns)
+            c.typed = true;
+        takes_amounts(g.columns[5]);
+        takes_amounts(g.columns[15]);
+        g.columns[12].how = [](const QVariant& v) {
+            const QString t = v.toString().trimmed();
+            return t == QLatin1String("0") ? QString() : t;
+        };
+    }
+    return g;
+}
+
+stock_view document_view(const stock_family& f)
+{
+    std::vector<kit::shown_part> head{
+        pair(f.serial_caption, shown("mserial", "serial")), pair(QStringLiteral("تاريخ سند"), shown("MDATE", "date")),
+        pair(QStringLiteral("انبار كالا"), shown("stock_list", "stock_name", trimmed_value)),
+        pair(QStringLiteral("ماهيت"), shown("min_out", "in_out", trimmed_value)),
+        pair(QString(), shown("person_list", "person_name", trimmed_value), QStringLiteral("Label_person")),
+        pair(QStringLiteral("ايستگاه"), shown("mstation", "station", trimmed_value)),
+        pair(QStringLiteral("شماره برگه"), shown("mbarg", "barg", number_or_empty)),
+        pair(QStringLiteral("سند عطف"), shown("mataf", "ataf", number_or_empty), {}, QStringLiteral("SSCommand8")),
+        pair(QStringLiteral("کارت توليد"), shown("mtolid", "tolid", number_or_empty), {}, QStringLiteral("SSCommand4")),
+        pair(QString(), shown("mkharid_forosh", "kharid_forosh", number_or_empty), QStringLiteral("Label_kharid_forosh"),
+             QStringLiteral("SSCommand1")),
+        kit::row_part({check("MASLAH", QStringLiteral("اصلاحي"), "aslah"), check("mbatel", QStringLiteral("باطل شده"), "batel"),
+                       check("mcontrol_green", QString(), "control_green"), check("mcontrol_red", QString(), "control_red"),
+                       final_mark(), kit::stretch_part()})
+            .at(2, 6, 6)};
+    for (const kit::field_decl& hidden : {shown("mno_kharid_forosh", "no_kharid_forosh"), shown("mperson_code", "person"),
+                                          shown("mno_person", "no_person"), shown("mstock_code", "stock")})
+        head.push_back(kit::box_part(hidden).kept_hidden());
+    stock_view v;
+    v.top = kit::column_part({kit::cells_part(std::move(head), 4), kit::grid_part(document_lines(f)).shares(1),
+                              kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع")),
+                                             kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0"))})});
+    // The remarks and the delivery fields on the viewer's own inner tabs.
+    v.tabs.push_back(remarks_tab(QStringLiteral("ملاحظات"), f.trim_remarks));
+    for (int page = 0; page < 2; ++page) {
+        std::vector<kit::shown_part> cells;
+        for (int n = page * 4; n < page * 4 + 4; ++n)
+            cells.push_back(pair(QString(), shown(delivery_fields[n].first, delivery_fields[n].second, text_value),
+                                 QStringLiteral("mtakmil%1").arg(n + 1)));
+        kit::shown_part tab = kit::cells_part(std::move(cells), 2).two_columns().with_margins().titled(
+            page == 0 ? QStringLiteral("تكميلي 1") : QStringLiteral("تكميلي 2"));
+        tab.growing_row = 2;
+        v.tabs.push_back(std::move(tab));
+    }
+    // No document: serial, codes and kinds 0, the dates empty; the number,
+    // the date, the delivery boxes and the marks closed.
+    const QString zero = QStringLiteral("0");
+    v.empty.texts = {{QStringLiteral("mserial"), zero},           {QStringLiteral("MDATE"), empty_date_text},
+                     {QStringLiteral("mdate_distribute"), empty_date_text}, {QStringLiteral("mperson_code"), zero},
+                     {QStringLiteral("mno_person"), zero},        {QStringLiteral("mstock_code"), zero},
+                     {QStringLiteral("mno_kharid_forosh"), zero}};
+    v.empty.checks_closed = true;
+    v.empty.closed = {QStringLiteral("mserial"), QStringLiteral("MDATE")};
+    for (const auto& [box, column] : delivery_fields)
+        v.empty.closed << QString::fromLatin1(box);
+    if (f.trim_remarks)
+        v.empty.closed << QStringLiteral("mstation") << QStringLiteral("min_out");
+    return v;
+}
+
+stock_view request_view()
+{
+    std::vector<kit::shown_part> head{pair(QStringLiteral("شماره"), shown("mserial", "serial")),
+                                      pair(QStringLiteral("تاريخ"), shown("MDATE", "date")),
+                                      pair(QStringLiteral("شخص درخواست كننده"), shown("mname_person", "name_person", trimmed_value)),
+                                      pair(QStringLiteral("واحد درخواست كننده"), shown("Mvahead", "vahead")),
+                                      pair(QStringLiteral("تاييد کننده"), shown("mname_person_ok", "name_person_ok", trimmed_value)),
+                                      pair(QStringLiteral("تاريخ تاييد"), shown("mtayid_date", "tayid_date")),
+                                      kit::row_part({check("mbatel", QStringLiteral("باطل شده"), "batel"),
+                                                     check("mtayid", QStringLiteral("تاييد شد"), "tayid"), kit::stretch_part()})
+                                          .at(2, 0, 6),
+                                      kit::box_part(shown("mperson", "person", trimmed_value)).kept_hidden(),
+                                      kit::box_part(shown("mserial_pish", "serial_pish")).kept_hidden()};
+    kit::shown_grid lines{QStringLiteral("SSDBGrid1"),
+                          {line_column("part", "كد كالا"), line_column("part_name", "نام كالا"),
+                           line_column("quantity", "تعداد درخواست", "", grid_amount),
+                           line_column("quantity_ok", "تعداد تاييد شده", "", grid_amount), line_column("center", "مرکز"),
+                           line_column("projeh", "پروژه"), line_column("gharar", "قرارداد"), line_column("description", "توضيحات")}};
+    takes_amounts(lines.columns[3]);
+    stock_view v;
+    v.top = kit::column_part({kit::cells_part(std::move(head), 3).two_columns(), kit::grid_part(std::move(lines)).shares(1),
+                              kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع درخواست")),
+                                             kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0")),
+                                             kit::label_part({}, QStringLiteral("جمع تاييد شده")),
+                                             kit::label_part(QStringLiteral("sum_quantity_ok"), QStringLiteral("0"))})});
+    v.tabs.push_back(remarks_tab(QStringLiteral("درخواست كننده")));
+    v.empty = {{{QStringLiteral("MDATE"), empty_date_text}, {QStringLiteral("mserial"), QStringLiteral("0")}},
+               false,
+               false,
+               {},
+               {QStringLiteral("MDATE"), QStringLiteral("mserial"), QStringLiteral("mtayid_date"), QStringLiteral("mtayid")}};
+    return v;
+}
+
+stock_view card_view()
+{
+    // Each box under its caption at its row and column, the remarks across the last row.
+    const std::tuple<int, int, const char*, kit::field_decl> entries[] = {
+        {0, 0, "برگه توليد", shown("mtolid", "tolid")},
+        {0, 1, "ميزان توليد", shown("mquantity", "quantity")},
+        {0, 2, "پرت توليد", shown("mpert", "pert")},
+        {1, 0, "تاريخ توليد", shown("MDATE", "date")},
+        {1, 1, "نام محصول", shown("part_list", "part_name", trimmed_value)},
+        {2, 0, "انبار محصول", shown("stock_list", "stock_name", trimmed_value)},
+        {2, 1, "انبار پرت توليد", shown("stock_pert_list", "stock_pert_name", trimmed_value)},
+        {3, 0, "مركز توليد", shown("center_list", "center_name", trimmed_value)},
+        {3, 1, "پروژه", shown("projeh_list", "projeh_name", trimmed_value)},
+        {4, 0, " قرارداد", shown("gharar_list", "gharar")},
+        {4, 1, "تاريخ اعتبار", shown("mexpire_date", "expire_date")},
+        {5, 0, "نام دستگاه", shown("machine_list", "machine_name", trimmed_value)},
+        {5, 1, "سري ساخت", shown("mlot_number", "lot_number")},
+        {6, 0, "توضيحات ", shown("mdescription", "description", trimmed_value)}};
+    std::vector<kit::shown_part> cells;
+    for (const auto& [r, c, caption, box] : entries) {
+        cells.push_back(kit::label_part({}, QString::fromUtf8(caption)).at(r, c * 2));
+        cells.push_back(kit::box_part(box).at(r, c * 2 + 1, r == 6 ? 5 : 1));
+    }
+    kit::shown_part note = kit::label_part(
+        {}, QStringLiteral("در صورت نياز به محاسبه قيمت تمام شده بتفكيك پروژه بهنگام ورود اطلاعات بايد پروژه مشخص گردد"));
+    note.wraps = true;
+    stock_view v;
+    v.top = kit::column_part(
+        {kit::row_part({final_mark(), check("mcontrol_red", QStringLiteral("كنترل شد"), "control_red"),
+                        check("mcontrol_green", QStringLiteral("كنترل شد"), "control_green"), kit::stretch_part(),
+                        check("mbatel", QStringLiteral("باطل شده"), "batel")}),
+         kit::cells_part(std::move(cells)),
+         kit::row_part({kit::label_part({}, QStringLiteral(" در جريان ساخت ")), kit::check_part(QStringLiteral("Check1"), QStringLiteral("اول دوره")),
+                        kit::check_part(QStringLiteral("Check2"), QStringLiteral("پايان دوره")), kit::label_part({}, QStringLiteral("در صد")),
+                        kit::box_part(kit::shown_field(QStringLiteral("Text1"), QString())), kit::stretch_part()}),
+         note,
+         kit::row_part({kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trimmed_value).shares(2),
+                        kit::cells_part({kit::label_part({}, QStringLiteral("قيمت تمام شده استاندارد")).at(0, 0),
+                                         kit::box_part(shown("mstandard", "standard", card_cost)).at(0, 1),
+                                         kit::label_part({}, QStringLiteral("قيمت تمام شده واقعي")).at(1, 0),
+                                         kit::box_part(shown("mtamam", "tamam", card_cost)).at(1, 1)})
+                            .shares(1)})
+             .shares(1),
+         kit::box_part(shown("mserial", "serial")).kept_hidden()});
+    // No document: the dates empty, every box but the percentage closed
+    // with the marks and the remarks.
+    v.empty = {{{QStringLiteral("MDATE"), empty_date_text}, {QStringLiteral("mexpire_date"), empty_date_text}},
+               true,
+               true,
+               {QStringLiteral("Text1")},
+               {QStringLiteral("mattach")}};
+    return v;
+}
+
+QStringList stock_view::header_fields() const
+{
+    QStringList out = kit::shown_fields(top);
+    for (const kit::shown_part& t : tabs)
+        out << kit::shown_fields(t);
+    return out;
+}
+
+QStringList stock_view::line_fields() const
+{
+    for (const kit::shown_part& p : top.parts)
+        if (p.what == kit::shown_part::kind::grid)
+            return kit::shown_fields(p.grid);
+    return {};
+}
 
 QStringList line_columns(const stock_family& f)
 {
     QStringList out;
-    for (const line_column& c : columns_of(f.part_first))
-        out << QString::fromLatin1(c.name);
-    return out;
-}
-
-QStringList line_captions(const stock_family& f, const store::declared_row& setup)
-{
-    QStringList out;
-    for (const line_column& c : columns_of(f.part_first)) {
-        const QString name = QString::fromLatin1(c.name);
-        QString caption = QString::fromUtf8(c.caption);
-        if (name == QLatin1String("dish"))
-            caption = setup.text(QStringLiteral("dish_name")).trimmed();
-        else if (name == QLatin1String("dish_serial"))
-            caption = setup.text(QStringLiteral("dish_name2")).trimmed();
-        if (caption.isEmpty() && name == QLatin1String("dish"))
-            caption = f.dish_caption;
-        else if (caption.isEmpty() && name == QLatin1String("dish_serial"))
-            caption = QStringLiteral("سريال ظرف");
-        out << caption;
-    }
+    for (const kit::shown_column& c : document_lines(f).columns)
+        out << c.field;
     return out;
 }
 
 QStringList line_cells(const stock_family& f, const kit::field_row& line)
 {
-    const auto text = [&line](const char* column) { return line.value(QString::fromLatin1(column)).toString().trimmed(); };
-    const QVariant quantity = line.value(QStringLiteral("quantity"));
-    QStringList out = {text("part"),
-                       text("part_name"),
-                       text("center_name"),
-                       text("projeh_name"),
-                       number_or_empty(line.value(QStringLiteral("request_number"))),
-                       grid_amount(quantity),
-                       text("center"),
-                       text("projeh"),
-                       line.value(QStringLiteral("expire_date")).toString(),
-                       line.value(QStringLiteral("tolid_date")).toString(),
-                       text("lot_number"),
-                       text("gharar"),
-                       text("kavon"),
-                       text("no_kavon"),
-                       text("dish"),
-                       text("dish_serial"),
-                       text("description"),
-                       quantity.isNull() ? QStringLiteral("0") : plain_text(quantity),
-                       text("dish_serial")};
-    if (f.part_first)
-        out << text("part");
-    for (const QString& e : entry_columns)
-        out << line.value(e).toString();
+    QStringList out;
+    for (const kit::shown_column& c : document_lines(f).columns)
+        out << kit::shown_cell(c, line);
     return out;
-}
-
-bool column_shown(const QString& column, const store::declared_row& setup)
-{
-    for (const line_column& c : columns_of(true)) {
-        if (column != QLatin1String(c.name))
-            continue;
-        if (!c.setting)
-            return true;
-        if (c.setting[0] == '-')
-            return false;
-        return setup.value(QString::fromLatin1(c.setting)).toInt() != 0;
-    }
-    return false;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/store/declared_store.h"
+#include "kit/view/shown_view.h"
 #include "viewers/frame/viewer_descriptor.h"
 
 namespace kavon::viewers::stock {
@@ -48,14 +49,29 @@ QString number_or_empty(const QVariant& value);
 // A grid amount as "###,###.##", empty at 0.
 QString grid_amount(const QVariant& value);
 
-// The lines grid's columns by name, in order (24 of the receipt, 25 of the issue).
+// A stock viewer's declaration: its part over the frame, its own inner
+// tabs and how it stands with no document.
+struct stock_view {
+    kit::shown_part top;
+    std::vector<kit::shown_part> tabs;
+    kit::shown_empty empty;
+    // The header's fields its boxes, marks and tabs show, and the lines'
+    // its grid shows.
+    QStringList header_fields() const;
+    QStringList line_fields() const;
+};
+stock_view document_view(const stock_family& f);
+stock_view request_view();
+stock_view card_view();
+
+// The receipt's or issue's lines grid: the columns by name in order (24 of
+// the receipt, 25 of the issue), each shown by its settings switch (any
+// value but 0 shows; the working columns never), the container columns
+// captioned by the settings.
+kit::shown_grid document_lines(const stock_family& f);
 QStringList line_columns(const stock_family& f);
-QStringList line_captions(const stock_family& f, const store::declared_row& setup);
 // The cells of a line in the order of line_columns.
 QStringList line_cells(const stock_family& f, const kit::field_row& line);
-// Whether the settings show a column: the switchable ones by their switch
-// (any value but 0 shows), the hidden ones never, the rest always.
-bool column_shown(const QString& column, const store::declared_row& setup);
 
 // The lines' quantity total as "###,##0.0#"; no lines: "0".
 QString quantity_total(const std::vector<kit::field_row>& lines, const QString& column = QStringLiteral("quantity"));

@@ -9,9 +9,7 @@
 #include "viewers/frame/viewer_part.h"
 #include "viewers/stock/stock_rules.h"
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -35,8 +33,9 @@ public:
     QPushButton* final_button() const { return final_; }
 
 protected:
-    // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach").
-    void declare(const kit::shown_part& top);
+    // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach")
+    // with its tabs on the frame's inner tabs from `tabs_at` (-1: after theirs).
+    void declare(const stock_view& view, int tabs_at = -1);
     void set_final(bool shown, const QVariant& final);
 
     viewer_window& window_;

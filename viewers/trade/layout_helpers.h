@@ -20,15 +20,6 @@ inline QString number_or_empty(const QVariant& v)
     return cell_number(t).is_zero() ? QString() : t;
 }
 
-// The sign of a stored number turned, as a return shows its lines.
-inline QString negated(const QVariant& v)
-{
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty() || cell_number(t).is_zero())
-        return t;
-    return t.startsWith(u'-') ? t.mid(1) : u'-' + t;
-}
-
 inline QString text_of(const kit::field_row& h, const char* column)
 {
     return h.value(QString::fromLatin1(column)).toString().trimmed();
@@ -44,32 +35,14 @@ inline QString setting(const store::declared_row& row, const char* column)
     return row.text(QString::fromLatin1(column)).trimmed();
 }
 
-inline void hide_unless(trade_display& d, const store::declared_row& row, const char* column, const QStringList& fields)
-{
-    if (!on(row, column))
-        d.hidden << fields;
-}
-
-// The optional line columns a program's settings show (dish, dates and
-// lot, contract, centre, project, letter, currency).
-inline void hide_optional_columns(trade_display& d, const store::declared_row& row)
-{
-    hide_unless(d, row, "dish", {QStringLiteral("dish"), QStringLiteral("dish_serial")});
-    hide_unless(d, row, "expire_date", {QStringLiteral("expire_date"), QStringLiteral("tolid_date"), QStringLiteral("lot_number")});
-    hide_unless(d, row, "gharar", {QStringLiteral("gharar")});
-    hide_unless(d, row, "center", {QStringLiteral("center")});
-    hide_unless(d, row, "projeh", {QStringLiteral("projeh")});
-    hide_unless(d, row, "kavon", {QStringLiteral("kavon"), QStringLiteral("no_kavon")});
-    hide_unless(d, row, "dollar", {QStringLiteral("dollar"), QStringLiteral("dollar_convert"), QStringLiteral("no_dollar")});
-}
-
 // A header's value as read, untrimmed.
 inline QString as_read(const QVariant& v) { return v.toString(); }
 
-// `box` showing the header's `column`, trimmed or in `how`.
-inline kit::shown_part shows(const char* column, kit::shown_part box, QString (*how)(const QVariant&) = kit::trimmed_text)
+// `box` showing its header column in `how`.
+inline kit::shown_part shown_as(QString (*how)(const QVariant&), kit::shown_part box)
 {
-    return std::move(box.showing(QString::fromLatin1(column), how));
+    box.fields.front().format = how;
+    return box;
 }
 
 // The buttons of an invoice or return to its stock document (`stock_form`
@@ -83,13 +56,24 @@ inline std::vector<viewer_link> stock_and_voucher_links(const QString& stock_for
 }
 
 // The descriptor a trade viewer starts from: keyed by serial, its panel
-// of `layout` (which lives as long as the program).
-inline viewer_descriptor trade_descriptor(const trade_layout& layout)
+// of `layout` (which lives as long as the program), its layout file named
+// after its form, its marks captioned by the first of its `settings` rows
+// and its changes kept in `history` (none: no history).
+inline viewer_descriptor trade_descriptor(const trade_layout& layout, QString form, QString caption, QString kind,
+                                          QStringList settings = {}, QString history = {})
 {
     viewer_descriptor d;
+    d.form = std::move(form);
+    d.caption = std::move(caption);
+    d.kind = std::move(kind);
     d.key_name = QStringLiteral("serial");
     d.paged = false;
     d.parts = [&layout](viewer_window& window) -> viewer_part* { return new trade_panel(window, layout); };
+    d.layout_files = {d.form + QStringLiteral(".grd")};
+    d.settings = std::move(settings);
+    if (!d.settings.isEmpty())
+        d.marks_setup = d.settings.front();
+    d.history_store = std::move(history);
     return d;
 }
 

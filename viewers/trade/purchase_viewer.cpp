@@ -34,17 +34,20 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.columns = invoice_line_columns({QStringLiteral("takhfif_s"), QStringLiteral("takhfif"), QStringLiteral("quantity_first"),
                                       QStringLiteral("part_first"), QStringLiteral("amtiyaz"), QStringLiteral("sample1")},
                                      QStringLiteral("###,###.##"));
+    l.switches = QStringLiteral("kharid_setup");
+    l.captions = QStringLiteral("stock_setup");
+    l.returned = !v.invoice;
     l.editable = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount")};
     l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
-                shows("factor", header_box("MFACTOR", "شماره فاكتور", "Label16"), as_read),
+                shown_as(as_read, header_box("MFACTOR", "شماره فاكتور", "Label16")),
                 header_box("MDATE", "تاريخ فاكتور", "Label1"),
                 header_box("mperson", "نام فروشنده", "Label2"),
                 header_box("mperson_sale", "نماينده خريد", "Label7"),
                 header_box("mstock", "انبار كالا", "Label3"),
-                shows("in_out", header_box("min_out", "ماهيت", "Label4")),
-                shows("moein", header_box("mmoein", "بستانكاران تجاري", "Label15"), as_read),
-                shows("sanad_stock", header_box("msanad_stock", "", "Label36", "SSCommand1"), number_or_empty),
-                shows("hasab", header_box("MHASAB", "سند حسابداري", "", "SSCommand4"), number_or_empty)};
+                header_box("min_out", "ماهيت", "Label4"),
+                shown_as(as_read, header_box("mmoein", "بستانكاران تجاري", "Label15")),
+                shown_as(number_or_empty, header_box("msanad_stock", "", "Label36", "SSCommand1")),
+                shown_as(number_or_empty, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -59,17 +62,16 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.pages.push_back(remarks_page(QStringLiteral("ملاحظات ")));
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
-                       {shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil1")), shows("num_distribute", header_box("mnum_distribute", "", "mtakmil2")),
-                        shows("name_driver", header_box("mname_driver", "", "mtakmil3")), shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil4")),
-                        shows("date_distribute", header_box("mdate_distribute", "", "mtakmil5"), as_read), shows("car_driver", header_box("mcar_driver", "", "mtakmil6")),
-                        shows("date_pool", header_box("mdate_pool", "تاريخ تسويه"), as_read)},
+                       {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
+                        header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
+                        shown_as(as_read, header_box("mdate_distribute", "", "mtakmil5")), header_box("mcar_driver", "", "mtakmil6"),
+                        shown_as(as_read, header_box("mdate_pool", "تاريخ تسويه"))},
                        {{"mnasab", "حد نصاب"}}));
     if (v.invoice)
-        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {shows("taxid", header_box("mtaxid", "Taxid", "Label10"), as_read)}));
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {shown_as(as_read, header_box("mtaxid", "Taxid", "Label10"))}));
     const bool invoice = v.invoice;
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
-        const store::declared_row stock = rules.settings(QStringLiteral("stock_setup"));
         trade_display d;
         for (int i = 1; i <= 6; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(kharid, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
@@ -81,22 +83,11 @@ trade_layout purchase_layout(const purchase_variant& v)
             d.captions[QStringLiteral("Label36")] = QStringLiteral("حواله انبار");
             d.hidden << QStringLiteral("request_number");
         }
-        d.column_captions[QStringLiteral("dish")] = setting(stock, "dish_name");
-        d.column_captions[QStringLiteral("dish_serial")] = setting(stock, "dish_name2");
-        hide_optional_columns(d, kharid);
-        for (const char* c : {"dish_serial_first", "serial_in", "serial_out", "date1", "date2", "attach", "quantity_serial",
-                              "sample2"})
-            d.hidden << QString::fromLatin1(c);
         return d;
     };
     l.fill = [](const viewer_document& doc, std::map<QString, QString>&, std::map<QString, bool>& t) {
         t[QStringLiteral("old_year")] = doc.header.value(QStringLiteral("no_sanad")).toInt() == 6;
     };
-    if (!v.invoice)
-        l.shown_line = [](kit::field_row& line) {
-            for (const char* c : {"quantity", "amount", "dollar"})
-                line.insert(QString::fromLatin1(c), negated(line.value(QString::fromLatin1(c))));
-        };
     return l;
 }
 
@@ -109,20 +100,15 @@ const trade_layout& layout_of(bool invoice)
 
 viewer_descriptor purchase_descriptor(const purchase_variant& v)
 {
-    viewer_descriptor d = trade_descriptor(layout_of(v.invoice));
-    d.form = QString::fromLatin1(v.form);
-    d.caption = *v.caption;
-    d.kind = QString::fromLatin1(v.kind);
+    viewer_descriptor d = trade_descriptor(layout_of(v.invoice), QString::fromLatin1(v.form), *v.caption, QString::fromLatin1(v.kind),
+                                           {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")},
+                                           QStringLiteral("kharid_sanad_save"));
     d.pages_caption = v.invoice ? QStringLiteral("تصوير فاكتور خريد") : QStringLiteral("تصوير فاكتور");
     if (v.invoice)
         d.page_tabs = {{QStringLiteral("تصوير درخواستها "), QStringLiteral("25"), true},
                        {QStringLiteral("تصوير پيش فاكتورها "), QStringLiteral("26"), true}};
     d.load = v.invoice ? purchase_invoice : purchase_return;
-    d.settings = {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")};
-    d.marks_setup = d.settings.front();
     d.missing_message = true;
-    d.history_store = QStringLiteral("kharid_sanad_save");
-    d.layout_files = {d.form + QStringLiteral(".grd")};
     d.links = stock_and_voucher_links(QString::fromLatin1(v.stock_form), v.stock_kind);
     return d;
 }
@@ -140,10 +126,10 @@ trade_layout request_layout()
     l.editable = {QStringLiteral("quantity_ok")};
     l.header = {header_box("mserial", "شماره", "Label1"),
                 header_box("MDATE", "تاريخ", "Label6"),
-                shows("name_person", header_box("mname_person", "شخص درخواست كننده", "Label3")),
-                shows("vahead", header_box("Mvahead", "واحد درخواست كننده", "Label4"), as_read),
-                shows("name_person_ok", header_box("mname_person_ok", "تاييد کننده", "Label10")),
-                shows("tayid_date", header_box("mtayid_date", "تاريخ تاييد", "Label2"), as_read)};
+                header_box("mname_person", "شخص درخواست كننده", "Label3"),
+                shown_as(as_read, header_box("Mvahead", "واحد درخواست كننده", "Label4")),
+                header_box("mname_person_ok", "تاييد کننده", "Label10"),
+                shown_as(as_read, header_box("mtayid_date", "تاريخ تاييد", "Label2"))};
     l.hidden_boxes = {QStringLiteral("mperson")};
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
@@ -159,13 +145,10 @@ trade_layout request_layout()
 viewer_descriptor purchase_request_viewer()
 {
     static const trade_layout layout = request_layout();
-    viewer_descriptor d = trade_descriptor(layout);
-    d.form = QStringLiteral("kharid_request_view");
-    d.caption = purchase_texts::request_caption;
-    d.kind = QStringLiteral("purchase_request");
+    viewer_descriptor d =
+        trade_descriptor(layout, QStringLiteral("kharid_request_view"), purchase_texts::request_caption, QStringLiteral("purchase_request"));
     d.pages_caption = QStringLiteral(" تصوير ");
     d.load = kharid_request_book;
-    d.layout_files = {QStringLiteral("kharid_request_view.grd")};
     d.role = viewer_role::request_approver;
     request_approval a;
     a.table = QStringLiteral("kharid_request");

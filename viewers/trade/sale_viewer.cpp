@@ -12,14 +12,11 @@ namespace kavon::viewers::trade {
 
 namespace {
 
+// Where the sales documents' changes are kept.
+constexpr auto forosh_history = QLatin1String("forosh_sanad_save");
+
 const QStringList typed_cells = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
                                  QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
-
-const QStringList working_columns = {QStringLiteral("quantity_first"), QStringLiteral("dish_serial_first"),
-                                     QStringLiteral("part_first"), QStringLiteral("serial_in"), QStringLiteral("serial_out"),
-                                     QStringLiteral("date1"), QStringLiteral("date2"), QStringLiteral("attach"),
-                                     QStringLiteral("quantity_serial"), QStringLiteral("amtiyaz"), QStringLiteral("sample1"),
-                                     QStringLiteral("sample2")};
 
 // The invoice and the return: one display declaration.
 trade_layout sales_layout(bool invoice)
@@ -27,19 +24,22 @@ trade_layout sales_layout(bool invoice)
     trade_layout l;
     l.variant = invoice ? sales_variant::invoice : sales_variant::sales_return;
     l.columns = invoice_line_columns({QStringLiteral("request_number")});
+    l.switches = QStringLiteral("sale_setup");
+    l.captions = QStringLiteral("stock_setup");
+    l.returned = !invoice;
     l.editable = typed_cells;
     if (!invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
     l.header = {header_box("mserial", "سريال فاكتور"),
                 header_box("MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"),
-                shows("factor", header_box("MFACTOR", "شماره فاكتور")),
+                header_box("MFACTOR", "شماره فاكتور"),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"),
                 header_box("mstock", "انبار كالا"),
-                shows("moein", header_box("mmoein", "بدهكاران تجاري")),
+                header_box("mmoein", "بدهكاران تجاري"),
                 header_box("mcenter", "مركز فروش"),
-                shows("sanad_stock", header_box("msanad_stock", "", "Label5", "SSCommand1"), number_or_empty),
-                shows("hasab", header_box("MHASAB", "سند حسابداري", "", "SSCommand4"), number_or_empty)};
+                shown_as(number_or_empty, header_box("msanad_stock", "", "Label5", "SSCommand1")),
+                shown_as(number_or_empty, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mbatel", "باطل شده"}};
@@ -51,33 +51,32 @@ trade_layout sales_layout(bool invoice)
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     if (invoice) {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil1")), shows("num_distribute", header_box("mnum_distribute", "", "mtakmil2")),
-                            shows("name_driver", header_box("mname_driver", "", "mtakmil3")), shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil4")),
-                            shows("date_distribute", header_box("mdate_distribute", "", "mtakmil5"), as_read), shows("car_driver", header_box("mcar_driver", "", "mtakmil6"))}));
+                           {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
+                            header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
+                            shown_as(as_read, header_box("mdate_distribute", "", "mtakmil5")), header_box("mcar_driver", "", "mtakmil6")}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {shows("tax_gharar", header_box("mtax_gharar", "", "mtakmil7")), shows("date_pool", header_box("mdate_pool", "", "mtakmil8"), as_read),
-                            shows("in_out", header_box("min_out", "نوع فاکتور", "Label45")), header_box("mperson_sale2", "", "mtakmil100"),
+                           {header_box("mtax_gharar", "", "mtakmil7"), shown_as(as_read, header_box("mdate_pool", "", "mtakmil8")),
+                            header_box("min_out", "نوع فاکتور", "Label45"), header_box("mperson_sale2", "", "mtakmil100"),
                             header_box("mperson_sale3", "", "mtakmil101"), header_box("mperson_sale4", "", "mtakmil102")}));
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"),
-                           {shows("taxid", header_box("mtaxid", "شماره مالياتي")), header_box("MPISH_PAR", "مبلغ نقد"), shows("shoab", header_box("mshoab", "شعبه")),
-                            shows("tasviyeh", header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه")),
-                            shows("inp", header_box("minp", "الگو", "", "", "الگوي صورتحساب")), shows("inty", header_box("minty", "نوع", "", "", "نوع صورتحساب")),
+                           {header_box("mtaxid", "شماره مالياتي"), header_box("MPISH_PAR", "مبلغ نقد"), header_box("mshoab", "شعبه"),
+                            header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه"),
+                            header_box("minp", "الگو", "", "", "الگوي صورتحساب"), header_box("minty", "نوع", "", "", "نوع صورتحساب"),
                             header_box("mperson_atabar", "محل اعتبار خريدار"), header_box("mperson_sale_atabar", " محل اعتبار نماينده")},
                            {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     } else {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {shows("num_gomrok", header_box("mnum_gomrok", "", "mtakmil1")), shows("num_barnameh", header_box("mnum_barnameh", "", "mtakmil2")),
-                            shows("car_driver", header_box("mcar_driver", "", "mtakmil3")), shows("name_driver", header_box("mname_driver", "", "mtakmil4")),
-                            shows("num_distribute", header_box("mnum_distribute", "", "mtakmil5")), shows("date_distribute", header_box("mdate_distribute", "", "mtakmil6"), as_read)}));
+                           {header_box("mnum_gomrok", "", "mtakmil1"), header_box("mnum_barnameh", "", "mtakmil2"),
+                            header_box("mcar_driver", "", "mtakmil3"), header_box("mname_driver", "", "mtakmil4"),
+                            header_box("mnum_distribute", "", "mtakmil5"), shown_as(as_read, header_box("mdate_distribute", "", "mtakmil6"))}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("MPISH_PAR", "", "mtakmil7"), shows("date_pool", header_box("mdate_pool", "", "mtakmil8"), as_read), shows("in_out", header_box("min_out", "ماهيت", "Label45"))},
+                           {header_box("MPISH_PAR", "", "mtakmil7"), shown_as(as_read, header_box("mdate_pool", "", "mtakmil8")), header_box("min_out", "ماهيت", "Label45")},
                            {},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     }
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
-        const store::declared_row stock = rules.settings(QStringLiteral("stock_setup"));
         trade_display d;
         for (int i = 1; i <= 8; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(sale, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
@@ -98,16 +97,10 @@ trade_layout sales_layout(bool invoice)
                 d.locked << QStringLiteral("fee");
             if (on(sale, "takhfif_edit_sale"))
                 d.locked << QStringLiteral("takhfif_s");
-            if (!on(sale, "takhfif_s"))
-                d.hidden << QStringLiteral("takhfif_s");
         } else {
             d.captions[QStringLiteral("Label5")] = sale_texts::receipt;
             d.hidden << QStringLiteral("takhfif_s");
         }
-        d.column_captions[QStringLiteral("dish")] = setting(stock, "dish_name");
-        d.column_captions[QStringLiteral("dish_serial")] = setting(stock, "dish_name2");
-        hide_optional_columns(d, sale);
-        d.hidden << working_columns;
         return d;
     };
     l.fill = [invoice](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
@@ -116,11 +109,6 @@ trade_layout sales_layout(bool invoice)
                                                       invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
         t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 5;
     };
-    if (!invoice)
-        l.shown_line = [](kit::field_row& line) {
-            for (const char* c : {"quantity", "amount", "dollar"})
-                line.insert(QString::fromLatin1(c), negated(line.value(QString::fromLatin1(c))));
-        };
     return l;
 }
 
@@ -143,6 +131,7 @@ trade_layout proforma_layout()
         else if (c.field == QLatin1String("gharar"))
             c.caption = QStringLiteral("قرارداد");
     }
+    l.switches = QStringLiteral("sale_setup");
     l.editable = typed_cells;
     l.header = {header_box("mserial", "سريال", "Label4"),
                 header_box("MDATE", "تاريخ", "Label1"),
@@ -150,9 +139,9 @@ trade_layout proforma_layout()
                 header_box("mperson_sale", "نماينده فروش", "mtakmil7"),
                 header_box("mstock", "انبار كالا", "Label5"),
                 header_box("mcenter", "مركز فروش", "Label6"),
-                shows("factor", header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21")),
-                shows("request", header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20"), number_or_empty),
-                shows("request_stock", header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"), number_or_empty)};
+                header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"),
+                shown_as(number_or_empty, header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20")),
+                shown_as(number_or_empty, header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"))};
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
                       QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
@@ -162,9 +151,9 @@ trade_layout proforma_layout()
     l.pages.push_back(remarks_page(QStringLiteral("ملاحظات")));
     l.pages.push_back(additions_page(QStringLiteral("عوارض")));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                       {shows("no_pish", header_box("mno_pish", "", "mtakmil1")), shows("date_pish", header_box("mdate_pish", "", "mtakmil2")), shows("place_pish", header_box("mplace_pish", "", "mtakmil3"))}));
+                       {header_box("mno_pish", "", "mtakmil1"), header_box("mdate_pish", "", "mtakmil2"), header_box("mplace_pish", "", "mtakmil3")}));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                       {shows("atabar_pish", header_box("matabar_pish", "", "mtakmil4")), shows("haml_pish", header_box("mhaml_pish", "", "mtakmil5"), as_read), shows("money_pish", header_box("mmoney_pish", "", "mtakmil6")),
+                       {header_box("matabar_pish", "", "mtakmil4"), shown_as(as_read, header_box("mhaml_pish", "", "mtakmil5")), header_box("mmoney_pish", "", "mtakmil6"),
                         header_box("mperson_sale2", "", "mtakmil8"), header_box("mperson_sale3", "", "mtakmil9"),
                         header_box("mperson_sale4", "", "mtakmil10")}));
     l.pages.push_back(boxes_page(QStringLiteral(" اعتبار"),
@@ -177,23 +166,15 @@ trade_layout proforma_layout()
                                         "takmil61", "takmil71", "takmil81", "takmil91", "takmil101"};
         for (int i = 0; i < 10; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i + 1)] = setting(sale, captions[i]);
-        if (!on(sale, "takhfif_s"))
-            d.hidden << QStringLiteral("takhfif_s");
         if (on(sale, "fee_edit_pish"))
             d.locked << QStringLiteral("fee");
         if (on(sale, "takhfif_edit_pish"))
             d.locked << QStringLiteral("takhfif_s");
-        hide_unless(d, sale, "expire_date", {QStringLiteral("expire_date")});
-        hide_unless(d, sale, "dollar", {QStringLiteral("dollar"), QStringLiteral("dollar_convert"), QStringLiteral("no_dollar")});
         for (const char* c : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
             d.widths[QString::fromLatin1(c)] = twips(1200);
-        hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
-        hide_unless(d, sale, "center", {QStringLiteral("center")});
-        hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
         d.widths[QStringLiteral("gharar")] = twips(2000);
         d.widths[QStringLiteral("center")] = twips(1000);
         d.widths[QStringLiteral("projeh")] = twips(1000);
-        d.hidden << QStringLiteral("sample1");
         return d;
     };
     l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
@@ -213,18 +194,19 @@ trade_layout request_layout()
                  line_column("carton", "کارتن"),
                  line_column("fee", "في", "###,###.##"),
                  line_column("amount", "مبلغ", "###,###"),
-                 line_column("takhfif_s", "تخفيف شرکتي", "###,###"),
+                 line_column("takhfif_s", "تخفيف شرکتي", "###,###", false, "takhfif_s"),
                  line_column("takhfif", "تخفيف", "###,###"),
-                 line_column("center", "مرکز"),
-                 line_column("projeh", "پروژه"),
-                 line_column("gharar", "قرارداد"),
+                 line_column("center", "مرکز", "", false, "center"),
+                 line_column("projeh", "پروژه", "", false, "projeh"),
+                 line_column("gharar", "قرارداد", "", false, "gharar"),
                  line_column("description", "توضيحات")};
+    l.switches = QStringLiteral("sale_setup");
     l.editable = typed_cells;
     l.header = {header_box("mserial", "سريال"),
                 header_box("MDATE", "تاريخ"),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", "نماينده فروش"),
-                shows("factor", header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"), number_or_empty)};
+                shown_as(number_or_empty, header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"))};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -234,20 +216,15 @@ trade_layout request_layout()
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
     l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));
     l.pages.push_back(boxes_page(QStringLiteral("اطلاعات تکميلي"),
-                       {shows("tasvihe1", header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1")), shows("tasvihe2", header_box("mtasvihe2", "زمان تحويل", "mtakmil2")),
-                        shows("tasvihe3", header_box("mtasvihe3", "محل تحويل", "mtakmil3"))}));
+                       {header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1"), header_box("mtasvihe2", "زمان تحويل", "mtakmil2"),
+                        header_box("mtasvihe3", "محل تحويل", "mtakmil3")}));
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;
-        hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
-        hide_unless(d, sale, "center", {QStringLiteral("center")});
-        hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
         if (on(sale, "fee_edit_request"))
             d.locked << QStringLiteral("fee");
         if (on(sale, "takhfif_edit_request"))
             d.locked << QStringLiteral("takhfif_s");
-        if (!on(sale, "takhfif_s"))
-            d.hidden << QStringLiteral("takhfif_s");
         return d;
     };
     return l;
@@ -296,16 +273,12 @@ viewer_document sales_document(connection& conn, short company, qint64 serial, c
 viewer_descriptor sales_descriptor(sales_variant variant)
 {
     const bool invoice = variant == sales_variant::invoice;
-    viewer_descriptor d = trade_descriptor(layout_of(variant));
-    d.form = invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view");
-    d.caption = invoice ? sale_texts::invoice_caption : sale_texts::return_caption;
-    d.kind = invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return");
+    viewer_descriptor d = trade_descriptor(layout_of(variant), invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view"),
+                                           invoice ? sale_texts::invoice_caption : sale_texts::return_caption,
+                                           invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return"),
+                                           {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")}, forosh_history);
     d.load = invoice ? sales_invoice : sales_return;
-    d.settings = {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")};
-    d.marks_setup = d.settings.front();
-    d.history_store = QStringLiteral("forosh_sanad_save");
     d.missing_message = true;
-    d.layout_files = {d.form + QStringLiteral(".grd")};
     const QVariantList kinds = invoice ? QVariantList{1} : QVariantList{5, 7};
     d.links = stock_and_voucher_links(invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), invoice ? 2 : 1);
     d.flags = {{QStringLiteral("mpos"), QStringLiteral("POS"), QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"),
@@ -352,18 +325,13 @@ viewer_descriptor sale_return_viewer()
 
 viewer_descriptor proforma_viewer()
 {
-    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::proforma));
-    d.form = QStringLiteral("sale_sanad_pish_view");
-    d.caption = sale_texts::proforma_caption;
-    d.kind = QStringLiteral("proforma_invoice");
+    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::proforma), QStringLiteral("sale_sanad_pish_view"),
+                                           sale_texts::proforma_caption, QStringLiteral("proforma_invoice"),
+                                           {QStringLiteral("sale_setup")}, forosh_history);
     d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
     d.page_tabs = {{QStringLiteral("تصوير درخواست "), QStringLiteral("27"), true}};
-    d.settings = {QStringLiteral("sale_setup")};
-    d.marks_setup = d.settings.front();
-    d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = proforma;
     d.missing_message = true;
-    d.layout_files = {QStringLiteral("sale_sanad_pish_view.grd")};
     viewer_link invoice{QStringLiteral("SSCommand21"), QStringLiteral("..."), QStringLiteral("factor"),
                         {{QStringLiteral("sale_sanad_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {1}, {},
                           [](connection& conn, short company, const QString& text) {
@@ -382,15 +350,10 @@ viewer_descriptor proforma_viewer()
 
 viewer_descriptor customer_request_viewer()
 {
-    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request));
-    d.form = QStringLiteral("sale_request_view");
-    d.caption = sale_texts::request_caption;
-    d.kind = QStringLiteral("customer_request");
-    d.settings = {QStringLiteral("sale_setup")};
-    d.marks_setup = d.settings.front();
-    d.history_store = QStringLiteral("forosh_sanad_save");
+    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request), QStringLiteral("sale_request_view"),
+                                           sale_texts::request_caption, QStringLiteral("customer_request"),
+                                           {QStringLiteral("sale_setup")}, forosh_history);
     d.load = customer_request;
-    d.layout_files = {QStringLiteral("sale_request_view.grd")};
     d.links = {{QStringLiteral("SSCommand20"), QStringLiteral("..."), QStringLiteral("factor"),
                 {{QStringLiteral("sale_sanad_pish_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {3}, {}}}}};
     return d;

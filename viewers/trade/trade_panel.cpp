@@ -41,13 +41,25 @@ std::vector<kit::shown_column> filtered_columns(std::vector<kit::shown_column> c
 }
 
 
+// The sign of a stored number turned, as a return shows its lines.
+QString negated(const QVariant& v)
+{
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty() || cell_number(t).is_zero())
+        return t;
+    return t.startsWith(u'-') ? t.mid(1) : u'-' + t;
+}
+
 } // namespace
 
-kit::shown_column line_column(const char* field, const char* caption, const char* format, bool blank_at_zero)
+kit::shown_column line_column(const char* field, const char* caption, const char* format, bool blank_at_zero,
+                              const char* shown_by)
 {
     kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), true);
     c.format = QString::fromLatin1(format);
     c.blank_at_zero = blank_at_zero;
+    c.out_of_sight = shown_by[0] == '-';
+    c.shown_by = c.out_of_sight ? QString() : QString::fromLatin1(shown_by);
     return c;
 }
 
@@ -60,40 +72,42 @@ std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out,
         line_column("carton", "كارتن", "####.#", true),
         line_column("fee", "في", "###,###", true),
         line_column("amount", "مبلغ", "###,###", true),
-        line_column("takhfif_s", "تخفيف شرکتي", "###,###", true),
+        line_column("takhfif_s", "تخفيف شرکتي", "###,###", true, "takhfif_s"),
         line_column("takhfif", "تخفيف", "###,###", true),
         line_column("request_number", "درخواست", "", true),
-        line_column("center", "مركز", "", true),
-        line_column("projeh", "پروژه", "", true),
-        line_column("expire_date", "تاريخ اعتبار"),
-        line_column("tolid_date", "تاريخ توليد"),
-        line_column("lot_number", "سري ساخت"),
-        line_column("dollar", "ارز خارجي", "###,###.##", true),
-        line_column("no_dollar", "نوع ارز"),
-        line_column("dollar_convert", "نرخ تبديل", "###,###,###", true),
-        line_column("gharar", "شماره قرارداد"),
-        line_column("kavon", "رديف انديكاتور", "#####", true),
-        line_column("no_kavon", "نوع نامه"),
-        line_column("dish", "نوع ظرف"),
-        line_column("dish_serial", "سريال ظرف"),
+        line_column("center", "مركز", "", true, "center"),
+        line_column("projeh", "پروژه", "", true, "projeh"),
+        line_column("expire_date", "تاريخ اعتبار", "", false, "expire_date"),
+        line_column("tolid_date", "تاريخ توليد", "", false, "expire_date"),
+        line_column("lot_number", "سري ساخت", "", false, "expire_date"),
+        line_column("dollar", "ارز خارجي", "###,###.##", true, "dollar"),
+        line_column("no_dollar", "نوع ارز", "", false, "dollar"),
+        line_column("dollar_convert", "نرخ تبديل", "###,###,###", true, "dollar"),
+        line_column("gharar", "شماره قرارداد", "", false, "gharar"),
+        line_column("kavon", "رديف انديكاتور", "#####", true, "kavon"),
+        line_column("no_kavon", "نوع نامه", "", false, "kavon"),
+        line_column("dish", "نوع ظرف", "", false, "dish"),
+        line_column("dish_serial", "سريال ظرف", "", false, "dish"),
         line_column("description", "توضيحات"),
         // The working columns, kept out of sight under their own names.
-        line_column("quantity_first", "quantity_first"),
-        line_column("dish_serial_first", "dish_serial_first"),
-        line_column("part_first", "part_first"),
-        line_column("serial_in", "serial_in"),
-        line_column("serial_out", "serial_out"),
-        line_column("date1", "date1"),
-        line_column("date2", "date2"),
-        line_column("attach", "attach"),
-        line_column("quantity_serial", "quantity_serial"),
-        line_column("amtiyaz", "amtiyaz"),
-        line_column("sample1", "sample1"),
-        line_column("sample2", "sample2"),
+        line_column("quantity_first", "quantity_first", "", false, "-"),
+        line_column("dish_serial_first", "dish_serial_first", "", false, "-"),
+        line_column("part_first", "part_first", "", false, "-"),
+        line_column("serial_in", "serial_in", "", false, "-"),
+        line_column("serial_out", "serial_out", "", false, "-"),
+        line_column("date1", "date1", "", false, "-"),
+        line_column("date2", "date2", "", false, "-"),
+        line_column("attach", "attach", "", false, "-"),
+        line_column("quantity_serial", "quantity_serial", "", false, "-"),
+        line_column("amtiyaz", "amtiyaz", "", false, "-"),
+        line_column("sample1", "sample1", "", false, "-"),
+        line_column("sample2", "sample2", "", false, "-"),
     };
     std::vector<kit::shown_column> out;
-    for (const kit::shown_column& c : all)
+    for (kit::shown_column c : all)
         if (!left_out.contains(c.field)) {
+            if (c.field.startsWith(QLatin1String("dish")) && !c.out_of_sight)
+                c.caption_by = c.field == QLatin1String("dish") ? QStringLiteral("dish_name") : QStringLiteral("dish_name2");
             out.push_back(c);
             if (c.field == QLatin1String("fee") && !fee_format.isEmpty())
                 out.back().format = fee_format;
@@ -120,9 +134,11 @@ kit::shown_part additions_page(const QString& title)
 {
     kit::shown_grid g{QStringLiteral("SSDBGrid3"), {}};
     const QStringList captions{QStringLiteral("مبلغ"), QStringLiteral("نام "), QStringLiteral("سريال")};
-    for (size_t i = 0; i < std::size(addition_fields); ++i)
+    for (size_t i = 0; i < std::size(addition_fields); ++i) {
         g.columns.push_back(kit::shown_text(QString::fromLatin1(addition_fields[i]),
                                             i < 3 ? captions[int(i)] : QString::fromLatin1(addition_fields[i]), true));
+        g.columns.back().out_of_sight = i >= 3;   // the definition's working columns
+    }
     g.columns[0].format = QStringLiteral("###,###,###");
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins().titled(title);
 }
@@ -161,16 +177,21 @@ QString party_column(const QString& box)
 
 namespace {
 
-// The header's party boxes (and those of the pages) declared without a
-// column take theirs from party_column; the date as read.
+// The header's boxes (and those of the pages) declared without a column
+// take theirs from party_column, else their name's without its leading
+// "m"; the date as read, the others trimmed unless they say.
 void declare_party_columns(std::vector<kit::shown_part>& parts)
 {
     for (kit::shown_part& p : parts) {
         declare_party_columns(p.parts);
         for (kit::field_decl& f : p.fields)
             if (f.column.isEmpty()) {
-                f.column = f.box == QLatin1String("MDATE") ? QStringLiteral("date") : party_column(f.box);
-                f.format = f.box == QLatin1String("MDATE") ? kit::stored_text : kit::trimmed_text;
+                const bool date = f.box == QLatin1String("MDATE");
+                f.column = date ? QStringLiteral("date") : party_column(f.box);
+                if (f.column.isEmpty())
+                    f.column = f.box.toLower().remove(0, f.box.startsWith(u'm', Qt::CaseInsensitive) ? 1 : 0);
+                if (!f.format)
+                    f.format = date ? kit::stored_text : kit::trimmed_text;
             }
     }
 }
@@ -179,19 +200,10 @@ void declare_party_columns(std::vector<kit::shown_part>& parts)
 
 line_cell cell_of_field(const QString& field)
 {
-    if (field == QLatin1String("quantity"))
-        return line_cell::quantity;
-    if (field == QLatin1String("carton"))
-        return line_cell::carton;
-    if (field == QLatin1String("fee"))
-        return line_cell::fee;
-    if (field == QLatin1String("amount"))
-        return line_cell::amount;
-    if (field == QLatin1String("takhfif_s"))
-        return line_cell::takhfif_s;
-    if (field == QLatin1String("takhfif"))
-        return line_cell::takhfif;
-    return line_cell::other;
+    static const QStringList typed = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
+                                      QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
+    const qsizetype at = typed.indexOf(field);
+    return at < 0 ? line_cell::other : line_cell(at);
 }
 
 trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
@@ -238,11 +250,8 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { window_.set_current_line(row); });
     window_.set_lines_grid(grid_);
     window_.set_shown_lines(&lines_);
-    if ((additions_ = grid(QStringLiteral("SSDBGrid3")))) {
-        for (int c = 3; c < int(std::size(addition_fields)); ++c)
-            additions_->setColumnHidden(c, true);
+    if ((additions_ = grid(QStringLiteral("SSDBGrid3"))))
         additions_->installEventFilter(this);
-    }
     // No document: serial and codes 0, the empty date; the control marks closed.
     for (const char* zero : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
         empty.texts.emplace_back(QString::fromLatin1(zero), QStringLiteral("0"));
@@ -288,8 +297,9 @@ void trade_panel::show_document()
 
     lines_.clear();
     for (kit::field_row line : doc.lines) {
-        if (layout_.shown_line)
-            layout_.shown_line(line);
+        if (layout_.returned)
+            for (const char* c : {"quantity", "amount", "dollar"})
+                line.insert(QString::fromLatin1(c), negated(line.value(QString::fromLatin1(c))));
         line.insert(QStringLiteral("quantity_first"), line.value(QStringLiteral("quantity")).toString().trimmed());
         line.insert(QStringLiteral("dish_serial_first"), line.value(QStringLiteral("dish_serial")).toString().trimmed());
         line.insert(QStringLiteral("part_first"), line.value(QStringLiteral("part")).toString().trimmed());
@@ -308,15 +318,17 @@ void trade_panel::show_document()
         report_db_error(e);
     }
 
+    const store::declared_row switched = window_.rules().settings(layout_.switches);
+    const store::declared_row named = window_.rules().settings(layout_.captions);
+    const kit::setting_of switches = [&](const QString& c) { return layout_.switches.isEmpty() ? QVariant(1) : switched.value(c); };
+    const kit::setting_of captions = [&named](const QString& c) { return named.value(c); };
     for (int c = 0; c < int(layout_.columns.size()); ++c) {
-        const QString field = layout_.columns[size_t(c)].field;
-        grid_->setColumnHidden(c, display_.hidden.contains(field));
-        const auto w = display_.widths.find(field);
+        const kit::shown_column& column = layout_.columns[size_t(c)];
+        grid_->setColumnHidden(c, display_.hidden.contains(column.field) || !kit::column_shown(column, switches));
+        const auto w = display_.widths.find(column.field);
         if (w != display_.widths.end())
             grid_->setColumnWidth(c, w->second);
-        const auto cap = display_.column_captions.find(field);
-        if (cap != display_.column_captions.end() && !cap->second.isEmpty())
-            grid_->horizontalHeaderItem(c)->setText(cap->second);
+        kit::caption_column(grid_, c, kit::column_caption(column, captions));
     }
     recalculate();
 }

@@ -33,8 +33,10 @@ class viewer_rules;
 namespace kavon::viewers::trade {
 
 // A line column: its field under its caption, in its display pattern
-// (empty: the text), 0 shown empty when `blank_at_zero`.
-kit::shown_column line_column(const char* field, const char* caption, const char* format = "", bool blank_at_zero = false);
+// (empty: the text), 0 shown empty when `blank_at_zero`, shown by the
+// settings switch `shown_by` ("-": a working column, never shown).
+kit::shown_column line_column(const char* field, const char* caption, const char* format = "", bool blank_at_zero = false,
+                              const char* shown_by = "");
 // The invoices' line columns in the order their grids show them, but those
 // `left_out`; the unit price in `fee_format` (empty: whole rials).
 std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out, const QString& fee_format = {});
@@ -58,7 +60,6 @@ struct trade_display {
     QStringList hidden;                        // the lines grid's hidden fields
     QStringList locked;                        // fields that take no typing
     std::map<QString, int> widths;             // fields' widths in pixels
-    std::map<QString, QString> column_captions;
 };
 
 // How the panel works its totals out: the sales or purchase recalculation,
@@ -69,6 +70,11 @@ struct trade_layout {
     sales_variant variant = sales_variant::invoice;
     recalc_kind recalc = recalc_kind::sales;
     std::vector<kit::shown_column> columns;
+    // The settings rows whose switches show the line columns and whose
+    // texts caption them (kit::column_shown, column_caption); none: every
+    // column shown but the working ones, under its own caption.
+    QString switches;
+    QString captions;
     std::vector<kit::shown_part> header;       // header_box, three to a row
     QStringList hidden_boxes;                  // held, not shown (codes; their columns by party_column)
     std::vector<std::pair<const char*, const char*>> marks;   // ticks shown beside the header
@@ -81,8 +87,7 @@ struct trade_layout {
     // The texts of the boxes their columns do not say (a document not
     // found: all of them) and the ticks' states.
     std::function<void(const viewer_document& doc, std::map<QString, QString>& boxes, std::map<QString, bool>& ticks)> fill;
-    // A stored line as the grid shows it (a return's signs turned ...).
-    std::function<void(kit::field_row& line)> shown_line;
+    bool returned = false;                     // the lines' quantities and amounts shown with their signs turned
 };
 
 // The header column of a party, warehouse or centre box (the date and
