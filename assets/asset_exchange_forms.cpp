@@ -12,6 +12,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/exchange_form.h"
 #include "kit/grid/exchange_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -65,11 +66,7 @@ struct asset_export_form::filter_state {
 
 asset_export_form::asset_export_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("amval_sanad_export"));
-    kit::mark_child_screen(this);
-    setWindowTitle(export_caption);
-    setLayoutDirection(Qt::RightToLeft);
-    apply_form_look(this);
+    kit::set_up_exchange_form(this, QStringLiteral("amval_sanad_export"), export_caption);
 
     from_label_ = new QLineEdit(this);
     from_label_->setObjectName(QStringLiteral("mlabel1"));
@@ -197,17 +194,9 @@ bool asset_export_form::save()
 
 asset_import_form::asset_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("amval_sanad_import"));
-    kit::mark_child_screen(this);
-    setWindowTitle(import_caption);
-    setLayoutDirection(Qt::RightToLeft);
-    apply_form_look(this);
-
-    const kit::exchange_folder_row top =
-        kit::make_exchange_folder_row(this, folder_title, QStringLiteral("ذخيره بصورت سند"), &choose_);
+    const kit::exchange_folder_row top = kit::set_up_import_form(
+        this, QStringLiteral("amval_sanad_import"), import_caption, folder_title, &choose_, [this] { compute(); }, [this] { save(); });
     path_ = top.path;
-    connect(top.calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(top.update, &QPushButton::clicked, this, [this] { save(); });
     auto* note = new QLabel(import_note, this);
     note->setObjectName(QStringLiteral("Label1"));
     grid_ = kit::make_exchange_grid(this, QStringLiteral("SSDBGrid1"), grid_columns(true), model_);
