@@ -76,12 +76,9 @@ asset_export_form::asset_export_form(login_state& state, QWidget* parent) : QWid
         box->setMaxLength(20);
     auto* same_label = command(this, "SSCommand16", QStringLiteral("تا"));
     connect(same_label, &QPushButton::clicked, this, [this] { to_label_->setText(from_label_->text()); });
-    from_date_ = new persian_date_edit(this);
-    from_date_->setObjectName(QStringLiteral("mdate1"));
-    to_date_ = new persian_date_edit(this);
-    to_date_->setObjectName(QStringLiteral("mdate2"));
-    auto* same_date = command(this, "SSCommand3", QStringLiteral("تا"));
-    connect(same_date, &QPushButton::clicked, this, [this] { to_date_->set_date_text(from_date_->date_text()); });
+    const kit::exchange_dates dates = kit::make_exchange_dates(this, "SSCommand3", QStringLiteral("تا"));
+    from_date_ = dates.from;
+    to_date_ = dates.to;
 
     auto* ranges = new QGridLayout;
     ranges->addWidget(new QLabel(QStringLiteral("از پلاک"), this), 0, 0);
@@ -90,7 +87,7 @@ asset_export_form::asset_export_form(login_state& state, QWidget* parent) : QWid
     ranges->addWidget(to_label_, 0, 3);
     ranges->addWidget(new QLabel(QStringLiteral("از بهره برداري"), this), 1, 0);
     ranges->addWidget(from_date_, 1, 1);
-    ranges->addWidget(same_date, 1, 2);
+    ranges->addWidget(dates.copy, 1, 2);
     ranges->addWidget(to_date_, 1, 3);
 
     auto* ticks = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "kit/opener.h"
+#include "services/data/persian_date_edit.h"
 #include "services/ui/look.h"
 
 namespace kavon::kit {
@@ -26,6 +27,19 @@ exchange_folder_row set_up_import_form(QWidget* form, const QString& name, const
     QObject::connect(row.calc, &QPushButton::clicked, form, read);
     QObject::connect(row.update, &QPushButton::clicked, form, write);
     return row;
+}
+
+exchange_dates make_exchange_dates(QWidget* owner, const char* button, const QString& caption)
+{
+    exchange_dates dates;
+    dates.from = new persian_date_edit(owner);
+    dates.from->setObjectName(QStringLiteral("mdate1"));
+    dates.to = new persian_date_edit(owner);
+    dates.to->setObjectName(QStringLiteral("mdate2"));
+    dates.copy = named_button(owner, button, caption);
+    QObject::connect(dates.copy, &QPushButton::clicked, owner,
+                     [from = dates.from, to = dates.to] { to->set_date_text(from->date_text()); });
+    return dates;
 }
 
 } // namespace kavon::kit

@@ -4,7 +4,12 @@
 
 #include "kit/grid/exchange_grid.h"
 
+class QPushButton;
 class QWidget;
+
+namespace kavon {
+class persian_date_edit;
+}
 
 namespace kavon::kit {
 
@@ -18,5 +23,15 @@ void set_up_exchange_form(QWidget* form, const QString& name, const QString& cap
 exchange_folder_row set_up_import_form(QWidget* form, const QString& name, const QString& caption,
                                        const QString& folder_title, const std::function<QString(QWidget*)>* choose,
                                        const std::function<void()>& read, const std::function<void()>& write);
+
+// The date range of an export screen: the date boxes `mdate1` and `mdate2`
+// and the button `button` (captioned `caption`) that copies the first
+// date into the second.
+struct exchange_dates {
+    persian_date_edit* from = nullptr;
+    persian_date_edit* to = nullptr;
+    QPushButton* copy = nullptr;
+};
+exchange_dates make_exchange_dates(QWidget* owner, const char* button, const QString& caption);
 
 } // namespace kavon::kit

@@ -81,16 +81,13 @@ letter_export_form::letter_export_form(login_state& state, QWidget* parent) : QW
 {
     kit::set_up_exchange_form(this, QStringLiteral("kavon_sanad_export"), texts::export_caption);
 
-    from_ = new persian_date_edit(this);
-    from_->setObjectName(QStringLiteral("mdate1"));
-    to_ = new persian_date_edit(this);
-    to_->setObjectName(QStringLiteral("mdate2"));
-    auto* same = command(this, "SSCommand1", QStringLiteral("<<"));
-    connect(same, &QPushButton::clicked, this, [this] { to_->set_date_text(from_->date_text()); });
+    const kit::exchange_dates range = kit::make_exchange_dates(this, "SSCommand1", QStringLiteral("<<"));
+    from_ = range.from;
+    to_ = range.to;
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("از تاريخ ثبت"), this));
     dates->addWidget(from_);
-    dates->addWidget(same);
+    dates->addWidget(range.copy);
     dates->addWidget(to_);
 
     const char* names[3] = {"nameh_in", "nameh_out", "nameh_int"};
