@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <algorithm>
+#include <tuple>
 
 #include "kit/grid/screen_view.h"
 #include "services/data/persian_date_edit.h"
@@ -222,13 +223,9 @@ int book_print_width(const std::vector<print_column>& columns)
 screen_text box_text(const QString& field, const QString& label, int left, int top, int width, int label_width)
 {
     screen_text t;
-    t.field = field;
+    t.field = t.control = field;   // the box of the same name
     t.label = label;
-    t.control = field;
-    t.left = left;
-    t.top = top;
-    t.width = width;
-    t.label_width = label_width;
+    std::tie(t.left, t.top, t.width, t.label_width) = std::tuple{left, top, width, label_width};
     return t;
 }
 
