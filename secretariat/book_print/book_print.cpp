@@ -220,7 +220,7 @@ int book_print_width(const std::vector<print_column>& columns)
     return width;
 }
 
-screen_text box_text(const QString& field, const QString& label, int left, int top, int width, int label_width)
+screen_text box_header(const QString& field, const QString& label, int left, int top, int width, int label_width)
 {
     screen_text t;
     t.field = t.control = field;   // the box of the same name

@@ -62,8 +62,8 @@ int book_print_width(const std::vector<print_column>& columns);
 
 // The header text of the box `field` (the control of the same name),
 // labelled `label`, at `left` and `top`, `width` wide.
-screen_text box_text(const QString& field, const QString& label, int left, int top, int width,
-                     int label_width = 1100);
+screen_text box_header(const QString& field, const QString& label, int left, int top, int width,
+                       int label_width = 1100);
 
 // Where the fixed header and footer parts stand; 0 keeps the register's place.
 struct print_places {

@@ -35,8 +35,8 @@ book_print_decl cardex_layout(const cardex_row& row)
     const QString to = row.short_date_labels ? QStringLiteral(": تا تاريخ") : QStringLiteral(": تا تاريخ ثبت");
     const int label_width = 1100, date_width = 1200;
     const int date_left = width - label_width - date_width;
-    d.texts.push_back(box_text(QStringLiteral("mdate1"), from, date_left, book_first_line, date_width, label_width));
-    d.texts.push_back(box_text(QStringLiteral("mdate2"), to, date_left, book_second_line, date_width, label_width));
+    d.texts.push_back(box_header(QStringLiteral("mdate1"), from, date_left, book_first_line, date_width, label_width));
+    d.texts.push_back(box_header(QStringLiteral("mdate2"), to, date_left, book_second_line, date_width, label_width));
     // The key in the middle, its code above its name.
     const int key_width = 2600, key_label_width = 1300;
     const int key_left = width / 2 - (key_width + key_label_width) / 2;

@@ -24,15 +24,15 @@ std::vector<screen_text> range_texts(int width, bool rows)
     const int date_width = 1141, label_width = 1100;
     const int date_left = width - book_margin - label_width - date_width;
     std::vector<screen_text> out{
-        box_text(QStringLiteral("mdate1"), QStringLiteral(": از تاريخ ثبت"), date_left, book_first_line, date_width),
-        box_text(QStringLiteral("mdate2"), QStringLiteral(": تا تاريخ ثبت"), date_left, book_second_line, date_width)};
+        box_header(QStringLiteral("mdate1"), QStringLiteral(": از تاريخ ثبت"), date_left, book_first_line, date_width),
+        box_header(QStringLiteral("mdate2"), QStringLiteral(": تا تاريخ ثبت"), date_left, book_second_line, date_width)};
     if (rows) {
         const int row_width = 1320;
         const int row_left = width / 2 - (row_width + label_width) / 2;
-        out.push_back(box_text(QStringLiteral("mdaftar_num1"), QStringLiteral(": از رديف دفتر"), row_left, book_first_line,
-                                  row_width));
-        out.push_back(box_text(QStringLiteral("mdaftar_num2"), QStringLiteral(": تا رديف دفتر"), row_left,
-                                  book_second_line, row_width));
+        out.push_back(box_header(QStringLiteral("mdaftar_num1"), QStringLiteral(": از رديف دفتر"), row_left,
+                                    book_first_line, row_width));
+        out.push_back(box_header(QStringLiteral("mdaftar_num2"), QStringLiteral(": تا رديف دفتر"), row_left,
+                                    book_second_line, row_width));
     }
     return out;
 }
@@ -103,7 +103,7 @@ exception_print letters_print(const QString& screen, const QString& form, const 
     d.texts = range_texts(width, false);
     if (seen_line) {
         const int view_width = 3000;
-        d.texts.push_back(box_text(QStringLiteral("view"), QString(), (width - view_width) / 2, 2025, view_width));
+        d.texts.push_back(box_header(QStringLiteral("view"), QString(), (width - view_width) / 2, 2025, view_width));
     }
     return p;
 }
