@@ -12,6 +12,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/exchange_form.h"
 #include "kit/grid/exchange_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -65,11 +66,7 @@ struct asset_export_form::filter_state {
 
 asset_export_form::asset_export_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("amval_sanad_export"));
-    kit::mark_child_screen(this);
-    setWindowTitle(export_caption);
-    setLayoutDirection(Qt::RightToLeft);
-    apply_form_look(this);
+    kit::set_up_exchange_form(this, QStringLiteral("amval_sanad_export"), export_caption);
 
     from_label_ = new QLineEdit(this);
     from_label_->setObjectName(QStringLiteral("mlabel1"));
@@ -79,12 +76,9 @@ asset_export_form::asset_export_form(login_state& state, QWidget* parent) : QWid
         box->setMaxLength(20);
     auto* same_label = command(this, "SSCommand16", QStringLiteral("تا"));
     connect(same_label, &QPushButton::clicked, this, [this] { to_label_->setText(from_label_->text()); });
-    from_date_ = new persian_date_edit(this);
-    from_date_->setObjectName(QStringLiteral("mdate1"));
-    to_date_ = new persian_date_edit(this);
-    to_date_->setObjectName(QStringLiteral("mdate2"));
-    auto* same_date = command(this, "SSCommand3", QStringLiteral("تا"));
-    connect(same_date, &QPushButton::clicked, this, [this] { to_date_->set_date_text(from_date_->date_text()); });
+    const kit::exchange_dates dates = kit::make_exchange_dates(this, "SSCommand3", QStringLiteral("تا"));
+    from_date_ = dates.from;
+    to_date_ = dates.to;
 
     auto* ranges = new QGridLayout;
     ranges->addWidget(new QLabel(QStringLiteral("از پلاک"), this), 0, 0);
@@ -93,7 +87,7 @@ asset_export_form::asset_export_form(login_state& state, QWidget* parent) : QWid
     ranges->addWidget(to_label_, 0, 3);
     ranges->addWidget(new QLabel(QStringLiteral("از بهره برداري"), this), 1, 0);
     ranges->addWidget(from_date_, 1, 1);
-    ranges->addWidget(same_date, 1, 2);
+    ranges->addWidget(dates.copy, 1, 2);
     ranges->addWidget(to_date_, 1, 3);
 
     auto* ticks = new QHBoxLayout;
@@ -197,17 +191,9 @@ bool asset_export_form::save()
 
 asset_import_form::asset_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("amval_sanad_import"));
-    kit::mark_child_screen(this);
-    setWindowTitle(import_caption);
-    setLayoutDirection(Qt::RightToLeft);
-    apply_form_look(this);
-
-    const kit::exchange_folder_row top =
-        kit::make_exchange_folder_row(this, folder_title, QStringLiteral("ذخيره بصورت سند"), &choose_);
+    const kit::exchange_folder_row top = kit::set_up_import_form(
+        this, QStringLiteral("amval_sanad_import"), import_caption, folder_title, &choose_, [this] { compute(); }, [this] { save(); });
     path_ = top.path;
-    connect(top.calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(top.update, &QPushButton::clicked, this, [this] { save(); });
     auto* note = new QLabel(import_note, this);
     note->setObjectName(QStringLiteral("Label1"));
     grid_ = kit::make_exchange_grid(this, QStringLiteral("SSDBGrid1"), grid_columns(true), model_);

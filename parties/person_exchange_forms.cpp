@@ -14,6 +14,7 @@
 #include "kit/report/report_memory_rows.h"
 #include "kit/report/report_screen.h"
 #include "kit/session.h"
+#include "kit/grid/exchange_form.h"
 #include "kit/grid/exchange_grid.h"
 #include "kit/work/long_login.h"
 #include "kit/work/long_task.h"
@@ -84,11 +85,7 @@ bool may_run() { return may_open_form(setup_form_name); }
 
 person_export_form::person_export_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("file_person_export"));
-    kit::mark_child_screen(this);
-    setWindowTitle(exchange_texts::export_caption);
-    setLayoutDirection(Qt::RightToLeft);
-    apply_form_look(this);
+    kit::set_up_exchange_form(this, QStringLiteral("file_person_export"), exchange_texts::export_caption);
 
     from_ = new QLineEdit(this);
     from_->setObjectName(QStringLiteral("mserial1"));
@@ -168,17 +165,9 @@ bool person_export_form::save()
 
 person_import_form::person_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("file_person_import"));
-    kit::mark_child_screen(this);
-    setWindowTitle(exchange_texts::import_caption);
-    setLayoutDirection(Qt::RightToLeft);
-    apply_form_look(this);
-
-    const kit::exchange_folder_row bar =
-        kit::make_exchange_folder_row(this, folder_title, QStringLiteral("ذخيره بصورت سند"), &choose_);
+    const kit::exchange_folder_row bar = kit::set_up_import_form(
+        this, QStringLiteral("file_person_import"), exchange_texts::import_caption, folder_title, &choose_, [this] { compute(); }, [this] { save(); });
     path_ = bar.path;
-    connect(bar.calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(bar.update, &QPushButton::clicked, this, [this] { save(); });
     add_new_ = new QRadioButton(exchange_texts::add_new, this);
     add_new_->setObjectName(QStringLiteral("SSOption1"));
     replace_all_ = new QRadioButton(exchange_texts::replace_all, this);

@@ -3,7 +3,7 @@
 #include "kit/grid/data_grid.h"
 #include "secretariat/admin/receipt_list.h"
 #include "secretariat/admin/receipt_list_form.h"
-#include "services/reports/print_form.h"
+#include "services/reports/listed_print.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_windows.h"
 
@@ -91,14 +91,8 @@ print_form_def receipt_print_def(const receipt_list_decl& decl)
 
 std::unique_ptr<print_form> receipt_print_form(const receipt_list_form& screen, const report_context& context)
 {
-    QAbstractItemModel* rows = screen.grid()->model();
-    if (!rows || rows->rowCount() == 0)
-        return nullptr;
-    auto form = std::make_unique<print_form>(receipt_print_def(screen.declaration()), context);
-    for (const auto& [control, text] : screen.header_texts())
-        form->set_text(control, text);
-    form->bind_rows(*rows);
-    return form;
+    return listed_print_form(receipt_print_def(screen.declaration()), context, screen.grid()->model(),
+                             screen.header_texts());
 }
 
 QWidget* show_receipt_print(const receipt_list_form& screen, const report_context& context)

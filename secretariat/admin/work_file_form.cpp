@@ -8,6 +8,7 @@
 
 #include "database/db_error.h"
 #include "kit/session.h"
+#include "secretariat/registers/register_screen.h"
 #include "secretariat/admin/work_file_register.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
@@ -25,10 +26,7 @@ record::record_screen_declaration work_file_form::declaration(letters::letter_ed
     d.caption = secretariat ? QStringLiteral("تعريف پرونده هاي كاري & کاونخانه")
                             : QStringLiteral("تعريف پرونده هاي كاري & اتوماسيون اداري");
     d.deleted_notice = !secretariat;
-    d.search_tab_caption = QStringLiteral(" جستجو ");
-    d.search_before_list = true;
-    d.search_stays_on_tab = true;
-    d.search_button_caption = QStringLiteral("محاسبه");
+    compute_search(d);
     d.delete_question = work_file_texts::delete_question;
     d.reg = work_file_register(edition);
     d.table = QStringLiteral("kavon_file");
@@ -42,7 +40,6 @@ record::record_screen_declaration work_file_form::declaration(letters::letter_ed
     // Both list what their search found (nothing before a search): the
     // secretariat with the code leading, the automation with it last. The
     // widths count the code first.
-    d.list_shows_result = true;
     d.list_key_in_place = !secretariat;
     d.list_twips = {1270, 1746, 4815, 3149, 1773};
 

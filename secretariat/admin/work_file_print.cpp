@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include "secretariat/admin/work_file_form.h"
+#include "services/reports/listed_print.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_windows.h"
 
@@ -27,13 +28,6 @@ report_layout work_file_layout()
     return register_layout(form_name, outline);
 }
 
-// The list as its grid shows it; null while it lists nothing.
-QAbstractItemModel* listed_rows(const work_file_form& screen)
-{
-    QAbstractItemModel* rows = screen.list_grid() ? screen.list_grid()->model() : nullptr;
-    return rows && rows->rowCount() > 0 ? rows : nullptr;
-}
-
 } // namespace
 
 print_form_def work_file_print_def()
@@ -44,20 +38,15 @@ print_form_def work_file_print_def()
     return def;
 }
 
+// The list as its grid shows it; null while it lists nothing.
 std::unique_ptr<print_form> work_file_print_form(const work_file_form& screen, const report_context& context)
 {
-    QAbstractItemModel* rows = listed_rows(screen);
-    if (!rows)
-        return nullptr;
-    auto form = std::make_unique<print_form>(work_file_print_def(), context);
-    form->bind_rows(*rows);
-    return form;
+    return listed_print_form(work_file_print_def(), context, screen.list_grid() ? screen.list_grid()->model() : nullptr);
 }
 
 QWidget* show_work_file_print(const work_file_form& screen, const report_context& context)
 {
-    QAbstractItemModel* rows = listed_rows(screen);
-    return rows ? show_print_form(work_file_print_def(), context, *rows) : nullptr;
+    return show_preview(work_file_print_form(screen, context));
 }
 
 } // namespace kavon::secretariat

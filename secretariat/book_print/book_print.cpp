@@ -7,9 +7,11 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <algorithm>
+#include <tuple>
 
 #include "kit/grid/screen_view.h"
 #include "services/data/persian_date_edit.h"
+#include "services/reports/listed_print.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
@@ -18,8 +20,8 @@ namespace kavon::secretariat {
 
 namespace {
 
-constexpr int row_number_width = 436;
-constexpr int left_margin = 140;
+constexpr int row_number_width = book_row_number_width;
+constexpr int left_margin = book_margin;
 const QString header_font = QStringLiteral("MS Dialog");
 
 // Where the row number stands when the columns are placed: right of the
@@ -210,6 +212,23 @@ report_layout book_print_layout(const book_print_decl& decl)
     return layout;
 }
 
+int book_print_width(const std::vector<print_column>& columns)
+{
+    int width = book_margin + book_row_number_width;
+    for (const print_column& c : columns)
+        width += c.width;
+    return width;
+}
+
+screen_text box_header(const QString& field, const QString& label, int left, int top, int width, int label_width)
+{
+    screen_text t;
+    t.field = t.control = field;   // the box of the same name
+    t.label = label;
+    std::tie(t.left, t.top, t.width, t.label_width) = std::tuple{left, top, width, label_width};
+    return t;
+}
+
 print_form_def book_print_def(const book_print_decl& decl)
 {
     print_form_def def;
@@ -223,15 +242,10 @@ std::unique_ptr<print_form> book_print_form(const book_print_decl& decl, const k
                                             const report_context& context)
 {
     QTableView* grid = screen.table(decl.grid);
-    QAbstractItemModel* rows = grid ? grid->model() : nullptr;
-    if (!rows || rows->rowCount() == 0)
-        return nullptr;
-    auto form = std::make_unique<print_form>(book_print_def(decl), context);
+    print_texts texts;
     for (const screen_text& t : decl.texts)
-        form->set_text(t.field, screen_value(screen, decl, t));
-    // The grid's model as the user sees it: its sort and filter.
-    form->bind_rows(*rows);
-    return form;
+        texts.emplace_back(t.field, screen_value(screen, decl, t));
+    return listed_print_form(book_print_def(decl), context, grid ? grid->model() : nullptr, texts);
 }
 
 QWidget* show_book_print(const book_print_decl& decl, const kit::screen_view& screen, const report_context& context)

@@ -51,6 +51,20 @@ struct screen_text {
     int label_width = 1100;
 };
 
+// The register's row number column and the margin beside it, in twips;
+// the first and second header lines the screen's texts stand on.
+constexpr int book_row_number_width = 436, book_margin = 140;
+constexpr int book_first_line = 1800, book_second_line = 2100;
+
+// The print width of a register of `columns`: the margin, the row number
+// and every column.
+int book_print_width(const std::vector<print_column>& columns);
+
+// The header text of the box `field` (the control of the same name),
+// labelled `label`, at `left` and `top`, `width` wide.
+screen_text box_header(const QString& field, const QString& label, int left, int top, int width,
+                       int label_width = 1100);
+
 // Where the fixed header and footer parts stand; 0 keeps the register's place.
 struct print_places {
     int company_left = 0;                   // the three company lines

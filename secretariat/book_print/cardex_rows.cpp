@@ -3,16 +3,7 @@
 // the middle. The header's places follow from the print width.
 #include "secretariat/book_print/cardex_rows.h"
 
-#include <tuple>
-
 namespace kavon::secretariat::cardex_print {
-
-namespace {
-
-constexpr int row_number_width = 436, margin = 140;
-constexpr int first_line = 1800, second_line = 2100;
-
-} // namespace
 
 QString incoming_marker()
 {
@@ -37,31 +28,19 @@ book_print_decl cardex_layout(const cardex_row& row)
                  {QStringLiteral("تاريخ نامه"), QStringLiteral("nameh_date"), 1000},
                  {QStringLiteral("پيوست"), QStringLiteral("peavast"), row.enclosure_width}};
     d.columns.insert(d.columns.end(), row.columns.begin(), row.columns.end());
-    int width = margin + row_number_width;   // the register's print width
-    for (const print_column& c : d.columns)
-        width += c.width;
+    const int width = book_print_width(d.columns);
 
     // The date range at the right, as typed on the screen.
     const QString from = row.short_date_labels ? QStringLiteral(": از تاريخ") : QStringLiteral(": از تاريخ ثبت");
     const QString to = row.short_date_labels ? QStringLiteral(": تا تاريخ") : QStringLiteral(": تا تاريخ ثبت");
     const int label_width = 1100, date_width = 1200;
     const int date_left = width - label_width - date_width;
-    for (const auto& [field, label, top] : {std::tuple{QStringLiteral("mdate1"), from, first_line},
-                                            std::tuple{QStringLiteral("mdate2"), to, second_line}}) {
-        screen_text t;
-        t.field = field;
-        t.label = label;
-        t.control = field;
-        t.left = date_left;
-        t.top = top;
-        t.width = date_width;
-        t.label_width = label_width;
-        d.texts.push_back(t);
-    }
+    d.texts.push_back(box_header(QStringLiteral("mdate1"), from, date_left, book_first_line, date_width, label_width));
+    d.texts.push_back(box_header(QStringLiteral("mdate2"), to, date_left, book_second_line, date_width, label_width));
     // The key in the middle, its code above its name.
     const int key_width = 2600, key_label_width = 1300;
     const int key_left = width / 2 - (key_width + key_label_width) / 2;
-    int top = row.keys_from_second_line ? second_line : first_line;
+    int top = row.keys_from_second_line ? book_second_line : book_first_line;
     for (const key_field& k : row.keys) {
         screen_text t;
         t.field = k.field;
@@ -74,7 +53,7 @@ book_print_decl cardex_layout(const cardex_row& row)
         t.width = key_width;
         t.label_width = key_label_width;
         d.texts.push_back(t);
-        top = second_line;
+        top = book_second_line;
     }
     return d;
 }

@@ -8,6 +8,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/grid/screen_view.h"
 #include "secretariat/exceptions/exception_list_form.h"
+#include "services/reports/listed_print.h"
 #include "services/reports/report_windows.h"
 
 namespace kavon::secretariat {
@@ -16,46 +17,22 @@ using letters::letter_kind;
 
 namespace {
 
-constexpr int row_number_width = 436, margin = 140;
-constexpr int first_line = 1800, second_line = 2100;
-
-int print_width(const std::vector<print_column>& columns)
-{
-    int width = margin + row_number_width;
-    for (const print_column& c : columns)
-        width += c.width;
-    return width;
-}
-
-screen_text header_text(const QString& field, const QString& label, int left, int top, int width)
-{
-    screen_text t;
-    t.field = field;
-    t.label = label;
-    t.control = field;
-    t.left = left;
-    t.top = top;
-    t.width = width;
-    t.label_width = 1100;
-    return t;
-}
-
 // The registration dates at the right, the register rows (when asked) in
 // the middle.
 std::vector<screen_text> range_texts(int width, bool rows)
 {
     const int date_width = 1141, label_width = 1100;
-    const int date_left = width - margin - label_width - date_width;
+    const int date_left = width - book_margin - label_width - date_width;
     std::vector<screen_text> out{
-        header_text(QStringLiteral("mdate1"), QStringLiteral(": از تاريخ ثبت"), date_left, first_line, date_width),
-        header_text(QStringLiteral("mdate2"), QStringLiteral(": تا تاريخ ثبت"), date_left, second_line, date_width)};
+        box_header(QStringLiteral("mdate1"), QStringLiteral(": از تاريخ ثبت"), date_left, book_first_line, date_width),
+        box_header(QStringLiteral("mdate2"), QStringLiteral(": تا تاريخ ثبت"), date_left, book_second_line, date_width)};
     if (rows) {
         const int row_width = 1320;
         const int row_left = width / 2 - (row_width + label_width) / 2;
-        out.push_back(header_text(QStringLiteral("mdaftar_num1"), QStringLiteral(": از رديف دفتر"), row_left, first_line,
-                                  row_width));
-        out.push_back(header_text(QStringLiteral("mdaftar_num2"), QStringLiteral(": تا رديف دفتر"), row_left,
-                                  second_line, row_width));
+        out.push_back(box_header(QStringLiteral("mdaftar_num1"), QStringLiteral(": از رديف دفتر"), row_left,
+                                    book_first_line, row_width));
+        out.push_back(box_header(QStringLiteral("mdaftar_num2"), QStringLiteral(": تا رديف دفتر"), row_left,
+                                    book_second_line, row_width));
     }
     return out;
 }
@@ -85,7 +62,7 @@ exception_print referral_print(bool receipt)
         p.screen = QStringLiteral("kavon_arja_date");
         p.title_width = 4410;
     }
-    d.texts = range_texts(print_width(d.columns), true);
+    d.texts = range_texts(book_print_width(d.columns), true);
     d.footer_height = 315;
     return p;
 }
@@ -122,11 +99,11 @@ exception_print letters_print(const QString& screen, const QString& form, const 
         d.footer_height = 345;
     }
     d.detail_height = 345;
-    const int width = print_width(d.columns);
+    const int width = book_print_width(d.columns);
     d.texts = range_texts(width, false);
     if (seen_line) {
         const int view_width = 3000;
-        d.texts.push_back(header_text(QStringLiteral("view"), QString(), (width - view_width) / 2, 2025, view_width));
+        d.texts.push_back(box_header(QStringLiteral("view"), QString(), (width - view_width) / 2, 2025, view_width));
     }
     return p;
 }
@@ -161,7 +138,7 @@ const exception_print* find_exception_print(const QString& form)
 report_layout exception_print_layout(const exception_print& print)
 {
     report_layout layout = book_print_layout(print.layout);
-    const int width = print_width(print.layout.columns);
+    const int width = book_print_width(print.layout.columns);
     if (report_band* header = layout.band(band_kind::page_header)) {
         if (report_control* title = header->control(QStringLiteral("Label11"))) {
             title->width = print.title_width;
@@ -201,15 +178,11 @@ std::unique_ptr<print_form> exception_print_form(const QString& asked, const exc
         for (const exception_print& p : exception_prints())
             if (p.screen == print->screen && p.kind == screen.listed_kind())
                 print = &p;
-    QAbstractItemModel* rows = screen.grid()->model();
-    if (!rows || rows->rowCount() == 0)
-        return nullptr;
-    auto form = std::make_unique<print_form>(exception_print_def(*print), context);
-    const QVariantMap& texts = screen.listed_texts();
+    const QVariantMap& listed = screen.listed_texts();
+    print_texts texts;
     for (const screen_text& t : print->layout.texts)
-        form->set_text(t.field, texts.value(t.field).toString());
-    form->bind_rows(*rows);
-    return form;
+        texts.emplace_back(t.field, listed.value(t.field).toString());
+    return listed_print_form(exception_print_def(*print), context, screen.grid()->model(), texts);
 }
 
 QWidget* show_exception_print(const QString& asked, const kit::screen_view& screen, const report_context& context)

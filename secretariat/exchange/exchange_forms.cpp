@@ -14,6 +14,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/exchange_form.h"
 #include "kit/grid/exchange_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -78,22 +79,15 @@ QString chosen_folder(QWidget* owner, const folder_choice& choose)
 
 letter_export_form::letter_export_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("kavon_sanad_export"));
-    kit::mark_child_screen(this);
-    setWindowTitle(texts::export_caption);
-    setLayoutDirection(Qt::RightToLeft);
-    apply_form_look(this);
+    kit::set_up_exchange_form(this, QStringLiteral("kavon_sanad_export"), texts::export_caption);
 
-    from_ = new persian_date_edit(this);
-    from_->setObjectName(QStringLiteral("mdate1"));
-    to_ = new persian_date_edit(this);
-    to_->setObjectName(QStringLiteral("mdate2"));
-    auto* same = command(this, "SSCommand1", QStringLiteral("<<"));
-    connect(same, &QPushButton::clicked, this, [this] { to_->set_date_text(from_->date_text()); });
+    const kit::exchange_dates range = kit::make_exchange_dates(this, "SSCommand1", QStringLiteral("<<"));
+    from_ = range.from;
+    to_ = range.to;
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("از تاريخ ثبت"), this));
     dates->addWidget(from_);
-    dates->addWidget(same);
+    dates->addWidget(range.copy);
     dates->addWidget(to_);
 
     const char* names[3] = {"nameh_in", "nameh_out", "nameh_int"};
@@ -202,17 +196,9 @@ bool letter_export_form::save()
 
 letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("kavon_sanad_import"));
-    kit::mark_child_screen(this);
-    setWindowTitle(texts::import_caption);
-    setLayoutDirection(Qt::RightToLeft);
-    apply_form_look(this);
-
-    const kit::exchange_folder_row top =
-        kit::make_exchange_folder_row(this, folder_title, QStringLiteral("ذخيره بصورت سند"), &choose_);
+    const kit::exchange_folder_row top = kit::set_up_import_form(
+        this, QStringLiteral("kavon_sanad_import"), texts::import_caption, folder_title, &choose_, [this] { compute(); }, [this] { save(); });
     path_ = top.path;
-    connect(top.calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(top.update, &QPushButton::clicked, this, [this] { save(); });
     grid_ = make_grid(this, model_);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top.layout);

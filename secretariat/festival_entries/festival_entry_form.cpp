@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "secretariat/festival_entries/festival_entries.h"
+#include "secretariat/registers/register_screen.h"
 #include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "database/store/store_texts.h"
@@ -80,19 +81,9 @@ kit::filter_decl mark_filter(const QString& box, const QString& caption, const Q
 
 record::record_screen_declaration entry_screen_declaration()
 {
-    record::record_screen_declaration d;
-    d.form_name = table;
-    d.caption = texts::caption;
-    d.entry_tab_caption = QStringLiteral("ورود اطلاعات ");
-    d.list_tab_caption = QStringLiteral("ليست اطلاعات ");
-    d.search_tab_caption = QStringLiteral(" جستجو ");
-    d.search_button_caption = QStringLiteral("محاسبه");
-    d.search_before_list = true;
-    d.search_stays_on_tab = true;
+    record::record_screen_declaration d = register_screen(table, texts::caption);
+    compute_search(d);
     d.search_streamed = true;
-    d.list_shows_result = true;
-    d.exit_button = true;
-    d.escape_closes = false;
     d.deleted_notice = true;
     d.delete_question = texts::delete_question;
     d.reg = entry_register();

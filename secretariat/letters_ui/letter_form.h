@@ -6,26 +6,10 @@
 #include "documents/screen/document_screen.h"
 #include "secretariat/letters/letter_store.h"
 
-class QCheckBox;
+// The screen's base declares the session, the grids and the buttons it
+// names.
 class QLineEdit;
-class QPushButton;
 class QStyledItemDelegate;
-
-namespace kavon {
-struct login_state;
-}
-
-namespace kavon::kit {
-class file_grid;
-}
-
-namespace kavon::store {
-class query_model;
-}
-
-namespace kavon::documents {
-class referral_lines_grid;
-} // namespace kavon::documents
 
 namespace kavon::secretariat {
 

@@ -12,6 +12,7 @@
 #include "kit/session.h"
 #include "masterdata/lists/base_list_field.h"
 #include "secretariat/misc_docs/misc_docs_register.h"
+#include "secretariat/registers/register_screen.h"
 #include "secretariat/workflow/sender_store.h"
 #include "services/data/persian_date_edit.h"
 #include "services/files/path_utils.h"
@@ -33,18 +34,9 @@ constexpr qint64 largest_file = qint64(512) * 1024 * 1024;
 
 record::record_screen_declaration misc_docs_form::declaration()
 {
-    record::record_screen_declaration d;
-    d.form_name = QStringLiteral("kavon_sanad");
-    d.caption = QStringLiteral(" اسناد متفرقه & کاونخانه");
-    d.entry_tab_caption = QStringLiteral("ورود اطلاعات ");
-    d.list_tab_caption = QStringLiteral("ليست اطلاعات ");
-    d.search_tab_caption = QStringLiteral(" جستجو ");
-    d.search_button_caption = QStringLiteral("محاسبه");
-    d.search_before_list = true;
-    d.search_stays_on_tab = true;
-    d.list_shows_result = true;
-    d.exit_button = true;
-    d.escape_closes = false;
+    record::record_screen_declaration d =
+        register_screen(QStringLiteral("kavon_sanad"), QStringLiteral(" اسناد متفرقه & کاونخانه"));
+    compute_search(d);
     d.deleted_notice = false;
     d.delete_question = sender_texts::delete_question;
     d.reg = misc_docs_register();

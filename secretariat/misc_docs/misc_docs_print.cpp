@@ -4,7 +4,7 @@
 #include <QTableView>
 
 #include "secretariat/misc_docs/misc_docs_form.h"
-#include "services/reports/print_form.h"
+#include "services/reports/listed_print.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_windows.h"
 
@@ -38,13 +38,6 @@ report_layout misc_docs_layout()
     return layout;
 }
 
-// The list as its grid shows it; null while it lists nothing.
-QAbstractItemModel* listed_rows(const misc_docs_form& screen)
-{
-    QAbstractItemModel* rows = screen.list_grid() ? screen.list_grid()->model() : nullptr;
-    return rows && rows->rowCount() > 0 ? rows : nullptr;
-}
-
 // The registration dates of the search, as typed.
 std::vector<std::pair<QString, QString>> header_texts(const misc_docs_form& screen)
 {
@@ -63,22 +56,16 @@ print_form_def misc_docs_print_def()
     return def;
 }
 
+// The list as its grid shows it; null while it lists nothing.
 std::unique_ptr<print_form> misc_docs_print_form(const misc_docs_form& screen, const report_context& context)
 {
-    QAbstractItemModel* rows = listed_rows(screen);
-    if (!rows)
-        return nullptr;
-    auto form = std::make_unique<print_form>(misc_docs_print_def(), context);
-    for (const auto& [control, text] : header_texts(screen))
-        form->set_text(control, text);
-    form->bind_rows(*rows);
-    return form;
+    return listed_print_form(misc_docs_print_def(), context,
+                             screen.list_grid() ? screen.list_grid()->model() : nullptr, header_texts(screen));
 }
 
 QWidget* show_misc_docs_print(const misc_docs_form& screen, const report_context& context)
 {
-    QAbstractItemModel* rows = listed_rows(screen);
-    return rows ? show_print_form(misc_docs_print_def(), context, *rows, header_texts(screen)) : nullptr;
+    return show_preview(misc_docs_print_form(screen, context));
 }
 
 } // namespace kavon::secretariat

@@ -9,13 +9,13 @@
 #include "secretariat/workflow/sender_print.h"
 #include "secretariat/workflow/sender_store.h"
 
+// The screen's base declares the session, the grids and the buttons it
+// names.
 class QLineEdit;
 class QPlainTextEdit;
 class QStringListModel;
-class QPushButton;
 
 namespace kavon {
-struct login_state;
 class pick_list_view;
 }
 namespace kavon::kit {
@@ -24,13 +24,6 @@ class pick_box;
 namespace kavon::masterdata {
 class base_lists;
 }
-namespace kavon::store {
-class query_model;
-}
-
-namespace kavon::documents {
-class referral_lines_grid;
-} // namespace kavon::documents
 
 namespace kavon::secretariat {
 

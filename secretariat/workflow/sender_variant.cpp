@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "secretariat/registers/register_screen.h"
 #include "secretariat/workflow/sender_store.h"
 
 namespace kavon::secretariat {
@@ -124,21 +125,12 @@ const sender_variant& sender_variant_of(sender_kind kind)
 record::record_screen_declaration sender_declaration(const sender_variant& v)
 {
     const sender_traits& traits = sender_traits_of(v.kind);
-    record::record_screen_declaration d;
-    d.form_name = traits.form_name;
-    d.caption = traits.caption;
-    d.entry_tab_caption = QStringLiteral("ورود اطلاعات ");
-    d.list_tab_caption = QStringLiteral("ليست اطلاعات ");
-    d.search_tab_caption = QStringLiteral(" جستجو ");
-    d.search_before_list = true;
+    record::record_screen_declaration d = register_screen(traits.form_name, traits.caption);
     // The fax and e-mail registers and the archive keep their search tab in
     // front after "محاسبه" and the document shown; the list tab shows what
     // was found.
     d.search_stays_on_tab =
         v.kind == sender_kind::fax || v.kind == sender_kind::email || v.kind == sender_kind::archive;
-    d.list_grid_name = QStringLiteral("SSDBGrid2");
-    d.exit_button = true;
-    d.escape_closes = false;
     d.table = traits.table;
     d.key_column = traits.number_column;
     d.key_box = v.number_box;
