@@ -101,13 +101,10 @@ asset_export_form::asset_export_form(login_state& state, QWidget* parent) : QWid
     }
     ticks->addStretch();
 
-    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت XML"));
-    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
+    const kit::export_buttons commands = kit::make_export_buttons(this, [this] { compute(); }, [this] { save(); });
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(calc);
-    buttons->addWidget(update);
+    buttons->addWidget(commands.calc);
+    buttons->addWidget(commands.update);
     buttons->addStretch();
 
     grid_ = kit::make_exchange_grid(this, QStringLiteral("SSDBGrid1"), grid_columns(false), model_);

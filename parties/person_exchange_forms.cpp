@@ -97,17 +97,14 @@ person_export_form::person_export_form(login_state& state, QWidget* parent) : QW
     }
     auto* same = command(this, "SSCommand1", QStringLiteral("تا"));
     connect(same, &QPushButton::clicked, this, [this] { to_->setText(from_->text()); });
-    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت XML"));
-    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
+    const kit::export_buttons commands = kit::make_export_buttons(this, [this] { compute(); }, [this] { save(); });
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("از سريال"), this));
     top->addWidget(from_);
     top->addWidget(same);
     top->addWidget(to_);
-    top->addWidget(calc);
-    top->addWidget(update);
+    top->addWidget(commands.calc);
+    top->addWidget(commands.update);
     top->addStretch();
     grid_ = make_grid(this, model_, export_columns());
     auto* column = new QVBoxLayout(this);

@@ -29,6 +29,17 @@ exchange_folder_row set_up_import_form(QWidget* form, const QString& name, const
     return row;
 }
 
+export_buttons make_export_buttons(QWidget* form, const std::function<void()>& read,
+                                   const std::function<void()>& write)
+{
+    export_buttons b;
+    b.calc = named_button(form, "m_calc", QStringLiteral("محاسبه"));
+    b.update = named_button(form, "update", QStringLiteral("ذخيره بصورت XML"));
+    QObject::connect(b.calc, &QPushButton::clicked, form, read);
+    QObject::connect(b.update, &QPushButton::clicked, form, write);
+    return b;
+}
+
 exchange_dates make_exchange_dates(QWidget* owner, const char* button, const QString& caption)
 {
     exchange_dates dates;

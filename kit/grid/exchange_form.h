@@ -24,6 +24,15 @@ exchange_folder_row set_up_import_form(QWidget* form, const QString& name, const
                                        const QString& folder_title, const std::function<QString(QWidget*)>* choose,
                                        const std::function<void()>& read, const std::function<void()>& write);
 
+// The read "محاسبه" (`m_calc`) and write "ذخيره بصورت XML" (`update`)
+// buttons of an export screen: pressing them runs `read` and `write`.
+struct export_buttons {
+    QPushButton* calc = nullptr;
+    QPushButton* update = nullptr;
+};
+export_buttons make_export_buttons(QWidget* form, const std::function<void()>& read,
+                                   const std::function<void()>& write);
+
 // The date range of an export screen: the date boxes `mdate1` and `mdate2`
 // and the button `button` (captioned `caption`) that copies the first
 // date into the second.

@@ -65,11 +65,6 @@ void show_model(QTableView* grid, QStandardItemModel*& old, QStandardItemModel* 
     kit::show_exchange_model(static_cast<kit::data_grid*>(grid), grid_columns(), old, model, owner);
 }
 
-QPushButton* command(QWidget* owner, const char* name, const QString& text)
-{
-    return kit::named_button(owner, name, text);
-}
-
 QString chosen_folder(QWidget* owner, const folder_choice& choose)
 {
     return kit::chosen_exchange_folder(owner, folder_title, choose);
@@ -100,13 +95,10 @@ letter_export_form::letter_export_form(login_state& state, QWidget* parent) : QW
         kinds_[i]->setChecked(true);
         kinds->addWidget(kinds_[i]);
     }
-    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت XML"));
-    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
-    connect(update, &QPushButton::clicked, this, [this] { save(); });
+    const kit::export_buttons commands = kit::make_export_buttons(this, [this] { compute(); }, [this] { save(); });
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(calc);
-    buttons->addWidget(update);
+    buttons->addWidget(commands.calc);
+    buttons->addWidget(commands.update);
     buttons->addStretch();
 
     grid_ = make_grid(this, model_);
