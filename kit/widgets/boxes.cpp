@@ -197,8 +197,9 @@ public:
         if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
             return false;
         const bool in = event->type() == QEvent::FocusIn;
-        const std::optional<qint64> value = box_->text().trimmed().isEmpty() ? std::nullopt : amount_box::parse(box_->text());
-        if (value) {
+        const QString text = box_->text();
+        const std::optional<qint64> value = amount_box::parse(text);
+        if (!text.trimmed().isEmpty() && value) {
             // Room for either form while the text changes.
             box_->setMaxLength(std::max(typed_, shown_));
             box_->setText(in ? QString::number(*value) : amount_box::format(*value));
