@@ -7,7 +7,6 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <algorithm>
-#include <tuple>
 
 #include "kit/grid/screen_view.h"
 #include "services/data/persian_date_edit.h"
@@ -222,11 +221,9 @@ int book_print_width(const std::vector<print_column>& columns)
 
 screen_text box_header(const QString& field, const QString& label, int left, int top, int width, int label_width)
 {
-    screen_text t;
-    t.field = t.control = field;   // the box of the same name
-    t.label = label;
-    std::tie(t.left, t.top, t.width, t.label_width) = std::tuple{left, top, width, label_width};
-    return t;
+    // The text of the box of the same name.
+    return screen_text{.field = field, .label = label, .control = field, .left = left, .top = top, .width = width,
+                       .label_width = label_width};
 }
 
 print_form_def book_print_def(const book_print_decl& decl)
