@@ -6,7 +6,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <tuple>
 
 #include "access/user_repository.h"
 #include "database/connection.h"
@@ -322,7 +321,13 @@ party_lists party_lists_of(const std::vector<QVariantList>& here, const std::opt
             p.sum_mandeh = side == sales_side ? p.sum_amount_f - p.sum_res + p.sum_pay - p.sum_return - p.sum_menus
                                               : p.sum_amount_f + p.sum_res - p.sum_pay - p.sum_return - p.sum_menus;
         std::sort(lists.sides[side].begin(), lists.sides[side].end(), [](const party_balance& a, const party_balance& b) {
-            return std::tie(a.family, a.name, a.laghab, a.person) < std::tie(b.family, b.name, b.laghab, b.person);
+            if (a.family != b.family)
+                return a.family < b.family;
+            if (a.name != b.name)
+                return a.name < b.name;
+            if (a.laghab != b.laghab)
+                return a.laghab < b.laghab;
+            return a.person < b.person;
         });
     }
     return lists;

@@ -16,7 +16,6 @@
 #include "kit/grid/grid_proxy.h"
 #include "kit/report/report_memory_rows.h"
 #include "kit/report/report_screen.h"
-#include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::ledger {
 
@@ -34,8 +33,13 @@ std::vector<picked_contract> final_contracts(connection& conn, short company)
                                             .equal(QStringLiteral("company"), company)
                                             .unordered()
                                             .rows();
-    for (const QVariantList& p : people.rows())
-        parties.insert(p.at(0).toString(), person_title(p.at(1), p.at(2), p.at(3)));
+    for (const QVariantList& p : people.rows()) {
+        QStringList name;
+        for (int i : {1, 2, 3})
+            if (const QString part = p.at(i).toString().trimmed(); !part.isEmpty())
+                name << part;
+        parties.insert(p.at(0).toString(), name.join(u' '));
+    }
     const routines::record_set found = store::declared_query(conn, QStringLiteral("gharar_sanad"))
                                            .select({QStringLiteral("number"), QStringLiteral("date"),
                                                     QStringLiteral("person"), QStringLiteral("mozoh")})
