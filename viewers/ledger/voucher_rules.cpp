@@ -8,47 +8,73 @@ namespace {
 
 const QString grouped = QStringLiteral("###,###");
 
+QString text(const kit::field_row& line, const char* column)
+{
+    return line.value(QString::fromLatin1(column)).toString().trimmed();
+}
+
+// An amount grouped, 0 (or none) empty.
+QString amount(const kit::field_row& line, const char* column, const QString& format = grouped)
+{
+    const QVariant v = line.value(QString::fromLatin1(column));
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return {};
+    return format_value(v, format);
+}
+
 } // namespace
 
-std::vector<kit::shown_column> voucher_columns()
+QStringList voucher_captions()
 {
-    // Each column's field under its caption (none: the field's name), its
-    // text trimmed, an amount grouped (0 or none empty).
-    struct line_column {
-        const char* field;
-        const char* caption;
-        const char* format;
-    };
-    static const line_column declared[] = {
-        {"hasab_name", "نام معين", nullptr}, {"number3", "كد معين", nullptr}, {"TAF_name", "نام تفصيلي", nullptr},
-        {"number5", "كد تفصيلي", nullptr}, {"center", "مركز", nullptr}, {"projeh", "پروژه", nullptr},
-        {"explain", "شرح", nullptr}, {"debit", "بدهكار", "###,###"}, {"credit", "بستانكار", "###,###"},
-        {"number1", nullptr, nullptr}, {"number2", nullptr, nullptr}, {"number3", nullptr, nullptr},
-        {"number4", nullptr, nullptr}, {"dollar", "ارز خارجي", "###,###.##"}, {"no_dollar", "نوع ارز", nullptr},
-        {"dollar_change", "نرخ تبديل", "###,###"}, {"quantity", "تعداد", "###,###"},
-        {"quantity_change", "نرخ تبديل", "###,###"}, {"c_quantity", nullptr, nullptr}, {"c_dollar", nullptr, nullptr},
-        {"c_group_taf", nullptr, nullptr}, {"c_control_save", nullptr, nullptr}, {"c_control_aghdam", nullptr, nullptr},
-        {"taf_ok", nullptr, nullptr}, {"kharid", nullptr, nullptr}, {"sale", "forosh", nullptr},
-        {"check_number", "تفصيلي 2", nullptr}, {"gharar", "شماره قرارداد", nullptr}, {"nagad", nullptr, nullptr},
-        {"no_nagad", nullptr, nullptr}, {"anbar", nullptr, nullptr}, {"no_anbar", nullptr, nullptr},
-        {"kavon", nullptr, nullptr}, {"no_kavon", nullptr, nullptr}};
-    std::vector<kit::shown_column> out;
-    for (const line_column& c : declared) {
-        out.push_back(kit::shown_text(QString::fromLatin1(c.field),
-                                      c.caption ? QString::fromUtf8(c.caption) : QString::fromLatin1(c.field), true));
-        out.back().format = c.format ? QString::fromLatin1(c.format) : QString();
-    }
-    // The subsidiary account's code is its general and subsidiary codes;
-    // a line without a detail account shows "0" for its code.
-    out[col_account_code].text = [](const kit::field_row& l) {
-        return l.value(QStringLiteral("number3")).toString().trimmed() + u'/'
-            + l.value(QStringLiteral("number4")).toString().trimmed();
-    };
-    out[col_detail_code].text = [](const kit::field_row& l) {
-        const QVariant detail = l.value(QStringLiteral("number5"));
-        return detail.isNull() ? QStringLiteral("0") : detail.toString().trimmed();
-    };
-    return out;
+    return {QStringLiteral("نام معين"), QStringLiteral("كد معين"), QStringLiteral("نام تفصيلي"),
+            QStringLiteral("كد تفصيلي"), QStringLiteral("مركز"), QStringLiteral("پروژه"), QStringLiteral("شرح"),
+            QStringLiteral("بدهكار"), QStringLiteral("بستانكار"), QStringLiteral("number1"), QStringLiteral("number2"),
+            QStringLiteral("number3"), QStringLiteral("number4"), QStringLiteral("ارز خارجي"),
+            QStringLiteral("نوع ارز"), QStringLiteral("نرخ تبديل"), QStringLiteral("تعداد"),
+            QStringLiteral("نرخ تبديل"), QStringLiteral("c_quantity"), QStringLiteral("c_dollar"),
+            QStringLiteral("c_group_taf"), QStringLiteral("c_control_save"), QStringLiteral("c_control_aghdam"),
+            QStringLiteral("taf_ok"), QStringLiteral("kharid"), QStringLiteral("forosh"), QStringLiteral("تفصيلي 2"),
+            QStringLiteral("شماره قرارداد"), QStringLiteral("nagad"), QStringLiteral("no_nagad"),
+            QStringLiteral("anbar"), QStringLiteral("no_anbar"), QStringLiteral("kavon"), QStringLiteral("no_kavon")};
+}
+
+QStringList voucher_cells(const kit::field_row& line)
+{
+    const QVariant detail = line.value(QStringLiteral("number5"));
+    return {text(line, "hasab_name"),
+            text(line, "number3") + u'/' + text(line, "number4"),
+            text(line, "TAF_name"),
+            detail.isNull() ? QStringLiteral("0") : detail.toString().trimmed(),
+            text(line, "center"),
+            text(line, "projeh"),
+            text(line, "explain"),
+            amount(line, "debit"),
+            amount(line, "credit"),
+            text(line, "number1"),
+            text(line, "number2"),
+            text(line, "number3"),
+            text(line, "number4"),
+            amount(line, "dollar", QStringLiteral("###,###.##")),
+            text(line, "no_dollar"),
+            amount(line, "dollar_change"),
+            amount(line, "quantity"),
+            amount(line, "quantity_change"),
+            text(line, "c_quantity"),
+            text(line, "c_dollar"),
+            text(line, "c_group_taf"),
+            text(line, "c_control_save"),
+            text(line, "c_control_aghdam"),
+            text(line, "taf_ok"),
+            text(line, "kharid"),
+            text(line, "sale"),
+            text(line, "check_number"),
+            text(line, "gharar"),
+            text(line, "nagad"),
+            text(line, "no_nagad"),
+            text(line, "anbar"),
+            text(line, "no_anbar"),
+            text(line, "kavon"),
+            text(line, "no_kavon")};
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include "database/connection.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
-#include "viewers/ledger/voucher_rules.h"
 
 namespace kavon::viewers::ledger {
 
@@ -15,8 +14,8 @@ const QStringList joined = {QStringLiteral("hasab_name"),      QStringLiteral("T
                             QStringLiteral("c_group_taf"),     QStringLiteral("c_control_save"),
                             QStringLiteral("c_control_aghdam"), QStringLiteral("taf_ok")};
 
-// The columns of a voucher that the viewer shows, links and counts with,
-// as the layout declares them. The rest (the keys the
+// The columns of a voucher and of its lines that the viewer shows, links
+// and counts with, as the layout declares them. The rest (the keys the
 // statement fixes, who saved and approved it, its final marks) stay unread:
 // a voucher of a thousand lines is read on every open.
 const QStringList& read_header_columns()
@@ -30,17 +29,18 @@ const QStringList& read_header_columns()
     return columns;
 }
 
-// A line's columns: those the grid's columns show, with its number and
-// line number; the names and flags joined in are read apart.
 const QStringList& read_line_columns()
 {
-    static const QStringList columns = [] {
-        QStringList wanted{QStringLiteral("radif"), QStringLiteral("number")};
-        for (const kit::shown_column& c : voucher_columns())
-            if (!joined.contains(c.field))
-                wanted << c.field;
-        return schema::year().table(QStringLiteral("hasab_sanad_radif")).column_names_of(wanted);
-    }();
+    static const QStringList columns = schema::year().table(QStringLiteral("hasab_sanad_radif")).column_names_of(
+        {QStringLiteral("radif"),      QStringLiteral("number"),        QStringLiteral("number1"),
+         QStringLiteral("number2"),    QStringLiteral("number3"),       QStringLiteral("number4"),
+         QStringLiteral("number5"),    QStringLiteral("explain"),       QStringLiteral("debit"),
+         QStringLiteral("credit"),     QStringLiteral("center"),        QStringLiteral("projeh"),
+         QStringLiteral("dollar"),     QStringLiteral("no_dollar"),     QStringLiteral("kavon"),
+         QStringLiteral("no_kavon"),   QStringLiteral("dollar_change"), QStringLiteral("kharid"),
+         QStringLiteral("sale"),       QStringLiteral("check_number"),  QStringLiteral("nagad"),
+         QStringLiteral("no_nagad"),   QStringLiteral("gharar"),        QStringLiteral("anbar"),
+         QStringLiteral("no_anbar"),   QStringLiteral("quantity"),      QStringLiteral("quantity_change")});
     return columns;
 }
 

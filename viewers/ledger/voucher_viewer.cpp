@@ -29,6 +29,10 @@ QString number_or_empty(const QVariant& v)
     return n == 0 ? QString() : QString::number(n);
 }
 
+} // namespace
+
+namespace {
+
 QString text_value(const QVariant& v) { return v.toString(); }
 QString trimmed_value(const QVariant& v) { return v.toString().trimmed(); }
 
@@ -47,9 +51,12 @@ kit::shown_part captioned(const char* caption, kit::field_decl box)
 }
 
 // Captioned boxes one under the other, on a tab of their own.
-kit::shown_part listed_boxes(const QString& caption, std::vector<kit::shown_part> boxes)
+kit::shown_part listed_boxes(const QString& caption, std::initializer_list<std::pair<const char*, const char*>> boxes)
 {
-    return kit::cells_part(std::move(boxes)).two_columns().with_margins().titled(caption);
+    std::vector<kit::shown_part> cells;
+    for (const auto& [name, text] : boxes)
+        cells.push_back(captioned(text, shown(name)));
+    return kit::cells_part(std::move(cells)).two_columns().with_margins().titled(caption);
 }
 
 // The voucher's header, three boxes to a row, the check marks below.
@@ -60,8 +67,8 @@ kit::shown_part header()
                             captioned("رديف تاريخ", shown("mradif_date", "radif_date", number_or_empty)),
                             captioned("نسخه", shown("mcopy", "copy")),
                             captioned("نوع سند", shown("mstation", "station", trimmed_value)),
-                            kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد"), QStringLiteral("control_green")).at(2, 1),
-                            kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد"), QStringLiteral("control_red")).at(2, 3)},
+                            kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد")).at(2, 1),
+                            kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد")).at(2, 3)},
                            3)
         .two_columns();
 }
@@ -99,7 +106,10 @@ kit::shown_part sources()
 voucher_panel::voucher_panel(viewer_window& window) : viewer_part(QStringLiteral("voucher_panel")), window_(window)
 {
     placed = [this](const QString& name) -> QWidget* { return window_.link_button(name); };
-    kit::shown_grid lines{QStringLiteral("SSDBGrid1"), voucher_columns()};
+    std::vector<kit::shown_column> columns;
+    for (const QString& caption : voucher_captions())
+        columns.push_back(kit::shown_text(QString(), caption));
+    kit::shown_grid lines{QStringLiteral("SSDBGrid1"), std::move(columns)};
     lines.whole_rows = true;
     std::vector<kit::shown_part> totals;
     for (const auto& [name, caption] : {std::pair{"sum_debit", "جمع بدهكار"}, std::pair{"sum_credit", "جمع بستانكار"},
@@ -116,16 +126,13 @@ voucher_panel::voucher_panel(viewer_window& window) : viewer_part(QStringLiteral
                                            kit::button_part(QStringLiteral("SSCommand2"), QStringLiteral("دفتر حسابداري")),
                                            kit::stretch_part()}),
                             kit::grid_part(std::move(lines)).shares(1), kit::row_part(std::move(totals))}));
-    kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"));
+    kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"));
     remarks.plain = true;
     // The line's details on the viewer's own inner tabs.
-    build_tabs({listed_boxes(QStringLiteral("نام حساب"),
-                             {captioned("کل", shown("colname")), captioned("معين", shown("moeinname")),
-                              captioned("تفصيلي", shown("tafname")), captioned("مرکز", shown("centername")),
-                              captioned("پروژه", shown("projehname"))}),
-                listed_boxes(QStringLiteral("عطف"), {captioned("شماره عطف", shown("mnumber_ataf", "number_ataf")),
-                                                     captioned("تاريخ عطف", shown("mdate_ataf", "date_ataf")),
-                                                     captioned("شرح عطف", shown("mdesc_ataf", "desc_ataf", trimmed_value))}),
+    build_tabs({listed_boxes(QStringLiteral("نام حساب"), {{"colname", "کل"}, {"moeinname", "معين"}, {"tafname", "تفصيلي"},
+                                                          {"centername", "مرکز"}, {"projehname", "پروژه"}}),
+                listed_boxes(QStringLiteral("عطف"), {{"mnumber_ataf", "شماره عطف"}, {"mdate_ataf", "تاريخ عطف"},
+                                                     {"mdesc_ataf", "شرح عطف"}}),
                 sources(), kit::column_part({remarks}).with_margins().titled(QStringLiteral("ملاحظات"))},
                window_.inner_tabs(), window_.inner_tabs()->count());
     label(QStringLiteral("Label_nagad"))->setText(QStringLiteral("دريافت نقدي"));
@@ -159,8 +166,25 @@ void voucher_panel::show_document()
     const viewer_document& doc = window_.document();
     const store::declared_row setup = window_.rules().settings(QStringLiteral("hasab_setup"));
     const kit::field_row& h = doc.header;
+    const auto set = [this](const char* name, const QString& text) { box(QString::fromLatin1(name))->setText(text); };
     show_found(doc.found, h);
-    show_rows(grid_->objectName(), doc.lines);
+    attach_->clear();
+    if (doc.found) {
+        set("mnumber_ataf", h.value(QStringLiteral("number_ataf")).toString());
+        set("mdate_ataf", h.value(QStringLiteral("date_ataf")).toString());
+        set("mdesc_ataf", h.value(QStringLiteral("desc_ataf")).toString().trimmed());
+        green_->setChecked(h.value(QStringLiteral("control_green")).toInt() == 1);
+        red_->setChecked(h.value(QStringLiteral("control_red")).toInt() == 1);
+        attach_->setPlainText(h.value(QStringLiteral("attach")).toString());
+    }
+
+    grid_->setRowCount(0);
+    grid_->setRowCount(int(doc.lines.size()));
+    for (int r = 0; r < int(doc.lines.size()); ++r) {
+        const QStringList cells = voucher_cells(doc.lines[size_t(r)]);
+        for (int c = 0; c < cells.size(); ++c)
+            grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
     show_totals(totals_of(doc.lines));
 
     // Columns: the four code parts always hidden, names shown at load,
@@ -202,11 +226,18 @@ void voucher_panel::show_line(int line)
     label(QStringLiteral("Label_forosh"))->setText(labels.sale);
     label(QStringLiteral("Label_anbar"))->setText(labels.stock);
     label(QStringLiteral("Label_nagad"))->setText(labels.treasury);
-    for (const auto& [name, column] :
-         {std::pair{"mkharid", "kharid"}, {"msale", "sale"}, {"mno_kharid", "kavon"}, {"MANBAR", "anbar"},
-          {"MNO_ANBAR", "no_anbar"}, {"MNAGAD", "nagad"}, {"MNO_NAGAD", "no_nagad"}, {"MCHECK", "check_number"},
-          {"mgharar", "gharar"}, {"moeinname", "hasab_name"}, {"tafname", "TAF_name"}})
+    const auto set = [this, &l](const char* name, const char* column) {
         box(QString::fromLatin1(name))->setText(l.value(QString::fromLatin1(column)).toString().trimmed());
+    };
+    set("mkharid", "kharid");
+    set("msale", "sale");
+    set("mno_kharid", "kavon");
+    set("MANBAR", "anbar");
+    set("MNO_ANBAR", "no_anbar");
+    set("MNAGAD", "nagad");
+    set("MNO_NAGAD", "no_nagad");
+    set("MCHECK", "check_number");
+    set("mgharar", "gharar");
     const bool dollar = l.value(QStringLiteral("c_dollar")).toString() == QLatin1String("1");
     const bool quantity = l.value(QStringLiteral("c_quantity")).toString() == QLatin1String("1");
     for (int c : {int(col_dollar), int(col_no_dollar), int(col_dollar_change)})
@@ -223,6 +254,8 @@ void voucher_panel::show_line(int line)
     } catch (const db_error& e) {
         report_db_error(e);
     }
+    box(QStringLiteral("moeinname"))->setText(l.value(QStringLiteral("hasab_name")).toString().trimmed());
+    box(QStringLiteral("tafname"))->setText(l.value(QStringLiteral("TAF_name")).toString().trimmed());
 }
 
 void voucher_panel::show_totals(const voucher_totals& totals)
