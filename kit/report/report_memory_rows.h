@@ -33,24 +33,6 @@ private:
     std::vector<std::int64_t> ends_;
 };
 
-// The texts of `rows` held column by column: `text(row, c)` for each of
-// `count` columns, each column's buffer made once at its whole size.
-template <typename Row, typename Text>
-std::vector<text_column> text_columns(const std::vector<Row>& rows, int count, Text text)
-{
-    std::vector<qsizetype> chars(static_cast<size_t>(count), 0);
-    for (const Row& r : rows)
-        for (int c = 0; c < count; ++c)
-            chars[size_t(c)] += text(r, c).size();
-    std::vector<text_column> out(static_cast<size_t>(count));
-    for (int c = 0; c < count; ++c)
-        out[size_t(c)].reserve(qsizetype(rows.size()), chars[size_t(c)]);
-    for (const Row& r : rows)
-        for (int c = 0; c < count; ++c)
-            out[size_t(c)].append(text(r, c));
-    return out;
-}
-
 class report_memory_rows : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -6,15 +6,10 @@ namespace kavon::viewers {
 
 QString person_title(const QVariant& family, const QVariant& name, const QVariant& title)
 {
-    return person_title(family.toString(), name.toString(), title.toString());
-}
-
-QString person_title(const QString& family, const QString& name, const QString& title)
-{
     QStringList parts;
-    for (const QString& part : {family, name, title})
-        if (const QString t = part.trimmed(); !t.isEmpty())
-            parts << t;
+    for (const QVariant& v : {family, name, title})
+        if (!v.toString().trimmed().isEmpty())
+            parts << v.toString().trimmed();
     return parts.join(u' ');
 }
 

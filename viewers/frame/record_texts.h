@@ -8,6 +8,5 @@ namespace kavon::viewers {
 // The display name of a person: family, name and title, trimmed, a blank
 // between those not empty.
 QString person_title(const QVariant& family, const QVariant& name, const QVariant& title);
-QString person_title(const QString& family, const QString& name, const QString& title);
 
 } // namespace kavon::viewers

@@ -327,21 +327,36 @@ link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& 
         return out;
     }
     const qint64 number = shown.toLongLong();
-    // Without the right a silent link does nothing; 0 does nothing at once
-    // but where the right is asked for first.
-    if ((link.order == link_order::right_then_exists_silent && !may_view_)
-        || (number == 0 && link.order != link_order::exists_then_right))
-        return out;
-    if (number != 0 && !exists(conn_, actor_.company, target, number)) {
-        out.message = missing;
-        return out;
+    if (link.order == link_order::right_then_exists_silent) {
+        if (!may_view_ || number == 0)
+            return out;
+        if (!exists(conn_, actor_.company, target, number)) {
+            out.message = missing;
+            return out;
+        }
+    } else if (link.order == link_order::zero_then_exists_then_right) {
+        if (number == 0)
+            return out;
+        if (!exists(conn_, actor_.company, target, number)) {
+            out.message = missing;
+            return out;
+        }
+        if (!may_view_) {
+            out.message = viewer_texts::no_view_right;
+            return out;
+        }
+    } else {
+        if (number != 0 && !exists(conn_, actor_.company, target, number)) {
+            out.message = missing;
+            return out;
+        }
+        if (!may_view_) {
+            out.message = viewer_texts::no_view_right;
+            return out;
+        }
+        if (number == 0)
+            return out;
     }
-    if (!may_view_) {
-        out.message = viewer_texts::no_view_right;
-        return out;
-    }
-    if (number == 0)
-        return out;
     out.form = target.form;
     out.key = number;
     return out;

@@ -100,10 +100,24 @@ contract_picker::contract_picker(connection& conn, short company, QWidget* paren
                                               this);
     // Each column's texts in one buffer: the opening allocates a few
     // blocks a column, not a list and texts a contract.
-    std::vector<kit::text_column> columns =
-        kit::text_columns(rows, pick_column_count, [](const picked_contract& p, int c) -> const QString& {
-            return c == pick_number ? p.number : c == pick_date ? p.date : c == pick_person ? p.person_name : p.mozoh;
-        });
+    std::vector<kit::text_column> columns(pick_column_count);
+    {
+        qsizetype chars[pick_column_count] = {};
+        for (const picked_contract& p : rows) {
+            chars[pick_number] += p.number.size();
+            chars[pick_date] += p.date.size();
+            chars[pick_person] += p.person_name.size();
+            chars[pick_mozoh] += p.mozoh.size();
+        }
+        for (int c = 0; c < pick_column_count; ++c)
+            columns[size_t(c)].reserve(qsizetype(rows.size()), chars[c]);
+    }
+    for (const picked_contract& p : rows) {
+        columns[pick_number].append(p.number);
+        columns[pick_date].append(p.date);
+        columns[pick_person].append(p.person_name);
+        columns[pick_mozoh].append(p.mozoh);
+    }
     std::vector<picked_contract>().swap(rows);
     model->set_columns(std::move(columns));
     model_ = model;

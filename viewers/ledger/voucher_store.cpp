@@ -113,29 +113,29 @@ QString name_of(connection& conn, const QString& table, const QString& column, c
 
 } // namespace
 
-QString code_name(connection& conn, short company, const QString& line_column, const QString& code)
+QString general_account_name(connection& conn, short company, const QString& number3)
 {
-    struct coded_list {
-        const char* line_column;
-        const char* table;
-        const char* name;
-        const char* code;
-        int level;   // the chart's level; 0: a list without levels
-    };
-    static const coded_list lists[] = {{"number3", "hasab_hasab", "name", "number3", 3},
-                                       {"center", "center", "center_name", "center_code", 0},
-                                       {"projeh", "projeh", "projeh_name", "projeh_code", 0}};
+    if (number3.trimmed().isEmpty())
+        return {};
+    return name_of(conn, QStringLiteral("hasab_hasab"), QStringLiteral("name"),
+                   {{QStringLiteral("company"), company}, {QStringLiteral("level_hasab"), 3},
+                    {QStringLiteral("number3"), number3}});
+}
+
+QString centre_name(connection& conn, short company, const QString& code)
+{
     if (code.trimmed().isEmpty())
         return {};
-    for (const coded_list& l : lists) {
-        if (line_column != QLatin1String(l.line_column))
-            continue;
-        QVariantMap where{{QStringLiteral("company"), company}, {QString::fromLatin1(l.code), code}};
-        if (l.level)
-            where.insert(QStringLiteral("level_hasab"), l.level);
-        return name_of(conn, QString::fromLatin1(l.table), QString::fromLatin1(l.name), where);
-    }
-    return {};
+    return name_of(conn, QStringLiteral("center"), QStringLiteral("center_name"),
+                   {{QStringLiteral("company"), company}, {QStringLiteral("center_code"), code}});
+}
+
+QString project_name(connection& conn, short company, const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return {};
+    return name_of(conn, QStringLiteral("projeh"), QStringLiteral("projeh_name"),
+                   {{QStringLiteral("company"), company}, {QStringLiteral("projeh_code"), code}});
 }
 
 } // namespace kavon::viewers::ledger

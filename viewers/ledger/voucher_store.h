@@ -19,9 +19,10 @@ namespace kavon::viewers::ledger {
 // `c_control_save`, `c_control_aghdam` and `taf_ok`. Not found: no rows.
 viewer_document voucher_by_tracking(connection& conn, short company, qint64 paygir);
 
-// The name a line's code of `line_column` has in its list: the general
-// account of `number3` (level 3), the centre of `center`, the project of
-// `projeh`; empty for an empty code or one the list has not.
-QString code_name(connection& conn, short company, const QString& line_column, const QString& code);
+// The name of the general account `number3` (level 3), empty when there is none.
+QString general_account_name(connection& conn, short company, const QString& number3);
+// The names of a centre and a project by their codes, empty when not found.
+QString centre_name(connection& conn, short company, const QString& code);
+QString project_name(connection& conn, short company, const QString& code);
 
 } // namespace kavon::viewers::ledger

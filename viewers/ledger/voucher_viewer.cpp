@@ -248,9 +248,9 @@ void voucher_panel::show_line(int line)
     const short company = window_.rules().actor().company;
     connection& conn = window_.rules().conn();
     try {
-        for (const auto& [name, column] : {std::pair{"colname", "number3"}, {"centername", "center"}, {"projehname", "projeh"}})
-            box(QString::fromLatin1(name))
-                ->setText(code_name(conn, company, QString::fromLatin1(column), l.value(QString::fromLatin1(column)).toString()));
+        box(QStringLiteral("colname"))->setText(general_account_name(conn, company, l.value(QStringLiteral("number3")).toString()));
+        box(QStringLiteral("centername"))->setText(centre_name(conn, company, l.value(QStringLiteral("center")).toString()));
+        box(QStringLiteral("projehname"))->setText(project_name(conn, company, l.value(QStringLiteral("projeh")).toString()));
     } catch (const db_error& e) {
         report_db_error(e);
     }
