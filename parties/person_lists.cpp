@@ -240,13 +240,8 @@ report_layout label_sheet(bool natural)
     report_layout l;
     l.name = person_sheet_form_name(natural, person_sheet::labels);
     l.print_width = 5625;
-    report_band header;
-    header.kind = band_kind::page_header;
-    header.name = QStringLiteral("PageHeader");
-    report_band detail;
-    detail.kind = band_kind::detail;
-    detail.name = QStringLiteral("Detail");
-    detail.height = 1125;
+    report_band header = band_of(band_kind::page_header, QStringLiteral("PageHeader"));
+    report_band detail = band_of(band_kind::detail, QStringLiteral("Detail"), 1125);
     report_control frame;
     frame.kind = control_kind::box;
     frame.name = QStringLiteral("Shape1");
@@ -265,9 +260,7 @@ report_layout label_sheet(bool natural)
     }
     detail.controls.push_back(label_control(QStringLiteral("Label2"), QStringLiteral("آدرس"), 4560, 625, 867));
     detail.controls.push_back(value_control(QStringLiteral("address"), 150, 625, 4345, text_align::right));
-    report_band footer;
-    footer.kind = band_kind::page_footer;
-    footer.name = QStringLiteral("PageFooter");
+    report_band footer = band_of(band_kind::page_footer, QStringLiteral("PageFooter"));
     l.bands = {header, detail, footer};
     return l;
 }

@@ -268,16 +268,10 @@ report_layout help_layout()
     auto label = [](const QString& name, const QString& text, int left, int top, int width) {
         return placed_text(control_kind::label, name, text, left, top, width, 300);
     };
-    report_band header;
-    header.kind = band_kind::page_header;
-    header.name = QStringLiteral("PageHeader");
-    header.height = 900;
+    report_band header = band_of(band_kind::page_header, QStringLiteral("PageHeader"), 900);
     header.controls.push_back(label(QStringLiteral("company_name1"), QStringLiteral("شركت مهندسي نرم افزار تيروان"), 6000, 100, 4700));
     header.controls.push_back(label(QStringLiteral("company_name2"), QStringLiteral("با مسئوليت محدود"), 6000, 450, 4700));
-    report_band detail;
-    detail.kind = band_kind::detail;
-    detail.name = QStringLiteral("Detail");
-    detail.height = 800;
+    report_band detail = band_of(band_kind::detail, QStringLiteral("Detail"), 800);
     detail.can_grow = true;
     report_control number = label(QStringLiteral("NUMBER"), {}, 4000, 50, 6750);
     number.kind = control_kind::field;
@@ -288,10 +282,7 @@ report_layout help_layout()
     text.data_field = QStringLiteral("attach");
     text.word_wrap = true;
     detail.controls = {number, text};
-    report_band footer;
-    footer.kind = band_kind::page_footer;
-    footer.name = QStringLiteral("PageFooter");
-    footer.height = 400;
+    report_band footer = band_of(band_kind::page_footer, QStringLiteral("PageFooter"), 400);
     footer.controls.push_back(label(QStringLiteral("Page"), QStringLiteral("صفحه"), 5600, 50, 600));
     report_control page = label(QStringLiteral("PageNum1"), {}, 5000, 50, 600);
     page.kind = control_kind::field;

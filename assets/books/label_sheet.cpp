@@ -111,17 +111,9 @@ report_layout label_sheet_layout(int style)
     layout.print_width = 11700;
     // The slots stand from the left margin, the first at the left edge.
     layout.right_to_left = false;
-    report_band header;
-    header.kind = band_kind::page_header;
-    header.name = QStringLiteral("PageHeader");
-    header.height = 45;
-    report_band detail;
-    detail.kind = band_kind::detail;
-    detail.name = QStringLiteral("Detail");
-    report_band footer;
-    footer.kind = band_kind::page_footer;
-    footer.name = QStringLiteral("PageFooter");
-    footer.height = 120;
+    report_band header = band_of(band_kind::page_header, QStringLiteral("PageHeader"), 45);
+    report_band detail = band_of(band_kind::detail, QStringLiteral("Detail"));
+    report_band footer = band_of(band_kind::page_footer, QStringLiteral("PageFooter"), 120);
     if (style == 4) {
         detail.height = 1575;
         const int boxes[] = {240, 3075, 5910, 8745};

@@ -75,22 +75,13 @@ private:
     int labels_ = 0;
 };
 
-report_band band_of(band_kind kind, const char* name, int height)
-{
-    report_band b;
-    b.kind = kind;
-    b.name = QString::fromLatin1(name);
-    b.height = height;
-    return b;
-}
-
 // The payment-control summary: one page drawn in the page header.
 report_layout payments_layout()
 {
     report_layout l;
     l.name = film_control_form_name(film_control_kind::payments);
     l.print_width = form_width;
-    report_band header = band_of(band_kind::page_header, "PageHeader", 0);
+    report_band header = band_of(band_kind::page_header, QStringLiteral("PageHeader"), 0);
     band_controls c(header.controls);
     int top = c.titles(utf8("خلاصه گزارش كنترل پرداخت اقساط قرارداد"));
     // The contract block: two captions and fields a line.
@@ -202,7 +193,7 @@ report_layout payments_layout()
     c.label(utf8("تاييد كننده"), 300, top, 2800, text_align::center);
     header.height = top + line + 100;
     l.bands.push_back(std::move(header));
-    l.bands.push_back(band_of(band_kind::detail, "Detail", 0));
+    l.bands.push_back(band_of(band_kind::detail, QStringLiteral("Detail"), 0));
     return l;
 }
 
@@ -214,7 +205,7 @@ report_layout card_layout(film_control_kind kind)
     report_layout l;
     l.name = film_control_form_name(kind);
     l.print_width = form_width;
-    report_band head = band_of(band_kind::report_header, "GroupHeader1", 0);
+    report_band head = band_of(band_kind::report_header, QStringLiteral("GroupHeader1"), 0);
     band_controls c(head.controls);
     int top = c.titles(utf8("کارت پروژه"));
     std::vector<std::pair<const char*, const char*>> block{
@@ -283,7 +274,7 @@ report_layout card_layout(film_control_kind kind)
     }
     head.height = top + line;
 
-    report_band detail = band_of(band_kind::detail, "Detail", line);
+    report_band detail = band_of(band_kind::detail, QStringLiteral("Detail"), line);
     right = right_edge;
     for (const column& col : columns) {
         report_control f = placed_text(control_kind::field, QString::fromLatin1(col.field), QString(), right - col.width, 0,
@@ -297,7 +288,7 @@ report_layout card_layout(film_control_kind kind)
         right -= col.width;
     }
 
-    report_band foot = band_of(band_kind::report_footer, "GroupFooter1", 0);
+    report_band foot = band_of(band_kind::report_footer, QStringLiteral("GroupFooter1"), 0);
     band_controls f(foot.controls);
     top = 100;
     const int under_paid = right_edge - 700 - 1300 - 1300 - 5000;
@@ -326,9 +317,9 @@ report_layout card_layout(film_control_kind kind)
     foot.height = top + line + 100;
 
     l.bands.push_back(std::move(head));
-    l.bands.push_back(band_of(band_kind::page_header, "PageHeader", 0));
+    l.bands.push_back(band_of(band_kind::page_header, QStringLiteral("PageHeader"), 0));
     l.bands.push_back(std::move(detail));
-    l.bands.push_back(band_of(band_kind::page_footer, "PageFooter", 0));
+    l.bands.push_back(band_of(band_kind::page_footer, QStringLiteral("PageFooter"), 0));
     l.bands.push_back(std::move(foot));
     return l;
 }

@@ -382,10 +382,7 @@ QWidget* show_monthly_print(const monthly_comparison_screen& screen, const repor
         report_layout layout;
         layout.name = latin_name("GHARAR_SCALE_FINAL_REP");
         layout.print_width = 11000;
-        report_band header;
-        header.kind = band_kind::page_header;
-        header.name = latin_name("PageHeader");
-        header.height = 1900 + 14 * 330;
+        report_band header = band_of(band_kind::page_header, latin_name("PageHeader"), 1900 + 14 * 330);
         auto& c = header.controls;
         c.push_back(placed_text(control_kind::label, latin_name("company_name1"), QString(), 3000, 100, 5000, 285, text_align::center));
         c.push_back(placed_text(control_kind::label, latin_name("company_name2"), QString(), 3000, 400, 5000, 285, text_align::center));

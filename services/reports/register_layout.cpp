@@ -145,11 +145,8 @@ report_layout register_layout(const QString& name, const register_outline& decl)
     l.bands.push_back(header);
 
     if (!decl.group_field.isEmpty()) {
-        report_band gh;
-        gh.kind = band_kind::group_header;
-        gh.name = QStringLiteral("GroupHeader1");
+        report_band gh = band_of(band_kind::group_header, QStringLiteral("GroupHeader1"), 350);
         gh.group_field = decl.group_field;
-        gh.height = 350;
         auto value = text_control(control_kind::field, QStringLiteral("group_value"), decl.left_edge, 0,
                                   columns_width, 350, df, 8.5, text_align::right);
         value.data_field = decl.group_field;
@@ -158,10 +155,7 @@ report_layout register_layout(const QString& name, const register_outline& decl)
         l.bands.push_back(gh);
     }
 
-    report_band detail;
-    detail.kind = band_kind::detail;
-    detail.name = QStringLiteral("Detail");
-    detail.height = decl.detail_height;
+    report_band detail = band_of(band_kind::detail, QStringLiteral("Detail"), decl.detail_height);
     for (const auto& cell : cells) {
         const register_column& c = *cell.column;
         const bool is_radif = decl.row_number_width > 0 && &c == &all.front();
@@ -180,11 +174,8 @@ report_layout register_layout(const QString& name, const register_outline& decl)
     l.bands.push_back(detail);
 
     if (!decl.group_field.isEmpty()) {
-        report_band gf;
-        gf.kind = band_kind::group_footer;
-        gf.name = QStringLiteral("GroupFooter1");
+        report_band gf = band_of(band_kind::group_footer, QStringLiteral("GroupFooter1"), any_total ? 350 : 0);
         gf.group_field = decl.group_field;
-        gf.height = any_total ? 350 : 0;
         if (any_total)
             gf.controls = totals_row(QStringLiteral("جمع گروه"), summary_kind::group, QStringLiteral("group_sum"), 0);
         l.bands.push_back(gf);
@@ -218,10 +209,7 @@ report_layout register_layout(const QString& name, const register_outline& decl)
     l.bands.push_back(footer);
 
     if (any_total && decl.report_totals && !running_report) {
-        report_band rf;
-        rf.kind = band_kind::report_footer;
-        rf.name = QStringLiteral("ReportFooter");
-        rf.height = 350;
+        report_band rf = band_of(band_kind::report_footer, QStringLiteral("ReportFooter"), 350);
         rf.controls = totals_row(QStringLiteral("جمع گزارش"), summary_kind::report, QStringLiteral("report_sum"), 0);
         l.bands.push_back(rf);
     }

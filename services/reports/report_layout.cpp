@@ -109,6 +109,15 @@ QStringList report_layout::bound_fields() const
     return out;
 }
 
+report_band band_of(band_kind kind, const QString& name, int height)
+{
+    report_band b;
+    b.kind = kind;
+    b.name = name;
+    b.height = height;
+    return b;
+}
+
 report_control placed_text(control_kind kind, const QString& name, const QString& text, int left, int top, int width,
                            int height, text_align align)
 {

@@ -105,6 +105,10 @@ struct report_layout {
     QStringList bound_fields() const;
 };
 
+// A band of `kind` under its layout name, `height` twips high; the other
+// settings are the band's defaults.
+report_band band_of(band_kind kind, const QString& name, int height = 0);
+
 // A label (with its text) or a field at its place in a band; the other
 // settings are the control's defaults.
 report_control placed_text(control_kind kind, const QString& name, const QString& text, int left, int top, int width,
