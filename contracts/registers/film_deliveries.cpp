@@ -30,10 +30,8 @@ record::record_screen_declaration deliveries_screen()
                       QStringLiteral("سريال")};
     d.list_columns = {QStringLiteral("date"), QStringLiteral("gir"), QStringLiteral("film_name"),
                       QStringLiteral("serial")};
-    kit::filter_decl serials = serial_bounds();
-    serials.caption = QStringLiteral("كد سريال از");
     d.search_filters = {
-        serials,
+        serial_bounds(QStringLiteral("كد سريال از")),
         dates(QStringLiteral("mdate1"), QStringLiteral("mdate2"), QStringLiteral("SSCommand1"),
               QStringLiteral("تاريخ تحويل از"), QStringLiteral("date")),
         ends_with(QStringLiteral("mfilm_name1"), QStringLiteral("نام فيلم"), QStringLiteral("film_name")),

@@ -116,10 +116,8 @@ record::record_screen_declaration festivals_in_screen()
                       QStringLiteral("تاريخ خاتمه")};
     d.list_columns = {QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("date_begin"),
                       QStringLiteral("date_end")};
-    kit::filter_decl serials = serial_bounds();
-    serials.caption = QStringLiteral("از سريال");
     d.search_filters = {
-        serials,
+        serial_bounds(QStringLiteral("از سريال")),
         holds(QStringLiteral("mname1"), QStringLiteral("نام جشنواره"), QStringLiteral("name")),
         dates(QStringLiteral("mdate_begin1"), QStringLiteral("mdate_begin2"), QStringLiteral("SSCommand14"),
               QStringLiteral("تاريخ شروع از"), QStringLiteral("date_begin")),

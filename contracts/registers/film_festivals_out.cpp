@@ -62,12 +62,10 @@ record::record_screen_declaration festivals_out_screen()
                       QStringLiteral("تاريخ خاتمه")};
     d.list_columns = {QStringLiteral("serial"), QStringLiteral("jashn"), QStringLiteral("date_begin"),
                       QStringLiteral("date_end")};
-    kit::filter_decl serials = serial_bounds();
-    serials.caption = QStringLiteral("كد سريال از");
     // Every shown search box filters: texts that hold what is typed, the
     // two date ranges with their bounds included.
     d.search_filters = {
-        serials,
+        serial_bounds(QStringLiteral("كد سريال از")),
         holds(QStringLiteral("mjashn1"), QStringLiteral("نام جشنواره"), QStringLiteral("jashn")),
         dates(QStringLiteral("mdate_begin1"), QStringLiteral("mdate_begin2"), QStringLiteral("SSCommand1"),
               QStringLiteral("تاريخ شروع از"), QStringLiteral("date_begin")),

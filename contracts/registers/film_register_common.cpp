@@ -118,10 +118,10 @@ kit::field_decl serial_box()
                       kit::field_kind::number);
 }
 
-kit::filter_decl serial_bounds()
+kit::filter_decl serial_bounds(const QString& caption)
 {
-    return kit::range_filter(QStringLiteral("mserial1"), QStringLiteral("mserial2"), QStringLiteral("SSCommand15"),
-                             QStringLiteral("كد سريال"), QStringLiteral("serial"))
+    return kit::range_filter(QStringLiteral("mserial1"), QStringLiteral("mserial2"), QStringLiteral("SSCommand15"), caption,
+                             QStringLiteral("serial"))
         .zero_is_open()
         .digits();
 }

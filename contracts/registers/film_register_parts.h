@@ -31,8 +31,8 @@ kit::field_decl date(const QString& column, const QString& caption);
 // The serial box.
 kit::field_decl serial_box();
 
-// The search tab's serial bounds `mserial1` .. `mserial2` with "تا".
-kit::filter_decl serial_bounds();
+// The search tab's serial bounds `mserial1` .. `mserial2` with "تا", under `caption`.
+kit::filter_decl serial_bounds(const QString& caption = QStringLiteral("كد سريال"));
 // The column ends with the text typed (% and _ stay wildcards).
 kit::filter_decl ends_with(const QString& box, const QString& caption, const QString& column);
 kit::filter_decl holds(const QString& box, const QString& caption, const QString& column);
