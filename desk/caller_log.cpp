@@ -10,7 +10,6 @@
 #include "kit/book/book_screen.h"
 #include "kit/book/listed_source.h"
 #include "kit/search/search_panel.h"
-#include "services/data/persian_date_edit.h"
 #include "services/data/pick_lists.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
@@ -112,9 +111,8 @@ public:
     void fill_boxes(kit::search_panel& panel) const override
     {
         const QVariant last = who().db().scalar(QStringLiteral("SELECT MAX(date) FROM telephone WHERE company = ?"), {who().company});
-        for (const char* box : {"mdate1", "mdate2"})
-            if (auto* d = panel.box_as<persian_date_edit>(QString::fromLatin1(box)))
-                d->set_date_text(last.isNull() ? QString() : last.toString());
+        const QString shown = last.isNull() ? QString() : last.toString();
+        panel.set_dates(shown, shown);
     }
 
 protected:

@@ -9,7 +9,6 @@
 #include "kit/book/listed_source.h"
 #include "kit/search/search_panel.h"
 #include "masterdata/lists/base_list_field.h"
-#include "services/data/persian_date_edit.h"
 #include "services/data/pick_lists.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
@@ -64,10 +63,7 @@ public:
                                              {who().company})
                                        .front();
         const bool any = !range.value(0).isNull();
-        if (auto* from = panel.box_as<persian_date_edit>(QStringLiteral("mdate1")))
-            from->set_date_text(any ? range.value(0).toString() : QString());
-        if (auto* to = panel.box_as<persian_date_edit>(QStringLiteral("mdate2")))
-            to->set_date_text(any ? range.value(1).toString() : QString());
+        panel.set_dates(any ? range.value(0).toString() : QString(), any ? range.value(1).toString() : QString());
     }
 
 protected:

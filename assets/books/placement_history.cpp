@@ -7,7 +7,6 @@
 #include "database/store/declared_query.h"
 #include "database/store/settings_row.h"
 #include "kit/grid/data_grid.h"
-#include "services/data/persian_date_edit.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/reports/register_layout.h"
@@ -67,10 +66,7 @@ public:
         };
         const QString last = end(true);
         const QString first = whole_range ? end(false) : last;
-        if (auto* from = panel.box_as<persian_date_edit>(n("mdate1")))
-            from->set_date_text(first == empty_date_text ? QString() : first);
-        if (auto* to = panel.box_as<persian_date_edit>(n("mdate2")))
-            to->set_date_text(last == empty_date_text ? QString() : last);
+        panel.set_dates(first == empty_date_text ? QString() : first, last == empty_date_text ? QString() : last);
     }
 
     std::vector<QVariantList> lines(const QVariant& key, const QStringList& fields) const override

@@ -342,10 +342,7 @@ void report_screen::open_period()
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    if (auto* from = panel_->box_as<persian_date_edit>(QStringLiteral("mdate1")))
-        from->set_date_text(period.from);
-    if (auto* to = panel_->box_as<persian_date_edit>(QStringLiteral("mdate2")))
-        to->set_date_text(period.to);
+    panel_->set_dates(period.from, period.to);
 }
 
 

@@ -493,6 +493,14 @@ QWidget* search_panel::box(const QString& name) const
     return findChild<QWidget*>(name);
 }
 
+void search_panel::set_dates(const QString& from, const QString& to, const QString& from_box, const QString& to_box)
+{
+    if (auto* box = box_as<persian_date_edit>(from_box))
+        box->set_date_text(from);
+    if (auto* box = box_as<persian_date_edit>(to_box))
+        box->set_date_text(to);
+}
+
 void search_panel::copy_range(const QString& from_box)
 {
     for (const filter_decl& f : filters_) {
