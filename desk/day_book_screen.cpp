@@ -353,11 +353,7 @@ void day_book_screen::keyPressEvent(QKeyEvent* event)
 void register_day_book_screens()
 {
     for (const day_book_kind& kind : day_book_kinds())
-        form_registry::instance().add(kind.form, [&kind](const form_args&) -> QWidget* {
-            auto* screen = new day_book_screen(kind, current_login());
-            kit::mark_child_screen(screen);
-            return screen;
-        });
+        kit::add_child_screen<day_book_screen>(kind.form, std::cref(kind));
 }
 
 } // namespace kavon::desk

@@ -248,11 +248,7 @@ void telephone_book_screen::keyPressEvent(QKeyEvent* event)
 
 void register_telephone_book()
 {
-    form_registry::instance().add(QStringLiteral("monshi_tel"), [](const form_args&) -> QWidget* {
-        auto* screen = new telephone_book_screen(current_login());
-        kit::mark_child_screen(screen);
-        return screen;
-    });
+    kit::add_child_screen<telephone_book_screen>(QStringLiteral("monshi_tel"));
 }
 
 } // namespace kavon::desk

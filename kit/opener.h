@@ -94,6 +94,19 @@ QString not_built_text();
 // status bar, as a menu item's does.
 void say_not_built(QWidget* from);
 
+// Registers the screen T under `name`: made on the current login with
+// `leading` before it (held by value, as add_record_screen holds it),
+// opened as a child window of the main window.
+template <typename T, typename... Leading>
+void add_child_screen(const QString& name, Leading... leading)
+{
+    form_registry::instance().add(name, [=](const form_args&) -> QWidget* {
+        auto* screen = new T(leading..., current_login());
+        mark_child_screen(screen);
+        return screen;
+    });
+}
+
 // Registers the record screen T under `name`: made on the current login
 // with `leading` before it (a kind, a variant: held by value, so pass
 // std::cref for one that must stay a reference), opened as a child window

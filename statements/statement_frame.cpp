@@ -523,11 +523,7 @@ void register_statement(const statement_decl& decl)
                 return screen.print_tab(int(t), context);
             });
     }
-    form_registry::instance().add(decl.form_name, [&decl](const form_args&) -> QWidget* {
-        auto* screen = new statement_screen(decl, current_login());
-        mark_child_screen(screen);
-        return screen;
-    });
+    kit::add_child_screen<statement_screen>(decl.form_name, std::cref(decl));
 }
 
 } // namespace kavon::statements

@@ -268,11 +268,7 @@ QStringList stocktake_form::labels() const
 
 void register_stocktake_form()
 {
-    form_registry::instance().add(stocktake_texts::form, [](const form_args&) -> QWidget* {
-        auto* screen = new stocktake_form(current_login());
-        kit::mark_child_screen(screen);
-        return screen;
-    });
+    kit::add_child_screen<stocktake_form>(stocktake_texts::form);
 }
 
 } // namespace kavon::assets

@@ -231,16 +231,8 @@ bool account_depreciation_screen::open_voucher()
 
 void register_account_depreciation()
 {
-    for (const kit::report_print& p : account_depreciation_screen::declared().prints)
-        print_form_registry::instance().add_for<const kit::report_screen>(
-            p.form, [&p](const kit::report_screen& screen, const report_context& context) {
-                return kit::show_report_print(screen, context, p);
-            });
-    form_registry::instance().add(account_depreciation_screen::form, [](const form_args&) -> QWidget* {
-        auto* screen = new account_depreciation_screen(current_login());
-        mark_child_screen(screen);
-        return screen;
-    });
+    kit::register_report_prints(account_depreciation_screen::declared().prints);
+    kit::add_child_screen<account_depreciation_screen>(account_depreciation_screen::form);
 }
 
 } // namespace kavon::assets

@@ -589,16 +589,8 @@ void register_film_book()
     print_form_registry::instance().add_for<const film_book_screen>(
         latin_name("gharar_film_book_projeh_rep"),
         [](const film_book_screen& screen, const report_context& context) { return screen.show_project_list(context); });
-    for (const kit::report_print& p : film_book_prints())
-        print_form_registry::instance().add_for<const kit::report_screen>(
-            p.form, [&p](const kit::report_screen& screen, const report_context& context) {
-                return kit::show_report_print(screen, context, p);
-            });
-    form_registry::instance().add(latin_name("gharar_film_book"), [](const form_args&) -> QWidget* {
-        auto* screen = new film_book_screen(current_login());
-        mark_child_screen(screen);
-        return screen;
-    });
+    kit::register_report_prints(film_book_prints());
+    kit::add_child_screen<film_book_screen>(latin_name("gharar_film_book"));
 }
 
 } // namespace kavon::contracts

@@ -427,11 +427,7 @@ QWidget* show_monthly_print(const monthly_comparison_screen& screen, const repor
 void register_schedule_reports()
 {
     kit::register_report(probable_receipts_report());
-    form_registry::instance().add(latin_name("gharar_scale_final"), [](const form_args&) -> QWidget* {
-        auto* screen = new monthly_comparison_screen(current_login());
-        kit::mark_child_screen(screen);
-        return screen;
-    });
+    kit::add_child_screen<monthly_comparison_screen>(latin_name("gharar_scale_final"));
     print_form_registry::instance().add_for<const monthly_comparison_screen>(
         latin_name("GHARAR_SCALE_FINAL_REP"),
         [](const monthly_comparison_screen& screen, const report_context& context) { return show_monthly_print(screen, context); });

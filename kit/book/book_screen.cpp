@@ -534,11 +534,7 @@ void book_screen::show_lines()
 
 void register_book(const book_decl& decl)
 {
-    form_registry::instance().add(decl.form_name, [&decl](const form_args&) -> QWidget* {
-        auto* screen = new book_screen(decl, current_login());
-        mark_child_screen(screen);
-        return screen;
-    });
+    add_child_screen<book_screen>(decl.form_name, std::cref(decl));
 }
 
 void register_book(const book_decl& decl, const QString& print, book_print_maker show)

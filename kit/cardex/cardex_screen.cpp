@@ -491,11 +491,7 @@ bool cardex_screen::open_current()
 
 void register_cardex(const cardex_decl& decl)
 {
-    form_registry::instance().add(decl.form_name, [&decl](const form_args&) -> QWidget* {
-        auto* screen = new cardex_screen(decl, current_login());
-        mark_child_screen(screen);
-        return screen;
-    });
+    add_child_screen<cardex_screen>(decl.form_name, std::cref(decl));
 }
 
 } // namespace kavon::kit

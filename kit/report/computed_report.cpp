@@ -502,11 +502,7 @@ void register_computed_report(const computed_report_decl& decl)
             p.form, [&p](const computed_report_screen& screen, const report_context& context) {
                 return show_computed_print(screen, context, p);
             });
-    form_registry::instance().add(decl.form_name, [&decl](const form_args&) -> QWidget* {
-        auto* screen = new computed_report_screen(decl, current_login());
-        mark_child_screen(screen);
-        return screen;
-    });
+    add_child_screen<computed_report_screen>(decl.form_name, std::cref(decl));
 }
 
 } // namespace kavon::kit

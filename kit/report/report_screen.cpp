@@ -714,18 +714,19 @@ bool report_screen::open_party()
     return open_form(screen->form, {{QStringLiteral("key"), row.value(QStringLiteral("person")).toString().trimmed()}});
 }
 
-void register_report(const report_decl& decl)
+void register_report_prints(const std::vector<report_print>& prints)
 {
-    for (const report_print& p : decl.prints)
+    for (const report_print& p : prints)
         print_form_registry::instance().add_for<const report_screen>(
             p.form, [&p](const report_screen& screen, const report_context& context) {
                 return show_report_print(screen, context, p);
             });
-    form_registry::instance().add(decl.form_name, [&decl](const form_args&) -> QWidget* {
-        auto* screen = new report_screen(decl, current_login());
-        mark_child_screen(screen);
-        return screen;
-    });
+}
+
+void register_report(const report_decl& decl)
+{
+    register_report_prints(decl.prints);
+    add_child_screen<report_screen>(decl.form_name, std::cref(decl));
 }
 
 } // namespace kavon::kit

@@ -445,6 +445,9 @@ void lay_out_report_columns(data_grid* grid, const std::vector<report_column>& c
 report_memory_rows* show_report_rows(data_grid* grid, const std::vector<report_column>& columns,
                                      const QString& red_when_negative, report_shown_rows*& shown);
 
+// Registers each of `prints` for the report screen in front (held by
+// reference: they outlive the registry).
+void register_report_prints(const std::vector<report_print>& prints);
 // Registers the report with the opener under its form name, as a child
 // window of the main window.
 void register_report(const report_decl& decl);

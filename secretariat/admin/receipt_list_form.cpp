@@ -171,11 +171,7 @@ std::vector<std::pair<QString, QString>> receipt_list_form::header_texts() const
 void register_receipt_list_forms()
 {
     for (const receipt_list_decl* d : receipt_lists())
-        form_registry::instance().add(d->form_name, [d](const form_args&) -> QWidget* {
-            auto* screen = new receipt_list_form(*d, current_login());
-            kit::mark_child_screen(screen);
-            return screen;
-        });
+        kit::add_child_screen<receipt_list_form>(d->form_name, std::cref(*d));
 }
 
 } // namespace kavon::secretariat

@@ -191,17 +191,9 @@ bool exception_list_form::open_letter()
 void register_exception_list_forms()
 {
     for (const exception_list_decl* d : exception_lists())
-        form_registry::instance().add(d->form_name, [d](const form_args&) -> QWidget* {
-            auto* screen = new exception_list_form(*d, current_login());
-            kit::mark_child_screen(screen);
-            return screen;
-        });
+        kit::add_child_screen<exception_list_form>(d->form_name, std::cref(*d));
     for (const receipt_list_decl* d : {&secretariat_incoming_receipts(), &secretariat_outgoing_receipts()})
-        form_registry::instance().add(d->form_name, [d](const form_args&) -> QWidget* {
-            auto* screen = new receipt_list_form(*d, current_login());
-            kit::mark_child_screen(screen);
-            return screen;
-        });
+        kit::add_child_screen<receipt_list_form>(d->form_name, std::cref(*d));
 }
 
 } // namespace kavon::secretariat

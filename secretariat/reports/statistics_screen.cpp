@@ -151,11 +151,7 @@ bool statistics_screen::list(const kit::range_list_bounds& bounds)
 void register_statistics_screens()
 {
     for (const statistic_decl& d : letter_statistics())
-        form_registry::instance().add(d.form_name, [&d](const form_args&) -> QWidget* {
-            auto* screen = new statistics_screen(d, current_login());
-            kit::mark_child_screen(screen);
-            return screen;
-        });
+        kit::add_child_screen<statistics_screen>(d.form_name, std::cref(d));
 }
 
 } // namespace kavon::secretariat::reports
