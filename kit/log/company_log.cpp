@@ -26,13 +26,8 @@ log_screen_decl company_log_decl(const QString& table, const QString& caption)
     return d;
 }
 
-void register_company_log(const log_screen_decl& decl, const QString& open_right, const log_print_form& print,
-                          const QString& refusal)
+void register_log_screen(const log_screen_decl& decl, const QString& open_right, const QString& refusal)
 {
-    print_form_registry::instance().add_for<const log_screen>(
-        print.name, [print](const log_screen& screen, const report_context& context) {
-            return show_log_print(screen, context, print);
-        });
     form_registry::instance().add(decl.form_name, [decl, open_right, refusal](const form_args&) -> QWidget* {
         if (!has_right(open_right)) {
             msg_box(refusal);
@@ -42,6 +37,16 @@ void register_company_log(const log_screen_decl& decl, const QString& open_right
         mark_child_screen(screen);
         return screen;
     });
+}
+
+void register_company_log(const log_screen_decl& decl, const QString& open_right, const log_print_form& print,
+                          const QString& refusal)
+{
+    print_form_registry::instance().add_for<const log_screen>(
+        print.name, [print](const log_screen& screen, const report_context& context) {
+            return show_log_print(screen, context, print);
+        });
+    register_log_screen(decl, open_right, refusal);
 }
 
 } // namespace kavon::kit

@@ -13,9 +13,12 @@ namespace kavon::kit {
 // screen.
 log_screen_decl company_log_decl(const QString& table, const QString& caption);
 
-// Registers a company log screen under its form name, opened as a child
-// window only with `open_right` (else `refusal` is shown), and its print
-// form over the listed rows.
+// Registers a log screen under its form name, opened as a child window
+// only with `open_right` (else `refusal` is shown).
+void register_log_screen(const log_screen_decl& decl, const QString& open_right, const QString& refusal);
+
+// Registers a company log screen as register_log_screen does, and its
+// print form over the listed rows.
 void register_company_log(const log_screen_decl& decl, const QString& open_right, const log_print_form& print,
                           const QString& refusal);
 

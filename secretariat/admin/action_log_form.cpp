@@ -1,45 +1,26 @@
 #include "secretariat/admin/action_log_form.h"
 
-#include "access/user_rights.h"
-#include "kit/opener.h"
+#include "kit/log/company_log.h"
 #include "masterdata/lists/list_definitions.h"
-#include "services/login_state.h"
-#include "services/ui/messages.h"
 
 namespace kavon::secretariat {
 
 namespace {
 
-// What both editions show: the log's columns and their order.
+// What both editions show: a company log of `kavon_carbar_control` under
+// its own form name, the user's serial kept out of sight and nothing
+// purged.
 kit::log_screen_decl log_of_company(const QString& form_name, const QString& caption)
 {
-    kit::log_screen_decl d;
+    kit::log_screen_decl d = kit::company_log_decl(QStringLiteral("kavon_carbar_control"), caption);
     d.form_name = form_name;
-    d.caption = caption;
-    d.table = QStringLiteral("kavon_carbar_control");
-    d.columns = {{QStringLiteral("attach"), QStringLiteral("توضيح"), 9022},
-                 {QStringLiteral("amal"), QStringLiteral("نوع عمل"), 2143},
-                 {QStringLiteral("serial"), QStringLiteral("serial"), 3200, true},
-                 {QStringLiteral("name"), QStringLiteral("نام كاربر"), 3889},
-                 {QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 3678}};
-    d.tie_order = {QStringLiteral("serial"), QStringLiteral("amal"), QStringLiteral("attach")};
-    d.company_confined = true;
-    d.purge = kit::log_purge::none;
-    d.width = 1290;   // every column of the grid in view
-    return d;
-}
-
-void register_edition(const kit::log_screen_decl& decl, const QString& right)
-{
-    form_registry::instance().add(decl.form_name, [&decl, right](const form_args&) -> QWidget* {
-        if (!has_right(right)) {
-            msg_box(masterdata::opener_refusal());
-            return nullptr;
+    for (kit::log_column& c : d.columns)
+        if (c.field == QLatin1String("serial")) {
+            c.twips = 3200;
+            c.hidden = true;
         }
-        auto* screen = new kit::log_screen(decl, current_login());
-        kit::mark_child_screen(screen);
-        return screen;
-    });
+    d.purge = kit::log_purge::none;
+    return d;
 }
 
 } // namespace
@@ -67,8 +48,8 @@ const kit::log_screen_decl& secretariat_log_screen()
 
 void register_action_log_form()
 {
-    register_edition(action_log_screen(), action_log_right);
-    register_edition(secretariat_log_screen(), secretariat_log_right);
+    kit::register_log_screen(action_log_screen(), action_log_right, masterdata::opener_refusal());
+    kit::register_log_screen(secretariat_log_screen(), secretariat_log_right, masterdata::opener_refusal());
 }
 
 } // namespace kavon::secretariat
