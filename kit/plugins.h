@@ -16,13 +16,22 @@ namespace kavon::kit {
 // loaded, the reason in `why`.
 QObject* plugin_instance(const QString& name, QString* why = nullptr);
 
-// The interface `I` of plugin `name`: `linked` when a test linked the
-// plugin's code into this process, else the plugin's object; nullptr when
-// neither is there (the reason in `why`).
+// The object implementing `I` that a test linked into this process with
+// the plugin's code, standing in for the plugin's; nullptr when none was.
 template <typename I>
-I* plugin_interface(I* linked, const QString& name, QString* why = nullptr)
+I*& linked_plugin_object()
 {
-    if (linked)
+    static I* linked = nullptr;
+    return linked;
+}
+
+// The interface `I` of plugin `name`: the object linked for `I` when a test
+// linked the plugin's code into this process, else the plugin's object;
+// nullptr when neither is there (the reason in `why`).
+template <typename I>
+I* plugin_interface(const QString& name, QString* why = nullptr)
+{
+    if (I* linked = linked_plugin_object<I>())
         return linked;
     QString reason;
     I* found = qobject_cast<I*>(plugin_instance(name, &reason));

@@ -5,20 +5,12 @@
 
 namespace kavon::sms {
 
-namespace {
-web_posts*& linked_posts()
-{
-    static web_posts* posts = nullptr;
-    return posts;
-}
-} // namespace
-
-void set_linked_web_posts(web_posts* posts) { linked_posts() = posts; }
+void set_linked_web_posts(web_posts* posts) { kit::linked_plugin_object<web_posts>() = posts; }
 
 web_posts* web(QString* why)
 {
     QString reason;
-    web_posts* posts = kit::plugin_interface(linked_posts(), QStringLiteral("web"), &reason);
+    web_posts* posts = kit::plugin_interface<web_posts>(QStringLiteral("web"), &reason);
     if (!posts) {
         qWarning("web plugin: %s", qPrintable(reason));
         if (why)

@@ -10,12 +10,6 @@ const QString voice_unavailable = QStringLiteral(" Opening new wave failed! ");
 
 namespace {
 
-voice_media*& linked_media()
-{
-    static voice_media* media = nullptr;
-    return media;
-}
-
 wav_player& installed_player()
 {
     static wav_player player;
@@ -25,7 +19,7 @@ wav_player& installed_player()
 voice_media* media()
 {
     QString why;
-    voice_media* found = plugin_interface(linked_media(), QStringLiteral("voice"), &why);
+    voice_media* found = plugin_interface<voice_media>(QStringLiteral("voice"), &why);
     if (!found)
         qWarning("voice plugin: %s", qPrintable(why));
     return found;
@@ -33,7 +27,7 @@ voice_media* media()
 
 } // namespace
 
-void set_linked_voice_media(voice_media* m) { linked_media() = m; }
+void set_linked_voice_media(voice_media* m) { linked_plugin_object<voice_media>() = m; }
 
 void set_wav_player(wav_player player) { installed_player() = std::move(player); }
 

@@ -12,24 +12,18 @@ printer_chooser& chooser()
     return c;
 }
 
-printer_dialog*& linked_dialog()
-{
-    static printer_dialog* dialog = nullptr;
-    return dialog;
-}
-
 } // namespace
 
 void set_printer_chooser(printer_chooser c) { chooser() = std::move(c); }
 
-void set_linked_printer_dialog(printer_dialog* dialog) { linked_dialog() = dialog; }
+void set_linked_printer_dialog(printer_dialog* dialog) { linked_plugin_object<printer_dialog>() = dialog; }
 
 bool print_on_chosen_printer(QWidget* owner, const std::function<void(QPagedPaintDevice& printer)>& print,
                              QString* why)
 {
     if (why)
         why->clear();
-    printer_dialog* dialog = plugin_interface(linked_dialog(), QStringLiteral("print"), why);
+    printer_dialog* dialog = plugin_interface<printer_dialog>(QStringLiteral("print"), why);
     if (!dialog)
         return false;
     return dialog->print_on_chosen(owner, chooser(), print);
