@@ -44,38 +44,13 @@
 #include "masterdata/lists/list_form.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
+#include "services/ui/event_hook.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 #include "services/ui/look.h"
 #include "services/reports/number_format.h"
 
 namespace kavon::contracts {
-
-namespace {
-
-} // namespace
-
-namespace {
-
-// Runs `again` each time the watched window becomes the active one.
-class activation_watch : public QObject {
-public:
-    activation_watch(QWidget* window, std::function<void()> again) : QObject(window), again_(std::move(again))
-    {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowActivate)
-            again_();
-        return false;
-    }
-
-private:
-    std::function<void()> again_;
-};
-
-} // namespace
 
 void contract_form::apply_screen_look()
 {
@@ -86,7 +61,7 @@ void contract_form::apply_screen_look()
     for (const char* name : {"mmoney1", "mmoney2"})
         kit::group_digits_when_left(findChild<QLineEdit*>(latin_name(name)), 12, 15);
     look_on_activation();
-    new activation_watch(this, [this] { look_on_activation(); });
+    on_event(this, QEvent::WindowActivate, [this] { look_on_activation(); });
 }
 
 void contract_form::look_on_activation()

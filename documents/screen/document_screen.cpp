@@ -20,6 +20,7 @@
 #include "kit/session.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
+#include "services/ui/event_hook.h"
 
 namespace kavon::documents {
 
@@ -205,27 +206,13 @@ void document_screen::add_pages(kit::page_set_panel* panel, std::function<store:
 
 namespace {
 
-// Runs `left` each time the focus leaves the watched box for another box
-// of its window (a window switch or an opened menu is no leaving).
-class focus_leave_watch : public QObject {
-public:
-    focus_leave_watch(QWidget* box, std::function<void()> left) : QObject(box), left_(std::move(left))
-    {
-        box->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-                left_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> left_;
-};
+// The focus leaving a box for another box of its window (a window switch or
+// an opened menu is no leaving).
+bool left_for_a_box(const QEvent& event)
+{
+    const Qt::FocusReason why = static_cast<const QFocusEvent&>(event).reason();
+    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
 
 } // namespace
 
@@ -239,7 +226,7 @@ void document_screen::declare_mark(document_mark mark)
     if (!box)
         return;
     if (marks_[at].written_when_left)
-        new focus_leave_watch(box, [this, at, box] { write_mark(at, box->isChecked()); });
+        on_event(box, QEvent::FocusOut, [this, at, box] { write_mark(at, box->isChecked()); }, left_for_a_box);
     else
         connect(box, &QCheckBox::clicked, this, [this, at](bool on) { write_mark(at, on); });
 }

@@ -29,38 +29,12 @@
 #include "documents/widgets/choice_grid.h"
 #include "services/login_state.h"
 #include "services/ui/centred_delegate.h"
+#include "services/ui/event_hook.h"
 #include "services/ui/look.h"
 
 namespace kavon::secretariat {
 
 using namespace kavon::documents;
-
-namespace {
-
-// Runs `entered` each time the box takes the focus.
-class focus_hook : public QObject {
-public:
-    focus_hook(QWidget* box, std::function<void()> entered) : QObject(box), entered_(std::move(entered))
-    {
-        box->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            entered_();
-        return false;
-    }
-
-private:
-    std::function<void()> entered_;
-};
-
-void on_focus_in(QWidget* box, std::function<void()> entered)
-{
-    new focus_hook(box, std::move(entered));
-}
-
-} // namespace
 
 // --------------------------------------------------------------- search
 
@@ -83,7 +57,7 @@ void letter_form::build_search()
         completer->setCompletionMode(QCompleter::PopupCompletion);
         box->setCompleter(completer);
         // The list is read afresh each time the box is entered.
-        on_focus_in(box, [this, header, entries] {
+        on_event(box, QEvent::FocusIn, [this, header, entries] {
             auto* source = fields()->box_as<kit::pick_box>(header);
             if (!source)
                 return;
