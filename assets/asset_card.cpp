@@ -397,11 +397,7 @@ std::shared_ptr<const store::register_decl> asset_card_register()
         d->log_save = asset_texts::log_text;
         d->log_remove = asset_texts::log_text;
         d->hooks.prepare = prepare;
-        d->value_text = [](const QString& table, const QString& column, const QVariant& value) {
-            const column_def* col = schema::year().table(table).column(column);
-            const QString problem = col && col->date ? date_text_problem(value.toString()) : QString();
-            return problem.isEmpty() ? QString() : asset_texts::refusal(problem);
-        };
+        d->value_text = date_refusal_text(asset_texts::refusal);
         d->hooks.check = [](store::register_store& rs, const declared_row* stored, declared_row& row,
                             const store::answers&) -> std::optional<save_outcome> {
             if (!rs.who().allowed(asset_rights::update))

@@ -457,11 +457,7 @@ std::shared_ptr<const store::register_decl> contract_register()
 
         d->hooks.prepare = prepare;
         // A date that is no day of the calendar: the date box's own reason.
-        d->value_text = [](const QString& table, const QString& column, const QVariant& value) {
-            const column_def* c = schema::year().table(table).column(column);
-            const QString problem = c && c->date ? date_text_problem(value.toString()) : QString();
-            return problem.isEmpty() ? QString() : contract_texts::refusal(problem);
-        };
+        d->value_text = date_refusal_text(contract_texts::refusal);
         d->hooks.check = [](store::register_store& rs, const declared_row* stored, declared_row& row,
                             const store::answers&) -> std::optional<save_outcome> {
             if (!rs.who().allowed(contract_rights::update))

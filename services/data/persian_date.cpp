@@ -7,6 +7,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "services/data/text_helpers.h"
 
@@ -215,6 +216,15 @@ void keep_days(store::declared_query& query, const QString& column, const QStrin
         else
             query.before(column, after);
     }
+}
+
+refused_value_text date_refusal_text(std::function<QString(const QString& reason)> worded)
+{
+    return [worded = std::move(worded)](const QString& table, const QString& column, const QVariant& value) {
+        const column_def* c = schema::year().table(table).column(column);
+        const QString problem = c && c->date ? date_text_problem(value.toString()) : QString();
+        return problem.isEmpty() ? QString() : worded(problem);
+    };
 }
 
 } // namespace kavon

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 #include "database/empty_date.h"
 #include "services/data/message_hook.h"
@@ -32,6 +34,13 @@ inline const QString month_digits = QStringLiteral(" خطا ماه بايد دو
 // (whether a date is required is the screen's own check). Esfand 30 is
 // accepted only in a leap year; with a blank or partial year it is accepted.
 QString date_text_problem(const QString& text);
+
+// What a register says of a value it refuses (its declaration's
+// value_text): for a date column of the year's schema whose value is no day
+// of the calendar, the date's reason (date_text_problem) worded by
+// `worded`; else nothing, so that the register says its invalid-value text.
+using refused_value_text = std::function<QString(const QString& table, const QString& column, const QVariant& value)>;
+refused_value_text date_refusal_text(std::function<QString(const QString& reason)> worded);
 
 // The check of a date box when the user leaves it: true when acceptable;
 // otherwise shows the reason through `show` and returns false.
