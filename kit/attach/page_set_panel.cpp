@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "database/db_error.h"
+#include "kit/attach/page_step.h"
 #include "kit/record/record_prompts.h"
 #include "services/scan/scanner.h"
 
@@ -149,22 +150,12 @@ store::page_store& page_set_panel::current_store()
 
 void page_set_panel::next()
 {
-    try {
-        if (cursor_ && cursor_->next())
-            show_current();
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+    step_page(cursor_.get(), true, [this] { show_current(); });
 }
 
 void page_set_panel::previous()
 {
-    try {
-        if (cursor_ && cursor_->previous())
-            show_current();
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+    step_page(cursor_.get(), false, [this] { show_current(); });
 }
 
 bool page_set_panel::save_page()

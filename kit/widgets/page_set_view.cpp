@@ -10,6 +10,7 @@
 
 #include "database/db_error.h"
 #include "kit/attach/image_print.h"
+#include "kit/attach/page_step.h"
 #include "services/files/file_dialogs.h"
 #include "services/scan/scanner.h"
 #include "services/ui/messages.h"
@@ -131,26 +132,12 @@ void page_set_view::put_image(const QImage& image) { show_image(image); }
 
 void page_set_view::next()
 {
-    if (!cursor_)
-        return;
-    try {
-        if (cursor_->next())
-            show_stored();
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+    step_page(cursor_.get(), true, [this] { show_stored(); });
 }
 
 void page_set_view::previous()
 {
-    if (!cursor_)
-        return;
-    try {
-        if (cursor_->previous())
-            show_stored();
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+    step_page(cursor_.get(), false, [this] { show_stored(); });
 }
 
 void page_set_view::choose_file()
