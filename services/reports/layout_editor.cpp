@@ -107,61 +107,44 @@ bool layout_editor::select(const QString& name)
 
 void layout_editor::move_selected(int dx, int dy)
 {
-    if (auto* c = current_mutable()) {
-        c->left = std::max(0, c->left + dx);
-        c->top = std::max(0, c->top + dy);
-        modified_ = true;
-    }
+    edit_selected([&](report_control& c) {
+        c.left = std::max(0, c.left + dx);
+        c.top = std::max(0, c.top + dy);
+    });
 }
 
 void layout_editor::resize_selected(int width, int height)
 {
-    if (auto* c = current_mutable()) {
-        const bool line = c->kind == control_kind::line;
-        c->width = line ? width : std::max(min_size, width);
-        c->height = line ? height : std::max(min_size, height);
-        modified_ = true;
-    }
+    edit_selected([&](report_control& c) {
+        const bool line = c.kind == control_kind::line;
+        c.width = line ? width : std::max(min_size, width);
+        c.height = line ? height : std::max(min_size, height);
+    });
 }
 
 void layout_editor::set_text(const QString& text)
 {
-    if (auto* c = current_mutable()) {
-        c->text = text;
-        modified_ = true;
-    }
+    edit_selected([&](report_control& c) { c.text = text; });
 }
 
 void layout_editor::set_field(const QString& field)
 {
-    if (auto* c = current_mutable()) {
-        c->data_field = field.trimmed();
-        modified_ = true;
-    }
+    edit_selected([&](report_control& c) { c.data_field = field.trimmed(); });
 }
 
 void layout_editor::set_format(const QString& format)
 {
-    if (auto* c = current_mutable()) {
-        c->format = format;
-        modified_ = true;
-    }
+    edit_selected([&](report_control& c) { c.format = format; });
 }
 
 void layout_editor::set_font(const font_choice& font)
 {
-    if (auto* c = current_mutable()) {
-        c->font = font;
-        modified_ = true;
-    }
+    edit_selected([&](report_control& c) { c.font = font; });
 }
 
 void layout_editor::set_align(text_align align)
 {
-    if (auto* c = current_mutable()) {
-        c->align = align;
-        modified_ = true;
-    }
+    edit_selected([&](report_control& c) { c.align = align; });
 }
 
 QString layout_editor::unique_name(const QString& stem) const

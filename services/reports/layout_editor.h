@@ -57,6 +57,16 @@ public:
 
 private:
     report_control* current_mutable();
+    // Changes the selected control through `change` and marks the layout
+    // modified; nothing without a selection.
+    template <typename Change>
+    void edit_selected(Change change)
+    {
+        if (report_control* c = current_mutable()) {
+            change(*c);
+            modified_ = true;
+        }
+    }
     QString unique_name(const QString& stem) const;
     report_layout layout_;
     selection selection_;
