@@ -11,6 +11,7 @@
 #include "kit/book/listed_source.h"
 #include "kit/search/search_panel.h"
 #include "services/data/pick_lists.h"
+#include "services/data/text_helpers.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/reports/register_layout.h"
@@ -68,13 +69,9 @@ QHash<QString, QString> caller_names(connection& conn, short company, const QVar
         .in_list(QStringLiteral("serial"), holders);
     const routines::record_set found = persons.rows();
     QHash<QString, QString> names;
-    for (const QVariantList& p : found.rows()) {
-        QStringList parts;
-        for (int i = 1; i <= 3; ++i)
-            if (const QString t = p.value(i).toString().trimmed(); !t.isEmpty())
-                parts << t;
-        names.insert(p.value(0).toString().trimmed(), parts.join(u' '));
-    }
+    for (const QVariantList& p : found.rows())
+        names.insert(p.value(0).toString().trimmed(),
+                     joined_words({p.value(1).toString(), p.value(2).toString(), p.value(3).toString()}));
     for (auto h = first_holder.constBegin(); h != first_holder.constEnd(); ++h)
         if (const auto n = names.constFind(h.value()); n != names.constEnd())
             out.insert(h.key(), *n);

@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/same_text.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::desk {
 
@@ -52,11 +53,7 @@ store::declared_query phone_directory::persons(const phone_book_filter& filter) 
 
 QString phone_directory::shown_name(const QVariantList& row)
 {
-    QStringList parts;
-    for (int i = 1; i <= 3; ++i)
-        if (const QString t = row.value(i).toString().trimmed(); !t.isEmpty())
-            parts << t;
-    return parts.join(u' ');
+    return joined_words({row.value(1).toString(), row.value(2).toString(), row.value(3).toString()});
 }
 
 phone_book_detail phone_directory::detail(const QString& serial) const

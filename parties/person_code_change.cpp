@@ -5,6 +5,7 @@
 #include "kit/change/code_change_form.h"
 #include "parties/party_settings.h"
 #include "parties/person_renaming.h"
+#include "services/data/text_helpers.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 
@@ -38,11 +39,8 @@ kit::code_change_declaration declared()
         for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, family, name, laghab, no_person FROM file_person "
                                                               "WHERE company = ? ORDER BY serial"),
                                                {state.current_company})) {
-            QStringList parts;
-            for (int i = 1; i <= 3; ++i)
-                if (const QString p = r.at(i).toString().trimmed(); !p.isEmpty())
-                    parts << p;
-            out.push_back({r.at(0).toString().trimmed(), parts.join(QLatin1Char(' ')),
+            out.push_back({r.at(0).toString().trimmed(),
+                           joined_words({r.at(1).toString(), r.at(2).toString(), r.at(3).toString()}),
                            QVariantList{r.at(4).toInt(), r.at(2).toString().trimmed(), r.at(1).toString().trimmed()}});
         }
         return out;

@@ -40,6 +40,7 @@
 #include "parties/person_search.h"
 #include "parties/phone_tools.h"
 #include "services/data/persian_date.h"
+#include "services/data/text_helpers.h"
 #include "services/reports/report_rows.h"
 #include "services/data/pick_lists.h"
 #include "services/data_root.h"
@@ -469,14 +470,10 @@ void person_form::send_to_list(const QString& what)
     QVariantList recipients;
     for (int r = 0; r < result_.size(); ++r) {
         const auto v = [&](const char* c) { return cell_text(result_.value(r, QLatin1String(c))).trimmed(); };
-        QStringList parts;
-        for (const char* c : {"laghab", "name", "family"})
-            if (!v(c).isEmpty())
-                parts << v(c);
         const QString address = mail ? v("e_mail") : sms ? v("mobile") : v("FAX2");
         if (address.isEmpty())
             continue;
-        QVariantMap row{{QStringLiteral("serial"), v("serial")}, {QStringLiteral("name"), parts.join(u' ')}};
+        QVariantMap row{{QStringLiteral("serial"), v("serial")}, {QStringLiteral("name"), joined_words({v("laghab"), v("name"), v("family")})}};
         row.insert(mail ? QStringLiteral("e_mail") : sms ? QStringLiteral("mobile") : QStringLiteral("fax"),
                    mail || sms ? address : v("FAX1") + v("FAX2") + u',' + v("FAX3"));
         recipients << row;

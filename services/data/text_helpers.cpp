@@ -52,6 +52,15 @@ QString zero_pad(const QString& text, int width)
     return code;
 }
 
+QString joined_words(const QStringList& texts)
+{
+    QStringList words;
+    for (const QString& t : texts)
+        if (const QString w = t.trimmed(); !w.isEmpty())
+            words << w;
+    return words.join(u' ');
+}
+
 QString normalise_phrase(const QString& phrase)
 {
     QString text = phrase;

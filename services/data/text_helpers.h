@@ -33,6 +33,10 @@ QString latin_in_text(const QString& text);
 // code already that long or longer is never cut.
 QString zero_pad(const QString& text, int width);
 
+// The texts trimmed and joined by single blanks, the blank ones left out:
+// a person's family, name and title shown as one name.
+QString joined_words(const QStringList& texts);
+
 // A typed phrase as the searches compare it: apostrophes removed, blanks
 // cut at both ends, one blank appended, runs of blanks made one.
 QString normalise_phrase(const QString& phrase);
