@@ -130,18 +130,18 @@ msg_form::msg_form(message_kind kind, const QString& text, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (question) {
-        ok_ = new QPushButton(this);
-        ok_->setObjectName(QStringLiteral("ok"));
-        ok_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-        ok_->setIconSize(QSize(24, 24));
-        ok_->setToolTip(QStringLiteral("تاييد / قبول"));
-        ok_->setMinimumSize(72, 34);
-        cancel_ = new QPushButton(this);
-        cancel_->setObjectName(QStringLiteral("anseraf"));
-        cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-        cancel_->setIconSize(QSize(24, 24));
-        cancel_->setToolTip(QStringLiteral("انصراف / خروج"));
-        cancel_->setMinimumSize(72, 34);
+        // The answers are pictures, their words in the tips.
+        const auto answer_button = [this](const QString& name, QStyle::StandardPixmap picture, const QString& tip) {
+            auto* b = new QPushButton(this);
+            b->setObjectName(name);
+            b->setIcon(style()->standardIcon(picture));
+            b->setIconSize(QSize(24, 24));
+            b->setToolTip(tip);
+            b->setMinimumSize(72, 34);
+            return b;
+        };
+        ok_ = answer_button(QStringLiteral("ok"), QStyle::SP_DialogOkButton, QStringLiteral("تاييد / قبول"));
+        cancel_ = answer_button(QStringLiteral("anseraf"), QStyle::SP_DialogCancelButton, QStringLiteral("انصراف / خروج"));
         buttons->addWidget(ok_);      // first in right-to-left order: to the right
         buttons->addWidget(cancel_);
         connect(ok_, &QPushButton::clicked, this, [this] {
