@@ -17,6 +17,7 @@
 #include "database/db_error.h"
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
+#include "kit/person_card.h"
 #include "kit/record/record_prompts.h"
 #include "kit/session.h"
 #include "masterdata/lists/base_list_field.h"
@@ -325,10 +326,7 @@ void day_book_screen::open_person()
     const QString kind = grid_->cell(r, kind_cell).trimmed();
     if (code.isEmpty() || kind.isEmpty())
         return;
-    const bool natural = kind == QLatin1String("1");
-    if (!has_right(natural ? QStringLiteral("menu_file_real") : QStringLiteral("menu_file_unreal")))
-        return;
-    open_form(natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"), {{QStringLiteral("key"), code}});
+    kit::open_person_card(kind == QLatin1String("1"), code);
 }
 
 void day_book_screen::closeEvent(QCloseEvent* event)

@@ -15,6 +15,7 @@
 #include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "kit/person_card.h"
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 #include "services/data/persian_date_edit.h"
@@ -491,11 +492,7 @@ bool statement_screen::open_card()
         report_db_error(e);
         return false;
     }
-    const bool natural = picked_kind_ == QStringLiteral("1");
-    const QString right = natural ? QStringLiteral("menu_file_real") : QStringLiteral("menu_file_unreal");
-    if (!has_right(right))
-        return false;
-    return open_form(natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"), {{QStringLiteral("key"), code}});
+    return kit::open_person_card(picked_kind_ == QStringLiteral("1"), code);
 }
 
 QWidget* statement_screen::print_tab(int tab, const report_context& context)

@@ -6,6 +6,7 @@
 #include "database/connection.h"
 #include "database/store/replace_rows.h"
 #include "kit/opener.h"
+#include "kit/person_card.h"
 #include "kit/session.h"
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_source.h"
@@ -134,13 +135,7 @@ list_source business_source(login_state& state)
         return std::nullopt;
     };
     s.offered_captions = {QStringLiteral("نام شخص"), QStringLiteral("كد شخص"), QStringLiteral("نوع شخص")};
-    s.card = [](const list_entry& row) {
-        const bool natural = row.kind == QLatin1String("1");
-        if (!has_right(natural ? QStringLiteral("menu_file_real") : QStringLiteral("menu_file_unreal")))
-            return;
-        open_form(natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"),
-                  {{QStringLiteral("key"), row.code.trimmed()}});
-    };
+    s.card = [](const list_entry& row) { kit::open_person_card(row.kind == QLatin1String("1"), row.code.trimmed()); };
     return s;
 }
 
