@@ -70,22 +70,13 @@ kit::shown_part company_cells()
 }
 
 // Where each sheet stands on its page, below the strip of the page's own
-// panels: over the whole room (the frame grid), in a quarter of it, in its
-// upper half or a half of the lower one, in the page's first third or the
-// rest; columns counted from the right.
-enum class spot { below, quarter, wide_top, half_bottom, third, rest };
-struct sheet_place {
-    const char* grid;
-    spot where;
-    int column = 0;
-    int row = 0;
-};
-const sheet_place sheet_places[] = {
-    {"SSDBGrid8", spot::below},         {"SSDBGrid1", spot::quarter, 0, 0}, {"SSDBGrid10", spot::quarter, 1, 0},
-    {"SSDBGrid2", spot::quarter, 0, 1}, {"SSDBGrid3", spot::quarter, 1, 1}, {"SSDBGrid7", spot::quarter, 0, 0},
-    {"SSDBGrid9", spot::quarter, 1, 0}, {"SSDBGrid5", spot::quarter, 0, 1}, {"SSDBGrid6", spot::quarter, 1, 1},
-    {"SSDBGrid11", spot::wide_top},     {"SSDBGrid12", spot::half_bottom, 0}, {"SSDBGrid13", spot::half_bottom, 1},
-    {"SSDBGrid4", spot::third},         {"SSDBGrid14", spot::rest}};
+// panels (columns counted from the right): over the whole room (the frame
+// grid), in a quarter of it, in its upper half or a half of the lower one,
+// in the page's first third or the rest.
+kit::pane_cell quarter(int column, int row) { return kit::pane_cell::at(column, 2, row, 2); }
+const kit::pane_cell wide_top{0, 1, 1, 0, 2, 1, true};
+const kit::pane_cell third{0, 3, 1, 0, 1, 1, false, true, true};
+const kit::pane_cell rest{1, 3, 1, 0, 1, 1, true, true, true};
 
 kit::report_decl declare_dashboard()
 {
@@ -162,6 +153,11 @@ kit::report_decl declare_dashboard()
          {text(QStringLiteral("name"), QStringLiteral("نام")), amount(QStringLiteral("amount"), QStringLiteral("مبلغ"))}},
         {QStringLiteral("SSDBGrid14"), 3, QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "), payroll_months},
     };
+    const kit::pane_cell places[] = {kit::pane_cell::room(), quarter(0, 0), quarter(1, 0), quarter(0, 1), quarter(1, 1),
+                                     quarter(0, 0), quarter(1, 0), quarter(0, 1), quarter(1, 1), wide_top,
+                                     quarter(0, 1), quarter(1, 1), third, rest};
+    for (size_t s = 0; s < d.sheets.size(); ++s)
+        d.sheets[s].place = places[s];
     return d;
 }
 
@@ -434,37 +430,21 @@ void dashboard_window::fill_grids()
 
 void dashboard_window::lay_out_pages()
 {
-    const QSize size = pages_[0]->size();
-    const int w = std::max(size.width(), 600), h = std::max(size.height(), 400);
-    // Right to left: x is counted from the page's right edge.
-    const auto place = [w](QWidget* widget, int right, int top, int width, int height) {
-        widget->setGeometry(w - right - width, top, width, height);
-    };
+    const QSize size = pages_[0]->size().expandedTo({600, 400});
+    const int w = size.width(), h = size.height();
     // The strip above the grids holds the greeting whole at the font the
     // zoom gave it, the company box beside it; the grids take the rest.
     const QSize greeting = label7_->sizeHint();
     const int company_width = std::min(300, w / 4);
     const int greeting_width = std::clamp(greeting.width() + 2 * gap, 340, std::max(340, w - company_width - 3 * gap));
-    const int strip_height = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
-    const int area = h - strip_height;
-    const int half_w = (w - gap) / 2, half_h = (area - gap) / 2, third = (w - gap) / 3;
-    place(company_panel_, 0, 0, company_width, strip_height - gap);
-    place(label13_, company_width + gap - 7, 5, greeting_width, strip_height - 2 * gap);
-    place(label7_, company_width + gap, 0, greeting_width, strip_height - 2 * gap);
-    place(totals_panel_, 0, 0, 520, strip_height - gap);
-    place(production_panel_, 0, 0, 420, strip_height - gap);
+    const int strip = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
+    kit::place_from_right(company_panel_, w, {0, 0, company_width, strip - gap});
+    kit::place_from_right(label13_, w, {company_width + gap - 7, 5, greeting_width, strip - 2 * gap});
+    kit::place_from_right(label7_, w, {company_width + gap, 0, greeting_width, strip - 2 * gap});
+    kit::place_from_right(totals_panel_, w, {0, 0, 520, strip - gap});
+    kit::place_from_right(production_panel_, w, {0, 0, 420, strip - gap});
     mhelp_->setGeometry(0, 0, w, h);
-    for (const sheet_place& s : sheet_places) {
-        const QRect r = s.where == spot::below         ? QRect(0, strip_height, w, area)
-                        : s.where == spot::quarter     ? QRect(s.column * (half_w + gap), strip_height + s.row * (half_h + gap),
-                                                               half_w, half_h)
-                        : s.where == spot::wide_top    ? QRect(0, strip_height, w, half_h)
-                        : s.where == spot::half_bottom ? QRect(s.column * (half_w + gap), strip_height + half_h + gap,
-                                                               half_w, half_h)
-                        : s.where == spot::third       ? QRect(0, 0, third, h)
-                                                       : QRect(third + gap, 0, w - third - gap, h);
-        place(sheet_panel(QString::fromLatin1(s.grid)), r.x(), r.y(), r.width(), r.height());
-    }
+    place_sheets({w, h}, strip, gap);
 
     recorded_.clear();
     for (const kit::report_sheet& s : dashboard_declaration().sheets) {
