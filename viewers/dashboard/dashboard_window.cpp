@@ -234,7 +234,6 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
     production_panel_ = production;
     tolid_list_ = production->choice(QStringLiteral("tolid_list"));
     mmonth_ = production->choice(QStringLiteral("mmonth"));
-    amroz2_ = production->check(QStringLiteral("amroz2"));
     for (QComboBox* box : {list_company_, tolid_list_, mmonth_})
         box->installEventFilter(this);
     {
@@ -258,7 +257,7 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
         sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
     };
     connect(mmonth_, qOverload<int>(&QComboBox::activated), this, month_caption);
-    connect(amroz2_, &QCheckBox::clicked, this, [this](bool ticked) {
+    connect(production->check(QStringLiteral("amroz2")), &QCheckBox::clicked, this, [this](bool ticked) {
         sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption({}, ticked));
     });
 
@@ -281,12 +280,6 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
 kit::data_grid* dashboard_window::grid(const QString& name) const { return sheet_grid(name); }
 
 QLineEdit* dashboard_window::total_box(const QString& name) const { return totals_.value(name); }
-
-QString dashboard_window::grid_caption(const QString& name) const
-{
-    const QLabel* l = sheet_caption(name);
-    return l ? l->text() : QString();
-}
 
 grid_place dashboard_window::place_of(const QString& name) const
 {

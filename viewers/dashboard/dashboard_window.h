@@ -42,13 +42,9 @@ public:
 
     QComboBox* company_box() const { return list_company_; }
     QComboBox* product_box() const { return tolid_list_; }
-    QComboBox* month_box() const { return mmonth_; }
-    QCheckBox* today_box() const { return amroz2_; }
     QLabel* greeting_label() const { return label7_; }
     kit::data_grid* grid(const QString& name) const;
     QLineEdit* total_box(const QString& name) const;
-    // The caption above a grid.
-    QString grid_caption(const QString& name) const;
     // The figures of the last refresh.
     const dashboard_figures& figures() const { return figures_; }
     // Where a grid's panel stands (top and height) and where it was laid out.
@@ -80,7 +76,6 @@ private:
     QComboBox* list_company_ = nullptr;
     QComboBox* tolid_list_ = nullptr;
     QComboBox* mmonth_ = nullptr;
-    QCheckBox* amroz2_ = nullptr;
     QLabel* label7_ = nullptr;
     QLabel* label13_ = nullptr;
     QTextEdit* mhelp_ = nullptr;
