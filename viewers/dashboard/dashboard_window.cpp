@@ -59,6 +59,18 @@ kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::
     return view;
 }
 
+// A label of the page on a ground of `colour`.
+QLabel* filled_label(const QString& name, QWidget* page, const QColor& colour)
+{
+    auto* label = new QLabel(page);
+    label->setObjectName(name);
+    label->setAutoFillBackground(true);
+    QPalette ground = label->palette();
+    ground.setColor(QPalette::Window, colour);
+    label->setPalette(ground);
+    return label;
+}
+
 // The company's caption over its list, the room below them left empty.
 kit::shown_part company_cells()
 {
@@ -180,24 +192,14 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
         sheet_grid(s.grid)->viewport()->installEventFilter(this);
 
     // --- financial information
-    kit::shown_view* company = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0], company_cells());
-    company_panel_ = company;
-    list_company_ = company->choice(QStringLiteral("list_company"));
+    company_panel_ = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0], company_cells());
+    list_company_ = company_panel_->choice(QStringLiteral("list_company"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
 
-    label13_ = new QLabel(pages_[0]);
-    label13_->setObjectName(QStringLiteral("Label13"));
-    label13_->setAutoFillBackground(true);
-    label7_ = new QLabel(pages_[0]);
-    label7_->setObjectName(QStringLiteral("Label7"));
-    label7_->setAutoFillBackground(true);
+    // The greeting on white over its shadow.
+    label13_ = filled_label(QStringLiteral("Label13"), pages_[0], pages_[0]->palette().color(QPalette::Shadow));
+    label7_ = filled_label(QStringLiteral("Label7"), pages_[0], Qt::white);
     label7_->setAlignment(Qt::AlignCenter);
-    QPalette white = label7_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    label7_->setPalette(white);
-    QPalette shadow = label13_->palette();
-    shadow.setColor(QPalette::Window, shadow.color(QPalette::Shadow));
-    label13_->setPalette(shadow);
 
     sheet_panel(QStringLiteral("SSDBGrid8"))->lower();
 
@@ -217,13 +219,10 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
             totals.push_back(box.at(r, c + 1));
         }
     }
-    auto* totals_view = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins());
-    totals_panel_ = totals_view;
-    for (QLineEdit* box : totals_view->boxes())
-        totals_.insert(box->objectName(), box);
+    totals_panel_ = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins());
 
     // --- manufacturing and production: titles only, the figures stay at zero
-    kit::shown_view* production =
+    production_panel_ =
         dashboard_panel({}, pages_[2],
                         kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
                                          kit::choice_part(QStringLiteral("tolid_list")).at(0, 1),
@@ -231,9 +230,8 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
                                          kit::choice_part(QStringLiteral("mmonth"), month_names()).at(1, 1),
                                          kit::check_part(QStringLiteral("amroz2"), QStringLiteral("توليد امروز")).user_typed().at(2, 1)})
                             .with_margins());
-    production_panel_ = production;
-    tolid_list_ = production->choice(QStringLiteral("tolid_list"));
-    mmonth_ = production->choice(QStringLiteral("mmonth"));
+    tolid_list_ = production_panel_->choice(QStringLiteral("tolid_list"));
+    mmonth_ = production_panel_->choice(QStringLiteral("mmonth"));
     for (QComboBox* box : {list_company_, tolid_list_, mmonth_})
         box->installEventFilter(this);
     {
@@ -257,7 +255,7 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
         sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
     };
     connect(mmonth_, qOverload<int>(&QComboBox::activated), this, month_caption);
-    connect(production->check(QStringLiteral("amroz2")), &QCheckBox::clicked, this, [this](bool ticked) {
+    connect(production_panel_->check(QStringLiteral("amroz2")), &QCheckBox::clicked, this, [this](bool ticked) {
         sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption({}, ticked));
     });
 
@@ -279,7 +277,7 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
 
 kit::data_grid* dashboard_window::grid(const QString& name) const { return sheet_grid(name); }
 
-QLineEdit* dashboard_window::total_box(const QString& name) const { return totals_.value(name); }
+QLineEdit* dashboard_window::total_box(const QString& name) const { return totals_panel_->box(name); }
 
 grid_place dashboard_window::place_of(const QString& name) const
 {
@@ -405,7 +403,7 @@ void dashboard_window::fill_grids()
     set_sheet_rows(QStringLiteral("SSDBGrid9"), rows_of(f.last_purchases, invoice));
 
     for (const auto& [name, field] : trade_fields)
-        totals_.value(QLatin1String(name))->setText(shown(f.trade.*field));
+        total_box(QLatin1String(name))->setText(shown(f.trade.*field));
 
     rows = rows_of(f.banks, [](const bank_balance& b) { return QVariantList{b.name, QVariant(b.balance)}; });
     if (!f.banks.empty()) {

@@ -21,6 +21,9 @@ class QTextEdit;
 namespace kavon {
 struct login_state;
 }
+namespace kavon::kit {
+class shown_view;
+}
 
 namespace kavon::viewers::dashboard {
 
@@ -80,10 +83,9 @@ private:
     QLabel* label13_ = nullptr;
     QTextEdit* mhelp_ = nullptr;
     QWidget* pages_[5] = {};
-    QWidget* company_panel_ = nullptr;
-    QWidget* totals_panel_ = nullptr;
-    QWidget* production_panel_ = nullptr;
-    QHash<QString, QLineEdit*> totals_;
+    kit::shown_view* company_panel_ = nullptr;
+    kit::shown_view* totals_panel_ = nullptr;
+    kit::shown_view* production_panel_ = nullptr;
     QHash<QString, grid_place> recorded_;
 };
 

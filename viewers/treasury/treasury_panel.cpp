@@ -13,6 +13,7 @@
 #include "kit/grid/value_list.h"
 #include "services/data/persian_date.h"
 #include "services/reports/number_format.h"
+#include "services/ui/look.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
 #include "viewers/treasury/treasury_viewers.h"
@@ -21,9 +22,6 @@
 namespace kavon::viewers::treasury {
 
 namespace {
-
-// Twips as the treasury program gives heights, at 15 to a pixel.
-constexpr int twips(int t) { return (t + 7) / 15; }
 
 const QString light_blue = QStringLiteral("background-color: rgb(192, 192, 255); color: black;");
 
