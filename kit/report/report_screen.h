@@ -14,6 +14,7 @@
 #include "database/store/declared_query.h"
 #include "kit/report/report_frame.h"
 #include "kit/search/search_panel.h"
+#include "kit/view/pane_cell.h"
 
 class QLabel;
 class QStandardItemModel;
@@ -174,6 +175,9 @@ struct report_sheet {
     QString shade_even{};
     // Whether the grid shows its row in the main window's row boxes.
     bool reports_position = false;
+    // On a page the screen places (report_page::placed): where the sheet
+    // stands below the page's strip (report_screen::place_sheets).
+    pane_cell place{};
 };
 
 // A computed report screen, declared once per report: its filters, the
@@ -346,6 +350,9 @@ public:
     data_grid* sheet_grid(const QString& name) const;
     QWidget* sheet_panel(const QString& name) const;
     QLabel* sheet_caption(const QString& name) const;
+    // The sheets of the placed pages put at their cells on pages of `room`
+    // size below a strip of `strip` pixels, `gap` apart.
+    void place_sheets(QSize room, int strip, int gap);
     // A sheet's rows, each in the order of its columns; its columns fitted
     // to their captions and texts unless the user saved the grid's layout.
     void set_sheet_rows(const QString& name, const std::vector<QVariantList>& rows);

@@ -83,6 +83,15 @@ QLabel* report_screen::sheet_caption(const QString& name) const
     return it == sheets_.end() ? nullptr : it->second.caption;
 }
 
+void report_screen::place_sheets(QSize room, int strip, int gap)
+{
+    for (const report_sheet& d : decl_.sheets) {
+        if (!decl_.pages[size_t(std::clamp(d.page, 0, int(decl_.pages.size()) - 1))].placed)
+            continue;
+        place_from_right(sheets_.at(d.grid).panel, room.width(), pane_rect(d.place, room, strip, gap));
+    }
+}
+
 void report_screen::set_sheet_rows(const QString& name, const std::vector<QVariantList>& rows)
 {
     const auto it = sheets_.find(name);

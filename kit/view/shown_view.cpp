@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "kit/grid/value_list.h"
 #include "kit/widgets/boxes.h"
@@ -662,12 +664,16 @@ void shown_view::show_rows(const QString& name, const std::vector<field_row>& ro
     const shown_grid* decl = grid_decl(name);
     if (!g || !decl)
         return;
+    std::vector<field_row> taken;
+    if (decl->takes)
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(taken), decl->takes);
+    const std::vector<field_row>& shown = decl->takes ? taken : rows;
     g->setRowCount(0);
-    g->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r)
+    g->setRowCount(int(shown.size()));
+    for (int r = 0; r < int(shown.size()); ++r)
         for (int c = 0; c < int(decl->columns.size()); ++c) {
             const shown_column& column = decl->columns[size_t(c)];
-            g->setItem(r, c, cell(column, rows[size_t(r)]));
+            g->setItem(r, c, cell(column, shown[size_t(r)]));
             if (column.button.isEmpty())
                 continue;
             auto* b = new QPushButton(column.button, g);

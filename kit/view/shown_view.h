@@ -82,6 +82,8 @@ struct shown_grid {
     bool stretch = false;                 // the columns share the width
     bool whole_rows = false;              // a click selects the row
     int highest = 0;                      // its greatest height in pixels; 0: none
+    // The rows of a list it shows (shown_view::show_rows); unset: every one.
+    std::function<bool(const field_row& row)> takes{};
 };
 
 // A cell's text as a shown column shows the value of `row`.
@@ -283,7 +285,7 @@ public:
     void show_found(bool found, const field_row& row);
     // What the view shows while it holds no document (show_found).
     shown_empty empty;
-    // Grid `name` holds `rows`, a cell per column.
+    // Grid `name` holds those of `rows` it takes, a cell per column.
     void show_rows(const QString& name, const std::vector<field_row>& rows);
     // One cell as its column shows `row`.
     static QTableWidgetItem* cell(const shown_column& column, const field_row& row);

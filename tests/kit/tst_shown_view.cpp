@@ -197,6 +197,36 @@ private slots:
         QCOMPARE(pressed, QStringList{QStringLiteral("states:1")});
     }
 
+    // A grid that takes some of a list shows those in their order, each
+    // button saying its row among them; a list it takes none of empties it.
+    void a_grid_shows_the_rows_it_takes()
+    {
+        shown_view view(QStringLiteral("view"));
+        shown_column open{QStringLiteral("open"), QString()};
+        open.button = QStringLiteral("...");
+        shown_grid sales{QStringLiteral("sales"), {shown_text(QStringLiteral("n"), QStringLiteral("N")), open}};
+        sales.takes = [](const field_row& row) { return row.value(QStringLiteral("side")) == QLatin1String("s"); };
+        view.build(column_part({grid_part(sales), grid_part({QStringLiteral("all"), {shown_text(QStringLiteral("n"), QStringLiteral("N"))}})}));
+        QStringList pressed;
+        connect(&view, &shown_view::cell_pressed, &view,
+                [&pressed](const QString& grid, int row) { pressed << grid + u':' + QString::number(row); });
+        const auto row = [](const char* n, const char* side) {
+            return field_row{{QStringLiteral("n"), QString::fromLatin1(n)}, {QStringLiteral("side"), QString::fromLatin1(side)}};
+        };
+        const std::vector<field_row> links{row("1", "p"), row("2", "s"), row("3", "p"), row("4", "s")};
+        view.show_rows(QStringLiteral("sales"), links);
+        view.show_rows(QStringLiteral("all"), links);
+        QTableWidget* g = view.grid(QStringLiteral("sales"));
+        QCOMPARE(g->rowCount(), 2);
+        QCOMPARE(g->item(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(g->item(1, 0)->text(), QStringLiteral("4"));
+        QCOMPARE(view.grid(QStringLiteral("all"))->rowCount(), 4);
+        qobject_cast<QPushButton*>(g->cellWidget(1, 1))->click();
+        QCOMPARE(pressed, QStringList{QStringLiteral("sales:1")});
+        view.show_rows(QStringLiteral("sales"), {row("5", "p")});
+        QCOMPARE(g->rowCount(), 0);
+    }
+
     // A view with no document shows its empty texts over emptied boxes and
     // closes what its empty state names, every box or check but those kept
     // open; a document shown fills the boxes again and opens them.

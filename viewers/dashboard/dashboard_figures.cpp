@@ -167,20 +167,14 @@ QHash<QString, QStringList> owners_here(connection& conn, short company, const Q
     QHash<QString, QStringList> owners;
     for (qsizetype at = 0; at < keys.size(); at += keys_per_statement) {
         const QStringList chunk = keys.mid(at, keys_per_statement);
-        QStringList marks;
         QVariantList params{company, kind, cut_off};
-        for (const QString& k : chunk) {
-            marks << QStringLiteral("?");
-            if (by_serial)
-                params << k.trimmed().toLongLong();
-            else
-                params << k;
-        }
+        for (const QString& k : chunk)
+            params << (by_serial ? QVariant(k.trimmed().toLongLong()) : QVariant(k));
         const QString key_column = by_serial ? QStringLiteral("serial") : QStringLiteral("factor");
         const auto rows = conn.rows(
             QStringLiteral("SELECT DISTINCT person, %1 FROM sale_book WHERE company = ? AND no_sanad = ? AND money_ok = 0 "
                            "AND batel = 0 AND date <= ? AND %1 IN (%2)")
-                .arg(key_column, marks.join(QStringLiteral(", "))),
+                .arg(key_column, QStringList(chunk.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             params);
         for (const QVariantList& r : rows)
             owners[r[1].toString().trimmed()] << r[0].toString();

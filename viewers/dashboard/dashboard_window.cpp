@@ -59,6 +59,18 @@ kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::
     return view;
 }
 
+// A label of the page on a ground of `colour`.
+QLabel* filled_label(const QString& name, QWidget* page, const QColor& colour)
+{
+    auto* label = new QLabel(page);
+    label->setObjectName(name);
+    label->setAutoFillBackground(true);
+    QPalette ground = label->palette();
+    ground.setColor(QPalette::Window, colour);
+    label->setPalette(ground);
+    return label;
+}
+
 // The company's caption over its list, the room below them left empty.
 kit::shown_part company_cells()
 {
@@ -70,22 +82,13 @@ kit::shown_part company_cells()
 }
 
 // Where each sheet stands on its page, below the strip of the page's own
-// panels: over the whole room (the frame grid), in a quarter of it, in its
-// upper half or a half of the lower one, in the page's first third or the
-// rest; columns counted from the right.
-enum class spot { below, quarter, wide_top, half_bottom, third, rest };
-struct sheet_place {
-    const char* grid;
-    spot where;
-    int column = 0;
-    int row = 0;
-};
-const sheet_place sheet_places[] = {
-    {"SSDBGrid8", spot::below},         {"SSDBGrid1", spot::quarter, 0, 0}, {"SSDBGrid10", spot::quarter, 1, 0},
-    {"SSDBGrid2", spot::quarter, 0, 1}, {"SSDBGrid3", spot::quarter, 1, 1}, {"SSDBGrid7", spot::quarter, 0, 0},
-    {"SSDBGrid9", spot::quarter, 1, 0}, {"SSDBGrid5", spot::quarter, 0, 1}, {"SSDBGrid6", spot::quarter, 1, 1},
-    {"SSDBGrid11", spot::wide_top},     {"SSDBGrid12", spot::half_bottom, 0}, {"SSDBGrid13", spot::half_bottom, 1},
-    {"SSDBGrid4", spot::third},         {"SSDBGrid14", spot::rest}};
+// panels (columns counted from the right): over the whole room (the frame
+// grid), in a quarter of it, in its upper half or a half of the lower one,
+// in the page's first third or the rest.
+kit::pane_cell quarter(int column, int row) { return kit::pane_cell::at(column, 2, row, 2); }
+const kit::pane_cell wide_top{0, 1, 1, 0, 2, 1, true};
+const kit::pane_cell third{0, 3, 1, 0, 1, 1, false, true, true};
+const kit::pane_cell rest{1, 3, 1, 0, 1, 1, true, true, true};
 
 kit::report_decl declare_dashboard()
 {
@@ -162,6 +165,11 @@ kit::report_decl declare_dashboard()
          {text(QStringLiteral("name"), QStringLiteral("نام")), amount(QStringLiteral("amount"), QStringLiteral("مبلغ"))}},
         {QStringLiteral("SSDBGrid14"), 3, QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "), payroll_months},
     };
+    const kit::pane_cell places[] = {kit::pane_cell::room(), quarter(0, 0), quarter(1, 0), quarter(0, 1), quarter(1, 1),
+                                     quarter(0, 0), quarter(1, 0), quarter(0, 1), quarter(1, 1), wide_top,
+                                     quarter(0, 1), quarter(1, 1), third, rest};
+    for (size_t s = 0; s < d.sheets.size(); ++s)
+        d.sheets[s].place = places[s];
     return d;
 }
 
@@ -184,24 +192,14 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
         sheet_grid(s.grid)->viewport()->installEventFilter(this);
 
     // --- financial information
-    kit::shown_view* company = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0], company_cells());
-    company_panel_ = company;
-    list_company_ = company->choice(QStringLiteral("list_company"));
+    company_panel_ = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0], company_cells());
+    list_company_ = company_panel_->choice(QStringLiteral("list_company"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
 
-    label13_ = new QLabel(pages_[0]);
-    label13_->setObjectName(QStringLiteral("Label13"));
-    label13_->setAutoFillBackground(true);
-    label7_ = new QLabel(pages_[0]);
-    label7_->setObjectName(QStringLiteral("Label7"));
-    label7_->setAutoFillBackground(true);
+    // The greeting on white over its shadow.
+    label13_ = filled_label(QStringLiteral("Label13"), pages_[0], pages_[0]->palette().color(QPalette::Shadow));
+    label7_ = filled_label(QStringLiteral("Label7"), pages_[0], Qt::white);
     label7_->setAlignment(Qt::AlignCenter);
-    QPalette white = label7_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    label7_->setPalette(white);
-    QPalette shadow = label13_->palette();
-    shadow.setColor(QPalette::Window, shadow.color(QPalette::Shadow));
-    label13_->setPalette(shadow);
 
     sheet_panel(QStringLiteral("SSDBGrid8"))->lower();
 
@@ -221,13 +219,10 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
             totals.push_back(box.at(r, c + 1));
         }
     }
-    auto* totals_view = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins());
-    totals_panel_ = totals_view;
-    for (QLineEdit* box : totals_view->boxes())
-        totals_.insert(box->objectName(), box);
+    totals_panel_ = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins());
 
     // --- manufacturing and production: titles only, the figures stay at zero
-    kit::shown_view* production =
+    production_panel_ =
         dashboard_panel({}, pages_[2],
                         kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
                                          kit::choice_part(QStringLiteral("tolid_list")).at(0, 1),
@@ -235,10 +230,8 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
                                          kit::choice_part(QStringLiteral("mmonth"), month_names()).at(1, 1),
                                          kit::check_part(QStringLiteral("amroz2"), QStringLiteral("توليد امروز")).user_typed().at(2, 1)})
                             .with_margins());
-    production_panel_ = production;
-    tolid_list_ = production->choice(QStringLiteral("tolid_list"));
-    mmonth_ = production->choice(QStringLiteral("mmonth"));
-    amroz2_ = production->check(QStringLiteral("amroz2"));
+    tolid_list_ = production_panel_->choice(QStringLiteral("tolid_list"));
+    mmonth_ = production_panel_->choice(QStringLiteral("mmonth"));
     for (QComboBox* box : {list_company_, tolid_list_, mmonth_})
         box->installEventFilter(this);
     {
@@ -262,7 +255,7 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
         sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
     };
     connect(mmonth_, qOverload<int>(&QComboBox::activated), this, month_caption);
-    connect(amroz2_, &QCheckBox::clicked, this, [this](bool ticked) {
+    connect(production_panel_->check(QStringLiteral("amroz2")), &QCheckBox::clicked, this, [this](bool ticked) {
         sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption({}, ticked));
     });
 
@@ -284,13 +277,7 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
 
 kit::data_grid* dashboard_window::grid(const QString& name) const { return sheet_grid(name); }
 
-QLineEdit* dashboard_window::total_box(const QString& name) const { return totals_.value(name); }
-
-QString dashboard_window::grid_caption(const QString& name) const
-{
-    const QLabel* l = sheet_caption(name);
-    return l ? l->text() : QString();
-}
+QLineEdit* dashboard_window::total_box(const QString& name) const { return totals_panel_->box(name); }
 
 grid_place dashboard_window::place_of(const QString& name) const
 {
@@ -416,7 +403,7 @@ void dashboard_window::fill_grids()
     set_sheet_rows(QStringLiteral("SSDBGrid9"), rows_of(f.last_purchases, invoice));
 
     for (const auto& [name, field] : trade_fields)
-        totals_.value(QLatin1String(name))->setText(shown(f.trade.*field));
+        total_box(QLatin1String(name))->setText(shown(f.trade.*field));
 
     rows = rows_of(f.banks, [](const bank_balance& b) { return QVariantList{b.name, QVariant(b.balance)}; });
     if (!f.banks.empty()) {
@@ -434,37 +421,21 @@ void dashboard_window::fill_grids()
 
 void dashboard_window::lay_out_pages()
 {
-    const QSize size = pages_[0]->size();
-    const int w = std::max(size.width(), 600), h = std::max(size.height(), 400);
-    // Right to left: x is counted from the page's right edge.
-    const auto place = [w](QWidget* widget, int right, int top, int width, int height) {
-        widget->setGeometry(w - right - width, top, width, height);
-    };
+    const QSize size = pages_[0]->size().expandedTo({600, 400});
+    const int w = size.width(), h = size.height();
     // The strip above the grids holds the greeting whole at the font the
     // zoom gave it, the company box beside it; the grids take the rest.
     const QSize greeting = label7_->sizeHint();
     const int company_width = std::min(300, w / 4);
     const int greeting_width = std::clamp(greeting.width() + 2 * gap, 340, std::max(340, w - company_width - 3 * gap));
-    const int strip_height = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
-    const int area = h - strip_height;
-    const int half_w = (w - gap) / 2, half_h = (area - gap) / 2, third = (w - gap) / 3;
-    place(company_panel_, 0, 0, company_width, strip_height - gap);
-    place(label13_, company_width + gap - 7, 5, greeting_width, strip_height - 2 * gap);
-    place(label7_, company_width + gap, 0, greeting_width, strip_height - 2 * gap);
-    place(totals_panel_, 0, 0, 520, strip_height - gap);
-    place(production_panel_, 0, 0, 420, strip_height - gap);
+    const int strip = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
+    kit::place_from_right(company_panel_, w, {0, 0, company_width, strip - gap});
+    kit::place_from_right(label13_, w, {company_width + gap - 7, 5, greeting_width, strip - 2 * gap});
+    kit::place_from_right(label7_, w, {company_width + gap, 0, greeting_width, strip - 2 * gap});
+    kit::place_from_right(totals_panel_, w, {0, 0, 520, strip - gap});
+    kit::place_from_right(production_panel_, w, {0, 0, 420, strip - gap});
     mhelp_->setGeometry(0, 0, w, h);
-    for (const sheet_place& s : sheet_places) {
-        const QRect r = s.where == spot::below         ? QRect(0, strip_height, w, area)
-                        : s.where == spot::quarter     ? QRect(s.column * (half_w + gap), strip_height + s.row * (half_h + gap),
-                                                               half_w, half_h)
-                        : s.where == spot::wide_top    ? QRect(0, strip_height, w, half_h)
-                        : s.where == spot::half_bottom ? QRect(s.column * (half_w + gap), strip_height + half_h + gap,
-                                                               half_w, half_h)
-                        : s.where == spot::third       ? QRect(0, 0, third, h)
-                                                       : QRect(third + gap, 0, w - third - gap, h);
-        place(sheet_panel(QString::fromLatin1(s.grid)), r.x(), r.y(), r.width(), r.height());
-    }
+    place_sheets({w, h}, strip, gap);
 
     recorded_.clear();
     for (const kit::report_sheet& s : dashboard_declaration().sheets) {

@@ -21,6 +21,9 @@ class QTextEdit;
 namespace kavon {
 struct login_state;
 }
+namespace kavon::kit {
+class shown_view;
+}
 
 namespace kavon::viewers::dashboard {
 
@@ -42,13 +45,9 @@ public:
 
     QComboBox* company_box() const { return list_company_; }
     QComboBox* product_box() const { return tolid_list_; }
-    QComboBox* month_box() const { return mmonth_; }
-    QCheckBox* today_box() const { return amroz2_; }
     QLabel* greeting_label() const { return label7_; }
     kit::data_grid* grid(const QString& name) const;
     QLineEdit* total_box(const QString& name) const;
-    // The caption above a grid.
-    QString grid_caption(const QString& name) const;
     // The figures of the last refresh.
     const dashboard_figures& figures() const { return figures_; }
     // Where a grid's panel stands (top and height) and where it was laid out.
@@ -80,15 +79,13 @@ private:
     QComboBox* list_company_ = nullptr;
     QComboBox* tolid_list_ = nullptr;
     QComboBox* mmonth_ = nullptr;
-    QCheckBox* amroz2_ = nullptr;
     QLabel* label7_ = nullptr;
     QLabel* label13_ = nullptr;
     QTextEdit* mhelp_ = nullptr;
     QWidget* pages_[5] = {};
-    QWidget* company_panel_ = nullptr;
-    QWidget* totals_panel_ = nullptr;
-    QWidget* production_panel_ = nullptr;
-    QHash<QString, QLineEdit*> totals_;
+    kit::shown_view* company_panel_ = nullptr;
+    kit::shown_view* totals_panel_ = nullptr;
+    kit::shown_view* production_panel_ = nullptr;
     QHash<QString, grid_place> recorded_;
 };
 

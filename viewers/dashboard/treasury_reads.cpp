@@ -11,13 +11,8 @@ namespace kavon::viewers::dashboard {
 
 namespace {
 
-QString marks(int count)
-{
-    QStringList m;
-    for (int i = 0; i < count; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
+// As many bound values as `count`, in a list.
+QString marks(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 } // namespace
 
@@ -32,12 +27,12 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
         // A kind is a quarter of the documents and the list most of what is
         // left: the kind is an expression, so that the table is read whole
         // rather than walked along an index.
-        sql += QStringLiteral(" AND COALESCE(s.no_sanad, 0) IN (%1)").arg(marks(int(filter.kinds.size())));
+        sql += QStringLiteral(" AND COALESCE(s.no_sanad, 0) IN (%1)").arg(marks(filter.kinds.size()));
         for (int k : filter.kinds)
             params << k;
     }
     if (!filter.situations.isEmpty()) {
-        sql += QStringLiteral(" AND s.situation IN (%1)").arg(marks(int(filter.situations.size())));
+        sql += QStringLiteral(" AND s.situation IN (%1)").arg(marks(filter.situations.size()));
         for (int s : filter.situations)
             params << s;
     }

@@ -13,6 +13,7 @@
 #include "kit/grid/value_list.h"
 #include "services/data/persian_date.h"
 #include "services/reports/number_format.h"
+#include "services/ui/look.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
 #include "viewers/treasury/treasury_viewers.h"
@@ -21,9 +22,6 @@
 namespace kavon::viewers::treasury {
 
 namespace {
-
-// Twips as the treasury program gives heights, at 15 to a pixel.
-constexpr int twips(int t) { return (t + 7) / 15; }
 
 const QString light_blue = QStringLiteral("background-color: rgb(192, 192, 255); color: black;");
 
@@ -111,17 +109,20 @@ kit::shown_column column(const char* field, const char* caption, bool trimmed = 
     return kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), trimmed);
 }
 
-// The invoices of the links: the sales numbers and the purchase serials,
-// the received cheques' each under its cheque number.
-kit::shown_part invoice_pair(bool cheques, const char* sales, const char* purchases, bool purchases_first = false)
+// The invoices of the links: a sales number to the sales grid, a purchase
+// serial to the purchase grid (a link of both to both, of neither to none);
+// the received cheques' by side, the giver's (`vagozar` 0) and the
+// hand-over party's (1; -1: any side), each row under its cheque number.
+kit::shown_part invoice_pair(bool cheques, int side, const char* sales, const char* purchases, bool purchases_first = false)
 {
     std::vector<kit::shown_part> grids;
     for (const char* name : purchases_first ? std::vector<const char*>{purchases, sales} : std::vector<const char*>{sales, purchases}) {
         const bool selling = name == sales;
+        const QString number = QString::fromLatin1(selling ? "forosh" : "kharid");
         kit::shown_grid g{QString::fromLatin1(name), {}};
         if (cheques)
             g.columns.push_back(column("number_check", "شماره چک"));
-        g.columns.push_back(column(selling ? "forosh" : "kharid", selling ? "شماره فاکتور" : "سريال خريد"));
+        g.columns.push_back(kit::shown_text(number, QString::fromUtf8(selling ? "شماره فاکتور" : "سريال خريد")));
         // The amount kept as a number, shown grouped.
         g.columns.push_back(kit::shown_computed(QStringLiteral("amount"), QStringLiteral("مبلغ"), [](const kit::field_row& l) {
             return amount_text(l.value(QStringLiteral("amount")));
@@ -133,6 +134,9 @@ kit::shown_part invoice_pair(bool cheques, const char* sales, const char* purcha
             g.columns.back().tick = true;
         }
         g.stretch = true;
+        g.takes = [number, side](const kit::field_row& link) {
+            return !link.value(number).toString().isEmpty() && (side < 0 || link.value(QStringLiteral("vagozar")).toInt() == side);
+        };
         grids.push_back(kit::grid_part(std::move(g)).titled(selling ? treasury_texts::sales_list : treasury_texts::purchases_list));
     }
     return kit::row_part(std::move(grids)).with_margins();
@@ -241,8 +245,8 @@ std::vector<kit::shown_part> tabs_of(int kind)
         return {cheque_page().titled(QStringLiteral("اطلاعات چك")),
                 kit::column_part({kit::row_part({kit::boxes_part(2, {c[0], c[1], c[2], c[3]}).shares(2), currency_of(kind).shares(1)}),
                                   kit::tabs_part(QStringLiteral("SSTab3"),
-                                                 {invoice_pair(true, "SSDBGrid4", "SSDBGrid5").titled(QStringLiteral("*فاکتورهاي خريد و فروش")),
-                                                  invoice_pair(true, "SSDBGrid7", "SSDBGrid8").titled(QStringLiteral(" شخص واگذار شده"))})
+                                                 {invoice_pair(true, 0, "SSDBGrid4", "SSDBGrid5").titled(QStringLiteral("*فاکتورهاي خريد و فروش")),
+                                                  invoice_pair(true, 1, "SSDBGrid7", "SSDBGrid8").titled(QStringLiteral(" شخص واگذار شده"))})
                                       .shares(1)})
                     .with_margins()
                     .titled(QStringLiteral("*فاکتورهاي خريد و فروش")),
@@ -264,7 +268,7 @@ std::vector<kit::shown_part> tabs_of(int kind)
                 kit::column_part({kit::boxes_part(2, {c[3], c[0], c[2], c[1]}), kit::stretch_part()})
                     .with_margins()
                     .titled(QStringLiteral("&صورت وضعيت و تنخواه")),
-                invoice_pair(false, "SSDBGrid4", "SSDBGrid5", true).titled(QStringLiteral("*فاکتورهاي خريد و فروش"))};
+                invoice_pair(false, -1, "SSDBGrid4", "SSDBGrid5", true).titled(QStringLiteral("*فاکتورهاي خريد و فروش"))};
     return {kit::column_part({kit::boxes_part(3,
                                               {shown_box("مركز هزينه", "center_list", "center_name", trimmed_value),
                                                shown_box("پروژه", "projeh_list", "projeh_name", trimmed_value),
@@ -285,7 +289,7 @@ std::vector<kit::shown_part> tabs_of(int kind)
                 .titled(QStringLiteral("اطلاعات پايه ")),
             kit::column_part({kit::boxes_part(2, {shown_box("شماره قرارداد", "mgharar", "gharar", trimmed_value),
                                                   shown_box("صورت گردش", "ruved_list", "ruved", trimmed_value)}),
-                              invoice_pair(false, "SSDBGrid4", "SSDBGrid5").shares(1)})
+                              invoice_pair(false, -1, "SSDBGrid4", "SSDBGrid5").shares(1)})
                 .with_margins()
                 .titled(QStringLiteral("فاکتورهاي خريد و فروش"))};
 }
@@ -416,37 +420,13 @@ void treasury_panel::show_document()
     }
 }
 
-// The invoice links: a sales number to the sales grid, a purchase serial
-// to the purchase grid (a link of both to both, of neither to none); the
-// received cheques' by side, the giver's (`vagozar` 0) and the hand-over
-// party's (1), each row with its cheque number first.
 void treasury_panel::show_links(bool found)
 {
-    for (QTableWidget* g : invoices_)
-        g->setRowCount(0);
-    if (!found)
-        return;
     const auto it = window_.document().rows.find(QStringLiteral("links"));
-    if (it == window_.document().rows.end())
-        return;
-    const bool cheque = variant_.cheques;
-    struct target {
-        const char* grid;
-        const char* number;
-        int side;   // the received cheques' `vagozar`; -1: any
-    };
-    const std::vector<target> targets = cheque
-        ? std::vector<target>{{"SSDBGrid4", "forosh", 0}, {"SSDBGrid5", "kharid", 0}, {"SSDBGrid7", "forosh", 1},
-                              {"SSDBGrid8", "kharid", 1}}
-        : std::vector<target>{{"SSDBGrid4", "forosh", -1}, {"SSDBGrid5", "kharid", -1}};
-    for (const target& t : targets) {
-        std::vector<kit::field_row> rows;
-        for (const kit::field_row& link : it->second)
-            if (!link.value(QString::fromLatin1(t.number)).toString().isEmpty()
-                && (t.side < 0 || link.value(QStringLiteral("vagozar")).toInt() == t.side))
-                rows.push_back(link);
-        show_rows(QString::fromLatin1(t.grid), rows);
-    }
+    static const std::vector<kit::field_row> none;
+    const bool any = found && it != window_.document().rows.end();
+    for (QTableWidget* g : invoices_)
+        show_rows(g->objectName(), any ? it->second : none);
 }
 
 void treasury_panel::show_history(int row)

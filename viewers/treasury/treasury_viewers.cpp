@@ -1,5 +1,6 @@
 #include "viewers/treasury/treasury_viewers.h"
 
+#include "kit/report/report_frame.h"
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
@@ -36,10 +37,7 @@ QString amount_text(const QVariant& value)
     return value.toDouble() == 0 ? QString() : format_value(value, QStringLiteral("###,###"));
 }
 
-QString currency_text(const QVariant& value)
-{
-    return format_value(value.isNull() ? QVariant(0) : value, QStringLiteral("###,##0.0#"));
-}
+QString currency_text(const QVariant& value) { return kit::report_text(kit::report_shows::decimals, value); }
 
 QString currency_name_text(const QVariant& value)
 {
