@@ -1,7 +1,5 @@
 #include "kit/view/shown_view.h"
 
-#include <stdexcept>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -233,14 +231,6 @@ QString shown_cell(const shown_column& c, const field_row& row)
         return t.isEmpty() ? t : format_value(QString(t).remove(u','), c.format);
     }
     return c.trimmed ? v.toString().trimmed() : plain_text(v);
-}
-
-shown_column& shown_grid::column(const QString& field)
-{
-    for (shown_column& c : columns)
-        if (c.field == field)
-            return c;
-    throw std::logic_error("grid " + name.toStdString() + " declares no column " + field.toStdString());
 }
 
 bool column_shown(const shown_column& c, const setting_of& setting)

@@ -84,9 +84,6 @@ struct shown_grid {
     int highest = 0;                      // its greatest height in pixels; 0: none
     // The rows of a list it shows (shown_view::show_rows); unset: every one.
     std::function<bool(const field_row& row)> takes{};
-
-    // The column of `field` (a declaration fault when there is none).
-    shown_column& column(const QString& field);
 };
 
 // A cell's text as a shown column shows the value of `row`.

@@ -141,9 +141,9 @@ kit::shown_grid document_lines(const stock_family& f)
                        line_column("dish", "", "dish"), line_column("dish_serial", "سريال ظرف", "dish"),
                        line_column("description", "توضيحات"), line_column("quantity_first", "", "-", first_quantity, "quantity"),
                        line_column("dish_serial_first", "", "-", nullptr, "dish_serial")}};
-    g.column(QStringLiteral("dish")).caption = f.dish_caption;
-    g.column(QStringLiteral("dish")).caption_by = QStringLiteral("dish_name");
-    g.column(QStringLiteral("dish_serial")).caption_by = QStringLiteral("dish_name2");
+    g.columns[14].caption = f.dish_caption;
+    g.columns[14].caption_by = QStringLiteral("dish_name");
+    g.columns[15].caption_by = QStringLiteral("dish_name2");
     if (f.part_first)
         g.columns.push_back(line_column("part_first", "", "-", nullptr, "part"));
     for (const QString& e : entry_columns)
@@ -153,9 +153,9 @@ kit::shown_grid document_lines(const stock_family& f)
         // indicator of 0 shows empty there.
         for (kit::shown_column& c : g.columns)
             c.typed = true;
-        takes_amounts(g.column(QStringLiteral("quantity")));
-        takes_amounts(g.column(QStringLiteral("dish_serial")));
-        g.column(QStringLiteral("kavon")).how = [](const QVariant& v) {
+        takes_amounts(g.columns[5]);
+        takes_amounts(g.columns[15]);
+        g.columns[12].how = [](const QVariant& v) {
             const QString t = v.toString().trimmed();
             return t == QLatin1String("0") ? QString() : t;
         };
@@ -233,7 +233,7 @@ stock_view request_view()
                            line_column("quantity", "تعداد درخواست", "", grid_amount),
                            line_column("quantity_ok", "تعداد تاييد شده", "", grid_amount), line_column("center", "مرکز"),
                            line_column("projeh", "پروژه"), line_column("gharar", "قرارداد"), line_column("description", "توضيحات")}};
-    takes_amounts(lines.column(QStringLiteral("quantity_ok")));
+    takes_amounts(lines.columns[3]);
     stock_view v;
     v.top = kit::column_part({kit::cells_part(std::move(head), 3).two_columns(), kit::grid_part(std::move(lines)).shares(1),
                               kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع درخواست")),
