@@ -686,14 +686,20 @@ void shown_view::show_rows(const QString& name, const std::vector<field_row>& ro
 
 void shown_view::show_settings(const QString& name, const setting_of& setting)
 {
+    show_settings(name, setting, setting);
+}
+
+void shown_view::show_settings(const QString& name, const setting_of& switches, const setting_of& captions,
+                               const QStringList& hidden)
+{
     QTableWidget* g = grid(name);
     const shown_grid* decl = grid_decl(name);
     if (!g || !decl)
         return;
     for (int c = 0; c < int(decl->columns.size()); ++c) {
         const shown_column& column = decl->columns[size_t(c)];
-        g->setColumnHidden(c, !column_shown(column, setting));
-        caption_column(g, c, column_caption(column, setting));
+        g->setColumnHidden(c, hidden.contains(column.field) || !column_shown(column, switches));
+        caption_column(g, c, column_caption(column, captions));
     }
 }
 

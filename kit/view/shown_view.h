@@ -292,6 +292,10 @@ public:
     // Grid `name`'s columns hidden and captioned as `setting` has them
     // (column_shown, column_caption).
     void show_settings(const QString& name, const setting_of& setting);
+    // The same with the switches and the captions in rows of their own, and
+    // the columns of `hidden` fields hidden whatever the switches say.
+    void show_settings(const QString& name, const setting_of& switches, const setting_of& captions,
+                       const QStringList& hidden = {});
 
 signals:
     // The button of row `row` of grid `grid` was pressed.

@@ -1,10 +1,7 @@
 #include "viewers/trade/trade_panel.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +11,7 @@
 
 #include "database/db_error.h"
 #include "kit/child_screen.h"
+#include "kit/view/typed_cells.h"
 #include "services/reports/number_format.h"
 #include "services/ui/key_filters.h"
 #include "database/empty_date.h"
@@ -239,19 +237,14 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     build_tabs(pages, window_.inner_tabs(), window_.inner_tabs()->count());
 
     grid_ = grid(QStringLiteral("SSDBGrid1"));
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
-    grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int col) {
-        if (filling_ || !grid_->item(row, col))
-            return;
-        type_cell(row, col, grid_->item(row, col)->text());
-    });
+    // Leaving either grid recalculates (the customer request on its lines alone).
+    kit::take_typing(grid_, &filling_, [this](int row, int col, const QString& text) { type_cell(row, col, text); });
+    kit::on_focus_leaving(grid_, [this] { recalculate(); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { window_.set_current_line(row); });
     window_.set_lines_grid(grid_);
     window_.set_shown_lines(&lines_);
     if ((additions_ = grid(QStringLiteral("SSDBGrid3"))))
-        additions_->installEventFilter(this);
+        kit::on_focus_leaving(additions_, [this] { recalculate(); });
     // No document: serial and codes 0, the empty date; the control marks closed.
     for (const char* zero : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
         empty.texts.emplace_back(QString::fromLatin1(zero), QStringLiteral("0"));
@@ -322,14 +315,9 @@ void trade_panel::show_document()
     const store::declared_row named = window_.rules().settings(layout_.captions);
     const kit::setting_of switches = [&](const QString& c) { return layout_.switches.isEmpty() ? QVariant(1) : switched.value(c); };
     const kit::setting_of captions = [&named](const QString& c) { return named.value(c); };
-    for (int c = 0; c < int(layout_.columns.size()); ++c) {
-        const kit::shown_column& column = layout_.columns[size_t(c)];
-        grid_->setColumnHidden(c, display_.hidden.contains(column.field) || !kit::column_shown(column, switches));
-        const auto w = display_.widths.find(column.field);
-        if (w != display_.widths.end())
-            grid_->setColumnWidth(c, w->second);
-        kit::caption_column(grid_, c, kit::column_caption(column, captions));
-    }
+    show_settings(grid_->objectName(), switches, captions, display_.hidden);
+    for (const auto& [field, width] : display_.widths)
+        grid_->setColumnWidth(column_of(field), width);
     recalculate();
 }
 
@@ -435,19 +423,6 @@ void trade_panel::type_cell(int row, int column, const QString& text)
     filling_ = true;
     fill_line(row);
     filling_ = false;
-}
-
-bool trade_panel::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == grid_ || watched == additions_) && event->type() == QEvent::FocusOut) {
-        // The focus left the grid itself, not for its own cell editor; the
-        // customer request recalculates on its lines alone.
-        QWidget* now = QApplication::focusWidget();
-        auto* grid = static_cast<QWidget*>(watched);
-        if (!now || (now != grid && !grid->isAncestorOf(now)))
-            recalculate();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 trade_panel* trade_panel_of(viewer_window& window)

@@ -117,9 +117,6 @@ public:
     // A typed cell of the lines grid, as when the user leaves it.
     void type_cell(int row, int column, const QString& text);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void fill_lines();
     void fill_line(int row);
