@@ -14,25 +14,41 @@ namespace kavon::viewers::trade {
 // Twips as the sibling programs give widths, at 15 to a pixel.
 constexpr int twips(int t) { return t / 15; }
 
-inline QString number_or_empty(const QVariant& v)
+inline bool on(const store::declared_row& row, const QString& column) { return row.value(column).toInt() != 0; }
+
+inline QString setting(const store::declared_row& row, const QString& column) { return row.text(column).trimmed(); }
+
+// Labels `mtakmil<n>` captioned by the settings' `takmil<n>`, n from 1 to `last`.
+inline void numbered_captions(trade_display& d, const store::declared_row& row, int last)
 {
-    const QString t = v.toString().trimmed();
-    return cell_number(t).is_zero() ? QString() : t;
+    for (int i = 1; i <= last; ++i)
+        d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(row, QStringLiteral("takmil%1").arg(i));
 }
 
-inline QString text_of(const kit::field_row& h, const char* column)
+// The unit price and the company discount locked where the settings'
+// `fee_edit_<of>` and `takhfif_edit_<of>` say so.
+inline void lock_by_settings(trade_display& d, const store::declared_row& row, const QString& of)
 {
-    return h.value(QString::fromLatin1(column)).toString().trimmed();
+    if (on(row, QStringLiteral("fee_edit_") + of))
+        d.locked << QStringLiteral("fee");
+    if (on(row, QStringLiteral("takhfif_edit_") + of))
+        d.locked << QStringLiteral("takhfif_s");
 }
 
-inline bool on(const store::declared_row& row, const char* column)
+// The party, agent and warehouse codes an invoice holds unseen, and its centre's.
+inline QStringList held_codes(bool centre)
 {
-    return row.value(QString::fromLatin1(column)).toInt() != 0;
+    QStringList codes{QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
+                      QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
+    if (centre)
+        codes << QStringLiteral("mcenter_code");
+    return codes;
 }
 
-inline QString setting(const store::declared_row& row, const char* column)
+// An invoice's first pages: its remarks under `remarks` and its additions.
+inline std::vector<kit::shown_part> invoice_pages(const QString& remarks)
 {
-    return row.text(QString::fromLatin1(column)).trimmed();
+    return {remarks_page(remarks), additions_page(QStringLiteral("عوارض"))};
 }
 
 // A header's value as read, untrimmed.

@@ -37,7 +37,7 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.switches = QStringLiteral("kharid_setup");
     l.captions = QStringLiteral("stock_setup");
     l.returned = !v.invoice;
-    l.editable = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount")};
+    l.editable = typed_line_fields().mid(0, 4);   // the discounts take no typing
     l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
                 shown_as(as_read, header_box("MFACTOR", "شماره فاكتور", "Label16")),
                 header_box("MDATE", "تاريخ فاكتور", "Label1"),
@@ -46,10 +46,9 @@ trade_layout purchase_layout(const purchase_variant& v)
                 header_box("mstock", "انبار كالا", "Label3"),
                 header_box("min_out", "ماهيت", "Label4"),
                 shown_as(as_read, header_box("mmoein", "بستانكاران تجاري", "Label15")),
-                shown_as(number_or_empty, header_box("msanad_stock", "", "Label36", "SSCommand1")),
-                shown_as(number_or_empty, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
-    l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
-                      QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
+                shown_as(blank_at_zero, header_box("msanad_stock", "", "Label36", "SSCommand1")),
+                shown_as(blank_at_zero, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
+    l.hidden_boxes = held_codes(false);
     l.marks = {{"mbatel", "باطل شده"}};
     if (v.invoice) {
         l.marks.push_back({"mcontrol_green", "كنترل شد"});
@@ -59,8 +58,7 @@ trade_layout purchase_layout(const purchase_variant& v)
     }
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_sayer", "جمع عوامل"},
                 {"sum_arzesh", "ارزش افزوده"}, {"sum_amount_f", "جمع نهايي"}};
-    l.pages.push_back(remarks_page(QStringLiteral("ملاحظات ")));
-    l.pages.push_back(additions_page(QStringLiteral("عوارض")));
+    l.pages = invoice_pages(QStringLiteral("ملاحظات "));
     l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
                        {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
                         header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
@@ -73,8 +71,7 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
         trade_display d;
-        for (int i = 1; i <= 6; ++i)
-            d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(kharid, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
+        numbered_captions(d, kharid, 6);
         if (invoice) {
             d.captions[QStringLiteral("Label36")] = doc.header.value(QStringLiteral("by_pass")).toInt() == 1
                 ? QStringLiteral("حواله انبار")

@@ -15,9 +15,6 @@ namespace {
 // Where the sales documents' changes are kept.
 constexpr auto forosh_history = QLatin1String("forosh_sanad_save");
 
-const QStringList typed_cells = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
-                                 QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
-
 // The invoice and the return: one display declaration.
 trade_layout sales_layout(bool invoice)
 {
@@ -27,7 +24,7 @@ trade_layout sales_layout(bool invoice)
     l.switches = QStringLiteral("sale_setup");
     l.captions = QStringLiteral("stock_setup");
     l.returned = !invoice;
-    l.editable = typed_cells;
+    l.editable = typed_line_fields();
     if (!invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
     l.header = {header_box("mserial", "سريال فاكتور"),
@@ -38,17 +35,15 @@ trade_layout sales_layout(bool invoice)
                 header_box("mstock", "انبار كالا"),
                 header_box("mmoein", "بدهكاران تجاري"),
                 header_box("mcenter", "مركز فروش"),
-                shown_as(number_or_empty, header_box("msanad_stock", "", "Label5", "SSCommand1")),
-                shown_as(number_or_empty, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
-    l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
-                      QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
+                shown_as(blank_at_zero, header_box("msanad_stock", "", "Label5", "SSCommand1")),
+                shown_as(blank_at_zero, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
+    l.hidden_boxes = held_codes(true);
     l.marks = {{"mbatel", "باطل شده"}};
     if (!invoice)
         l.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
     l.totals = {{"sum_quantity", "جمع تعداد"}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "جمع تخفيف"},
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "مبلغ نهايي"}};
-    l.pages.push_back(remarks_page(QStringLiteral("ملاحظات")));
-    l.pages.push_back(additions_page(QStringLiteral("عوارض")));
+    l.pages = invoice_pages(QStringLiteral("ملاحظات"));
     if (invoice) {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
                            {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
@@ -78,25 +73,21 @@ trade_layout sales_layout(bool invoice)
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;
-        for (int i = 1; i <= 8; ++i)
-            d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(sale, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
+        numbered_captions(d, sale, 8);
         if (invoice) {
             d.captions[QStringLiteral("mtakmil99")] = setting(sale, "takmil9");
             d.captions[QStringLiteral("mtakmil100")] = setting(sale, "takmil10");
             d.captions[QStringLiteral("mtakmil101")] = setting(sale, "takmil20");
             d.captions[QStringLiteral("mtakmil102")] = setting(sale, "takmil22");
             // The tax system's pattern decides four captions whatever the settings say.
-            const bool seventh = text_of(doc.header, "inp") == sale_patterns::seventh;
+            const bool seventh = kit::trimmed_text(doc.header.value(QStringLiteral("inp"))) == sale_patterns::seventh;
             d.captions[QStringLiteral("mtakmil4")] = seventh ? QStringLiteral("شماره پروانه") : QStringLiteral("شماره گمرکي");
             d.captions[QStringLiteral("mtakmil1")] = seventh ? QStringLiteral("گمرک محل اظهار") : QStringLiteral("شماره بارنامه");
             d.captions[QStringLiteral("mtakmil6")] = seventh ? QStringLiteral("شماره کوتاژ") : QStringLiteral("شماره خودرو");
             d.captions[QStringLiteral("mtakmil5")] = seventh ? QStringLiteral("تاريخ کوتاژ") : QStringLiteral("تاريخ پخش");
             d.captions[QStringLiteral("Label5")] =
                 doc.header.value(QStringLiteral("by_pass")).toInt() == 0 ? sale_texts::issue : sale_texts::receipt;
-            if (on(sale, "fee_edit_sale"))
-                d.locked << QStringLiteral("fee");
-            if (on(sale, "takhfif_edit_sale"))
-                d.locked << QStringLiteral("takhfif_s");
+            lock_by_settings(d, sale, QStringLiteral("sale"));
         } else {
             d.captions[QStringLiteral("Label5")] = sale_texts::receipt;
             d.hidden << QStringLiteral("takhfif_s");
@@ -132,7 +123,7 @@ trade_layout proforma_layout()
             c.caption = QStringLiteral("قرارداد");
     }
     l.switches = QStringLiteral("sale_setup");
-    l.editable = typed_cells;
+    l.editable = typed_line_fields();
     l.header = {header_box("mserial", "سريال", "Label4"),
                 header_box("MDATE", "تاريخ", "Label1"),
                 header_box("mperson", "نام خريدار", "Label2"),
@@ -140,16 +131,14 @@ trade_layout proforma_layout()
                 header_box("mstock", "انبار كالا", "Label5"),
                 header_box("mcenter", "مركز فروش", "Label6"),
                 header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"),
-                shown_as(number_or_empty, header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20")),
-                shown_as(number_or_empty, header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"))};
-    l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
-                      QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
+                shown_as(blank_at_zero, header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20")),
+                shown_as(blank_at_zero, header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"))};
+    l.hidden_boxes = held_codes(true);
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
                {"mcontrol_red", "كنترل شد"}};
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "جمع نهايي"}};
-    l.pages.push_back(remarks_page(QStringLiteral("ملاحظات")));
-    l.pages.push_back(additions_page(QStringLiteral("عوارض")));
+    l.pages = invoice_pages(QStringLiteral("ملاحظات"));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
                        {header_box("mno_pish", "", "mtakmil1"), header_box("mdate_pish", "", "mtakmil2"), header_box("mplace_pish", "", "mtakmil3")}));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
@@ -166,10 +155,7 @@ trade_layout proforma_layout()
                                         "takmil61", "takmil71", "takmil81", "takmil91", "takmil101"};
         for (int i = 0; i < 10; ++i)
             d.captions[QStringLiteral("mtakmil%1").arg(i + 1)] = setting(sale, captions[i]);
-        if (on(sale, "fee_edit_pish"))
-            d.locked << QStringLiteral("fee");
-        if (on(sale, "takhfif_edit_pish"))
-            d.locked << QStringLiteral("takhfif_s");
+        lock_by_settings(d, sale, QStringLiteral("pish"));
         for (const char* c : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
             d.widths[QString::fromLatin1(c)] = twips(1200);
         d.widths[QStringLiteral("gharar")] = twips(2000);
@@ -201,12 +187,12 @@ trade_layout request_layout()
                  line_column("gharar", "قرارداد", "", false, "gharar"),
                  line_column("description", "توضيحات")};
     l.switches = QStringLiteral("sale_setup");
-    l.editable = typed_cells;
+    l.editable = typed_line_fields();
     l.header = {header_box("mserial", "سريال"),
                 header_box("MDATE", "تاريخ"),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", "نماينده فروش"),
-                shown_as(number_or_empty, header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"))};
+                shown_as(blank_at_zero, header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"))};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -221,10 +207,7 @@ trade_layout request_layout()
     l.display = [](const viewer_rules& rules, const viewer_document&) {
         const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
         trade_display d;
-        if (on(sale, "fee_edit_request"))
-            d.locked << QStringLiteral("fee");
-        if (on(sale, "takhfif_edit_request"))
-            d.locked << QStringLiteral("takhfif_s");
+        lock_by_settings(d, sale, QStringLiteral("request"));
         return d;
     };
     return l;
@@ -244,19 +227,6 @@ const trade_layout& layout_of(sales_variant v)
     case sales_variant::customer_request: return request;
     }
     return invoice;
-}
-
-// The names of the further persons by the person rule.
-void add_person_names(connection& conn, short company, viewer_document& doc, const QStringList& columns)
-{
-    QStringList codes;
-    for (const QString& c : columns)
-        codes << doc.header.value(c).toString().trimmed();
-    const std::map<QString, QString> names = person_names(conn, company, codes);
-    for (const QString& c : columns) {
-        const auto it = names.find(doc.header.value(c).toString().trimmed());
-        doc.header.insert(c + QStringLiteral("_name"), it == names.end() ? QString() : it->second);
-    }
 }
 
 viewer_document sales_document(connection& conn, short company, qint64 serial, const QVariantList& kinds, int sign)

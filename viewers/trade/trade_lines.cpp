@@ -80,6 +80,26 @@ QString trimmed(const kit::field_row& row, const char* column)
     return row.value(QString::fromLatin1(column)).toString().trimmed();
 }
 
+// A sales addition's amount worked out: its `percent_add` of `base`
+// (rounded whole first when `whole_share`) added where `no_add` is 1 and
+// taken off otherwise; without a percentage a fixed amount (`num_add` 0)
+// is taken off unless `no_add` is 1, any other as it stands. The row shows
+// it whole; `sum` counts it (whole when `rounded_sum`).
+fixed worked_addition(kit::field_row& row, fixed base, bool whole_share, bool rounded_sum, fixed& sum)
+{
+    fixed amount = cell(row, QStringLiteral("amount"));
+    const fixed percent = cell(row, QStringLiteral("percent_add"));
+    if (percent != 0) {
+        const fixed share = whole_share ? whole(percent_of(base, percent)) * one : percent_of(base, percent);
+        amount = flag(row, "no_add") == 1 ? share : -share;
+    } else if (cell(row, QStringLiteral("num_add")) == 0 && flag(row, "no_add") != 1 && amount > 0) {
+        amount = -amount;
+    }
+    sum += rounded_sum ? whole(amount) * one : amount;
+    row.insert(QStringLiteral("amount"), QString::number(whole(amount)));
+    return amount;
+}
+
 } // namespace
 
 decimal cell_number(const QVariant& value)
@@ -199,51 +219,23 @@ trade_totals sales_recalc(connection& conn, short company, sales_variant variant
 
     // 3. The ordinary additions, each on the lines alone.
     fixed S = 0, P = 0, N = 0, T = 0;
-    const auto sign_rule = [](const kit::field_row& row, fixed amount) {
-        return flag(row, "no_add") != 1 && amount > 0 ? -amount : amount;
-    };
     for (kit::field_row& row : additions) {
         if (trimmed(row, "name").isEmpty())
             continue;
-        fixed amount = cell(row, QStringLiteral("amount"));
         if (flag(row, "takhfif") == 1)
-            T += amount;
+            T += cell(row, QStringLiteral("amount"));
         if (flag(row, "arzesh") != 0)
             continue;
-        const fixed percent = cell(row, QStringLiteral("percent_add"));
-        const fixed num_add = cell(row, QStringLiteral("num_add"));
-        if (percent != 0) {
-            const fixed base = flag(row, "mabna_takhfif") == 1 ? A : A - D1 - D2;
-            const fixed value = whole(percent_of(base, percent)) * one;
-            amount = flag(row, "no_add") == 1 ? value : -value;
-        } else if (num_add == 0) {
-            amount = sign_rule(row, amount);
-        }
-        S += rounded_sum ? whole(amount) * one : amount;
+        const fixed amount = worked_addition(row, flag(row, "mabna_takhfif") == 1 ? A : A - D1 - D2, true, rounded_sum, S);
         if (amount > 0)
             P += amount;
         N += amount;
-        row.insert(QStringLiteral("amount"), QString::number(whole(amount)));
     }
 
     // 4. The tax additions, on the taxable lines and the ordinary additions.
-    for (kit::field_row& row : additions) {
-        if (trimmed(row, "name").isEmpty() || flag(row, "arzesh") != 1)
-            continue;
-        fixed amount = cell(row, QStringLiteral("amount"));
-        const fixed percent = cell(row, QStringLiteral("percent_add"));
-        const fixed num_add = cell(row, QStringLiteral("num_add"));
-        if (percent != 0) {
-            const fixed base = flag(row, "mabna") != 1 ? VG + P : VN + N;
-            amount = percent_of(base, percent);
-            if (flag(row, "no_add") != 1)
-                amount = -amount;
-        } else if (num_add == 0) {
-            amount = sign_rule(row, amount);
-        }
-        S += rounded_sum ? whole(amount) * one : amount;
-        row.insert(QStringLiteral("amount"), QString::number(whole(amount)));
-    }
+    for (kit::field_row& row : additions)
+        if (!trimmed(row, "name").isEmpty() && flag(row, "arzesh") == 1)
+            worked_addition(row, flag(row, "mabna") != 1 ? VG + P : VN + N, false, rounded_sum, S);
 
     // 6. A document discount spread over the lines by their amounts, the
     // first line taking what the rounding leaves.

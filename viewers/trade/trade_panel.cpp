@@ -16,13 +16,11 @@
 #include "services/ui/key_filters.h"
 #include "database/empty_date.h"
 #include "viewers/frame/viewer_window.h"
+#include "viewers/trade/trade_store.h"
 
 namespace kavon::viewers::trade {
 
 namespace {
-
-const char* const addition_fields[] = {"amount", "name", "serial", "percent_add", "num_add", "no_add",
-                                       "arzesh", "mabna", "mabna_takhfif", "takhfif"};
 
 // The line columns with the typing filter of their number and discount
 // cells; an approved quantity takes the keys of a quantity.
@@ -38,6 +36,16 @@ std::vector<kit::shown_column> filtered_columns(std::vector<kit::shown_column> c
     return columns;
 }
 
+
+// A tick of the header or of a page; the document's marks (`mtayid` ...)
+// ticked where their column holds 1.
+kit::shown_part tick_part(const char* name, const char* text)
+{
+    static const QStringList marks = {QStringLiteral("mtayid"), QStringLiteral("mcontrol_green"), QStringLiteral("mcontrol_red"),
+                                      QStringLiteral("mbatel"), QStringLiteral("mnasab")};
+    const QString n = QString::fromLatin1(name);
+    return kit::check_part(n, QString::fromUtf8(text), marks.contains(n) ? n.mid(1) : QString());
+}
 
 // The sign of a stored number turned, as a return shows its lines.
 QString negated(const QVariant& v)
@@ -87,29 +95,21 @@ std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out,
         line_column("dish", "نوع ظرف", "", false, "dish"),
         line_column("dish_serial", "سريال ظرف", "", false, "dish"),
         line_column("description", "توضيحات"),
-        // The working columns, kept out of sight under their own names.
-        line_column("quantity_first", "quantity_first", "", false, "-"),
-        line_column("dish_serial_first", "dish_serial_first", "", false, "-"),
-        line_column("part_first", "part_first", "", false, "-"),
-        line_column("serial_in", "serial_in", "", false, "-"),
-        line_column("serial_out", "serial_out", "", false, "-"),
-        line_column("date1", "date1", "", false, "-"),
-        line_column("date2", "date2", "", false, "-"),
-        line_column("attach", "attach", "", false, "-"),
-        line_column("quantity_serial", "quantity_serial", "", false, "-"),
-        line_column("amtiyaz", "amtiyaz", "", false, "-"),
-        line_column("sample1", "sample1", "", false, "-"),
-        line_column("sample2", "sample2", "", false, "-"),
     };
     std::vector<kit::shown_column> out;
     for (kit::shown_column c : all)
         if (!left_out.contains(c.field)) {
-            if (c.field.startsWith(QLatin1String("dish")) && !c.out_of_sight)
+            if (c.field.startsWith(QLatin1String("dish")))
                 c.caption_by = c.field == QLatin1String("dish") ? QStringLiteral("dish_name") : QStringLiteral("dish_name2");
             out.push_back(c);
             if (c.field == QLatin1String("fee") && !fee_format.isEmpty())
                 out.back().format = fee_format;
         }
+    // The working columns, kept out of sight under their own names.
+    for (const char* working : {"quantity_first", "dish_serial_first", "part_first", "serial_in", "serial_out", "date1", "date2",
+                                "attach", "quantity_serial", "amtiyaz", "sample1", "sample2"})
+        if (!left_out.contains(QLatin1String(working)))
+            out.push_back(line_column(working, working, "", false, "-"));
     return out;
 }
 
@@ -132,9 +132,9 @@ kit::shown_part additions_page(const QString& title)
 {
     kit::shown_grid g{QStringLiteral("SSDBGrid3"), {}};
     const QStringList captions{QStringLiteral("مبلغ"), QStringLiteral("نام "), QStringLiteral("سريال")};
-    for (size_t i = 0; i < std::size(addition_fields); ++i) {
-        g.columns.push_back(kit::shown_text(QString::fromLatin1(addition_fields[i]),
-                                            i < 3 ? captions[int(i)] : QString::fromLatin1(addition_fields[i]), true));
+    const QStringList fields = QStringList{QStringLiteral("amount")} + addition_definition_columns();
+    for (int i = 0; i < fields.size(); ++i) {
+        g.columns.push_back(kit::shown_text(fields[i], i < 3 ? captions[i] : fields[i], true));
         g.columns.back().out_of_sight = i >= 3;   // the definition's working columns
     }
     g.columns[0].format = QStringLiteral("###,###,###");
@@ -147,7 +147,7 @@ kit::shown_part boxes_page(const QString& title, std::vector<kit::shown_part> bo
     const int row = (int(boxes.size()) + 2) / 3 + 1;
     int c = 0;
     for (const auto& [name, text] : ticks)
-        boxes.push_back(kit::check_part(QString::fromLatin1(name), QString::fromUtf8(text)).at(row, c++));
+        boxes.push_back(tick_part(name, text).at(row, c++));
     for (const QString& f : flags)
         boxes.push_back(kit::placed_part(f).at(row, c++));
     kit::shown_part page = kit::cells_part(std::move(boxes), 3).with_margins().titled(title);
@@ -196,11 +196,16 @@ void declare_party_columns(std::vector<kit::shown_part>& parts)
 
 } // namespace
 
-line_cell cell_of_field(const QString& field)
+const QStringList& typed_line_fields()
 {
     static const QStringList typed = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
                                       QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
-    const qsizetype at = typed.indexOf(field);
+    return typed;
+}
+
+line_cell cell_of_field(const QString& field)
+{
+    const qsizetype at = typed_line_fields().indexOf(field);
     return at < 0 ? line_cell::other : line_cell(at);
 }
 
@@ -220,7 +225,7 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     declare_party_columns(pages);
     std::vector<kit::shown_part> marks;
     for (const auto& [name, text] : layout_.marks)
-        marks.push_back(kit::check_part(QString::fromLatin1(name), QString::fromUtf8(text)));
+        marks.push_back(tick_part(name, text));
     if (layout_.final_mark)   // whether the document is final
         marks.push_back(kit::mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final")));
     marks.push_back(kit::stretch_part());
@@ -275,18 +280,15 @@ void trade_panel::show_document()
     }
     std::map<QString, QString> texts;
     std::map<QString, bool> ticked;
-    for (const char* c : {"tayid", "control_green", "control_red", "batel", "nasab"})
-        ticked[QStringLiteral("m") + QString::fromLatin1(c)] = doc.header.value(QString::fromLatin1(c)).toInt() == 1;
     if (layout_.fill)
         layout_.fill(doc, texts, ticked);
     show_found(doc.found, doc.header);
     for (const auto& [name, text] : texts)
         if (QLineEdit* b = box(name))
             b->setText(text);
-    for (QCheckBox* c : checks()) {
-        const auto it = ticked.find(c->objectName());
-        c->setChecked(doc.found && it != ticked.end() && it->second);
-    }
+    for (const auto& [name, on] : ticked)
+        if (QCheckBox* c = check(name))
+            c->setChecked(doc.found && on);
 
     lines_.clear();
     for (kit::field_row line : doc.lines) {

@@ -85,7 +85,7 @@ struct trade_layout {
     bool look_up_price = true;                 // a typed quantity looks the unit price up
     std::function<trade_display(const viewer_rules& rules, const viewer_document& doc)> display;
     // The texts of the boxes their columns do not say (a document not
-    // found: all of them) and the ticks' states.
+    // found: all of them) and the states of the ticks no column says.
     std::function<void(const viewer_document& doc, std::map<QString, QString>& boxes, std::map<QString, bool>& ticks)> fill;
     bool returned = false;                     // the lines' quantities and amounts shown with their signs turned
 };
@@ -94,7 +94,9 @@ struct trade_layout {
 // serial too), trimmed but the date; empty: none.
 QString party_column(const QString& box);
 
-// What a typed field does to its line.
+// The line fields a user may type into, in the order of line_cell; what a
+// typed field does to its line.
+const QStringList& typed_line_fields();
 line_cell cell_of_field(const QString& field);
 
 class trade_panel : public viewer_part {

@@ -45,6 +45,34 @@ QString person_name_of(const QVariant& family, const QVariant& name, const QVari
     return family.toString().trimmed() + u' ' + name.toString().trimmed() + u' ' + laghab.toString().trimmed();
 }
 
+// The columns with the prefix of their table's name in a statement.
+QStringList prefixed(const QString& prefix, const QStringList& columns)
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << prefix + c;
+    return out;
+}
+
+// A document's lines, a line a row: its `lines` columns from `first_line`
+// (those of `exact` as exact decimal text), then the item's name. The
+// document is found.
+void add_lines(viewer_document& out, const std::vector<QVariantList>& rows, int first_line, const QStringList& lines,
+               const QStringList& exact)
+{
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int j = first_line;
+        for (const QString& c : lines) {
+            const QVariant v = r.at(j++);
+            line.insert(c, exact.contains(c) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(j));
+        out.lines.push_back(line);
+    }
+    out.found = true;
+}
+
 // What follows a document's own columns in its rows: the line columns from
 // `first_line`, then the item's name and the two parties' (family, name,
 // title and kind). Fills the parties and the lines; the document is found.
@@ -58,17 +86,7 @@ void fill_parties_and_lines(viewer_document& out, const std::vector<QVariantList
     out.header.insert(QStringLiteral("person_sale_name"),
                       person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
     out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
-    for (const QVariantList& r : rows) {
-        kit::field_row line;
-        int j = first_line;
-        for (const QString& c : lines) {
-            const QVariant v = r.at(j++);
-            line.insert(c, decimals.contains(c) ? QVariant(decimal_text(v)) : v);
-        }
-        line.insert(QStringLiteral("part_name"), r.at(names));
-        out.lines.push_back(line);
-    }
-    out.found = true;
+    add_lines(out, rows, first_line, lines, decimals);
     out.serial = out.key = first.at(0).toLongLong();
 }
 
@@ -82,12 +100,8 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     // The document's centre is the sale's own (`center_sale`).
     const QStringList header_columns = trade_columns_of("sale_book", {QStringLiteral("center")});
     const QStringList line_columns = trade_columns_of("sale_book_radif");
-    QStringList select;
-    for (const QString& c : header_columns)
-        select << QStringLiteral("s.") + c;
-    select << QStringLiteral("s.center");
-    for (const QString& c : line_columns)
-        select << QStringLiteral("sr.") + c;
+    QStringList select = prefixed(QStringLiteral("s."), header_columns);
+    select << QStringLiteral("s.center") << prefixed(QStringLiteral("sr."), line_columns);
     select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
            << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
            << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person")
@@ -175,15 +189,19 @@ void add_serial_entries(connection& conn, short company, int no_sanad, viewer_do
     }
 }
 
+const QStringList& addition_definition_columns()
+{
+    static const QStringList columns = {QStringLiteral("name"),   QStringLiteral("serial"),  QStringLiteral("percent_add"),
+                                        QStringLiteral("num_add"), QStringLiteral("no_add"), QStringLiteral("arzesh"),
+                                        QStringLiteral("mabna"),  QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif")};
+    return columns;
+}
+
 std::vector<kit::field_row> additions_of(connection& conn, short company, int no_sanad, qint64 serial)
 {
     std::vector<kit::field_row> out;
-    const QStringList definition = {QStringLiteral("name"),   QStringLiteral("serial"),  QStringLiteral("percent_add"),
-                                    QStringLiteral("num_add"), QStringLiteral("no_add"), QStringLiteral("arzesh"),
-                                    QStringLiteral("mabna"),  QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif")};
-    QStringList select{QStringLiteral("d.Amount"), QStringLiteral("d.Tik")};
-    for (const QString& c : definition)
-        select << QStringLiteral("m.") + c;
+    const QStringList& definition = addition_definition_columns();
+    const QStringList select = QStringList{QStringLiteral("d.Amount"), QStringLiteral("d.Tik")} + prefixed(QStringLiteral("m."), definition);
     const auto rows = conn.rows(
         QStringLiteral("SELECT %1 FROM sale_sanad_add_menus d "
                        "JOIN sale_add_menus m ON m.serial = d.Serial AND m.company = d.Company "
@@ -206,28 +224,30 @@ std::vector<kit::field_row> additions_of(connection& conn, short company, int no
     return out;
 }
 
-std::map<QString, QString> person_names(connection& conn, short company, const QStringList& codes)
+void add_person_names(connection& conn, short company, viewer_document& doc, const QStringList& columns)
 {
-    std::map<QString, QString> out;
+    std::map<QString, QString> names;
     QVariantList wanted;
-    for (const QString& c : codes) {
-        const QString t = c.trimmed();
+    for (const QString& c : columns) {
+        const QString t = doc.header.value(c).toString().trimmed();
         if (!t.isEmpty() && t != QLatin1String("0") && !wanted.contains(t))
             wanted << t;
     }
-    if (wanted.isEmpty())
-        return out;
-    const routines::record_set rows = store::declared_query(conn, QStringLiteral("file_person"))
+    const routines::record_set rows = wanted.isEmpty() ? routines::record_set{}
+                                      : store::declared_query(conn, QStringLiteral("file_person"))
                                           .select({QStringLiteral("serial"), QStringLiteral("family"),
                                                    QStringLiteral("name"), QStringLiteral("laghab")})
                                           .equal(QStringLiteral("company"), company)
                                           .in_list(QStringLiteral("serial"), wanted)
                                           .rows();
     for (int r = 0; r < rows.size(); ++r)
-        out[rows.value(r, QStringLiteral("serial")).toString().trimmed()] =
+        names[rows.value(r, QStringLiteral("serial")).toString().trimmed()] =
             person_name_of(rows.value(r, QStringLiteral("family")), rows.value(r, QStringLiteral("name")),
                            rows.value(r, QStringLiteral("laghab")));
-    return out;
+    for (const QString& c : columns) {
+        const auto it = names.find(doc.header.value(c).toString().trimmed());
+        doc.header.insert(c + QStringLiteral("_name"), it == names.end() ? QString() : it->second);
+    }
 }
 
 namespace {
@@ -248,12 +268,7 @@ request_read read_request(connection& conn, const char* table, const QStringList
     request_read read;
     const QStringList head = trade_columns_of(table);
     read.lines = trade_columns_of((QByteArray(table) + "_radif").constData());
-    QStringList select;
-    for (const QString& c : head)
-        select << QStringLiteral("r.") + c;
-    for (const QString& c : read.lines)
-        select << QStringLiteral("l.") + c;
-    select << more;
+    const QStringList select = prefixed(QStringLiteral("r."), head) + prefixed(QStringLiteral("l."), read.lines) + more;
     read.rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
                                          "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
                               .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
@@ -292,17 +307,7 @@ viewer_document kharid_request_book(connection& conn, short company, qint64 seri
                      QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"), company, serial, out);
     if (read.rows.empty())
         return out;
-    for (const QVariantList& r : read.rows) {
-        kit::field_row line;
-        int j = read.first_line;
-        for (const QString& c : read.lines) {
-            const QVariant v = r.at(j++);
-            line.insert(c, c.startsWith(QLatin1String("quantity")) ? QVariant(decimal_text(v)) : v);
-        }
-        line.insert(QStringLiteral("part_name"), r.at(j));
-        out.lines.push_back(line);
-    }
-    out.found = true;
+    add_lines(out, read.rows, read.first_line, read.lines, {QStringLiteral("quantity"), QStringLiteral("quantity_ok")});
     out.serial = out.key = serial;
     return out;
 }

@@ -43,15 +43,17 @@ void add_serial_entries(connection& conn, short company, int no_sanad, viewer_do
 // `name`, `serial`, `percent_add`, `num_add`, `no_add`, `arzesh`, `mabna`,
 // `mabna_takhfif` and `takhfif`, in code order.
 std::vector<kit::field_row> additions_of(connection& conn, short company, int no_sanad, qint64 serial);
+// The definition's columns an addition carries, in that order.
+const QStringList& addition_definition_columns();
 
 // The document `filter` names with its lines' serial entries and its
 // additions (rows "additions"), as the invoices and returns show it.
 viewer_document book_document(connection& conn, short company, const book_filter& filter);
 
-// The person rule: "family name laghab" of the persons of `codes` (0 and
-// blank codes are left out), by trimmed code; a code without a person is
-// missing from the answer.
-std::map<QString, QString> person_names(connection& conn, short company, const QStringList& codes);
+// The names of the persons whose codes the header's `columns` hold, each
+// under its column's name and "_name", by the person rule: "family name
+// laghab"; empty for a 0 or blank code and a code without a person.
+void add_person_names(connection& conn, short company, viewer_document& doc, const QStringList& columns);
 
 // A customer's purchase request (`sale_request`) with its lines by `radif`:
 // a line whose item is no longer in the item master is left out (the
