@@ -104,7 +104,9 @@ viewer_descriptor purchase_descriptor(const purchase_variant& v)
     if (v.invoice)
         d.page_tabs = {{QStringLiteral("تصوير درخواستها "), QStringLiteral("25"), true},
                        {QStringLiteral("تصوير پيش فاكتورها "), QStringLiteral("26"), true}};
-    d.load = v.invoice ? purchase_invoice : purchase_return;
+    d.load = [&v](connection& conn, short company, qint64 serial) {
+        return book_document(conn, company, {v.kinds, v.sign, serial});
+    };
     d.missing_message = true;
     d.links = stock_and_voucher_links(QString::fromLatin1(v.stock_form), v.stock_kind);
     return d;
@@ -155,16 +157,6 @@ viewer_descriptor purchase_request_viewer()
     a.family_log = QStringLiteral("kharid_carbar_control");
     d.approval = a;
     return d;
-}
-
-viewer_document purchase_invoice(connection& conn, short company, qint64 serial)
-{
-    return book_document(conn, company, {variants[0].kinds, variants[0].sign, serial});
-}
-
-viewer_document purchase_return(connection& conn, short company, qint64 serial)
-{
-    return book_document(conn, company, {variants[1].kinds, variants[1].sign, serial});
 }
 
 viewer_descriptor purchase_invoice_viewer()

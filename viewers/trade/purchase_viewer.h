@@ -12,9 +12,6 @@ inline const QString return_caption = QStringLiteral(" مرجوع فاكتور �
 inline const QString request_caption = QStringLiteral("تاييد درخواست خريد & خريد ");
 } // namespace purchase_texts
 
-viewer_document purchase_invoice(connection& conn, short company, qint64 serial);
-viewer_document purchase_return(connection& conn, short company, qint64 serial);
-
 viewer_descriptor purchase_invoice_viewer();
 viewer_descriptor purchase_return_viewer();
 // The purchase request: approved with its approved quantities, or refused.

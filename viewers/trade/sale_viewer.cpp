@@ -247,9 +247,11 @@ viewer_descriptor sales_descriptor(sales_variant variant)
                                            invoice ? sale_texts::invoice_caption : sale_texts::return_caption,
                                            invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return"),
                                            {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")}, forosh_history);
-    d.load = invoice ? sales_invoice : sales_return;
-    d.missing_message = true;
     const QVariantList kinds = invoice ? QVariantList{1} : QVariantList{5, 7};
+    d.load = [kinds, sign = invoice ? 1 : -1](connection& conn, short company, qint64 serial) {
+        return sales_document(conn, company, serial, kinds, sign);
+    };
+    d.missing_message = true;
     d.links = stock_and_voucher_links(invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), invoice ? 2 : 1);
     d.flags = {{QStringLiteral("mpos"), QStringLiteral("POS"), QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"),
                 QStringLiteral("sale_book"), QStringLiteral("pos"), kinds},
@@ -259,29 +261,6 @@ viewer_descriptor sales_descriptor(sales_variant variant)
 }
 
 } // namespace
-
-viewer_document sales_invoice(connection& conn, short company, qint64 serial)
-{
-    return sales_document(conn, company, serial, {1}, 1);
-}
-
-viewer_document sales_return(connection& conn, short company, qint64 serial)
-{
-    return sales_document(conn, company, serial, {5, 7}, -1);
-}
-
-viewer_document proforma(connection& conn, short company, qint64 serial)
-{
-    viewer_document doc = sales_document(conn, company, serial, {3}, 0);
-    if (doc.found)
-        add_proforma_terms(conn, company, doc);
-    return doc;
-}
-
-viewer_document customer_request(connection& conn, short company, qint64 serial)
-{
-    return customer_request_book(conn, company, serial);
-}
 
 viewer_descriptor sale_invoice_viewer()
 {
@@ -300,7 +279,12 @@ viewer_descriptor proforma_viewer()
                                            {QStringLiteral("sale_setup")}, forosh_history);
     d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
     d.page_tabs = {{QStringLiteral("تصوير درخواست "), QStringLiteral("27"), true}};
-    d.load = proforma;
+    d.load = [](connection& conn, short company, qint64 serial) {
+        viewer_document doc = sales_document(conn, company, serial, {3}, 0);
+        if (doc.found)
+            add_proforma_terms(conn, company, doc);
+        return doc;
+    };
     d.missing_message = true;
     viewer_link invoice{QStringLiteral("SSCommand21"), QStringLiteral("..."), QStringLiteral("factor"),
                         {{QStringLiteral("sale_sanad_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {1}, {},
@@ -323,7 +307,7 @@ viewer_descriptor customer_request_viewer()
     viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request), QStringLiteral("sale_request_view"),
                                            sale_texts::request_caption, QStringLiteral("customer_request"),
                                            {QStringLiteral("sale_setup")}, forosh_history);
-    d.load = customer_request;
+    d.load = customer_request_book;
     d.links = {{QStringLiteral("SSCommand20"), QStringLiteral("..."), QStringLiteral("factor"),
                 {{QStringLiteral("sale_sanad_pish_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {3}, {}}}}};
     return d;

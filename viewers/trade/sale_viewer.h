@@ -32,12 +32,6 @@ enum sale_column {
 
 inline trade_panel* sale_panel_of(viewer_window& window) { return trade_panel_of(window); }
 
-// The documents of the viewers.
-viewer_document sales_invoice(connection& conn, short company, qint64 serial);
-viewer_document sales_return(connection& conn, short company, qint64 serial);
-viewer_document proforma(connection& conn, short company, qint64 serial);
-viewer_document customer_request(connection& conn, short company, qint64 serial);
-
 viewer_descriptor sale_invoice_viewer();
 viewer_descriptor sale_return_viewer();
 viewer_descriptor proforma_viewer();
