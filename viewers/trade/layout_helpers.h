@@ -51,16 +51,6 @@ inline std::vector<kit::shown_part> invoice_pages(const QString& remarks)
     return {remarks_page(remarks), additions_page(QStringLiteral("عوارض"))};
 }
 
-// A header's value as read, untrimmed.
-inline QString as_read(const QVariant& v) { return v.toString(); }
-
-// `box` showing its header column in `how`.
-inline kit::shown_part shown_as(QString (*how)(const QVariant&), kit::shown_part box)
-{
-    box.fields.front().format = how;
-    return box;
-}
-
 // The buttons of an invoice or return to its stock document (`stock_form`
 // of kind `stock_kind`) and to its voucher.
 inline std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int stock_kind)

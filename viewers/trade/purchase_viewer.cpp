@@ -39,15 +39,15 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.returned = !v.invoice;
     l.editable = typed_line_fields().mid(0, 4);   // the discounts take no typing
     l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
-                shown_as(as_read, header_box("MFACTOR", "شماره فاكتور", "Label16")),
+                header_box("MFACTOR", "شماره فاكتور", "Label16").showing({}, kit::stored_text),
                 header_box("MDATE", "تاريخ فاكتور", "Label1"),
                 header_box("mperson", "نام فروشنده", "Label2"),
                 header_box("mperson_sale", "نماينده خريد", "Label7"),
                 header_box("mstock", "انبار كالا", "Label3"),
                 header_box("min_out", "ماهيت", "Label4"),
-                shown_as(as_read, header_box("mmoein", "بستانكاران تجاري", "Label15")),
-                shown_as(blank_at_zero, header_box("msanad_stock", "", "Label36", "SSCommand1")),
-                shown_as(blank_at_zero, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
+                header_box("mmoein", "بستانكاران تجاري", "Label15").showing({}, kit::stored_text),
+                header_box("msanad_stock", "", "Label36", "SSCommand1").showing({}, blank_at_zero),
+                header_box("MHASAB", "سند حسابداري", "", "SSCommand4").showing({}, blank_at_zero)};
     l.hidden_boxes = held_codes(false);
     l.marks = {{"mbatel", "باطل شده"}};
     if (v.invoice) {
@@ -62,11 +62,11 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
                        {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
                         header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
-                        shown_as(as_read, header_box("mdate_distribute", "", "mtakmil5")), header_box("mcar_driver", "", "mtakmil6"),
-                        shown_as(as_read, header_box("mdate_pool", "تاريخ تسويه"))},
+                        header_box("mdate_distribute", "", "mtakmil5").showing({}, kit::stored_text), header_box("mcar_driver", "", "mtakmil6"),
+                        header_box("mdate_pool", "تاريخ تسويه").showing({}, kit::stored_text)},
                        {{"mnasab", "حد نصاب"}}));
     if (v.invoice)
-        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {shown_as(as_read, header_box("mtaxid", "Taxid", "Label10"))}));
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {header_box("mtaxid", "Taxid", "Label10").showing({}, kit::stored_text)}));
     const bool invoice = v.invoice;
     l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
         const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
@@ -126,9 +126,9 @@ trade_layout request_layout()
     l.header = {header_box("mserial", "شماره", "Label1"),
                 header_box("MDATE", "تاريخ", "Label6"),
                 header_box("mname_person", "شخص درخواست كننده", "Label3"),
-                shown_as(as_read, header_box("Mvahead", "واحد درخواست كننده", "Label4")),
+                header_box("Mvahead", "واحد درخواست كننده", "Label4").showing({}, kit::stored_text),
                 header_box("mname_person_ok", "تاييد کننده", "Label10"),
-                shown_as(as_read, header_box("mtayid_date", "تاريخ تاييد", "Label2"))};
+                header_box("mtayid_date", "تاريخ تاييد", "Label2").showing({}, kit::stored_text)};
     l.hidden_boxes = {QStringLiteral("mperson")};
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};

@@ -35,8 +35,8 @@ trade_layout sales_layout(bool invoice)
                 header_box("mstock", "انبار كالا"),
                 header_box("mmoein", "بدهكاران تجاري"),
                 header_box("mcenter", "مركز فروش"),
-                shown_as(blank_at_zero, header_box("msanad_stock", "", "Label5", "SSCommand1")),
-                shown_as(blank_at_zero, header_box("MHASAB", "سند حسابداري", "", "SSCommand4"))};
+                header_box("msanad_stock", "", "Label5", "SSCommand1").showing({}, blank_at_zero),
+                header_box("MHASAB", "سند حسابداري", "", "SSCommand4").showing({}, blank_at_zero)};
     l.hidden_boxes = held_codes(true);
     l.marks = {{"mbatel", "باطل شده"}};
     if (!invoice)
@@ -48,9 +48,9 @@ trade_layout sales_layout(bool invoice)
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
                            {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
                             header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
-                            shown_as(as_read, header_box("mdate_distribute", "", "mtakmil5")), header_box("mcar_driver", "", "mtakmil6")}));
+                            header_box("mdate_distribute", "", "mtakmil5").showing({}, kit::stored_text), header_box("mcar_driver", "", "mtakmil6")}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("mtax_gharar", "", "mtakmil7"), shown_as(as_read, header_box("mdate_pool", "", "mtakmil8")),
+                           {header_box("mtax_gharar", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8").showing({}, kit::stored_text),
                             header_box("min_out", "نوع فاکتور", "Label45"), header_box("mperson_sale2", "", "mtakmil100"),
                             header_box("mperson_sale3", "", "mtakmil101"), header_box("mperson_sale4", "", "mtakmil102")}));
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"),
@@ -64,9 +64,10 @@ trade_layout sales_layout(bool invoice)
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
                            {header_box("mnum_gomrok", "", "mtakmil1"), header_box("mnum_barnameh", "", "mtakmil2"),
                             header_box("mcar_driver", "", "mtakmil3"), header_box("mname_driver", "", "mtakmil4"),
-                            header_box("mnum_distribute", "", "mtakmil5"), shown_as(as_read, header_box("mdate_distribute", "", "mtakmil6"))}));
+                            header_box("mnum_distribute", "", "mtakmil5"), header_box("mdate_distribute", "", "mtakmil6").showing({}, kit::stored_text)}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("MPISH_PAR", "", "mtakmil7"), shown_as(as_read, header_box("mdate_pool", "", "mtakmil8")), header_box("min_out", "ماهيت", "Label45")},
+                           {header_box("MPISH_PAR", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8").showing({}, kit::stored_text),
+                            header_box("min_out", "ماهيت", "Label45")},
                            {},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     }
@@ -131,8 +132,8 @@ trade_layout proforma_layout()
                 header_box("mstock", "انبار كالا", "Label5"),
                 header_box("mcenter", "مركز فروش", "Label6"),
                 header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"),
-                shown_as(blank_at_zero, header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20")),
-                shown_as(blank_at_zero, header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"))};
+                header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20").showing({}, blank_at_zero),
+                header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19").showing({}, blank_at_zero)};
     l.hidden_boxes = held_codes(true);
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
                {"mcontrol_red", "كنترل شد"}};
@@ -142,7 +143,8 @@ trade_layout proforma_layout()
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
                        {header_box("mno_pish", "", "mtakmil1"), header_box("mdate_pish", "", "mtakmil2"), header_box("mplace_pish", "", "mtakmil3")}));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                       {header_box("matabar_pish", "", "mtakmil4"), shown_as(as_read, header_box("mhaml_pish", "", "mtakmil5")), header_box("mmoney_pish", "", "mtakmil6"),
+                       {header_box("matabar_pish", "", "mtakmil4"), header_box("mhaml_pish", "", "mtakmil5").showing({}, kit::stored_text),
+                        header_box("mmoney_pish", "", "mtakmil6"),
                         header_box("mperson_sale2", "", "mtakmil8"), header_box("mperson_sale3", "", "mtakmil9"),
                         header_box("mperson_sale4", "", "mtakmil10")}));
     l.pages.push_back(boxes_page(QStringLiteral(" اعتبار"),
@@ -192,7 +194,7 @@ trade_layout request_layout()
                 header_box("MDATE", "تاريخ"),
                 header_box("mperson", "نام خريدار"),
                 header_box("mperson_sale", "نماينده فروش"),
-                shown_as(blank_at_zero, header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20"))};
+                header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20").showing({}, blank_at_zero)};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -288,9 +290,7 @@ viewer_descriptor proforma_viewer()
     d.missing_message = true;
     viewer_link invoice{QStringLiteral("SSCommand21"), QStringLiteral("..."), QStringLiteral("factor"),
                         {{QStringLiteral("sale_sanad_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {1}, {},
-                          [](connection& conn, short company, const QString& text) {
-                              return invoice_by_factor(conn, company, text);
-                          }}}};
+                          invoice_by_factor}}};
     invoice.silent = true;
     d.links = {
         {QStringLiteral("SSCommand20"), QStringLiteral("..."), QStringLiteral("request"),
