@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "kit/view/shown_view.h"
+#include "kit/view/typed_cells.h"
 #include "services/ui/beep.h"
 #include "services/ui/key_filters.h"
 #include "tests/support/test_main.h"
@@ -355,6 +356,73 @@ private slots:
                  QList<bool>({false, !center_shown, false, true}));
         QCOMPARE(g->horizontalHeaderItem(2)->text(), dish_caption);
         QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("مركز"));
+    }
+
+    // The switches and the captions may come from rows of their own, and a
+    // field the document hides stays hidden whatever its switch says.
+    void columns_under_separate_switch_and_caption_rows()
+    {
+        shown_column centre = shown_text(QStringLiteral("center"), QStringLiteral("مركز"));
+        centre.shown_by = QStringLiteral("center");
+        shown_column dish = shown_text(QStringLiteral("dish"), QStringLiteral("ظرف"));
+        dish.caption_by = QStringLiteral("dish_name");
+        dish.shown_by = QStringLiteral("dish");
+        shown_view view(QStringLiteral("view"));
+        view.build(grid_part({QStringLiteral("lines"), {shown_text(QStringLiteral("part"), QStringLiteral("كد")), centre, dish}}));
+        const field_row switches{{QStringLiteral("center"), 1}, {QStringLiteral("dish"), 1}, {QStringLiteral("dish_name"), QStringLiteral("رنگ")}};
+        const field_row captions{{QStringLiteral("dish_name"), QStringLiteral("جعبه")}};
+        view.show_settings(
+            QStringLiteral("lines"), [&switches](const QString& c) { return switches.value(c); },
+            [&captions](const QString& c) { return captions.value(c); }, {QStringLiteral("center")});
+        QTableWidget* g = view.grid(QStringLiteral("lines"));
+        QCOMPARE(QList<bool>({g->isColumnHidden(0), g->isColumnHidden(1), g->isColumnHidden(2)}), QList<bool>({false, true, false}));
+        QCOMPARE(g->horizontalHeaderItem(2)->text(), QStringLiteral("جعبه"));
+    }
+
+    // A grid that takes typing starts an edit on any key and says each cell
+    // the user changes, never one changed while the owner fills it.
+    void typed_cells_are_said_but_not_those_filled()
+    {
+        shown_view view(QStringLiteral("view"));
+        view.build(grid_part({QStringLiteral("lines"), {shown_text(QStringLiteral("q"), QStringLiteral("Q")),
+                                                         shown_text(QStringLiteral("n"), QStringLiteral("N"))}}));
+        QTableWidget* g = view.grid(QStringLiteral("lines"));
+        bool filling = false;
+        QStringList said;
+        take_typing(g, &filling, [&said](int row, int column, const QString& text) {
+            said << QStringLiteral("%1,%2:%3").arg(row).arg(column).arg(text);
+        });
+        QVERIFY(g->editTriggers().testFlag(QAbstractItemView::AnyKeyPressed));
+        filling = true;
+        view.show_rows(QStringLiteral("lines"), {{{QStringLiteral("q"), 1}, {QStringLiteral("n"), QStringLiteral("a")}}});
+        g->item(0, 0)->setText(QStringLiteral("2"));
+        filling = false;
+        g->item(0, 1)->setText(QStringLiteral("b"));
+        QCOMPARE(said, QStringList({QStringLiteral("0,1:b")}));
+    }
+
+    // Leaving a grid for a widget outside it is said; the focus going to
+    // the grid's own cell editor is not.
+    void leaving_a_grid_is_said_not_entering_its_editor()
+    {
+        shown_view view(QStringLiteral("view"));
+        view.build(column_part({grid_part({QStringLiteral("lines"), {shown_text(QStringLiteral("q"), QStringLiteral("Q"))}}),
+                                box_part(shown_field(QStringLiteral("mbox"), QString()))}));
+        view.show_rows(QStringLiteral("lines"), {{{QStringLiteral("q"), 1}}});
+        QTableWidget* g = view.grid(QStringLiteral("lines"));
+        g->item(0, 0)->setFlags(g->item(0, 0)->flags() | Qt::ItemIsEditable);
+        int left = 0;
+        on_focus_leaving(g, [&left] { ++left; });
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        g->setFocus();
+        g->setCurrentCell(0, 0);
+        g->editItem(g->item(0, 0));
+        QVERIFY(g->isAncestorOf(QApplication::focusWidget()));
+        g->setFocus();   // the editor closed, the grid has the focus back
+        QCOMPARE(left, 0);
+        view.box(QStringLiteral("mbox"))->setFocus();
+        QCOMPARE(left, 1);
     }
 
     // A column may show another field than its name, through a text made
