@@ -1,36 +1,12 @@
 #include "kit/view/typed_cells.h"
 
+#include "services/ui/event_hook.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTableWidget>
 
 namespace kavon::kit {
-
-namespace {
-
-class focus_leaving : public QObject {
-public:
-    focus_leaving(QWidget* watched, std::function<void()> left) : QObject(watched), watched_(watched), left_(std::move(left))
-    {
-        watched->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == watched_ && event->type() == QEvent::FocusOut) {
-            QWidget* now = QApplication::focusWidget();
-            if (!now || (now != watched_ && !watched_->isAncestorOf(now)))
-                left_();
-        }
-        return false;
-    }
-
-private:
-    QWidget* watched_;
-    std::function<void()> left_;
-};
-
-} // namespace
 
 void take_typing(QTableWidget* grid, const bool* filling, std::function<void(int row, int column, const QString& text)> typed)
 {
@@ -43,7 +19,10 @@ void take_typing(QTableWidget* grid, const bool* filling, std::function<void(int
 
 void on_focus_leaving(QWidget* widget, std::function<void()> left)
 {
-    new focus_leaving(widget, std::move(left));
+    on_event(widget, QEvent::FocusOut, std::move(left), [widget](const QEvent&) {
+        QWidget* now = QApplication::focusWidget();
+        return !now || (now != widget && !widget->isAncestorOf(now));
+    });
 }
 
 } // namespace kavon::kit
