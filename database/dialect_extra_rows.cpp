@@ -145,6 +145,11 @@ QString bound_list_condition(const connection& conn, const QString& column, bool
     return QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column);
 }
 
+QString tested_only(const connection& conn, const QString& column)
+{
+    return conn.engine() == engine_kind::sqlite ? u'+' + column : column;
+}
+
 QVariant bound_list_value(const QVariantList& values, bool numbers)
 {
     QByteArray out = "[";

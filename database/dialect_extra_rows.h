@@ -46,6 +46,13 @@ private:
 QString bound_list_condition(const connection& conn, const QString& column, bool numbers);
 QVariant bound_list_value(const QVariantList& values, bool numbers);
 
+// `column` as a term the engine tests on each row but never looks rows up
+// by: a set of values it is only checked against, where leading an index
+// with it would cross it with another list (the embedded engine then walks
+// every pair of the two). The server chooses by its statistics and gets the
+// column as it is.
+QString tested_only(const connection& conn, const QString& column);
+
 // The condition that `column` holds another value than one (two `?`, both
 // bound with the value), NULL included where `nullable`: the two ranges
 // below and above it, each of which an index of the column seeks, where

@@ -70,9 +70,12 @@ std::optional<store::declared_query> counted_lines(connection& year, short compa
         lines.not_equal(QStringLiteral("check_number"), QStringLiteral("*"));
     // For many accounts the counted vouchers are read once as a set (looked
     // for line by line, a planner may walk the company's vouchers for each
-    // line); one account's few lines look their vouchers up.
+    // line) and only tested on the accounts' lines: leading the lines'
+    // index beside the accounts, it would be crossed with them; one
+    // account's few lines look their vouchers up.
     if (accounts.size() > 1)
-        lines.among_lines(vouchers, {{QStringLiteral("serial"), QStringLiteral("serial")}});
+        lines.among_lines(vouchers, {{QStringLiteral("serial"), QStringLiteral("serial")}},
+                          store::declared_query::set_use::set_only);
     else
         lines.has_line(vouchers, QStringList{QStringLiteral("serial")});
     return lines;

@@ -448,9 +448,9 @@ declared_query& declared_query::has_line_each_row(const declared_query& lines,
 }
 
 declared_query& declared_query::among_lines(const declared_query& lines,
-                                            const std::vector<std::pair<QString, QString>>& link)
+                                            const std::vector<std::pair<QString, QString>>& link, set_use use)
 {
-    conditions_ << line_set_sql(lines, link);
+    conditions_ << line_set_sql(lines, link, use);
     values_ << lines.values_;
     return *this;
 }
@@ -474,11 +474,12 @@ QString declared_query::line_exists_sql(const declared_query& lines,
 }
 
 QString declared_query::line_set_sql(const declared_query& lines,
-                                     const std::vector<std::pair<QString, QString>>& link) const
+                                     const std::vector<std::pair<QString, QString>>& link, set_use use) const
 {
     QStringList mine, theirs;
     for (const auto& [mine_name, theirs_name] : link) {
-        mine << QStringLiteral("%1.%2").arg(table_->name, column(mine_name).name);
+        const QString own = QStringLiteral("%1.%2").arg(table_->name, column(mine_name).name);
+        mine << (use == set_use::set_only ? tested_only(*conn_, own) : own);
         theirs << QStringLiteral("%1.%2").arg(lines.table_->name, lines.column(theirs_name).name);
     }
     const QString where = lines.conditions_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + lines.conditions_.join(and_word);

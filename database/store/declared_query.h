@@ -145,7 +145,12 @@ public:
     // columns are among the set of the lines' columns, read once. For
     // conditions few lines meet over many rows (a word in the answers of
     // millions of lines), where looking for lines row by row is slower.
-    declared_query& among_lines(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
+    // With `set_only`, the set is only tested on the rows the other
+    // conditions find: for a set of many values beside a list on the same
+    // index, which the embedded engine would otherwise cross with it.
+    enum class set_use { may_lead, set_only };
+    declared_query& among_lines(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link,
+                                set_use use = set_use::may_lead);
     // The column holds `text` anywhere, every character as typed: `%`, `_`
     // and `\` are plain characters here. An empty text adds no condition.
     // A text holding none of them is looked up through the column's
@@ -308,7 +313,8 @@ private:
     QString from_table() const;
     QString line_exists_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link) const;
     QString stepped_sql(QVariantList& params) const;
-    QString line_set_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link) const;
+    QString line_set_sql(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link,
+                         set_use use = set_use::may_lead) const;
     // The page read among the first rows along the order (see read()), its
     // values in `params`; empty where it does not apply.
     QString walked_page_sql(QVariantList& params) const;

@@ -8,6 +8,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect_extra_plan.h"
 #include "database/store/declared_query.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
@@ -46,7 +47,8 @@ private slots:
     {
         conn_ = test::fresh_database();
         test::create_tables(*conn_, {QStringLiteral("kavon_auto_fax"), QStringLiteral("kavon_auto_arja_radif"),
-                                     QStringLiteral("sale_book_radif")});
+                                     QStringLiteral("sale_book_radif"), QStringLiteral("hasab_sanad"),
+                                     QStringLiteral("hasab_sanad_radif")});
         // Invoice lines (company, invoice, line, item): invoice 5 of P1
         // alone, invoice 6 of P1 and P2, company 2's invoice 6 of P3.
         for (const auto& [company, serial, radif, part] :
@@ -116,6 +118,43 @@ private slots:
     }
 
     // Lines whose answer is not empty: after the empty text.
+    // Voucher lines of a long list of accounts whose voucher is among the
+    // final ones: the set of vouchers is only tested on the accounts' lines.
+    // Leading the (company, account, voucher) index beside the list, the
+    // embedded engine would look up every account with every final voucher.
+    void a_set_only_tested_beside_a_long_list()
+    {
+        for (const auto& [serial, final] : {std::pair{1, 1}, {2, 1}, {3, 0}})
+            test::put_row(*conn_, QStringLiteral("hasab_sanad"),
+                          {{"company", 1}, {"serial", serial}, {"final", QString::number(final)}});
+        for (const auto& [serial, radif, account, debit] :
+             {std::tuple{1, 1, "a1", 5}, {2, 1, "a2", 7}, {3, 1, "a1", 11}, {1, 2, "z9", 13}})
+            test::put_row(*conn_, QStringLiteral("hasab_sanad_radif"),
+                          {{"company", 1}, {"serial", serial}, {"radif", radif},
+                           {"number5", QString::fromLatin1(account)}, {"debit", debit}});
+        QVariantList accounts;
+        for (int n = 1; n <= 1000; ++n)
+            accounts << QStringLiteral("a%1").arg(n);
+        declared_query vouchers(*conn_, QStringLiteral("hasab_sanad"));
+        vouchers.equal(QStringLiteral("company"), 1).equal(QStringLiteral("final"), QStringLiteral("1"));
+        declared_query lines(*conn_, QStringLiteral("hasab_sanad_radif"));
+        lines.select({QStringLiteral("serial"), QStringLiteral("debit")})
+            .equal(QStringLiteral("company"), 1)
+            .in_list(QStringLiteral("number5"), accounts)
+            .among_lines(vouchers, {{QStringLiteral("serial"), QStringLiteral("serial")}},
+                         declared_query::set_use::set_only)
+            .order_by(QStringLiteral("serial"));
+        QList<qint64> debits;
+        const routines::record_set read = lines.rows();
+        for (const QVariantList& r : read.rows())
+            debits << r.at(1).toLongLong();
+        QCOMPARE(debits, (QList<qint64>{5, 7}));
+        if (conn_->engine() != engine_kind::sqlite)
+            return;
+        const QString plan = plan_of(*conn_, lines.sql(), lines.params(), {}).text;
+        QVERIFY2(!plan.contains(QLatin1String("serial=?")), qPrintable(plan));
+    }
+
     void answered_lines()
     {
         QCOMPARE(found(true, 6, QString(), true), QList<qint64>{1});
