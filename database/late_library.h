@@ -31,14 +31,22 @@ void* late_symbol(const char* file, const char* name, QString& missing);
     struct calls {                                                                                                     \
         LIST(KAVON_LATE_FIELD)                                                                                         \
     };                                                                                                                 \
-    const calls& library();                                                                                            \
+    const calls& load_calls();                                                                                         \
+    /* Loaded once, then one test of a flag a call: a call made per row or */                                          \
+    /* per scan line costs no more than the library's own. A library that */                                          \
+    /* cannot be used is asked for again, and refuses again, each call. */                                            \
+    inline const calls& library()                                                                                      \
+    {                                                                                                                  \
+        static const calls& loaded = load_calls();                                                                     \
+        return loaded;                                                                                                 \
+    }                                                                                                                  \
     QString missing();                                                                                                 \
     LIST(KAVON_LATE_WRAP)
 
 // The loader's body, in the caller's source: `FILE` the library's file name.
 #define KAVON_LATE_LOAD(name) loaded.name = reinterpret_cast<decltype(&::name)>(::kavon::late_symbol(file, #name, missing));
 #define KAVON_LATE_LIBRARY(LIST, FILE)                                                                                 \
-    const calls& library()                                                                                             \
+    const calls& load_calls()                                                                                          \
     {                                                                                                                  \
         static const char* const file = FILE;                                                                          \
         static calls loaded;                                                                                           \
