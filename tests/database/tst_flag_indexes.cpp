@@ -4,8 +4,8 @@
 // an index for the kind's dates in their place. The contracts' final flag
 // is no index key either, nor the asset cards' in the index of their
 // periods. Rebuilding the asset cards' book values rewrites no index key,
-// and an older database's roll-forward index that held the book value is
-// replaced at its upgrade.
+// and an older database's roll-forward index that held the book value, or
+// the final mark on every engine, is replaced at its upgrade.
 #include <QTest>
 
 #include "database/connection.h"
