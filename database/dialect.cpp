@@ -52,9 +52,12 @@ QStringList dialect::create_index_sql(const QString& table, const index_def& ind
 {
     if (index.contains)
         return contains_index_sql(table, index);
+    QStringList keys = index.columns;
+    if (!index.rewritten.isEmpty() && !rewrites_every_index())
+        keys << index.rewritten;
     return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                 .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index_name(table, index.name), table,
-                     index.columns.join(QStringLiteral(", ")),
+                     keys.join(QStringLiteral(", ")),
                      index.only_where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.only_where)};
 }
 

@@ -103,6 +103,13 @@ public:
     // The storage parameter that fills a table's pages to `percent`; empty
     // where the engine has none (then a declared fill factor is ignored).
     virtual QString fill_factor_sql(int /*percent*/) const { return {}; }
+    // True when an update that changes any index key of a row writes the
+    // row's new version into every index of its table (PostgreSQL: an
+    // update stays on its page, touching no index, only while it changes
+    // no key of any index); false when only the indexes holding a changed
+    // column are rewritten. Where it holds, an index leaves out the flag a
+    // period run rewrites (index_def::rewritten).
+    virtual bool rewrites_every_index() const { return false; }
     // Sets a table's declared fill factor on an existing table.
     QStringList set_fill_factor_sql(const table_def& table) const;
 

@@ -551,6 +551,7 @@ public:
     }
 
     QString fill_factor_sql(int percent) const override { return QStringLiteral("fillfactor = %1").arg(percent); }
+    bool rewrites_every_index() const override { return true; }
 
     QStringList catalogue_sql() const override
     {

@@ -191,6 +191,10 @@ schema schema::parse(const QString& text)
                 if (!last || !last->has_default)
                     fail(n, QStringLiteral("index %1 is filled on a column without a default").arg(i.name));
                 i.only_where = QStringLiteral("%1 <> %2").arg(last->name, last->default_sql);
+            } else if (f.size() > 3 && f.at(3) == QLatin1String("rewritten")) {
+                if (i.columns.size() < 2)
+                    fail(n, QStringLiteral("index %1 holds nothing but its rewritten flag").arg(i.name));
+                i.rewritten = i.columns.takeLast();
             } else if (f.size() > 3 && !i.unique && !i.contains) {
                 fail(n, QStringLiteral("unknown index kind %1").arg(f.at(3)));
             }

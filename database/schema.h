@@ -55,6 +55,12 @@ struct index_def {
     // (declared_query adds it where its conditions leave the default out);
     // empty: every row.
     QString only_where{};
+    // A flag a period run rewrites over many rows at once, held as the
+    // last key (declared `rewritten`: the last column listed) for the
+    // statements that test it from the index alone, on an engine whose
+    // update rewrites only the indexes holding a changed column (see
+    // dialect::rewrites_every_index). Empty: none; not among `columns`.
+    QString rewritten{};
 };
 
 struct table_def {

@@ -194,6 +194,43 @@ private slots:
                                      + QStringLiteral(" تا پلاك ") + to + QStringLiteral("|1")}));
     }
 
+    // On an engine where an update changing any index key writes the row
+    // anew into every index of its table, finalising and un-finalising a
+    // range change no key: each card's new version stays on its page
+    // beside the old one, written into no index (the server's own count of
+    // the transaction's updates). A card table with twenty indexes would
+    // otherwise be rewritten into each of them, card by card.
+    void a_run_rewrites_no_index_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("finalise") << fin;
+        QTest::newRow("un-finalise") << un;
+    }
+    void a_run_rewrites_no_index()
+    {
+        QFETCH(int, action);
+        if (!conn_->sql().rewrites_every_index())
+            QSKIP("the engine rewrites only the indexes holding a changed column");
+        for (const char* label : {"1", "10", "2", "9"})
+            put(QLatin1String(label), action == fin ? 0 : 1);
+        // The counts this session has not handed to the server's totals
+        // yet: the earlier tests' updates among them.
+        const auto updates = [&] {
+            const std::vector<QVariantList> r = conn_->rows(QStringLiteral(
+                "SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_xact_user_tables WHERE relname = 'amval_sanad'"));
+            return r.empty() ? std::pair<qint64, qint64>{0, 0}
+                             : std::pair<qint64, qint64>{r[0].value(0).toLongLong(), r[0].value(1).toLongLong()};
+        };
+        transaction tx(*conn_);
+        const auto [updated, in_place] = updates();
+        QVERIFY(period_finalise(member(action), who(), period_action(action))
+                    .run(QStringLiteral("1"), QStringLiteral("9"))
+                    .ok());
+        const auto [updated_after, in_place_after] = updates();
+        QCOMPARE(updated_after - updated, qint64(4));
+        QCOMPARE(in_place_after - in_place, qint64(4));
+    }
+
     // The depreciation a card booked counts in the voucher's line sums
     // while it is final: finalising a range brings its cards' rows in,
     // un-finalising takes them out, cards outside the range and another

@@ -4,8 +4,8 @@
 // an index for the kind's dates in their place. The contracts' final flag
 // is no index key either, nor the asset cards' in the index of their
 // periods. Rebuilding the asset cards' book values rewrites no index key,
-// and an older database's roll-forward index that held the book value is
-// replaced at its upgrade.
+// and an older database's roll-forward index that held the book value, or
+// the final mark on every engine, is replaced at its upgrade.
 #include <QTest>
 
 #include "database/connection.h"
@@ -145,6 +145,13 @@ private slots:
                 << QStringLiteral("(label, date, final, company) VALUES ('A1', '1403/01/05', '1', 1), "
                                   "('A2', '1403/01/05', '0', 1)")
                 << QStringLiteral("label") << QStringLiteral("A1") << at_login;
+            QTest::addRow("asset cards' roll-forward, %s", how)
+                << QStringLiteral("amval_sanad") << QStringLiteral("company_moein_held")
+                << QStringList{"company", "moein", "date", "kharid", "kharid_date", "tamam", "asset_first",
+                               "asset_before", "final"}
+                << QStringLiteral("company_moein_values")
+                << QStringLiteral("(label, moein, final, company) VALUES ('A1', 'M1', '1', 1), ('A2', 'M1', '0', 1)")
+                << QStringLiteral("label") << QStringLiteral("A1") << at_login;
         }
     }
 
@@ -191,7 +198,7 @@ private slots:
     {
         QFETCH(bool, at_login);
         const QString cards = QStringLiteral("amval_sanad");
-        const QString held = QStringLiteral("company_moein_held");
+        const QString held = QStringLiteral("company_moein_values");
         const index_def old{QStringLiteral("company_final_moein"),
                             {"company", "final", "moein", "date", "kharid", "kharid_date", "tamam", "sale", "sale_date",
                              "asghat", "asghat_date", "asset", "asset_first", "asset_before"},
