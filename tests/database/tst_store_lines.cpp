@@ -117,7 +117,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db_error, q.through_index(QStringLiteral("no_such_index")));
     }
 
-    // Lines whose answer is not empty: after the empty text.
     // Voucher lines of a long list of accounts whose voucher is among the
     // final ones: the set of vouchers is only tested on the accounts' lines.
     // Leading the (company, account, voucher) index beside the list, the
@@ -155,6 +154,7 @@ private slots:
         QVERIFY2(!plan.contains(QLatin1String("serial=?")), qPrintable(plan));
     }
 
+    // Lines whose answer is not empty: after the empty text.
     void answered_lines()
     {
         QCOMPARE(found(true, 6, QString(), true), QList<qint64>{1});
