@@ -13,11 +13,14 @@
 //   memory flat through each: the most the process held during the export,
 //   and during the import, above what it held when that began, goal
 //   < 200 MB each (the filling before is left out).
-// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
+// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set); a first
+// argument sets another count of letters (for a count of instructions at a
+// size valgrind finishes in minutes), the goals staying those of 100,000.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -36,7 +39,7 @@ using kavon::bench::engine_figure;
 
 namespace {
 
-constexpr int letters = 100000;
+int letters = 100000;
 
 const QStringList tables{"kavon_sanad", "kavon_arja", "kavon_copy", "kavon_arja_int", "kavon_copy_int",
                          "kavon_carbar_control", "file_person", "center", "projeh", "gharar_sanad"};
@@ -212,7 +215,12 @@ double plain_import_ms(connection& conn, const QString& folder, int company)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return bench::run_benchmark([] {
+    if (argc > 1)
+        letters = std::max(1000, QByteArray(argv[1]).toInt());
+    // The figures name the letters they carried.
+    const QString counted = QLocale(QLocale::English).toString(letters);
+    const auto named = [&](const char* text) { return QString::fromLatin1(text).arg(counted).toStdString(); };
+    return bench::run_benchmark([&] {
         std::shared_ptr<connection> conn = bench::filled_database(tables, fill, "kavon_sanad", letters, "letters");
         store::login who;
         who.conn = conn.get();
@@ -262,10 +270,10 @@ int main(int argc, char** argv)
                 == conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_arja WHERE company = 1")).toInt();
         if (!sound)
             std::printf("unexpected: %s %s\n", qPrintable(sent.message), qPrintable(got.message));
-        engine_figure("export 100,000 letters with their lines", export_ms, "ms", "<", 10000, sound && export_ms < 10000);
-        engine_figure("import 100,000 letters with their lines", import_ms, "ms", "<", 20000, sound && import_ms < 20000);
+        engine_figure(named("export %1 letters with their lines").c_str(), export_ms, "ms", "<", 10000, sound && export_ms < 10000);
+        engine_figure(named("import %1 letters with their lines").c_str(), import_ms, "ms", "<", 20000, sound && import_ms < 20000);
         std::printf("import (product) %.0f ms, plain engine's bulk path %.0f ms\n", import_ms, plain_ms);
-        engine_figure("import 100,000 letters with their lines against the plain engine's bulk path", ratio, "x", "<=",
+        engine_figure(named("import %1 letters with their lines against the plain engine's bulk path").c_str(), ratio, "x", "<=",
                       1.3, sound && ratio <= 1.3);
         engine_figure("memory growth through the export", export_mb, "MB", "<", 200, export_mb < 200);
         engine_figure("memory growth through the import", import_mb, "MB", "<", 200, import_mb < 200);
