@@ -66,26 +66,40 @@ PGconn* pg_handle(connection& conn, const QString& what)
 // taken apart as it is added: its numbers kept as they are, its texts and
 // bytes copied once into the batch's own buffers in the engine's encoding
 // and bound from there without another copy, so that nothing of the
-// caller's row is kept.
+// caller's row is kept. A batch holds as many rows as the engine binds
+// values for, up to most_batch_rows: each statement's savepoint flushes the
+// contains-search terms gathered so far and opens a journal of the
+// statement's own, a cost paid once a batch. Rows of large texts or bytes
+// end their batch once it holds most_batch_bytes of them, so that a batch
+// never holds much memory; a statement for such a shorter batch is
+// prepared once for its count of rows and kept.
 class sqlite_bulk final : public bulk_inserter::engine {
 public:
+    static constexpr int most_batch_rows = 1000;
+    static constexpr qsizetype most_batch_bytes = 16 << 20;
+
     sqlite_bulk(connection& conn, const QString& table, const QStringList& columns)
         : table_(table), columns_(columns)
     {
         db_ = sqlite_handle(conn.db(), QStringLiteral("bulk insert into ") + table);
         const int width = std::max(1, int(columns.size()));
         const int values = lite::sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
-        batch_ = std::clamp(values / width, 1, 200);
+        batch_ = std::clamp(values / width, 1, most_batch_rows);
         full_ = prepare(batch_);
         pending_.reserve(size_t(batch_) * size_t(columns.size()));
     }
-    ~sqlite_bulk() override { lite::sqlite3_finalize(full_); }
+    ~sqlite_bulk() override
+    {
+        lite::sqlite3_finalize(full_);
+        for (const auto& [rows, statement] : shorter_)
+            lite::sqlite3_finalize(statement);
+    }
     void add(const QVariantList& row) override
     {
         const qsizetype width = columns_.size();
         for (qsizetype i = 0; i < width; ++i)
             pending_.push_back(i < row.size() ? take(row[i]) : value{});
-        if (++rows_ == batch_)
+        if (++rows_ == batch_ || held_ >= most_batch_bytes)
             flush();
     }
     void finish() override { flush(); }
@@ -116,6 +130,7 @@ private:
         }
         char* at = chunks_[chunk_at_].data() + used_;
         used_ += size;
+        held_ += size;
         return at;
     }
     value take(const QVariant& v)
@@ -203,18 +218,21 @@ private:
     {
         if (rows_ == 0)
             return;
-        const bool full = rows_ == batch_;
-        sqlite3_stmt* statement = full ? full_ : prepare(rows_);
+        sqlite3_stmt* statement = full_;
+        if (rows_ != batch_) {
+            sqlite3_stmt*& shorter = shorter_[rows_];
+            if (!shorter)
+                shorter = prepare(rows_);
+            statement = shorter;
+        }
         const auto done = qScopeGuard([&] {
             // The next batch binds every value again before it steps.
-            if (full)
-                lite::sqlite3_reset(statement);
-            else
-                lite::sqlite3_finalize(statement);
+            lite::sqlite3_reset(statement);
             pending_.clear();
             rows_ = 0;
             chunk_at_ = 0;
             used_ = 0;
+            held_ = 0;
         });
         for (size_t i = 0; i < pending_.size(); ++i)
             if (bind(statement, int(i) + 1, pending_[i]) != SQLITE_OK)
@@ -233,6 +251,8 @@ private:
     std::vector<QByteArray> chunks_; // where its texts and bytes are
     size_t chunk_at_ = 0;
     qsizetype used_ = 0;             // of chunks_[chunk_at_]
+    qsizetype held_ = 0;             // bytes of texts and bytes in the batch
+    std::map<int, sqlite3_stmt*> shorter_;   // statements of fewer rows, by their count
 };
 
 // COPY ... FROM STDIN in the text format: tab between values, \N for NULL,

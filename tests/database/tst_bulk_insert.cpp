@@ -52,7 +52,8 @@ private slots:
     void every_row_arrives_data()
     {
         QTest::addColumn<int>("rows");
-        for (int rows : {1, 199, 200, 201, 1234})
+        // The letters' six columns make batches of 1,000 rows on SQLite.
+        for (int rows : {1, 199, 200, 201, 1234, 999, 1000, 1001, 2345})
             QTest::newRow(qPrintable(QString::number(rows))) << rows;
     }
     void every_row_arrives()
@@ -84,8 +85,10 @@ private slots:
     }
 
     // Values of every kind come back as they went, whatever else their batch
-    // holds: bytes from none to more than a batch's text buffers take, texts
-    // in Persian, in ASCII and with the characters a stream escapes, NULL.
+    // holds: bytes from none to more than a batch's text buffers take (their
+    // sum ends a batch early, and the rows after it make a shorter one),
+    // texts in Persian, in ASCII and with the characters a stream escapes,
+    // NULL.
     void every_value_arrives_whole()
     {
         test::create_tables(*conn_, {QStringLiteral("pictures")});
@@ -133,7 +136,7 @@ private slots:
     {
         QTest::addColumn<int>("refused");
         QTest::newRow("in a whole batch") << 150;
-        QTest::newRow("in the last part") << 430;
+        QTest::newRow("in the last part") << 1430;
     }
     void refused_value_leaves_nothing()
     {
@@ -142,7 +145,7 @@ private slots:
         try {
             transaction tx(*conn_);
             bulk_inserter insert(*conn_, QStringLiteral("kavon_sanad"), columns_);
-            for (int n = 1; n <= 450; ++n) {
+            for (int n = 1; n <= 1450; ++n) {
                 QVariantList row = letter(n);
                 if (n == refused)
                     row[3] = QString(41, u'م');
