@@ -71,11 +71,15 @@ PGconn* pg_handle(connection& conn, const QString& what)
 // contains-search terms gathered so far and opens a journal of the
 // statement's own, a cost paid once a batch. Rows of large texts or bytes
 // end their batch once it holds most_batch_bytes of them, so that a batch
-// never holds much memory; a statement for such a shorter batch is
-// prepared once for its count of rows and kept.
+// never holds much memory. A statement is prepared once for its count of
+// rows, the first time it is needed, and kept: a whole batch's when the
+// first batch fills; the rows of a shorter batch (the last, or one ended
+// by its bytes) go part_rows at a time and the rest in one statement, so
+// that a few rows never cost the preparing of a statement of a thousand.
 class sqlite_bulk final : public bulk_inserter::engine {
 public:
     static constexpr int most_batch_rows = 1000;
+    static constexpr int part_rows = 100;
     static constexpr qsizetype most_batch_bytes = 16 << 20;
 
     sqlite_bulk(connection& conn, const QString& table, const QStringList& columns)
@@ -85,13 +89,10 @@ public:
         const int width = std::max(1, int(columns.size()));
         const int values = lite::sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
         batch_ = std::clamp(values / width, 1, most_batch_rows);
-        full_ = prepare(batch_);
-        pending_.reserve(size_t(batch_) * size_t(columns.size()));
     }
     ~sqlite_bulk() override
     {
-        lite::sqlite3_finalize(full_);
-        for (const auto& [rows, statement] : shorter_)
+        for (const auto& [rows, statement] : statements_)
             lite::sqlite3_finalize(statement);
     }
     void add(const QVariantList& row) override
@@ -214,37 +215,52 @@ private:
         }
         return SQLITE_MISUSE;
     }
+    sqlite3_stmt* statement_of(int rows)
+    {
+        sqlite3_stmt*& statement = statements_[rows];
+        if (!statement)
+            statement = prepare(rows);
+        return statement;
+    }
+    // `rows` rows of the batch from row `first` on, by one statement.
+    void step(int first, int rows)
+    {
+        sqlite3_stmt* statement = statement_of(rows);
+        // The next use binds every value again before it steps.
+        const auto reset = qScopeGuard([&] { lite::sqlite3_reset(statement); });
+        const size_t width = size_t(columns_.size());
+        const value* values = pending_.data() + size_t(first) * width;
+        for (size_t i = 0; i < size_t(rows) * width; ++i)
+            if (bind(statement, int(i) + 1, values[i]) != SQLITE_OK)
+                fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
+        if (lite::sqlite3_step(statement) != SQLITE_DONE)
+            fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
+    }
     void flush()
     {
         if (rows_ == 0)
             return;
-        sqlite3_stmt* statement = full_;
-        if (rows_ != batch_) {
-            sqlite3_stmt*& shorter = shorter_[rows_];
-            if (!shorter)
-                shorter = prepare(rows_);
-            statement = shorter;
-        }
         const auto done = qScopeGuard([&] {
-            // The next batch binds every value again before it steps.
-            lite::sqlite3_reset(statement);
             pending_.clear();
             rows_ = 0;
             chunk_at_ = 0;
             used_ = 0;
             held_ = 0;
         });
-        for (size_t i = 0; i < pending_.size(); ++i)
-            if (bind(statement, int(i) + 1, pending_[i]) != SQLITE_OK)
-                fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
-        if (lite::sqlite3_step(statement) != SQLITE_DONE)
-            fail(table_, QString::fromUtf8(lite::sqlite3_errmsg(db_)));
+        if (rows_ == batch_) {
+            step(0, batch_);
+            return;
+        }
+        int at = 0;
+        for (; rows_ - at >= part_rows; at += part_rows)
+            step(at, part_rows);
+        if (at < rows_)
+            step(at, rows_ - at);
     }
 
     QString table_;
     QStringList columns_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* full_ = nullptr;
     int batch_ = 1;
     int rows_ = 0;                   // rows in pending_
     std::vector<value> pending_;     // the batch's values, row after row
@@ -252,7 +268,7 @@ private:
     size_t chunk_at_ = 0;
     qsizetype used_ = 0;             // of chunks_[chunk_at_]
     qsizetype held_ = 0;             // bytes of texts and bytes in the batch
-    std::map<int, sqlite3_stmt*> shorter_;   // statements of fewer rows, by their count
+    std::map<int, sqlite3_stmt*> statements_;   // prepared, by their count of rows
 };
 
 // COPY ... FROM STDIN in the text format: tab between values, \N for NULL,
