@@ -473,14 +473,14 @@ QVariant connection::scalar(const QString& sql, const QVariantList& params)
     return {};
 }
 
-std::vector<QVariantList> connection::rows(const QString& sql, const QVariantList& params)
+std::vector<QVariantList> connection::rows(const QString& sql, const QVariantList& params, int room)
 {
     QSqlQuery query = exec(sql, params);
     std::vector<QVariantList> out;
     const int columns = query.record().count();
     while (query.next()) {
         QVariantList row;
-        row.reserve(columns);
+        row.reserve(columns + std::max(room, 0));
         for (int i = 0; i < columns; ++i)
             row << query.value(i);
         out.push_back(std::move(row));

@@ -97,8 +97,10 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // All rows, each a list of column values.
-    std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {});
+    // All rows, each a list of column values, with room for `room` more
+    // values after them (what a caller appends to each row grows it in
+    // place).
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {}, int room = 0);
     // Runs one write (insert, update, delete) whose parameters carry large
     // binary values (files, pages, recordings) as the engine takes bytes
     // quickest; the rows it changed. Fails as exec does.

@@ -63,6 +63,26 @@ void cell_blocks<T>::push_back(T value)
 }
 
 template <typename T>
+void cell_blocks<T>::append(const T* cells, std::size_t count)
+{
+    while (count > 0) {
+        const std::size_t n = std::min(count, block - tail_.size());
+        if (tail_.size() + n > tail_.capacity()) {
+            std::size_t room = std::max<std::size_t>(16, tail_.capacity() * 2);
+            while (room < tail_.size() + n)
+                room *= 2;
+            tail_.reserve(std::min(block, room));
+        }
+        tail_.insert(tail_.end(), cells, cells + n);
+        size_ += n;
+        cells += n;
+        count -= n;
+        if (tail_.size() == block)
+            store_tail();
+    }
+}
+
+template <typename T>
 void cell_blocks<T>::store_tail()
 {
     stored b;
@@ -195,8 +215,7 @@ void column_cells::shrink()
 
 void column_cells::add_chars(const QString& text)
 {
-    for (const QChar c : text)
-        chars_.push_back(c.unicode());
+    chars_.append(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
 }
 
 QString column_cells::text_between(const cell_blocks<qint64>& ends, std::size_t n) const

@@ -34,6 +34,9 @@ template <typename T>
 class cell_blocks {
 public:
     void push_back(T value);
+    // Appends `count` cells (a run of characters) as push_back would one by
+    // one, a block's share at a time.
+    void append(const T* cells, std::size_t count);
     T operator[](std::size_t i) const;
     // Copies `count` cells from `from` on into `out` (a run of characters).
     void copy(std::size_t from, std::size_t count, T* out) const;

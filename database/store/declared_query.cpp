@@ -930,16 +930,16 @@ QString declared_query::walked_page_sql(QVariantList& params) const
     return sql;
 }
 
-std::vector<QVariantList> declared_query::read() const
+std::vector<QVariantList> declared_query::read(int room) const
 {
     QVariantList walked_params;
     const QString walked = walked_page_sql(walked_params);
     if (!walked.isEmpty()) {
-        std::vector<QVariantList> page = conn_->rows(walked, walked_params);
+        std::vector<QVariantList> page = conn_->rows(walked, walked_params, room);
         if (qsizetype(page.size()) >= limit_)
             return page;
     }
-    return conn_->rows(sql(), params());
+    return conn_->rows(sql(), params(), room);
 }
 
 QString declared_query::count_sql(QVariantList& params) const

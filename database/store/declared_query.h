@@ -243,8 +243,9 @@ public:
     // the other conditions tested on each: a subject holding many of them
     // has its page there, and only a page that stretch does not fill is
     // read by the statement as it stands (the subject's documents first).
-    // The rows and their order are the same either way.
-    std::vector<QVariantList> read() const;
+    // The rows and their order are the same either way. Each row has room
+    // for `room` more values (connection::rows).
+    std::vector<QVariantList> read(int room = 0) const;
     // Writes `values` (a column and its value each) into every row meeting
     // the conditions (selection, navigation, order and limit aside); how
     // many rows it changed. Each value is bound in its column's kind, an

@@ -87,13 +87,14 @@ std::vector<QVariantList> query_model::read_rows_raw(const declared_query& page)
 {
     // The page as the query reads it (a page along its order looked for
     // first where the order is walked), its own columns only.
-    std::vector<QVariantList> rows = page.read();
+    // Each row is read with room for the computed values: a row given more
+    // room afterwards would be copied value by value (a list's reserve
+    // copies), or moved as each computed value is appended.
     const int own = int(page.columns().size());
-    for (QVariantList& r : rows) {
+    std::vector<QVariantList> rows = page.read(int(store_.size()) - own);
+    for (QVariantList& r : rows)
         if (r.size() > own)
             r.erase(r.begin() + own, r.end());
-        r.reserve(int(store_.size()));
-    }
     return rows;
 }
 
@@ -181,9 +182,11 @@ std::vector<QVariantList> query_model::next_page(page_cursor& cursor, int size) 
 
 void query_model::append_rows(const std::vector<QVariantList>& rows)
 {
+    // Each value is kept from the row itself, not from a copy of it.
+    const QVariant none;
     for (const QVariantList& r : rows)
         for (size_t c = 0; c < store_.size(); ++c)
-            store_[c]->append(r.value(int(c)));
+            store_[c]->append(qsizetype(c) < r.size() ? r.at(qsizetype(c)) : none);
     rows_ += int(rows.size());
     if (cursor_.at_end) {
         at_end_ = true;

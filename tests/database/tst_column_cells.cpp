@@ -83,6 +83,40 @@ private slots:
         numbers.shrink();
         QVERIFY2(numbers.bytes() < std::size_t(n) * 10, qPrintable(QString::number(numbers.bytes())));
     }
+
+    // A text longer than a block of characters, begun inside a block, reads
+    // back whole, and so do the short texts on either side of it, kept in
+    // memory or spilled to the copy's temporary file.
+    void text_longer_than_a_block_data()
+    {
+        QTest::addColumn<bool>("spilled");
+        QTest::newRow("in memory") << false;
+        QTest::newRow("spilled") << true;
+    }
+
+    void text_longer_than_a_block()
+    {
+        QFETCH(bool, spilled);
+        column_cells texts(column_cells::kind::text);
+        if (spilled)
+            texts.spill_into(column_cells::new_spill_file());
+        QString long_text;
+        for (int i = 0; long_text.size() < 3 * 8192 + 100; ++i)
+            long_text += QStringLiteral("سطر %1، ").arg(i);
+        // Enough short texts first that the long one starts inside a block
+        // (and, spilled, past the point where blocks go to the file).
+        const int before = spilled ? 9000 : 500;
+        for (int r = 0; r < before; ++r)
+            texts.append(QStringLiteral("شرح %1").arg(r));
+        texts.append(long_text);
+        texts.append(QStringLiteral("پس از آن"));
+        texts.shrink();
+        QCOMPARE(texts.size(), std::size_t(before + 2));
+        QCOMPARE(texts.at(std::size_t(before - 1)).toString(), QStringLiteral("شرح %1").arg(before - 1));
+        QCOMPARE(texts.at(std::size_t(before)).toString(), long_text);
+        QCOMPARE(texts.at(std::size_t(before + 1)).toString(), QStringLiteral("پس از آن"));
+        QCOMPARE(texts.at(0).toString(), QStringLiteral("شرح 0"));
+    }
 };
 
 KAVON_TEST_MAIN(tst_column_cells)

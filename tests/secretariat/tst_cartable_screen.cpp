@@ -343,6 +343,41 @@ private slots:
         QCOMPARE(serials(form.history_model(sent)), QList<qint64>{sent ? 21 : 12});
     }
 
+    // A fill reads its list once: a list that fits its page is one
+    // statement, and what the shown grid does with the new rows (its
+    // current row, its column widths, the count it reports) reads nothing
+    // more on the screen's connection.
+    void one_read_per_fill_data()
+    {
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QList<qint64>>("listed");
+        QTest::newRow("answered") << false << QList<qint64>{12, 13};
+        QTest::newRow("sent") << true << QList<qint64>{21, 22};
+    }
+
+    void one_read_per_fill()
+    {
+        QFETCH(bool, sent);
+        QFETCH(QList<qint64>, listed);
+        item(12, QStringLiteral("1"), mehdi, ali, today, QStringLiteral("پاسخ"));
+        item(13, QStringLiteral("1"), mehdi, ali, today, QStringLiteral("پاسخ"));
+        item(21, QStringLiteral("1"), ali, mehdi, today);
+        item(22, QStringLiteral("1"), ali, mehdi, today);
+        payam_form form(state_);
+        form.resize(900, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.tabs()->setCurrentIndex(int(sent ? cartable_list::sent : cartable_list::answered));
+        QCoreApplication::processEvents();
+        for (int fill = 0; fill < 2; ++fill) {
+            const qint64 before = conn_->statement_count();
+            form.fill_history(sent);
+            QCoreApplication::processEvents();
+            QCOMPARE(conn_->statement_count() - before, qint64(1));
+            QCOMPARE(serials(form.history_model(sent)), listed);
+        }
+    }
+
     // Once filled, a list's first row is its current item: "سند" and the
     // withdrawal act on it before the user clicks any row.
     void first_row_current_after_filling()
