@@ -17,6 +17,33 @@ QStringList trade_columns_of(const char* table, const QStringList& except = {})
     return schema::year().table(QString::fromLatin1(table)).column_names(except);
 }
 
+// The columns of a sales or purchase document and of its lines that the
+// trade viewers show, link, check and recalculate with (the centre, read
+// as the sale's own, apart). The rest (the kept sums, the commissions, the
+// tax marks of every line) stay unread: the document is read on every
+// open and every answer of its item.
+const QStringList& read_book_header()
+{
+    static const QStringList columns = schema::year().table(QStringLiteral("sale_book")).column_names_of(
+        QStringLiteral("serial date factor attach in_out final tayid pos nasab control_green control_red inp pish_par "
+                       "tasviyeh shoab inty taxid tax_gharar person person_sale person_sale2 person_sale3 person_sale4 "
+                       "person_sale_atabar person_atabar stock moein name_driver car_driver num_distribute date_distribute "
+                       "date_pool num_gomrok num_barnameh by_pass batel sanad_stock hasab no_sanad final_final request "
+                       "request_stock")
+            .split(u' '));
+    return columns;
+}
+
+const QStringList& read_book_line()
+{
+    static const QStringList columns = schema::year().table(QStringLiteral("sale_book_radif")).column_names_of(
+        QStringLiteral("radif part quantity carton fee amount takhfif_s takhfif center projeh expire_date tolid_date "
+                       "lot_number dollar no_dollar dollar_convert gharar kavon no_kavon dish dish_serial description "
+                       "amtiyaz request_number")
+            .split(u' '));
+    return columns;
+}
+
 // The numeric columns, read as exact decimal text.
 const QStringList decimals = {QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("carton"),
                               QStringLiteral("dollar"), QStringLiteral("percent_add")};
@@ -98,8 +125,8 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     if (filter.kinds.isEmpty())
         return out;
     // The document's centre is the sale's own (`center_sale`).
-    const QStringList header_columns = trade_columns_of("sale_book", {QStringLiteral("center")});
-    const QStringList line_columns = trade_columns_of("sale_book_radif");
+    const QStringList& header_columns = read_book_header();
+    const QStringList& line_columns = read_book_line();
     QStringList select = prefixed(QStringLiteral("s."), header_columns);
     select << QStringLiteral("s.center") << prefixed(QStringLiteral("sr."), line_columns);
     select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
@@ -288,8 +315,8 @@ viewer_document customer_request_book(connection& conn, short company, qint64 se
     const request_read read = read_request(
         conn, "sale_request",
         {QStringLiteral("p.name"), QStringLiteral("b.family"), QStringLiteral("b.name"), QStringLiteral("b.laghab"),
-         QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
-         QStringLiteral("a.no_person")},
+        QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
+        QStringLiteral("a.no_person")},
         QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
                        "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
                        "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
