@@ -4,6 +4,7 @@
 #include "database/empty_date.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
+#include "kit/fields/field_order.h"
 #include "services/data/decimal.h"
 
 namespace kavon::viewers::trade {
@@ -87,16 +88,17 @@ QStringList prefixed(const QString& prefix, const QStringList& columns)
 void add_lines(viewer_document& out, const std::vector<QVariantList>& rows, int first_line, const QStringList& lines,
                const QStringList& exact)
 {
-    for (const QVariantList& r : rows) {
-        kit::field_row line;
-        int j = first_line;
-        for (const QString& c : lines) {
-            const QVariant v = r.at(j++);
-            line.insert(c, exact.contains(c) ? QVariant(decimal_text(v)) : v);
-        }
-        line.insert(QStringLiteral("part_name"), r.at(j));
-        out.lines.push_back(line);
-    }
+    std::vector<bool> is_exact;
+    for (const QString& c : lines)
+        is_exact.push_back(exact.contains(c));
+    is_exact.push_back(false);
+    const kit::field_order fields(lines + QStringList{QStringLiteral("part_name")});
+    out.lines.reserve(out.lines.size() + rows.size());
+    for (const QVariantList& r : rows)
+        out.lines.push_back(fields.row([&](int i) {
+            const QVariant& v = r.at(first_line + i);
+            return is_exact[size_t(i)] ? QVariant(decimal_text(v)) : v;
+        }));
     out.found = true;
 }
 
