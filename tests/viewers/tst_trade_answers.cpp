@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "tests/support/second_station.h"
+#include "tests/support/statement_plans.h"
 #include "tests/viewers/trade_fixture.h"
 #include "viewers/frame/viewer_rules.h"
 #include "viewers/trade/purchase_viewer.h"
@@ -105,6 +106,51 @@ private slots:
         QCOMPARE(g_.text(QStringLiteral("SELECT aghdam FROM Kavon_inbox WHERE no = '0'")), reply);
         QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'پاسخ' AND attach LIKE ?"), {log}), 1);
         QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE no = '0'")), 1);
+    }
+
+    // An open and an answer read the document once, with the columns the
+    // viewers show, link and count with: not the wide rows' kept sums,
+    // commissions and line tax marks, which made every answer slower.
+    void answer_reads_the_document_narrowly_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("serial");
+        QTest::addColumn<qint64>("item");
+        QTest::newRow("sales invoice") << "sale_sanad_view" << 24 << qint64(125) << qint64(5);
+        QTest::newRow("sales return") << "sale_return_view" << 25 << qint64(130) << qint64(6);
+        QTest::newRow("pro-forma") << "sale_sanad_pish_view" << 27 << qint64(140) << qint64(7);
+        QTest::newRow("purchase invoice") << "kharid_sanad_view" << 21 << qint64(200) << qint64(11);
+        QTest::newRow("purchase return") << "kharid_return_view" << 22 << qint64(210) << qint64(12);
+    }
+
+    void answer_reads_the_document_narrowly()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        QFETCH(qint64, serial);
+        QFETCH(qint64, item);
+        const viewer_descriptor d = descriptor(form);
+        test::sent_statements sent(*g_.conn);
+        viewer_rules rules(d, *g_.conn, test::viewer_actor(), true);
+        rules.open(test::captured(0, item, serial, kind), serial);
+        QVERIFY(rules.document().found);
+        QVERIFY(rules.answer(true, false, QStringLiteral("تاييد")).written);
+        sent.stop();
+        static const QRegularExpression book_read(QStringLiteral("\\bFROM\\s+sale_book\\s+s\\s+JOIN\\s+sale_book_radif\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression unused(QStringLiteral("\\b(s\\.sum_amount|s\\.sum_amount_f|s\\.porsant1|s\\.hasab_menus|"
+                                                              "sr\\.sum_arzesh_row|sr\\.sum_mandeh|sr\\.code_arzesh)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        int reads = 0;
+        for (const test::sent_statements::sent& st : sent.all()) {
+            if (!book_read.match(st.sql).hasMatch())
+                continue;
+            ++reads;
+            const QRegularExpressionMatch wide = unused.match(st.sql);
+            QVERIFY2(!wide.hasMatch(), qPrintable(QStringLiteral("the document read takes %1").arg(wide.captured(1))));
+        }
+        QVERIFY2(reads == 1, qPrintable(sent.listing()));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "database/connection.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
+#include "kit/fields/field_order.h"
 
 namespace kavon::viewers::ledger {
 
@@ -83,20 +84,18 @@ viewer_document voucher_by_tracking(connection& conn, short company, qint64 payg
                        "WHERE r.company = ? AND r.serial = ? ORDER BY r.radif")
             .arg(select.join(QStringLiteral(", "))),
         {company, out.serial});
-    for (const QVariantList& r : rows) {
-        kit::field_row line;
-        int i = 0;
-        for (const QString& c : line_columns)
-            line.insert(c, r.at(i++));
-        for (const QString& c : joined) {
-            const QVariant v = r.at(i++);
-            // A flag reads "1" or "0"; a name stays null where none was found.
-            line.insert(c, c.startsWith(u'c') || c == QLatin1String("taf_ok")
-                               ? QVariant(v.isNull() ? QStringLiteral("0") : QString::number(v.toInt()))
-                               : v);
-        }
-        out.lines.push_back(line);
-    }
+    // A flag reads "1" or "0"; a name stays null where none was found.
+    const qsizetype first_joined = line_columns.size();
+    std::vector<bool> flag(size_t(first_joined + joined.size()), false);
+    for (qsizetype j = 0; j < joined.size(); ++j)
+        flag[size_t(first_joined + j)] = joined.at(j).startsWith(u'c') || joined.at(j) == QLatin1String("taf_ok");
+    static const kit::field_order fields(line_columns + joined);
+    out.lines.reserve(rows.size());
+    for (const QVariantList& r : rows)
+        out.lines.push_back(fields.row([&](int i) {
+            const QVariant& v = r.at(i);
+            return flag[size_t(i)] ? QVariant(v.isNull() ? QStringLiteral("0") : QString::number(v.toInt())) : v;
+        }));
     return out;
 }
 

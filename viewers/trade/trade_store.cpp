@@ -4,6 +4,7 @@
 #include "database/empty_date.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
+#include "kit/fields/field_order.h"
 #include "services/data/decimal.h"
 
 namespace kavon::viewers::trade {
@@ -15,6 +16,33 @@ namespace {
 QStringList trade_columns_of(const char* table, const QStringList& except = {})
 {
     return schema::year().table(QString::fromLatin1(table)).column_names(except);
+}
+
+// The columns of a sales or purchase document and of its lines that the
+// trade viewers show, link, check and recalculate with (the centre, read
+// as the sale's own, apart). The rest (the kept sums, the commissions, the
+// tax marks of every line) stay unread: the document is read on every
+// open and every answer of its item.
+const QStringList& read_book_header()
+{
+    static const QStringList columns = schema::year().table(QStringLiteral("sale_book")).column_names_of(
+        QStringLiteral("serial date factor attach in_out final tayid pos nasab control_green control_red inp pish_par "
+                       "tasviyeh shoab inty taxid tax_gharar person person_sale person_sale2 person_sale3 person_sale4 "
+                       "person_sale_atabar person_atabar stock moein name_driver car_driver num_distribute date_distribute "
+                       "date_pool num_gomrok num_barnameh by_pass batel sanad_stock hasab no_sanad final_final request "
+                       "request_stock")
+            .split(u' '));
+    return columns;
+}
+
+const QStringList& read_book_line()
+{
+    static const QStringList columns = schema::year().table(QStringLiteral("sale_book_radif")).column_names_of(
+        QStringLiteral("radif part quantity carton fee amount takhfif_s takhfif center projeh expire_date tolid_date "
+                       "lot_number dollar no_dollar dollar_convert gharar kavon no_kavon dish dish_serial description "
+                       "amtiyaz request_number")
+            .split(u' '));
+    return columns;
 }
 
 // The numeric columns, read as exact decimal text.
@@ -60,16 +88,17 @@ QStringList prefixed(const QString& prefix, const QStringList& columns)
 void add_lines(viewer_document& out, const std::vector<QVariantList>& rows, int first_line, const QStringList& lines,
                const QStringList& exact)
 {
-    for (const QVariantList& r : rows) {
-        kit::field_row line;
-        int j = first_line;
-        for (const QString& c : lines) {
-            const QVariant v = r.at(j++);
-            line.insert(c, exact.contains(c) ? QVariant(decimal_text(v)) : v);
-        }
-        line.insert(QStringLiteral("part_name"), r.at(j));
-        out.lines.push_back(line);
-    }
+    std::vector<bool> is_exact;
+    for (const QString& c : lines)
+        is_exact.push_back(exact.contains(c));
+    is_exact.push_back(false);
+    const kit::field_order fields(lines + QStringList{QStringLiteral("part_name")});
+    out.lines.reserve(out.lines.size() + rows.size());
+    for (const QVariantList& r : rows)
+        out.lines.push_back(fields.row([&](int i) {
+            const QVariant& v = r.at(first_line + i);
+            return is_exact[size_t(i)] ? QVariant(decimal_text(v)) : v;
+        }));
     out.found = true;
 }
 
@@ -98,8 +127,8 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     if (filter.kinds.isEmpty())
         return out;
     // The document's centre is the sale's own (`center_sale`).
-    const QStringList header_columns = trade_columns_of("sale_book", {QStringLiteral("center")});
-    const QStringList line_columns = trade_columns_of("sale_book_radif");
+    const QStringList& header_columns = read_book_header();
+    const QStringList& line_columns = read_book_line();
     QStringList select = prefixed(QStringLiteral("s."), header_columns);
     select << QStringLiteral("s.center") << prefixed(QStringLiteral("sr."), line_columns);
     select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
@@ -288,8 +317,8 @@ viewer_document customer_request_book(connection& conn, short company, qint64 se
     const request_read read = read_request(
         conn, "sale_request",
         {QStringLiteral("p.name"), QStringLiteral("b.family"), QStringLiteral("b.name"), QStringLiteral("b.laghab"),
-         QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
-         QStringLiteral("a.no_person")},
+        QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
+        QStringLiteral("a.no_person")},
         QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
                        "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
                        "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
