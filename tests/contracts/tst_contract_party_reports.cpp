@@ -29,6 +29,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/statement_plans.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -481,6 +482,49 @@ private slots:
             QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in ") + text));
         kit::data_grid* list = screen->detail_grid(QStringLiteral("SSDBGrid3"));
         QCOMPARE(list->column_of_field(QStringLiteral("situation")) < list->column_of_field(QStringLiteral("babat")), sale);
+    }
+    // Among many persons, nearly all of them without a seller, their
+    // statistics measured, a letter lists its parties along their names:
+    // the persons' seller index is no way into the list, which would then
+    // read every person, each with its contract test, to sort them all for
+    // one page. (The server plans a table of two thousand rows by rules of
+    // its own; the embedded engine's plan is the one held.)
+    void a_letter_reads_the_parties_along_their_names()
+    {
+        connection& b = *years_.current;
+        if (b.engine() != engine_kind::sqlite)
+            QSKIP("the server plans so small a table by rules of its own");
+        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) ");
+        b.exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, char_name) ") + numbers
+               + QStringLiteral("SELECT 1, 'x' || i, 'خسروي ' || i, '', 'خ' FROM n"));
+        b.exec(QStringLiteral("INSERT INTO gharar_sanad (company, serial, number, no, person, money, date, final) ") + numbers
+               + QStringLiteral("SELECT 1, 1000 + i, 'X-' || i, 'فروش', 'x' || i, 1, '1403/01/05', '1' FROM n"));
+        b.sql().refresh_statistics(b);
+        kit::report_decl decl = contracts::sale_party_report();
+        auto screen = open(decl);
+        test::sent_statements sent(b);
+        const bool chosen = screen->choose_letter(QStringLiteral("خ"));
+        sent.stop();
+        // The letter's keys: read in the name order of an index, not
+        // gathered from every person and sorted whole.
+        QStringList faults;
+        int keys = 0;
+        for (const test::sent_statements::sent& s : sent.all()) {
+            if (!s.sql.startsWith(QLatin1String("SELECT serial FROM file_person")))
+                continue;
+            ++keys;
+            const statement_plan plan = plan_of(b, s.sql, s.params, {QStringLiteral("file_person")});
+            if (plan.text.contains(QLatin1String("SCAN file_person")) || plan.text.contains(QLatin1String("B-TREE FOR ORDER BY")))
+                faults << s.sql.simplified() + u'\n' + plan.text;
+        }
+        const int listed = screen->grid()->row_count();
+        screen.reset();
+        b.exec(QStringLiteral("DELETE FROM gharar_sanad WHERE serial > 1000"));
+        b.exec(QStringLiteral("DELETE FROM file_person WHERE serial LIKE 'x%'"));
+        QVERIFY(chosen);
+        QVERIFY(listed > 0);
+        QCOMPARE(keys, 1);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n\n"))));
     }
 };
 
