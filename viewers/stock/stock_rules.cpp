@@ -5,6 +5,7 @@
 
 #include "database/empty_date.h"
 #include "services/reports/number_format.h"
+#include "kit/view/shown_boxes.h"
 #include "services/ui/key_filters.h"
 #include "viewers/stock/stock_records.h"
 
@@ -61,22 +62,6 @@ namespace {
 
 constexpr auto trimmed_value = &kit::trimmed_text;
 QString text_value(const QVariant& v) { return v.toString(); }
-
-// A box of `column` shown in its way (none: as stored).
-kit::field_decl shown(const char* box, const char* column, QString (*how)(const QVariant&) = kit::stored_text)
-{
-    kit::field_decl d = kit::shown_field(QString::fromLatin1(box), QString(), QString::fromLatin1(column));
-    d.format = how;
-    return d;
-}
-
-// A caption (named `label` when the document sets it), its box and what
-// follows them, flowing in their cells.
-kit::shown_part pair(const QString& caption, kit::field_decl box, const QString& label = {}, const QString& after = {})
-{
-    box.caption = caption;
-    return kit::captioned_part(std::move(box), label, after);
-}
 
 // The remarks `mattach` of `attach` on a tab of their own, trimmed or as stored.
 kit::shown_part remarks_tab(const QString& caption, bool trim = true)
@@ -165,23 +150,27 @@ kit::shown_grid document_lines(const stock_family& f)
 
 stock_view document_view(const stock_family& f)
 {
-    std::vector<kit::shown_part> head{
-        pair(f.serial_caption, shown("mserial", "serial")), pair(QStringLiteral("تاريخ سند"), shown("MDATE", "date")),
-        pair(QStringLiteral("انبار كالا"), shown("stock_list", "stock_name", trimmed_value)),
-        pair(QStringLiteral("ماهيت"), shown("min_out", "in_out", trimmed_value)),
-        pair(QString(), shown("person_list", "person_name", trimmed_value), QStringLiteral("Label_person")),
-        pair(QStringLiteral("ايستگاه"), shown("mstation", "station", trimmed_value)),
-        pair(QStringLiteral("شماره برگه"), shown("mbarg", "barg", number_or_empty)),
-        pair(QStringLiteral("سند عطف"), shown("mataf", "ataf", number_or_empty), {}, QStringLiteral("SSCommand8")),
-        pair(QStringLiteral("کارت توليد"), shown("mtolid", "tolid", number_or_empty), {}, QStringLiteral("SSCommand4")),
-        pair(QString(), shown("mkharid_forosh", "kharid_forosh", number_or_empty), QStringLiteral("Label_kharid_forosh"),
-             QStringLiteral("SSCommand1")),
+    std::vector<kit::shown_part> head = kit::captioned_boxes({{{"", "mserial", "serial"}},
+                                                              {{"تاريخ سند", "MDATE", "date"}},
+                                                              {{"انبار كالا", "stock_list", "stock_name", trimmed_value}},
+                                                              {{"ماهيت", "min_out", "in_out", trimmed_value}},
+                                                              {{"", "person_list", "person_name", trimmed_value}, "Label_person"},
+                                                              {{"ايستگاه", "mstation", "station", trimmed_value}},
+                                                              {{"شماره برگه", "mbarg", "barg", number_or_empty}},
+                                                              {{"سند عطف", "mataf", "ataf", number_or_empty}, "", "SSCommand8"},
+                                                              {{"کارت توليد", "mtolid", "tolid", number_or_empty}, "", "SSCommand4"},
+                                                              {{"", "mkharid_forosh", "kharid_forosh", number_or_empty},
+                                                               "Label_kharid_forosh",
+                                                               "SSCommand1"}});
+    // The number's caption is the family's.
+    head.front().caption = head.front().fields.front().caption = f.serial_caption;
+    head.push_back(
         kit::row_part({check("MASLAH", QStringLiteral("اصلاحي"), "aslah"), check("mbatel", QStringLiteral("باطل شده"), "batel"),
                        check("mcontrol_green", QString(), "control_green"), check("mcontrol_red", QString(), "control_red"),
                        final_mark(), kit::stretch_part()})
-            .at(2, 6, 6)};
-    for (const kit::field_decl& hidden : {shown("mno_kharid_forosh", "no_kharid_forosh"), shown("mperson_code", "person"),
-                                          shown("mno_person", "no_person"), shown("mstock_code", "stock")})
+            .at(2, 6, 6));
+    for (const kit::field_decl& hidden : kit::shown_boxes({{"", "mno_kharid_forosh", "no_kharid_forosh"}, {"", "mperson_code", "person"},
+                                                           {"", "mno_person", "no_person"}, {"", "mstock_code", "stock"}}))
         head.push_back(kit::box_part(hidden).kept_hidden());
     stock_view v;
     v.top = kit::column_part({kit::cells_part(std::move(head), 4), kit::grid_part(document_lines(f)).shares(1),
@@ -192,8 +181,8 @@ stock_view document_view(const stock_family& f)
     for (int page = 0; page < 2; ++page) {
         std::vector<kit::shown_part> cells;
         for (int n = page * 4; n < page * 4 + 4; ++n)
-            cells.push_back(pair(QString(), shown(delivery_fields[n].first, delivery_fields[n].second, text_value),
-                                 QStringLiteral("mtakmil%1").arg(n + 1)));
+            cells.push_back(kit::captioned_part(kit::shown_box({"", delivery_fields[n].first, delivery_fields[n].second, text_value}),
+                                                QStringLiteral("mtakmil%1").arg(n + 1)));
         kit::shown_part tab = kit::cells_part(std::move(cells), 2).two_columns().with_margins().titled(
             page == 0 ? QStringLiteral("تكميلي 1") : QStringLiteral("تكميلي 2"));
         tab.growing_row = 2;
@@ -217,17 +206,17 @@ stock_view document_view(const stock_family& f)
 
 stock_view request_view()
 {
-    std::vector<kit::shown_part> head{pair(QStringLiteral("شماره"), shown("mserial", "serial")),
-                                      pair(QStringLiteral("تاريخ"), shown("MDATE", "date")),
-                                      pair(QStringLiteral("شخص درخواست كننده"), shown("mname_person", "name_person", trimmed_value)),
-                                      pair(QStringLiteral("واحد درخواست كننده"), shown("Mvahead", "vahead")),
-                                      pair(QStringLiteral("تاييد کننده"), shown("mname_person_ok", "name_person_ok", trimmed_value)),
-                                      pair(QStringLiteral("تاريخ تاييد"), shown("mtayid_date", "tayid_date")),
-                                      kit::row_part({check("mbatel", QStringLiteral("باطل شده"), "batel"),
-                                                     check("mtayid", QStringLiteral("تاييد شد"), "tayid"), kit::stretch_part()})
-                                          .at(2, 0, 6),
-                                      kit::box_part(shown("mperson", "person", trimmed_value)).kept_hidden(),
-                                      kit::box_part(shown("mserial_pish", "serial_pish")).kept_hidden()};
+    std::vector<kit::shown_part> head = kit::captioned_boxes({{{"شماره", "mserial", "serial"}},
+                                                              {{"تاريخ", "MDATE", "date"}},
+                                                              {{"شخص درخواست كننده", "mname_person", "name_person", trimmed_value}},
+                                                              {{"واحد درخواست كننده", "Mvahead", "vahead"}},
+                                                              {{"تاييد کننده", "mname_person_ok", "name_person_ok", trimmed_value}},
+                                                              {{"تاريخ تاييد", "mtayid_date", "tayid_date"}}});
+    head.push_back(kit::row_part({check("mbatel", QStringLiteral("باطل شده"), "batel"),
+                                  check("mtayid", QStringLiteral("تاييد شد"), "tayid"), kit::stretch_part()})
+                       .at(2, 0, 6));
+    for (const kit::field_decl& hidden : kit::shown_boxes({{"", "mperson", "person", trimmed_value}, {"", "mserial_pish", "serial_pish"}}))
+        head.push_back(kit::box_part(hidden).kept_hidden());
     kit::shown_grid lines{QStringLiteral("SSDBGrid1"),
                           {line_column("part", "كد كالا"), line_column("part_name", "نام كالا"),
                            line_column("quantity", "تعداد درخواست", "", grid_amount),
@@ -252,25 +241,26 @@ stock_view request_view()
 stock_view card_view()
 {
     // Each box under its caption at its row and column, the remarks across the last row.
-    const std::tuple<int, int, const char*, kit::field_decl> entries[] = {
-        {0, 0, "برگه توليد", shown("mtolid", "tolid")},
-        {0, 1, "ميزان توليد", shown("mquantity", "quantity")},
-        {0, 2, "پرت توليد", shown("mpert", "pert")},
-        {1, 0, "تاريخ توليد", shown("MDATE", "date")},
-        {1, 1, "نام محصول", shown("part_list", "part_name", trimmed_value)},
-        {2, 0, "انبار محصول", shown("stock_list", "stock_name", trimmed_value)},
-        {2, 1, "انبار پرت توليد", shown("stock_pert_list", "stock_pert_name", trimmed_value)},
-        {3, 0, "مركز توليد", shown("center_list", "center_name", trimmed_value)},
-        {3, 1, "پروژه", shown("projeh_list", "projeh_name", trimmed_value)},
-        {4, 0, " قرارداد", shown("gharar_list", "gharar")},
-        {4, 1, "تاريخ اعتبار", shown("mexpire_date", "expire_date")},
-        {5, 0, "نام دستگاه", shown("machine_list", "machine_name", trimmed_value)},
-        {5, 1, "سري ساخت", shown("mlot_number", "lot_number")},
-        {6, 0, "توضيحات ", shown("mdescription", "description", trimmed_value)}};
+    const std::tuple<int, int, kit::shown_box_row> entries[] = {
+        {0, 0, {"برگه توليد", "mtolid", "tolid"}},
+        {0, 1, {"ميزان توليد", "mquantity", "quantity"}},
+        {0, 2, {"پرت توليد", "mpert", "pert"}},
+        {1, 0, {"تاريخ توليد", "MDATE", "date"}},
+        {1, 1, {"نام محصول", "part_list", "part_name", trimmed_value}},
+        {2, 0, {"انبار محصول", "stock_list", "stock_name", trimmed_value}},
+        {2, 1, {"انبار پرت توليد", "stock_pert_list", "stock_pert_name", trimmed_value}},
+        {3, 0, {"مركز توليد", "center_list", "center_name", trimmed_value}},
+        {3, 1, {"پروژه", "projeh_list", "projeh_name", trimmed_value}},
+        {4, 0, {" قرارداد", "gharar_list", "gharar"}},
+        {4, 1, {"تاريخ اعتبار", "mexpire_date", "expire_date"}},
+        {5, 0, {"نام دستگاه", "machine_list", "machine_name", trimmed_value}},
+        {5, 1, {"سري ساخت", "mlot_number", "lot_number"}},
+        {6, 0, {"توضيحات ", "mdescription", "description", trimmed_value}}};
     std::vector<kit::shown_part> cells;
-    for (const auto& [r, c, caption, box] : entries) {
-        cells.push_back(kit::label_part({}, QString::fromUtf8(caption)).at(r, c * 2));
-        cells.push_back(kit::box_part(box).at(r, c * 2 + 1, r == 6 ? 5 : 1));
+    for (const auto& [r, c, box] : entries) {
+        // The caption a label of its own, the box without one.
+        cells.push_back(kit::label_part({}, QString::fromUtf8(box.caption)).at(r, c * 2));
+        cells.push_back(kit::box_part(kit::shown_box({"", box.box, box.column, box.format})).at(r, c * 2 + 1, r == 6 ? 5 : 1));
     }
     kit::shown_part note = kit::label_part(
         {}, QStringLiteral("در صورت نياز به محاسبه قيمت تمام شده بتفكيك پروژه بهنگام ورود اطلاعات بايد پروژه مشخص گردد"));
@@ -287,12 +277,12 @@ stock_view card_view()
          note,
          kit::row_part({kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trimmed_value).shares(2),
                         kit::cells_part({kit::label_part({}, QStringLiteral("قيمت تمام شده استاندارد")).at(0, 0),
-                                         kit::box_part(shown("mstandard", "standard", card_cost)).at(0, 1),
+                                         kit::box_part(kit::shown_box({"", "mstandard", "standard", card_cost})).at(0, 1),
                                          kit::label_part({}, QStringLiteral("قيمت تمام شده واقعي")).at(1, 0),
-                                         kit::box_part(shown("mtamam", "tamam", card_cost)).at(1, 1)})
+                                         kit::box_part(kit::shown_box({"", "mtamam", "tamam", card_cost})).at(1, 1)})
                             .shares(1)})
              .shares(1),
-         kit::box_part(shown("mserial", "serial")).kept_hidden()});
+         kit::box_part(kit::shown_box({"", "mserial", "serial"})).kept_hidden()});
     // No document: the dates empty, every box but the percentage closed
     // with the marks and the remarks.
     v.empty = {{{QStringLiteral("MDATE"), empty_date_text}, {QStringLiteral("mexpire_date"), empty_date_text}},
@@ -301,22 +291,6 @@ stock_view card_view()
                {QStringLiteral("Text1")},
                {QStringLiteral("mattach")}};
     return v;
-}
-
-QStringList stock_view::header_fields() const
-{
-    QStringList out = kit::shown_fields(top);
-    for (const kit::shown_part& t : tabs)
-        out << kit::shown_fields(t);
-    return out;
-}
-
-QStringList stock_view::line_fields() const
-{
-    for (const kit::shown_part& p : top.parts)
-        if (p.what == kit::shown_part::kind::grid)
-            return kit::shown_fields(p.grid);
-    return {};
 }
 
 QStringList line_columns(const stock_family& f)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/store/declared_store.h"
+#include "kit/view/shown_declaration.h"
 #include "kit/view/shown_view.h"
 #include "viewers/frame/viewer_descriptor.h"
 
@@ -51,15 +52,7 @@ QString grid_amount(const QVariant& value);
 
 // A stock viewer's declaration: its part over the frame, its own inner
 // tabs and how it stands with no document.
-struct stock_view {
-    kit::shown_part top;
-    std::vector<kit::shown_part> tabs;
-    kit::shown_empty empty;
-    // The header's fields its boxes, marks and tabs show, and the lines'
-    // its grid shows.
-    QStringList header_fields() const;
-    QStringList line_fields() const;
-};
+using stock_view = kit::shown_declaration;
 stock_view document_view(const stock_family& f);
 stock_view request_view();
 stock_view card_view();

@@ -1,9 +1,7 @@
 #include "viewers/stock/stock_viewers.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -11,7 +9,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "services/ui/key_filters.h"
+#include "kit/view/grid_keys.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/stock/stock_records.h"
 
@@ -25,10 +23,7 @@ stock_panel::stock_panel(viewer_window& window, const QString& name) : viewer_pa
 
 void stock_panel::declare(const stock_view& view, int tabs_at)
 {
-    build(view.top);
-    if (!view.tabs.empty())
-        build_tabs(view.tabs, window_.inner_tabs(), tabs_at < 0 ? window_.inner_tabs()->count() : tabs_at);
-    empty = view.empty;
+    kit::declare(*this, view, window_.inner_tabs(), tabs_at);
     final_ = button(QStringLiteral("final"));
     attach_ = notes(QStringLiteral("mattach"));
     if ((grid_ = grid(QStringLiteral("SSDBGrid1")))) {
@@ -37,12 +32,11 @@ void stock_panel::declare(const stock_view& view, int tabs_at)
     }
 }
 
-void stock_panel::set_final(bool shown, const QVariant& final)
+void stock_panel::set_final(bool shown)
 {
-    const bool is_final = shown && final.toString().trimmed() != QLatin1String("0") && !final.toString().trimmed().isEmpty();
+    // The mark is pressed as the document is shown; its picture says so.
     final_->setEnabled(shown);
-    final_->setChecked(is_final);
-    final_->setIcon(style()->standardIcon(is_final ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+    final_->setIcon(style()->standardIcon(final_->isChecked() ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
 }
 
 // ---------------------------------------------------------------------------
@@ -59,7 +53,13 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     if (family.scratch_grid) {
         grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                | QAbstractItemView::AnyKeyPressed);
-        grid_->installEventFilter(this);
+        // Enter moves on as Tab does but in the amount columns, which take
+        // amounts only; a line is deleted unasked, its quantity leaving the total.
+        kit::take_keys(grid_, {true, {5, 15}, true, [this](int row) {
+                                   const QString old = grid_->item(row, 5) ? grid_->item(row, 5)->text() : QString();
+                                   total_->setText(moved_total(total_->text(), old, QString()));
+                               },
+                               &filling_});
         connect(grid_, &QTableWidget::cellChanged, this, &document_panel::scratch_edit);
         connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
             editing_ = row >= 0 && col == 5 && grid_->item(row, 5) ? grid_->item(row, 5)->text() : QString();
@@ -78,47 +78,13 @@ void document_panel::show_document()
     show_found(doc.found, h);
     label(QStringLiteral("Label_person"))->setText(person_caption(family_, h.value(QStringLiteral("in_out")).toString()));
     label(QStringLiteral("Label_kharid_forosh"))->setText(trade_caption(family_, h.value(QStringLiteral("no_kharid_forosh")).toLongLong()));
-    set_final(doc.found, h.value(QStringLiteral("final")));
+    set_final(doc.found);
 
     filling_ = true;
     show_rows(grid_->objectName(), doc.lines);
     filling_ = false;
     show_settings(grid_->objectName(), [&setup](const QString& column) { return setup.value(column); });
     total_->setText(quantity_total(doc.lines));
-}
-
-bool document_panel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int column = grid_->currentColumn();
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter moves on as Tab does; in an amount column it is refused.
-            if (column == 5 || column == 15) {
-                QApplication::beep();
-                return true;
-            }
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QApplication::sendEvent(grid_, &tab);
-            return true;
-        }
-        if (key->key() == Qt::Key_Delete && grid_->currentRow() >= 0) {
-            // A line is deleted unasked; its quantity leaves the total.
-            const int row = grid_->currentRow();
-            const QString old = grid_->item(row, 5) ? grid_->item(row, 5)->text() : QString();
-            filling_ = true;
-            grid_->removeRow(row);
-            filling_ = false;
-            total_->setText(moved_total(total_->text(), old, QString()));
-            return true;
-        }
-        if ((column == 5 || column == 15) && !key->text().isEmpty() && key->text().at(0).isPrint()
-            && !is_number_char(key->text().at(0), false)) {
-            QApplication::beep();
-            return true;
-        }
-    }
-    return stock_panel::eventFilter(watched, event);
 }
 
 void document_panel::scratch_edit(int row, int column)
@@ -188,7 +154,7 @@ void card_panel::show_document()
         check(QStringLiteral("Check1"))->setChecked(first);
         check(QStringLiteral("Check2"))->setChecked(last);
     }
-    set_final(true, doc.found ? h.value(QStringLiteral("final")) : QVariant(0));
+    set_final(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -36,7 +36,8 @@ protected:
     // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach")
     // with its tabs on the frame's inner tabs from `tabs_at` (-1: after theirs).
     void declare(const stock_view& view, int tabs_at = -1);
-    void set_final(bool shown, const QVariant& final);
+    // The final mark open where `shown`, its picture by whether it is pressed.
+    void set_final(bool shown);
 
     viewer_window& window_;
     QTableWidget* grid_ = nullptr;
@@ -53,9 +54,6 @@ public:
     void show_document() override;
     QLabel* total() const { return total_; }
     const stock_family& family() const { return family_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scratch_edit(int row, int column);

@@ -17,6 +17,8 @@
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
 #include "viewers/treasury/treasury_viewers.h"
+#include "kit/view/shown_boxes.h"
+#include "kit/view/shown_declaration.h"
 #include "kit/view/shown_view.h"
 
 namespace kavon::viewers::treasury {
@@ -41,51 +43,43 @@ bool ticked(const kit::field_row& row, const char* column)
 constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment at_left = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
 
-// A box of a caption, name and column (none: it stays empty) shown in its way.
-kit::field_decl shown_box(const char* caption, const char* box, const char* column, QString (*how)(const QVariant&),
-                          Qt::Alignment align = {})
-{
-    kit::field_decl d = kit::shown_field(QString::fromLatin1(box), QString::fromUtf8(caption),
-                                         column ? QString::fromLatin1(column) : QString());
-    d.format = how;
-    d.alignment = align;
-    return d;
-}
-
 const QString voucher_tip = QStringLiteral("شماره سند پيگيري");
 
 // The header of each kind, in reading order, with the marks below it.
 kit::shown_part header_of(int no_sanad)
 {
     std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"))};
-    std::vector<kit::field_decl> boxes{shown_box("شماره", "mserial", "serial", as_stored, centred),
-                                       shown_box("برگه", "mbarg", "barg", number_or_empty, centred),
-                                       shown_box("تاريخ", "MDATE", "date", as_stored),
-                                       shown_box("شخص", "person_list", "person_name", trimmed_value)};
-    const auto more = [&boxes](std::initializer_list<kit::field_decl> rest) { boxes.insert(boxes.end(), rest); };
+    std::vector<kit::field_decl> boxes = kit::shown_boxes({{"شماره", "mserial", "serial", as_stored, centred},
+                                                           {"برگه", "mbarg", "barg", number_or_empty, centred},
+                                                           {"تاريخ", "MDATE", "date", as_stored},
+                                                           {"شخص", "person_list", "person_name", trimmed_value}});
+    const auto more = [&boxes](std::initializer_list<kit::shown_box_row> rest) {
+        for (const kit::shown_box_row& r : rest)
+            boxes.push_back(kit::shown_box(r));
+    };
     switch (no_sanad) {
     case cheque_received_kind:
-        more({shown_box("بابت", "mbabat", "babat", trimmed_value),
-              shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value),
-              shown_box("محل تحويل", "pos_list", "pos_text", as_stored),
-              shown_box("تشخيص حساب واگذاري ", "moein_list_vagozar", nullptr, as_stored)});
+        more({{"بابت", "mbabat", "babat", trimmed_value},
+              {"تشخيص حساب", "moein_list", "hasab_finding", trimmed_value},
+              {"محل تحويل", "pos_list", "pos_text", as_stored},
+              {"تشخيص حساب واگذاري ", "moein_list_vagozar", nullptr, as_stored}});
         break;
     case cheque_paid_kind:
         marks.push_back(kit::check_part(QStringLiteral("mhamel"), QStringLiteral("حامل"), QStringLiteral("hamel")));
-        more({shown_box("سررسيد", "mresead_date", "resead_date", as_stored),
-              shown_box("بابت", "mbabat", "babat", trimmed_value),
-              shown_box("ش چك ", "mnumber_check", "number_check", trimmed_value),
-              shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
-              shown_box("محل پرداخت", "bank_list", "bank_text", as_stored),
-              shown_box("حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred)});
+        more({{"سررسيد", "mresead_date", "resead_date", as_stored},
+              {"بابت", "mbabat", "babat", trimmed_value},
+              {"ش چك ", "mnumber_check", "number_check", trimmed_value},
+              {"مبلغ", "mmoney_pay", "money_pay", amount_text},
+              {"محل پرداخت", "bank_list", "bank_text", as_stored},
+              {"حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred}});
         return kit::boxes_part(3, std::move(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
     case cash_receipt_kind:
-        more({shown_box("بابت", "mbabat", "babat", trimmed_value), shown_box("مبلغ", "mmoney_res", "money_res", amount_text),
-              shown_box("محل دريافت", "bank_list", "bank_text", as_stored)});
+        more({{"بابت", "mbabat", "babat", trimmed_value}, {"مبلغ", "mmoney_res", "money_res", amount_text},
+              {"محل دريافت", "bank_list", "bank_text", as_stored}});
         break;
     default:
-        more({shown_box("بابت", "mbabat", "babat", trimmed_value), shown_box("مبلغ", "mmoney_pay", "money_pay", amount_text),
-              shown_box("محل پرداخت", "bank_list", "bank_text", as_stored)});
+        more({{"بابت", "mbabat", "babat", trimmed_value}, {"مبلغ", "mmoney_pay", "money_pay", amount_text},
+              {"محل پرداخت", "bank_list", "bank_text", as_stored}});
         break;
     }
     return kit::boxes_part(3, std::move(boxes), std::move(marks));
@@ -97,11 +91,11 @@ kit::shown_part currency_of(int no_sanad)
 {
     const bool paying = no_sanad == cheque_paid_kind || no_sanad == cash_payment_kind;
     const char* amount = no_sanad == cheque_paid_kind ? "مبلغ ارز" : "ارز";
-    return kit::boxes_part(1, {shown_box(amount, paying ? "mdollar_pay" : "mdollar_res", paying ? "dollar_pay" : "dollar_res",
-                                         currency_text),
-                               shown_box("نرخ تبديل", "mdollar_change", "dollar_change", amount_text),
-                               shown_box("نوع ارز", "mNO_DOLLAR", "no_dollar",
-                                         no_sanad == cash_payment_kind ? currency_name_text : trimmed_value)});
+    return kit::boxes_part(1, kit::shown_boxes({{amount, paying ? "mdollar_pay" : "mdollar_res", paying ? "dollar_pay" : "dollar_res",
+                                                 currency_text},
+                                                {"نرخ تبديل", "mdollar_change", "dollar_change", amount_text},
+                                                {"نوع ارز", "mNO_DOLLAR", "no_dollar",
+                                                 no_sanad == cash_payment_kind ? currency_name_text : trimmed_value}}));
 }
 
 kit::shown_column column(const char* field, const char* caption, bool trimmed = false)
@@ -214,10 +208,10 @@ kit::shown_part history_page()
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins();
 }
 
-const kit::field_decl contract_boxes[] = {shown_box("مركز", "center_list", "center_name", trimmed_value),
-                                          shown_box("پروژه", "projeh_list", "projeh_name", trimmed_value),
-                                          shown_box("ش قرارداد", "mgharar", "gharar", trimmed_value),
-                                          shown_box("صورت گردش", "ruved_list", "ruved", trimmed_value)};
+const std::vector<kit::field_decl> contract_boxes = kit::shown_boxes({{"مركز", "center_list", "center_name", trimmed_value},
+                                                                      {"پروژه", "projeh_list", "projeh_name", trimmed_value},
+                                                                      {"ش قرارداد", "mgharar", "gharar", trimmed_value},
+                                                                      {"صورت گردش", "ruved_list", "ruved", trimmed_value}});
 
 // The viewer's part above the frame's tabs: the header, the paid cheque's
 // collection beside it.
@@ -226,10 +220,10 @@ kit::shown_part top_of(int kind)
     std::vector<kit::shown_part> top{header_of(kind).shares(3)};
     if (kind == cheque_paid_kind)
         top.push_back(kit::boxes_part(1,
-                                      {shown_box("تاريخ", "mvosol_date", "vosol_date", as_stored),
-                                       shown_box("صورتحساب بانك", "msorat_bank", "ruved_bank", as_stored),
-                                       // The collection voucher shows a stored 0.
-                                       shown_box("سند حسابداري", "list_hasab_sanad1", "vosol_hasab", as_stored)},
+                                      kit::shown_boxes({{"تاريخ", "mvosol_date", "vosol_date", as_stored},
+                                                        {"صورتحساب بانك", "msorat_bank", "ruved_bank", as_stored},
+                                                        // The collection voucher shows a stored 0.
+                                                        {"سند حسابداري", "list_hasab_sanad1", "vosol_hasab", as_stored}}),
                                       {kit::check_part(QStringLiteral("mvosol"), QStringLiteral("وصول شده")),
                                        kit::check_part(QStringLiteral("mreturn"), treasury_texts::returned)})
                           .tip_of(QStringLiteral("list_hasab_sanad1"), voucher_tip)
@@ -255,9 +249,9 @@ std::vector<kit::shown_part> tabs_of(int kind)
         return {kit::column_part({flags_row({kit::placed_part(QStringLiteral("mtahvil")),
                                              kit::check_part(QStringLiteral("mother"), QStringLiteral("حذف حامل")), final_button()}),
                                   kit::row_part({kit::boxes_part(1,
-                                                                 {shown_box("شماره دفتر", "mdaftar", "daftar", number_or_empty, centred),
-                                                                  shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value),
-                                                                  shown_box("ملاحظات", "mattach", "attach", trimmed_value)},
+                                                                 kit::shown_boxes({{"شماره دفتر", "mdaftar", "daftar", number_or_empty, centred},
+                                                                                   {"تشخيص حساب", "moein_list", "hasab_finding", trimmed_value},
+                                                                                   {"ملاحظات", "mattach", "attach", trimmed_value}}),
                                                                  {kit::button_part(QStringLiteral("attach"), QStringLiteral("ملاحظات")),
                                                                   kit::button_part(QStringLiteral("image_nameh"), QStringLiteral("ذخيره صوت"))})
                                                      .shares(2),
@@ -270,16 +264,16 @@ std::vector<kit::shown_part> tabs_of(int kind)
                     .titled(QStringLiteral("&صورت وضعيت و تنخواه")),
                 invoice_pair(false, -1, "SSDBGrid4", "SSDBGrid5", true).titled(QStringLiteral("*فاکتورهاي خريد و فروش"))};
     return {kit::column_part({kit::boxes_part(3,
-                                              {shown_box("مركز هزينه", "center_list", "center_name", trimmed_value),
-                                               shown_box("پروژه", "projeh_list", "projeh_name", trimmed_value),
-                                               shown_box("سند حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred),
-                                               shown_box("ش فيش واريز", "mfish", "fish", trimmed_value, at_left),
-                                               shown_box("دفتر", "mdaftar", "daftar", number_or_empty, centred),
-                                               shown_box("تشخيص حساب", "moein_list", "hasab_finding", trimmed_value)})
+                                              kit::shown_boxes({{"مركز هزينه", "center_list", "center_name", trimmed_value},
+                                                                {"پروژه", "projeh_list", "projeh_name", trimmed_value},
+                                                                {"سند حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred},
+                                                                {"ش فيش واريز", "mfish", "fish", trimmed_value, at_left},
+                                                                {"دفتر", "mdaftar", "daftar", number_or_empty, centred},
+                                                                {"تشخيص حساب", "moein_list", "hasab_finding", trimmed_value}}))
                                   .tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip),
                               flags_row({final_button()}),
                               kit::row_part({currency_of(kind).shares(1),
-                                             kit::boxes_part(1, {shown_box("", "mattach", "attach", trimmed_value)},
+                                             kit::boxes_part(1, kit::shown_boxes({{"", "mattach", "attach", trimmed_value}}),
                                                              {kit::button_part(QStringLiteral("attach"), QString(), QStringLiteral("ملاحظات")),
                                                               kit::button_part(QStringLiteral("image_nameh"), QStringLiteral("ذخيره صوت"))})
                                                  .tip_of(QStringLiteral("mattach"), QStringLiteral("ملاحظات"))
@@ -287,8 +281,8 @@ std::vector<kit::shown_part> tabs_of(int kind)
                               kit::stretch_part()})
                 .with_margins()
                 .titled(QStringLiteral("اطلاعات پايه ")),
-            kit::column_part({kit::boxes_part(2, {shown_box("شماره قرارداد", "mgharar", "gharar", trimmed_value),
-                                                  shown_box("صورت گردش", "ruved_list", "ruved", trimmed_value)}),
+            kit::column_part({kit::boxes_part(2, kit::shown_boxes({{"شماره قرارداد", "mgharar", "gharar", trimmed_value},
+                                                                   {"صورت گردش", "ruved_list", "ruved", trimmed_value}})),
                               invoice_pair(false, -1, "SSDBGrid4", "SSDBGrid5").shares(1)})
                 .with_margins()
                 .titled(QStringLiteral("فاکتورهاي خريد و فروش"))};
@@ -306,18 +300,19 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
             return nullptr;
         return window_.flag_box(name);
     };
-    build(top_of(kind));
-    build_tabs(tabs_of(kind), window.inner_tabs());
-    window.inner_tabs()->setCurrentIndex(0);
-    final_ = button(QStringLiteral("final"));   // shown, no action here
     // The empty state: every box but the document's number closed, the
     // marks, the final mark and the grids too.
-    empty = {{{QStringLiteral("mserial"), QStringLiteral("0")}, {QStringLiteral("MDATE"), empty_date_text}},
-             true,
-             true,
-             {QStringLiteral("mserial")},
-             {QStringLiteral("final"), QStringLiteral("SSDBGrid1"), QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5"),
-              QStringLiteral("SSDBGrid7"), QStringLiteral("SSDBGrid8")}};
+    kit::declare(*this,
+                 {top_of(kind), tabs_of(kind),
+                  {{{QStringLiteral("mserial"), QStringLiteral("0")}, {QStringLiteral("MDATE"), empty_date_text}},
+                   true,
+                   true,
+                   {QStringLiteral("mserial")},
+                   {QStringLiteral("final"), QStringLiteral("SSDBGrid1"), QStringLiteral("SSDBGrid4"), QStringLiteral("SSDBGrid5"),
+                    QStringLiteral("SSDBGrid7"), QStringLiteral("SSDBGrid8")}}},
+                 window.inner_tabs(), 0);
+    window.inner_tabs()->setCurrentIndex(0);
+    final_ = button(QStringLiteral("final"));   // shown, no action here
     for (const char* name : {"SSDBGrid4", "SSDBGrid5", "SSDBGrid7", "SSDBGrid8"})
         if (QTableWidget* g = grid(QString::fromLatin1(name))) {
             g->setEnabled(false);

@@ -4,6 +4,8 @@
 
 #include "database/connection.h"
 #include "database/schema.h"
+#include "kit/fields/field_order.h"
+#include "kit/view/view_reads.h"
 #include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::treasury {
@@ -54,23 +56,22 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
         if (rows.empty())
             return out;
     }
+    // Each line's columns, then the names of its person, hand-over person, centre and project.
+    static const QStringList names = document_columns()
+                                   + QStringList{QStringLiteral("person_name"), QStringLiteral("no_person"),
+                                                 QStringLiteral("person_trans_name"), QStringLiteral("person_trans_code"),
+                                                 QStringLiteral("center_name"), QStringLiteral("projeh_name")};
+    static const kit::field_order order(names);
+    const int n = document_columns().size();
+    const int person_trans = document_columns().indexOf(QStringLiteral("person_trans"));
     for (const QVariantList& r : rows) {
-        kit::field_row line;
-        int i = 0;
-        for (const QString& c : document_columns())
-            line.insert(c, r.at(i++));
-        const QVariant family = r.at(i++), name = r.at(i++), title = r.at(i++);
-        line.insert(QStringLiteral("person_name"), person_title(family, name, title));
-        line.insert(QStringLiteral("no_person"), r.at(i++));
-        const QVariant t_family = r.at(i++), t_name = r.at(i++), t_title = r.at(i++);
-        const QVariant t_serial = r.at(i++);
+        const QVariant t_serial = r.at(n + 7);
         // The hand-over person: both empty when the line names none or an unknown one.
-        const bool known = !t_serial.isNull() && !line.value(QStringLiteral("person_trans")).toString().trimmed().isEmpty();
-        line.insert(QStringLiteral("person_trans_name"), known ? person_title(t_family, t_name, t_title) : QString());
-        line.insert(QStringLiteral("person_trans_code"), known ? t_serial.toString().trimmed() : QString());
-        line.insert(QStringLiteral("center_name"), r.at(i++));
-        line.insert(QStringLiteral("projeh_name"), r.at(i++));
-        out.lines.push_back(line);
+        const bool known = !t_serial.isNull() && person_trans >= 0 && !r.at(person_trans).toString().trimmed().isEmpty();
+        const QVariant names_of[] = {person_title(r.at(n), r.at(n + 1), r.at(n + 2)), r.at(n + 3),
+                                     known ? person_title(r.at(n + 4), r.at(n + 5), r.at(n + 6)) : QString(),
+                                     known ? t_serial.toString().trimmed() : QString(), r.at(n + 8), r.at(n + 9)};
+        out.lines.push_back(order.row([&](int i) { return i < n ? r.at(i) : names_of[i - n]; }));
     }
     out.header = out.lines.front();
     out.found = true;
@@ -120,37 +121,22 @@ std::vector<kit::field_row> cheque_history(connection& conn, short company, qint
                                                "FROM nagad_sanad_situation WHERE company = ? AND serial = ? "
                                                "AND check_hasab = ? ORDER BY radif"),
                                 {company, serial, number});
-    for (const QVariantList& r : rows) {
-        kit::field_row row;
-        row.insert(QStringLiteral("situation_name"), r.at(0).toString().trimmed());
-        row.insert(QStringLiteral("date"), r.at(1).toString().trimmed());
-        row.insert(QStringLiteral("bank"), r.at(2));
-        row.insert(QStringLiteral("account"), account_text(conn, company, r.at(2).toLongLong()));
-        row.insert(QStringLiteral("ruved_bank"), r.at(3).toString().trimmed());
-        row.insert(QStringLiteral("hasab"), r.at(4));
-        out.push_back(row);
-    }
+    out = kit::read_rows(rows, {{QStringLiteral("situation_name"), kit::kept_trimmed}, {QStringLiteral("date"), kit::kept_trimmed},
+                                {QStringLiteral("bank")}, {QStringLiteral("ruved_bank"), kit::kept_trimmed}, {QStringLiteral("hasab")}});
+    for (kit::field_row& row : out)
+        row.insert(QStringLiteral("account"), account_text(conn, company, row.value(QStringLiteral("bank")).toLongLong()));
     return out;
 }
 
 std::vector<kit::field_row> invoice_links(connection& conn, short company, int no_sanad, qint64 serial)
 {
-    std::vector<kit::field_row> out;
     const auto rows = conn.rows(QStringLiteral("SELECT forosh, kharid, number_check, amount, year, no_kharid_forosh, vagozar "
                                                "FROM nagad_sanad_factor WHERE company = ? AND no_sanad = ? AND serial = ?"),
                                 {company, no_sanad, serial});
-    for (const QVariantList& r : rows) {
-        kit::field_row link;
-        link.insert(QStringLiteral("forosh"), r.at(0).toString().trimmed());
-        link.insert(QStringLiteral("kharid"), r.at(1).toString().trimmed());
-        link.insert(QStringLiteral("number_check"), r.at(2).toString().trimmed());
-        link.insert(QStringLiteral("amount"), r.at(3).toLongLong());
-        link.insert(QStringLiteral("year"), r.at(4).toInt());
-        link.insert(QStringLiteral("no_kharid_forosh"), r.at(5).toInt());
-        link.insert(QStringLiteral("vagozar"), r.at(6).toInt());
-        out.push_back(link);
-    }
-    return out;
+    return kit::read_rows(rows, {{QStringLiteral("forosh"), kit::kept_trimmed}, {QStringLiteral("kharid"), kit::kept_trimmed},
+                                 {QStringLiteral("number_check"), kit::kept_trimmed}, {QStringLiteral("amount"), kit::kept_whole},
+                                 {QStringLiteral("year"), kit::kept_int}, {QStringLiteral("no_kharid_forosh"), kit::kept_int},
+                                 {QStringLiteral("vagozar"), kit::kept_int}});
 }
 
 } // namespace kavon::viewers::treasury

@@ -59,41 +59,31 @@ const viewer_link& voucher_link()
 
 namespace {
 
-const QStringList treasury_setup = {QStringLiteral("nagad_setup")};
-const QStringList cash_setup = {QStringLiteral("nagad_setup"), QStringLiteral("hasab_setup")};
+// The four viewers' differences: the received cheques, the paid cheques,
+// the cash receipts and the cash payments.
+const treasury_variant& variant(int at)
+{
+    static const QStringList treasury_setup = {QStringLiteral("nagad_setup")};
+    static const QStringList cash_setup = {QStringLiteral("nagad_setup"), QStringLiteral("hasab_setup")};
+    static const treasury_variant variants[] = {
+        {QStringLiteral("nagad_sanad_res_check_view"), treasury_texts::received_caption, QStringLiteral("cheque_received"),
+         cheque_received_kind, treasury_setup,
+         {QStringLiteral("nagad_sanad_res_check_view.grd"), QStringLiteral("nagad_sanad_res_check_view1.grd")}, true, true},
+        {QStringLiteral("nagad_sanad_pay_check_view"), treasury_texts::paid_caption, QStringLiteral("cheque_paid"), cheque_paid_kind,
+         treasury_setup, {}, false, true},
+        {QStringLiteral("nagad_sanad_res_nagad_view"), treasury_texts::cash_receipt_caption, QStringLiteral("cash_receipt"),
+         cash_receipt_kind, cash_setup, {}, false, true},
+        {QStringLiteral("nagad_sanad_pay_nagad_view"), treasury_texts::cash_payment_caption, QStringLiteral("cash_payment"),
+         cash_payment_kind, cash_setup, {}, false, false}};
+    return variants[at];
+}
 
 } // namespace
 
-const treasury_variant& received_cheques()
-{
-    static const treasury_variant v{QStringLiteral("nagad_sanad_res_check_view"), treasury_texts::received_caption,
-                                    QStringLiteral("cheque_received"), cheque_received_kind, treasury_setup,
-                                    {QStringLiteral("nagad_sanad_res_check_view.grd"),
-                                     QStringLiteral("nagad_sanad_res_check_view1.grd")},
-                                    true, true};
-    return v;
-}
-
-const treasury_variant& paid_cheques()
-{
-    static const treasury_variant v{QStringLiteral("nagad_sanad_pay_check_view"), treasury_texts::paid_caption,
-                                    QStringLiteral("cheque_paid"), cheque_paid_kind, treasury_setup, {}, false, true};
-    return v;
-}
-
-const treasury_variant& cash_receipts()
-{
-    static const treasury_variant v{QStringLiteral("nagad_sanad_res_nagad_view"), treasury_texts::cash_receipt_caption,
-                                    QStringLiteral("cash_receipt"), cash_receipt_kind, cash_setup, {}, false, true};
-    return v;
-}
-
-const treasury_variant& cash_payments()
-{
-    static const treasury_variant v{QStringLiteral("nagad_sanad_pay_nagad_view"), treasury_texts::cash_payment_caption,
-                                    QStringLiteral("cash_payment"), cash_payment_kind, cash_setup, {}, false, false};
-    return v;
-}
+const treasury_variant& received_cheques() { return variant(0); }
+const treasury_variant& paid_cheques() { return variant(1); }
+const treasury_variant& cash_receipts() { return variant(2); }
+const treasury_variant& cash_payments() { return variant(3); }
 
 viewer_descriptor treasury_viewer(const treasury_variant& v)
 {

@@ -1,0 +1,37 @@
+#pragma once
+// A read-only view's boxes declared as rows of a table, read by one loop:
+// each row a box's caption, name and column, the way it shows the value
+// and its text's alignment. A row without a column stays empty (the owner
+// fills it, or nothing does).
+#include <QString>
+#include <QtCore/qnamespace.h>
+#include <initializer_list>
+#include <vector>
+
+#include "kit/fields/field_decl.h"
+#include "kit/view/shown_view.h"
+
+namespace kavon::kit {
+
+struct shown_box_row {
+    const char* caption = "";     // UTF-8; empty: none
+    const char* box = "";
+    const char* column = nullptr;
+    QString (*format)(const QVariant& value) = &stored_text;
+    Qt::Alignment alignment{};
+};
+
+field_decl shown_box(const shown_box_row& row);
+std::vector<field_decl> shown_boxes(std::initializer_list<shown_box_row> rows);
+
+// A captioned box of a cells part as a row of a table: the box under its
+// caption, the name of the caption's label where the owner sets its text
+// (empty: unnamed) and the owner's widget beside the box (empty: none).
+struct captioned_box_row {
+    shown_box_row box;
+    const char* label = "";
+    const char* after = "";
+};
+std::vector<shown_part> captioned_boxes(std::initializer_list<captioned_box_row> rows);
+
+} // namespace kavon::kit

@@ -1,0 +1,41 @@
+#pragma once
+// What a read-only view reads of the year database: those of the fields
+// its declaration shows that are columns of a table (a viewer reads what it
+// shows, not the costings and bookkeeping of a wide table), named by the
+// read's alias; a name looked up by its code as one more column of the
+// read; and the rows of a read under their fields' names, each value kept
+// in its way, the row's shape made once (kit::field_order).
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "kit/fields/field_decl.h"
+
+namespace kavon::kit {
+
+// Those of `fields` that are columns of table `table`, in declared order.
+QStringList table_fields(const QString& table, const QStringList& fields);
+// Each of `columns` as "alias.column".
+QStringList qualified(const QString& alias, const QStringList& columns);
+// The name `name` of the row of `table` whose `code` is the read row's
+// `column` (its trailing blanks left out), in the read row's company: the
+// least when two rows carry the code, null when none does.
+QString name_lookup(const char* table, const char* name, const char* code, const QString& alias, const char* column);
+
+// A field of a read's row: its name and how its value is kept (none: as read).
+struct read_field {
+    QString name;
+    QVariant (*kept)(const QVariant& value) = nullptr;
+};
+QVariant kept_trimmed(const QVariant& value);   // its text without its blanks
+QVariant kept_whole(const QVariant& value);     // a 64-bit whole number
+QVariant kept_int(const QVariant& value);       // a whole number
+// Each of `rows` as a row of `fields`, field i holding value i (the values
+// beyond the fields left out).
+std::vector<field_row> read_rows(const std::vector<QVariantList>& rows, const std::vector<read_field>& fields);
+// The same of values kept as read, name i holding value i.
+std::vector<field_row> read_rows(const std::vector<QVariantList>& rows, const QStringList& names);
+field_row read_row(const QVariantList& row, const QStringList& names);
+
+} // namespace kavon::kit
