@@ -29,4 +29,12 @@ std::vector<shown_part> captioned_boxes(std::initializer_list<captioned_box_row>
     return out;
 }
 
+shown_part placed_or_check(QString name, QString column)
+{
+    shown_part p = placed_part(name);
+    p.or_check = true;
+    p.fields.push_back(shown_field(std::move(name), {}, std::move(column)));
+    return p;
+}
+
 } // namespace kavon::kit

@@ -34,4 +34,8 @@ struct captioned_box_row {
 };
 std::vector<shown_part> captioned_boxes(std::initializer_list<captioned_box_row> rows);
 
+// The owner's widget `name` where it places one, else a check box `name`
+// ticked where the shown row's `column` holds 1.
+shown_part placed_or_check(QString name, QString column);
+
 } // namespace kavon::kit

@@ -392,7 +392,8 @@ QWidget* shown_view::make(const shown_part& part, QWidget* parent)
     case kind::place:
         if (QWidget* w = placed ? placed(part.name) : nullptr)
             return w;
-        return part.or_check ? make(check_part(part.name, part.caption), parent) : nullptr;
+        return part.or_check ? make(check_part(part.name, part.caption, part.fields.empty() ? QString() : part.fields.front().column), parent)
+                             : nullptr;
     case kind::box: {
         QLineEdit* b = make_box(part.fields.front(), parent ? parent : this);
         b->setToolTip(part.tip);

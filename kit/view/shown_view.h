@@ -137,7 +137,7 @@ struct shown_part {
     QString after{};               // captioned: the owner's widget beside the box (shown_view::placed)
     QStringList values{};          // choice: its entries
     QString placeholder{};         // captioned: the box's own text (and tip) while it holds nothing
-    bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing
+    bool or_check = false;         // place: a check box `name` of `caption` when the owner places nothing (ticked by its `fields`' column)
     int row = 0;                   // in a cells part: its row and column, and the columns it spans
     int column = 0;
     int columns = 1;

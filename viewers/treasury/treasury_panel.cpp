@@ -33,12 +33,6 @@ constexpr auto trimmed_value = &kit::trimmed_text;
 
 QString number_or_empty(const QVariant& value) { return value.toLongLong() == 0 ? QString() : stored_text(value); }
 
-bool ticked(const kit::field_row& row, const char* column)
-{
-    return row.value(QString::fromLatin1(column)).toInt() == 1;
-}
-
-
 // The numbers centred, the paying-in form's number at the left.
 constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment at_left = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
@@ -137,14 +131,12 @@ kit::shown_part invoice_pair(bool cheques, int side, const char* sales, const ch
 }
 
 // The check flags, corrected in place by their rights' holders (the cash
-// payment's only shown), then `more`.
+// payment's only shown, as the document holds them), then `more`.
 kit::shown_part flags_row(std::vector<kit::shown_part> more)
 {
     std::vector<kit::shown_part> parts;
-    for (const QString& name : {QStringLiteral("mcontrol_green"), QStringLiteral("mcontrol_red")}) {
-        parts.push_back(kit::placed_part(name));
-        parts.back().or_check = true;
-    }
+    for (const QString& column : {QStringLiteral("control_green"), QStringLiteral("control_red")})
+        parts.push_back(kit::placed_or_check(u'm' + column, column));
     for (kit::shown_part& m : more)
         parts.push_back(std::move(m));
     parts.push_back(kit::stretch_part());
@@ -371,8 +363,6 @@ void treasury_panel::restyle()
 void treasury_panel::show_document()
 {
     const viewer_document& doc = window_.document();
-    QCheckBox* green = flag(QStringLiteral("mcontrol_green"));
-    QCheckBox* red = flag(QStringLiteral("mcontrol_red"));
     // The buttons' pictures.
     const auto picture = [this](const char* name, QStyle::StandardPixmap which) {
         if (auto* b = window_.findChild<QPushButton*>(QString::fromLatin1(name)))
@@ -385,17 +375,11 @@ void treasury_panel::show_document()
 
     const kit::field_row& h = doc.header;
     show_found(doc.found, h);
-    if (doc.found) {
-        if (!variant_.flags_by_right) {
-            green->setChecked(ticked(h, "control_green"));
-            red->setChecked(ticked(h, "control_red"));
-        }
-        if (variant_.no_sanad == cheque_paid_kind) {
-            // A returned cheque is not collected, whatever `vosol` holds.
-            const bool returned = h.value(QStringLiteral("situation")).toInt() == 4;
-            check(QStringLiteral("mreturn"))->setChecked(returned);
-            check(QStringLiteral("mvosol"))->setChecked(!returned && ticked(h, "vosol"));
-        }
+    if (doc.found && variant_.no_sanad == cheque_paid_kind) {
+        // A returned cheque is not collected, whatever `vosol` holds.
+        const bool returned = h.value(QStringLiteral("situation")).toInt() == 4;
+        check(QStringLiteral("mreturn"))->setChecked(returned);
+        check(QStringLiteral("mvosol"))->setChecked(!returned && h.value(QStringLiteral("vosol")).toInt() == 1);
     }
     show_links(doc.found);
 
