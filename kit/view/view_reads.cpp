@@ -1,7 +1,6 @@
 #include "kit/view/view_reads.h"
 
 #include "database/schema.h"
-#include "kit/fields/field_order.h"
 
 namespace kavon::kit {
 
@@ -34,35 +33,45 @@ QVariant kept_trimmed(const QVariant& value) { return value.toString().trimmed()
 QVariant kept_whole(const QVariant& value) { return value.toLongLong(); }
 QVariant kept_int(const QVariant& value) { return value.toInt(); }
 
-std::vector<field_row> read_rows(const std::vector<QVariantList>& rows, const std::vector<read_field>& fields)
+namespace {
+
+QStringList names_of(const std::vector<read_field>& fields)
 {
     QStringList names;
     for (const read_field& f : fields)
         names << f.name;
-    const field_order order(names);
-    std::vector<field_row> out;
-    out.reserve(rows.size());
-    for (const QVariantList& r : rows)
-        out.push_back(order.row([&](int i) {
-            const read_field& f = fields[size_t(i)];
-            return f.kept ? f.kept(r.at(i)) : r.at(i);
-        }));
-    return out;
+    return names;
 }
 
-std::vector<field_row> read_rows(const std::vector<QVariantList>& rows, const QStringList& names)
+std::vector<read_field> as_read(const QStringList& names)
 {
-    const field_order order(names);
-    std::vector<field_row> out;
-    out.reserve(rows.size());
-    for (const QVariantList& r : rows)
-        out.push_back(order.row([&r](int i) { return r.at(i); }));
-    return out;
+    std::vector<read_field> fields;
+    for (const QString& n : names)
+        fields.push_back({n});
+    return fields;
 }
 
-field_row read_row(const QVariantList& row, const QStringList& names)
+} // namespace
+
+read_shape::read_shape(std::vector<read_field> fields) : fields_(std::move(fields)), order_(names_of(fields_)) {}
+
+read_shape::read_shape(const QStringList& names) : fields_(as_read(names)), order_(names) {}
+
+field_row read_shape::row(const QVariantList& values) const
 {
-    return field_order(names).row([&row](int i) { return row.at(i); });
+    return order_.row([&](int i) {
+        const auto kept = fields_[size_t(i)].kept;
+        return kept ? kept(values.at(i)) : values.at(i);
+    });
+}
+
+std::vector<field_row> read_shape::rows(const std::vector<QVariantList>& values) const
+{
+    std::vector<field_row> out;
+    out.reserve(values.size());
+    for (const QVariantList& v : values)
+        out.push_back(row(v));
+    return out;
 }
 
 } // namespace kavon::kit

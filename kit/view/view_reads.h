@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/fields/field_decl.h"
+#include "kit/fields/field_order.h"
 
 namespace kavon::kit {
 
@@ -31,11 +32,22 @@ struct read_field {
 QVariant kept_trimmed(const QVariant& value);   // its text without its blanks
 QVariant kept_whole(const QVariant& value);     // a 64-bit whole number
 QVariant kept_int(const QVariant& value);       // a whole number
-// Each of `rows` as a row of `fields`, field i holding value i (the values
-// beyond the fields left out).
-std::vector<field_row> read_rows(const std::vector<QVariantList>& rows, const std::vector<read_field>& fields);
-// The same of values kept as read, name i holding value i.
-std::vector<field_row> read_rows(const std::vector<QVariantList>& rows, const QStringList& names);
-field_row read_row(const QVariantList& row, const QStringList& names);
+
+// The rows of a read as rows of its fields, field i holding value i (the
+// values beyond the fields left out). Made once (a reader's static), it
+// shapes the rows of every read alike.
+class read_shape {
+public:
+    explicit read_shape(std::vector<read_field> fields);
+    // Fields of values kept as read.
+    explicit read_shape(const QStringList& names);
+
+    field_row row(const QVariantList& values) const;
+    std::vector<field_row> rows(const std::vector<QVariantList>& values) const;
+
+private:
+    std::vector<read_field> fields_;
+    field_order order_;
+};
 
 } // namespace kavon::kit

@@ -98,7 +98,8 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
                                 {company, serial});
     if (head.empty())
         return out;
-    out.header = kit::read_row(head.front(), request_header);
+    static const kit::read_shape header_shape(request_header);
+    out.header = header_shape.row(head.front());
     out.found = true;
     out.key = out.serial = serial;
     QStringList select = kit::qualified(QStringLiteral("r"), request_line);
@@ -107,7 +108,8 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
                                                 "ORDER BY r.radif")
                                      .arg(select.join(QStringLiteral(", "))),
                                  {company, serial});
-    out.lines = kit::read_rows(lines, request_line + QStringList{QStringLiteral("part_name")});
+    static const kit::read_shape line_shape(request_line + QStringList{QStringLiteral("part_name")});
+    out.lines = line_shape.rows(lines);
     return out;
 }
 
@@ -149,9 +151,10 @@ viewer_document production_card(connection& conn, short company, qint64 serial)
                                 {company, serial});
     if (rows.empty())
         return out;
-    out.header = kit::read_row(rows.front(), card_columns
-                                                 + QStringList{QStringLiteral("part_name"), QStringLiteral("stock_name"),
-                                                               QStringLiteral("stock_pert_name"), QStringLiteral("center_name")});
+    static const kit::read_shape card_shape(card_columns
+                                            + QStringList{QStringLiteral("part_name"), QStringLiteral("stock_name"),
+                                                          QStringLiteral("stock_pert_name"), QStringLiteral("center_name")});
+    out.header = card_shape.row(rows.front());
     const QVariant projeh = out.header.value(QStringLiteral("projeh"));
     out.header.insert(QStringLiteral("projeh_name"),
                       names_one(projeh) ? only_name(conn, QStringLiteral("SELECT projeh_name FROM projeh WHERE company = ? "

@@ -121,8 +121,12 @@ std::vector<kit::field_row> cheque_history(connection& conn, short company, qint
                                                "FROM nagad_sanad_situation WHERE company = ? AND serial = ? "
                                                "AND check_hasab = ? ORDER BY radif"),
                                 {company, serial, number});
-    out = kit::read_rows(rows, {{QStringLiteral("situation_name"), kit::kept_trimmed}, {QStringLiteral("date"), kit::kept_trimmed},
-                                {QStringLiteral("bank")}, {QStringLiteral("ruved_bank"), kit::kept_trimmed}, {QStringLiteral("hasab")}});
+    static const kit::read_shape states({{QStringLiteral("situation_name"), kit::kept_trimmed},
+                                         {QStringLiteral("date"), kit::kept_trimmed},
+                                         {QStringLiteral("bank")},
+                                         {QStringLiteral("ruved_bank"), kit::kept_trimmed},
+                                         {QStringLiteral("hasab")}});
+    out = states.rows(rows);
     for (kit::field_row& row : out)
         row.insert(QStringLiteral("account"), account_text(conn, company, row.value(QStringLiteral("bank")).toLongLong()));
     return out;
@@ -133,10 +137,14 @@ std::vector<kit::field_row> invoice_links(connection& conn, short company, int n
     const auto rows = conn.rows(QStringLiteral("SELECT forosh, kharid, number_check, amount, year, no_kharid_forosh, vagozar "
                                                "FROM nagad_sanad_factor WHERE company = ? AND no_sanad = ? AND serial = ?"),
                                 {company, no_sanad, serial});
-    return kit::read_rows(rows, {{QStringLiteral("forosh"), kit::kept_trimmed}, {QStringLiteral("kharid"), kit::kept_trimmed},
-                                 {QStringLiteral("number_check"), kit::kept_trimmed}, {QStringLiteral("amount"), kit::kept_whole},
-                                 {QStringLiteral("year"), kit::kept_int}, {QStringLiteral("no_kharid_forosh"), kit::kept_int},
-                                 {QStringLiteral("vagozar"), kit::kept_int}});
+    static const kit::read_shape links({{QStringLiteral("forosh"), kit::kept_trimmed},
+                                        {QStringLiteral("kharid"), kit::kept_trimmed},
+                                        {QStringLiteral("number_check"), kit::kept_trimmed},
+                                        {QStringLiteral("amount"), kit::kept_whole},
+                                        {QStringLiteral("year"), kit::kept_int},
+                                        {QStringLiteral("no_kharid_forosh"), kit::kept_int},
+                                        {QStringLiteral("vagozar"), kit::kept_int}});
+    return links.rows(rows);
 }
 
 } // namespace kavon::viewers::treasury
