@@ -6,6 +6,7 @@
 #include "database/store/declared_query.h"
 #include "kit/fields/field_order.h"
 #include "services/data/decimal.h"
+#include "viewers/trade/trade_panel.h"
 
 namespace kavon::viewers::trade {
 
@@ -35,13 +36,18 @@ const QStringList& read_book_header()
     return columns;
 }
 
+// The line columns are those of the invoices' lines grid the table
+// declares, and the line's number.
 const QStringList& read_book_line()
 {
-    static const QStringList columns = schema::year().table(QStringLiteral("sale_book_radif")).column_names_of(
-        QStringLiteral("radif part quantity carton fee amount takhfif_s takhfif center projeh expire_date tolid_date "
-                       "lot_number dollar no_dollar dollar_convert gharar kavon no_kavon dish dish_serial description "
-                       "amtiyaz request_number")
-            .split(u' '));
+    static const QStringList columns = [] {
+        const table_def& lines = schema::year().table(QStringLiteral("sale_book_radif"));
+        QStringList wanted{QStringLiteral("radif")};
+        for (const kit::shown_column& c : invoice_line_columns({}))
+            if (lines.column(c.field))
+                wanted << c.field;
+        return lines.column_names_of(wanted);
+    }();
     return columns;
 }
 
