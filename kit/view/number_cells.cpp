@@ -106,4 +106,21 @@ fixed percent_of(fixed base, fixed percent)
     return divide_half_even(__int128(base) * percent, __int128(100) * fixed_one).value_or(0);
 }
 
+QString exact_text(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("0");
+    const std::optional<decimal> d = decimal::from_variant(v);
+    if (!d)
+        return v.toString().trimmed();
+    QString t = d->to_string();
+    if (t.contains(u'.')) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u'.'))
+            t.chop(1);
+    }
+    return t;
+}
+
 } // namespace kavon::kit

@@ -27,6 +27,11 @@ QString discount_cell(const QString& typed, qint64 amount);
 // where `percent`.
 bool number_key(char16_t key, bool percent);
 
+// A stored number as exact plain decimal text, without the zeros ending
+// its fraction ("2.5", "3"); null is "0", a value not a number its trimmed
+// text.
+QString exact_text(const QVariant& value);
+
 // An exact amount in ten-thousandths.
 using fixed = qint64;
 constexpr fixed fixed_one = 10000;

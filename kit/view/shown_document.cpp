@@ -33,6 +33,7 @@ shown_column column_of_row(const shown_column_row& row)
     c.blank_at_zero = row.blank_at_zero;
     c.out_of_sight = row.shown_by[0] == '-';
     c.shown_by = c.out_of_sight ? QString() : QString::fromLatin1(row.shown_by);
+    c.caption_by = QString::fromLatin1(row.caption_by);
     return c;
 }
 

@@ -36,13 +36,15 @@ std::vector<shown_part> captioned_rows(const std::vector<shown_box_row>& rows);
 // A lines grid's column as a row of a declaration: its field under its
 // caption in its display pattern (empty: the text), 0 shown empty when
 // `blank_at_zero`, shown by the settings switch `shown_by` ("-": a working
-// column, never shown).
+// column, never shown) and captioned by the settings column `caption_by`
+// (empty: its own caption).
 struct shown_column_row {
     const char* field;
     const char* caption;
     const char* format = "";
     bool blank_at_zero = false;
     const char* shown_by = "";
+    const char* caption_by = "";
 };
 shown_column column_of_row(const shown_column_row& row);
 std::vector<shown_column> columns_of_rows(const std::vector<shown_column_row>& rows);

@@ -60,7 +60,6 @@ QString negated(const QVariant& v)
 
 std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out, const QString& fee_format)
 {
-    // The working columns last, kept out of sight under their own names.
     static const std::vector<kit::shown_column> all = kit::columns_of_rows({
         {"part", "كد كالا"},
         {"part_name", "نام كالا"},
@@ -82,31 +81,22 @@ std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out,
         {"gharar", "شماره قرارداد", "", false, "gharar"},
         {"kavon", "رديف انديكاتور", "#####", true, "kavon"},
         {"no_kavon", "نوع نامه", "", false, "kavon"},
-        {"dish", "نوع ظرف", "", false, "dish"},
-        {"dish_serial", "سريال ظرف", "", false, "dish"},
+        {"dish", "نوع ظرف", "", false, "dish", "dish_name"},
+        {"dish_serial", "سريال ظرف", "", false, "dish", "dish_name2"},
         {"description", "توضيحات"},
-        {"quantity_first", "quantity_first", "", false, "-"},
-        {"dish_serial_first", "dish_serial_first", "", false, "-"},
-        {"part_first", "part_first", "", false, "-"},
-        {"serial_in", "serial_in", "", false, "-"},
-        {"serial_out", "serial_out", "", false, "-"},
-        {"date1", "date1", "", false, "-"},
-        {"date2", "date2", "", false, "-"},
-        {"attach", "attach", "", false, "-"},
-        {"quantity_serial", "quantity_serial", "", false, "-"},
-        {"amtiyaz", "amtiyaz", "", false, "-"},
-        {"sample1", "sample1", "", false, "-"},
-        {"sample2", "sample2", "", false, "-"},
     });
     std::vector<kit::shown_column> out;
-    for (kit::shown_column c : all)
+    for (const kit::shown_column& c : all)
         if (!left_out.contains(c.field)) {
-            if (c.field.startsWith(QLatin1String("dish")) && !c.out_of_sight)
-                c.caption_by = c.field == QLatin1String("dish") ? QStringLiteral("dish_name") : QStringLiteral("dish_name2");
-            if (c.field == QLatin1String("fee") && !fee_format.isEmpty())
-                c.format = fee_format;
             out.push_back(c);
+            if (c.field == QLatin1String("fee") && !fee_format.isEmpty())
+                out.back().format = fee_format;
         }
+    // The working columns, kept out of sight under their own names.
+    for (const char* w : {"quantity_first", "dish_serial_first", "part_first", "serial_in", "serial_out", "date1", "date2",
+                          "attach", "quantity_serial", "amtiyaz", "sample1", "sample2"})
+        if (!left_out.contains(QLatin1String(w)))
+            out.push_back(kit::column_of_row({w, w, "", false, "-"}));
     return out;
 }
 

@@ -5,7 +5,7 @@
 #include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "kit/fields/field_order.h"
-#include "services/data/decimal.h"
+#include "kit/view/number_cells.h"
 #include "viewers/trade/trade_panel.h"
 
 namespace kavon::viewers::trade {
@@ -55,23 +55,6 @@ const QStringList& read_book_line()
 const QStringList decimals = {QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("carton"),
                               QStringLiteral("dollar"), QStringLiteral("percent_add")};
 
-QString decimal_text(const QVariant& v)
-{
-    if (v.isNull())
-        return QStringLiteral("0");
-    const std::optional<decimal> d = decimal::from_variant(v);
-    if (!d)
-        return v.toString().trimmed();
-    QString t = d->to_string();
-    if (t.contains(u'.')) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u'.'))
-            t.chop(1);
-    }
-    return t;
-}
-
 QString person_name_of(const QVariant& family, const QVariant& name, const QVariant& laghab)
 {
     if (family.isNull() && name.isNull() && laghab.isNull())
@@ -103,7 +86,7 @@ void add_lines(viewer_document& out, const std::vector<QVariantList>& rows, int 
     for (const QVariantList& r : rows)
         out.lines.push_back(fields.row([&](int i) {
             const QVariant& v = r.at(first_line + i);
-            return is_exact[size_t(i)] ? QVariant(decimal_text(v)) : v;
+            return is_exact[size_t(i)] ? QVariant(kit::exact_text(v)) : v;
         }));
     out.found = true;
 }
@@ -245,11 +228,11 @@ std::vector<kit::field_row> additions_of(connection& conn, short company, int no
         {no_sanad, serial, company});
     for (const QVariantList& r : rows) {
         kit::field_row row;
-        row.insert(QStringLiteral("amount"), decimal_text(r.at(0)));
+        row.insert(QStringLiteral("amount"), kit::exact_text(r.at(0)));
         row.insert(QStringLiteral("tik"), r.at(1).toLongLong());
         for (int c = 0; c < definition.size(); ++c) {
             const QVariant v = r.at(2 + c);
-            row.insert(definition[c], definition[c] == QLatin1String("percent_add") ? QVariant(decimal_text(v))
+            row.insert(definition[c], definition[c] == QLatin1String("percent_add") ? QVariant(kit::exact_text(v))
                                       : definition[c] == QLatin1String("name") || definition[c] == QLatin1String("serial")
                                           ? QVariant(v.toString().trimmed())
                                           : QVariant(v.toLongLong()));
