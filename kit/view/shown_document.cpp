@@ -17,13 +17,24 @@ shown_part captioned_row(const shown_box_row& row)
     return p;
 }
 
+namespace {
+
+// Each of `rows` made into what it declares.
+template <class Row, class Made>
+std::vector<Made> made_of(const std::vector<Row>& rows, Made (*make)(const Row&))
+{
+    std::vector<Made> out;
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.push_back(make(r));
+    return out;
+}
+
+} // namespace
+
 std::vector<shown_part> captioned_rows(const std::vector<shown_box_row>& rows)
 {
-    std::vector<shown_part> out;
-    out.reserve(rows.size());
-    for (const shown_box_row& r : rows)
-        out.push_back(captioned_row(r));
-    return out;
+    return made_of(rows, captioned_row);
 }
 
 shown_column column_of_row(const shown_column_row& row)
@@ -39,11 +50,7 @@ shown_column column_of_row(const shown_column_row& row)
 
 std::vector<shown_column> columns_of_rows(const std::vector<shown_column_row>& rows)
 {
-    std::vector<shown_column> out;
-    out.reserve(rows.size());
-    for (const shown_column_row& r : rows)
-        out.push_back(column_of_row(r));
-    return out;
+    return made_of(rows, column_of_row);
 }
 
 int column_index(const std::vector<shown_column>& columns, const QString& field)

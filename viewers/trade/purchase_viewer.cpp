@@ -87,16 +87,9 @@ trade_layout purchase_layout(const purchase_variant& v)
     return l;
 }
 
-const trade_layout& layout_of(bool invoice)
-{
-    static const trade_layout bought = purchase_layout(variants[0]);
-    static const trade_layout back = purchase_layout(variants[1]);
-    return invoice ? bought : back;
-}
-
 viewer_descriptor purchase_descriptor(const purchase_variant& v)
 {
-    viewer_descriptor d = trade_descriptor(layout_of(v.invoice), QString::fromLatin1(v.form), *v.caption, QString::fromLatin1(v.kind),
+    viewer_descriptor d = trade_descriptor(purchase_layout(v), QString::fromLatin1(v.form), *v.caption, QString::fromLatin1(v.kind),
                                            {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")},
                                            QStringLiteral("kharid_sanad_save"));
     d.pages_caption = v.invoice ? QStringLiteral("تصوير فاكتور خريد") : QStringLiteral("تصوير فاكتور");
@@ -142,9 +135,8 @@ trade_layout request_layout()
 
 viewer_descriptor purchase_request_viewer()
 {
-    static const trade_layout layout = request_layout();
     viewer_descriptor d =
-        trade_descriptor(layout, QStringLiteral("kharid_request_view"), purchase_texts::request_caption, QStringLiteral("purchase_request"));
+        trade_descriptor(request_layout(), QStringLiteral("kharid_request_view"), purchase_texts::request_caption, QStringLiteral("purchase_request"));
     d.pages_caption = QStringLiteral(" تصوير ");
     d.load = kharid_request_book;
     d.role = viewer_role::request_approver;

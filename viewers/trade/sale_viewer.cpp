@@ -204,22 +204,6 @@ trade_layout request_layout()
     return l;
 }
 
-// The layouts live as long as the program: the panels keep them.
-const trade_layout& layout_of(sales_variant v)
-{
-    static const trade_layout invoice = sales_layout(true);
-    static const trade_layout back = sales_layout(false);
-    static const trade_layout pish = proforma_layout();
-    static const trade_layout request = request_layout();
-    switch (v) {
-    case sales_variant::invoice: return invoice;
-    case sales_variant::sales_return: return back;
-    case sales_variant::proforma: return pish;
-    case sales_variant::customer_request: return request;
-    }
-    return invoice;
-}
-
 viewer_document sales_document(connection& conn, short company, qint64 serial, const QVariantList& kinds, int sign)
 {
     viewer_document doc = book_document(conn, company, {kinds, sign, serial});
@@ -234,7 +218,7 @@ viewer_document sales_document(connection& conn, short company, qint64 serial, c
 viewer_descriptor sales_descriptor(sales_variant variant)
 {
     const bool invoice = variant == sales_variant::invoice;
-    viewer_descriptor d = trade_descriptor(layout_of(variant), invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view"),
+    viewer_descriptor d = trade_descriptor(sales_layout(invoice), invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view"),
                                            invoice ? sale_texts::invoice_caption : sale_texts::return_caption,
                                            invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return"),
                                            {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")}, forosh_history);
@@ -265,7 +249,7 @@ viewer_descriptor sale_return_viewer()
 
 viewer_descriptor proforma_viewer()
 {
-    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::proforma), QStringLiteral("sale_sanad_pish_view"),
+    viewer_descriptor d = trade_descriptor(proforma_layout(), QStringLiteral("sale_sanad_pish_view"),
                                            sale_texts::proforma_caption, QStringLiteral("proforma_invoice"),
                                            {QStringLiteral("sale_setup")}, forosh_history);
     d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
@@ -293,7 +277,7 @@ viewer_descriptor proforma_viewer()
 
 viewer_descriptor customer_request_viewer()
 {
-    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request), QStringLiteral("sale_request_view"),
+    viewer_descriptor d = trade_descriptor(request_layout(), QStringLiteral("sale_request_view"),
                                            sale_texts::request_caption, QStringLiteral("customer_request"),
                                            {QStringLiteral("sale_setup")}, forosh_history);
     d.load = customer_request_book;

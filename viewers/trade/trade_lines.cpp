@@ -319,18 +319,10 @@ void edit_line(connection& conn, const line_edit_context& c, kit::field_row& lin
         const fixed cartons = cell(line, QStringLiteral("carton"));
         if (cartons == 0)
             break;
-        decimal zarib;
-        const QString part = trimmed(line, "part");
-        if (c.facts) {
-            const auto it = c.facts->zarib1.find(part);
-            if (it != c.facts->zarib1.end())
-                zarib = it->second;
-        } else {
-            const item_facts read = read_item_facts(conn, c.company, {line});
-            const auto it = read.zarib1.find(part);
-            if (it != read.zarib1.end())
-                zarib = it->second;
-        }
+        const item_facts read = c.facts ? item_facts{} : read_item_facts(conn, c.company, {line});
+        const item_facts& facts = c.facts ? *c.facts : read;
+        const auto it = facts.zarib1.find(trimmed(line, "part"));
+        const decimal zarib = it == facts.zarib1.end() ? decimal{} : it->second;
         if (zarib.is_zero())
             break;
         const fixed q = divide_half_even(__int128(fixed_of(zarib)) * cartons, one).value_or(0);

@@ -159,7 +159,7 @@ std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int 
              {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}}};
 }
 
-viewer_descriptor trade_descriptor(const trade_layout& layout, QString form, QString caption, QString kind,
+viewer_descriptor trade_descriptor(trade_layout layout, QString form, QString caption, QString kind,
                                    QStringList settings, QString history)
 {
     viewer_descriptor d;
@@ -168,7 +168,9 @@ viewer_descriptor trade_descriptor(const trade_layout& layout, QString form, QSt
     d.kind = std::move(kind);
     d.key_name = QStringLiteral("serial");
     d.paged = false;
-    d.parts = [&layout](viewer_window& window) -> viewer_part* { return new trade_panel(window, layout); };
+    d.parts = [held = std::make_shared<const trade_layout>(std::move(layout))](viewer_window& window) -> viewer_part* {
+        return new trade_panel(window, held);
+    };
     d.layout_files = {d.form + QStringLiteral(".grd")};
     d.settings = std::move(settings);
     if (!d.settings.isEmpty())
@@ -225,8 +227,8 @@ line_cell cell_of_field(const QString& field)
     return at < 0 ? line_cell::other : line_cell(at);
 }
 
-trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
-    : viewer_part(QStringLiteral("trade_panel")), window_(window), layout_(layout)
+trade_panel::trade_panel(viewer_window& window, std::shared_ptr<const trade_layout> layout)
+    : viewer_part(QStringLiteral("trade_panel")), window_(window), held_(std::move(layout)), layout_(*held_)
 {
     placed = [this](const QString& name) -> QWidget* {
         if (QCheckBox* flag = window_.flag_box(name))

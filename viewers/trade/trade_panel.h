@@ -8,6 +8,7 @@
 // wide columns, the boxes' texts) comes from the layout's functions.
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "kit/view/shown_document.h"
@@ -84,10 +85,10 @@ std::vector<kit::shown_part> invoice_pages(const QString& remarks);
 std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int stock_kind);
 
 // The descriptor a trade viewer starts from: keyed by serial, its panel
-// of `layout` (which lives as long as the program), its layout file named
+// of `layout` (kept by the descriptor and its panels), its layout file named
 // after its form, its marks captioned by the first of its `settings` rows
 // and its changes kept in `history` (none: no history).
-viewer_descriptor trade_descriptor(const trade_layout& layout, QString form, QString caption, QString kind,
+viewer_descriptor trade_descriptor(trade_layout layout, QString form, QString caption, QString kind,
                                    QStringList settings = {}, QString history = {});
 
 // The header column of a party, warehouse or centre box (the date and
@@ -102,16 +103,14 @@ line_cell cell_of_field(const QString& field);
 class trade_panel : public viewer_part {
     Q_OBJECT
 public:
-    trade_panel(viewer_window& window, const trade_layout& layout);
+    trade_panel(viewer_window& window, std::shared_ptr<const trade_layout> layout);
 
     QCheckBox* tick(const QString& name) const { return check(name); }
     QTableWidget* lines_grid() const { return grid_; }
     QTableWidget* additions_grid() const { return additions_; }
     int column_of(const QString& field) const { return kit::column_index(layout_.columns, field); }
     std::vector<kit::field_row>& lines() { return lines_; }
-    std::vector<kit::field_row>& additions() { return additions_rows_; }
     const trade_totals& totals() const { return totals_; }
-    const trade_display& display() const { return display_; }
 
     void show_document() override;
     // The display recalculation, as when a grid loses the focus.
@@ -126,6 +125,7 @@ private:
     sales_header header_of() const;
 
     viewer_window& window_;
+    std::shared_ptr<const trade_layout> held_;
     const trade_layout& layout_;
     QTableWidget* grid_ = nullptr;
     QTableWidget* additions_ = nullptr;

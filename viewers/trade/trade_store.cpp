@@ -71,6 +71,15 @@ QStringList prefixed(const QString& prefix, const QStringList& columns)
     return out;
 }
 
+// What follows a document's line columns in a row: the item's name, then
+// the customer's (`b`) and the agent's (`a`) family, name, title and kind.
+const QStringList& item_and_parties()
+{
+    static const QStringList columns = QStringLiteral("p.name b.family b.name b.laghab b.no_person a.family a.name a.laghab a.no_person")
+                                           .split(u' ');
+    return columns;
+}
+
 // A document's lines, a line a row: its `lines` columns from `first_line`
 // (those of `exact` as exact decimal text), then the item's name. The
 // document is found.
@@ -120,10 +129,7 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     const QStringList& line_columns = read_book_line();
     QStringList select = prefixed(QStringLiteral("s."), header_columns);
     select << QStringLiteral("s.center") << prefixed(QStringLiteral("sr."), line_columns);
-    select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
-           << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
-           << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person")
-           << QStringLiteral("st.name") << QStringLiteral("c.center_name");
+    select << item_and_parties() << QStringLiteral("st.name") << QStringLiteral("c.center_name");
     QStringList marks;
     QVariantList params{company, filter.serial};
     for (const QVariant& k : filter.kinds) {
@@ -305,9 +311,7 @@ viewer_document customer_request_book(connection& conn, short company, qint64 se
     viewer_document out;
     const request_read read = read_request(
         conn, "sale_request",
-        {QStringLiteral("p.name"), QStringLiteral("b.family"), QStringLiteral("b.name"), QStringLiteral("b.laghab"),
-        QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
-        QStringLiteral("a.no_person")},
+        item_and_parties(),
         QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
                        "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
                        "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
