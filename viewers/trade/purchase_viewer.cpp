@@ -2,7 +2,7 @@
 
 #include "database/empty_date.h"
 #include "viewers/frame/viewer_rules.h"
-#include "viewers/trade/layout_helpers.h"
+#include "viewers/trade/trade_panel.h"
 #include "viewers/trade/trade_store.h"
 
 namespace kavon::viewers::trade {
@@ -38,17 +38,17 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.captions = QStringLiteral("stock_setup");
     l.returned = !v.invoice;
     l.editable = typed_line_fields().mid(0, 4);   // the discounts take no typing
-    l.header = {header_box("mserial", "سريال فاكتور", "Label42"),
-                header_box("MFACTOR", "شماره فاكتور", "Label16").showing({}, kit::stored_text),
-                header_box("MDATE", "تاريخ فاكتور", "Label1"),
-                header_box("mperson", "نام فروشنده", "Label2"),
-                header_box("mperson_sale", "نماينده خريد", "Label7"),
-                header_box("mstock", "انبار كالا", "Label3"),
-                header_box("min_out", "ماهيت", "Label4"),
-                header_box("mmoein", "بستانكاران تجاري", "Label15").showing({}, kit::stored_text),
-                header_box("msanad_stock", "", "Label36", "SSCommand1").showing({}, blank_at_zero),
-                header_box("MHASAB", "سند حسابداري", "", "SSCommand4").showing({}, blank_at_zero)};
-    l.hidden_boxes = held_codes(false);
+    l.header = {{"mserial", "سريال فاكتور", "Label42"},
+                {"MFACTOR", "شماره فاكتور", "Label16", "", kit::stored_text},
+                {"MDATE", "تاريخ فاكتور", "Label1"},
+                {"mperson", "نام فروشنده", "Label2"},
+                {"mperson_sale", "نماينده خريد", "Label7"},
+                {"mstock", "انبار كالا", "Label3"},
+                {"min_out", "ماهيت", "Label4"},
+                {"mmoein", "بستانكاران تجاري", "Label15", "", kit::stored_text},
+                {"msanad_stock", "", "Label36", "SSCommand1", kit::blank_at_zero_text},
+                {"MHASAB", "سند حسابداري", "", "SSCommand4", kit::blank_at_zero_text}};
+    l.hidden_boxes = held_codes();
     l.marks = {{"mbatel", "باطل شده"}};
     if (v.invoice) {
         l.marks.push_back({"mcontrol_green", "كنترل شد"});
@@ -60,18 +60,17 @@ trade_layout purchase_layout(const purchase_variant& v)
                 {"sum_arzesh", "ارزش افزوده"}, {"sum_amount_f", "جمع نهايي"}};
     l.pages = invoice_pages(QStringLiteral("ملاحظات "));
     l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
-                       {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
-                        header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
-                        header_box("mdate_distribute", "", "mtakmil5").showing({}, kit::stored_text), header_box("mcar_driver", "", "mtakmil6"),
-                        header_box("mdate_pool", "تاريخ تسويه").showing({}, kit::stored_text)},
+                       {{"mnum_barnameh", "", "mtakmil1"}, {"mnum_distribute", "", "mtakmil2"},
+                        {"mname_driver", "", "mtakmil3"}, {"mnum_gomrok", "", "mtakmil4"},
+                        {"mdate_distribute", "", "mtakmil5", "", kit::stored_text}, {"mcar_driver", "", "mtakmil6"},
+                        {"mdate_pool", "تاريخ تسويه", "", "", kit::stored_text}},
                        {{"mnasab", "حد نصاب"}}));
     if (v.invoice)
-        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {header_box("mtaxid", "Taxid", "Label10").showing({}, kit::stored_text)}));
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {{"mtaxid", "Taxid", "Label10", "", kit::stored_text}}));
+    l.setting_captions = numbered_captions(6);
     const bool invoice = v.invoice;
-    l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
-        const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
+    l.display = [invoice](const viewer_rules&, const viewer_document& doc) {
         trade_display d;
-        numbered_captions(d, kharid, 6);
         if (invoice) {
             d.captions[QStringLiteral("Label36")] = doc.header.value(QStringLiteral("by_pass")).toInt() == 1
                 ? QStringLiteral("حواله انبار")
@@ -88,16 +87,9 @@ trade_layout purchase_layout(const purchase_variant& v)
     return l;
 }
 
-const trade_layout& layout_of(bool invoice)
-{
-    static const trade_layout bought = purchase_layout(variants[0]);
-    static const trade_layout back = purchase_layout(variants[1]);
-    return invoice ? bought : back;
-}
-
 viewer_descriptor purchase_descriptor(const purchase_variant& v)
 {
-    viewer_descriptor d = trade_descriptor(layout_of(v.invoice), QString::fromLatin1(v.form), *v.caption, QString::fromLatin1(v.kind),
+    viewer_descriptor d = trade_descriptor(purchase_layout(v), QString::fromLatin1(v.form), *v.caption, QString::fromLatin1(v.kind),
                                            {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")},
                                            QStringLiteral("kharid_sanad_save"));
     d.pages_caption = v.invoice ? QStringLiteral("تصوير فاكتور خريد") : QStringLiteral("تصوير فاكتور");
@@ -117,18 +109,18 @@ trade_layout request_layout()
     trade_layout l;
     l.recalc = recalc_kind::quantities;
     l.final_mark = false;
-    l.columns = {line_column("part", "كد كالا"),        line_column("part_name", "نام كالا"),
-                 line_column("quantity", "تعداد درخواست", "###,###.##"),
-                 line_column("quantity_ok", "تعداد تاييد شده", "###,###.##", true),
-                 line_column("center", "مرکز"),         line_column("projeh", "پروژه"),
-                 line_column("gharar", "قرارداد"),      line_column("description", "توضيحات")};
+    l.columns = kit::columns_of_rows({{"part", "كد كالا"},        {"part_name", "نام كالا"},
+                 {"quantity", "تعداد درخواست", "###,###.##"},
+                 {"quantity_ok", "تعداد تاييد شده", "###,###.##", true},
+                 {"center", "مرکز"},         {"projeh", "پروژه"},
+                 {"gharar", "قرارداد"},      {"description", "توضيحات"}});
     l.editable = {QStringLiteral("quantity_ok")};
-    l.header = {header_box("mserial", "شماره", "Label1"),
-                header_box("MDATE", "تاريخ", "Label6"),
-                header_box("mname_person", "شخص درخواست كننده", "Label3"),
-                header_box("Mvahead", "واحد درخواست كننده", "Label4").showing({}, kit::stored_text),
-                header_box("mname_person_ok", "تاييد کننده", "Label10"),
-                header_box("mtayid_date", "تاريخ تاييد", "Label2").showing({}, kit::stored_text)};
+    l.header = {{"mserial", "شماره", "Label1"},
+                {"MDATE", "تاريخ", "Label6"},
+                {"mname_person", "شخص درخواست كننده", "Label3"},
+                {"Mvahead", "واحد درخواست كننده", "Label4", "", kit::stored_text},
+                {"mname_person_ok", "تاييد کننده", "Label10"},
+                {"mtayid_date", "تاريخ تاييد", "Label2", "", kit::stored_text}};
     l.hidden_boxes = {QStringLiteral("mperson")};
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
@@ -143,9 +135,8 @@ trade_layout request_layout()
 
 viewer_descriptor purchase_request_viewer()
 {
-    static const trade_layout layout = request_layout();
     viewer_descriptor d =
-        trade_descriptor(layout, QStringLiteral("kharid_request_view"), purchase_texts::request_caption, QStringLiteral("purchase_request"));
+        trade_descriptor(request_layout(), QStringLiteral("kharid_request_view"), purchase_texts::request_caption, QStringLiteral("purchase_request"));
     d.pages_caption = QStringLiteral(" تصوير ");
     d.load = kharid_request_book;
     d.role = viewer_role::request_approver;

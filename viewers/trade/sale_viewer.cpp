@@ -5,7 +5,6 @@
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_rules.h"
 #include "viewers/frame/viewer_window.h"
-#include "viewers/trade/layout_helpers.h"
 #include "viewers/trade/trade_store.h"
 
 namespace kavon::viewers::trade {
@@ -27,17 +26,17 @@ trade_layout sales_layout(bool invoice)
     l.editable = typed_line_fields();
     if (!invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
-    l.header = {header_box("mserial", "سريال فاكتور"),
-                header_box("MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"),
-                header_box("MFACTOR", "شماره فاكتور"),
-                header_box("mperson", "نام خريدار"),
-                header_box("mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"),
-                header_box("mstock", "انبار كالا"),
-                header_box("mmoein", "بدهكاران تجاري"),
-                header_box("mcenter", "مركز فروش"),
-                header_box("msanad_stock", "", "Label5", "SSCommand1").showing({}, blank_at_zero),
-                header_box("MHASAB", "سند حسابداري", "", "SSCommand4").showing({}, blank_at_zero)};
-    l.hidden_boxes = held_codes(true);
+    l.header = {{"mserial", "سريال فاكتور"},
+                {"MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"},
+                {"MFACTOR", "شماره فاكتور"},
+                {"mperson", "نام خريدار"},
+                {"mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"},
+                {"mstock", "انبار كالا"},
+                {"mmoein", "بدهكاران تجاري"},
+                {"mcenter", "مركز فروش"},
+                {"msanad_stock", "", "Label5", "SSCommand1", kit::blank_at_zero_text},
+                {"MHASAB", "سند حسابداري", "", "SSCommand4", kit::blank_at_zero_text}};
+    l.hidden_boxes = held_codes() + QStringList{QStringLiteral("mcenter_code")};
     l.marks = {{"mbatel", "باطل شده"}};
     if (!invoice)
         l.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
@@ -46,40 +45,39 @@ trade_layout sales_layout(bool invoice)
     l.pages = invoice_pages(QStringLiteral("ملاحظات"));
     if (invoice) {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {header_box("mnum_barnameh", "", "mtakmil1"), header_box("mnum_distribute", "", "mtakmil2"),
-                            header_box("mname_driver", "", "mtakmil3"), header_box("mnum_gomrok", "", "mtakmil4"),
-                            header_box("mdate_distribute", "", "mtakmil5").showing({}, kit::stored_text), header_box("mcar_driver", "", "mtakmil6")}));
+                           {{"mnum_barnameh", "", "mtakmil1"}, {"mnum_distribute", "", "mtakmil2"},
+                            {"mname_driver", "", "mtakmil3"}, {"mnum_gomrok", "", "mtakmil4"},
+                            {"mdate_distribute", "", "mtakmil5", "", kit::stored_text}, {"mcar_driver", "", "mtakmil6"}}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("mtax_gharar", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8").showing({}, kit::stored_text),
-                            header_box("min_out", "نوع فاکتور", "Label45"), header_box("mperson_sale2", "", "mtakmil100"),
-                            header_box("mperson_sale3", "", "mtakmil101"), header_box("mperson_sale4", "", "mtakmil102")}));
+                           {{"mtax_gharar", "", "mtakmil7"}, {"mdate_pool", "", "mtakmil8", "", kit::stored_text},
+                            {"min_out", "نوع فاکتور", "Label45"}, {"mperson_sale2", "", "mtakmil100"},
+                            {"mperson_sale3", "", "mtakmil101"}, {"mperson_sale4", "", "mtakmil102"}}));
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"),
-                           {header_box("mtaxid", "شماره مالياتي"), header_box("MPISH_PAR", "مبلغ نقد"), header_box("mshoab", "شعبه"),
-                            header_box("mtasviyeh", "روش تسويه", "", "", "روش تسويه"),
-                            header_box("minp", "الگو", "", "", "الگوي صورتحساب"), header_box("minty", "نوع", "", "", "نوع صورتحساب"),
-                            header_box("mperson_atabar", "محل اعتبار خريدار"), header_box("mperson_sale_atabar", " محل اعتبار نماينده")},
+                           {{"mtaxid", "شماره مالياتي"}, {"MPISH_PAR", "مبلغ نقد"}, {"mshoab", "شعبه"},
+                            {"mtasviyeh", "روش تسويه", "", "", nullptr, "روش تسويه"},
+                            {"minp", "الگو", "", "", nullptr, "الگوي صورتحساب"}, {"minty", "نوع", "", "", nullptr, "نوع صورتحساب"},
+                            {"mperson_atabar", "محل اعتبار خريدار"}, {"mperson_sale_atabar", " محل اعتبار نماينده"}},
                            {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     } else {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {header_box("mnum_gomrok", "", "mtakmil1"), header_box("mnum_barnameh", "", "mtakmil2"),
-                            header_box("mcar_driver", "", "mtakmil3"), header_box("mname_driver", "", "mtakmil4"),
-                            header_box("mnum_distribute", "", "mtakmil5"), header_box("mdate_distribute", "", "mtakmil6").showing({}, kit::stored_text)}));
+                           {{"mnum_gomrok", "", "mtakmil1"}, {"mnum_barnameh", "", "mtakmil2"},
+                            {"mcar_driver", "", "mtakmil3"}, {"mname_driver", "", "mtakmil4"},
+                            {"mnum_distribute", "", "mtakmil5"}, {"mdate_distribute", "", "mtakmil6", "", kit::stored_text}}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {header_box("MPISH_PAR", "", "mtakmil7"), header_box("mdate_pool", "", "mtakmil8").showing({}, kit::stored_text),
-                            header_box("min_out", "ماهيت", "Label45")},
+                           {{"MPISH_PAR", "", "mtakmil7"}, {"mdate_pool", "", "mtakmil8", "", kit::stored_text},
+                            {"min_out", "ماهيت", "Label45"}},
                            {},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     }
-    l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
-        const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
+    l.setting_captions = numbered_captions(8);
+    if (invoice) {
+        l.setting_captions.insert(l.setting_captions.end(), {{99, 9}, {100, 10}, {101, 20}, {102, 22}});
+        l.locks_of = QStringLiteral("sale");
+    }
+    l.display = [invoice](const viewer_rules&, const viewer_document& doc) {
         trade_display d;
-        numbered_captions(d, sale, 8);
         if (invoice) {
-            d.captions[QStringLiteral("mtakmil99")] = setting(sale, "takmil9");
-            d.captions[QStringLiteral("mtakmil100")] = setting(sale, "takmil10");
-            d.captions[QStringLiteral("mtakmil101")] = setting(sale, "takmil20");
-            d.captions[QStringLiteral("mtakmil102")] = setting(sale, "takmil22");
             // The tax system's pattern decides four captions whatever the settings say.
             const bool seventh = kit::trimmed_text(doc.header.value(QStringLiteral("inp"))) == sale_patterns::seventh;
             d.captions[QStringLiteral("mtakmil4")] = seventh ? QStringLiteral("شماره پروانه") : QStringLiteral("شماره گمرکي");
@@ -88,7 +86,6 @@ trade_layout sales_layout(bool invoice)
             d.captions[QStringLiteral("mtakmil5")] = seventh ? QStringLiteral("تاريخ کوتاژ") : QStringLiteral("تاريخ پخش");
             d.captions[QStringLiteral("Label5")] =
                 doc.header.value(QStringLiteral("by_pass")).toInt() == 0 ? sale_texts::issue : sale_texts::receipt;
-            lock_by_settings(d, sale, QStringLiteral("sale"));
         } else {
             d.captions[QStringLiteral("Label5")] = sale_texts::receipt;
             d.hidden << QStringLiteral("takhfif_s");
@@ -125,44 +122,41 @@ trade_layout proforma_layout()
     }
     l.switches = QStringLiteral("sale_setup");
     l.editable = typed_line_fields();
-    l.header = {header_box("mserial", "سريال", "Label4"),
-                header_box("MDATE", "تاريخ", "Label1"),
-                header_box("mperson", "نام خريدار", "Label2"),
-                header_box("mperson_sale", "نماينده فروش", "mtakmil7"),
-                header_box("mstock", "انبار كالا", "Label5"),
-                header_box("mcenter", "مركز فروش", "Label6"),
-                header_box("MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"),
-                header_box("mrequest", "درخواست خريد", "Label10", "SSCommand20").showing({}, blank_at_zero),
-                header_box("mrequest_stock", "درخواست کالا", "Label7", "SSCommand19").showing({}, blank_at_zero)};
-    l.hidden_boxes = held_codes(true);
+    l.header = {{"mserial", "سريال", "Label4"},
+                {"MDATE", "تاريخ", "Label1"},
+                {"mperson", "نام خريدار", "Label2"},
+                {"mperson_sale", "نماينده فروش", "mtakmil7"},
+                {"mstock", "انبار كالا", "Label5"},
+                {"mcenter", "مركز فروش", "Label6"},
+                {"MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"},
+                {"mrequest", "درخواست خريد", "Label10", "SSCommand20", kit::blank_at_zero_text},
+                {"mrequest_stock", "درخواست کالا", "Label7", "SSCommand19", kit::blank_at_zero_text}};
+    l.hidden_boxes = held_codes() + QStringList{QStringLiteral("mcenter_code")};
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
                {"mcontrol_red", "كنترل شد"}};
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "جمع نهايي"}};
     l.pages = invoice_pages(QStringLiteral("ملاحظات"));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                       {header_box("mno_pish", "", "mtakmil1"), header_box("mdate_pish", "", "mtakmil2"), header_box("mplace_pish", "", "mtakmil3")}));
+                       {{"mno_pish", "", "mtakmil1"}, {"mdate_pish", "", "mtakmil2"}, {"mplace_pish", "", "mtakmil3"}}));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                       {header_box("matabar_pish", "", "mtakmil4"), header_box("mhaml_pish", "", "mtakmil5").showing({}, kit::stored_text),
-                        header_box("mmoney_pish", "", "mtakmil6"),
-                        header_box("mperson_sale2", "", "mtakmil8"), header_box("mperson_sale3", "", "mtakmil9"),
-                        header_box("mperson_sale4", "", "mtakmil10")}));
+                       {{"matabar_pish", "", "mtakmil4"}, {"mhaml_pish", "", "mtakmil5", "", kit::stored_text},
+                        {"mmoney_pish", "", "mtakmil6"},
+                        {"mperson_sale2", "", "mtakmil8"}, {"mperson_sale3", "", "mtakmil9"},
+                        {"mperson_sale4", "", "mtakmil10"}}));
     l.pages.push_back(boxes_page(QStringLiteral(" اعتبار"),
-                       {header_box("mperson_atabar", "محل اعتبار خريدار", "Label33"),
-                        header_box("mperson_sale_atabar", " محل اعتبار نماينده", "Label34")}));
-    l.display = [](const viewer_rules& rules, const viewer_document&) {
-        const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
+                       {{"mperson_atabar", "محل اعتبار خريدار", "Label33"},
+                        {"mperson_sale_atabar", " محل اعتبار نماينده", "Label34"}}));
+    l.setting_captions = {{1, 11}, {2, 21}, {3, 31}, {4, 41}, {5, 51}, {6, 61}, {7, 71}, {8, 81}, {9, 91}, {10, 101}};
+    l.locks_of = QStringLiteral("pish");
+    l.display = [](const viewer_rules&, const viewer_document&) {
+        // Widths in pixels of the twips the sibling program gives, 15 to a pixel.
         trade_display d;
-        const char* const captions[] = {"takmil11", "takmil21", "takmil31", "takmil41", "takmil51",
-                                        "takmil61", "takmil71", "takmil81", "takmil91", "takmil101"};
-        for (int i = 0; i < 10; ++i)
-            d.captions[QStringLiteral("mtakmil%1").arg(i + 1)] = setting(sale, captions[i]);
-        lock_by_settings(d, sale, QStringLiteral("pish"));
         for (const char* c : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
-            d.widths[QString::fromLatin1(c)] = twips(1200);
-        d.widths[QStringLiteral("gharar")] = twips(2000);
-        d.widths[QStringLiteral("center")] = twips(1000);
-        d.widths[QStringLiteral("projeh")] = twips(1000);
+            d.widths[QString::fromLatin1(c)] = 1200 / 15;
+        d.widths[QStringLiteral("gharar")] = 2000 / 15;
+        d.widths[QStringLiteral("center")] = 1000 / 15;
+        d.widths[QStringLiteral("projeh")] = 1000 / 15;
         return d;
     };
     l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
@@ -176,25 +170,25 @@ trade_layout request_layout()
 {
     trade_layout l;
     l.variant = sales_variant::customer_request;
-    l.columns = {line_column("part", "كد كالا"),
-                 line_column("part_name", "نام كالا"),
-                 line_column("quantity", "تعداد", "###,###.##"),
-                 line_column("carton", "کارتن"),
-                 line_column("fee", "في", "###,###.##"),
-                 line_column("amount", "مبلغ", "###,###"),
-                 line_column("takhfif_s", "تخفيف شرکتي", "###,###", false, "takhfif_s"),
-                 line_column("takhfif", "تخفيف", "###,###"),
-                 line_column("center", "مرکز", "", false, "center"),
-                 line_column("projeh", "پروژه", "", false, "projeh"),
-                 line_column("gharar", "قرارداد", "", false, "gharar"),
-                 line_column("description", "توضيحات")};
+    l.columns = kit::columns_of_rows({{"part", "كد كالا"},
+                 {"part_name", "نام كالا"},
+                 {"quantity", "تعداد", "###,###.##"},
+                 {"carton", "کارتن"},
+                 {"fee", "في", "###,###.##"},
+                 {"amount", "مبلغ", "###,###"},
+                 {"takhfif_s", "تخفيف شرکتي", "###,###", false, "takhfif_s"},
+                 {"takhfif", "تخفيف", "###,###"},
+                 {"center", "مرکز", "", false, "center"},
+                 {"projeh", "پروژه", "", false, "projeh"},
+                 {"gharar", "قرارداد", "", false, "gharar"},
+                 {"description", "توضيحات"}});
     l.switches = QStringLiteral("sale_setup");
     l.editable = typed_line_fields();
-    l.header = {header_box("mserial", "سريال"),
-                header_box("MDATE", "تاريخ"),
-                header_box("mperson", "نام خريدار"),
-                header_box("mperson_sale", "نماينده فروش"),
-                header_box("MFACTOR", "پيش فاکتور", "", "SSCommand20").showing({}, blank_at_zero)};
+    l.header = {{"mserial", "سريال"},
+                {"MDATE", "تاريخ"},
+                {"mperson", "نام خريدار"},
+                {"mperson_sale", "نماينده فروش"},
+                {"MFACTOR", "پيش فاکتور", "", "SSCommand20", kit::blank_at_zero_text}};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -204,31 +198,10 @@ trade_layout request_layout()
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
     l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));
     l.pages.push_back(boxes_page(QStringLiteral("اطلاعات تکميلي"),
-                       {header_box("mtasvihe1", "نحوه پرداخت", "mtakmil1"), header_box("mtasvihe2", "زمان تحويل", "mtakmil2"),
-                        header_box("mtasvihe3", "محل تحويل", "mtakmil3")}));
-    l.display = [](const viewer_rules& rules, const viewer_document&) {
-        const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
-        trade_display d;
-        lock_by_settings(d, sale, QStringLiteral("request"));
-        return d;
-    };
+                       {{"mtasvihe1", "نحوه پرداخت", "mtakmil1"}, {"mtasvihe2", "زمان تحويل", "mtakmil2"},
+                        {"mtasvihe3", "محل تحويل", "mtakmil3"}}));
+    l.locks_of = QStringLiteral("request");
     return l;
-}
-
-// The layouts live as long as the program: the panels keep them.
-const trade_layout& layout_of(sales_variant v)
-{
-    static const trade_layout invoice = sales_layout(true);
-    static const trade_layout back = sales_layout(false);
-    static const trade_layout pish = proforma_layout();
-    static const trade_layout request = request_layout();
-    switch (v) {
-    case sales_variant::invoice: return invoice;
-    case sales_variant::sales_return: return back;
-    case sales_variant::proforma: return pish;
-    case sales_variant::customer_request: return request;
-    }
-    return invoice;
 }
 
 viewer_document sales_document(connection& conn, short company, qint64 serial, const QVariantList& kinds, int sign)
@@ -245,7 +218,7 @@ viewer_document sales_document(connection& conn, short company, qint64 serial, c
 viewer_descriptor sales_descriptor(sales_variant variant)
 {
     const bool invoice = variant == sales_variant::invoice;
-    viewer_descriptor d = trade_descriptor(layout_of(variant), invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view"),
+    viewer_descriptor d = trade_descriptor(sales_layout(invoice), invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view"),
                                            invoice ? sale_texts::invoice_caption : sale_texts::return_caption,
                                            invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return"),
                                            {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")}, forosh_history);
@@ -276,7 +249,7 @@ viewer_descriptor sale_return_viewer()
 
 viewer_descriptor proforma_viewer()
 {
-    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::proforma), QStringLiteral("sale_sanad_pish_view"),
+    viewer_descriptor d = trade_descriptor(proforma_layout(), QStringLiteral("sale_sanad_pish_view"),
                                            sale_texts::proforma_caption, QStringLiteral("proforma_invoice"),
                                            {QStringLiteral("sale_setup")}, forosh_history);
     d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
@@ -304,7 +277,7 @@ viewer_descriptor proforma_viewer()
 
 viewer_descriptor customer_request_viewer()
 {
-    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request), QStringLiteral("sale_request_view"),
+    viewer_descriptor d = trade_descriptor(request_layout(), QStringLiteral("sale_request_view"),
                                            sale_texts::request_caption, QStringLiteral("customer_request"),
                                            {QStringLiteral("sale_setup")}, forosh_history);
     d.load = customer_request_book;

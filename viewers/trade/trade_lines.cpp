@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "database/store/declared_query.h"
+#include "kit/view/number_cells.h"
 #include "services/data/sale_pricing.h"
 #include "services/reports/number_format.h"
 
@@ -10,64 +11,21 @@ namespace kavon::viewers::trade {
 
 namespace {
 
-// Amounts in between are held in ten-thousandths: a percentage of two
-// decimals of a whole amount is exact there.
-using fixed = qint64;
-constexpr fixed one = 10000;
+// Amounts in between are held in ten-thousandths (kit::fixed).
+using kit::fixed;
+using kit::fixed_of;
+using kit::fixed_text;
+using kit::percent_of;
+using kit::whole;
+constexpr fixed one = kit::fixed_one;
+constexpr auto cell = &kit::fixed_cell;
 
 const QString grouped = QStringLiteral("###,###");
 const QString quantities = QStringLiteral("###,##0.0#");
 
-fixed fixed_of(const decimal& d)
-{
-    const int scale = d.scale();
-    if (scale <= 4) {
-        qint64 f = d.units();
-        for (int i = scale; i < 4; ++i)
-            f *= 10;
-        return f;
-    }
-    __int128 divisor = 1;
-    for (int i = 4; i < scale; ++i)
-        divisor *= 10;
-    return divide_half_even(d.units(), divisor).value_or(0);
-}
-
-fixed cell(const kit::field_row& row, const QString& column)
-{
-    return fixed_of(cell_number(row.value(column)));
-}
-
-qint64 whole(fixed f)
-{
-    return divide_half_even(f, one).value_or(0);
-}
-
-// A fixed amount as plain decimal text, no more digits than it needs.
-QString fixed_text(fixed f)
-{
-    const bool negative = f < 0;
-    const qint64 a = negative ? -f : f;
-    QString t = QString::number(a / one);
-    qint64 frac = a % one;
-    if (frac != 0) {
-        QString digits = QString::number(frac).rightJustified(4, u'0');
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        t += u'.' + digits;
-    }
-    return negative && f != 0 ? u'-' + t : t;
-}
-
 QString amount_text(qint64 amount)
 {
     return format_value(amount, grouped);
-}
-
-// base × percent / 100, both fixed, in fixed, half to even.
-fixed percent_of(fixed base, fixed percent)
-{
-    return divide_half_even(__int128(base) * percent, __int128(100) * one).value_or(0);
 }
 
 int flag(const kit::field_row& row, const char* column)
@@ -101,38 +59,6 @@ fixed worked_addition(kit::field_row& row, fixed base, bool whole_share, bool ro
 }
 
 } // namespace
-
-decimal cell_number(const QVariant& value)
-{
-    const QString t = value.toString();
-    int i = 0;
-    while (i < t.size() && t.at(i).isSpace())
-        ++i;
-    QString text;
-    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
-        text += t.at(i++);
-    bool digits = false;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c >= u'0' && c <= u'9') {
-            text += c;
-            digits = true;
-        } else if (c == u',' && !point) {
-            continue;
-        } else if (c == u'.' && !point) {
-            point = true;
-            text += c;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return {};
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return decimal::parse(text).value_or(decimal{});
-}
 
 item_facts read_item_facts(connection& conn, short company, const std::vector<kit::field_row>& lines)
 {
@@ -342,42 +268,19 @@ trade_totals quantity_totals(const std::vector<kit::field_row>& lines)
     return out;
 }
 
-QString discount_cell(const QString& typed, qint64 amount)
-{
-    QString t = typed.trimmed();
-    qint64 value = 0;
-    if (t.startsWith(u'%') || t.endsWith(u'%')) {
-        if (t.startsWith(u'%'))
-            t.remove(0, 1);
-        if (t.endsWith(u'%'))
-            t.chop(1);
-        value = whole(percent_of(amount * one, fixed_of(cell_number(t))));
-    } else {
-        value = whole(fixed_of(cell_number(t)));
-    }
-    return value == 0 ? QString() : QString::number(value);
-}
-
 bool key_allowed(line_cell cell, char16_t key)
 {
-    const bool number = (key >= u'0' && key <= u'9') || key == 8 || key == u'.' || key == u',';
     switch (cell) {
     case line_cell::quantity:
     case line_cell::fee:
     case line_cell::amount:
-        return number;
+        return kit::number_key(key, false);
     case line_cell::takhfif_s:
     case line_cell::takhfif:
-        return number || key == u'%';
+        return kit::number_key(key, true);
     default:
         return true;
     }
-}
-
-QString blank_at_zero(const QVariant& value)
-{
-    const QString t = value.toString().trimmed();
-    return cell_number(t).is_zero() ? QString() : t;
 }
 
 namespace {
@@ -416,18 +319,10 @@ void edit_line(connection& conn, const line_edit_context& c, kit::field_row& lin
         const fixed cartons = cell(line, QStringLiteral("carton"));
         if (cartons == 0)
             break;
-        decimal zarib;
-        const QString part = trimmed(line, "part");
-        if (c.facts) {
-            const auto it = c.facts->zarib1.find(part);
-            if (it != c.facts->zarib1.end())
-                zarib = it->second;
-        } else {
-            const item_facts read = read_item_facts(conn, c.company, {line});
-            const auto it = read.zarib1.find(part);
-            if (it != read.zarib1.end())
-                zarib = it->second;
-        }
+        const item_facts read = c.facts ? item_facts{} : read_item_facts(conn, c.company, {line});
+        const item_facts& facts = c.facts ? *c.facts : read;
+        const auto it = facts.zarib1.find(trimmed(line, "part"));
+        const decimal zarib = it == facts.zarib1.end() ? decimal{} : it->second;
         if (zarib.is_zero())
             break;
         const fixed q = divide_half_even(__int128(fixed_of(zarib)) * cartons, one).value_or(0);

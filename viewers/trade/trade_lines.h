@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kit/fields/field_decl.h"
-#include "services/data/decimal.h"
+#include "kit/view/number_cells.h"
 
 namespace kavon {
 class connection;
@@ -22,9 +22,9 @@ namespace kavon::viewers::trade {
 // The four sales viewers' recalculations differ in a few steps.
 enum class sales_variant { invoice, sales_return, proforma, customer_request };
 
-// What a cell holds read as a number: its leading numeric text (leading
-// blanks skipped, a comma read as grouping); 0 when it holds none.
-decimal cell_number(const QVariant& cell);
+// A cell's number and a typed discount as the kit's number cells read them.
+constexpr auto cell_number = &kit::typed_number;
+using kit::discount_cell;
 
 // The header boxes the recalculation reads.
 struct sales_header {
@@ -96,16 +96,8 @@ struct line_edit_context {
 enum class line_cell { quantity, carton, fee, amount, takhfif_s, takhfif, other };
 void edit_line(connection& conn, const line_edit_context& context, kit::field_row& line, line_cell cell);
 
-// A discount typed as a percentage ("%10" or "10%") of the line amount,
-// rounded whole; a plain number stays; 0 (or no number) is empty.
-QString discount_cell(const QString& typed, qint64 amount);
-
 // The keys a column takes while typed: digits, backspace, '.' and ','
 // in the quantity, price and amount columns, '%' also in the discounts.
 bool key_allowed(line_cell cell, char16_t key);
-
-// Shown empty when 0 (the blank-at-0 cells of a line: cartons, price,
-// amount and the two discounts), else the text.
-QString blank_at_zero(const QVariant& value);
 
 } // namespace kavon::viewers::trade

@@ -58,67 +58,46 @@ QString negated(const QVariant& v)
 
 } // namespace
 
-kit::shown_column line_column(const char* field, const char* caption, const char* format, bool blank_at_zero,
-                              const char* shown_by)
-{
-    kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), true);
-    c.format = QString::fromLatin1(format);
-    c.blank_at_zero = blank_at_zero;
-    c.out_of_sight = shown_by[0] == '-';
-    c.shown_by = c.out_of_sight ? QString() : QString::fromLatin1(shown_by);
-    return c;
-}
-
 std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out, const QString& fee_format)
 {
-    static const std::vector<kit::shown_column> all = {
-        line_column("part", "كد كالا"),
-        line_column("part_name", "نام كالا"),
-        line_column("quantity", "تعداد", "###,###.##"),
-        line_column("carton", "كارتن", "####.#", true),
-        line_column("fee", "في", "###,###", true),
-        line_column("amount", "مبلغ", "###,###", true),
-        line_column("takhfif_s", "تخفيف شرکتي", "###,###", true, "takhfif_s"),
-        line_column("takhfif", "تخفيف", "###,###", true),
-        line_column("request_number", "درخواست", "", true),
-        line_column("center", "مركز", "", true, "center"),
-        line_column("projeh", "پروژه", "", true, "projeh"),
-        line_column("expire_date", "تاريخ اعتبار", "", false, "expire_date"),
-        line_column("tolid_date", "تاريخ توليد", "", false, "expire_date"),
-        line_column("lot_number", "سري ساخت", "", false, "expire_date"),
-        line_column("dollar", "ارز خارجي", "###,###.##", true, "dollar"),
-        line_column("no_dollar", "نوع ارز", "", false, "dollar"),
-        line_column("dollar_convert", "نرخ تبديل", "###,###,###", true, "dollar"),
-        line_column("gharar", "شماره قرارداد", "", false, "gharar"),
-        line_column("kavon", "رديف انديكاتور", "#####", true, "kavon"),
-        line_column("no_kavon", "نوع نامه", "", false, "kavon"),
-        line_column("dish", "نوع ظرف", "", false, "dish"),
-        line_column("dish_serial", "سريال ظرف", "", false, "dish"),
-        line_column("description", "توضيحات"),
-    };
+    static const std::vector<kit::shown_column> all = kit::columns_of_rows({
+        {"part", "كد كالا"},
+        {"part_name", "نام كالا"},
+        {"quantity", "تعداد", "###,###.##"},
+        {"carton", "كارتن", "####.#", true},
+        {"fee", "في", "###,###", true},
+        {"amount", "مبلغ", "###,###", true},
+        {"takhfif_s", "تخفيف شرکتي", "###,###", true, "takhfif_s"},
+        {"takhfif", "تخفيف", "###,###", true},
+        {"request_number", "درخواست", "", true},
+        {"center", "مركز", "", true, "center"},
+        {"projeh", "پروژه", "", true, "projeh"},
+        {"expire_date", "تاريخ اعتبار", "", false, "expire_date"},
+        {"tolid_date", "تاريخ توليد", "", false, "expire_date"},
+        {"lot_number", "سري ساخت", "", false, "expire_date"},
+        {"dollar", "ارز خارجي", "###,###.##", true, "dollar"},
+        {"no_dollar", "نوع ارز", "", false, "dollar"},
+        {"dollar_convert", "نرخ تبديل", "###,###,###", true, "dollar"},
+        {"gharar", "شماره قرارداد", "", false, "gharar"},
+        {"kavon", "رديف انديكاتور", "#####", true, "kavon"},
+        {"no_kavon", "نوع نامه", "", false, "kavon"},
+        {"dish", "نوع ظرف", "", false, "dish", "dish_name"},
+        {"dish_serial", "سريال ظرف", "", false, "dish", "dish_name2"},
+        {"description", "توضيحات"},
+    });
     std::vector<kit::shown_column> out;
-    for (kit::shown_column c : all)
+    for (const kit::shown_column& c : all)
         if (!left_out.contains(c.field)) {
-            if (c.field.startsWith(QLatin1String("dish")))
-                c.caption_by = c.field == QLatin1String("dish") ? QStringLiteral("dish_name") : QStringLiteral("dish_name2");
             out.push_back(c);
             if (c.field == QLatin1String("fee") && !fee_format.isEmpty())
                 out.back().format = fee_format;
         }
     // The working columns, kept out of sight under their own names.
-    for (const char* working : {"quantity_first", "dish_serial_first", "part_first", "serial_in", "serial_out", "date1", "date2",
-                                "attach", "quantity_serial", "amtiyaz", "sample1", "sample2"})
-        if (!left_out.contains(QLatin1String(working)))
-            out.push_back(line_column(working, working, "", false, "-"));
+    for (const char* w : {"quantity_first", "dish_serial_first", "part_first", "serial_in", "serial_out", "date1", "date2",
+                          "attach", "quantity_serial", "amtiyaz", "sample1", "sample2"})
+        if (!left_out.contains(QLatin1String(w)))
+            out.push_back(kit::column_of_row({w, w, "", false, "-"}));
     return out;
-}
-
-kit::shown_part header_box(const char* name, const char* caption, const char* caption_name, const char* link, const char* list)
-{
-    kit::shown_part p = kit::captioned_part(kit::shown_field(QString::fromLatin1(name), QString::fromUtf8(caption)),
-                                            QString::fromLatin1(caption_name), QString::fromLatin1(link));
-    p.placeholder = QString::fromUtf8(list);
-    return p;
 }
 
 kit::shown_part remarks_page(const QString& title)
@@ -141,18 +120,63 @@ kit::shown_part additions_page(const QString& title)
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins().titled(title);
 }
 
-kit::shown_part boxes_page(const QString& title, std::vector<kit::shown_part> boxes,
-                           std::vector<std::pair<const char*, const char*>> ticks, const QStringList& flags)
+kit::shown_part boxes_page(const QString& title, const std::vector<kit::shown_box_row>& boxes,
+                           const std::vector<kit::named_text>& ticks, const QStringList& flags)
 {
-    const int row = (int(boxes.size()) + 2) / 3 + 1;
-    int c = 0;
+    std::vector<kit::shown_part> below;
     for (const auto& [name, text] : ticks)
-        boxes.push_back(tick_part(name, text).at(row, c++));
+        below.push_back(tick_part(name, text));
     for (const QString& f : flags)
-        boxes.push_back(kit::placed_part(f).at(row, c++));
-    kit::shown_part page = kit::cells_part(std::move(boxes), 3).with_margins().titled(title);
-    page.growing_row = row + 1;
-    return page;
+        below.push_back(kit::placed_part(f));
+    return kit::boxes_page(title, kit::captioned_rows(boxes), std::move(below));
+}
+
+std::vector<std::pair<int, int>> numbered_captions(int last)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int i = 1; i <= last; ++i)
+        out.emplace_back(i, i);
+    return out;
+}
+
+const QStringList& held_codes()
+{
+    static const QStringList codes{QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
+                                   QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
+    return codes;
+}
+
+std::vector<kit::shown_part> invoice_pages(const QString& remarks)
+{
+    return {remarks_page(remarks), additions_page(QStringLiteral("عوارض"))};
+}
+
+std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int stock_kind)
+{
+    return {{QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
+             {{stock_form, QStringLiteral("stock_book"), QStringLiteral("serial"), {stock_kind}, {}}}},
+            {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
+             {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}}};
+}
+
+viewer_descriptor trade_descriptor(trade_layout layout, QString form, QString caption, QString kind,
+                                   QStringList settings, QString history)
+{
+    viewer_descriptor d;
+    d.form = std::move(form);
+    d.caption = std::move(caption);
+    d.kind = std::move(kind);
+    d.key_name = QStringLiteral("serial");
+    d.paged = false;
+    d.parts = [held = std::make_shared<const trade_layout>(std::move(layout))](viewer_window& window) -> viewer_part* {
+        return new trade_panel(window, held);
+    };
+    d.layout_files = {d.form + QStringLiteral(".grd")};
+    d.settings = std::move(settings);
+    if (!d.settings.isEmpty())
+        d.marks_setup = d.settings.front();
+    d.history_store = std::move(history);
+    return d;
 }
 
 QString party_column(const QString& box)
@@ -175,23 +199,17 @@ QString party_column(const QString& box)
 
 namespace {
 
-// The header's boxes (and those of the pages) declared without a column
-// take theirs from party_column, else their name's without its leading
-// "m"; the date as read, the others trimmed unless they say.
-void declare_party_columns(std::vector<kit::shown_part>& parts)
+// A box of the header or of a page declared without a column takes its
+// from party_column, else its name's without its leading "m"; the date as
+// read, the others trimmed unless they say.
+void bind_party_column(kit::field_decl& f)
 {
-    for (kit::shown_part& p : parts) {
-        declare_party_columns(p.parts);
-        for (kit::field_decl& f : p.fields)
-            if (f.column.isEmpty()) {
-                const bool date = f.box == QLatin1String("MDATE");
-                f.column = date ? QStringLiteral("date") : party_column(f.box);
-                if (f.column.isEmpty())
-                    f.column = f.box.toLower().remove(0, f.box.startsWith(u'm', Qt::CaseInsensitive) ? 1 : 0);
-                if (!f.format)
-                    f.format = date ? kit::stored_text : kit::trimmed_text;
-            }
-    }
+    const bool date = f.box == QLatin1String("MDATE");
+    f.column = date ? QStringLiteral("date") : party_column(f.box);
+    if (f.column.isEmpty())
+        f.column = f.box.toLower().remove(0, f.box.startsWith(u'm', Qt::CaseInsensitive) ? 1 : 0);
+    if (!f.format)
+        f.format = date ? kit::stored_text : kit::trimmed_text;
 }
 
 } // namespace
@@ -209,36 +227,27 @@ line_cell cell_of_field(const QString& field)
     return at < 0 ? line_cell::other : line_cell(at);
 }
 
-trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
-    : viewer_part(QStringLiteral("trade_panel")), window_(window), layout_(layout)
+trade_panel::trade_panel(viewer_window& window, std::shared_ptr<const trade_layout> layout)
+    : viewer_part(QStringLiteral("trade_panel")), window_(window), held_(std::move(layout)), layout_(*held_)
 {
     placed = [this](const QString& name) -> QWidget* {
         if (QCheckBox* flag = window_.flag_box(name))
             return flag;
         return window_.link_button(name);
     };
-    std::vector<kit::shown_part> head = layout_.header;
+    std::vector<kit::shown_part> head = kit::captioned_rows(layout_.header);
     for (const QString& hidden : layout_.hidden_boxes)
         head.push_back(kit::box_part(kit::shown_field(hidden, QString())).kept_hidden());
-    declare_party_columns(head);
+    kit::bind_unbound(head, bind_party_column);
     std::vector<kit::shown_part> pages = layout_.pages;
-    declare_party_columns(pages);
+    kit::bind_unbound(pages, bind_party_column);
     std::vector<kit::shown_part> marks;
     for (const auto& [name, text] : layout_.marks)
         marks.push_back(tick_part(name, text));
     if (layout_.final_mark)   // whether the document is final
         marks.push_back(kit::mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final")));
-    marks.push_back(kit::stretch_part());
-    std::vector<kit::shown_part> totals;
-    for (const auto& [name, caption] : layout_.totals) {
-        if (*caption)
-            totals.push_back(kit::label_part({}, QString::fromUtf8(caption)));
-        totals.push_back(kit::label_part(QString::fromLatin1(name), QStringLiteral("0")));
-    }
-    totals.push_back(kit::stretch_part());
-    build(kit::column_part({kit::cells_part(std::move(head), 3), kit::row_part(std::move(marks)),
-                            kit::grid_part({QStringLiteral("SSDBGrid1"), filtered_columns(layout_.columns)}).shares(1),
-                            kit::row_part(std::move(totals))}));
+    build(kit::document_part({std::move(head), 3, std::move(marks),
+                              {QStringLiteral("SSDBGrid1"), filtered_columns(layout_.columns)}, layout_.totals}));
     build_tabs(pages, window_.inner_tabs(), window_.inner_tabs()->count());
 
     grid_ = grid(QStringLiteral("SSDBGrid1"));
@@ -260,35 +269,26 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
         c->setFocusPolicy(Qt::StrongFocus);
 }
 
-int trade_panel::column_of(const QString& field) const
-{
-    for (int c = 0; c < int(layout_.columns.size()); ++c)
-        if (layout_.columns[size_t(c)].field == field)
-            return c;
-    return -1;
-}
-
 void trade_panel::show_document()
 {
     const viewer_document& doc = window_.document();
+    const store::declared_row switched = window_.rules().settings(layout_.switches);
     display_ = layout_.display ? layout_.display(window_.rules(), doc) : trade_display{};
-    for (const auto& [name, text] : display_.captions) {
-        if (QLabel* l = label(name))
-            l->setText(text);
-        else if (QCheckBox* c = tick(name))
-            c->setText(text);
+    for (const auto& [label, column] : layout_.setting_captions)
+        display_.captions.try_emplace(QStringLiteral("mtakmil%1").arg(label), switched.text(QStringLiteral("takmil%1").arg(column)).trimmed());
+    if (!layout_.locks_of.isEmpty()) {
+        if (switched.value(QStringLiteral("fee_edit_") + layout_.locks_of).toInt() != 0)
+            display_.locked << QStringLiteral("fee");
+        if (switched.value(QStringLiteral("takhfif_edit_") + layout_.locks_of).toInt() != 0)
+            display_.locked << QStringLiteral("takhfif_s");
     }
+    kit::show_captions(*this, display_.captions);
     std::map<QString, QString> texts;
     std::map<QString, bool> ticked;
     if (layout_.fill)
         layout_.fill(doc, texts, ticked);
     show_found(doc.found, doc.header);
-    for (const auto& [name, text] : texts)
-        if (QLineEdit* b = box(name))
-            b->setText(text);
-    for (const auto& [name, on] : ticked)
-        if (QCheckBox* c = check(name))
-            c->setChecked(doc.found && on);
+    kit::show_texts(*this, texts, ticked, doc.found);
 
     lines_.clear();
     for (kit::field_row line : doc.lines) {
@@ -313,50 +313,30 @@ void trade_panel::show_document()
         report_db_error(e);
     }
 
-    const store::declared_row switched = window_.rules().settings(layout_.switches);
     const store::declared_row named = window_.rules().settings(layout_.captions);
     const kit::setting_of switches = [&](const QString& c) { return layout_.switches.isEmpty() ? QVariant(1) : switched.value(c); };
     const kit::setting_of captions = [&named](const QString& c) { return named.value(c); };
     show_settings(grid_->objectName(), switches, captions, display_.hidden);
-    for (const auto& [field, width] : display_.widths)
-        grid_->setColumnWidth(column_of(field), width);
+    kit::show_widths(grid_, layout_.columns, display_.widths);
     recalculate();
 }
 
-void trade_panel::fill_line(int row)
+bool trade_panel::typed(const QString& field) const
 {
-    const kit::field_row& line = lines_[size_t(row)];
-    for (int c = 0; c < int(layout_.columns.size()); ++c) {
-        const kit::shown_column& col = layout_.columns[size_t(c)];
-        auto* item = new QTableWidgetItem(kit::shown_cell(col, line));
-        const QString& field = col.field;
-        if (!layout_.editable.contains(field) || display_.locked.contains(field))
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        grid_->setItem(row, c, item);
-    }
+    return layout_.editable.contains(field) && !display_.locked.contains(field);
 }
 
 void trade_panel::fill_lines()
 {
     filling_ = true;
-    const int current = grid_->currentRow();
-    grid_->setRowCount(int(lines_.size()));
-    for (int r = 0; r < int(lines_.size()); ++r)
-        fill_line(r);
-    if (current >= 0 && current < grid_->rowCount())
-        grid_->setCurrentCell(current, grid_->currentColumn());
+    kit::fill_grid_rows(grid_, layout_.columns, lines_, [this](const QString& f) { return typed(f); });
     filling_ = false;
 }
 
 void trade_panel::show_totals()
 {
     const auto set = [this](const char* name, const QString& text, std::optional<bool> red = std::nullopt) {
-        QLabel* l = label(QString::fromLatin1(name));
-        if (!l)
-            return;
-        l->setText(text);
-        if (red)
-            l->setStyleSheet(*red ? QStringLiteral("color: rgb(255, 0, 0)") : QStringLiteral("color: rgb(0, 0, 255)"));
+        kit::show_total(*this, QString::fromLatin1(name), text, red);
     };
     set("sum_quantity", totals_.quantity);
     set("sum_quantity_ok", totals_.approved);
@@ -423,7 +403,7 @@ void trade_panel::type_cell(int row, int column, const QString& text)
         report_db_error(e);
     }
     filling_ = true;
-    fill_line(row);
+    kit::fill_grid_row(grid_, row, layout_.columns, line, [this](const QString& f) { return typed(f); });
     filling_ = false;
 }
 

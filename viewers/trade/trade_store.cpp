@@ -5,7 +5,8 @@
 #include "database/schema.h"
 #include "database/store/declared_query.h"
 #include "kit/fields/field_order.h"
-#include "services/data/decimal.h"
+#include "kit/view/number_cells.h"
+#include "viewers/trade/trade_panel.h"
 
 namespace kavon::viewers::trade {
 
@@ -35,36 +36,24 @@ const QStringList& read_book_header()
     return columns;
 }
 
+// The line columns are those of the invoices' lines grid the table
+// declares, and the line's number.
 const QStringList& read_book_line()
 {
-    static const QStringList columns = schema::year().table(QStringLiteral("sale_book_radif")).column_names_of(
-        QStringLiteral("radif part quantity carton fee amount takhfif_s takhfif center projeh expire_date tolid_date "
-                       "lot_number dollar no_dollar dollar_convert gharar kavon no_kavon dish dish_serial description "
-                       "amtiyaz request_number")
-            .split(u' '));
+    static const QStringList columns = [] {
+        const table_def& lines = schema::year().table(QStringLiteral("sale_book_radif"));
+        QStringList wanted{QStringLiteral("radif")};
+        for (const kit::shown_column& c : invoice_line_columns({}))
+            if (lines.column(c.field))
+                wanted << c.field;
+        return lines.column_names_of(wanted);
+    }();
     return columns;
 }
 
 // The numeric columns, read as exact decimal text.
 const QStringList decimals = {QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("carton"),
                               QStringLiteral("dollar"), QStringLiteral("percent_add")};
-
-QString decimal_text(const QVariant& v)
-{
-    if (v.isNull())
-        return QStringLiteral("0");
-    const std::optional<decimal> d = decimal::from_variant(v);
-    if (!d)
-        return v.toString().trimmed();
-    QString t = d->to_string();
-    if (t.contains(u'.')) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u'.'))
-            t.chop(1);
-    }
-    return t;
-}
 
 QString person_name_of(const QVariant& family, const QVariant& name, const QVariant& laghab)
 {
@@ -82,6 +71,15 @@ QStringList prefixed(const QString& prefix, const QStringList& columns)
     return out;
 }
 
+// What follows a document's line columns in a row: the item's name, then
+// the customer's (`b`) and the agent's (`a`) family, name, title and kind.
+const QStringList& item_and_parties()
+{
+    static const QStringList columns = QStringLiteral("p.name b.family b.name b.laghab b.no_person a.family a.name a.laghab a.no_person")
+                                           .split(u' ');
+    return columns;
+}
+
 // A document's lines, a line a row: its `lines` columns from `first_line`
 // (those of `exact` as exact decimal text), then the item's name. The
 // document is found.
@@ -97,7 +95,7 @@ void add_lines(viewer_document& out, const std::vector<QVariantList>& rows, int 
     for (const QVariantList& r : rows)
         out.lines.push_back(fields.row([&](int i) {
             const QVariant& v = r.at(first_line + i);
-            return is_exact[size_t(i)] ? QVariant(decimal_text(v)) : v;
+            return is_exact[size_t(i)] ? QVariant(kit::exact_text(v)) : v;
         }));
     out.found = true;
 }
@@ -131,10 +129,7 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     const QStringList& line_columns = read_book_line();
     QStringList select = prefixed(QStringLiteral("s."), header_columns);
     select << QStringLiteral("s.center") << prefixed(QStringLiteral("sr."), line_columns);
-    select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
-           << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
-           << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person")
-           << QStringLiteral("st.name") << QStringLiteral("c.center_name");
+    select << item_and_parties() << QStringLiteral("st.name") << QStringLiteral("c.center_name");
     QStringList marks;
     QVariantList params{company, filter.serial};
     for (const QVariant& k : filter.kinds) {
@@ -239,11 +234,11 @@ std::vector<kit::field_row> additions_of(connection& conn, short company, int no
         {no_sanad, serial, company});
     for (const QVariantList& r : rows) {
         kit::field_row row;
-        row.insert(QStringLiteral("amount"), decimal_text(r.at(0)));
+        row.insert(QStringLiteral("amount"), kit::exact_text(r.at(0)));
         row.insert(QStringLiteral("tik"), r.at(1).toLongLong());
         for (int c = 0; c < definition.size(); ++c) {
             const QVariant v = r.at(2 + c);
-            row.insert(definition[c], definition[c] == QLatin1String("percent_add") ? QVariant(decimal_text(v))
+            row.insert(definition[c], definition[c] == QLatin1String("percent_add") ? QVariant(kit::exact_text(v))
                                       : definition[c] == QLatin1String("name") || definition[c] == QLatin1String("serial")
                                           ? QVariant(v.toString().trimmed())
                                           : QVariant(v.toLongLong()));
@@ -316,9 +311,7 @@ viewer_document customer_request_book(connection& conn, short company, qint64 se
     viewer_document out;
     const request_read read = read_request(
         conn, "sale_request",
-        {QStringLiteral("p.name"), QStringLiteral("b.family"), QStringLiteral("b.name"), QStringLiteral("b.laghab"),
-        QStringLiteral("b.no_person"), QStringLiteral("a.family"), QStringLiteral("a.name"), QStringLiteral("a.laghab"),
-        QStringLiteral("a.no_person")},
+        item_and_parties(),
         QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
                        "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
                        "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
