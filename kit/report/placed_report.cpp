@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 
@@ -14,6 +16,28 @@
 #include "services/ui/messages.h"
 
 namespace kavon::kit {
+
+namespace {
+
+// A label of the page on a ground of `colour`.
+QLabel* filled_label(const QString& name, QWidget* page, const QColor& colour)
+{
+    auto* label = new QLabel(page);
+    label->setObjectName(name);
+    label->setAutoFillBackground(true);
+    QPalette ground = label->palette();
+    ground.setColor(QPalette::Window, colour);
+    label->setPalette(ground);
+    return label;
+}
+
+// A panel's width on pages `room` wide.
+int panel_width(const strip_panel& d, int room)
+{
+    return d.most_share > 0 ? std::min(d.width, room / d.most_share) : d.width;
+}
+
+} // namespace
 
 bool typed_name_passes(const QString& typed, const QString& pointed_name)
 {
@@ -45,6 +69,17 @@ placed_report_screen::placed_report_screen(const report_decl& decl, const placed
         auto* view = new shown_view(p.name, page(p.page));
         view->build(p.top);
         panels_.push_back(view);
+    }
+    if (const auto& note = placed_.note) {
+        shadow_ = filled_label(note->shadow, page(note->page), page(note->page)->palette().color(QPalette::Shadow));
+        note_ = filled_label(note->name, page(note->page), note->ground);
+        note_->setAlignment(Qt::AlignCenter);
+    }
+    for (const page_text& t : placed_.texts) {
+        auto* text = new QTextEdit(page(t.page));
+        text->setObjectName(t.name);
+        text->setPlainText(t.text);
+        texts_.push_back(text);
     }
     for (const QString& list : placed_.named_lists)
         strip_choice(list)->installEventFilter(this);
@@ -105,21 +140,37 @@ sheet_place placed_report_screen::place_of(const QString& sheet) const
 
 sheet_place placed_report_screen::recorded_place(const QString& sheet) const { return recorded_.value(sheet); }
 
-int placed_report_screen::strip_height(QSize) const { return placed_.min_strip; }
-
-void placed_report_screen::place_own(QSize, int) {}
+void placed_report_screen::place_note(QSize room, int strip)
+{
+    const int w = room.width(), gap = placed_.gap;
+    int beside = 0;
+    for (size_t p = 0; p < panels_.size(); ++p)
+        if (placed_.panels[p].page == placed_.note->page)
+            beside += panel_width(placed_.panels[p], w);
+    const int least = placed_.note->least_width;
+    const int width = std::clamp(note_->sizeHint().width() + 2 * gap, least, std::max(least, w - beside - 3 * gap));
+    const QPoint off = placed_.note->shadow_offset;
+    place_from_right(shadow_, w, {beside + gap + off.x(), off.y(), width, strip - 2 * gap});
+    place_from_right(note_, w, {beside + gap, 0, width, strip - 2 * gap});
+}
 
 void placed_report_screen::lay_out_pages()
 {
     const QSize room = page(0)->size().expandedTo(placed_.least_room);
     const int w = room.width();
-    const int strip = strip_height(room);
+    // The strip holds the note whole at the font the zoom gave it; the
+    // sheets take the rest.
+    const int least = placed_.min_strip;
+    const int strip = note_ ? std::clamp(note_->sizeHint().height() + 3 * placed_.gap, least, std::max(least, room.height() / 2))
+                            : least;
     for (size_t p = 0; p < panels_.size(); ++p) {
         const strip_panel& d = placed_.panels[p];
-        const int width = d.most_share > 0 ? std::min(d.width, w / d.most_share) : d.width;
-        place_from_right(panels_[p], w, {0, 0, width, strip - placed_.gap});
+        place_from_right(panels_[p], w, {0, 0, panel_width(d, w), strip - placed_.gap});
     }
-    place_own(room, strip);
+    if (note_)
+        place_note(room, strip);
+    for (QTextEdit* text : texts_)
+        text->setGeometry(0, 0, w, room.height());
     place_sheets(room, strip, placed_.gap);
 
     recorded_.clear();

@@ -5,11 +5,14 @@
 // control of the strip, lists that refuse a typed name that is none of
 // their entries, sheets enlarged by a double-click, and the window kept
 // inside the main area once the zoom has enlarged it.
+#include <QColor>
 #include <QHash>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "kit/report/placed_rules.h"
@@ -17,6 +20,8 @@
 #include "kit/view/shown_view.h"
 
 class QComboBox;
+class QLabel;
+class QTextEdit;
 
 namespace kavon::kit {
 
@@ -43,8 +48,32 @@ struct caption_rule {
     bool shows_entry = false;
 };
 
+// A note of the strip on page `page` (a greeting): a label `name`, its
+// text centred, on a ground of `ground` over a shadow `shadow` of the
+// style's shadow colour moved by `shadow_offset`; beside the page's panels,
+// as wide as its text and two gaps but at least `least_width` and at most
+// the room left. The strip grows to hold its text, up to half the page.
+struct strip_note {
+    QString name;
+    QString shadow;
+    int page = 0;
+    QColor ground;
+    int least_width = 0;
+    QPoint shadow_offset{};
+};
+
+// A page holding only a text `name` over the whole page, which the user may
+// read and type into.
+struct page_text {
+    int page = 0;
+    QString name;
+    QString text;
+};
+
 struct placed_report_decl {
     std::vector<strip_panel> panels;
+    std::optional<strip_note> note{};
+    std::vector<page_text> texts{};
     int min_strip = 0;                 // the least height of the strip
     int gap = 6;
     QSize least_room{600, 400};        // pages are laid out at least this large
@@ -73,6 +102,7 @@ public:
     // A list or check box of any panel of the strip.
     QComboBox* strip_choice(const QString& name) const;
     QCheckBox* strip_check(const QString& name) const;
+    QLabel* strip_note() const { return note_; }
     // Where a sheet's panel stands and where the last lay-out put it.
     sheet_place place_of(const QString& sheet) const;
     sheet_place recorded_place(const QString& sheet) const;
@@ -83,11 +113,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // The strip's height for pages of `room` size (the owner's parts may
-    // need more than the least), and the owner's own parts placed once the
-    // panels stand.
-    virtual int strip_height(QSize room) const;
-    virtual void place_own(QSize room, int strip);
     void lay_out_pages();
 
 private:
@@ -95,10 +120,15 @@ private:
     // moved wholly into it.
     void fit_in_area();
     void follow_caption(const caption_rule& rule);
+    // The note and its shadow placed beside the panels of its page.
+    void place_note(QSize room, int strip);
 
     const placed_report_decl& placed_;
     login_state& state_;
     std::vector<shown_view*> panels_;
+    QLabel* note_ = nullptr;
+    QLabel* shadow_ = nullptr;
+    std::vector<QTextEdit*> texts_;
     QHash<QString, sheet_place> recorded_;
 };
 

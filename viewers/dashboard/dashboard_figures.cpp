@@ -378,22 +378,21 @@ trade_totals trade_totals_of(connection& conn, short company)
 
 QString step_caption(dashboard_step step)
 {
-    switch (step) {
-    case dashboard_step::produced_items: return QStringLiteral("نام محصول");
-    case dashboard_step::person_balances: return QStringLiteral("نام تفصيلي - فقط اشخاص");
-    case dashboard_step::received_documents: return QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق");
-    case dashboard_step::paid_cheques: return QStringLiteral("اسناد پرداختني");
-    case dashboard_step::payroll_totals: return QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز");
-    case dashboard_step::payroll_months: return QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف ");
-    case dashboard_step::last_invoices: return QStringLiteral("بيست فاکتور آخر فروش");
-    case dashboard_step::trade_totals: return QStringLiteral("جمع کل فروش");
-    case dashboard_step::bank_balances: return QStringLiteral("موجودي نقدي بانک و صندوق");
-    case dashboard_step::next_year: return QStringLiteral("سال بعد");
-    case dashboard_step::debtors: return QStringLiteral("ليست بدهکارن - فاکتورهاي فروش ");
-    case dashboard_step::creditors: return QStringLiteral("ليست بستانکارن - فاکتورهاي خريد");
-    case dashboard_step::count: break;
-    }
-    return {};
+    // In the order of the steps.
+    static const QString captions[] = {QStringLiteral("نام محصول"),
+                                       QStringLiteral("نام تفصيلي - فقط اشخاص"),
+                                       QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق"),
+                                       QStringLiteral("اسناد پرداختني"),
+                                       QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز"),
+                                       QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "),
+                                       QStringLiteral("بيست فاکتور آخر فروش"),
+                                       QStringLiteral("جمع کل فروش"),
+                                       QStringLiteral("موجودي نقدي بانک و صندوق"),
+                                       QStringLiteral("سال بعد"),
+                                       QStringLiteral("ليست بدهکارن - فاکتورهاي فروش "),
+                                       QStringLiteral("ليست بستانکارن - فاکتورهاي خريد")};
+    static_assert(std::size(captions) == size_t(dashboard_step::count));
+    return step < dashboard_step::count ? captions[size_t(step)] : QString();
 }
 
 const QStringList& payroll_captions()

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTime>
 
 #include "database/connection.h"
@@ -36,18 +35,6 @@ report_column text(const QString& name, const QString& caption, bool hidden = fa
 report_column amount(const QString& name, const QString& caption)
 {
     return {name, caption, report_shows::amount};
-}
-
-// A label of the page on a ground of `colour`.
-QLabel* filled_label(const QString& name, QWidget* page, const QColor& colour)
-{
-    auto* label = new QLabel(page);
-    label->setObjectName(name);
-    label->setAutoFillBackground(true);
-    QPalette ground = label->palette();
-    ground.setColor(QPalette::Window, colour);
-    label->setPalette(ground);
-    return label;
 }
 
 // Where each sheet stands on its page, below the strip of the page's own
@@ -195,6 +182,9 @@ kit::placed_report_decl declare_placing()
     p.panels = {{QStringLiteral("SSPanel3"), 0, company_cells(), 300, 4},
                 {QStringLiteral("SSPanel1"), 1, totals_cells(), 520},
                 {QString(), 2, production_cells(), 420}};
+    // The greeting on white over its shadow, beside the company box.
+    p.note = kit::strip_note{QStringLiteral("Label7"), QStringLiteral("Label13"), 0, Qt::white, 340, {-7, 5}};
+    p.texts = {{4, QStringLiteral("mhelp"), help_text}};
     // The least height of the strip above the grids, the same on every tab,
     // so that the frame grid's place is the enlarged place on the first two tabs.
     p.min_strip = 170;
@@ -249,15 +239,6 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
     tolid_list_ = strip_choice(QStringLiteral("tolid_list"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
 
-    // The greeting on white over its shadow.
-    label13_ = filled_label(QStringLiteral("Label13"), page(0), page(0)->palette().color(QPalette::Shadow));
-    label7_ = filled_label(QStringLiteral("Label7"), page(0), Qt::white);
-    label7_->setAlignment(Qt::AlignCenter);
-
-    mhelp_ = new QTextEdit(page(4));
-    mhelp_->setObjectName(QStringLiteral("mhelp"));
-    mhelp_->setPlainText(help_text);
-
     company_ = state_.current_company;
     cut_off_ = state_.today_persian;
     fill_company_list();
@@ -290,8 +271,8 @@ void dashboard_window::set_greeting(const QString& company_name)
     const QString text = greeting(company_name, state_.today_persian, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     QString lines = text;
     lines.replace(u'\r', u'\n');
-    label7_->setText(lines);
-    label7_->setProperty("greeting", text);
+    strip_note()->setText(lines);
+    strip_note()->setProperty("greeting", text);
 }
 
 void dashboard_window::choose_company(int entry)
@@ -382,26 +363,6 @@ void dashboard_window::fill_grids()
     for (const auto& [grid, parties] : {std::pair{"SSDBGrid5", &f.debtors}, std::pair{"SSDBGrid6", &f.creditors}})
         set_sheet_rows(QLatin1String(grid), kit::member_rows(*parties, &party_balance::person_name,
                                                              &party_balance::sum_amount_f, &party_balance::sum_mandeh));
-}
-
-int dashboard_window::strip_height(QSize room) const
-{
-    // The strip above the grids holds the greeting whole at the font the
-    // zoom gave it; the grids take the rest.
-    const int least = dashboard_placing().min_strip;
-    return std::clamp(label7_->sizeHint().height() + 3 * dashboard_placing().gap, least, std::max(least, room.height() / 2));
-}
-
-void dashboard_window::place_own(QSize room, int strip)
-{
-    // The greeting beside the company box, over its shadow.
-    const int w = room.width(), gap = dashboard_placing().gap;
-    const int company_width = this->strip(QStringLiteral("SSPanel3"))->width();
-    const int greeting_width =
-        std::clamp(label7_->sizeHint().width() + 2 * gap, 340, std::max(340, w - company_width - 3 * gap));
-    kit::place_from_right(label13_, w, {company_width + gap - 7, 5, greeting_width, strip - 2 * gap});
-    kit::place_from_right(label7_, w, {company_width + gap, 0, greeting_width, strip - 2 * gap});
-    mhelp_->setGeometry(0, 0, w, room.height());
 }
 
 } // namespace kavon::viewers::dashboard

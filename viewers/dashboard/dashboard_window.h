@@ -14,7 +14,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTextEdit;
 
 namespace kavon {
 struct login_state;
@@ -42,7 +41,7 @@ public:
 
     QComboBox* company_box() const { return list_company_; }
     QComboBox* product_box() const { return tolid_list_; }
-    QLabel* greeting_label() const { return label7_; }
+    QLabel* greeting_label() const { return strip_note(); }
     kit::data_grid* grid(const QString& name) const { return sheet_grid(name); }
     QLineEdit* total_box(const QString& name) const;
     // The figures of the last refresh.
@@ -50,8 +49,6 @@ public:
 
 protected:
     bool run_sheets() override;
-    int strip_height(QSize room) const override;
-    void place_own(QSize room, int strip) override;
 
 private:
     void fill_grids();
@@ -65,9 +62,6 @@ private:
 
     QComboBox* list_company_ = nullptr;
     QComboBox* tolid_list_ = nullptr;
-    QLabel* label7_ = nullptr;
-    QLabel* label13_ = nullptr;
-    QTextEdit* mhelp_ = nullptr;
 };
 
 } // namespace kavon::viewers::dashboard
