@@ -190,20 +190,14 @@ kit::placed_report_decl declare_placing()
     p.min_strip = 170;
     p.frame_sheet = QStringLiteral("SSDBGrid8");
     p.enlarged = enlarging_grids();
-    p.fixed_rows = {
-        {QStringLiteral("SSDBGrid12"),
-         [](const login_state& state) {
-             std::vector<QVariantList> summary;
-             for (const QString& label : production_summary_labels(state.current_fiscal_year.trimmed().toInt()))
-                 summary.push_back({label, QStringLiteral("0")});
-             return summary;
-         }},
-        {QStringLiteral("SSDBGrid13"), [](const login_state&) {
-             std::vector<QVariantList> months;
-             for (const QString& month : month_names())
-                 months.push_back({month, 0, 0, 0, QStringLiteral("0")});
-             return months;
-         }}};
+    p.fixed_rows = {{QStringLiteral("SSDBGrid12"),
+                     [](const login_state& state) {
+                         return kit::labelled_rows(production_summary_labels(state.current_fiscal_year.trimmed().toInt()),
+                                                   {QStringLiteral("0")});
+                     }},
+                    {QStringLiteral("SSDBGrid13"), [](const login_state&) {
+                         return kit::labelled_rows(month_names(), {0, 0, 0, QStringLiteral("0")});
+                     }}};
     p.captions = {
         {QStringLiteral("tolid_list"), QStringLiteral("SSDBGrid13"),
          [](const QString& product, bool) { return product_month_caption(product); }, false, true},
