@@ -27,9 +27,7 @@ kit::report_decl placed_sheets()
 {
     kit::report_decl d;
     d.form_name = QStringLiteral("test_placed");
-    d.caption = QStringLiteral("برگه ها");
     d.filter_row = false;
-    d.read_years = false;
     d.run_at_opening = false;
     d.pages = {{QString(), QStringLiteral("يكم"), -1, true}, {QString(), QStringLiteral("دوم"), -1, true}};
     const std::vector<kit::report_column> names = {{QStringLiteral("name"), QStringLiteral("نام")},
