@@ -11,28 +11,16 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
+#include "database/store/bound_conditions.h"
 #include "database/year_store.h"
 #include "kit/report/report_side_read.h"
+#include "kit/report/report_steps.h"
 #include "services/data/persian_date.h"
 #include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::dashboard {
 
 namespace {
-
-template <typename Work>
-bool run_step(dashboard_figures& f, dashboard_step step, Work&& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const db_error&) {
-        // Named in the report; what the step would have filled stays empty
-        // and the other steps go on.
-        f.failed.push_back(step);
-        return false;
-    }
-}
 
 qint64 amount(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
@@ -174,7 +162,7 @@ QHash<QString, QStringList> owners_here(connection& conn, short company, const Q
         const auto rows = conn.rows(
             QStringLiteral("SELECT DISTINCT person, %1 FROM sale_book WHERE company = ? AND no_sanad = ? AND money_ok = 0 "
                            "AND batel = 0 AND date <= ? AND %1 IN (%2)")
-                .arg(key_column, QStringList(chunk.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                .arg(key_column, store::bound_marks(chunk.size())),
             params);
         for (const QVariantList& r : rows)
             owners[r[1].toString().trimmed()] << r[0].toString();
@@ -378,22 +366,21 @@ trade_totals trade_totals_of(connection& conn, short company)
 
 QString step_caption(dashboard_step step)
 {
-    switch (step) {
-    case dashboard_step::produced_items: return QStringLiteral("نام محصول");
-    case dashboard_step::person_balances: return QStringLiteral("نام تفصيلي - فقط اشخاص");
-    case dashboard_step::received_documents: return QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق");
-    case dashboard_step::paid_cheques: return QStringLiteral("اسناد پرداختني");
-    case dashboard_step::payroll_totals: return QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز");
-    case dashboard_step::payroll_months: return QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف ");
-    case dashboard_step::last_invoices: return QStringLiteral("بيست فاکتور آخر فروش");
-    case dashboard_step::trade_totals: return QStringLiteral("جمع کل فروش");
-    case dashboard_step::bank_balances: return QStringLiteral("موجودي نقدي بانک و صندوق");
-    case dashboard_step::next_year: return QStringLiteral("سال بعد");
-    case dashboard_step::debtors: return QStringLiteral("ليست بدهکارن - فاکتورهاي فروش ");
-    case dashboard_step::creditors: return QStringLiteral("ليست بستانکارن - فاکتورهاي خريد");
-    case dashboard_step::count: break;
-    }
-    return {};
+    // In the order of the steps.
+    static const QString captions[] = {QStringLiteral("نام محصول"),
+                                       QStringLiteral("نام تفصيلي - فقط اشخاص"),
+                                       QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق"),
+                                       QStringLiteral("اسناد پرداختني"),
+                                       QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز"),
+                                       QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "),
+                                       QStringLiteral("بيست فاکتور آخر فروش"),
+                                       QStringLiteral("جمع کل فروش"),
+                                       QStringLiteral("موجودي نقدي بانک و صندوق"),
+                                       QStringLiteral("سال بعد"),
+                                       QStringLiteral("ليست بدهکارن - فاکتورهاي فروش "),
+                                       QStringLiteral("ليست بستانکارن - فاکتورهاي خريد")};
+    static_assert(std::size(captions) == size_t(dashboard_step::count));
+    return step < dashboard_step::count ? captions[size_t(step)] : QString();
 }
 
 const QStringList& payroll_captions()
@@ -442,7 +429,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         return *names_read;
     };
 
-    run_step(f, dashboard_step::produced_items, [&] {
+    kit::run_step(f.failed, dashboard_step::produced_items, [&] {
         std::vector<produced_item> items;
         for (const QVariantList& r : conn.rows(
                  QStringLiteral("SELECT DISTINCT p.name, p.number, p.unit FROM stock_part p WHERE p.company = ? AND EXISTS "
@@ -454,7 +441,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         f.products = std::move(items);
     });
 
-    run_step(f, dashboard_step::person_balances, [&] {
+    kit::run_step(f.failed, dashboard_step::person_balances, [&] {
         std::vector<person_balance> rows;
         for (const QVariantList& r : conn.rows(
                  QStringLiteral("SELECT h.number, h.name, SUM(r.debit), SUM(r.credit) FROM hasab_hasab h "
@@ -484,13 +471,13 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         return it == names().cend() ? QString() : person_title(it->family, it->name, it->laghab);
     };
 
-    run_step(f, dashboard_step::received_documents, [&] {
+    kit::run_step(f.failed, dashboard_step::received_documents, [&] {
         treasury_filter filter;
         filter.situations = {1, 2};
         f.received = treasury_documents(conn, company, filter, treasury_name);
     });
 
-    run_step(f, dashboard_step::paid_cheques, [&] {
+    kit::run_step(f.failed, dashboard_step::paid_cheques, [&] {
         treasury_filter filter;
         filter.kinds = {4};
         filter.situations = {0};
@@ -498,12 +485,12 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         f.paid_cheques = treasury_documents(conn, company, filter, treasury_name);
     });
 
-    run_step(f, dashboard_step::payroll_totals, [&] {
+    kit::run_step(f.failed, dashboard_step::payroll_totals, [&] {
         const auto rows = conn.rows(QStringLiteral("SELECT %1 FROM person_hogog WHERE company = ?").arg(payroll_sums), {company});
         f.payroll = rows.empty() ? payroll_figures{} : payroll_from(rows.front(), 0);
     });
 
-    run_step(f, dashboard_step::payroll_months, [&] {
+    kit::run_step(f.failed, dashboard_step::payroll_months, [&] {
         std::array<payroll_figures, 12> months{};
         for (const QVariantList& r : conn.rows(QStringLiteral("SELECT mah_number, %1 FROM person_hogog WHERE company = ? "
                                                               "AND mah_number BETWEEN 1 AND 12 GROUP BY mah_number")
@@ -513,16 +500,16 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         f.payroll_months = months;
     });
 
-    run_step(f, dashboard_step::last_invoices, [&] {
+    kit::run_step(f.failed, dashboard_step::last_invoices, [&] {
         auto sales = last_invoices(conn, company, 1);
         auto purchases = last_invoices(conn, company, 2);
         f.last_sales = std::move(sales);
         f.last_purchases = std::move(purchases);
     });
 
-    run_step(f, dashboard_step::trade_totals, [&] { f.trade = trade_read.take(conn, nullptr); });
+    kit::run_step(f.failed, dashboard_step::trade_totals, [&] { f.trade = trade_read.take(conn, nullptr); });
 
-    run_step(f, dashboard_step::bank_balances, [&] {
+    kit::run_step(f.failed, dashboard_step::bank_balances, [&] {
         const std::vector<treasury_bank> banks = treasury_banks(conn, company);
         const std::map<qint64, bank_movement> moved = movements_read.take(conn, nullptr);
         std::vector<bank_balance> rows;
@@ -542,7 +529,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
     // Both lists come from the same statements; when one fails both are named.
     party_lists lists;
-    if (run_step(f, dashboard_step::debtors, [&] {
+    if (kit::run_step(f.failed, dashboard_step::debtors, [&] {
             std::vector<QVariantList> here = sums_read.take(conn, nullptr);
             for (rows_read* settled : {&sales_read, &purchases_read})
                 for (QVariantList& r : settled->take(conn, nullptr))

@@ -4,14 +4,6 @@
 
 namespace kavon::viewers::dashboard {
 
-const QStringList& tab_tips()
-{
-    static const QStringList tips = {QStringLiteral("اطلاعات مالي"), QStringLiteral("خريد و فروش"),
-                                     QStringLiteral("ساخت و توليد"), QStringLiteral("پرسنلي و حقوق دستمزد"),
-                                     QStringLiteral("راهنما")};
-    return tips;
-}
-
 QStringList production_summary_labels(int fiscal_year)
 {
     return {QStringLiteral("ميزان توليد از اول ماه"),
@@ -54,35 +46,27 @@ QString production_caption(const QString& month, bool today)
     return month.trimmed().isEmpty() ? QStringLiteral("توليد از ابتداي سال") : QStringLiteral("توليدات ماه ") + month;
 }
 
-bool typed_name_passes(const QString& typed, const QString& pointed_name)
+const std::vector<std::pair<QString, kit::enlarging>>& enlarging_grids()
 {
-    const QString t = typed.trimmed();
-    return t.isEmpty() || t == pointed_name.trimmed();
-}
-
-const QStringList& enlarging_grids()
-{
-    static const QStringList grids = {QStringLiteral("SSDBGrid1"), QStringLiteral("SSDBGrid2"), QStringLiteral("SSDBGrid3"),
-                                      QStringLiteral("SSDBGrid10"), QStringLiteral("SSDBGrid5"), QStringLiteral("SSDBGrid6"),
-                                      QStringLiteral("SSDBGrid7"), QStringLiteral("SSDBGrid9")};
+    // The four grids of the financial tab, then those of purchase and sale.
+    static const std::vector<std::pair<QString, kit::enlarging>> grids = {
+        {QStringLiteral("SSDBGrid1"), kit::enlarging::unless_frame_height},
+        {QStringLiteral("SSDBGrid2"), kit::enlarging::unless_frame_height},
+        {QStringLiteral("SSDBGrid3"), kit::enlarging::unless_frame_height},
+        {QStringLiteral("SSDBGrid10"), kit::enlarging::unless_frame_height},
+        {QStringLiteral("SSDBGrid5"), kit::enlarging::by_height},
+        {QStringLiteral("SSDBGrid6"), kit::enlarging::by_height},
+        {QStringLiteral("SSDBGrid7"), kit::enlarging::height_only},
+        {QStringLiteral("SSDBGrid9"), kit::enlarging::by_top}};
     return grids;
 }
 
 grid_place toggled_place(const QString& name, grid_place now, grid_place recorded, grid_place frame)
 {
-    const int index = int(enlarging_grids().indexOf(name));
-    if (index < 0)
-        return now;
-    if (index < 4) {   // the four grids of the financial tab
-        if (now.height != frame.height)
-            return frame;
-        return recorded;
-    }
-    if (name == QLatin1String("SSDBGrid9"))
-        return now.top == recorded.top ? frame : recorded;
-    if (name == QLatin1String("SSDBGrid7"))   // only its height changes
-        return now.height == recorded.height ? grid_place{now.top, frame.height} : grid_place{now.top, recorded.height};
-    return now.height == recorded.height ? frame : recorded;
+    for (const auto& [grid, how] : enlarging_grids())
+        if (grid == name)
+            return kit::enlarged_place(how, now, recorded, frame);
+    return now;
 }
 
 } // namespace kavon::viewers::dashboard

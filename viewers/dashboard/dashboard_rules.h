@@ -1,9 +1,12 @@
 #pragma once
 // The dashboard screen's own rules, free of widgets: its texts, the fixed
-// rows of the production tab, the greeting, the enlarging of a grid and the
-// check of a typed name.
+// rows of the production tab, the greeting and the enlarging of a grid.
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "kit/report/placed_rules.h"
 
 namespace kavon::viewers::dashboard {
 
@@ -11,9 +14,6 @@ inline const QString dashboard_form = QStringLiteral("hasab_dashbord");
 inline const QString dashboard_caption =
     QStringLiteral("داشبورد مديريت مالي -  داشبورد مديريتي متناسب با نياز کاربران طراحي ميگردد");
 inline const QString help_text = QStringLiteral("آرزوي روز و روزگار خوبي را برايتان داريم");
-
-// The tab tips, in tab order.
-const QStringList& tab_tips();
 
 // The labels of the six fixed rows of the production summary for a fiscal
 // year (the last two carry the two years before it).
@@ -31,22 +31,16 @@ QString product_month_caption(const QString& product);   // the monthly grid
 QString product_summary_caption(const QString& product); // the summary grid
 QString production_caption(const QString& month, bool today);
 
-// A typed name passes when it is empty after trimming or the trimmed name
-// of the entry the box points at.
-bool typed_name_passes(const QString& typed, const QString& pointed_name);
+using kit::typed_name_passes;
 
 // Top and height of a grid.
-struct grid_place {
-    int top = 0;
-    int height = 0;
-    bool operator==(const grid_place&) const = default;
-};
+using grid_place = kit::sheet_place;
 
-// Where a double-click puts grid `name` (SSDBGrid1 ...): enlarged to the
-// frame grid's place or back to the place recorded for it, each grid by its
-// own test. Grids that do not enlarge stay where they are.
+// The grids a double-click enlarges (SSDBGrid1 ...), each by its own test.
+const std::vector<std::pair<QString, kit::enlarging>>& enlarging_grids();
+// Where a double-click puts grid `name`: enlarged to the frame grid's place
+// or back to the place recorded for it. Grids that do not enlarge stay
+// where they are.
 grid_place toggled_place(const QString& name, grid_place now, grid_place recorded, grid_place frame);
-// The grids a double-click enlarges.
-const QStringList& enlarging_grids();
 
 } // namespace kavon::viewers::dashboard

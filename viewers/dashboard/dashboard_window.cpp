@@ -1,25 +1,16 @@
 #include "viewers/dashboard/dashboard_window.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTime>
-#include <QTimer>
 
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "kit/child_screen.h"
-#include "kit/grid/data_grid.h"
+#include "kit/report/record_rows.h"
 #include "kit/session.h"
-#include "kit/view/shown_view.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
@@ -35,11 +26,6 @@ using kit::report_shows;
 
 QString shown(qint64 value) { return kit::report_text(report_shows::amount, QVariant(value)); }
 
-// The least height of the strip above the grids, the same on every tab, so
-// that the frame grid's place is the enlarged place on the first two tabs.
-constexpr int min_strip_height = 170;
-constexpr int gap = 6;
-
 // Texts as the figures give them, blanks and all.
 report_column text(const QString& name, const QString& caption, bool hidden = false)
 {
@@ -49,36 +35,6 @@ report_column text(const QString& name, const QString& caption, bool hidden = fa
 report_column amount(const QString& name, const QString& caption)
 {
     return {name, caption, report_shows::amount};
-}
-
-// A panel of the window's page declared over the kit's view.
-kit::shown_view* dashboard_panel(const QString& name, QWidget* page, const kit::shown_part& top)
-{
-    auto* view = new kit::shown_view(name, page);
-    view->build(top);
-    return view;
-}
-
-// A label of the page on a ground of `colour`.
-QLabel* filled_label(const QString& name, QWidget* page, const QColor& colour)
-{
-    auto* label = new QLabel(page);
-    label->setObjectName(name);
-    label->setAutoFillBackground(true);
-    QPalette ground = label->palette();
-    ground.setColor(QPalette::Window, colour);
-    label->setPalette(ground);
-    return label;
-}
-
-// The company's caption over its list, the room below them left empty.
-kit::shown_part company_cells()
-{
-    kit::shown_part cells = kit::cells_part({kit::label_part(QStringLiteral("Label1"), QStringLiteral("نام شركت")).at(0, 0),
-                                             kit::choice_part(QStringLiteral("list_company")).at(1, 0)})
-                                .with_margins();
-    cells.growing_row = 2;
-    return cells;
 }
 
 // Where each sheet stands on its page, below the strip of the page's own
@@ -96,13 +52,15 @@ kit::report_decl declare_dashboard()
     d.form_name = dashboard_form;
     d.caption = dashboard_caption;
     d.filter_row = false;
-    // financial information, purchase and sale, manufacturing and
-    // production, personnel and payroll, help
-    const QStyle::StandardPixmap pictures[5] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogDetailedView,
-                                                QStyle::SP_ComputerIcon, QStyle::SP_DirHomeIcon,
-                                                QStyle::SP_MessageBoxQuestion};
-    for (int t = 0; t < 5; ++t)
-        d.pages.push_back({QString(), tab_tips()[t], int(pictures[t]), true});
+    // The pages' tips and pictures in tab order.
+    const std::pair<QString, QStyle::StandardPixmap> pages[] = {
+        {QStringLiteral("اطلاعات مالي"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("خريد و فروش"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("ساخت و توليد"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("پرسنلي و حقوق دستمزد"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("راهنما"), QStyle::SP_MessageBoxQuestion}};
+    for (const auto& [tip, picture] : pages)
+        d.pages.push_back({QString(), tip, int(picture), true});
     const std::vector<report_column> invoices = {text(QStringLiteral("factor"), QStringLiteral("شماره فاکتور")),
                                                  text(QStringLiteral("mtax"), QStringLiteral("سامانه موديان")),
                                                  amount(QStringLiteral("sum_amount_f"), QStringLiteral("مبلغ"))};
@@ -173,6 +131,86 @@ kit::report_decl declare_dashboard()
     return d;
 }
 
+// The company's caption over its list, the room below them left empty.
+kit::shown_part company_cells()
+{
+    kit::shown_part cells = kit::cells_part({kit::label_part(QStringLiteral("Label1"), QStringLiteral("نام شركت")).at(0, 0),
+                                             kit::choice_part(QStringLiteral("list_company")).at(1, 0)})
+                                .with_margins();
+    cells.growing_row = 2;
+    return cells;
+}
+
+// The trade totals, each with and without the added value.
+kit::shown_part totals_cells()
+{
+    struct total_row {
+        QString label, caption, box;
+    };
+    const total_row rows[] = {{QStringLiteral("Label2"), QStringLiteral("جمع کل فروش"), QStringLiteral("sale")},
+                              {QStringLiteral("Label3"), QStringLiteral("برگشت از فروش"), QStringLiteral("sale_return")},
+                              {QStringLiteral("Label5"), QStringLiteral("جمع کل خريد"), QStringLiteral("kharid")},
+                              {QStringLiteral("Label6"), QStringLiteral("برگشت از خريد"), QStringLiteral("kharid_return")}};
+    const QString suffixes[2] = {QStringLiteral("_final"), QString()};
+    const QString tips[2] = {QStringLiteral("با ارزش افزوده"), QStringLiteral("بدون ارزش افزوده")};
+    std::vector<kit::shown_part> totals;
+    for (int r = 0; r < 4; ++r) {
+        totals.push_back(kit::label_part(rows[r].label, rows[r].caption).at(r, 0));
+        for (int c = 0; c < 2; ++c) {
+            kit::shown_part box = kit::box_part(kit::shown_field(rows[r].box + suffixes[c], {}));
+            box.tip = tips[c];
+            totals.push_back(box.at(r, c + 1));
+        }
+    }
+    return kit::cells_part(totals).with_margins();
+}
+
+// The production choices: titles only, the figures stay at zero.
+kit::shown_part production_cells()
+{
+    return kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
+                            kit::choice_part(QStringLiteral("tolid_list")).at(0, 1),
+                            kit::label_part(QStringLiteral("Label4"), QStringLiteral("ماه")).at(1, 0),
+                            kit::choice_part(QStringLiteral("mmonth"), month_names()).at(1, 1),
+                            kit::check_part(QStringLiteral("amroz2"), QStringLiteral("توليد امروز")).user_typed().at(2, 1)})
+        .with_margins();
+}
+
+kit::placed_report_decl declare_placing()
+{
+    kit::placed_report_decl p;
+    p.panels = {{QStringLiteral("SSPanel3"), 0, company_cells(), 300, 4},
+                {QStringLiteral("SSPanel1"), 1, totals_cells(), 520},
+                {QString(), 2, production_cells(), 420}};
+    // The greeting on white over its shadow, beside the company box.
+    p.note = kit::strip_note{QStringLiteral("Label7"), QStringLiteral("Label13"), 0, Qt::white, 340, {-7, 5}};
+    p.texts = {{4, QStringLiteral("mhelp"), help_text}};
+    // The least height of the strip above the grids, the same on every tab,
+    // so that the frame grid's place is the enlarged place on the first two tabs.
+    p.min_strip = 170;
+    p.frame_sheet = QStringLiteral("SSDBGrid8");
+    p.enlarged = enlarging_grids();
+    p.fixed_rows = {{QStringLiteral("SSDBGrid12"),
+                     [](const login_state& state) {
+                         return kit::labelled_rows(production_summary_labels(state.current_fiscal_year.trimmed().toInt()),
+                                                   {QStringLiteral("0")});
+                     }},
+                    {QStringLiteral("SSDBGrid13"), [](const login_state&) {
+                         return kit::labelled_rows(month_names(), {0, 0, 0, QStringLiteral("0")});
+                     }}};
+    p.captions = {
+        {QStringLiteral("tolid_list"), QStringLiteral("SSDBGrid13"),
+         [](const QString& product, bool) { return product_month_caption(product); }, false, true},
+        {QStringLiteral("tolid_list"), QStringLiteral("SSDBGrid12"),
+         [](const QString& product, bool) { return product_summary_caption(product); }},
+        {QStringLiteral("mmonth"), QStringLiteral("SSDBGrid11"),
+         [](const QString& month, bool) { return production_caption(month, false); }, true},
+        {QStringLiteral("amroz2"), QStringLiteral("SSDBGrid11"),
+         [](const QString&, bool ticked) { return production_caption({}, ticked); }}};
+    p.named_lists = {QStringLiteral("list_company"), QStringLiteral("tolid_list")};
+    return p;
+}
+
 } // namespace
 
 const kit::report_decl& dashboard_declaration()
@@ -181,88 +219,19 @@ const kit::report_decl& dashboard_declaration()
     return d;
 }
 
-dashboard_window::dashboard_window(login_state& state, QWidget* parent)
-    : kit::report_screen(dashboard_declaration(), state, opened_later{}, parent), state_(state)
+const kit::placed_report_decl& dashboard_placing()
 {
-    for (int t = 0; t < 5; ++t)
-        pages_[t] = page(t);
-    pages_[0]->installEventFilter(this);
+    static const kit::placed_report_decl p = declare_placing();
+    return p;
+}
+
+dashboard_window::dashboard_window(login_state& state, QWidget* parent)
+    : kit::placed_report_screen(dashboard_declaration(), dashboard_placing(), state, parent), state_(state)
+{
     tabs()->setIconSize(QSize(28, 28));
-    for (const kit::report_sheet& s : dashboard_declaration().sheets)
-        sheet_grid(s.grid)->viewport()->installEventFilter(this);
-
-    // --- financial information
-    company_panel_ = dashboard_panel(QStringLiteral("SSPanel3"), pages_[0], company_cells());
-    list_company_ = company_panel_->choice(QStringLiteral("list_company"));
+    list_company_ = strip_choice(QStringLiteral("list_company"));
+    tolid_list_ = strip_choice(QStringLiteral("tolid_list"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
-
-    // The greeting on white over its shadow.
-    label13_ = filled_label(QStringLiteral("Label13"), pages_[0], pages_[0]->palette().color(QPalette::Shadow));
-    label7_ = filled_label(QStringLiteral("Label7"), pages_[0], Qt::white);
-    label7_->setAlignment(Qt::AlignCenter);
-
-    sheet_panel(QStringLiteral("SSDBGrid8"))->lower();
-
-    // --- purchase and sale: each total with and without the added value
-    std::vector<kit::shown_part> totals;
-    const QString rows[4][3] = {{QStringLiteral("Label2"), QStringLiteral("جمع کل فروش"), QStringLiteral("sale")},
-                                {QStringLiteral("Label3"), QStringLiteral("برگشت از فروش"), QStringLiteral("sale_return")},
-                                {QStringLiteral("Label5"), QStringLiteral("جمع کل خريد"), QStringLiteral("kharid")},
-                                {QStringLiteral("Label6"), QStringLiteral("برگشت از خريد"), QStringLiteral("kharid_return")}};
-    for (int r = 0; r < 4; ++r) {
-        totals.push_back(kit::label_part(rows[r][0], rows[r][1]).at(r, 0));
-        const QString names[2] = {rows[r][2] + QStringLiteral("_final"), rows[r][2]};
-        const QString tips[2] = {QStringLiteral("با ارزش افزوده"), QStringLiteral("بدون ارزش افزوده")};
-        for (int c = 0; c < 2; ++c) {
-            kit::shown_part box = kit::box_part(kit::shown_field(names[c], {}));
-            box.tip = tips[c];
-            totals.push_back(box.at(r, c + 1));
-        }
-    }
-    totals_panel_ = dashboard_panel(QStringLiteral("SSPanel1"), pages_[1], kit::cells_part(totals).with_margins());
-
-    // --- manufacturing and production: titles only, the figures stay at zero
-    production_panel_ =
-        dashboard_panel({}, pages_[2],
-                        kit::cells_part({kit::label_part(QStringLiteral("Label8"), QStringLiteral("نام محصول")).at(0, 0),
-                                         kit::choice_part(QStringLiteral("tolid_list")).at(0, 1),
-                                         kit::label_part(QStringLiteral("Label4"), QStringLiteral("ماه")).at(1, 0),
-                                         kit::choice_part(QStringLiteral("mmonth"), month_names()).at(1, 1),
-                                         kit::check_part(QStringLiteral("amroz2"), QStringLiteral("توليد امروز")).user_typed().at(2, 1)})
-                            .with_margins());
-    tolid_list_ = production_panel_->choice(QStringLiteral("tolid_list"));
-    mmonth_ = production_panel_->choice(QStringLiteral("mmonth"));
-    for (QComboBox* box : {list_company_, tolid_list_, mmonth_})
-        box->installEventFilter(this);
-    {
-        const int fiscal_year = state_.current_fiscal_year.trimmed().toInt();
-        std::vector<QVariantList> summary;
-        for (const QString& label : production_summary_labels(fiscal_year))
-            summary.push_back({label, QStringLiteral("0")});
-        set_sheet_rows(QStringLiteral("SSDBGrid12"), summary);
-        std::vector<QVariantList> months;
-        for (const QString& month : month_names())
-            months.push_back({month, 0, 0, 0, QStringLiteral("0")});
-        set_sheet_rows(QStringLiteral("SSDBGrid13"), months);
-    }
-    connect(tolid_list_, qOverload<int>(&QComboBox::activated), this, [this](int entry) {
-        const QString product = tolid_list_->itemText(entry);
-        tolid_list_->setEditText(product);
-        sheet_caption(QStringLiteral("SSDBGrid13"))->setText(product_month_caption(product));
-        sheet_caption(QStringLiteral("SSDBGrid12"))->setText(product_summary_caption(product));
-    });
-    const auto month_caption = [this] {
-        sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
-    };
-    connect(mmonth_, qOverload<int>(&QComboBox::activated), this, month_caption);
-    connect(production_panel_->check(QStringLiteral("amroz2")), &QCheckBox::clicked, this, [this](bool ticked) {
-        sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption({}, ticked));
-    });
-
-    // --- help
-    mhelp_ = new QTextEdit(pages_[4]);
-    mhelp_->setObjectName(QStringLiteral("mhelp"));
-    mhelp_->setPlainText(help_text);
 
     company_ = state_.current_company;
     cut_off_ = state_.today_persian;
@@ -275,17 +244,7 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
     open();
 }
 
-kit::data_grid* dashboard_window::grid(const QString& name) const { return sheet_grid(name); }
-
-QLineEdit* dashboard_window::total_box(const QString& name) const { return totals_panel_->box(name); }
-
-grid_place dashboard_window::place_of(const QString& name) const
-{
-    const QWidget* p = sheet_panel(name);
-    return p ? grid_place{p->y(), p->height()} : grid_place{};
-}
-
-grid_place dashboard_window::recorded_place(const QString& name) const { return recorded_.value(name); }
+QLineEdit* dashboard_window::total_box(const QString& name) const { return strip(QStringLiteral("SSPanel1"))->box(name); }
 
 void dashboard_window::fill_company_list()
 {
@@ -306,8 +265,8 @@ void dashboard_window::set_greeting(const QString& company_name)
     const QString text = greeting(company_name, state_.today_persian, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     QString lines = text;
     lines.replace(u'\r', u'\n');
-    label7_->setText(lines);
-    label7_->setProperty("greeting", text);
+    strip_note()->setText(lines);
+    strip_note()->setProperty("greeting", text);
 }
 
 void dashboard_window::choose_company(int entry)
@@ -351,21 +310,6 @@ bool dashboard_window::run_sheets()
     return true;
 }
 
-namespace {
-
-// A sheet's rows, one of each figure.
-template <typename Figure, typename Row>
-std::vector<QVariantList> rows_of(const std::vector<Figure>& figures, Row row)
-{
-    std::vector<QVariantList> out;
-    out.reserve(figures.size());
-    for (const Figure& f : figures)
-        out.push_back(row(f));
-    return out;
-}
-
-} // namespace
-
 void dashboard_window::fill_grids()
 {
     const dashboard_figures& f = figures_;
@@ -374,16 +318,14 @@ void dashboard_window::fill_grids()
         tolid_list_->addItem(p.name, p.number);
     tolid_list_->setCurrentIndex(-1);
 
-    set_sheet_rows(QStringLiteral("SSDBGrid10"), rows_of(f.person_balances, [](const person_balance& b) {
+    set_sheet_rows(QStringLiteral("SSDBGrid10"), kit::rows_of(f.person_balances, [](const person_balance& b) {
                        return QVariantList{b.number, b.name, QVariant(b.debit), QVariant(b.credit), QVariant(b.mandeh_debit),
                                            QVariant(b.mandeh_credit), 5};
                    }));
-    set_sheet_rows(QStringLiteral("SSDBGrid2"), rows_of(f.received, [](const treasury_document& d) {
-                       return QVariantList{d.person_name, d.resead_date, QVariant(d.money_res)};
-                   }));
-    set_sheet_rows(QStringLiteral("SSDBGrid3"), rows_of(f.paid_cheques, [](const treasury_document& d) {
-                       return QVariantList{d.person_name, d.resead_date, QVariant(d.money_pay)};
-                   }));
+    set_sheet_rows(QStringLiteral("SSDBGrid2"), kit::member_rows(f.received, &treasury_document::person_name,
+                                                                 &treasury_document::resead_date, &treasury_document::money_res));
+    set_sheet_rows(QStringLiteral("SSDBGrid3"), kit::member_rows(f.paid_cheques, &treasury_document::person_name,
+                                                                 &treasury_document::resead_date, &treasury_document::money_pay));
 
     std::vector<QVariantList> rows;
     for (int i = 0; i < 7; ++i)
@@ -398,126 +340,23 @@ void dashboard_window::fill_grids()
     }
     set_sheet_rows(QStringLiteral("SSDBGrid14"), rows);
 
-    const auto invoice = [](const last_invoice& i) { return QVariantList{i.factor, i.mtax, QVariant(i.sum_amount_f)}; };
-    set_sheet_rows(QStringLiteral("SSDBGrid7"), rows_of(f.last_sales, invoice));
-    set_sheet_rows(QStringLiteral("SSDBGrid9"), rows_of(f.last_purchases, invoice));
+    for (const auto& [grid, invoices] : {std::pair{"SSDBGrid7", &f.last_sales}, std::pair{"SSDBGrid9", &f.last_purchases}})
+        set_sheet_rows(QLatin1String(grid), kit::member_rows(*invoices, &last_invoice::factor, &last_invoice::mtax,
+                                                             &last_invoice::sum_amount_f));
 
     for (const auto& [name, field] : trade_fields)
         total_box(QLatin1String(name))->setText(shown(f.trade.*field));
 
-    rows = rows_of(f.banks, [](const bank_balance& b) { return QVariantList{b.name, QVariant(b.balance)}; });
+    rows = kit::member_rows(f.banks, &bank_balance::name, &bank_balance::balance);
     if (!f.banks.empty()) {
         rows.push_back({QString(), QString()});
         rows.push_back({QStringLiteral("جمع کل"), QVariant(f.bank_total)});
     }
     set_sheet_rows(QStringLiteral("SSDBGrid1"), rows);
 
-    const auto party = [](const party_balance& p) {
-        return QVariantList{p.person_name, QVariant(p.sum_amount_f), QVariant(p.sum_mandeh)};
-    };
-    set_sheet_rows(QStringLiteral("SSDBGrid5"), rows_of(f.debtors, party));
-    set_sheet_rows(QStringLiteral("SSDBGrid6"), rows_of(f.creditors, party));
-}
-
-void dashboard_window::lay_out_pages()
-{
-    const QSize size = pages_[0]->size().expandedTo({600, 400});
-    const int w = size.width(), h = size.height();
-    // The strip above the grids holds the greeting whole at the font the
-    // zoom gave it, the company box beside it; the grids take the rest.
-    const QSize greeting = label7_->sizeHint();
-    const int company_width = std::min(300, w / 4);
-    const int greeting_width = std::clamp(greeting.width() + 2 * gap, 340, std::max(340, w - company_width - 3 * gap));
-    const int strip = std::clamp(greeting.height() + 3 * gap, min_strip_height, std::max(min_strip_height, h / 2));
-    kit::place_from_right(company_panel_, w, {0, 0, company_width, strip - gap});
-    kit::place_from_right(label13_, w, {company_width + gap - 7, 5, greeting_width, strip - 2 * gap});
-    kit::place_from_right(label7_, w, {company_width + gap, 0, greeting_width, strip - 2 * gap});
-    kit::place_from_right(totals_panel_, w, {0, 0, 520, strip - gap});
-    kit::place_from_right(production_panel_, w, {0, 0, 420, strip - gap});
-    mhelp_->setGeometry(0, 0, w, h);
-    place_sheets({w, h}, strip, gap);
-
-    recorded_.clear();
-    for (const kit::report_sheet& s : dashboard_declaration().sheets) {
-        const QWidget* panel = sheet_panel(s.grid);
-        recorded_.insert(s.grid, grid_place{panel->y(), panel->height()});
-    }
-    sheet_panel(QStringLiteral("SSDBGrid8"))->lower();
-}
-
-void dashboard_window::toggle_enlarged(const QString& name)
-{
-    QWidget* panel = sheet_panel(name);
-    if (!panel || !enlarging_grids().contains(name))
-        return;
-    panel->raise();
-    const grid_place next =
-        toggled_place(name, place_of(name), recorded_.value(name), recorded_.value(QStringLiteral("SSDBGrid8")));
-    panel->setGeometry(panel->x(), next.top, panel->width(), next.height);
-}
-
-bool dashboard_window::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (const kit::report_sheet& s : dashboard_declaration().sheets)
-            if (sheet_grid(s.grid)->viewport() == watched) {
-                toggle_enlarged(s.grid);
-                return true;
-            }
-    }
-    if (event->type() == QEvent::Resize && watched == pages_[0])
-        lay_out_pages();
-    if (event->type() == QEvent::FocusOut) {
-        // A typed name that is no entry of its list is refused; the focus
-        // stays in the box.
-        for (QComboBox* box : {list_company_, tolid_list_}) {
-            if (watched != box)
-                continue;
-            if (!typed_name_passes(box->currentText(), box->itemText(box->currentIndex()))) {
-                msg_box(state_.invalid_value_message, this);
-                box->setFocus();
-                return true;
-            }
-        }
-        if (watched == mmonth_)
-            sheet_caption(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
-    }
-    return kit::report_screen::eventFilter(watched, event);
-}
-
-void dashboard_window::showEvent(QShowEvent* event)
-{
-    kit::report_screen::showEvent(event);
-    lay_out_pages();
-    // The zoom enlarges the window, its fonts and its controls' places just
-    // after it shows: once that is done, the window is brought inside the
-    // main area and the pages are laid out again at their final size.
-    QTimer::singleShot(0, this, [this] {
-        fit_in_area();
-        lay_out_pages();
-    });
-}
-
-void dashboard_window::changeEvent(QEvent* event)
-{
-    kit::report_screen::changeEvent(event);
-    if (event->type() == QEvent::FontChange && isVisible())
-        lay_out_pages();
-}
-
-void dashboard_window::fit_in_area()
-{
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (!area || sub->isMaximized())
-        return;
-    const QRect room = area->viewport()->rect();
-    QRect frame = sub->geometry();
-    frame.setSize(frame.size().boundedTo(room.size()));
-    frame.moveTo(std::clamp(frame.x(), room.left(), room.right() + 1 - frame.width()),
-                 std::clamp(frame.y(), room.top(), room.bottom() + 1 - frame.height()));
-    if (frame != sub->geometry())
-        sub->setGeometry(frame);
+    for (const auto& [grid, parties] : {std::pair{"SSDBGrid5", &f.debtors}, std::pair{"SSDBGrid6", &f.creditors}})
+        set_sheet_rows(QLatin1String(grid), kit::member_rows(*parties, &party_balance::person_name,
+                                                             &party_balance::sum_amount_f, &party_balance::sum_mandeh));
 }
 
 } // namespace kavon::viewers::dashboard

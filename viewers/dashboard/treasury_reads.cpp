@@ -1,55 +1,34 @@
 #include "viewers/dashboard/treasury_reads.h"
 
 #include <QHash>
-#include <QStringList>
 #include <algorithm>
 #include <QVariantList>
 
 #include "database/connection.h"
+#include "database/store/bound_conditions.h"
 
 namespace kavon::viewers::dashboard {
-
-namespace {
-
-// As many bound values as `count`, in a list.
-QString marks(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
-
-} // namespace
 
 std::vector<treasury_document> treasury_documents(connection& conn, short company, const treasury_filter& filter,
                                                   const party_name_of& name_of)
 {
-    QString sql = QStringLiteral(
-        "SELECT s.serial, s.money_res, s.money_pay, s.resead_date, s.person FROM nagad_sanad s "
-        "WHERE s.company = ? AND s.batel = 0 AND s.final = '1'");
-    QVariantList params{company};
-    if (!filter.kinds.isEmpty()) {
-        // A kind is a quarter of the documents and the list most of what is
-        // left: the kind is an expression, so that the table is read whole
-        // rather than walked along an index.
-        sql += QStringLiteral(" AND COALESCE(s.no_sanad, 0) IN (%1)").arg(marks(filter.kinds.size()));
-        for (int k : filter.kinds)
-            params << k;
-    }
-    if (!filter.situations.isEmpty()) {
-        sql += QStringLiteral(" AND s.situation IN (%1)").arg(marks(filter.situations.size()));
-        for (int s : filter.situations)
-            params << s;
-    }
-    if (filter.vosol) {
-        sql += QStringLiteral(" AND s.vosol = ?");
-        params << *filter.vosol;
-    }
-    if (!filter.up_to.isEmpty()) {
-        sql += QStringLiteral(" AND s.date <= ?");
-        params << filter.up_to;
-    }
+    // A kind is a quarter of the documents and the list most of what is
+    // left: the kind is an expression, so that the table is read whole
+    // rather than walked along an index.
+    store::bound_conditions where;
+    where.any_of(QStringLiteral("COALESCE(s.no_sanad, 0)"), filter.kinds)
+        .any_of(QStringLiteral("s.situation"), filter.situations)
+        .equal(QStringLiteral("s.vosol"), filter.vosol)
+        .at_most(QStringLiteral("s.date"), filter.up_to);
+    const QString sql = QStringLiteral("SELECT s.serial, s.money_res, s.money_pay, s.resead_date, s.person FROM nagad_sanad s "
+                                       "WHERE s.company = ? AND s.batel = 0 AND s.final = '1'") +
+                        where.sql;
     // The names and the order are put on here: a list may hold a good part
     // of the documents, and a join and a sort of them in the statement cost
     // more than a lookup in the names read once and a sort in memory.
     std::vector<treasury_document> out;
     QHash<QString, QString> named;
-    const auto rows = conn.rows(sql, params);
+    const auto rows = conn.rows(sql, QVariantList{company} + where.params);
     out.reserve(rows.size());
     for (const QVariantList& r : rows) {
         const QString person = r[4].toString();
