@@ -10,8 +10,8 @@
 #include "database/db_error.h"
 #include "database/store/declared_store.h"
 #include "documents/cartable/captured_item.h"
-#include "documents/referral/referral_service.h"
 #include "documents/item_views/document_view_decl.h"
+#include "documents/referral/referral_service.h"
 
 namespace kavon::documents {
 
