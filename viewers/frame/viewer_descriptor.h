@@ -1,180 +1,31 @@
 #pragma once
-// What one viewer of a sibling program's document is: declared once per
-// viewer, the frame doing the rest (the captured cartable item, the
-// settings rows, the document, the seen row, the answer, the pages, the
-// histories and the links).
-#include <QString>
-#include <QStringList>
-#include <QVariantList>
+// What one viewer of a sibling program's document is: the declaration of a
+// read-only document view (documents/item_views/document_view_decl.h: the
+// captured cartable item, the settings rows, the document, the seen row,
+// the answer, the pages, the histories and the links), with the viewer's
+// own part of its window and what the viewer does over that window.
 #include <functional>
-#include <map>
-#include <optional>
 #include <vector>
 
-#include "kit/fields/field_decl.h"
-
-namespace kavon {
-class connection;
-}
-
-namespace kavon::documents {
-struct cartable_item;
-}
+#include "documents/item_views/document_view_decl.h"
 
 namespace kavon::viewers {
 
 class viewer_part;
 class viewer_window;
 
-// The document as a viewer shows it: found or not, its key (what the key
-// box shows), its serial (its pages and change history), the header and
-// the lines.
-struct viewer_document {
-    bool found = false;
-    qint64 key = 0;
-    qint64 serial = 0;
-    kit::field_row header;
-    std::vector<kit::field_row> lines;
-    // Further row sets the loader read with the document, by name (a sales
-    // document's additions and deductions ...).
-    std::map<QString, std::vector<kit::field_row>> rows;
-};
+using viewer_document = documents::shown_document;
+using link_target = documents::view_link_target;
+using link_order = documents::view_link_order;
+using viewer_link = documents::view_link;
+using viewer_flag = documents::view_flag;
+using viewer_page_tab = documents::view_page_tab;
+using viewer_role = documents::view_role;
+using documents::approval_context;
+using documents::request_approval;
+using documents::rounding;
 
-// Where a link leads: the target viewer and how its document is found.
-struct link_target {
-    QString form;            // the viewer that shows it
-    QString table;           // the table its number must be found in
-    QString key_column;      // its key there ("serial", "paygir")
-    QVariantList kinds;      // the values of `no_sanad` it may have; empty: any
-    QString missing;         // said when it is not found; empty: the frame's own
-    // Finds the target's key from the shown text (a number kept elsewhere
-    // than under the key: an invoice by its final number); 0: not found.
-    // Unset: the text read as a number is the key.
-    std::function<qint64(connection& conn, short company, const QString& text)> resolve{};
-};
-
-// The order of a link's checks.
-enum class link_order {
-    // A number not 0 must exist, then the right to view documents, then 0
-    // does nothing: every message said.
-    exists_then_right,
-    // Without the right or with 0 nothing happens and nothing is said;
-    // then the number must exist (its target's own message).
-    right_then_exists_silent,
-    // 0 does nothing and says nothing; then the number must exist, then
-    // the right to view documents.
-    zero_then_exists_then_right,
-};
-
-// A button that opens a linked document by a number of the shown document
-// (its header, else its current line).
-struct viewer_link {
-    QString button;
-    QString caption;
-    QString number_column;
-    std::vector<link_target> targets;            // one, or one per kind the number may be
-    // Which target the row's number is (an index of `targets`); unset: the first.
-    std::function<int(const kit::field_row& row)> choose{};
-    link_order order = link_order::exists_then_right;
-    bool silent = false;     // a number not found says nothing
-};
-
-// A yes/no column of the document the viewer corrects in place: its box
-// writes only its own column, once the user clicks it after the window's
-// first activation, on final and void documents alike; no log row.
-struct viewer_flag {
-    QString box;              // the check box's name
-    QString caption;
-    QString tip;
-    QString table;            // the document's table, keyed by company and serial
-    QString column;           // the one column written (1 ticked, 0 cleared)
-    QVariantList kinds;       // the values of `no_sanad` the row may have; empty: any
-    // The session's right flag (a right_flags name) its holders alone
-    // correct with, checked at load and again at the write; empty: anyone.
-    QString right{};
-};
-
-// A further tab of scanned pages of the shown document under a page kind
-// of its own (the requests behind a purchase invoice ...), read when the
-// tab first shows for the document.
-struct viewer_page_tab {
-    QString caption;
-    QString code;             // the pages' `no_sanad`
-    bool paged = true;        // with next and previous
-};
-
-enum class viewer_role {
-    answering,          // approves or rejects the item with a reply
-    request_approver,   // the same, and writes the approval of the request
-    display_only,       // no item, no answer
-};
-
-// How an amount of a request line is rounded to two decimals.
-enum class rounding {
-    half_away_from_zero,   // as the display format shows it: 1.005 is 1.01
-    half_to_even,          // 1.005 is 1.00
-};
-
-// What approving a request writes with the answer, in its transaction: the
-// request's approval marks, its lines as the viewer shows them (rewritten
-// in place: a line's columns the viewer does not own keep what they hold),
-// the document history and the family's own log row.
-struct request_approval {
-    QString table;                 // the request ("stock_request"), keyed by company and serial
-    QString lines_table;           // its lines, keyed by company, serial and radif
-    QString code_column = QStringLiteral("part");   // a line without it is skipped, still counted
-    // The columns the lines write besides the code; by default the approved
-    // quantity with the requested one, centre, project, contract and remarks.
-    QStringList line_columns{QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
-                             QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
-    // Of those, the amounts: two decimals, rounded by `round`.
-    QStringList amounts{QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
-    rounding round = rounding::half_away_from_zero;
-    bool server_date = false;      // the approval's date read from the server (else the login date)
-    bool history_on_rejection = false;   // the document history on a rejection too
-    int history_kind = 0;          // the document history (log_document_action); 0: none
-    QString history_action = QStringLiteral("ثبت");
-    QString family_log;            // the family's log, which gets the answer's log row again; empty: none
-};
-
-// What the answer's own writes of a role are given, inside its transaction.
-struct approval_context {
-    qint64 key = 0;           // the document's key as shown
-    QString answer;           // the stored answer (trimmed)
-    bool approved = false;
-    const viewer_document* document = nullptr;
-    const std::vector<kit::field_row>* lines = nullptr;   // the lines as the viewer shows them
-};
-
-struct viewer_descriptor {
-    QString form;               // registered name
-    QString caption;            // window caption, byte for byte
-    QString kind;               // the document kind in the registry (its inbox code is the referral kind)
-    QString key_name;           // what the key is ("serial"; the voucher's "paygir")
-    // Reads the document of `key` in `company`.
-    std::function<viewer_document(connection& conn, short company, qint64 key)> load;
-    QStringList settings;       // the settings tables read (a missing row is made)
-    // The settings table whose `title_green` and `title_red` caption the
-    // check marks "mcontrol_green" and "mcontrol_red"; empty: their own.
-    QString marks_setup;
-    bool missing_message = false;   // " شماره سند " + " " + key + " وجود ندارد " when the document is missing
-    bool pictures = true;       // the pictures tab (the kind's pictures code)
-    bool paged = true;          // with next and previous
-    QString pages_caption;      // the pictures tab's caption; empty: the frame's own
-    std::vector<viewer_page_tab> page_tabs;   // further tabs of pages, after the pictures tab
-    QString history_store;      // the change-history store (the kind's code in it); empty: none
-    // The referral history above the answer on one tab of this caption;
-    // empty: each on its own tab, "اتوماسيون" and "تاييد سند".
-    QString referrals_with_answer;
-    bool referrals_by_time = true;   // the referral history by referral time; false: by line number
-    std::vector<viewer_link> links;
-    std::vector<viewer_flag> flags;
-    QStringList layout_files;   // the grid layout files, in the order of the viewer's grids
-    viewer_role role = viewer_role::answering;
-    // The request approver's declared writes, inside the answer's transaction.
-    std::optional<request_approval> approval{};
-    // Writes of the approver's own beyond the declared ones, after them.
-    std::function<void(connection& conn, const approval_context& approval)> approve{};
+struct viewer_descriptor : documents::document_view_decl {
     // The lines as the window shows them (typed amounts included), which
     // the approval writes; unset: the document's lines as read.
     std::function<std::vector<kit::field_row>(viewer_window& window)> shown_lines{};

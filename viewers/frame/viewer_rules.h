@@ -1,141 +1,24 @@
 #pragma once
-// The frame's rules, without widgets: what a viewer reads when it opens,
-// whether the seen row is written and the answer is open, the answer with
-// its refusals, the histories and where a link leads.
-#include <QString>
-#include <map>
-#include <optional>
-#include <vector>
-
-#include "database/db_error.h"
-#include "database/store/declared_store.h"
-#include "documents/cartable/captured_item.h"
-#include "documents/referral/referral_service.h"
+// The viewers' rules are a document view's (documents/item_views/
+// document_view_rules.h): what a viewer reads when it opens, whether the
+// seen row is written and the answer is open, the answer with its
+// refusals, the histories and where a link leads.
+#include "documents/item_views/document_view_rules.h"
 #include "viewers/frame/viewer_descriptor.h"
 
 namespace kavon::viewers {
 
-namespace viewer_texts {
-inline const QString answer_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
-inline const QString approve = QStringLiteral("تاييد سند");
-inline const QString reject = QStringLiteral("عدم تاييد سند");
-inline const QString approved_text = QStringLiteral("سند تاييد شد");
-inline const QString save_and_close = QStringLiteral("ذخيره و خروج");
-inline const QString answerer = QStringLiteral("پاسخ گيرنده");
-inline const QString no_choice =
-    QStringLiteral(" گزينه تاييد سند و يا عدم تاييد سند بايد انتخاب گردد ") + u'\r' + u'\r' + QStringLiteral("  ثبت امكان پذير نيست");
-inline const QString no_text =
-    QStringLiteral(" متن پاسخ وارد نشده است ") + u'\r' + u'\r' + QStringLiteral("  ثبت امكان پذير نيست");
-inline const QString missing_head = QStringLiteral(" شماره سند ");
-inline const QString missing_tail = QStringLiteral(" وجود ندارد ");
-inline const QString link_missing = QStringLiteral(" اين شماره سند وجود ندارد ");
-inline const QString card_missing = QStringLiteral(" اين شماره کارت توليد وجود ندارد ");
-inline const QString no_view_right = QStringLiteral(" رويت سند امكان پذير نيست ") + u'\r' + u'\r'
-    + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
-inline const QString flag_gone = QStringLiteral(" اين شماره سند وجود ندارد ");
-inline const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
-} // namespace viewer_texts
+namespace viewer_texts = documents::view_texts;
+using documents::answer_longest;
+using documents::two_decimals;
+using answer_result = documents::view_answer;
+using link_result = documents::view_link_result;
+using flag_result = documents::view_flag_result;
+using change_row = documents::view_change_row;
 
-// The answer's longest text, as the referral rows hold it.
-inline constexpr int answer_longest = 500;
-
-// What came of an answer.
-struct answer_result {
-    bool written = false;     // stored and committed
-    bool closes = false;      // the viewer closes (written, refused for another item, or failed)
-    QString message;          // said first; empty: nothing
-    std::optional<db_error> failure;   // rolled back: reported, then the viewer closes
-    QString answer;           // the stored answer
-};
-
-// Where a link comes to.
-struct link_result {
-    QString message;          // said, nothing opens
-    QString form;             // the viewer to open; empty: none
-    qint64 key = 0;
-};
-
-// What came of a flag's correction: written, or the box goes back with
-// the message (the document is gone) or the failure reported.
-struct flag_result {
-    bool written = false;
-    QString message;
-    std::optional<db_error> failure;
-};
-
-// An amount of a request line as two decimals, rounded as asked; the
-// value's own text is rounded, never a double. Not a number: 0.
-QString two_decimals(const QVariant& value, rounding round);
-
-// A change-history row.
-struct change_row {
-    QString carbar;
-    QString amal;
-    QString datetime;
-};
-
-class viewer_rules {
+class viewer_rules : public documents::document_view_rules {
 public:
-    // `may_view_documents`: the session's right to view documents (links).
-    viewer_rules(const viewer_descriptor& decl, connection& conn, documents::referral_actor actor,
-                 bool may_view_documents);
-
-    // Opens the document of `key` for the cartable item (none: opened by a
-    // link or the menu): the settings rows, made when missing; the document;
-    // the seen row and the answer's state. The message when the document is
-    // missing and the viewer says so; empty otherwise.
-    QString open(const std::optional<documents::captured_item>& item, qint64 key);
-
-    const viewer_descriptor& decl() const { return decl_; }
-    const documents::document_kind& kind() const;
-    // The kind text an item of this viewer's documents carries.
-    QString kind_text() const;
-    const viewer_document& document() const { return document_; }
-    const std::optional<documents::captured_item>& item() const { return item_; }
-    qint64 key() const { return key_; }
-    // The settings row of a table of the descriptor (empty when not declared).
-    store::declared_row settings(const QString& table) const;
-    // The item is of this kind and for the document shown.
-    bool item_matches() const;
-    bool seen_written() const { return seen_written_; }
-    bool answer_enabled() const { return answer_enabled_; }
-    // The earlier answer of an item opened from the answered or the sent list.
-    QString earlier_answer() const;
-
-    // The answer, once the user confirmed it; a request approver writes
-    // `lines` (the viewer's lines as shown; none: the document's).
-    answer_result answer(bool approved, bool rejected, const QString& text,
-                         const std::vector<kit::field_row>* lines = nullptr);
-
-    // Writes the flag's column of the shown document: 1 ticked, 0 cleared.
-    // Refused without the flag's right, and for a document shown in place
-    // of the one asked for.
-    flag_result correct_flag(const viewer_flag& flag, bool ticked);
-    // The flag may be corrected: the asked document shown and the right held.
-    bool flag_open(const viewer_flag& flag) const;
-
-    // The rows of the change history, oldest first; none without a store.
-    std::vector<change_row> change_history();
-
-    // Where the link leads from `row` (the header, else the current line).
-    link_result follow(const viewer_link& link, const kit::field_row& row);
-
-    connection& conn() const { return conn_; }
-    const documents::referral_actor& actor() const { return actor_; }
-
-private:
-    void read_settings();
-
-    const viewer_descriptor& decl_;
-    connection& conn_;
-    documents::referral_actor actor_;
-    bool may_view_;
-    std::optional<documents::captured_item> item_;
-    qint64 key_ = 0;
-    viewer_document document_;
-    std::map<QString, store::declared_row> settings_;
-    bool seen_written_ = false;
-    bool answer_enabled_ = false;
+    using document_view_rules::document_view_rules;
 };
 
 } // namespace kavon::viewers

@@ -1,41 +1,26 @@
 #include "viewers/frame/viewer_window.h"
 
-#include <QCheckBox>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QVBoxLayout>
 #include <deque>
 
 #include "access/user_rights.h"
-#include "database/connection.h"
-#include "kit/attach/page_set_panel.h"
 #include "kit/child_screen.h"
 #include "kit/session.h"
-#include "kit/view/shown_view.h"
-#include "kit/widgets/boxes.h"
-#include "documents/cartable/answered_items.h"
-#include "documents/item_views/view_parts.h"
-#include "documents/referral/referral_lines_grid.h"
-#include "documents/widgets/choice_grid.h"
 #include "services/login_state.h"
-#include "services/ui/messages.h"
 #include "viewers/frame/viewer_part.h"
 
 namespace kavon::viewers {
-
-const QString viewer_window::entry_tab = QStringLiteral("ورود اطلاعات");
-const QString viewer_window::pages_tab = QStringLiteral("تصوير ");
 
 namespace {
 
 documents::referral_actor actor_of_session(const login_state& state)
 {
     return {state.current_company, state.current_user_serial, state.current_user_name, state.today_persian};
+}
+
+std::unique_ptr<documents::document_view_rules> make_rules(const documents::document_view_decl& decl, connection& conn,
+                                                           documents::referral_actor actor, bool may_view_documents)
+{
+    return std::make_unique<viewer_rules>(decl, conn, std::move(actor), may_view_documents);
 }
 
 } // namespace
@@ -50,333 +35,39 @@ viewer_window::viewer_window(const viewer_descriptor& decl, login_state& state,
 viewer_window::viewer_window(const viewer_descriptor& decl, connection& conn, documents::referral_actor actor,
                              bool may_view_documents, const std::optional<documents::captured_item>& item, qint64 key,
                              const QString& layout_folder, QWidget* parent)
-    : QWidget(parent), decl_(decl), conn_(&conn), layout_folder_(layout_folder)
+    : document_view(decl, conn, std::move(actor), may_view_documents, layout_folder, parent, make_rules),
+      hooks_{decl.shown_lines, decl.parts, decl.part_share, decl.show}
 {
-    rules_ = std::make_unique<viewer_rules>(decl_, conn, std::move(actor), may_view_documents);
-    build();
-    load(item, key);
+    start(item, key);
 }
 
-viewer_window::~viewer_window() = default;
-
-void viewer_window::build()
+QWidget* viewer_window::own_part()
 {
-    QVBoxLayout* outer = kit::begin_child_screen(this, decl_.form, decl_.caption);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(tabs_, 1);
-
-    auto* entry = new QWidget;
-    own_ = new QVBoxLayout(entry);
-    inner_ = new QTabWidget;
-    inner_->setObjectName(QStringLiteral("SSTab2"));
-    // The links and the flags in a row below the viewer's part, but those
-    // the part places itself.
-    std::vector<kit::shown_part> loose;
-    for (const viewer_link& l : decl_.links)
-        loose.push_back(kit::button_part(l.button, l.caption));
-    for (const viewer_flag& f : decl_.flags) {
-        loose.push_back(kit::check_part(f.box, f.caption).user_typed());
-        loose.back().tip = f.tip;
-    }
-    loose.push_back(kit::stretch_part());
-    loose_ = new kit::shown_view(QStringLiteral("links"));
-    loose_->build(kit::row_part(std::move(loose)));
-    for (const viewer_link& l : decl_.links)
-        connect(link_button(l.button), &QPushButton::clicked, this, [this, name = l.button] { follow_link(name); });
-    for (const viewer_flag& f : decl_.flags)
-        // The user's click alone corrects: filling the box at load does not.
-        connect(flag_box(f.box), &QCheckBox::clicked, this, [this, name = f.box] {
-            for (const viewer_flag& g : decl_.flags)
-                if (g.box == name)
-                    correct_flag(g, flag_box(name));
-        });
-    if (decl_.parts)
-        own_->addWidget(part_ = decl_.parts(*this), decl_.part_share);
-    own_->addWidget(loose_);
-    loose_->setVisible(!loose_->findChildren<QAbstractButton*>().isEmpty());
-    own_->addWidget(inner_, 1);
-    tabs_->addTab(entry, entry_tab);
-
-    // The frame's own inner tabs after the viewer's: the change history, the
-    // referral history and the answer, these two on one tab or on two.
-    frame_ = new kit::shown_view(QStringLiteral("frame_tabs"), inner_);
-    frame_->hide();
-    std::vector<kit::shown_part> tabs;
-    if (!decl_.history_store.isEmpty())
-        tabs.push_back(kit::grid_part({QStringLiteral("history"),
-                                       {kit::shown_text(QStringLiteral("carbar"), QStringLiteral("نام کاربر")),
-                                        kit::shown_text(QStringLiteral("amal"), QStringLiteral("نوع عمل")),
-                                        kit::shown_text(QStringLiteral("datetime"), QStringLiteral("تاريخ / زمان"))}})
-                           .titled(QStringLiteral("ثبت ")));
-    const bool one_tab = !decl_.referrals_with_answer.isEmpty();
-    if (decl_.role != viewer_role::display_only) {
-        std::vector<kit::shown_part> answer{
-            kit::notes_part(QStringLiteral("mpasokh")).user_typed(answer_longest),
-            kit::row_part({kit::check_part(QStringLiteral("ok"), viewer_texts::approve).user_typed(),
-                           kit::check_part(QStringLiteral("not_ok"), viewer_texts::reject).user_typed(), kit::stretch_part(),
-                           kit::button_part(QStringLiteral("m_auto"), viewer_texts::answerer),
-                           kit::button_part(QStringLiteral("m_save"), viewer_texts::save_and_close)})};
-        if (!one_tab) {
-            tabs.push_back(kit::column_part({}).with_margins().titled(QStringLiteral("اتوماسيون")));
-            answer.push_back(kit::stretch_part());
-        }
-        tabs.push_back(kit::column_part(std::move(answer))
-                           .with_margins()
-                           .titled(one_tab ? decl_.referrals_with_answer : QStringLiteral("تاييد سند")));
-    }
-    const int first = inner_->count();
-    frame_->build_tabs(tabs, inner_, first);
-    if ((history_ = frame_->grid(QStringLiteral("history"))))
-        history_->horizontalHeader()->setStretchLastSection(true);
-    if ((answer_ = frame_->notes(QStringLiteral("mpasokh")))) {
-        // The referral history above the answer where both share a tab.
-        referrals_page_ = inner_->widget(first + (history_ ? 1 : 0));
-        answer_->setMaximumHeight(90);
-        ok_ = frame_->check(QStringLiteral("ok"));
-        not_ok_ = frame_->check(QStringLiteral("not_ok"));
-        connect(ok_, &QCheckBox::clicked, this, [this](bool on) { choose(ok_, on); });
-        connect(not_ok_, &QCheckBox::clicked, this, [this](bool on) { choose(not_ok_, on); });
-        frame_->button(QStringLiteral("m_auto"))->setFlat(true);
-        save_ = frame_->button(QStringLiteral("m_save"));
-        connect(save_, &QPushButton::clicked, this, [this] { store_answer(); });
-    }
-    // The pictures tab first, then the further tabs of pages, each read when
-    // it first shows for the document.
-    std::vector<viewer_page_tab> pages;
-    if (decl_.pictures)
-        pages.push_back({decl_.pages_caption.isEmpty() ? pages_tab : decl_.pages_caption, QString(), decl_.paged});
-    pages.insert(pages.end(), decl_.page_tabs.begin(), decl_.page_tabs.end());
-    for (size_t i = 0; i < pages.size(); ++i) {
-        more_pages m{documents::reading_pages(QStringLiteral("ImgEdit%1").arg(i + (decl_.pictures ? 1 : 2))), -1, -1,
-                     pages[i].code};
-        m.panel->set_paging_shown(pages[i].paged);
-        m.tab = tabs_->addTab(m.panel, pages[i].caption);
-        page_tabs_.push_back(m);
-    }
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        for (more_pages& m : page_tabs_)
-            if (index == m.tab && m.loaded != document().serial) {
-                m.loaded = document().serial;
-                documents::show_pages_of(*m.panel, *conn_, rules_->actor(), rules_->kind(), document().serial, m.code);
-            }
-    });
-    for (QPushButton* b : findChildren<QPushButton*>())
-        b->setAutoDefault(false);
-    resize(960, 640);
+    if (hooks_.parts)
+        part_ = hooks_.parts(*this);
+    return part_;
 }
 
-void viewer_window::load(const std::optional<documents::captured_item>& item, qint64 key)
+void viewer_window::document_shown()
 {
-    open_message_.clear();
-    try {
-        open_message_ = rules_->open(item, key);
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    tabs_->setCurrentIndex(0);
-    for (more_pages& m : page_tabs_)
-        m.loaded = -1;
-    // The layout file first: the columns the settings and the document
-    // decide are shown or hidden over it.
-    if (!layouts_applied_ && !decl_.layout_files.isEmpty()) {
-        layouts_applied_ = true;
-        for (int f = 0; f < int(decl_.layout_files.size()) && f < int(layout_grids_.size()); ++f)
-            documents::apply_layout_file(layout_grids_[size_t(f)], layout_folder_, decl_.layout_files.at(f));
-    }
-    for (const viewer_flag& f : decl_.flags)
-        if (QCheckBox* box = flag_box(f.box)) {
-            box->setChecked(document().header.value(f.column).toInt() == 1);
-            box->setEnabled(rules_->flag_open(f));
-        }
-    if (!decl_.marks_setup.isEmpty()) {
-        const store::declared_row setup = rules_->settings(decl_.marks_setup);
-        for (const auto& [mark, title] : {std::pair{"mcontrol_green", "title_green"}, {"mcontrol_red", "title_red"}})
-            for (QCheckBox* c : findChildren<QCheckBox*>(QString::fromLatin1(mark)))
-                c->setText(setup.text(QString::fromLatin1(title)).trimmed());
-    }
     if (part_)
         part_->show_document();
-    if (decl_.show)
-        decl_.show(*this);
-    fill_histories();
-    if (answer_) {
-        answer_->setPlainText(rules_->earlier_answer());
-        ok_->setChecked(false);
-        not_ok_->setChecked(false);
-        // An item that cannot be answered here (already answered, or not
-        // this document's) keeps its earlier answer in view: the ticks that
-        // would write over it go with the save button.
-        const bool answering = rules_->answer_enabled();
-        ok_->setEnabled(answering);
-        not_ok_->setEnabled(answering);
-        save_->setEnabled(answering);
-    }
-    if (!open_message_.isEmpty())
-        msg_box(open_message_, this);
+    if (hooks_.show)
+        hooks_.show(*this);
 }
 
-void viewer_window::fill_histories()
+void viewer_window::activated_again()
 {
-    if (history_) {
-        std::vector<kit::field_row> rows;
-        try {
-            for (const change_row& c : rules_->change_history())
-                rows.push_back({{QStringLiteral("carbar"), c.carbar}, {QStringLiteral("amal"), c.amal},
-                                {QStringLiteral("datetime"), c.datetime}});
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-        frame_->show_rows(history_->objectName(), rows);
-    }
-    if (referrals_page_) {
-        delete referrals_;
-        referrals_ = documents::history_grid(*conn_, rules_->actor(), rules_->kind(), {},
-                                             {QStringLiteral("تاريخ ارسال"), {}, false, true, rules_->decl().referrals_by_time},
-                                             document().key,
-                                             referrals_page_);
-        referrals_->setObjectName(QStringLiteral("SSDBGrid_auto"));
-        // Above the answer where both share a tab.
-        static_cast<QVBoxLayout*>(referrals_page_->layout())->insertWidget(0, referrals_, 1);
-    }
+    if (part_)
+        part_->restyle();
 }
 
-void viewer_window::choose(QCheckBox* box, bool ticked)
+bool viewer_window::lines_shown(std::vector<kit::field_row>& lines)
 {
-    QCheckBox* other = box == ok_ ? not_ok_ : ok_;
-    if (ticked) {
-        other->setChecked(false);
-        answer_->setPlainText(box == ok_ ? viewer_texts::approved_text : viewer_texts::reject);
-    } else {
-        answer_->clear();
-    }
-}
-
-bool viewer_window::store_answer()
-{
-    if (!save_ || !save_->isEnabled())
+    if (!hooks_.shown_lines)
         return false;
-    if (msg_yesno(viewer_texts::answer_question, this) != 1)
-        return false;
-    // The lines as the window shows them: the declaration's reading, else
-    // the rows a panel keeps up to date.
-    std::vector<kit::field_row> shown;
-    const std::vector<kit::field_row>* lines = shown_lines_;
-    if (decl_.shown_lines) {
-        shown = decl_.shown_lines(*this);
-        lines = &shown;
-    }
-    const answer_result out = rules_->answer(ok_->isChecked(), not_ok_->isChecked(), answer_->toPlainText(), lines);
-    if (!out.message.isEmpty())
-        msg_box(out.message, this);
-    if (out.failure)
-        report_db_error(*out.failure);
-    if (out.written && rules_->item())
-        documents::answered_items::instance().tell(rules_->item()->serial, out.answer);
-    if (out.closes)
-        close();
-    return out.written;
-}
-
-void viewer_window::set_layout_grid(int file, QTableView* grid)
-{
-    if (file < 0)
-        return;
-    if (int(layout_grids_.size()) <= file)
-        layout_grids_.resize(size_t(file) + 1, nullptr);
-    layout_grids_[size_t(file)] = grid;
-}
-
-QPushButton* viewer_window::link_button(const QString& name) const { return loose_->button(name); }
-
-kit::page_set_panel* viewer_window::page_tab(int index) const
-{
-    const int at = index + (decl_.pictures ? 1 : 0);
-    return index >= 0 && at < int(page_tabs_.size()) ? page_tabs_[size_t(at)].panel : nullptr;
-}
-
-QCheckBox* viewer_window::flag_box(const QString& name) const { return loose_->check(name); }
-
-void viewer_window::correct_flag(const viewer_flag& flag, QCheckBox* box)
-{
-    const bool ticked = box->isChecked();
-    if (!activated_) {
-        box->setChecked(!ticked);
-        return;
-    }
-    const flag_result out = rules_->correct_flag(flag, ticked);
-    if (out.written)
-        return;
-    box->setChecked(!ticked);
-    if (!out.message.isEmpty())
-        msg_box(out.message, this);
-    if (out.failure)
-        report_db_error(*out.failure);
-}
-
-bool viewer_window::follow_link(const QString& button)
-{
-    for (const viewer_link& l : decl_.links) {
-        if (l.button != button)
-            continue;
-        kit::field_row row = document().header;
-        if (current_line_ >= 0 && current_line_ < int(document().lines.size()))
-            for (auto it = document().lines[size_t(current_line_)].cbegin();
-                 it != document().lines[size_t(current_line_)].cend(); ++it)
-                row.insert(it.key(), it.value());
-        return follow(l, row);
-    }
-    return false;
-}
-
-bool viewer_window::follow(const viewer_link& link, const kit::field_row& row)
-{
-    link_result out;
-    try {
-        out = rules_->follow(link, row);
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
-    if (!out.message.isEmpty())
-        msg_box(out.message, this);
-    if (out.form.isEmpty())
-        return false;
-    if (!form_registry::instance().contains(out.form)) {
-        kit::say_not_built(this);
-        return false;
-    }
-    return open_form(out.form, {{QStringLiteral("key"), out.key}});
-}
-
-bool viewer_window::show_opened_key(const QVariant& key)
-{
-    return show_opened({{QStringLiteral("key"), key}});
-}
-
-bool viewer_window::show_opened(const QVariantMap& args)
-{
-    if (answer_ && !answer_->toPlainText().isEmpty())
-        return false;
-    std::optional<documents::captured_item> item;
-    if (args.contains(documents::captured_item_arg))
-        item = args.value(documents::captured_item_arg).value<documents::captured_item>();
-    load(item, args.value(QStringLiteral("key")).toLongLong());
+    lines = hooks_.shown_lines(*this);
     return true;
-}
-
-bool viewer_window::event(QEvent* event)
-{
-    if (event->type() == QEvent::Show)
-        documents::keep_on_screen(*this);
-    // Activated once on the screen: a child window in the main window's
-    // area is shown active without an activation of its own.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
-        activated_ = true;
-        if (part_)
-            part_->restyle();
-    }
-    return QWidget::event(event);
 }
 
 namespace {

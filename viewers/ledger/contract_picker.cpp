@@ -1,21 +1,11 @@
 #include "viewers/ledger/contract_picker.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QHash>
 #include <algorithm>
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "database/db_error.h"
-#include "kit/child_screen.h"
-#include "kit/grid/data_grid.h"
-#include "kit/grid/grid_proxy.h"
-#include "kit/report/report_memory_rows.h"
-#include "kit/report/report_screen.h"
 
 namespace kavon::viewers::ledger {
 
@@ -65,41 +55,19 @@ std::vector<picked_contract> final_contracts(connection& conn, short company)
     return sorted;
 }
 
-contract_picker::contract_picker(connection& conn, short company, QWidget* parent) : QDialog(parent)
+namespace {
+
+// The final contracts, each column's texts in one buffer: the opening
+// allocates a few blocks a column, not a list and texts a contract; a
+// filter tests every row at each keystroke and reads them there in place.
+std::vector<kit::text_column> contract_texts(connection& conn, short company)
 {
-    setObjectName(QStringLiteral("hasab_gharar"));
-    setWindowTitle(caption);
-    setLayoutDirection(Qt::RightToLeft);
-    setModal(true);
-    auto* column = new QVBoxLayout(this);
-
-    const QString tips[pick_column_count] = {QStringLiteral("فيلتر شماره قرارداد"), QStringLiteral("فيلتر تاريخ قرارداد"),
-                                             QStringLiteral("فيلتر طرف قرارداد"), QStringLiteral("فيلتر موضوع قرارداد")};
-    const QString names[pick_column_count] = {QStringLiteral("number"), QStringLiteral("date"),
-                                              QStringLiteral("person_name"), QStringLiteral("mozoh")};
-    auto* boxes = new QHBoxLayout;
-    for (int c = 0; c < pick_column_count; ++c) {
-        filters_[c] = new QLineEdit(this);
-        filters_[c]->setObjectName(names[c]);
-        filters_[c]->setToolTip(tips[c]);
-        boxes->addWidget(filters_[c]);
-        connect(filters_[c], &QLineEdit::textChanged, this, [this, c](const QString& typed) { filter_by(c, typed); });
-    }
-    column->addLayout(boxes);
-
     std::vector<picked_contract> rows;
     try {
         rows = final_contracts(conn, company);
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    auto* model = new kit::report_memory_rows({{QStringLiteral("number"), QStringLiteral("شماره")},
-                                               {QStringLiteral("date"), QStringLiteral("تاريخ")},
-                                               {QStringLiteral("person_name"), QStringLiteral("طرف قرارداد")},
-                                               {QStringLiteral("mozoh"), QStringLiteral("موضوع")}},
-                                              this);
-    // Each column's texts in one buffer: the opening allocates a few
-    // blocks a column, not a list and texts a contract.
     std::vector<kit::text_column> columns(pick_column_count);
     {
         qsizetype chars[pick_column_count] = {};
@@ -118,70 +86,32 @@ contract_picker::contract_picker(connection& conn, short company, QWidget* paren
         columns[pick_person].append(p.person_name);
         columns[pick_mozoh].append(p.mozoh);
     }
-    std::vector<picked_contract>().swap(rows);
-    model->set_columns(std::move(columns));
-    model_ = model;
-    grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
-    grid_->set_source(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setColumnWidth(pick_person, 200);
-    // A heading orders the shown rows by its column; the filter stays.
-    grid_->horizontalHeader()->setSectionsClickable(true);
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { grid_->proxy()->sort_by(c, Qt::AscendingOrder); });
-    column->addWidget(grid_, 1);
-    connect(grid_, &kit::data_grid::position_changed, this, [this] { follow_current(); });
-    connect(grid_, &QTableView::clicked, this, [this] { follow_current(); });
-
-    auto* bottom = new QHBoxLayout;
-    number_ = new QLineEdit(this);
-    number_->setObjectName(QStringLiteral("mnumber"));
-    number_->setReadOnly(true);
-    hand_back_ = kit::named_button(this, QStringLiteral("ansaraf"), QStringLiteral("انتقال"));
-    hand_back_->setStyleSheet(QStringLiteral("background-color: rgb(199, 223, 165);"));
-    hand_back_->setAutoDefault(false);
-    connect(hand_back_, &QPushButton::clicked, this, [this] {
-        setProperty(picked_property.toLatin1().constData(), number_->text().trimmed());
-        accept();
-    });
-    bottom->addWidget(number_);
-    bottom->addWidget(hand_back_);
-    bottom->addStretch(1);
-    column->addLayout(bottom);
-    resize(640, 460);
-    if (model_->rowCount() > 0)
-        grid_->setCurrentIndex(grid_->model()->index(0, pick_number));
-    follow_current();
+    return columns;
 }
 
-void contract_picker::filter_by(int column, const QString& typed)
+kit::picking_list_decl picker_decl()
 {
-    const QString piece = typed.trimmed();
-    // Only the box changed last filters; emptied, every row shows again.
-    if (piece.isEmpty()) {
-        grid_->proxy()->clear_row_filter();
-    } else {
-        grid_->proxy()->set_row_filter([texts = model_, column, piece](const QAbstractItemModel&, int row) {
-            return texts->text(row, column).contains(piece, Qt::CaseInsensitive);
-        });
-    }
-    follow_current();
+    kit::picking_list_decl d;
+    d.form = QStringLiteral("hasab_gharar");
+    d.caption = contract_picker::caption;
+    d.columns = {{QStringLiteral("number"), QStringLiteral("شماره"), QStringLiteral("فيلتر شماره قرارداد")},
+                 {QStringLiteral("date"), QStringLiteral("تاريخ"), QStringLiteral("فيلتر تاريخ قرارداد")},
+                 {QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), QStringLiteral("فيلتر طرف قرارداد"), 200},
+                 {QStringLiteral("mozoh"), QStringLiteral("موضوع"), QStringLiteral("فيلتر موضوع قرارداد")}};
+    d.key_column = pick_number;
+    d.key_box = QStringLiteral("mnumber");
+    d.button = QStringLiteral("ansaraf");
+    d.button_caption = QStringLiteral("انتقال");
+    d.button_style = QStringLiteral("background-color: rgb(199, 223, 165);");
+    d.property = contract_picker::picked_property;
+    return d;
 }
 
-void contract_picker::follow_current()
-{
-    const int row = grid_->current_row();
-    number_->setText(row >= 0 ? grid_->model()->index(row, pick_number).data().toString() : QString());
-}
+} // namespace
 
-QStringList contract_picker::shown_numbers() const
+contract_picker::contract_picker(connection& conn, short company, QWidget* parent)
+    : picking_list(picker_decl(), contract_texts(conn, company), parent)
 {
-    QStringList out;
-    for (int r = 0; r < grid_->model()->rowCount(); ++r)
-        out << grid_->model()->index(r, pick_number).data().toString();
-    return out;
 }
 
 } // namespace kavon::viewers::ledger

@@ -8,73 +8,57 @@ namespace {
 
 const QString grouped = QStringLiteral("###,###");
 
-QString text(const kit::field_row& line, const char* column)
-{
-    return line.value(QString::fromLatin1(column)).toString().trimmed();
-}
-
 // An amount grouped, 0 (or none) empty.
-QString amount(const kit::field_row& line, const char* column, const QString& format = grouped)
+QString amount_in(const QVariant& v, const QString& format)
 {
-    const QVariant v = line.value(QString::fromLatin1(column));
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return {};
     return format_value(v, format);
 }
 
+QString amount(const QVariant& v) { return amount_in(v, grouped); }
+QString foreign_amount(const QVariant& v) { return amount_in(v, QStringLiteral("###,###.##")); }
+// The detail account's code: "0" where the line has none.
+QString detail_code(const QVariant& v) { return v.isNull() ? QStringLiteral("0") : v.toString().trimmed(); }
+
+// The lines grid's columns in their order (voucher_column): the line's
+// field, its caption and how its cell shows it (none: trimmed).
+struct column_row {
+    const char* field;
+    const char* caption;
+    QString (*how)(const QVariant& value) = nullptr;
+};
+const column_row column_rows[voucher_column_count] = {
+    {"hasab_name", "نام معين"}, {"number3", "كد معين"}, {"TAF_name", "نام تفصيلي"},
+    {"number5", "كد تفصيلي", detail_code}, {"center", "مركز"}, {"projeh", "پروژه"}, {"explain", "شرح"},
+    {"debit", "بدهكار", amount}, {"credit", "بستانكار", amount}, {"number1", "number1"}, {"number2", "number2"},
+    {"number3", "number3"}, {"number4", "number4"}, {"dollar", "ارز خارجي", foreign_amount}, {"no_dollar", "نوع ارز"},
+    {"dollar_change", "نرخ تبديل", amount}, {"quantity", "تعداد", amount}, {"quantity_change", "نرخ تبديل", amount},
+    {"c_quantity", "c_quantity"}, {"c_dollar", "c_dollar"}, {"c_group_taf", "c_group_taf"},
+    {"c_control_save", "c_control_save"}, {"c_control_aghdam", "c_control_aghdam"}, {"taf_ok", "taf_ok"},
+    {"kharid", "kharid"}, {"sale", "forosh"}, {"check_number", "تفصيلي 2"}, {"gharar", "شماره قرارداد"},
+    {"nagad", "nagad"}, {"no_nagad", "no_nagad"}, {"anbar", "anbar"}, {"no_anbar", "no_anbar"}, {"kavon", "kavon"},
+    {"no_kavon", "no_kavon"}};
+
 } // namespace
 
-QStringList voucher_captions()
+const std::vector<kit::shown_column>& voucher_columns()
 {
-    return {QStringLiteral("نام معين"), QStringLiteral("كد معين"), QStringLiteral("نام تفصيلي"),
-            QStringLiteral("كد تفصيلي"), QStringLiteral("مركز"), QStringLiteral("پروژه"), QStringLiteral("شرح"),
-            QStringLiteral("بدهكار"), QStringLiteral("بستانكار"), QStringLiteral("number1"), QStringLiteral("number2"),
-            QStringLiteral("number3"), QStringLiteral("number4"), QStringLiteral("ارز خارجي"),
-            QStringLiteral("نوع ارز"), QStringLiteral("نرخ تبديل"), QStringLiteral("تعداد"),
-            QStringLiteral("نرخ تبديل"), QStringLiteral("c_quantity"), QStringLiteral("c_dollar"),
-            QStringLiteral("c_group_taf"), QStringLiteral("c_control_save"), QStringLiteral("c_control_aghdam"),
-            QStringLiteral("taf_ok"), QStringLiteral("kharid"), QStringLiteral("forosh"), QStringLiteral("تفصيلي 2"),
-            QStringLiteral("شماره قرارداد"), QStringLiteral("nagad"), QStringLiteral("no_nagad"),
-            QStringLiteral("anbar"), QStringLiteral("no_anbar"), QStringLiteral("kavon"), QStringLiteral("no_kavon")};
-}
-
-QStringList voucher_cells(const kit::field_row& line)
-{
-    const QVariant detail = line.value(QStringLiteral("number5"));
-    return {text(line, "hasab_name"),
-            text(line, "number3") + u'/' + text(line, "number4"),
-            text(line, "TAF_name"),
-            detail.isNull() ? QStringLiteral("0") : detail.toString().trimmed(),
-            text(line, "center"),
-            text(line, "projeh"),
-            text(line, "explain"),
-            amount(line, "debit"),
-            amount(line, "credit"),
-            text(line, "number1"),
-            text(line, "number2"),
-            text(line, "number3"),
-            text(line, "number4"),
-            amount(line, "dollar", QStringLiteral("###,###.##")),
-            text(line, "no_dollar"),
-            amount(line, "dollar_change"),
-            amount(line, "quantity"),
-            amount(line, "quantity_change"),
-            text(line, "c_quantity"),
-            text(line, "c_dollar"),
-            text(line, "c_group_taf"),
-            text(line, "c_control_save"),
-            text(line, "c_control_aghdam"),
-            text(line, "taf_ok"),
-            text(line, "kharid"),
-            text(line, "sale"),
-            text(line, "check_number"),
-            text(line, "gharar"),
-            text(line, "nagad"),
-            text(line, "no_nagad"),
-            text(line, "anbar"),
-            text(line, "no_anbar"),
-            text(line, "kavon"),
-            text(line, "no_kavon")};
+    static const std::vector<kit::shown_column> columns = [] {
+        std::vector<kit::shown_column> out;
+        for (const column_row& r : column_rows) {
+            out.push_back(kit::shown_text(QString::fromLatin1(r.field), QString::fromUtf8(r.caption), true));
+            if (r.how)
+                out.back().how = r.how;
+        }
+        // The subsidiary account's code: its general and subsidiary codes.
+        out[col_account_code].text = [](const kit::field_row& line) {
+            return line.value(QStringLiteral("number3")).toString().trimmed() + u'/'
+                + line.value(QStringLiteral("number4")).toString().trimmed();
+        };
+        return out;
+    }();
+    return columns;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // What the voucher viewer shows, decided without widgets: the lines grid's
-// 34 cells of a line, the totals with the side of the balance, the labels
+// 34 columns, the totals with the side of the balance, the labels
 // of a line's sources and the links to them.
 #include <QString>
 #include <QStringList>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/store/declared_store.h"
+#include "kit/view/shown_view.h"
 #include "viewers/frame/viewer_descriptor.h"
 
 namespace kavon::viewers::ledger {
@@ -39,9 +40,8 @@ enum voucher_column {
     col_dollar = 13, col_no_dollar = 14, col_dollar_change = 15, col_quantity = 16, col_quantity_change = 17,
     col_check_number = 26, col_gharar = 27, voucher_column_count = 34
 };
-QStringList voucher_captions();
-// The cells of a line, as the grid shows them (amounts grouped, 0 empty).
-QStringList voucher_cells(const kit::field_row& line);
+// The columns, each with how its cell shows a line (amounts grouped, 0 empty).
+const std::vector<kit::shown_column>& voucher_columns();
 
 // The totals of the lines and the side of the balance: debits over
 // credits "بد", credits over debits "بس", the difference shown without its

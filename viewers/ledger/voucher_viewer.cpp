@@ -50,12 +50,21 @@ kit::shown_part captioned(const char* caption, kit::field_decl box)
     return kit::captioned_part(std::move(box));
 }
 
+// A box of a tab of the line's details: the header's `column` (none: the
+// panel fills it), under its caption.
+struct listed_box {
+    const char* name;
+    const char* caption;
+    const char* column = "";
+    QString (*how)(const QVariant&) = text_value;
+};
+
 // Captioned boxes one under the other, on a tab of their own.
-kit::shown_part listed_boxes(const QString& caption, std::initializer_list<std::pair<const char*, const char*>> boxes)
+kit::shown_part listed_boxes(const QString& caption, std::initializer_list<listed_box> boxes)
 {
     std::vector<kit::shown_part> cells;
-    for (const auto& [name, text] : boxes)
-        cells.push_back(captioned(text, shown(name)));
+    for (const listed_box& b : boxes)
+        cells.push_back(captioned(b.caption, shown(b.name, b.column, b.how)));
     return kit::cells_part(std::move(cells)).two_columns().with_margins().titled(caption);
 }
 
@@ -67,8 +76,11 @@ kit::shown_part header()
                             captioned("رديف تاريخ", shown("mradif_date", "radif_date", number_or_empty)),
                             captioned("نسخه", shown("mcopy", "copy")),
                             captioned("نوع سند", shown("mstation", "station", trimmed_value)),
-                            kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد")).at(2, 1),
-                            kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد")).at(2, 3)},
+                            kit::check_part(QStringLiteral("mcontrol_green"), QStringLiteral("كنترل شد"),
+                                            QStringLiteral("control_green"))
+                                .at(2, 1),
+                            kit::check_part(QStringLiteral("mcontrol_red"), QStringLiteral("كنترل شد"), QStringLiteral("control_red"))
+                                .at(2, 3)},
                            3)
         .two_columns();
 }
@@ -106,10 +118,7 @@ kit::shown_part sources()
 voucher_panel::voucher_panel(viewer_window& window) : viewer_part(QStringLiteral("voucher_panel")), window_(window)
 {
     placed = [this](const QString& name) -> QWidget* { return window_.link_button(name); };
-    std::vector<kit::shown_column> columns;
-    for (const QString& caption : voucher_captions())
-        columns.push_back(kit::shown_text(QString(), caption));
-    kit::shown_grid lines{QStringLiteral("SSDBGrid1"), std::move(columns)};
+    kit::shown_grid lines{QStringLiteral("SSDBGrid1"), voucher_columns()};
     lines.whole_rows = true;
     std::vector<kit::shown_part> totals;
     for (const auto& [name, caption] : {std::pair{"sum_debit", "جمع بدهكار"}, std::pair{"sum_credit", "جمع بستانكار"},
@@ -126,13 +135,14 @@ voucher_panel::voucher_panel(viewer_window& window) : viewer_part(QStringLiteral
                                            kit::button_part(QStringLiteral("SSCommand2"), QStringLiteral("دفتر حسابداري")),
                                            kit::stretch_part()}),
                             kit::grid_part(std::move(lines)).shares(1), kit::row_part(std::move(totals))}));
-    kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"));
+    kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"));
     remarks.plain = true;
     // The line's details on the viewer's own inner tabs.
     build_tabs({listed_boxes(QStringLiteral("نام حساب"), {{"colname", "کل"}, {"moeinname", "معين"}, {"tafname", "تفصيلي"},
                                                           {"centername", "مرکز"}, {"projehname", "پروژه"}}),
-                listed_boxes(QStringLiteral("عطف"), {{"mnumber_ataf", "شماره عطف"}, {"mdate_ataf", "تاريخ عطف"},
-                                                     {"mdesc_ataf", "شرح عطف"}}),
+                listed_boxes(QStringLiteral("عطف"), {{"mnumber_ataf", "شماره عطف", "number_ataf"},
+                                                     {"mdate_ataf", "تاريخ عطف", "date_ataf"},
+                                                     {"mdesc_ataf", "شرح عطف", "desc_ataf", trimmed_value}}),
                 sources(), kit::column_part({remarks}).with_margins().titled(QStringLiteral("ملاحظات"))},
                window_.inner_tabs(), window_.inner_tabs()->count());
     label(QStringLiteral("Label_nagad"))->setText(QStringLiteral("دريافت نقدي"));
@@ -165,26 +175,8 @@ void voucher_panel::show_document()
 {
     const viewer_document& doc = window_.document();
     const store::declared_row setup = window_.rules().settings(QStringLiteral("hasab_setup"));
-    const kit::field_row& h = doc.header;
-    const auto set = [this](const char* name, const QString& text) { box(QString::fromLatin1(name))->setText(text); };
-    show_found(doc.found, h);
-    attach_->clear();
-    if (doc.found) {
-        set("mnumber_ataf", h.value(QStringLiteral("number_ataf")).toString());
-        set("mdate_ataf", h.value(QStringLiteral("date_ataf")).toString());
-        set("mdesc_ataf", h.value(QStringLiteral("desc_ataf")).toString().trimmed());
-        green_->setChecked(h.value(QStringLiteral("control_green")).toInt() == 1);
-        red_->setChecked(h.value(QStringLiteral("control_red")).toInt() == 1);
-        attach_->setPlainText(h.value(QStringLiteral("attach")).toString());
-    }
-
-    grid_->setRowCount(0);
-    grid_->setRowCount(int(doc.lines.size()));
-    for (int r = 0; r < int(doc.lines.size()); ++r) {
-        const QStringList cells = voucher_cells(doc.lines[size_t(r)]);
-        for (int c = 0; c < cells.size(); ++c)
-            grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
+    show_found(doc.found, doc.header);
+    show_rows(grid_->objectName(), doc.lines);
     show_totals(totals_of(doc.lines));
 
     // Columns: the four code parts always hidden, names shown at load,
@@ -226,18 +218,15 @@ void voucher_panel::show_line(int line)
     label(QStringLiteral("Label_forosh"))->setText(labels.sale);
     label(QStringLiteral("Label_anbar"))->setText(labels.stock);
     label(QStringLiteral("Label_nagad"))->setText(labels.treasury);
-    const auto set = [this, &l](const char* name, const char* column) {
-        box(QString::fromLatin1(name))->setText(l.value(QString::fromLatin1(column)).toString().trimmed());
-    };
-    set("mkharid", "kharid");
-    set("msale", "sale");
-    set("mno_kharid", "kavon");
-    set("MANBAR", "anbar");
-    set("MNO_ANBAR", "no_anbar");
-    set("MNAGAD", "nagad");
-    set("MNO_NAGAD", "no_nagad");
-    set("MCHECK", "check_number");
-    set("mgharar", "gharar");
+    // The line's sources and its second detail, trimmed.
+    static const std::pair<QString, QString> sources[] = {
+        {QStringLiteral("mkharid"), QStringLiteral("kharid")}, {QStringLiteral("msale"), QStringLiteral("sale")},
+        {QStringLiteral("mno_kharid"), QStringLiteral("kavon")}, {QStringLiteral("MANBAR"), QStringLiteral("anbar")},
+        {QStringLiteral("MNO_ANBAR"), QStringLiteral("no_anbar")}, {QStringLiteral("MNAGAD"), QStringLiteral("nagad")},
+        {QStringLiteral("MNO_NAGAD"), QStringLiteral("no_nagad")}, {QStringLiteral("MCHECK"), QStringLiteral("check_number")},
+        {QStringLiteral("mgharar"), QStringLiteral("gharar")}};
+    for (const auto& [name, column] : sources)
+        box(name)->setText(l.value(column).toString().trimmed());
     const bool dollar = l.value(QStringLiteral("c_dollar")).toString() == QLatin1String("1");
     const bool quantity = l.value(QStringLiteral("c_quantity")).toString() == QLatin1String("1");
     for (int c : {int(col_dollar), int(col_no_dollar), int(col_dollar_change)})

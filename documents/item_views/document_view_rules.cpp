@@ -1,4 +1,4 @@
-#include "viewers/frame/viewer_rules.h"
+#include "documents/item_views/document_view_rules.h"
 
 #include "access/user_rights.h"
 #include "database/connection.h"
@@ -15,30 +15,27 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
-namespace kavon::viewers {
+namespace kavon::documents {
 
-using documents::captured_item;
-using documents::document_kind;
-
-viewer_rules::viewer_rules(const viewer_descriptor& decl, connection& conn, documents::referral_actor actor,
-                           bool may_view_documents)
+document_view_rules::document_view_rules(const document_view_decl& decl, connection& conn, referral_actor actor,
+                                         bool may_view_documents)
     : decl_(decl), conn_(conn), actor_(std::move(actor)), may_view_(may_view_documents)
 {
 }
 
-const document_kind& viewer_rules::kind() const
+const document_kind& document_view_rules::kind() const
 {
-    return documents::document_kinds::registry().kind(decl_.kind);
+    return document_kinds::registry().kind(decl_.kind);
 }
 
-QString viewer_rules::kind_text() const
+QString document_view_rules::kind_text() const
 {
-    return documents::kind_text(kind().inbox_code(), documents::cartable_list::received).trimmed();
+    return documents::kind_text(kind().inbox_code(), cartable_list::received).trimmed();
 }
 
-void viewer_rules::read_settings()
+void document_view_rules::read_settings()
 {
-    const store::login who = documents::login_of(conn_, actor_);
+    const store::login who = login_of(conn_, actor_);
     for (const QString& table : decl_.settings) {
         store::settings_decl d;
         d.table = table;
@@ -46,41 +43,41 @@ void viewer_rules::read_settings()
     }
 }
 
-store::declared_row viewer_rules::settings(const QString& table) const
+store::declared_row document_view_rules::settings(const QString& table) const
 {
     const auto it = settings_.find(table);
     return it == settings_.end() ? store::declared_row{} : it->second;
 }
 
-bool viewer_rules::item_matches() const
+bool document_view_rules::item_matches() const
 {
     return item_ && document_.found && item_->no.trimmed() == kind_text() && item_->sanad == document_.key;
 }
 
-QString viewer_rules::earlier_answer() const
+QString document_view_rules::earlier_answer() const
 {
     return item_ && (item_->tab == 1 || item_->tab == 2) ? item_->pasokh : QString();
 }
 
-QString viewer_rules::open(const std::optional<captured_item>& item, qint64 key)
+QString document_view_rules::open(const std::optional<captured_item>& item, qint64 key)
 {
     item_ = item;
     key_ = key;
     seen_written_ = answer_enabled_ = false;
     read_settings();
-    document_ = decl_.load ? decl_.load(conn_, actor_.company, key) : viewer_document{};
+    document_ = decl_.load ? decl_.load(conn_, actor_.company, key) : shown_document{};
     if (!document_.found)
-        document_ = viewer_document{};
+        document_ = shown_document{};
     QString message;
     if (!document_.found && decl_.missing_message)
         // The key as a number in a text: a blank before it, a minus sign in its place when negative.
-        message = viewer_texts::missing_head + (key < 0 ? QString() : QStringLiteral(" ")) + QString::number(key)
-            + viewer_texts::missing_tail;
-    if (decl_.role == viewer_role::display_only)
+        message = view_texts::missing_head + (key < 0 ? QString() : QStringLiteral(" ")) + QString::number(key)
+            + view_texts::missing_tail;
+    if (decl_.role == view_role::display_only)
         return message;
-    const bool request = decl_.role == viewer_role::request_approver;
+    const bool request = decl_.role == view_role::request_approver;
     if (!request && item_matches()) {
-        documents::referral_service(conn_, actor_).log_seen(kind(), {}, document_.key, item_->faras.trimmed());
+        referral_service(conn_, actor_).log_seen(kind(), {}, document_.key, item_->faras.trimmed());
         seen_written_ = true;
     }
     // A request is answered whatever the item; the others only for the
@@ -121,7 +118,7 @@ QString two_decimals(const QVariant& value, rounding round)
 namespace {
 
 // The request's approval, its lines and its history, inside the answer.
-void write_approval(connection& conn, const request_approval& a, const documents::referral_actor& actor,
+void write_approval(connection& conn, const request_approval& a, const referral_actor& actor,
                     const approval_context& c)
 {
     if (c.approved) {
@@ -130,7 +127,7 @@ void write_approval(connection& conn, const request_approval& a, const documents
                                  "name_person_ok = ? WHERE company = ? AND serial = ?")
                       .arg(a.table),
                   {c.answer, today, actor.user_name.trimmed(), actor.company, c.key});
-        // Every line of the viewer counts; a line without its code is left out.
+        // Every line of the view counts; a line without its code is left out.
         std::vector<QVariantList> rows;
         const std::vector<kit::field_row>& lines = c.lines ? *c.lines : c.document->lines;
         QStringList columns{a.code_column};
@@ -157,10 +154,10 @@ void write_approval(connection& conn, const request_approval& a, const documents
 
 } // namespace
 
-answer_result viewer_rules::answer(bool approved, bool rejected, const QString& text,
-                                   const std::vector<kit::field_row>* lines)
+view_answer document_view_rules::answer(bool approved, bool rejected, const QString& text,
+                                        const std::vector<kit::field_row>* lines)
 {
-    answer_result out;
+    view_answer out;
     if (!answer_enabled_ || !item_) {
         out.closes = true;
         return out;
@@ -171,28 +168,28 @@ answer_result viewer_rules::answer(bool approved, bool rejected, const QString& 
         return out;
     }
     if (approved == rejected) {
-        out.message = viewer_texts::no_choice;
+        out.message = view_texts::no_choice;
         return out;
     }
     const QString answer = text.trimmed();
     if (answer.isEmpty()) {
-        out.message = viewer_texts::no_text;
+        out.message = view_texts::no_text;
         return out;
     }
     if (answer.size() > answer_longest || answer.contains(QChar(0))) {
         out.message = store::texts::invalid_value;
         return out;
     }
-    documents::answer_request request;
+    answer_request request;
     request.serial = item_->serial;
     request.document = document_.key;
     request.answer = answer;
     request.ok = approved;
-    if (decl_.role == viewer_role::request_approver && (decl_.approve || decl_.approval)) {
+    if (decl_.role == view_role::request_approver && (decl_.approve || decl_.approval)) {
         const approval_context context{document_.key, answer, approved, &document_, lines};
-        const documents::referral_actor actor = actor_;
-        const viewer_descriptor& d = decl_;
-        request.write_locked = [context, actor, &d](connection& conn, const documents::cartable_item&) {
+        const referral_actor actor = actor_;
+        const document_view_decl& d = decl_;
+        request.write_locked = [context, actor, &d](connection& conn, const cartable_item&) {
             if (d.approval)
                 write_approval(conn, *d.approval, actor, context);
             if (d.approve)
@@ -203,7 +200,7 @@ answer_result viewer_rules::answer(bool approved, bool rejected, const QString& 
             request.also_log_to = d.approval->family_log;
     }
     try {
-        const documents::referral_outcome done = documents::referral_service(conn_, actor_).answer(request);
+        const referral_outcome done = referral_service(conn_, actor_).answer(request);
         if (!done.done) {
             out.message = done.refusal;
             return out;
@@ -219,24 +216,24 @@ answer_result viewer_rules::answer(bool approved, bool rejected, const QString& 
     return out;
 }
 
-bool viewer_rules::flag_open(const viewer_flag& flag) const
+bool document_view_rules::flag_open(const view_flag& flag) const
 {
     return document_.found && document_.key == key_
         && (flag.right.isEmpty() || current_rights().flags().value(flag.right));
 }
 
-flag_result viewer_rules::correct_flag(const viewer_flag& flag, bool ticked)
+view_flag_result document_view_rules::correct_flag(const view_flag& flag, bool ticked)
 {
-    flag_result out;
+    view_flag_result out;
     if (!document_.found) {
-        out.message = viewer_texts::flag_gone;
+        out.message = view_texts::flag_gone;
         return out;
     }
     // The newest document shown in place of a gone one was not the user's choice.
     if (document_.key != key_)
         return out;
     if (!flag.right.isEmpty() && !current_rights().flags().value(flag.right)) {
-        out.message = viewer_texts::no_right;
+        out.message = view_texts::no_right;
         return out;
     }
     // The declared table and column only: never a name from outside.
@@ -253,7 +250,7 @@ flag_result viewer_rules::correct_flag(const viewer_flag& flag, bool ticked)
     try {
         const QSqlQuery q = conn_.exec(sql, params);
         if (q.numRowsAffected() == 0) {
-            out.message = viewer_texts::flag_gone;
+            out.message = view_texts::flag_gone;
             return out;
         }
     } catch (const db_error& e) {
@@ -265,12 +262,12 @@ flag_result viewer_rules::correct_flag(const viewer_flag& flag, bool ticked)
     return out;
 }
 
-std::vector<change_row> viewer_rules::change_history()
+std::vector<view_change_row> document_view_rules::change_history()
 {
-    std::vector<change_row> out;
+    std::vector<view_change_row> out;
     if (decl_.history_store.isEmpty() || !document_.found)
         return out;
-    const documents::kind_store* s = documents::document_kinds::registry().store(decl_.history_store);
+    const kind_store* s = document_kinds::registry().store(decl_.history_store);
     const QString code = kind().code_in(decl_.history_store);
     if (!s || code.isEmpty())
         return out;
@@ -291,7 +288,7 @@ std::vector<change_row> viewer_rules::change_history()
 
 namespace {
 
-bool exists(connection& conn, short company, const link_target& t, qint64 number)
+bool exists(connection& conn, short company, const view_link_target& t, qint64 number)
 {
     store::declared_query q(conn, t.table);
     q.equal(QStringLiteral("company"), company).equal(t.key_column, number);
@@ -302,16 +299,16 @@ bool exists(connection& conn, short company, const link_target& t, qint64 number
 
 } // namespace
 
-link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& row)
+view_link_result document_view_rules::follow(const view_link& link, const kit::field_row& row)
 {
-    link_result out;
+    view_link_result out;
     if (link.targets.empty())
         return out;
     int which = link.choose ? link.choose(row) : 0;
     if (which < 0 || which >= int(link.targets.size()))
         which = 0;
-    const link_target& target = link.targets[size_t(which)];
-    const QString missing = link.silent ? QString() : target.missing.isEmpty() ? viewer_texts::link_missing : target.missing;
+    const view_link_target& target = link.targets[size_t(which)];
+    const QString missing = link.silent ? QString() : target.missing.isEmpty() ? view_texts::link_missing : target.missing;
     const QString shown = row.value(link.number_column).toString().trimmed();
     if (target.resolve) {
         // A number kept elsewhere: the right first, then the look-up.
@@ -327,14 +324,14 @@ link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& 
         return out;
     }
     const qint64 number = shown.toLongLong();
-    if (link.order == link_order::right_then_exists_silent) {
+    if (link.order == view_link_order::right_then_exists_silent) {
         if (!may_view_ || number == 0)
             return out;
         if (!exists(conn_, actor_.company, target, number)) {
             out.message = missing;
             return out;
         }
-    } else if (link.order == link_order::zero_then_exists_then_right) {
+    } else if (link.order == view_link_order::zero_then_exists_then_right) {
         if (number == 0)
             return out;
         if (!exists(conn_, actor_.company, target, number)) {
@@ -342,7 +339,7 @@ link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& 
             return out;
         }
         if (!may_view_) {
-            out.message = viewer_texts::no_view_right;
+            out.message = view_texts::no_view_right;
             return out;
         }
     } else {
@@ -351,7 +348,7 @@ link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& 
             return out;
         }
         if (!may_view_) {
-            out.message = viewer_texts::no_view_right;
+            out.message = view_texts::no_view_right;
             return out;
         }
         if (number == 0)
@@ -362,4 +359,4 @@ link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& 
     return out;
 }
 
-} // namespace kavon::viewers
+} // namespace kavon::documents
