@@ -6,12 +6,15 @@ field_decl shown_box(const shown_box_row& row)
 {
     field_decl d = shown_field(QString::fromLatin1(row.box), QString::fromUtf8(row.caption),
                                row.column ? QString::fromLatin1(row.column) : QString());
-    d.format = row.format;
+    if (row.format)
+        d.format = row.format;
+    else if (row.column)
+        d.format = &stored_text;
     d.alignment = row.alignment;
     return d;
 }
 
-std::vector<field_decl> shown_boxes(std::initializer_list<shown_box_row> rows)
+std::vector<field_decl> shown_boxes(const std::vector<shown_box_row>& rows)
 {
     std::vector<field_decl> out;
     out.reserve(rows.size());
@@ -20,12 +23,19 @@ std::vector<field_decl> shown_boxes(std::initializer_list<shown_box_row> rows)
     return out;
 }
 
-std::vector<shown_part> captioned_boxes(std::initializer_list<captioned_box_row> rows)
+shown_part captioned_box(const captioned_box_row& row)
+{
+    shown_part p = captioned_part(shown_box(row.box), QString::fromLatin1(row.label), QString::fromLatin1(row.after));
+    p.placeholder = QString::fromUtf8(row.placeholder);
+    return p;
+}
+
+std::vector<shown_part> captioned_boxes(const std::vector<captioned_box_row>& rows)
 {
     std::vector<shown_part> out;
     out.reserve(rows.size());
     for (const captioned_box_row& r : rows)
-        out.push_back(captioned_part(shown_box(r.box), QString::fromLatin1(r.label), QString::fromLatin1(r.after)));
+        out.push_back(captioned_box(r));
     return out;
 }
 

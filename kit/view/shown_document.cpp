@@ -7,16 +7,6 @@
 
 namespace kavon::kit {
 
-shown_part captioned_row(const shown_box_row& row)
-{
-    shown_part p = captioned_part(shown_field(QString::fromLatin1(row.box), QString::fromUtf8(row.caption)),
-                                  QString::fromLatin1(row.label), QString::fromLatin1(row.after));
-    p.placeholder = QString::fromUtf8(row.placeholder);
-    if (row.how)
-        p.fields.front().format = row.how;
-    return p;
-}
-
 namespace {
 
 // Each of `rows` made into what it declares.
@@ -31,11 +21,6 @@ std::vector<Made> made_of(const std::vector<Row>& rows, Made (*make)(const Row&)
 }
 
 } // namespace
-
-std::vector<shown_part> captioned_rows(const std::vector<shown_box_row>& rows)
-{
-    return made_of(rows, captioned_row);
-}
 
 shown_column column_of_row(const shown_column_row& row)
 {

@@ -14,24 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "kit/view/shown_boxes.h"
 #include "kit/view/shown_view.h"
 
 namespace kavon::kit {
-
-// A captioned box as a row of a declaration: the box, its caption, the
-// name of its caption where the settings or the document set it, the
-// owner's widget beside it (a link button), its text made from its value
-// (none: the owner's rule) and a list box's own text while it holds nothing.
-struct shown_box_row {
-    const char* box;
-    const char* caption = "";
-    const char* label = "";
-    const char* after = "";
-    QString (*how)(const QVariant& value) = nullptr;
-    const char* placeholder = "";
-};
-shown_part captioned_row(const shown_box_row& row);
-std::vector<shown_part> captioned_rows(const std::vector<shown_box_row>& rows);
 
 // A lines grid's column as a row of a declaration: its field under its
 // caption in its display pattern (empty: the text), 0 shown empty when

@@ -61,7 +61,7 @@ private slots:
     void rows_declare_boxes_and_columns()
     {
         const std::vector<shown_part> boxes =
-            captioned_rows({{"mserial", "سريال", "Label1", "SSCommand1", kit::stored_text, ""}, {"mlist", "", "", "", nullptr, "فهرست"}});
+            captioned_boxes({{{"سريال", "mserial", nullptr, kit::stored_text}, "Label1", "SSCommand1"}, {{"", "mlist"}, "", "", "فهرست"}});
         QCOMPARE(boxes.size(), size_t(2));
         QCOMPARE(boxes[0].name, QStringLiteral("Label1"));
         QCOMPARE(boxes[0].after, QStringLiteral("SSCommand1"));
@@ -98,7 +98,7 @@ private slots:
         QFETCH(int, row);
         std::vector<shown_part> parts;
         for (int i = 0; i < boxes; ++i)
-            parts.push_back(captioned_row({"mbox"}));
+            parts.push_back(captioned_box({{"", "mbox"}}));
         const shown_part page = boxes_page(QStringLiteral("تكميلي"), parts, {placed_part(QStringLiteral("a")), placed_part(QStringLiteral("b"))});
         QCOMPARE(page.caption, QStringLiteral("تكميلي"));
         QCOMPARE(page.parts.size(), size_t(boxes + 2));
@@ -112,7 +112,7 @@ private slots:
     void a_document_shows_its_lines_and_totals()
     {
         shown_view view(QStringLiteral("doc"));
-        std::vector<shown_part> head = captioned_rows({{"mserial", "سريال", "Label1"}});
+        std::vector<shown_part> head = captioned_boxes({{{"سريال", "mserial"}, "Label1"}});
         head.front().fields.front().column = QStringLiteral("serial");
         const std::vector<shown_column> columns = columns_of_rows({{"part", "كالا"}, {"fee", "في", "###,###"}});
         view.build(document_part({std::move(head), 3, {check_part(QStringLiteral("mbatel"), QStringLiteral("باطل"))},

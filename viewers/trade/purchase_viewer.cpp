@@ -38,16 +38,16 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.captions = QStringLiteral("stock_setup");
     l.returned = !v.invoice;
     l.editable = typed_line_fields().mid(0, 4);   // the discounts take no typing
-    l.header = {{"mserial", "سريال فاكتور", "Label42"},
-                {"MFACTOR", "شماره فاكتور", "Label16", "", kit::stored_text},
-                {"MDATE", "تاريخ فاكتور", "Label1"},
-                {"mperson", "نام فروشنده", "Label2"},
-                {"mperson_sale", "نماينده خريد", "Label7"},
-                {"mstock", "انبار كالا", "Label3"},
-                {"min_out", "ماهيت", "Label4"},
-                {"mmoein", "بستانكاران تجاري", "Label15", "", kit::stored_text},
-                {"msanad_stock", "", "Label36", "SSCommand1", kit::blank_at_zero_text},
-                {"MHASAB", "سند حسابداري", "", "SSCommand4", kit::blank_at_zero_text}};
+    l.header = {{{"سريال فاكتور", "mserial"}, "Label42"},
+                {{"شماره فاكتور", "MFACTOR", nullptr, kit::stored_text}, "Label16"},
+                {{"تاريخ فاكتور", "MDATE"}, "Label1"},
+                {{"نام فروشنده", "mperson"}, "Label2"},
+                {{"نماينده خريد", "mperson_sale"}, "Label7"},
+                {{"انبار كالا", "mstock"}, "Label3"},
+                {{"ماهيت", "min_out"}, "Label4"},
+                {{"بستانكاران تجاري", "mmoein", nullptr, kit::stored_text}, "Label15"},
+                {{"", "msanad_stock", nullptr, kit::blank_at_zero_text}, "Label36", "SSCommand1"},
+                {{"سند حسابداري", "MHASAB", nullptr, kit::blank_at_zero_text}, "", "SSCommand4"}};
     l.hidden_boxes = held_codes();
     l.marks = {{"mbatel", "باطل شده"}};
     if (v.invoice) {
@@ -60,13 +60,13 @@ trade_layout purchase_layout(const purchase_variant& v)
                 {"sum_arzesh", "ارزش افزوده"}, {"sum_amount_f", "جمع نهايي"}};
     l.pages = invoice_pages(QStringLiteral("ملاحظات "));
     l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
-                       {{"mnum_barnameh", "", "mtakmil1"}, {"mnum_distribute", "", "mtakmil2"},
-                        {"mname_driver", "", "mtakmil3"}, {"mnum_gomrok", "", "mtakmil4"},
-                        {"mdate_distribute", "", "mtakmil5", "", kit::stored_text}, {"mcar_driver", "", "mtakmil6"},
-                        {"mdate_pool", "تاريخ تسويه", "", "", kit::stored_text}},
+                       {{{"", "mnum_barnameh"}, "mtakmil1"}, {{"", "mnum_distribute"}, "mtakmil2"},
+                        {{"", "mname_driver"}, "mtakmil3"}, {{"", "mnum_gomrok"}, "mtakmil4"},
+                        {{"", "mdate_distribute", nullptr, kit::stored_text}, "mtakmil5"}, {{"", "mcar_driver"}, "mtakmil6"},
+                        {{"تاريخ تسويه", "mdate_pool", nullptr, kit::stored_text}}},
                        {{"mnasab", "حد نصاب"}}));
     if (v.invoice)
-        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {{"mtaxid", "Taxid", "Label10", "", kit::stored_text}}));
+        l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {{{"Taxid", "mtaxid", nullptr, kit::stored_text}, "Label10"}}));
     l.setting_captions = numbered_captions(6);
     const bool invoice = v.invoice;
     l.display = [invoice](const viewer_rules&, const viewer_document& doc) {
@@ -115,12 +115,12 @@ trade_layout request_layout()
                  {"center", "مرکز"},         {"projeh", "پروژه"},
                  {"gharar", "قرارداد"},      {"description", "توضيحات"}});
     l.editable = {QStringLiteral("quantity_ok")};
-    l.header = {{"mserial", "شماره", "Label1"},
-                {"MDATE", "تاريخ", "Label6"},
-                {"mname_person", "شخص درخواست كننده", "Label3"},
-                {"Mvahead", "واحد درخواست كننده", "Label4", "", kit::stored_text},
-                {"mname_person_ok", "تاييد کننده", "Label10"},
-                {"mtayid_date", "تاريخ تاييد", "Label2", "", kit::stored_text}};
+    l.header = {{{"شماره", "mserial"}, "Label1"},
+                {{"تاريخ", "MDATE"}, "Label6"},
+                {{"شخص درخواست كننده", "mname_person"}, "Label3"},
+                {{"واحد درخواست كننده", "Mvahead", nullptr, kit::stored_text}, "Label4"},
+                {{"تاييد کننده", "mname_person_ok"}, "Label10"},
+                {{"تاريخ تاييد", "mtayid_date", nullptr, kit::stored_text}, "Label2"}};
     l.hidden_boxes = {QStringLiteral("mperson")};
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};

@@ -26,16 +26,16 @@ trade_layout sales_layout(bool invoice)
     l.editable = typed_line_fields();
     if (!invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
-    l.header = {{"mserial", "سريال فاكتور"},
-                {"MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"},
-                {"MFACTOR", "شماره فاكتور"},
-                {"mperson", "نام خريدار"},
-                {"mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"},
-                {"mstock", "انبار كالا"},
-                {"mmoein", "بدهكاران تجاري"},
-                {"mcenter", "مركز فروش"},
-                {"msanad_stock", "", "Label5", "SSCommand1", kit::blank_at_zero_text},
-                {"MHASAB", "سند حسابداري", "", "SSCommand4", kit::blank_at_zero_text}};
+    l.header = {{{"سريال فاكتور", "mserial"}},
+                {{invoice ? "تاريخ فاكتور" : "تاريخ برگشت", "MDATE"}},
+                {{"شماره فاكتور", "MFACTOR"}},
+                {{"نام خريدار", "mperson"}},
+                {{invoice ? "نماينده فروش 1" : "نماينده فروش", "mperson_sale"}, "mtakmil99"},
+                {{"انبار كالا", "mstock"}},
+                {{"بدهكاران تجاري", "mmoein"}},
+                {{"مركز فروش", "mcenter"}},
+                {{"", "msanad_stock", nullptr, kit::blank_at_zero_text}, "Label5", "SSCommand1"},
+                {{"سند حسابداري", "MHASAB", nullptr, kit::blank_at_zero_text}, "", "SSCommand4"}};
     l.hidden_boxes = held_codes() + QStringList{QStringLiteral("mcenter_code")};
     l.marks = {{"mbatel", "باطل شده"}};
     if (!invoice)
@@ -45,28 +45,28 @@ trade_layout sales_layout(bool invoice)
     l.pages = invoice_pages(QStringLiteral("ملاحظات"));
     if (invoice) {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {{"mnum_barnameh", "", "mtakmil1"}, {"mnum_distribute", "", "mtakmil2"},
-                            {"mname_driver", "", "mtakmil3"}, {"mnum_gomrok", "", "mtakmil4"},
-                            {"mdate_distribute", "", "mtakmil5", "", kit::stored_text}, {"mcar_driver", "", "mtakmil6"}}));
+                           {{{"", "mnum_barnameh"}, "mtakmil1"}, {{"", "mnum_distribute"}, "mtakmil2"},
+                            {{"", "mname_driver"}, "mtakmil3"}, {{"", "mnum_gomrok"}, "mtakmil4"},
+                            {{"", "mdate_distribute", nullptr, kit::stored_text}, "mtakmil5"}, {{"", "mcar_driver"}, "mtakmil6"}}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {{"mtax_gharar", "", "mtakmil7"}, {"mdate_pool", "", "mtakmil8", "", kit::stored_text},
-                            {"min_out", "نوع فاکتور", "Label45"}, {"mperson_sale2", "", "mtakmil100"},
-                            {"mperson_sale3", "", "mtakmil101"}, {"mperson_sale4", "", "mtakmil102"}}));
+                           {{{"", "mtax_gharar"}, "mtakmil7"}, {{"", "mdate_pool", nullptr, kit::stored_text}, "mtakmil8"},
+                            {{"نوع فاکتور", "min_out"}, "Label45"}, {{"", "mperson_sale2"}, "mtakmil100"},
+                            {{"", "mperson_sale3"}, "mtakmil101"}, {{"", "mperson_sale4"}, "mtakmil102"}}));
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"),
-                           {{"mtaxid", "شماره مالياتي"}, {"MPISH_PAR", "مبلغ نقد"}, {"mshoab", "شعبه"},
-                            {"mtasviyeh", "روش تسويه", "", "", nullptr, "روش تسويه"},
-                            {"minp", "الگو", "", "", nullptr, "الگوي صورتحساب"}, {"minty", "نوع", "", "", nullptr, "نوع صورتحساب"},
-                            {"mperson_atabar", "محل اعتبار خريدار"}, {"mperson_sale_atabar", " محل اعتبار نماينده"}},
+                           {{{"شماره مالياتي", "mtaxid"}}, {{"مبلغ نقد", "MPISH_PAR"}}, {{"شعبه", "mshoab"}},
+                            {{"روش تسويه", "mtasviyeh"}, "", "", "روش تسويه"},
+                            {{"الگو", "minp"}, "", "", "الگوي صورتحساب"}, {{"نوع", "minty"}, "", "", "نوع صورتحساب"},
+                            {{"محل اعتبار خريدار", "mperson_atabar"}}, {{" محل اعتبار نماينده", "mperson_sale_atabar"}}},
                            {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     } else {
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                           {{"mnum_gomrok", "", "mtakmil1"}, {"mnum_barnameh", "", "mtakmil2"},
-                            {"mcar_driver", "", "mtakmil3"}, {"mname_driver", "", "mtakmil4"},
-                            {"mnum_distribute", "", "mtakmil5"}, {"mdate_distribute", "", "mtakmil6", "", kit::stored_text}}));
+                           {{{"", "mnum_gomrok"}, "mtakmil1"}, {{"", "mnum_barnameh"}, "mtakmil2"},
+                            {{"", "mcar_driver"}, "mtakmil3"}, {{"", "mname_driver"}, "mtakmil4"},
+                            {{"", "mnum_distribute"}, "mtakmil5"}, {{"", "mdate_distribute", nullptr, kit::stored_text}, "mtakmil6"}}));
         l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                           {{"MPISH_PAR", "", "mtakmil7"}, {"mdate_pool", "", "mtakmil8", "", kit::stored_text},
-                            {"min_out", "ماهيت", "Label45"}},
+                           {{{"", "MPISH_PAR"}, "mtakmil7"}, {{"", "mdate_pool", nullptr, kit::stored_text}, "mtakmil8"},
+                            {{"ماهيت", "min_out"}, "Label45"}},
                            {},
                            {QStringLiteral("mpos"), QStringLiteral("mnasab")}));
     }
@@ -122,15 +122,15 @@ trade_layout proforma_layout()
     }
     l.switches = QStringLiteral("sale_setup");
     l.editable = typed_line_fields();
-    l.header = {{"mserial", "سريال", "Label4"},
-                {"MDATE", "تاريخ", "Label1"},
-                {"mperson", "نام خريدار", "Label2"},
-                {"mperson_sale", "نماينده فروش", "mtakmil7"},
-                {"mstock", "انبار كالا", "Label5"},
-                {"mcenter", "مركز فروش", "Label6"},
-                {"MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"},
-                {"mrequest", "درخواست خريد", "Label10", "SSCommand20", kit::blank_at_zero_text},
-                {"mrequest_stock", "درخواست کالا", "Label7", "SSCommand19", kit::blank_at_zero_text}};
+    l.header = {{{"سريال", "mserial"}, "Label4"},
+                {{"تاريخ", "MDATE"}, "Label1"},
+                {{"نام خريدار", "mperson"}, "Label2"},
+                {{"نماينده فروش", "mperson_sale"}, "mtakmil7"},
+                {{"انبار كالا", "mstock"}, "Label5"},
+                {{"مركز فروش", "mcenter"}, "Label6"},
+                {{"فاكتور فروش", "MFACTOR"}, "Label3", "SSCommand21"},
+                {{"درخواست خريد", "mrequest", nullptr, kit::blank_at_zero_text}, "Label10", "SSCommand20"},
+                {{"درخواست کالا", "mrequest_stock", nullptr, kit::blank_at_zero_text}, "Label7", "SSCommand19"}};
     l.hidden_boxes = held_codes() + QStringList{QStringLiteral("mcenter_code")};
     l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
                {"mcontrol_red", "كنترل شد"}};
@@ -138,15 +138,15 @@ trade_layout proforma_layout()
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "جمع نهايي"}};
     l.pages = invoice_pages(QStringLiteral("ملاحظات"));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 1"),
-                       {{"mno_pish", "", "mtakmil1"}, {"mdate_pish", "", "mtakmil2"}, {"mplace_pish", "", "mtakmil3"}}));
+                       {{{"", "mno_pish"}, "mtakmil1"}, {{"", "mdate_pish"}, "mtakmil2"}, {{"", "mplace_pish"}, "mtakmil3"}}));
     l.pages.push_back(boxes_page(QStringLiteral("تكميلي 2"),
-                       {{"matabar_pish", "", "mtakmil4"}, {"mhaml_pish", "", "mtakmil5", "", kit::stored_text},
-                        {"mmoney_pish", "", "mtakmil6"},
-                        {"mperson_sale2", "", "mtakmil8"}, {"mperson_sale3", "", "mtakmil9"},
-                        {"mperson_sale4", "", "mtakmil10"}}));
+                       {{{"", "matabar_pish"}, "mtakmil4"}, {{"", "mhaml_pish", nullptr, kit::stored_text}, "mtakmil5"},
+                        {{"", "mmoney_pish"}, "mtakmil6"},
+                        {{"", "mperson_sale2"}, "mtakmil8"}, {{"", "mperson_sale3"}, "mtakmil9"},
+                        {{"", "mperson_sale4"}, "mtakmil10"}}));
     l.pages.push_back(boxes_page(QStringLiteral(" اعتبار"),
-                       {{"mperson_atabar", "محل اعتبار خريدار", "Label33"},
-                        {"mperson_sale_atabar", " محل اعتبار نماينده", "Label34"}}));
+                       {{{"محل اعتبار خريدار", "mperson_atabar"}, "Label33"},
+                        {{" محل اعتبار نماينده", "mperson_sale_atabar"}, "Label34"}}));
     l.setting_captions = {{1, 11}, {2, 21}, {3, 31}, {4, 41}, {5, 51}, {6, 61}, {7, 71}, {8, 81}, {9, 91}, {10, 101}};
     l.locks_of = QStringLiteral("pish");
     l.display = [](const viewer_rules&, const viewer_document&) {
@@ -184,11 +184,11 @@ trade_layout request_layout()
                  {"description", "توضيحات"}});
     l.switches = QStringLiteral("sale_setup");
     l.editable = typed_line_fields();
-    l.header = {{"mserial", "سريال"},
-                {"MDATE", "تاريخ"},
-                {"mperson", "نام خريدار"},
-                {"mperson_sale", "نماينده فروش"},
-                {"MFACTOR", "پيش فاکتور", "", "SSCommand20", kit::blank_at_zero_text}};
+    l.header = {{{"سريال", "mserial"}},
+                {{"تاريخ", "MDATE"}},
+                {{"نام خريدار", "mperson"}},
+                {{"نماينده فروش", "mperson_sale"}},
+                {{"پيش فاکتور", "MFACTOR", nullptr, kit::blank_at_zero_text}, "", "SSCommand20"}};
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
@@ -198,8 +198,8 @@ trade_layout request_layout()
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
     l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));
     l.pages.push_back(boxes_page(QStringLiteral("اطلاعات تکميلي"),
-                       {{"mtasvihe1", "نحوه پرداخت", "mtakmil1"}, {"mtasvihe2", "زمان تحويل", "mtakmil2"},
-                        {"mtasvihe3", "محل تحويل", "mtakmil3"}}));
+                       {{{"نحوه پرداخت", "mtasvihe1"}, "mtakmil1"}, {{"زمان تحويل", "mtasvihe2"}, "mtakmil2"},
+                        {{"محل تحويل", "mtasvihe3"}, "mtakmil3"}}));
     l.locks_of = QStringLiteral("request");
     return l;
 }

@@ -120,7 +120,7 @@ kit::shown_part additions_page(const QString& title)
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins().titled(title);
 }
 
-kit::shown_part boxes_page(const QString& title, const std::vector<kit::shown_box_row>& boxes,
+kit::shown_part boxes_page(const QString& title, const std::vector<kit::captioned_box_row>& boxes,
                            const std::vector<kit::named_text>& ticks, const QStringList& flags)
 {
     std::vector<kit::shown_part> below;
@@ -128,7 +128,7 @@ kit::shown_part boxes_page(const QString& title, const std::vector<kit::shown_bo
         below.push_back(tick_part(name, text));
     for (const QString& f : flags)
         below.push_back(kit::placed_part(f));
-    return kit::boxes_page(title, kit::captioned_rows(boxes), std::move(below));
+    return kit::boxes_page(title, kit::captioned_boxes(boxes), std::move(below));
 }
 
 std::vector<std::pair<int, int>> numbered_captions(int last)
@@ -235,7 +235,7 @@ trade_panel::trade_panel(viewer_window& window, std::shared_ptr<const trade_layo
             return flag;
         return window_.link_button(name);
     };
-    std::vector<kit::shown_part> head = kit::captioned_rows(layout_.header);
+    std::vector<kit::shown_part> head = kit::captioned_boxes(layout_.header);
     for (const QString& hidden : layout_.hidden_boxes)
         head.push_back(kit::box_part(kit::shown_field(hidden, QString())).kept_hidden());
     kit::bind_unbound(head, bind_party_column);

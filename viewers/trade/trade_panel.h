@@ -34,7 +34,7 @@ std::vector<kit::shown_column> invoice_line_columns(const QStringList& left_out,
 // to a row with ticks (name, caption) and the frame's flag boxes below them.
 kit::shown_part remarks_page(const QString& title);
 kit::shown_part additions_page(const QString& title);
-kit::shown_part boxes_page(const QString& title, const std::vector<kit::shown_box_row>& boxes,
+kit::shown_part boxes_page(const QString& title, const std::vector<kit::captioned_box_row>& boxes,
                            const std::vector<kit::named_text>& ticks = {}, const QStringList& flags = {});
 
 // What the settings and the document decide of the display.
@@ -53,7 +53,7 @@ struct trade_layout {
     // column shown but the working ones, under its own caption.
     QString switches;
     QString captions;
-    std::vector<kit::shown_box_row> header;    // three to a row
+    std::vector<kit::captioned_box_row> header;    // three to a row
     QStringList hidden_boxes;                  // held, not shown (codes; their columns by party_column)
     std::vector<kit::named_text> marks;        // ticks shown beside the header
     bool final_mark = true;                    // the button that shows whether the document is final
