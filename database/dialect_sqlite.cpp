@@ -28,9 +28,6 @@ namespace {
 // Fewer rows than this go by a plain DELETE whatever the table holds.
 constexpr qint64 bulk_delete_least = 10000;
 
-// The most of a statement's journal held in memory (see configure).
-constexpr int statement_journal_bytes = 16 << 20;
-
 class sqlite_dialect final : public dialect {
 public:
     engine_kind engine() const override { return engine_kind::sqlite; }
@@ -41,17 +38,13 @@ public:
     {
         // Before the engine's first connection: no process-wide count of its
         // memory, whose one lock every allocation of every connection takes,
-        // so that connections read side by side in threads of their own; and
-        // a statement's own journal (the pages it would put back were it to
-        // fail midway) kept in memory up to statement_journal_bytes before
-        // it goes to a temporary file: a many-row INSERT into a table of
-        // many indexes journals more than the engine's 64 KiB, which went to
-        // the file system with every batch.
+        // so that connections read side by side in threads of their own.
+        // A statement's own journal (the pages it would put back were it to
+        // fail midway) keeps the engine's size in memory: held larger, a
+        // statement whose journal outgrew it failed as "database or disk is
+        // full" on a disk with room to spare.
         static std::once_flag engine_set_up;
-        std::call_once(engine_set_up, [] {
-            lite::sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-            lite::sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, statement_journal_bytes);
-        });
+        std::call_once(engine_set_up, [] { lite::sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
         db.setDatabaseName(params.database);
         // Writers wait for each other instead of failing at once.
         db.setConnectOptions(

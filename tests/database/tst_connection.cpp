@@ -139,6 +139,30 @@ private slots:
         QVERIFY(conn->sql().column_exists(*conn, QStringLiteral("SAMPLE_LOG"), QStringLiteral("Name")));
     }
 
+    // A statement that changes more of the year than the engine keeps of
+    // its journal in memory (many rows put among those an indexed table
+    // already holds, inside a transaction) is written whole, not refused
+    // as a full disk.
+    void a_large_statement_outgrows_its_journal_in_memory()
+    {
+        conn->exec(QStringLiteral("CREATE TABLE wide_rows (serial bigint NOT NULL, word varchar(300) NOT NULL)"));
+        conn->exec(QStringLiteral("CREATE INDEX wide_rows__word ON wide_rows (word)"));
+        // The words fall all over the index, so that each round changes
+        // most of the pages the rounds before it wrote.
+        const QString tail(250, QLatin1Char('w'));
+        for (int round = 0; round < 3; ++round) {
+            const QString from = QString::number(round * 100000);
+            transaction tx(*conn);
+            conn->exec(QStringLiteral("INSERT INTO wide_rows (serial, word) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                      "SELECT i + 1 FROM n WHERE i < 60000) SELECT ") + from
+                       + QStringLiteral(" + i, CAST((i * 7919 + ") + from + QStringLiteral(") % 100003 AS varchar(10)) || '")
+                       + tail + QStringLiteral("' FROM n"));
+            tx.commit();
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM wide_rows")).toInt(), 180000);
+        conn->exec(QStringLiteral("DROP TABLE wide_rows"));
+    }
+
     void temp_table_and_rename()
     {
         const dialect& d = conn->sql();
