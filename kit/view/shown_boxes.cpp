@@ -16,11 +16,7 @@ field_decl shown_box(const shown_box_row& row)
 
 std::vector<field_decl> shown_boxes(const std::vector<shown_box_row>& rows)
 {
-    std::vector<field_decl> out;
-    out.reserve(rows.size());
-    for (const shown_box_row& r : rows)
-        out.push_back(shown_box(r));
-    return out;
+    return made_of(rows, shown_box);
 }
 
 shown_part captioned_box(const captioned_box_row& row)
@@ -32,11 +28,7 @@ shown_part captioned_box(const captioned_box_row& row)
 
 std::vector<shown_part> captioned_boxes(const std::vector<captioned_box_row>& rows)
 {
-    std::vector<shown_part> out;
-    out.reserve(rows.size());
-    for (const captioned_box_row& r : rows)
-        out.push_back(captioned_box(r));
-    return out;
+    return made_of(rows, captioned_box);
 }
 
 shown_part placed_or_check(QString name, QString column)

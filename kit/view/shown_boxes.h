@@ -12,6 +12,18 @@
 
 namespace kavon::kit {
 
+// Each of `rows` made into what it declares, by one loop for every table
+// of declaration rows.
+template <class Row, class Made>
+std::vector<Made> made_of(const std::vector<Row>& rows, Made (*make)(const Row&))
+{
+    std::vector<Made> out;
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.push_back(make(r));
+    return out;
+}
+
 struct shown_box_row {
     const char* caption = "";     // UTF-8; empty: none
     const char* box = "";

@@ -7,21 +7,6 @@
 
 namespace kavon::kit {
 
-namespace {
-
-// Each of `rows` made into what it declares.
-template <class Row, class Made>
-std::vector<Made> made_of(const std::vector<Row>& rows, Made (*make)(const Row&))
-{
-    std::vector<Made> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.push_back(make(r));
-    return out;
-}
-
-} // namespace
-
 shown_column column_of_row(const shown_column_row& row)
 {
     shown_column c = shown_text(QString::fromLatin1(row.field), QString::fromUtf8(row.caption), true);
