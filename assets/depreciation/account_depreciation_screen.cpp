@@ -78,10 +78,10 @@ kit::report_decl make_declaration()
     d.party_button = false;
     d.pages = {{u8("گزارش كلي "), {}, -1, false}, {u8("ريز اموال "), {}, -1, false}};
     d.sheets = {{accounts_grid, 0, QString(), account_columns()}, {cards_grid, 1, QString(), card_columns()}};
-    d.contract_form = QStringLiteral("AMVAL_CART");
-    d.contract_right = QStringLiteral("MENU_AMVAL_CART");
-    d.contract_key = QStringLiteral("label");
-    d.contract_grid = cards_grid;
+    d.row_form = QStringLiteral("AMVAL_CART");
+    d.row_form_right = QStringLiteral("MENU_AMVAL_CART");
+    d.row_form_key = QStringLiteral("label");
+    d.row_form_grid = cards_grid;
     d.prints = {account_print(accounts_grid, QStringLiteral("amval_ASSET_MOEIN_REP"), QStringLiteral("AMVAL_ASSET_MOEIN_rep"),
                               "moein", "كد معين", "moein_name", "نام معين"),
                 account_print(cards_grid, QStringLiteral("amval_ASSET_MOEIN_RIZ_REP"),
@@ -114,7 +114,7 @@ account_depreciation_screen::account_depreciation_screen(login_state& state, QWi
     auto* card = kit::named_button(this, QStringLiteral("m_sanad"), u8("كارت دارايي"));
     connect(calc, &QPushButton::clicked, this, [this] { calculate(); });
     connect(voucher_, &QPushButton::clicked, this, [this] { open_voucher(); });
-    connect(card, &QPushButton::clicked, this, [this] { open_contract(); });
+    connect(card, &QPushButton::clicked, this, [this] { open_row_form(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u8("محاسبه تا ماه"), this));

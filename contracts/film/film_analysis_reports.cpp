@@ -23,7 +23,7 @@ kit::report_decl make_film_subjects()
     // settings say; no contract is opened from here.
     d.setup_table.clear();
     d.period_rule = 1;
-    d.contract_form.clear();
+    d.row_form.clear();
     kit::report_print& print = d.prints[0];
     print.form = latin_name("gharar_film_tahlil_rep");
     print.title_key = latin_name("gharar_mozoh_tahlil");

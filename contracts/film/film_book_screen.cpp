@@ -241,10 +241,10 @@ kit::report_decl film_book_screen::declared(const std::shared_ptr<film_lists>& l
     d.run_at_opening = false;
     d.year_grid = latin_name("SSDBGrid2");
     d.party_button = false;
-    d.contract_form = latin_name("gharar_sanad_film");
-    d.contract_right = latin_name("menu_gharar_sanad");
-    d.contract_key = latin_name("serial");
-    d.contract_grid = latin_name("SSDBGrid1");
+    d.row_form = latin_name("gharar_sanad_film");
+    d.row_form_right = latin_name("menu_gharar_sanad");
+    d.row_form_key = latin_name("serial");
+    d.row_form_grid = latin_name("SSDBGrid1");
     // The filters stand on the first tab, the screen places them there.
     d.pages = {{persian_text("فيلتر "), {}, -1, true},
                {persian_text(" ليست اطلاعات"), {}},

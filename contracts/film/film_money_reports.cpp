@@ -155,7 +155,7 @@ kit::report_decl structure_report()
     d.run_at_opening = false;
     d.read_years = false;
     d.party_button = false;
-    d.contract_form = latin_name("gharar_sanad_film");
+    d.row_form = latin_name("gharar_sanad_film");
     d.filters = structure_filters();
     d.rows = [](const store::login& who, const kit::report_request& r) {
         store::declared_query q = final_of_period(
@@ -216,8 +216,8 @@ kit::report_decl money_report(bool discrepancy)
     d.party_button = false;
     d.main_grid = latin_name("SSDBGrid2");
     d.year_grid = latin_name("SSDBGrid3");
-    d.contract_form = latin_name("gharar_sanad_film");
-    d.contract_right = latin_name("menu_gharar_sanad");
+    d.row_form = latin_name("gharar_sanad_film");
+    d.row_form_right = latin_name("menu_gharar_sanad");
     d.filters = structure_filters();
     d.rows = [](const store::login& who, const kit::report_request& r) {
         store::declared_query q = final_of_period(

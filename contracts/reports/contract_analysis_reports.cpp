@@ -357,8 +357,8 @@ kit::report_decl analysis(const QString& form, const QString& caption, QStringLi
     contracts.total = kit::report_detail::sum{latin_name("sum_fee"), QStringLiteral("جمع"), amount, latin_name("0")};
     d.details = {contracts};
     d.details_share = 6;   // the contracts are what is read here
-    d.contract_grid = latin_name("SSDBGrid2");
-    d.contract_key = latin_name("open_serial");
+    d.row_form_grid = latin_name("SSDBGrid2");
+    d.row_form_key = latin_name("open_serial");
     kit::report_print print{latin_name("SSDBGrid2"), form + latin_name("_rep"), form, QString(), true, {}, {}};
     print.offered_by = latin_name("SSDBGrid1");
     print.echoes = {{latin_name("mDATE1"), QStringLiteral(":از تاريخ قرارداد "), {}, latin_name("mdate1")},

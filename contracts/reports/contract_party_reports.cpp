@@ -351,7 +351,7 @@ kit::report_decl party_report(const party_twin& t)
     d.keep_computed = true;
     // A party brings all its contracts' figures: a page of fewer parties.
     d.page_size = 25;
-    d.contract_grid = QStringLiteral("SSDBGrid2");
+    d.row_form_grid = QStringLiteral("SSDBGrid2");
     d.rows = [t](const store::login& who, const kit::report_request& r) { return parties_of(who, t, r); };
     d.run_fills = {party_sums(t)};
     d.derived = {{QStringLiteral("person"), [](const QVariantMap& row) {

@@ -106,8 +106,8 @@ kit::report_decl contract_report_decl()
 {
     kit::report_decl d;
     d.setup_table = QStringLiteral("gharar_setup");
-    d.contract_form = QStringLiteral("gharar_sanad");
-    d.contract_right = QStringLiteral("menu_gharar_sanad");
+    d.row_form = QStringLiteral("gharar_sanad");
+    d.row_form_right = QStringLiteral("menu_gharar_sanad");
     d.party_screen_of = party_screen_of;
     return d;
 }

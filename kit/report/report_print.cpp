@@ -180,7 +180,7 @@ report_print_header report_print_header_of(const report_screen& screen, const re
         auto* to = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"));
         return {from ? from->date_text() : QString(), to ? to->date_text() : QString()};
     }
-    // The selected contract, read by field whatever the grid's column order.
+    // The selected row, read by field whatever the grid's column order.
     const QVariantMap row = screen.current_row();
     return {row.value(QStringLiteral("number")).toString().trimmed(),
             row.value(QStringLiteral("person_name")).toString().trimmed()};

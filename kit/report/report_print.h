@@ -29,7 +29,7 @@ QString per_row_format_field(const QString& column);
 // columns when it declares them, else `columns`.
 print_form_def report_print_def(const report_print& print, const std::vector<report_column>& columns);
 
-// The header texts of a print: the period, or the current contract's
+// The header texts of a print: the period, or the current row's
 // number and party.
 struct report_print_header {
     QString first, second;

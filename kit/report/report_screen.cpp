@@ -87,7 +87,7 @@ QStringList computed_names(const report_decl& decl)
 }
 
 // The rows of `rows` listed by their keys (its first column), read a batch
-// at a time as the grid asks for them: a list of a million contracts keeps
+// at a time as the grid asks for them: a list of a million documents keeps
 // its keys and the last pages shown, wherever the grid is scrolled.
 store::key_stream keys_of(const store::declared_query& rows)
 {
@@ -167,7 +167,7 @@ void report_screen::build()
     buttons->addWidget(m_calc);
     buttons->addWidget(m_sanad);
     connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
-    connect(m_sanad, &QPushButton::clicked, this, [this] { open_contract(); });
+    connect(m_sanad, &QPushButton::clicked, this, [this] { open_row_form(); });
     if (decl_.party_button) {
         auto* mperson = button(this, QStringLiteral("mperson"), decl_.party_caption);
         buttons->addWidget(mperson);
@@ -688,17 +688,17 @@ void report_screen::fill_details()
     fill_following(QString());
 }
 
-bool report_screen::open_contract()
+bool report_screen::open_row_form()
 {
-    if (decl_.contract_form.isEmpty())
+    if (decl_.row_form.isEmpty())
         return false;
-    const QVariantMap row = current_row_of(decl_.contract_grid);
-    if (row.isEmpty() || !has_right(decl_.contract_right))
+    const QVariantMap row = current_row_of(decl_.row_form_grid);
+    if (row.isEmpty() || !has_right(decl_.row_form_right))
         return false;
-    const QVariant key = row.value(decl_.contract_key);
+    const QVariant key = row.value(decl_.row_form_key);
     if (!key.isValid() || key.toString().trimmed().isEmpty())
         return false;
-    return open_form(decl_.contract_form, {{QStringLiteral("key"), key}});
+    return open_form(decl_.row_form, {{QStringLiteral("key"), key}});
 }
 
 bool report_screen::open_party()

@@ -62,7 +62,7 @@ struct report_request {
 };
 
 // Columns of a page worked out over the current and every year under the
-// boxes of the run (a party's sums over its contracts of the period): one
+// boxes of the run (a party's sums over its documents of the period): one
 // list per page row, in the order of `names`.
 struct report_run_fill {
     QStringList names;
@@ -120,7 +120,7 @@ struct report_total {
 // A print form of one of the screen's grids: its rows in the grid's sort
 // and filter under " گزارش " and the title of `title_key`, the report's
 // columns as the grid declares them (amounts totalled per page and so far),
-// and the header echoing the period or the current contract.
+// and the header echoing the period or the current row.
 struct report_print {
     QString grid;          // "SSDBGrid1" ...
     QString form;          // the print form, also its layout file's name
@@ -211,11 +211,11 @@ struct report_decl {
     QString red_when_negative;          // the row is drawn red when this column is below 0
     std::vector<report_detail> details;
     // The document button `m_sanad` opens the report's own screen
-    // `contract_form` at the row's `contract_key` under `contract_right`;
+    // `row_form` at the row's `row_form_key` under `row_form_right`;
     // without a form it opens nothing.
-    QString contract_form{};
-    QString contract_right{};
-    QString contract_key = QStringLiteral("serial");
+    QString row_form{};
+    QString row_form_right{};
+    QString row_form_key = QStringLiteral("serial");
     // The party button `mperson` opens the party of the row's `person` in
     // the screen `party_screen_of` gives for its `no_person` (none: nothing).
     bool party_button = true;
@@ -225,7 +225,7 @@ struct report_decl {
     int page_size = 200;
     std::vector<report_total> totals{};   // labels under the main grid, summed by each run
     // The rows are listed by their first column, a key of one row each;
-    // false: rows without such a key (a contract's schedule) are read a
+    // false: rows without such a key (a document's schedule) are read a
     // page at a time in the query's order.
     bool listed_by_key = true;
     QString year_grid = QStringLiteral("SSDBGrid3");   // the fiscal-year grid's name
@@ -240,7 +240,7 @@ struct report_decl {
     // screen's life, read again only by "محاسبه".
     bool keep_computed = false;
     // The grid whose current row `m_sanad` opens; empty: the main grid.
-    QString contract_grid{};
+    QString row_form_grid{};
     // The main grid (with its totals) on the first tab of `SSTab1` under
     // this caption; empty: above the tabs.
     QString main_tab{};
@@ -249,7 +249,7 @@ struct report_decl {
     // Without `rows` the screen has no main grid: its pages of `SSTab1`
     // hold the sheets, which each run reads and fills (run_sheets), under
     // the filter row when it has one; `m_sanad` opens the row of the sheet
-    // `contract_grid` names.
+    // `row_form_grid` names.
     std::vector<report_page> pages{};
     std::vector<report_sheet> sheets{};
     // The height the detail tabs take under the main grid, against its 3.
@@ -341,7 +341,7 @@ public:
     // false before a run.
     bool choose_letter(const QString& letter);
     // `m_sanad` and `mperson`: nothing without a row or the right.
-    bool open_contract();
+    bool open_row_form();
     bool open_party();
 
     // A page of `SSTab1` as the declaration's pages give it.

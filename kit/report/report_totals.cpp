@@ -25,7 +25,7 @@ namespace {
 // The parts of a run's totals are summed by workers, each reading every
 // year on connections of its own (opened once, in its own thread), while
 // the run's statement is read forward here: the figures of a million
-// contracts are spread over the machine's cores.
+// documents are spread over the machine's cores.
 class totals_workers {
 public:
     // A part: summed into the worker's own totals over its years.

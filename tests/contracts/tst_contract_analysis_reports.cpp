@@ -429,7 +429,7 @@ private slots:
         QVERIFY(screen->calculate());
         kit::data_grid* contracts = screen->detail_grid(QStringLiteral("SSDBGrid2"));
         contracts->setCurrentIndex(contracts->model()->index(row, 0));
-        screen->open_contract();
+        screen->open_row_form();
         QCOMPARE(opened_.contract.isValid() ? QVariant(opened_.contract.toInt()) : QVariant(), opened);
     }
 

@@ -234,7 +234,7 @@ private slots:
         for (const QString& k : {QStringLiteral("MENU_GHARAR_SANAD"), QStringLiteral("MENU_FILE_UNREAL")})
             r.held.insert(k);
         current_rights().set(r);
-        screen->open_contract();
+        screen->open_row_form();
         QCOMPARE(opened_.contract.toInt(), 3);
         screen->open_party();
         QCOMPARE(opened_.party_form, QStringLiteral("FILE_unreal"));

@@ -221,7 +221,7 @@ private slots:
         auto screen = open(decl);
         screen->grid()->setCurrentIndex(screen->grid()->model()->index(row, 0));
         opened_.party_form.clear();
-        screen->open_contract();
+        screen->open_row_form();
         screen->open_party();
         QCOMPARE(opened_.contract.isValid() ? QVariant(opened_.contract.toInt()) : QVariant(), contract);
         QCOMPARE(opened_.party_form, party_form);

@@ -753,13 +753,13 @@ private slots:
         }
 
         current_rights().clear();
-        QVERIFY(!screen.open_contract());
+        QVERIFY(!screen.open_row_form());
         QVERIFY(!opened.isValid());
         rights_result r;
         r.held.insert(QStringLiteral("MENU_GHARAR_SANAD"));
         current_rights().set(r);
         list->setCurrentIndex(list->model()->index(1, 0));
-        screen.open_contract();
+        screen.open_row_form();
         QCOMPARE(opened.toInt(), 2);
         current_rights().clear();
         form_registry::instance().remove(QStringLiteral("gharar_sanad_film"));

@@ -218,7 +218,7 @@ private slots:
             got << test::grid_text(listed, r, "number");
         QCOMPARE(got, numbers);
         QCOMPARE(screen->total_text("sum_fee"), sum);
-        QVERIFY(!screen->open_contract());   // no drill-down
+        QVERIFY(!screen->open_row_form());   // no drill-down
         if (!numbers.isEmpty()) {
             report_context context;
             std::unique_ptr<QWidget> shown(kit::show_report_print(*screen, context, d.prints.at(0)));
@@ -260,7 +260,7 @@ private slots:
         rights_result r;
         r.held.insert("MENU_GHARAR_SANAD");
         current_rights().set(r);
-        screen->open_contract();
+        screen->open_row_form();
         QCOMPARE(opened.toInt(), 2);
         form_registry::instance().remove("gharar_sanad_film");
         report_context context;
@@ -284,12 +284,12 @@ private slots:
         QVERIFY(screen);
         row_of(*screen, "F-2");
         current_rights().clear();
-        QVERIFY(!screen->open_contract());
+        QVERIFY(!screen->open_row_form());
         QVERIFY(!opened.isValid());
         rights_result r;
         r.held.insert("MENU_GHARAR_SANAD");
         current_rights().set(r);
-        screen->open_contract();
+        screen->open_row_form();
         QCOMPARE(opened.toInt(), 2);
         form_registry::instance().remove("gharar_sanad_film");
     }

@@ -141,7 +141,7 @@ private slots:
     {
         const kit::report_decl d = sheets_decl(true);
         own_sheets screen(d, state);
-        QVERIFY(!screen.open_contract());
+        QVERIFY(!screen.open_row_form());
         QVERIFY(!screen.open_party());
         QVERIFY(screen.current_row().isEmpty());
         QVERIFY(screen.totals().isEmpty());
