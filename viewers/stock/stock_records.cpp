@@ -42,7 +42,8 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
     out.found = true;
     out.key = out.serial = serial;
 
-    // The serial entries of the whole document, by line ordinal and item.
+    // The serial entries of the whole document, by line ordinal and item:
+    // each column's values in turn.
     std::map<std::pair<qint64, QString>, std::vector<QStringList>> entries;
     const auto rows = conn.rows(QStringLiteral("SELECT radif_sanad, part, %1 FROM stock_book_serial "
                                                "WHERE company = ? AND no_sanad = ? AND serial = ? "
@@ -50,10 +51,10 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
                                     .arg(entry_columns.join(QStringLiteral(", "))),
                                 {company, kind, serial});
     for (const QVariantList& r : rows) {
-        QStringList values;
-        for (int c = 0; c < entry_columns.size(); ++c)
-            values << r.at(2 + c).toString();
-        entries[{r.at(0).toLongLong(), r.at(1).toString().trimmed()}].push_back(values);
+        std::vector<QStringList>& columns = entries[{r.at(0).toLongLong(), r.at(1).toString().trimmed()}];
+        columns.resize(size_t(entry_columns.size()));
+        for (size_t c = 0; c < columns.size(); ++c)
+            columns[c] << r.at(int(c) + 2).toString();
     }
 
     select = kit::qualified(QStringLiteral("r"), stock_line);
@@ -77,11 +78,7 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
         out.lines.push_back(line_order.row([&](int i) -> QVariant {
             if (i < own)
                 return r.at(i);
-            QStringList joined;
-            if (found != entries.end())
-                for (const QStringList& e : found->second)
-                    joined << e.at(i - own);
-            return joined.join(u';');
+            return found == entries.end() ? QString() : found->second[size_t(i - own)].join(u';');
         }));
     }
     return out;
@@ -113,24 +110,6 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
     return out;
 }
 
-namespace {
-
-// A code that names something: neither blank nor "0".
-bool names_one(const QVariant& code)
-{
-    const QString t = code.toString().trimmed();
-    return !t.isEmpty() && t != QLatin1String("0");
-}
-
-// The name of the one row carrying the code; empty for none or several.
-QString only_name(connection& conn, const QString& sql, const QVariantList& params)
-{
-    const auto rows = conn.rows(sql, params);
-    return rows.size() == 1 ? rows.front().at(0).toString().trimmed() : QString();
-}
-
-} // namespace
-
 viewer_document production_card(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
@@ -155,18 +134,22 @@ viewer_document production_card(connection& conn, short company, qint64 serial)
                                             + QStringList{QStringLiteral("part_name"), QStringLiteral("stock_name"),
                                                           QStringLiteral("stock_pert_name"), QStringLiteral("center_name")});
     out.header = card_shape.row(rows.front());
-    const QVariant projeh = out.header.value(QStringLiteral("projeh"));
-    out.header.insert(QStringLiteral("projeh_name"),
-                      names_one(projeh) ? only_name(conn, QStringLiteral("SELECT projeh_name FROM projeh WHERE company = ? "
-                                                                         "AND projeh_code = ?"),
-                                                    {company, projeh.toString().trimmed()})
-                                        : QString());
-    const QVariant machine = out.header.value(QStringLiteral("machine"));
-    out.header.insert(QStringLiteral("machine_name"),
-                      names_one(machine) ? only_name(conn, QStringLiteral("SELECT name FROM tolid_machine WHERE company = ? "
-                                                                          "AND serial = ?"),
-                                                     {company, machine.toLongLong()})
-                                         : QString());
+    // The name of `code`'s one row where the code names something (neither
+    // blank nor "0"); empty for none or several.
+    const auto only_name = [&](const char* field, const char* code, const QString& sql, bool whole) {
+        const QVariant c = out.header.value(QString::fromLatin1(code));
+        const QString t = c.toString().trimmed();
+        const auto names = t.isEmpty() || t == QLatin1String("0")
+                               ? std::vector<QVariantList>{}
+                               : conn.rows(sql, {company, whole ? QVariant(c.toLongLong()) : QVariant(t)});
+        out.header.insert(QString::fromLatin1(field), names.size() == 1 ? names.front().at(0).toString().trimmed() : QString());
+    };
+    only_name("projeh_name", "projeh", QStringLiteral("SELECT projeh_name FROM projeh WHERE company = ? AND projeh_code = ?"), false);
+    only_name("machine_name", "machine", QStringLiteral("SELECT name FROM tolid_machine WHERE company = ? AND serial = ?"), true);
+    // The work-in-progress boxes by the choice: 1 the first, 2 the second.
+    const qint64 choice = out.header.value(QStringLiteral("choice")).toLongLong();
+    out.header.insert(QStringLiteral("choice_first"), int(choice == 1));
+    out.header.insert(QStringLiteral("choice_last"), int(choice == 2));
     out.found = true;
     out.key = out.serial = serial;
     return out;

@@ -1,5 +1,6 @@
 #include "viewers/stock/stock_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -271,8 +272,8 @@ stock_view card_view()
                         check("mcontrol_green", QStringLiteral("كنترل شد"), "control_green"), kit::stretch_part(),
                         check("mbatel", QStringLiteral("باطل شده"), "batel")}),
          kit::cells_part(std::move(cells)),
-         kit::row_part({kit::label_part({}, QStringLiteral(" در جريان ساخت ")), kit::check_part(QStringLiteral("Check1"), QStringLiteral("اول دوره")),
-                        kit::check_part(QStringLiteral("Check2"), QStringLiteral("پايان دوره")), kit::label_part({}, QStringLiteral("در صد")),
+         kit::row_part({kit::label_part({}, QStringLiteral(" در جريان ساخت ")), check("Check1", QStringLiteral("اول دوره"), "choice_first"),
+                        check("Check2", QStringLiteral("پايان دوره"), "choice_last"), kit::label_part({}, QStringLiteral("در صد")),
                         kit::box_part(kit::shown_field(QStringLiteral("Text1"), QString())), kit::stretch_part()}),
          note,
          kit::row_part({kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trimmed_value).shares(2),
@@ -354,34 +355,16 @@ QString moved_total(const QString& total, const QString& old_value, const QStrin
 
 QString typed_amount(const QString& text)
 {
-    QString t;
-    for (const QChar c : text.trimmed()) {
-        const QChar d = to_ascii_digit(c);
-        if (d == u',' || d == QChar(0x066C))   // a grouping mark
-            continue;
-        if (d == QChar(0x066B))                 // the Arabic decimal point
-            t += u'.';
-        else if (d.isDigit() && d.unicode() < 128)
-            t += d;
-        else if (d == u'.')
-            t += d;
-        else
-            return QStringLiteral("0");
-    }
-    if (t.isEmpty() || t.count(u'.') > 1 || t == QLatin1String("."))
-        return QStringLiteral("0");
-    return t;
+    // The box's plain number: digits and one point at most, nothing else.
+    const QString t = plain_number_text(text);
+    const bool number = !t.isEmpty() && t != QLatin1String(".") && t.count(u'.') <= 1
+                        && std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
+    return number ? t : QStringLiteral("0");
 }
 
 QString card_cost(const QVariant& value)
 {
     return format_value(value.toDouble(), QStringLiteral("###,###"));
-}
-
-std::pair<bool, bool> card_choice(const QVariant& choice)
-{
-    const qint64 c = choice.toLongLong();
-    return {c == 1, c == 2};
 }
 
 } // namespace kavon::viewers::stock

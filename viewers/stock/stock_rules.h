@@ -81,7 +81,5 @@ QString typed_amount(const QString& text);
 
 // A production card's cost as "###,###" (0 empty).
 QString card_cost(const QVariant& value);
-// The two work-in-progress boxes by `choice`: 1 the first, 2 the second, else none.
-std::pair<bool, bool> card_choice(const QVariant& choice);
 
 } // namespace kavon::viewers::stock

@@ -10,7 +10,6 @@
 #include "viewers/stock/stock_rules.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -29,11 +28,10 @@ public:
 
     using kit::shown_view::grid;
     QTableWidget* grid() const { return grid_; }
-    QPlainTextEdit* remarks() const { return attach_; }
     QPushButton* final_button() const { return final_; }
 
 protected:
-    // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach")
+    // Builds the declared part (its grid "SSDBGrid1")
     // with its tabs on the frame's inner tabs from `tabs_at` (-1: after theirs).
     void declare(const stock_view& view, int tabs_at = -1);
     // The final mark open where `shown`, its picture by whether it is pressed.
@@ -41,7 +39,6 @@ protected:
 
     viewer_window& window_;
     QTableWidget* grid_ = nullptr;
-    QPlainTextEdit* attach_ = nullptr;
     QPushButton* final_ = nullptr;
 };
 
@@ -53,7 +50,6 @@ public:
     document_panel(viewer_window& window, const stock_family& family);
     void show_document() override;
     QLabel* total() const { return total_; }
-    const stock_family& family() const { return family_; }
 
 private:
     void scratch_edit(int row, int column);

@@ -67,14 +67,14 @@ kit::shown_part header_of(int no_sanad)
               {"محل پرداخت", "bank_list", "bank_text", as_stored},
               {"حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred}});
         return kit::boxes_part(3, std::move(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
-    case cash_receipt_kind:
-        more({{"بابت", "mbabat", "babat", trimmed_value}, {"مبلغ", "mmoney_res", "money_res", amount_text},
-              {"محل دريافت", "bank_list", "bank_text", as_stored}});
+    default: {
+        // The cash documents: the amount received or paid, and where.
+        const bool received = no_sanad == cash_receipt_kind;
+        more({{"بابت", "mbabat", "babat", trimmed_value},
+              {"مبلغ", received ? "mmoney_res" : "mmoney_pay", received ? "money_res" : "money_pay", amount_text},
+              {received ? "محل دريافت" : "محل پرداخت", "bank_list", "bank_text", as_stored}});
         break;
-    default:
-        more({{"بابت", "mbabat", "babat", trimmed_value}, {"مبلغ", "mmoney_pay", "money_pay", amount_text},
-              {"محل پرداخت", "bank_list", "bank_text", as_stored}});
-        break;
+    }
     }
     return kit::boxes_part(3, std::move(boxes), std::move(marks));
 }
@@ -364,14 +364,10 @@ void treasury_panel::show_document()
 {
     const viewer_document& doc = window_.document();
     // The buttons' pictures.
-    const auto picture = [this](const char* name, QStyle::StandardPixmap which) {
+    for (const auto& [name, which] : {std::pair{"m_save", QStyle::SP_DialogSaveButton}, {"m_auto", QStyle::SP_DriveFDIcon},
+                                      {"image_nameh", QStyle::SP_MediaVolume}, {"attach", QStyle::SP_FileDialogContentsView}})
         if (auto* b = window_.findChild<QPushButton*>(QString::fromLatin1(name)))
             b->setIcon(style()->standardIcon(which));
-    };
-    picture("m_save", QStyle::SP_DialogSaveButton);
-    picture("m_auto", QStyle::SP_DriveFDIcon);
-    picture("image_nameh", QStyle::SP_MediaVolume);
-    picture("attach", QStyle::SP_FileDialogContentsView);
 
     const kit::field_row& h = doc.header;
     show_found(doc.found, h);

@@ -79,7 +79,6 @@ public:
     // The invoice grids by name ("SSDBGrid4", "SSDBGrid5"; the received
     // cheques' "SSDBGrid7", "SSDBGrid8" too); nullptr for another.
     QTableWidget* invoices(const QString& name) const;
-    const treasury_variant& variant() const { return variant_; }
     // A check box by name: the frame's corrected flag, else the panel's own.
     QCheckBox* flag(const QString& name) const;
     QPushButton* final_button() const { return final_; }
