@@ -148,21 +148,6 @@ void card_panel::show_document()
 
 // ---------------------------------------------------------------------------
 
-document_panel* document_panel_of(viewer_window& window)
-{
-    return window.findChild<document_panel*>(QStringLiteral("stock_document_panel"));
-}
-
-request_panel* request_panel_of(viewer_window& window)
-{
-    return window.findChild<request_panel*>(QStringLiteral("stock_request_panel"));
-}
-
-card_panel* card_panel_of(viewer_window& window)
-{
-    return window.findChild<card_panel*>(QStringLiteral("stock_card_panel"));
-}
-
 namespace {
 
 // The receipt's trade document is a purchase invoice, a return a sales

@@ -7,15 +7,12 @@
 
 #include "viewers/frame/viewer_descriptor.h"
 #include "viewers/frame/viewer_part.h"
+#include "viewers/frame/viewer_window.h"
 #include "viewers/stock/stock_rules.h"
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
-
-namespace kavon::viewers {
-class viewer_window;
-}
 
 namespace kavon::viewers::stock {
 
@@ -88,9 +85,9 @@ public:
 };
 
 // A window's part (null when the window is another viewer's).
-document_panel* document_panel_of(viewer_window& window);
-request_panel* request_panel_of(viewer_window& window);
-card_panel* card_panel_of(viewer_window& window);
+inline document_panel* document_panel_of(viewer_window& window) { return qobject_cast<document_panel*>(window.part()); }
+inline request_panel* request_panel_of(viewer_window& window) { return qobject_cast<request_panel*>(window.part()); }
+inline card_panel* card_panel_of(viewer_window& window) { return qobject_cast<card_panel*>(window.part()); }
 
 viewer_descriptor receipt_viewer();
 viewer_descriptor issue_viewer();

@@ -434,9 +434,4 @@ QCheckBox* treasury_panel::flag(const QString& name) const
     return corrected ? corrected : check(name);
 }
 
-treasury_panel* treasury_panel_of(viewer_window& window)
-{
-    return window.findChild<treasury_panel*>(QStringLiteral("treasury_panel"));
-}
-
 } // namespace kavon::viewers::treasury

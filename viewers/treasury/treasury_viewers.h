@@ -5,6 +5,7 @@
 
 #include "viewers/frame/viewer_descriptor.h"
 #include "viewers/frame/viewer_part.h"
+#include "viewers/frame/viewer_window.h"
 
 class QCheckBox;
 class QPushButton;
@@ -104,7 +105,7 @@ private:
     std::vector<kit::field_row> history_rows_;
 };
 
-treasury_panel* treasury_panel_of(viewer_window& window);
+inline treasury_panel* treasury_panel_of(viewer_window& window) { return qobject_cast<treasury_panel*>(window.part()); }
 // Where a state's voucher button leads: the voucher viewer at the row's `hasab`.
 const viewer_link& voucher_link();
 
