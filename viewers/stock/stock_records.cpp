@@ -24,11 +24,10 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
     QStringList select = kit::qualified(QStringLiteral("s"), stock_header);
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << kit::name_lookup("stock_stock", "name", "serial", QStringLiteral("s"), "stock");
-    const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_book s LEFT JOIN file_person p "
-                                               "ON p.company = s.company AND p.serial = s.person "
-                                               "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? LIMIT 1")
-                                    .arg(select.join(QStringLiteral(", "))),
-                                {company, kind, serial});
+    const auto head = kit::select_rows(conn, select,
+                                       "FROM stock_book s LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+                                       "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? LIMIT 1",
+                                       {company, kind, serial});
     if (head.empty())
         return out;
     // The header's columns, then the person's title and number and the stock's name.
@@ -45,11 +44,10 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
     // The serial entries of the whole document, by line ordinal and item:
     // each column's values in turn.
     std::map<std::pair<qint64, QString>, std::vector<QStringList>> entries;
-    const auto rows = conn.rows(QStringLiteral("SELECT radif_sanad, part, %1 FROM stock_book_serial "
-                                               "WHERE company = ? AND no_sanad = ? AND serial = ? "
-                                               "ORDER BY radif_sanad, radif")
-                                    .arg(entry_columns.join(QStringLiteral(", "))),
-                                {company, kind, serial});
+    const auto rows = kit::select_rows(conn, QStringList{QStringLiteral("radif_sanad"), QStringLiteral("part")} + entry_columns,
+                                       "FROM stock_book_serial WHERE company = ? AND no_sanad = ? AND serial = ? "
+                                       "ORDER BY radif_sanad, radif",
+                                       {company, kind, serial});
     for (const QVariantList& r : rows) {
         std::vector<QStringList>& columns = entries[{r.at(0).toLongLong(), r.at(1).toString().trimmed()}];
         columns.resize(size_t(entry_columns.size()));
@@ -62,10 +60,9 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
            << kit::name_lookup("stock_part", "name", "number", QStringLiteral("r"), "part")
            << kit::name_lookup("center", "center_name", "center_code", QStringLiteral("r"), "center")
            << kit::name_lookup("projeh", "projeh_name", "projeh_code", QStringLiteral("r"), "projeh");
-    const auto lines = conn.rows(QStringLiteral("SELECT %1 FROM stock_book_radif r "
-                                                "WHERE r.company = ? AND r.no_sanad = ? AND r.serial = ? ORDER BY r.radif")
-                                     .arg(select.join(QStringLiteral(", "))),
-                                 {company, kind, serial});
+    const auto lines = kit::select_rows(conn, select,
+                                        "FROM stock_book_radif r WHERE r.company = ? AND r.no_sanad = ? AND r.serial = ? ORDER BY r.radif",
+                                        {company, kind, serial});
     // Each line's own fields, then the entries of its ordinal and item, each column joined.
     static const kit::field_order line_order(stock_line + QStringList{QStringLiteral("quantity"), QStringLiteral("part_name"),
                                                                        QStringLiteral("center_name"), QStringLiteral("projeh_name")}
@@ -90,9 +87,8 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
     static const QStringList request_header = kit::table_fields(QStringLiteral("stock_request"), request_view().header_fields());
     static const QStringList request_line =
         kit::table_fields(QStringLiteral("stock_request_radif"), request_view().line_fields() << QStringLiteral("radif"));
-    const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_request WHERE company = ? AND serial = ? LIMIT 1")
-                                    .arg(request_header.join(QStringLiteral(", "))),
-                                {company, serial});
+    const auto head = kit::select_rows(conn, request_header, "FROM stock_request WHERE company = ? AND serial = ? LIMIT 1",
+                                       {company, serial});
     if (head.empty())
         return out;
     static const kit::read_shape header_shape(request_header);
@@ -101,10 +97,8 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
     out.key = out.serial = serial;
     QStringList select = kit::qualified(QStringLiteral("r"), request_line);
     select << kit::name_lookup("stock_part", "name", "number", QStringLiteral("r"), "part");
-    const auto lines = conn.rows(QStringLiteral("SELECT %1 FROM stock_request_radif r WHERE r.company = ? AND r.serial = ? "
-                                                "ORDER BY r.radif")
-                                     .arg(select.join(QStringLiteral(", "))),
-                                 {company, serial});
+    const auto lines = kit::select_rows(conn, select, "FROM stock_request_radif r WHERE r.company = ? AND r.serial = ? ORDER BY r.radif",
+                                        {company, serial});
     static const kit::read_shape line_shape(request_line + QStringList{QStringLiteral("part_name")});
     out.lines = line_shape.rows(lines);
     return out;
@@ -125,9 +119,8 @@ viewer_document production_card(connection& conn, short company, qint64 serial)
            << kit::name_lookup("stock_stock", "name", "serial", QStringLiteral("t"), "stock")
            << kit::name_lookup("stock_stock", "name", "serial", QStringLiteral("t"), "stock_pert")
            << kit::name_lookup("center", "center_name", "center_code", QStringLiteral("t"), "center");
-    const auto rows = conn.rows(QStringLiteral("SELECT %1 FROM tolid_generate t WHERE t.company = ? AND t.serial = ? LIMIT 1")
-                                    .arg(select.join(QStringLiteral(", "))),
-                                {company, serial});
+    const auto rows = kit::select_rows(conn, select, "FROM tolid_generate t WHERE t.company = ? AND t.serial = ? LIMIT 1",
+                                       {company, serial});
     if (rows.empty())
         return out;
     static const kit::read_shape card_shape(card_columns

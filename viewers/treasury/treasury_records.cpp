@@ -28,12 +28,12 @@ std::vector<QVariantList> document_rows(connection& conn, short company, int no_
            << QStringLiteral("t.laghab") << QStringLiteral("t.serial")
            << QStringLiteral("(SELECT MIN(c.center_name) FROM center c WHERE c.company = s.company AND c.center_code = RTRIM(s.center))")
            << QStringLiteral("(SELECT MIN(j.projeh_name) FROM projeh j WHERE j.company = s.company AND j.projeh_code = RTRIM(s.projeh))");
-    return conn.rows(QStringLiteral("SELECT %1 FROM nagad_sanad s "
-                                    "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
-                                    "LEFT JOIN file_person t ON t.company = s.company AND t.serial = RTRIM(s.person_trans) "
-                                    "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? ORDER BY s.radif")
-                         .arg(select.join(QStringLiteral(", "))),
-                     {company, no_sanad, serial});
+    return kit::select_rows(conn, select,
+                            "FROM nagad_sanad s "
+                            "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+                            "LEFT JOIN file_person t ON t.company = s.company AND t.serial = RTRIM(s.person_trans) "
+                            "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? ORDER BY s.radif",
+                            {company, no_sanad, serial});
 }
 
 } // namespace
