@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -339,10 +340,8 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
 
 QTableWidget* treasury_panel::invoices(const QString& name) const
 {
-    for (QTableWidget* g : invoices_)
-        if (g->objectName() == name)
-            return g;
-    return nullptr;
+    QTableWidget* g = grid(name);
+    return std::find(invoices_.begin(), invoices_.end(), g) != invoices_.end() ? g : nullptr;
 }
 
 void treasury_panel::restyle()
