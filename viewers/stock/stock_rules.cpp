@@ -6,6 +6,7 @@
 
 #include "database/empty_date.h"
 #include "services/reports/number_format.h"
+#include "kit/view/number_cells.h"
 #include "kit/view/shown_boxes.h"
 #include "services/ui/key_filters.h"
 #include "viewers/stock/stock_records.h"
@@ -45,11 +46,8 @@ QString trade_caption(const stock_family& f, qint64 no_kharid_forosh)
     return no_kharid_forosh != 0 ? QStringLiteral("مرجوعي خريد") : QStringLiteral("سريال فروش");
 }
 
-QString number_or_empty(const QVariant& value)
-{
-    const double v = value.toDouble();
-    return v == 0 ? QString() : plain_text(value);
-}
+// A number's text, empty at 0.
+constexpr auto number_or_empty = &kit::blank_at_zero_text;
 
 QString grid_amount(const QVariant& value)
 {

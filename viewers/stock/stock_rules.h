@@ -44,9 +44,6 @@ QString person_caption(const stock_family& f, const QString& in_out);
 // The trade document's caption by `no_kharid_forosh` (0: the invoice).
 QString trade_caption(const stock_family& f, qint64 no_kharid_forosh);
 
-// A number's text, empty at 0.
-QString number_or_empty(const QVariant& value);
-
 // A grid amount as "###,###.##", empty at 0.
 QString grid_amount(const QVariant& value);
 
