@@ -49,6 +49,9 @@ QString trade_caption(const stock_family& f, qint64 no_kharid_forosh)
 // A number's text, empty at 0.
 constexpr auto number_or_empty = &kit::blank_at_zero_text;
 
+namespace {
+
+// A grid amount as "###,###.##", empty at 0.
 QString grid_amount(const QVariant& value)
 {
     if (value.toDouble() == 0)
@@ -57,7 +60,11 @@ QString grid_amount(const QVariant& value)
     return t.endsWith(u'.') ? t.chopped(1) : t;
 }
 
-namespace {
+// A production card's cost as "###,###" (0 empty).
+QString card_cost(const QVariant& value)
+{
+    return format_value(value.toDouble(), QStringLiteral("###,###"));
+}
 
 constexpr auto trimmed_value = &kit::trimmed_text;
 QString text_value(const QVariant& v) { return v.toString(); }
@@ -358,11 +365,6 @@ QString typed_amount(const QString& text)
     const bool number = !t.isEmpty() && t != QLatin1String(".") && t.count(u'.') <= 1
                         && std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
     return number ? t : QStringLiteral("0");
-}
-
-QString card_cost(const QVariant& value)
-{
-    return format_value(value.toDouble(), QStringLiteral("###,###"));
 }
 
 } // namespace kavon::viewers::stock

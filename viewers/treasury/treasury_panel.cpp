@@ -44,14 +44,11 @@ const QString voucher_tip = QStringLiteral("شماره سند پيگيري");
 kit::shown_part header_of(int no_sanad)
 {
     std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"))};
-    std::vector<kit::field_decl> boxes = kit::shown_boxes({{"شماره", "mserial", "serial", as_stored, centred},
-                                                           {"برگه", "mbarg", "barg", number_or_empty, centred},
-                                                           {"تاريخ", "MDATE", "date", as_stored},
-                                                           {"شخص", "person_list", "person_name", trimmed_value}});
-    const auto more = [&boxes](std::initializer_list<kit::shown_box_row> rest) {
-        for (const kit::shown_box_row& r : rest)
-            boxes.push_back(kit::shown_box(r));
-    };
+    std::vector<kit::shown_box_row> boxes{{"شماره", "mserial", "serial", as_stored, centred},
+                                          {"برگه", "mbarg", "barg", number_or_empty, centred},
+                                          {"تاريخ", "MDATE", "date", as_stored},
+                                          {"شخص", "person_list", "person_name", trimmed_value}};
+    const auto more = [&boxes](std::initializer_list<kit::shown_box_row> rest) { boxes.insert(boxes.end(), rest); };
     switch (no_sanad) {
     case cheque_received_kind:
         more({{"بابت", "mbabat", "babat", trimmed_value},
@@ -67,7 +64,7 @@ kit::shown_part header_of(int no_sanad)
               {"مبلغ", "mmoney_pay", "money_pay", amount_text},
               {"محل پرداخت", "bank_list", "bank_text", as_stored},
               {"حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred}});
-        return kit::boxes_part(3, std::move(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
+        return kit::boxes_part(3, kit::shown_boxes(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
     default: {
         // The cash documents: the amount received or paid, and where.
         const bool received = no_sanad == cash_receipt_kind;
@@ -77,7 +74,7 @@ kit::shown_part header_of(int no_sanad)
         break;
     }
     }
-    return kit::boxes_part(3, std::move(boxes), std::move(marks));
+    return kit::boxes_part(3, kit::shown_boxes(boxes), std::move(marks));
 }
 
 // The currency box: the received cheques' and receipts' `dollar_res`, the
