@@ -8,6 +8,7 @@
 #include "services/reports/number_format.h"
 #include "kit/view/number_cells.h"
 #include "kit/view/shown_boxes.h"
+#include "kit/view/shown_document.h"
 #include "services/ui/key_filters.h"
 #include "viewers/stock/stock_records.h"
 
@@ -95,19 +96,6 @@ void takes_amounts(kit::shown_column& column)
     column.editor_filter = [](QLineEdit* editor) { attach_number_filter(editor); };
 }
 
-// A line column of `field` (trimmed, or in `how`), under `caption`, shown
-// by the settings' `shown_by` ("-": never).
-kit::shown_column line_column(const char* field, const char* caption, const char* shown_by = "",
-                              QString (*how)(const QVariant&) = nullptr, const char* from = "")
-{
-    kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), true);
-    c.how = how;
-    c.from = QString::fromLatin1(from);
-    c.out_of_sight = shown_by[0] == '-';
-    c.shown_by = c.out_of_sight ? QString() : QString::fromLatin1(shown_by);
-    return c;
-}
-
 QString first_quantity(const QVariant& v) { return v.isNull() ? QStringLiteral("0") : plain_text(v); }
 
 const std::pair<const char*, const char*> delivery_fields[] = {
@@ -119,26 +107,30 @@ const std::pair<const char*, const char*> delivery_fields[] = {
 
 kit::shown_grid document_lines(const stock_family& f)
 {
+    // The columns by name, each trimmed or in its own way, shown by its
+    // settings switch ("-": never).
     kit::shown_grid g{QStringLiteral("SSDBGrid1"),
-                      {line_column("part", "كد كالا"), line_column("part_name", "نام كالا"),
-                       line_column("center_name", "مركز", "center"), line_column("projeh_name", "پروژه", "projeh"),
-                       line_column("request", "درخواست", "", number_or_empty, "request_number"),
-                       line_column("quantity", "تعداد", "", grid_amount),
-                       line_column("center_code", "", "-", nullptr, "center"), line_column("projeh_code", "", "-", nullptr, "projeh"),
-                       line_column("expire_date", "تاريخ اعتبار", "expire_date", text_value),
-                       line_column("tolid_date", "تاريخ توليد", "expire_date", text_value),
-                       line_column("lot_number", "سري ساخت", "expire_date"), line_column("gharar", "شماره قرارداد", "gharar"),
-                       line_column("kavon", "رديف انديكاتور", "kavon"), line_column("no_kavon", "نوع نامه", "kavon"),
-                       line_column("dish", "", "dish"), line_column("dish_serial", "سريال ظرف", "dish"),
-                       line_column("description", "توضيحات"), line_column("quantity_first", "", "-", first_quantity, "quantity"),
-                       line_column("dish_serial_first", "", "-", nullptr, "dish_serial")}};
+                      kit::columns_of_rows({{"part", "كد كالا"}, {"part_name", "نام كالا"},
+                                            {"center_name", "مركز", "", false, "center"}, {"projeh_name", "پروژه", "", false, "projeh"},
+                                            {"request", "درخواست", "", false, "", "", number_or_empty, "request_number"},
+                                            {"quantity", "تعداد", "", false, "", "", grid_amount},
+                                            {"center_code", "", "", false, "-", "", nullptr, "center"},
+                                            {"projeh_code", "", "", false, "-", "", nullptr, "projeh"},
+                                            {"expire_date", "تاريخ اعتبار", "", false, "expire_date", "", text_value},
+                                            {"tolid_date", "تاريخ توليد", "", false, "expire_date", "", text_value},
+                                            {"lot_number", "سري ساخت", "", false, "expire_date"},
+                                            {"gharar", "شماره قرارداد", "", false, "gharar"},
+                                            {"kavon", "رديف انديكاتور", "", false, "kavon"}, {"no_kavon", "نوع نامه", "", false, "kavon"},
+                                            {"dish", "", "", false, "dish", "dish_name"},
+                                            {"dish_serial", "سريال ظرف", "", false, "dish", "dish_name2"},
+                                            {"description", "توضيحات"},
+                                            {"quantity_first", "", "", false, "-", "", first_quantity, "quantity"},
+                                            {"dish_serial_first", "", "", false, "-", "", nullptr, "dish_serial"}})};
     g.columns[14].caption = f.dish_caption;
-    g.columns[14].caption_by = QStringLiteral("dish_name");
-    g.columns[15].caption_by = QStringLiteral("dish_name2");
     if (f.part_first)
-        g.columns.push_back(line_column("part_first", "", "-", nullptr, "part"));
+        g.columns.push_back(kit::column_of_row({"part_first", "", "", false, "-", "", nullptr, "part"}));
     for (const QString& e : entry_columns)
-        g.columns.push_back(line_column(e.toLatin1().constData(), "", "-", text_value));
+        g.columns.push_back(kit::column_of_row({e.toLatin1().constData(), "", "", false, "-", "", text_value}));
     if (f.scratch_grid) {
         // The receipt's cells take typing, the amounts only amounts; an
         // indicator of 0 shows empty there.
@@ -224,10 +216,10 @@ stock_view request_view()
     for (const kit::field_decl& hidden : kit::shown_boxes({{"", "mperson", "person", trimmed_value}, {"", "mserial_pish", "serial_pish"}}))
         head.push_back(kit::box_part(hidden).kept_hidden());
     kit::shown_grid lines{QStringLiteral("SSDBGrid1"),
-                          {line_column("part", "كد كالا"), line_column("part_name", "نام كالا"),
-                           line_column("quantity", "تعداد درخواست", "", grid_amount),
-                           line_column("quantity_ok", "تعداد تاييد شده", "", grid_amount), line_column("center", "مرکز"),
-                           line_column("projeh", "پروژه"), line_column("gharar", "قرارداد"), line_column("description", "توضيحات")}};
+                          kit::columns_of_rows({{"part", "كد كالا"}, {"part_name", "نام كالا"},
+                                                {"quantity", "تعداد درخواست", "", false, "", "", grid_amount},
+                                                {"quantity_ok", "تعداد تاييد شده", "", false, "", "", grid_amount}, {"center", "مرکز"},
+                                                {"projeh", "پروژه"}, {"gharar", "قرارداد"}, {"description", "توضيحات"}})};
     takes_amounts(lines.columns[3]);
     stock_view v;
     v.top = kit::column_part({kit::cells_part(std::move(head), 3).two_columns(), kit::grid_part(std::move(lines)).shares(1),
