@@ -138,10 +138,7 @@ kit::shown_grid document_lines(const stock_family& f)
             c.typed = true;
         takes_amounts(g.columns[5]);
         takes_amounts(g.columns[15]);
-        g.columns[12].how = [](const QVariant& v) {
-            const QString t = v.toString().trimmed();
-            return t == QLatin1String("0") ? QString() : t;
-        };
+        g.columns[12].how = number_or_empty;
     }
     return g;
 }

@@ -373,7 +373,11 @@ void treasury_panel::show_document()
         check(QStringLiteral("mreturn"))->setChecked(returned);
         check(QStringLiteral("mvosol"))->setChecked(!returned && h.value(QStringLiteral("vosol")).toInt() == 1);
     }
-    show_links(doc.found);
+    // The invoice links, none while no document shows.
+    const auto links = doc.rows.find(QStringLiteral("links"));
+    static const std::vector<kit::field_row> none;
+    for (QTableWidget* g : invoices_)
+        show_rows(g->objectName(), doc.found && links != doc.rows.end() ? links->second : none);
 
     if (!cheques_)
         return;
@@ -391,15 +395,6 @@ void treasury_panel::show_document()
     }
 }
 
-void treasury_panel::show_links(bool found)
-{
-    const auto it = window_.document().rows.find(QStringLiteral("links"));
-    static const std::vector<kit::field_row> none;
-    const bool any = found && it != window_.document().rows.end();
-    for (QTableWidget* g : invoices_)
-        show_rows(g->objectName(), any ? it->second : none);
-}
-
 void treasury_panel::show_history(int row)
 {
     if (!history_)
@@ -410,9 +405,8 @@ void treasury_panel::show_history(int row)
     if (!doc.found || row < 0 || row >= int(doc.lines.size()))
         return;
     const QString cheque = doc.lines[size_t(row)].value(QStringLiteral("check_hasab")).toString();
-    const auto rows = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial, cheque);
-    history_rows_ = rows;
-    show_rows(history_->objectName(), rows);
+    history_rows_ = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial, cheque);
+    show_rows(history_->objectName(), history_rows_);
 }
 
 bool treasury_panel::open_voucher(int row)
@@ -421,8 +415,6 @@ bool treasury_panel::open_voucher(int row)
         return false;
     return window_.follow(voucher_link(), history_rows_[size_t(row)]);
 }
-
-const std::vector<kit::field_row>& treasury_panel::history_rows() const { return history_rows_; }
 
 QCheckBox* treasury_panel::flag(const QString& name) const
 {

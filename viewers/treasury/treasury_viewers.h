@@ -71,7 +71,7 @@ public:
     void show_history(int row);
     // The voucher of the history's row `row`; true when its viewer opened.
     bool open_voucher(int row);
-    const std::vector<kit::field_row>& history_rows() const;
+    const std::vector<kit::field_row>& history_rows() const { return history_rows_; }
     // What every activation restyles: the referral history, the invoice grids.
     void restyle() override;
 
@@ -94,8 +94,6 @@ public:
     enum invoice_column { inv_number, inv_amount, inv_previous_year, inv_return, invoice_columns };
 
 private:
-    void show_links(bool found);
-
     viewer_window& window_;
     const treasury_variant& variant_;
     QTableWidget* cheques_ = nullptr;
