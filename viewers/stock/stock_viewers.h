@@ -28,8 +28,8 @@ public:
     QPushButton* final_button() const { return final_; }
 
 protected:
-    // Builds the declared part (its grid "SSDBGrid1")
-    // with its tabs on the frame's inner tabs from `tabs_at` (-1: after theirs).
+    // Builds the declared part (its grid "SSDBGrid1") with its tabs on the
+    // frame's inner tabs from `tabs_at` (-1: after theirs).
     void declare(const stock_view& view, int tabs_at = -1);
     // The final mark open where `shown`, its picture by whether it is pressed.
     void set_final(bool shown);
