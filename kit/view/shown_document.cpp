@@ -15,6 +15,8 @@ shown_column column_of_row(const shown_column_row& row)
     c.out_of_sight = row.shown_by[0] == '-';
     c.shown_by = c.out_of_sight ? QString() : QString::fromLatin1(row.shown_by);
     c.caption_by = QString::fromLatin1(row.caption_by);
+    c.how = row.how;
+    c.from = QString::fromLatin1(row.from);
     return c;
 }
 

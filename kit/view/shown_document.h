@@ -23,7 +23,8 @@ namespace kavon::kit {
 // caption in its display pattern (empty: the text), 0 shown empty when
 // `blank_at_zero`, shown by the settings switch `shown_by` ("-": a working
 // column, never shown) and captioned by the settings column `caption_by`
-// (empty: its own caption).
+// (empty: its own caption); its text made from the value by `how` (none:
+// as above), read from the row's field `from` (empty: `field`).
 struct shown_column_row {
     const char* field;
     const char* caption;
@@ -31,6 +32,8 @@ struct shown_column_row {
     bool blank_at_zero = false;
     const char* shown_by = "";
     const char* caption_by = "";
+    QString (*how)(const QVariant& value) = nullptr;
+    const char* from = "";
 };
 shown_column column_of_row(const shown_column_row& row);
 std::vector<shown_column> columns_of_rows(const std::vector<shown_column_row>& rows);

@@ -1,5 +1,6 @@
 #include "kit/view/view_reads.h"
 
+#include "database/connection.h"
 #include "database/schema.h"
 
 namespace kavon::kit {
@@ -27,6 +28,11 @@ QString name_lookup(const char* table, const char* name, const char* code, const
     return QStringLiteral("(SELECT MIN(n.%2) FROM %1 n WHERE n.company = %4.company AND n.%3 = RTRIM(%4.%5))")
         .arg(QString::fromLatin1(table), QString::fromLatin1(name), QString::fromLatin1(code), alias,
              QString::fromLatin1(column));
+}
+
+std::vector<QVariantList> select_rows(connection& conn, const QStringList& items, const char* from, const QVariantList& params)
+{
+    return conn.rows(QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + u' ' + QLatin1String(from), params);
 }
 
 QVariant kept_trimmed(const QVariant& value) { return value.toString().trimmed(); }

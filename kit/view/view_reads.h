@@ -13,6 +13,10 @@
 #include "kit/fields/field_decl.h"
 #include "kit/fields/field_order.h"
 
+namespace kavon {
+class connection;
+}
+
 namespace kavon::kit {
 
 // Those of `fields` that are columns of table `table`, in declared order.
@@ -23,6 +27,10 @@ QStringList qualified(const QString& alias, const QStringList& columns);
 // `column` (its trailing blanks left out), in the read row's company: the
 // least when two rows carry the code, null when none does.
 QString name_lookup(const char* table, const char* name, const char* code, const QString& alias, const char* column);
+
+// The rows of a statement selecting `items` (joined by commas) `from` its
+// FROM on, with `params` bound.
+std::vector<QVariantList> select_rows(connection& conn, const QStringList& items, const char* from, const QVariantList& params);
 
 // A field of a read's row: its name and how its value is kept (none: as read).
 struct read_field {

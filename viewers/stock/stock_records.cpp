@@ -24,11 +24,10 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
     QStringList select = kit::qualified(QStringLiteral("s"), stock_header);
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << kit::name_lookup("stock_stock", "name", "serial", QStringLiteral("s"), "stock");
-    const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_book s LEFT JOIN file_person p "
-                                               "ON p.company = s.company AND p.serial = s.person "
-                                               "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? LIMIT 1")
-                                    .arg(select.join(QStringLiteral(", "))),
-                                {company, kind, serial});
+    const auto head = kit::select_rows(conn, select,
+                                       "FROM stock_book s LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+                                       "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? LIMIT 1",
+                                       {company, kind, serial});
     if (head.empty())
         return out;
     // The header's columns, then the person's title and number and the stock's name.
@@ -42,18 +41,18 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
     out.found = true;
     out.key = out.serial = serial;
 
-    // The serial entries of the whole document, by line ordinal and item.
+    // The serial entries of the whole document, by line ordinal and item:
+    // each column's values in turn.
     std::map<std::pair<qint64, QString>, std::vector<QStringList>> entries;
-    const auto rows = conn.rows(QStringLiteral("SELECT radif_sanad, part, %1 FROM stock_book_serial "
-                                               "WHERE company = ? AND no_sanad = ? AND serial = ? "
-                                               "ORDER BY radif_sanad, radif")
-                                    .arg(entry_columns.join(QStringLiteral(", "))),
-                                {company, kind, serial});
+    const auto rows = kit::select_rows(conn, QStringList{QStringLiteral("radif_sanad"), QStringLiteral("part")} + entry_columns,
+                                       "FROM stock_book_serial WHERE company = ? AND no_sanad = ? AND serial = ? "
+                                       "ORDER BY radif_sanad, radif",
+                                       {company, kind, serial});
     for (const QVariantList& r : rows) {
-        QStringList values;
-        for (int c = 0; c < entry_columns.size(); ++c)
-            values << r.at(2 + c).toString();
-        entries[{r.at(0).toLongLong(), r.at(1).toString().trimmed()}].push_back(values);
+        std::vector<QStringList>& columns = entries[{r.at(0).toLongLong(), r.at(1).toString().trimmed()}];
+        columns.resize(size_t(entry_columns.size()));
+        for (size_t c = 0; c < columns.size(); ++c)
+            columns[c] << r.at(int(c) + 2).toString();
     }
 
     select = kit::qualified(QStringLiteral("r"), stock_line);
@@ -61,10 +60,9 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
            << kit::name_lookup("stock_part", "name", "number", QStringLiteral("r"), "part")
            << kit::name_lookup("center", "center_name", "center_code", QStringLiteral("r"), "center")
            << kit::name_lookup("projeh", "projeh_name", "projeh_code", QStringLiteral("r"), "projeh");
-    const auto lines = conn.rows(QStringLiteral("SELECT %1 FROM stock_book_radif r "
-                                                "WHERE r.company = ? AND r.no_sanad = ? AND r.serial = ? ORDER BY r.radif")
-                                     .arg(select.join(QStringLiteral(", "))),
-                                 {company, kind, serial});
+    const auto lines = kit::select_rows(conn, select,
+                                        "FROM stock_book_radif r WHERE r.company = ? AND r.no_sanad = ? AND r.serial = ? ORDER BY r.radif",
+                                        {company, kind, serial});
     // Each line's own fields, then the entries of its ordinal and item, each column joined.
     static const kit::field_order line_order(stock_line + QStringList{QStringLiteral("quantity"), QStringLiteral("part_name"),
                                                                        QStringLiteral("center_name"), QStringLiteral("projeh_name")}
@@ -77,11 +75,7 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
         out.lines.push_back(line_order.row([&](int i) -> QVariant {
             if (i < own)
                 return r.at(i);
-            QStringList joined;
-            if (found != entries.end())
-                for (const QStringList& e : found->second)
-                    joined << e.at(i - own);
-            return joined.join(u';');
+            return found == entries.end() ? QString() : found->second[size_t(i - own)].join(u';');
         }));
     }
     return out;
@@ -93,9 +87,8 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
     static const QStringList request_header = kit::table_fields(QStringLiteral("stock_request"), request_view().header_fields());
     static const QStringList request_line =
         kit::table_fields(QStringLiteral("stock_request_radif"), request_view().line_fields() << QStringLiteral("radif"));
-    const auto head = conn.rows(QStringLiteral("SELECT %1 FROM stock_request WHERE company = ? AND serial = ? LIMIT 1")
-                                    .arg(request_header.join(QStringLiteral(", "))),
-                                {company, serial});
+    const auto head = kit::select_rows(conn, request_header, "FROM stock_request WHERE company = ? AND serial = ? LIMIT 1",
+                                       {company, serial});
     if (head.empty())
         return out;
     static const kit::read_shape header_shape(request_header);
@@ -104,32 +97,12 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
     out.key = out.serial = serial;
     QStringList select = kit::qualified(QStringLiteral("r"), request_line);
     select << kit::name_lookup("stock_part", "name", "number", QStringLiteral("r"), "part");
-    const auto lines = conn.rows(QStringLiteral("SELECT %1 FROM stock_request_radif r WHERE r.company = ? AND r.serial = ? "
-                                                "ORDER BY r.radif")
-                                     .arg(select.join(QStringLiteral(", "))),
-                                 {company, serial});
+    const auto lines = kit::select_rows(conn, select, "FROM stock_request_radif r WHERE r.company = ? AND r.serial = ? ORDER BY r.radif",
+                                        {company, serial});
     static const kit::read_shape line_shape(request_line + QStringList{QStringLiteral("part_name")});
     out.lines = line_shape.rows(lines);
     return out;
 }
-
-namespace {
-
-// A code that names something: neither blank nor "0".
-bool names_one(const QVariant& code)
-{
-    const QString t = code.toString().trimmed();
-    return !t.isEmpty() && t != QLatin1String("0");
-}
-
-// The name of the one row carrying the code; empty for none or several.
-QString only_name(connection& conn, const QString& sql, const QVariantList& params)
-{
-    const auto rows = conn.rows(sql, params);
-    return rows.size() == 1 ? rows.front().at(0).toString().trimmed() : QString();
-}
-
-} // namespace
 
 viewer_document production_card(connection& conn, short company, qint64 serial)
 {
@@ -146,27 +119,30 @@ viewer_document production_card(connection& conn, short company, qint64 serial)
            << kit::name_lookup("stock_stock", "name", "serial", QStringLiteral("t"), "stock")
            << kit::name_lookup("stock_stock", "name", "serial", QStringLiteral("t"), "stock_pert")
            << kit::name_lookup("center", "center_name", "center_code", QStringLiteral("t"), "center");
-    const auto rows = conn.rows(QStringLiteral("SELECT %1 FROM tolid_generate t WHERE t.company = ? AND t.serial = ? LIMIT 1")
-                                    .arg(select.join(QStringLiteral(", "))),
-                                {company, serial});
+    const auto rows = kit::select_rows(conn, select, "FROM tolid_generate t WHERE t.company = ? AND t.serial = ? LIMIT 1",
+                                       {company, serial});
     if (rows.empty())
         return out;
     static const kit::read_shape card_shape(card_columns
                                             + QStringList{QStringLiteral("part_name"), QStringLiteral("stock_name"),
                                                           QStringLiteral("stock_pert_name"), QStringLiteral("center_name")});
     out.header = card_shape.row(rows.front());
-    const QVariant projeh = out.header.value(QStringLiteral("projeh"));
-    out.header.insert(QStringLiteral("projeh_name"),
-                      names_one(projeh) ? only_name(conn, QStringLiteral("SELECT projeh_name FROM projeh WHERE company = ? "
-                                                                         "AND projeh_code = ?"),
-                                                    {company, projeh.toString().trimmed()})
-                                        : QString());
-    const QVariant machine = out.header.value(QStringLiteral("machine"));
-    out.header.insert(QStringLiteral("machine_name"),
-                      names_one(machine) ? only_name(conn, QStringLiteral("SELECT name FROM tolid_machine WHERE company = ? "
-                                                                          "AND serial = ?"),
-                                                     {company, machine.toLongLong()})
-                                         : QString());
+    // The name of `code`'s one row where the code names something (neither
+    // blank nor "0"); empty for none or several.
+    const auto only_name = [&](const char* field, const char* code, const QString& sql, bool whole) {
+        const QVariant c = out.header.value(QString::fromLatin1(code));
+        const QString t = c.toString().trimmed();
+        const auto names = t.isEmpty() || t == QLatin1String("0")
+                               ? std::vector<QVariantList>{}
+                               : conn.rows(sql, {company, whole ? QVariant(c.toLongLong()) : QVariant(t)});
+        out.header.insert(QString::fromLatin1(field), names.size() == 1 ? names.front().at(0).toString().trimmed() : QString());
+    };
+    only_name("projeh_name", "projeh", QStringLiteral("SELECT projeh_name FROM projeh WHERE company = ? AND projeh_code = ?"), false);
+    only_name("machine_name", "machine", QStringLiteral("SELECT name FROM tolid_machine WHERE company = ? AND serial = ?"), true);
+    // The work-in-progress boxes by the choice: 1 the first, 2 the second.
+    const qint64 choice = out.header.value(QStringLiteral("choice")).toLongLong();
+    out.header.insert(QStringLiteral("choice_first"), int(choice == 1));
+    out.header.insert(QStringLiteral("choice_last"), int(choice == 2));
     out.found = true;
     out.key = out.serial = serial;
     return out;

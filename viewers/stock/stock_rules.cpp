@@ -1,11 +1,14 @@
 #include "viewers/stock/stock_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "database/empty_date.h"
 #include "services/reports/number_format.h"
+#include "kit/view/number_cells.h"
 #include "kit/view/shown_boxes.h"
+#include "kit/view/shown_document.h"
 #include "services/ui/key_filters.h"
 #include "viewers/stock/stock_records.h"
 
@@ -44,12 +47,12 @@ QString trade_caption(const stock_family& f, qint64 no_kharid_forosh)
     return no_kharid_forosh != 0 ? QStringLiteral("مرجوعي خريد") : QStringLiteral("سريال فروش");
 }
 
-QString number_or_empty(const QVariant& value)
-{
-    const double v = value.toDouble();
-    return v == 0 ? QString() : plain_text(value);
-}
+// A number's text, empty at 0.
+constexpr auto number_or_empty = &kit::blank_at_zero_text;
 
+namespace {
+
+// A grid amount as "###,###.##", empty at 0.
 QString grid_amount(const QVariant& value)
 {
     if (value.toDouble() == 0)
@@ -58,7 +61,11 @@ QString grid_amount(const QVariant& value)
     return t.endsWith(u'.') ? t.chopped(1) : t;
 }
 
-namespace {
+// A production card's cost as "###,###" (0 empty).
+QString card_cost(const QVariant& value)
+{
+    return format_value(value.toDouble(), QStringLiteral("###,###"));
+}
 
 constexpr auto trimmed_value = &kit::trimmed_text;
 QString text_value(const QVariant& v) { return v.toString(); }
@@ -89,19 +96,6 @@ void takes_amounts(kit::shown_column& column)
     column.editor_filter = [](QLineEdit* editor) { attach_number_filter(editor); };
 }
 
-// A line column of `field` (trimmed, or in `how`), under `caption`, shown
-// by the settings' `shown_by` ("-": never).
-kit::shown_column line_column(const char* field, const char* caption, const char* shown_by = "",
-                              QString (*how)(const QVariant&) = nullptr, const char* from = "")
-{
-    kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), true);
-    c.how = how;
-    c.from = QString::fromLatin1(from);
-    c.out_of_sight = shown_by[0] == '-';
-    c.shown_by = c.out_of_sight ? QString() : QString::fromLatin1(shown_by);
-    return c;
-}
-
 QString first_quantity(const QVariant& v) { return v.isNull() ? QStringLiteral("0") : plain_text(v); }
 
 const std::pair<const char*, const char*> delivery_fields[] = {
@@ -113,26 +107,30 @@ const std::pair<const char*, const char*> delivery_fields[] = {
 
 kit::shown_grid document_lines(const stock_family& f)
 {
+    // The columns by name, each trimmed or in its own way, shown by its
+    // settings switch ("-": never).
     kit::shown_grid g{QStringLiteral("SSDBGrid1"),
-                      {line_column("part", "كد كالا"), line_column("part_name", "نام كالا"),
-                       line_column("center_name", "مركز", "center"), line_column("projeh_name", "پروژه", "projeh"),
-                       line_column("request", "درخواست", "", number_or_empty, "request_number"),
-                       line_column("quantity", "تعداد", "", grid_amount),
-                       line_column("center_code", "", "-", nullptr, "center"), line_column("projeh_code", "", "-", nullptr, "projeh"),
-                       line_column("expire_date", "تاريخ اعتبار", "expire_date", text_value),
-                       line_column("tolid_date", "تاريخ توليد", "expire_date", text_value),
-                       line_column("lot_number", "سري ساخت", "expire_date"), line_column("gharar", "شماره قرارداد", "gharar"),
-                       line_column("kavon", "رديف انديكاتور", "kavon"), line_column("no_kavon", "نوع نامه", "kavon"),
-                       line_column("dish", "", "dish"), line_column("dish_serial", "سريال ظرف", "dish"),
-                       line_column("description", "توضيحات"), line_column("quantity_first", "", "-", first_quantity, "quantity"),
-                       line_column("dish_serial_first", "", "-", nullptr, "dish_serial")}};
+                      kit::columns_of_rows({{"part", "كد كالا"}, {"part_name", "نام كالا"},
+                                            {"center_name", "مركز", "", false, "center"}, {"projeh_name", "پروژه", "", false, "projeh"},
+                                            {"request", "درخواست", "", false, "", "", number_or_empty, "request_number"},
+                                            {"quantity", "تعداد", "", false, "", "", grid_amount},
+                                            {"center_code", "", "", false, "-", "", nullptr, "center"},
+                                            {"projeh_code", "", "", false, "-", "", nullptr, "projeh"},
+                                            {"expire_date", "تاريخ اعتبار", "", false, "expire_date", "", text_value},
+                                            {"tolid_date", "تاريخ توليد", "", false, "expire_date", "", text_value},
+                                            {"lot_number", "سري ساخت", "", false, "expire_date"},
+                                            {"gharar", "شماره قرارداد", "", false, "gharar"},
+                                            {"kavon", "رديف انديكاتور", "", false, "kavon"}, {"no_kavon", "نوع نامه", "", false, "kavon"},
+                                            {"dish", "", "", false, "dish", "dish_name"},
+                                            {"dish_serial", "سريال ظرف", "", false, "dish", "dish_name2"},
+                                            {"description", "توضيحات"},
+                                            {"quantity_first", "", "", false, "-", "", first_quantity, "quantity"},
+                                            {"dish_serial_first", "", "", false, "-", "", nullptr, "dish_serial"}})};
     g.columns[14].caption = f.dish_caption;
-    g.columns[14].caption_by = QStringLiteral("dish_name");
-    g.columns[15].caption_by = QStringLiteral("dish_name2");
     if (f.part_first)
-        g.columns.push_back(line_column("part_first", "", "-", nullptr, "part"));
+        g.columns.push_back(kit::column_of_row({"part_first", "", "", false, "-", "", nullptr, "part"}));
     for (const QString& e : entry_columns)
-        g.columns.push_back(line_column(e.toLatin1().constData(), "", "-", text_value));
+        g.columns.push_back(kit::column_of_row({e.toLatin1().constData(), "", "", false, "-", "", text_value}));
     if (f.scratch_grid) {
         // The receipt's cells take typing, the amounts only amounts; an
         // indicator of 0 shows empty there.
@@ -140,10 +138,7 @@ kit::shown_grid document_lines(const stock_family& f)
             c.typed = true;
         takes_amounts(g.columns[5]);
         takes_amounts(g.columns[15]);
-        g.columns[12].how = [](const QVariant& v) {
-            const QString t = v.toString().trimmed();
-            return t == QLatin1String("0") ? QString() : t;
-        };
+        g.columns[12].how = number_or_empty;
     }
     return g;
 }
@@ -218,10 +213,10 @@ stock_view request_view()
     for (const kit::field_decl& hidden : kit::shown_boxes({{"", "mperson", "person", trimmed_value}, {"", "mserial_pish", "serial_pish"}}))
         head.push_back(kit::box_part(hidden).kept_hidden());
     kit::shown_grid lines{QStringLiteral("SSDBGrid1"),
-                          {line_column("part", "كد كالا"), line_column("part_name", "نام كالا"),
-                           line_column("quantity", "تعداد درخواست", "", grid_amount),
-                           line_column("quantity_ok", "تعداد تاييد شده", "", grid_amount), line_column("center", "مرکز"),
-                           line_column("projeh", "پروژه"), line_column("gharar", "قرارداد"), line_column("description", "توضيحات")}};
+                          kit::columns_of_rows({{"part", "كد كالا"}, {"part_name", "نام كالا"},
+                                                {"quantity", "تعداد درخواست", "", false, "", "", grid_amount},
+                                                {"quantity_ok", "تعداد تاييد شده", "", false, "", "", grid_amount}, {"center", "مرکز"},
+                                                {"projeh", "پروژه"}, {"gharar", "قرارداد"}, {"description", "توضيحات"}})};
     takes_amounts(lines.columns[3]);
     stock_view v;
     v.top = kit::column_part({kit::cells_part(std::move(head), 3).two_columns(), kit::grid_part(std::move(lines)).shares(1),
@@ -271,8 +266,8 @@ stock_view card_view()
                         check("mcontrol_green", QStringLiteral("كنترل شد"), "control_green"), kit::stretch_part(),
                         check("mbatel", QStringLiteral("باطل شده"), "batel")}),
          kit::cells_part(std::move(cells)),
-         kit::row_part({kit::label_part({}, QStringLiteral(" در جريان ساخت ")), kit::check_part(QStringLiteral("Check1"), QStringLiteral("اول دوره")),
-                        kit::check_part(QStringLiteral("Check2"), QStringLiteral("پايان دوره")), kit::label_part({}, QStringLiteral("در صد")),
+         kit::row_part({kit::label_part({}, QStringLiteral(" در جريان ساخت ")), check("Check1", QStringLiteral("اول دوره"), "choice_first"),
+                        check("Check2", QStringLiteral("پايان دوره"), "choice_last"), kit::label_part({}, QStringLiteral("در صد")),
                         kit::box_part(kit::shown_field(QStringLiteral("Text1"), QString())), kit::stretch_part()}),
          note,
          kit::row_part({kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"), trimmed_value).shares(2),
@@ -354,34 +349,11 @@ QString moved_total(const QString& total, const QString& old_value, const QStrin
 
 QString typed_amount(const QString& text)
 {
-    QString t;
-    for (const QChar c : text.trimmed()) {
-        const QChar d = to_ascii_digit(c);
-        if (d == u',' || d == QChar(0x066C))   // a grouping mark
-            continue;
-        if (d == QChar(0x066B))                 // the Arabic decimal point
-            t += u'.';
-        else if (d.isDigit() && d.unicode() < 128)
-            t += d;
-        else if (d == u'.')
-            t += d;
-        else
-            return QStringLiteral("0");
-    }
-    if (t.isEmpty() || t.count(u'.') > 1 || t == QLatin1String("."))
-        return QStringLiteral("0");
-    return t;
-}
-
-QString card_cost(const QVariant& value)
-{
-    return format_value(value.toDouble(), QStringLiteral("###,###"));
-}
-
-std::pair<bool, bool> card_choice(const QVariant& choice)
-{
-    const qint64 c = choice.toLongLong();
-    return {c == 1, c == 2};
+    // The box's plain number: digits and one point at most, nothing else.
+    const QString t = plain_number_text(text);
+    const bool number = !t.isEmpty() && t != QLatin1String(".") && t.count(u'.') <= 1
+                        && std::all_of(t.begin(), t.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
+    return number ? t : QStringLiteral("0");
 }
 
 } // namespace kavon::viewers::stock

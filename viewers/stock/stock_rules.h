@@ -44,12 +44,6 @@ QString person_caption(const stock_family& f, const QString& in_out);
 // The trade document's caption by `no_kharid_forosh` (0: the invoice).
 QString trade_caption(const stock_family& f, qint64 no_kharid_forosh);
 
-// A number's text, empty at 0.
-QString number_or_empty(const QVariant& value);
-
-// A grid amount as "###,###.##", empty at 0.
-QString grid_amount(const QVariant& value);
-
 // A stock viewer's declaration: its part over the frame, its own inner
 // tabs and how it stands with no document.
 using stock_view = kit::shown_declaration;
@@ -78,10 +72,5 @@ QString moved_total(const QString& total, const QString& old_value, const QStrin
 // digits, "," a grouping mark; what is not a number of one point at most
 // is "0".
 QString typed_amount(const QString& text);
-
-// A production card's cost as "###,###" (0 empty).
-QString card_cost(const QVariant& value);
-// The two work-in-progress boxes by `choice`: 1 the first, 2 the second, else none.
-std::pair<bool, bool> card_choice(const QVariant& choice);
 
 } // namespace kavon::viewers::stock

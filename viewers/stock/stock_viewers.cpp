@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "kit/view/grid_keys.h"
+#include "kit/view/typed_cells.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/stock/stock_records.h"
 
@@ -25,7 +26,6 @@ void stock_panel::declare(const stock_view& view, int tabs_at)
 {
     kit::declare(*this, view, window_.inner_tabs(), tabs_at);
     final_ = button(QStringLiteral("final"));
-    attach_ = notes(QStringLiteral("mattach"));
     if ((grid_ = grid(QStringLiteral("SSDBGrid1")))) {
         grid_->verticalHeader()->setDefaultSectionSize(22);
         window_.set_lines_grid(grid_);
@@ -51,8 +51,7 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     total_ = label(QStringLiteral("sum_quantity"));
     total_->setMinimumWidth(90);
     if (family.scratch_grid) {
-        grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                               | QAbstractItemView::AnyKeyPressed);
+        kit::take_typing(grid_, &filling_, [this](int row, int column, const QString&) { scratch_edit(row, column); });
         // Enter moves on as Tab does but in the amount columns, which take
         // amounts only; a line is deleted unasked, its quantity leaving the total.
         kit::take_keys(grid_, {true, {5, 15}, true, [this](int row) {
@@ -60,7 +59,6 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
                                    total_->setText(moved_total(total_->text(), old, QString()));
                                },
                                &filling_});
-        connect(grid_, &QTableWidget::cellChanged, this, &document_panel::scratch_edit);
         connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
             editing_ = row >= 0 && col == 5 && grid_->item(row, 5) ? grid_->item(row, 5)->text() : QString();
         });
@@ -89,8 +87,6 @@ void document_panel::show_document()
 
 void document_panel::scratch_edit(int row, int column)
 {
-    if (filling_)
-        return;
     QTableWidgetItem* quantity = grid_->item(row, 5);
     if (!quantity)
         return;
@@ -146,33 +142,11 @@ card_panel::card_panel(viewer_window& window) : stock_panel(window, QStringLiter
 
 void card_panel::show_document()
 {
-    const viewer_document& doc = window_.document();
-    const kit::field_row& h = doc.header;
-    show_found(doc.found, h);
-    if (doc.found) {
-        const auto [first, last] = card_choice(h.value(QStringLiteral("choice")));
-        check(QStringLiteral("Check1"))->setChecked(first);
-        check(QStringLiteral("Check2"))->setChecked(last);
-    }
+    show_found(window_.document().found, window_.document().header);
     set_final(true);
 }
 
 // ---------------------------------------------------------------------------
-
-document_panel* document_panel_of(viewer_window& window)
-{
-    return window.findChild<document_panel*>(QStringLiteral("stock_document_panel"));
-}
-
-request_panel* request_panel_of(viewer_window& window)
-{
-    return window.findChild<request_panel*>(QStringLiteral("stock_request_panel"));
-}
-
-card_panel* card_panel_of(viewer_window& window)
-{
-    return window.findChild<card_panel*>(QStringLiteral("stock_card_panel"));
-}
 
 namespace {
 

@@ -7,16 +7,12 @@
 
 #include "viewers/frame/viewer_descriptor.h"
 #include "viewers/frame/viewer_part.h"
+#include "viewers/frame/viewer_window.h"
 #include "viewers/stock/stock_rules.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-
-namespace kavon::viewers {
-class viewer_window;
-}
 
 namespace kavon::viewers::stock {
 
@@ -29,19 +25,17 @@ public:
 
     using kit::shown_view::grid;
     QTableWidget* grid() const { return grid_; }
-    QPlainTextEdit* remarks() const { return attach_; }
     QPushButton* final_button() const { return final_; }
 
 protected:
-    // Builds the declared part (its grid "SSDBGrid1", its remarks "mattach")
-    // with its tabs on the frame's inner tabs from `tabs_at` (-1: after theirs).
+    // Builds the declared part (its grid "SSDBGrid1") with its tabs on the
+    // frame's inner tabs from `tabs_at` (-1: after theirs).
     void declare(const stock_view& view, int tabs_at = -1);
     // The final mark open where `shown`, its picture by whether it is pressed.
     void set_final(bool shown);
 
     viewer_window& window_;
     QTableWidget* grid_ = nullptr;
-    QPlainTextEdit* attach_ = nullptr;
     QPushButton* final_ = nullptr;
 };
 
@@ -53,7 +47,6 @@ public:
     document_panel(viewer_window& window, const stock_family& family);
     void show_document() override;
     QLabel* total() const { return total_; }
-    const stock_family& family() const { return family_; }
 
 private:
     void scratch_edit(int row, int column);
@@ -92,9 +85,9 @@ public:
 };
 
 // A window's part (null when the window is another viewer's).
-document_panel* document_panel_of(viewer_window& window);
-request_panel* request_panel_of(viewer_window& window);
-card_panel* card_panel_of(viewer_window& window);
+inline document_panel* document_panel_of(viewer_window& window) { return qobject_cast<document_panel*>(window.part()); }
+inline request_panel* request_panel_of(viewer_window& window) { return qobject_cast<request_panel*>(window.part()); }
+inline card_panel* card_panel_of(viewer_window& window) { return qobject_cast<card_panel*>(window.part()); }
 
 viewer_descriptor receipt_viewer();
 viewer_descriptor issue_viewer();

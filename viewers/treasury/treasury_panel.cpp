@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,14 +44,11 @@ const QString voucher_tip = QStringLiteral("شماره سند پيگيري");
 kit::shown_part header_of(int no_sanad)
 {
     std::vector<kit::shown_part> marks{kit::check_part(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"))};
-    std::vector<kit::field_decl> boxes = kit::shown_boxes({{"شماره", "mserial", "serial", as_stored, centred},
-                                                           {"برگه", "mbarg", "barg", number_or_empty, centred},
-                                                           {"تاريخ", "MDATE", "date", as_stored},
-                                                           {"شخص", "person_list", "person_name", trimmed_value}});
-    const auto more = [&boxes](std::initializer_list<kit::shown_box_row> rest) {
-        for (const kit::shown_box_row& r : rest)
-            boxes.push_back(kit::shown_box(r));
-    };
+    std::vector<kit::shown_box_row> boxes{{"شماره", "mserial", "serial", as_stored, centred},
+                                          {"برگه", "mbarg", "barg", number_or_empty, centred},
+                                          {"تاريخ", "MDATE", "date", as_stored},
+                                          {"شخص", "person_list", "person_name", trimmed_value}};
+    const auto more = [&boxes](std::initializer_list<kit::shown_box_row> rest) { boxes.insert(boxes.end(), rest); };
     switch (no_sanad) {
     case cheque_received_kind:
         more({{"بابت", "mbabat", "babat", trimmed_value},
@@ -66,17 +64,17 @@ kit::shown_part header_of(int no_sanad)
               {"مبلغ", "mmoney_pay", "money_pay", amount_text},
               {"محل پرداخت", "bank_list", "bank_text", as_stored},
               {"حسابداري", "list_hasab_sanad", "hasab", number_or_empty, centred}});
-        return kit::boxes_part(3, std::move(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
-    case cash_receipt_kind:
-        more({{"بابت", "mbabat", "babat", trimmed_value}, {"مبلغ", "mmoney_res", "money_res", amount_text},
-              {"محل دريافت", "bank_list", "bank_text", as_stored}});
-        break;
-    default:
-        more({{"بابت", "mbabat", "babat", trimmed_value}, {"مبلغ", "mmoney_pay", "money_pay", amount_text},
-              {"محل پرداخت", "bank_list", "bank_text", as_stored}});
+        return kit::boxes_part(3, kit::shown_boxes(boxes), std::move(marks)).tip_of(QStringLiteral("list_hasab_sanad"), voucher_tip);
+    default: {
+        // The cash documents: the amount received or paid, and where.
+        const bool received = no_sanad == cash_receipt_kind;
+        more({{"بابت", "mbabat", "babat", trimmed_value},
+              {"مبلغ", received ? "mmoney_res" : "mmoney_pay", received ? "money_res" : "money_pay", amount_text},
+              {received ? "محل دريافت" : "محل پرداخت", "bank_list", "bank_text", as_stored}});
         break;
     }
-    return kit::boxes_part(3, std::move(boxes), std::move(marks));
+    }
+    return kit::boxes_part(3, kit::shown_boxes(boxes), std::move(marks));
 }
 
 // The currency box: the received cheques' and receipts' `dollar_res`, the
@@ -339,10 +337,8 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
 
 QTableWidget* treasury_panel::invoices(const QString& name) const
 {
-    for (QTableWidget* g : invoices_)
-        if (g->objectName() == name)
-            return g;
-    return nullptr;
+    QTableWidget* g = grid(name);
+    return std::find(invoices_.begin(), invoices_.end(), g) != invoices_.end() ? g : nullptr;
 }
 
 void treasury_panel::restyle()
@@ -364,14 +360,10 @@ void treasury_panel::show_document()
 {
     const viewer_document& doc = window_.document();
     // The buttons' pictures.
-    const auto picture = [this](const char* name, QStyle::StandardPixmap which) {
+    for (const auto& [name, which] : {std::pair{"m_save", QStyle::SP_DialogSaveButton}, {"m_auto", QStyle::SP_DriveFDIcon},
+                                      {"image_nameh", QStyle::SP_MediaVolume}, {"attach", QStyle::SP_FileDialogContentsView}})
         if (auto* b = window_.findChild<QPushButton*>(QString::fromLatin1(name)))
             b->setIcon(style()->standardIcon(which));
-    };
-    picture("m_save", QStyle::SP_DialogSaveButton);
-    picture("m_auto", QStyle::SP_DriveFDIcon);
-    picture("image_nameh", QStyle::SP_MediaVolume);
-    picture("attach", QStyle::SP_FileDialogContentsView);
 
     const kit::field_row& h = doc.header;
     show_found(doc.found, h);
@@ -381,7 +373,11 @@ void treasury_panel::show_document()
         check(QStringLiteral("mreturn"))->setChecked(returned);
         check(QStringLiteral("mvosol"))->setChecked(!returned && h.value(QStringLiteral("vosol")).toInt() == 1);
     }
-    show_links(doc.found);
+    // The invoice links, none while no document shows.
+    const auto links = doc.rows.find(QStringLiteral("links"));
+    static const std::vector<kit::field_row> none;
+    for (QTableWidget* g : invoices_)
+        show_rows(g->objectName(), doc.found && links != doc.rows.end() ? links->second : none);
 
     if (!cheques_)
         return;
@@ -399,15 +395,6 @@ void treasury_panel::show_document()
     }
 }
 
-void treasury_panel::show_links(bool found)
-{
-    const auto it = window_.document().rows.find(QStringLiteral("links"));
-    static const std::vector<kit::field_row> none;
-    const bool any = found && it != window_.document().rows.end();
-    for (QTableWidget* g : invoices_)
-        show_rows(g->objectName(), any ? it->second : none);
-}
-
 void treasury_panel::show_history(int row)
 {
     if (!history_)
@@ -418,9 +405,8 @@ void treasury_panel::show_history(int row)
     if (!doc.found || row < 0 || row >= int(doc.lines.size()))
         return;
     const QString cheque = doc.lines[size_t(row)].value(QStringLiteral("check_hasab")).toString();
-    const auto rows = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial, cheque);
-    history_rows_ = rows;
-    show_rows(history_->objectName(), rows);
+    history_rows_ = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial, cheque);
+    show_rows(history_->objectName(), history_rows_);
 }
 
 bool treasury_panel::open_voucher(int row)
@@ -430,17 +416,10 @@ bool treasury_panel::open_voucher(int row)
     return window_.follow(voucher_link(), history_rows_[size_t(row)]);
 }
 
-const std::vector<kit::field_row>& treasury_panel::history_rows() const { return history_rows_; }
-
 QCheckBox* treasury_panel::flag(const QString& name) const
 {
     QCheckBox* corrected = window_.flag_box(name);
     return corrected ? corrected : check(name);
-}
-
-treasury_panel* treasury_panel_of(viewer_window& window)
-{
-    return window.findChild<treasury_panel*>(QStringLiteral("treasury_panel"));
 }
 
 } // namespace kavon::viewers::treasury

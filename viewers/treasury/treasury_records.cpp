@@ -1,6 +1,6 @@
 #include "viewers/treasury/treasury_records.h"
 
-#include <optional>
+#include <algorithm>
 
 #include "database/connection.h"
 #include "database/schema.h"
@@ -22,20 +22,18 @@ const QStringList& document_columns()
 // The rows of one document, by line.
 std::vector<QVariantList> document_rows(connection& conn, short company, int no_sanad, qint64 serial)
 {
-    QStringList select;
-    for (const QString& c : document_columns())
-        select << QStringLiteral("s.") + c;
+    QStringList select = kit::qualified(QStringLiteral("s"), document_columns());
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << QStringLiteral("t.family") << QStringLiteral("t.name")
            << QStringLiteral("t.laghab") << QStringLiteral("t.serial")
            << QStringLiteral("(SELECT MIN(c.center_name) FROM center c WHERE c.company = s.company AND c.center_code = RTRIM(s.center))")
            << QStringLiteral("(SELECT MIN(j.projeh_name) FROM projeh j WHERE j.company = s.company AND j.projeh_code = RTRIM(s.projeh))");
-    return conn.rows(QStringLiteral("SELECT %1 FROM nagad_sanad s "
-                                    "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
-                                    "LEFT JOIN file_person t ON t.company = s.company AND t.serial = RTRIM(s.person_trans) "
-                                    "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? ORDER BY s.radif")
-                         .arg(select.join(QStringLiteral(", "))),
-                     {company, no_sanad, serial});
+    return kit::select_rows(conn, select,
+                            "FROM nagad_sanad s "
+                            "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+                            "LEFT JOIN file_person t ON t.company = s.company AND t.serial = RTRIM(s.person_trans) "
+                            "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? ORDER BY s.radif",
+                            {company, no_sanad, serial});
 }
 
 } // namespace
@@ -82,33 +80,31 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
 namespace {
 
 // An account's bank, branch and number, trimmed; none when the company has no such account.
-std::optional<QStringList> account_parts(connection& conn, short company, qint64 account)
+QStringList account_parts(connection& conn, short company, qint64 account)
 {
     const auto rows = conn.rows(QStringLiteral("SELECT bank, shoab, num_hasab FROM nagad_bank WHERE company = ? AND serial = ?"),
                                 {company, account});
-    if (rows.empty())
-        return std::nullopt;
-    const QVariantList& r = rows.front();
-    return QStringList{r.at(0).toString().trimmed(), r.at(1).toString().trimmed(), r.at(2).toString().trimmed()};
+    QStringList out;
+    for (const QVariant& v : rows.empty() ? QVariantList{} : rows.front())
+        out << v.toString().trimmed();
+    return out;
 }
 
 } // namespace
 
 QString account_text(connection& conn, short company, qint64 account, bool delivery)
 {
-    const std::optional<QStringList> p = account_parts(conn, company, account);
-    if (!p)
-        return {};
-    return delivery ? p->at(0) + u',' + p->at(1) + u',' + p->at(2) : p->at(2) + u',' + p->at(1) + u',' + p->at(0);
+    QStringList p = account_parts(conn, company, account);
+    if (!delivery)
+        std::reverse(p.begin(), p.end());
+    return p.join(u',');
 }
 
 QString account_name(connection& conn, short company, qint64 account)
 {
-    std::optional<QStringList> p = account_parts(conn, company, account);
-    if (!p)
-        return {};
-    p->removeAll(QString());
-    return p->join(u',');
+    QStringList p = account_parts(conn, company, account);
+    p.removeAll(QString());
+    return p.join(u',');
 }
 
 std::vector<kit::field_row> cheque_history(connection& conn, short company, qint64 serial, const QString& cheque)

@@ -109,12 +109,10 @@ viewer_descriptor treasury_viewer(const treasury_variant& v)
     // The check flags and the paid cheque's hand-over, written on every
     // line of the document.
     const QVariantList kinds{v.no_sanad};
-    if (v.flags_by_right) {
-        d.flags.push_back({QStringLiteral("mcontrol_green"), QString(), QString(), QStringLiteral("nagad_sanad"),
-                           QStringLiteral("control_green"), kinds, QStringLiteral("right_nagad_control_green")});
-        d.flags.push_back({QStringLiteral("mcontrol_red"), QString(), QString(), QStringLiteral("nagad_sanad"),
-                           QStringLiteral("control_red"), kinds, QStringLiteral("right_nagad_control_red")});
-    }
+    if (v.flags_by_right)
+        for (const QString& column : {QStringLiteral("control_green"), QStringLiteral("control_red")})
+            d.flags.push_back({u'm' + column, QString(), QString(), QStringLiteral("nagad_sanad"), column, kinds,
+                               QStringLiteral("right_nagad_") + column});
     if (v.no_sanad == cheque_paid_kind)
         d.flags.push_back({QStringLiteral("mtahvil"), treasury_texts::handed_over, QString(), QStringLiteral("nagad_sanad"),
                            QStringLiteral("tahvil"), kinds});

@@ -5,6 +5,7 @@
 
 #include "viewers/frame/viewer_descriptor.h"
 #include "viewers/frame/viewer_part.h"
+#include "viewers/frame/viewer_window.h"
 
 class QCheckBox;
 class QPushButton;
@@ -70,7 +71,7 @@ public:
     void show_history(int row);
     // The voucher of the history's row `row`; true when its viewer opened.
     bool open_voucher(int row);
-    const std::vector<kit::field_row>& history_rows() const;
+    const std::vector<kit::field_row>& history_rows() const { return history_rows_; }
     // What every activation restyles: the referral history, the invoice grids.
     void restyle() override;
 
@@ -79,7 +80,6 @@ public:
     // The invoice grids by name ("SSDBGrid4", "SSDBGrid5"; the received
     // cheques' "SSDBGrid7", "SSDBGrid8" too); nullptr for another.
     QTableWidget* invoices(const QString& name) const;
-    const treasury_variant& variant() const { return variant_; }
     // A check box by name: the frame's corrected flag, else the panel's own.
     QCheckBox* flag(const QString& name) const;
     QPushButton* final_button() const { return final_; }
@@ -94,8 +94,6 @@ public:
     enum invoice_column { inv_number, inv_amount, inv_previous_year, inv_return, invoice_columns };
 
 private:
-    void show_links(bool found);
-
     viewer_window& window_;
     const treasury_variant& variant_;
     QTableWidget* cheques_ = nullptr;
@@ -105,7 +103,7 @@ private:
     std::vector<kit::field_row> history_rows_;
 };
 
-treasury_panel* treasury_panel_of(viewer_window& window);
+inline treasury_panel* treasury_panel_of(viewer_window& window) { return qobject_cast<treasury_panel*>(window.part()); }
 // Where a state's voucher button leads: the voucher viewer at the row's `hasab`.
 const viewer_link& voucher_link();
 
