@@ -67,11 +67,7 @@ field_row read_shape::row(const QVariantList& values) const
 
 std::vector<field_row> read_shape::rows(const std::vector<QVariantList>& values) const
 {
-    std::vector<field_row> out;
-    out.reserve(values.size());
-    for (const QVariantList& v : values)
-        out.push_back(row(v));
-    return out;
+    return made_of(values, [this](const QVariantList& v) { return row(v); });
 }
 
 } // namespace kavon::kit

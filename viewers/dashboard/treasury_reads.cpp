@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "database/store/bound_conditions.h"
+#include "kit/report/record_rows.h"
 
 namespace kavon::viewers::dashboard {
 
@@ -44,13 +45,12 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
 
 std::vector<treasury_bank> treasury_banks(connection& conn, short company)
 {
-    std::vector<treasury_bank> out;
-    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, bank, shoab, num_hasab, first_inventory "
-                                                          "FROM nagad_bank WHERE company = ? ORDER BY serial"),
-                                           {company}))
-        out.push_back({r[0].toLongLong(), r[1].toString().trimmed(), r[2].toString().trimmed(),
-                       r[3].toString().trimmed(), r[4].toLongLong()});
-    return out;
+    const auto rows = conn.rows(QStringLiteral("SELECT serial, bank, shoab, num_hasab, first_inventory "
+                                               "FROM nagad_bank WHERE company = ? ORDER BY serial"),
+                                {company});
+    return kit::records_of<treasury_bank>(rows, &treasury_bank::serial, kit::trimmed(&treasury_bank::bank),
+                                          kit::trimmed(&treasury_bank::shoab), kit::trimmed(&treasury_bank::num_hasab),
+                                          &treasury_bank::first_inventory);
 }
 
 std::map<qint64, bank_movement> bank_movements(connection& conn, short company, const QString& up_to)
