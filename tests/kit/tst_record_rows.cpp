@@ -39,8 +39,9 @@ private slots:
             << QStringLiteral(" a ") << qint64(7) << 2;
         QTest::newRow("NULLs empty") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} << QString()
                                      << QString() << qint64(0) << 0;
-        QTest::newRow("a number read as text") << QVariantList{QStringLiteral("9"), QString(), QStringLiteral("4000000000"), 1}
-                                               << QStringLiteral("9") << QString() << qint64(4000000000) << 1;
+        QTest::newRow("a number read as text")
+            << QVariantList{QStringLiteral("9"), QString(), QStringLiteral("4000000000"), 1} << QStringLiteral("9")
+            << QString() << qint64(4000000000) << 1;
     }
 
     void records_of_read_rows()

@@ -297,13 +297,14 @@ payroll_figures payroll_from(const QVariantList& r, int first)
 
 std::vector<last_invoice> last_invoices(connection& conn, short company, int kind)
 {
-    // The tax system's mark is read into the invoice as its tax id, then said.
-    std::vector<last_invoice> out = kit::records_of<last_invoice>(
-        conn.rows(QStringLiteral("SELECT serial, factor, taxid, sum_amount_f FROM sale_book WHERE company = ? AND no_sanad = ? "
-                                 "AND batel = 0 AND final = 1 ORDER BY serial DESC LIMIT 20"),
-                  {company, kind}),
-        &last_invoice::serial, kit::trimmed(&last_invoice::factor), kit::trimmed(&last_invoice::mtax),
-        &last_invoice::sum_amount_f);
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT serial, factor, taxid, sum_amount_f FROM sale_book WHERE company = ? AND no_sanad = ? "
+                       "AND batel = 0 AND final = 1 ORDER BY serial DESC LIMIT 20"),
+        {company, kind});
+    // The tax system's mark is read as the invoice's tax id, then said.
+    std::vector<last_invoice> out =
+        kit::records_of<last_invoice>(rows, &last_invoice::serial, kit::trimmed(&last_invoice::factor),
+                                      kit::trimmed(&last_invoice::mtax), &last_invoice::sum_amount_f);
     for (last_invoice& i : out)
         i.mtax = i.mtax.isEmpty() ? QStringLiteral("ارسال نشده") : QStringLiteral("ارسال شده");
     return out;
@@ -361,7 +362,8 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     // debtors' and creditors' statements here and the next year's parts, the
     // trade totals and the bank movements.
     const auto beside = [&conn](auto read) {
-        return side_read<decltype(read(conn))>(conn, nullptr, [read](connection& here, connection*) { return read(here); });
+        using result = decltype(read(conn));
+        return side_read<result>(conn, nullptr, [read](connection& here, connection*) { return read(here); });
     };
     auto sums_read = beside([=](connection& here) { return sums_here(here, company, cut_off); });
     auto sales_read = beside([=](connection& here) { return settlements_here(here, company, cut_off, sales_side); });
@@ -383,34 +385,36 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     };
 
     kit::run_step(f.failed, dashboard_step::produced_items, [&] {
-        std::vector<produced_item> items = kit::records_of<produced_item>(
-            conn.rows(QStringLiteral("SELECT DISTINCT p.name, p.number, p.unit FROM stock_part p WHERE p.company = ? AND EXISTS "
-                                     "(SELECT 1 FROM tolid_generate t WHERE t.company = p.company AND t.part = p.number)"),
-                      {company}),
-            kit::trimmed(&produced_item::name), kit::trimmed(&produced_item::number), kit::trimmed(&produced_item::unit));
-        std::sort(items.begin(), items.end(), kit::member_order<produced_item>(&produced_item::number));
-        f.products = std::move(items);
+        const auto rows = conn.rows(
+            QStringLiteral("SELECT DISTINCT p.name, p.number, p.unit FROM stock_part p WHERE p.company = ? AND EXISTS "
+                           "(SELECT 1 FROM tolid_generate t WHERE t.company = p.company AND t.part = p.number)"),
+            {company});
+        f.products = kit::records_of<produced_item>(rows, kit::trimmed(&produced_item::name),
+                                                    kit::trimmed(&produced_item::number),
+                                                    kit::trimmed(&produced_item::unit));
+        std::sort(f.products.begin(), f.products.end(), kit::member_order<produced_item>(&produced_item::number));
     });
 
     kit::run_step(f.failed, dashboard_step::person_balances, [&] {
-        std::vector<person_balance> rows = kit::records_of<person_balance>(
-            conn.rows(QStringLiteral("SELECT h.number, h.name, SUM(r.debit), SUM(r.credit) FROM hasab_hasab h "
-                                     "JOIN hasab_sanad_radif r ON r.company = h.company AND r.number5 = h.number5 "
-                                     "JOIN hasab_sanad s ON s.company = r.company AND s.serial = r.serial "
-                                     "WHERE h.company = ? AND h.level_hasab = 5 AND TRIM(COALESCE(h.person, '')) <> '' "
-                                     "AND TRIM(h.person) <> '0' AND s.final = '1' GROUP BY h.number, h.name"),
-                      {company}),
-            kit::trimmed(&person_balance::number), kit::trimmed(&person_balance::name), &person_balance::debit,
-            &person_balance::credit);
+        const auto rows = conn.rows(
+            QStringLiteral("SELECT h.number, h.name, SUM(r.debit), SUM(r.credit) FROM hasab_hasab h "
+                           "JOIN hasab_sanad_radif r ON r.company = h.company AND r.number5 = h.number5 "
+                           "JOIN hasab_sanad s ON s.company = r.company AND s.serial = r.serial "
+                           "WHERE h.company = ? AND h.level_hasab = 5 AND TRIM(COALESCE(h.person, '')) <> '' "
+                           "AND TRIM(h.person) <> '0' AND s.final = '1' GROUP BY h.number, h.name"),
+            {company});
+        f.person_balances = kit::records_of<person_balance>(rows, kit::trimmed(&person_balance::number),
+                                                            kit::trimmed(&person_balance::name), &person_balance::debit,
+                                                            &person_balance::credit);
         // Each balance on its own side, as a positive amount.
-        for (person_balance& b : rows) {
+        for (person_balance& b : f.person_balances) {
             b.mandeh_debit = b.debit > b.credit ? b.debit - b.credit : 0;
             b.mandeh_credit = b.credit > b.debit ? b.credit - b.debit : 0;
         }
-        std::sort(rows.begin(), rows.end(), [](const person_balance& a, const person_balance& b) {
+        const auto by_number = [](const person_balance& a, const person_balance& b) {
             return a.number.toUtf8() < b.number.toUtf8();
-        });
-        f.person_balances = std::move(rows);
+        };
+        std::sort(f.person_balances.begin(), f.person_balances.end(), by_number);
     });
 
     const auto treasury_name = [&](const QString& person) {
@@ -477,8 +481,9 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     // Both lists come from the same statements; when one fails both are named.
     party_lists lists;
     if (kit::run_step(f.failed, dashboard_step::debtors, [&] {
-            const std::vector<QVariantList> sums = sums_read.take(conn, nullptr), sales = sales_read.take(conn, nullptr),
-                                            purchases = purchases_read.take(conn, nullptr);
+            const std::vector<QVariantList> sums = sums_read.take(conn, nullptr);
+            const std::vector<QVariantList> sales = sales_read.take(conn, nullptr);
+            const std::vector<QVariantList> purchases = purchases_read.take(conn, nullptr);
             const std::vector<QVariantList>* const settled[2] = {&sales, &purchases};
             lists = party_lists_of(sums, settled, next_read ? next_read->take(conn, request.next_year) : added_parts{},
                                    names());
@@ -523,7 +528,8 @@ std::vector<dashboard_company> dashboard_companies(connection& conn, const QStri
 bool may_show_company(connection& conn, const QString& user_name, short company)
 {
     const std::vector<dashboard_company> shown = dashboard_companies(conn, user_name);
-    return std::any_of(shown.begin(), shown.end(), [company](const dashboard_company& c) { return c.serial == company; });
+    return std::any_of(shown.begin(), shown.end(),
+                       [company](const dashboard_company& c) { return c.serial == company; });
 }
 
 } // namespace kavon::viewers::dashboard

@@ -74,8 +74,8 @@ kit::report_decl declare_dashboard()
     months.insert(months.end(), made.begin(), made.end());
     d.sheets = kit::report_sheets({
         {"SSDBGrid8", 0, "", {}, kit::pane_cell::room()},
-        {"SSDBGrid1", 0, "موجودي نقدي بانک و صندوق", {{"name", "نام بانک و صندوق", stored}, {"balance", "مبلغ", amount}},
-         quarter(0, 0)},
+        {"SSDBGrid1", 0, "موجودي نقدي بانک و صندوق",
+         {{"name", "نام بانک و صندوق", stored}, {"balance", "مبلغ", amount}}, quarter(0, 0)},
         {"SSDBGrid10", 0, "",
          {{"number", "کد تفصيلي", stored},
           {"name", "نام تفصيلي - فقط اشخاص", stored},
@@ -188,8 +188,8 @@ kit::placed_report_decl declare_placing()
     return p;
 }
 
-} // namespace
-
+// The declarations the window stands on: its pages and sheets, and what
+// its placed pages hold.
 const kit::report_decl& dashboard_declaration()
 {
     static const kit::report_decl d = declare_dashboard();
@@ -201,6 +201,8 @@ const kit::placed_report_decl& dashboard_placing()
     static const kit::placed_report_decl p = declare_placing();
     return p;
 }
+
+} // namespace
 
 dashboard_window::dashboard_window(login_state& state, QWidget* parent)
     : kit::placed_report_screen(dashboard_declaration(), dashboard_placing(), state, parent), state_(state)
@@ -251,7 +253,7 @@ void dashboard_window::choose_company(int entry)
     list_company_->setCurrentIndex(entry);
     company_ = short(list_company_->itemData(entry).toInt());
     set_greeting(list_company_->currentText().trimmed());
-    refresh();
+    calculate();
 }
 
 bool dashboard_window::run_sheets()
@@ -270,14 +272,15 @@ bool dashboard_window::run_sheets()
         report_db_error(e);
         return false;
     }
+    dashboard_figures f;
     {
         busy_guard busy;
-        figures_ = refresh_dashboard(conn, {company_, cut_off_, next.get()});
-        fill_grids();
+        f = refresh_dashboard(conn, {company_, cut_off_, next.get()});
+        fill_grids(f);
     }
-    if (!figures_.ok()) {
+    if (!f.ok()) {
         QStringList lines{QStringLiteral("محاسبه اين بخشهاي داشبورد انجام نشد :")};
-        for (dashboard_step s : figures_.failed)
+        for (dashboard_step s : f.failed)
             lines << step_caption(s).trimmed();
         msg_box(lines.join(u'\n'), this);
         return false;
@@ -285,18 +288,17 @@ bool dashboard_window::run_sheets()
     return true;
 }
 
-void dashboard_window::fill_grids()
+void dashboard_window::fill_grids(const dashboard_figures& f)
 {
-    const dashboard_figures& f = figures_;
     tolid_list_->clear();
     for (const produced_item& p : f.products)
         tolid_list_->addItem(p.name, p.number);
     tolid_list_->setCurrentIndex(-1);
 
     set_sheet_rows(QStringLiteral("SSDBGrid10"),
-                   kit::member_rows(f.person_balances, &person_balance::number, &person_balance::name, &person_balance::debit,
-                                    &person_balance::credit, &person_balance::mandeh_debit, &person_balance::mandeh_credit,
-                                    &person_balance::level_hasab));
+                   kit::member_rows(f.person_balances, &person_balance::number, &person_balance::name,
+                                    &person_balance::debit, &person_balance::credit, &person_balance::mandeh_debit,
+                                    &person_balance::mandeh_credit, &person_balance::level_hasab));
     set_sheet_rows(QStringLiteral("SSDBGrid2"), kit::member_rows(f.received, &treasury_document::person_name,
                                                                  &treasury_document::resead_date, &treasury_document::money_res));
     set_sheet_rows(QStringLiteral("SSDBGrid3"), kit::member_rows(f.paid_cheques, &treasury_document::person_name,
