@@ -336,20 +336,14 @@ trade_totals trade_totals_of(connection& conn, short company)
 QString step_caption(dashboard_step step)
 {
     // In the order of the steps.
-    static const QString captions[] = {QStringLiteral("نام محصول"),
-                                       QStringLiteral("نام تفصيلي - فقط اشخاص"),
-                                       QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق"),
-                                       QStringLiteral("اسناد پرداختني"),
-                                       QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز"),
-                                       QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "),
-                                       QStringLiteral("بيست فاکتور آخر فروش"),
-                                       QStringLiteral("جمع کل فروش"),
-                                       QStringLiteral("موجودي نقدي بانک و صندوق"),
-                                       QStringLiteral("سال بعد"),
-                                       QStringLiteral("ليست بدهکارن - فاکتورهاي فروش "),
-                                       QStringLiteral("ليست بستانکارن - فاکتورهاي خريد")};
+    static const char* const captions[] = {"نام محصول", "نام تفصيلي - فقط اشخاص",
+                                           "اسناد دريافتني , اسناد نزد بانک و صندوق", "اسناد پرداختني",
+                                           "کل حقوق و مزاياي پرداختي تا امروز",
+                                           "مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف ", "بيست فاکتور آخر فروش",
+                                           "جمع کل فروش", "موجودي نقدي بانک و صندوق", "سال بعد",
+                                           "ليست بدهکارن - فاکتورهاي فروش ", "ليست بستانکارن - فاکتورهاي خريد"};
     static_assert(std::size(captions) == size_t(dashboard_step::count));
-    return step < dashboard_step::count ? captions[size_t(step)] : QString();
+    return step < dashboard_step::count ? QString::fromUtf8(captions[size_t(step)]) : QString();
 }
 
 dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& request)
@@ -442,13 +436,11 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     });
 
     kit::run_step(f.failed, dashboard_step::payroll_months, [&] {
-        std::array<payroll_figures, 12> months{};
         for (const QVariantList& r : conn.rows(QStringLiteral("SELECT mah_number, %1 FROM person_hogog WHERE company = ? "
                                                               "AND mah_number BETWEEN 1 AND 12 GROUP BY mah_number")
                                                    .arg(payroll_sums),
                                                {company}))
-            months[size_t(r[0].toInt() - 1)] = payroll_from(r, 1);
-        f.payroll_months = months;
+            f.payroll_months[size_t(r[0].toInt() - 1)] = payroll_from(r, 1);
     });
 
     kit::run_step(f.failed, dashboard_step::last_invoices, [&] {
@@ -463,17 +455,12 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     kit::run_step(f.failed, dashboard_step::bank_balances, [&] {
         const std::vector<treasury_bank> banks = treasury_banks(conn, company);
         const std::map<qint64, bank_movement> moved = movements_read.take(conn, nullptr);
-        std::vector<bank_balance> rows;
-        qint64 total = 0;
         for (const treasury_bank& b : banks) {
             const auto it = moved.find(b.serial);
             const bank_movement m = it == moved.end() ? bank_movement{} : it->second;
-            const qint64 balance = m.in - m.out + b.first_inventory;
-            rows.push_back({QStringList{b.bank, b.shoab, b.num_hasab}.join(u','), balance});
-            total += balance;
+            f.banks.push_back({QStringList{b.bank, b.shoab, b.num_hasab}.join(u','), m.in - m.out + b.first_inventory});
+            f.bank_total += f.banks.back().balance;
         }
-        f.banks = std::move(rows);
-        f.bank_total = total;
     });
 
     f.next_year_present = request.next_year != nullptr;

@@ -45,14 +45,12 @@ kit::report_decl declare_dashboard()
     d.caption = dashboard_caption;
     d.filter_row = false;
     // The pages' tips and pictures in tab order.
-    const std::pair<QString, QStyle::StandardPixmap> pages[] = {
-        {QStringLiteral("اطلاعات مالي"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("خريد و فروش"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("ساخت و توليد"), QStyle::SP_ComputerIcon},
-        {QStringLiteral("پرسنلي و حقوق دستمزد"), QStyle::SP_DirHomeIcon},
-        {QStringLiteral("راهنما"), QStyle::SP_MessageBoxQuestion}};
+    const std::pair<const char*, QStyle::StandardPixmap> pages[] = {
+        {"اطلاعات مالي", QStyle::SP_DriveHDIcon},         {"خريد و فروش", QStyle::SP_FileDialogDetailedView},
+        {"ساخت و توليد", QStyle::SP_ComputerIcon},        {"پرسنلي و حقوق دستمزد", QStyle::SP_DirHomeIcon},
+        {"راهنما", QStyle::SP_MessageBoxQuestion}};
     for (const auto& [tip, picture] : pages)
-        d.pages.push_back({QString(), tip, int(picture), true});
+        d.pages.push_back({QString(), QString::fromUtf8(tip), int(picture), true});
     using columns = std::vector<kit::report_column_row>;
     const columns invoices = {{"factor", "شماره فاکتور", stored}, {"mtax", "سامانه موديان", stored},
                               {"sum_amount_f", "مبلغ", amount}};
@@ -121,21 +119,19 @@ kit::shown_part company_cells()
 // The trade totals, each with and without the added value.
 kit::shown_part totals_cells()
 {
-    struct total_row {
-        QString label, caption, box;
-    };
-    const total_row rows[] = {{QStringLiteral("Label2"), QStringLiteral("جمع کل فروش"), QStringLiteral("sale")},
-                              {QStringLiteral("Label3"), QStringLiteral("برگشت از فروش"), QStringLiteral("sale_return")},
-                              {QStringLiteral("Label5"), QStringLiteral("جمع کل خريد"), QStringLiteral("kharid")},
-                              {QStringLiteral("Label6"), QStringLiteral("برگشت از خريد"), QStringLiteral("kharid_return")}};
-    const QString suffixes[2] = {QStringLiteral("_final"), QString()};
-    const QString tips[2] = {QStringLiteral("با ارزش افزوده"), QStringLiteral("بدون ارزش افزوده")};
+    // Each row's label, its caption and its boxes' name.
+    const char* const rows[][3] = {{"Label2", "جمع کل فروش", "sale"},
+                                   {"Label3", "برگشت از فروش", "sale_return"},
+                                   {"Label5", "جمع کل خريد", "kharid"},
+                                   {"Label6", "برگشت از خريد", "kharid_return"}};
+    const char* const suffixes[2] = {"_final", ""};
+    const char* const tips[2] = {"با ارزش افزوده", "بدون ارزش افزوده"};
     std::vector<kit::shown_part> totals;
     for (int r = 0; r < 4; ++r) {
-        totals.push_back(kit::label_part(rows[r].label, rows[r].caption).at(r, 0));
+        totals.push_back(kit::label_part(QString::fromLatin1(rows[r][0]), QString::fromUtf8(rows[r][1])).at(r, 0));
         for (int c = 0; c < 2; ++c) {
-            kit::shown_part box = kit::box_part(kit::shown_field(rows[r].box + suffixes[c], {}));
-            box.tip = tips[c];
+            kit::shown_part box = kit::box_part(kit::shown_field(QString::fromLatin1(rows[r][2]) + QLatin1String(suffixes[c]), {}));
+            box.tip = QString::fromUtf8(tips[c]);
             totals.push_back(box.at(r, c + 1));
         }
     }
