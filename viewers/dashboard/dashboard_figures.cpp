@@ -8,7 +8,6 @@
 
 #include "access/user_repository.h"
 #include "database/connection.h"
-#include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/store/bound_conditions.h"
 #include "database/year_store.h"
@@ -236,9 +235,6 @@ added_parts next_year_of(connection& conn, connection& next, short company, cons
     return parts;
 }
 
-template <typename Result>
-using side_read = kit::report_side_read<Result>;
-
 // The lists of both sides from the rows sums_here and settlements_here
 // gave, with what the next year adds when there is a next year.
 party_lists party_lists_of(const std::vector<QVariantList>& sums, const std::vector<QVariantList>* const settled[2],
@@ -357,7 +353,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     // trade totals and the bank movements.
     const auto beside = [&conn](auto read) {
         using result = decltype(read(conn));
-        return side_read<result>(conn, nullptr, [read](connection& here, connection*) { return read(here); });
+        return kit::report_side_read<result>(conn, nullptr, [read](connection& here, connection*) { return read(here); });
     };
     auto sums_read = beside([=](connection& here) { return sums_here(here, company, cut_off); });
     auto sales_read = beside([=](connection& here) { return settlements_here(here, company, cut_off, sales_side); });
@@ -365,7 +361,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         beside([=](connection& here) { return settlements_here(here, company, cut_off, purchases_side); });
     auto trade_read = beside([=](connection& here) { return trade_totals_of(here, company); });
     auto movements_read = beside([=](connection& here) { return bank_movements(here, company, cut_off); });
-    std::optional<side_read<added_parts>> next_read;
+    std::optional<kit::report_side_read<added_parts>> next_read;
     if (request.next_year)
         next_read.emplace(conn, request.next_year, [company, cut_off](connection& here, connection* there) {
             return next_year_of(here, *there, company, cut_off);
@@ -484,18 +480,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
 std::unique_ptr<connection> open_next_year(const connection& conn, const QString& fiscal_year)
 {
-    const QString next = year_store::next_year(fiscal_year);
-    if (!year_store::valid_year(next))
-        return nullptr;
-    connection_params params;
-    try {
-        params = conn.sql().sibling_database(conn.params(), year_store::database_name(next));
-    } catch (const db_error&) {
-        return nullptr;   // the embedded store has no file of that year
-    }
-    if (!conn.sql().database_exists(params))
-        return nullptr;
-    return year_store::open_other_year(conn, next);
+    return year_store::open_present_year(conn, year_store::next_year(fiscal_year));
 }
 
 std::vector<dashboard_company> dashboard_companies(connection& conn, const QString& user_name)

@@ -6,7 +6,6 @@
 // run. A step that fails is named in `failed`; the steps before and after it
 // still fill.
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <memory>
 #include <utility>

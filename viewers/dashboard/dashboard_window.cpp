@@ -24,8 +24,6 @@ const QString no_access = QStringLiteral(" امکان دسترسي نداريد 
 
 using kit::report_shows;
 
-QString shown(qint64 value) { return kit::report_text(report_shows::amount, QVariant(value)); }
-
 // Texts are shown as the figures give them, blanks and all.
 constexpr report_shows stored = report_shows::stored, amount = report_shows::amount;
 
@@ -320,7 +318,7 @@ void dashboard_window::fill_grids(const dashboard_figures& f)
                                                              &last_invoice::sum_amount_f));
 
     for (const auto& [name, field] : trade_fields)
-        total_box(QLatin1String(name))->setText(shown(f.trade.*field));
+        total_box(QLatin1String(name))->setText(kit::report_text(amount, QVariant(f.trade.*field)));
 
     rows = kit::member_rows(f.banks, &bank_balance::name, &bank_balance::balance);
     if (!f.banks.empty()) {
