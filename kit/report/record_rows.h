@@ -3,13 +3,13 @@
 // read without widgets: one row a record, the values of the named members
 // in order; or fixed rows of labels. And the other way, the records a
 // read's rows make: value i of a row kept in the i-th member named, as the
-// member's type holds it (NULL: the type's empty value), a text marked
-// trimmed() without its blanks at either end; and records ordered by their
-// members.
+// member's type holds it (NULL: the type's empty value); and records
+// ordered by their members.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <type_traits>
 #include <vector>
 
 #include "kit/fields/field_order.h"
@@ -28,25 +28,19 @@ inline std::vector<QVariantList> labelled_rows(const QStringList& labels, const 
     return made_of(labels, [&values](const QString& label) { return QVariantList{label} + values; });
 }
 
+// A text member a read's value fills without its blanks at either end.
 template <typename Record>
-struct trimmed_member {
+struct trimmed {
     QString Record::*member;
 };
-template <typename Record>
-trimmed_member<Record> trimmed(QString Record::*member)
-{
-    return {member};
-}
 
-template <typename Record, typename Value>
-void keep_in(Record& record, Value Record::*member, const QVariant& value)
+template <typename Record, typename Member>
+void keep_in(Record& record, Member member, const QVariant& value)
 {
-    record.*member = value.value<Value>();
-}
-template <typename Record>
-void keep_in(Record& record, trimmed_member<Record> kept, const QVariant& value)
-{
-    record.*kept.member = value.toString().trimmed();
+    if constexpr (std::is_member_object_pointer_v<Member>)
+        record.*member = value.value<std::remove_cvref_t<decltype(record.*member)>>();
+    else
+        record.*member.member = value.toString().trimmed();
 }
 
 // Records in the order of their members in turn (texts), each member

@@ -1,9 +1,8 @@
 #pragma once
 // A report's sheets and their columns declared as rows of tables (texts in
-// UTF-8), each table read by one loop: a column's name and caption, the way
-// it shows its value and whether it is hidden; a sheet's grid, page,
-// caption, columns and place on a placed page.
-#include <QString>
+// UTF-8), read by one loop: a column's name and caption, the way it shows
+// its value and whether it is hidden; a sheet's grid, page, caption,
+// columns and place on a placed page.
 #include <vector>
 
 #include "kit/fields/field_order.h"
@@ -18,13 +17,6 @@ struct report_column_row {
     bool hidden = false;
 };
 
-inline std::vector<report_column> report_columns(const std::vector<report_column_row>& rows)
-{
-    return made_of(rows, [](const report_column_row& r) {
-        return report_column{QString::fromLatin1(r.name), QString::fromUtf8(r.caption), r.shows, 0, r.hidden};
-    });
-}
-
 struct report_sheet_row {
     const char* grid;
     int page = 0;
@@ -36,7 +28,10 @@ struct report_sheet_row {
 inline std::vector<report_sheet> report_sheets(const std::vector<report_sheet_row>& rows)
 {
     return made_of(rows, [](const report_sheet_row& r) {
-        report_sheet s{QString::fromLatin1(r.grid), r.page, QString::fromUtf8(r.caption), report_columns(r.columns)};
+        report_sheet s{QString::fromLatin1(r.grid), r.page, QString::fromUtf8(r.caption), {}};
+        s.columns = made_of(r.columns, [](const report_column_row& c) {
+            return report_column{QString::fromLatin1(c.name), QString::fromUtf8(c.caption), c.shows, 0, c.hidden};
+        });
         s.place = r.place;
         return s;
     });

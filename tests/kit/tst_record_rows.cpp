@@ -51,7 +51,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(qint64, debit);
         QFETCH(int, level);
-        const std::vector<account> read = records_of<account>({row, row}, trimmed(&account::number), &account::name,
+        const std::vector<account> read = records_of<account>({row, row}, trimmed{&account::number}, &account::name,
                                                               &account::debit, &account::level);
         QCOMPARE(read.size(), size_t(2));
         for (const account& a : read) {
@@ -61,7 +61,7 @@ private slots:
             QCOMPARE(int(a.level), level);
         }
         // From a later place of the row, the values before it left out.
-        const account later = record_of<account>(QVariantList{QStringLiteral("x")} + row, 1, trimmed(&account::number),
+        const account later = record_of<account>(QVariantList{QStringLiteral("x")} + row, 1, trimmed{&account::number},
                                                  &account::name, &account::debit, &account::level);
         QCOMPARE(later.number, number);
         QCOMPARE(later.debit, debit);

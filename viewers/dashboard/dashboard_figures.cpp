@@ -299,8 +299,8 @@ std::vector<last_invoice> last_invoices(connection& conn, short company, int kin
         {company, kind});
     // The tax system's mark is read as the invoice's tax id, then said.
     std::vector<last_invoice> out =
-        kit::records_of<last_invoice>(rows, &last_invoice::serial, kit::trimmed(&last_invoice::factor),
-                                      kit::trimmed(&last_invoice::mtax), &last_invoice::sum_amount_f);
+        kit::records_of<last_invoice>(rows, &last_invoice::serial, kit::trimmed{&last_invoice::factor},
+                                      kit::trimmed{&last_invoice::mtax}, &last_invoice::sum_amount_f);
     for (last_invoice& i : out)
         i.mtax = i.mtax.isEmpty() ? QStringLiteral("ارسال نشده") : QStringLiteral("ارسال شده");
     return out;
@@ -379,9 +379,9 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
             QStringLiteral("SELECT DISTINCT p.name, p.number, p.unit FROM stock_part p WHERE p.company = ? AND EXISTS "
                            "(SELECT 1 FROM tolid_generate t WHERE t.company = p.company AND t.part = p.number)"),
             {company});
-        f.products = kit::records_of<produced_item>(rows, kit::trimmed(&produced_item::name),
-                                                    kit::trimmed(&produced_item::number),
-                                                    kit::trimmed(&produced_item::unit));
+        f.products = kit::records_of<produced_item>(rows, kit::trimmed{&produced_item::name},
+                                                    kit::trimmed{&produced_item::number},
+                                                    kit::trimmed{&produced_item::unit});
         std::sort(f.products.begin(), f.products.end(), kit::member_order<produced_item>(&produced_item::number));
     });
 
@@ -393,8 +393,8 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
                            "WHERE h.company = ? AND h.level_hasab = 5 AND TRIM(COALESCE(h.person, '')) <> '' "
                            "AND TRIM(h.person) <> '0' AND s.final = '1' GROUP BY h.number, h.name"),
             {company});
-        f.person_balances = kit::records_of<person_balance>(rows, kit::trimmed(&person_balance::number),
-                                                            kit::trimmed(&person_balance::name), &person_balance::debit,
+        f.person_balances = kit::records_of<person_balance>(rows, kit::trimmed{&person_balance::number},
+                                                            kit::trimmed{&person_balance::name}, &person_balance::debit,
                                                             &person_balance::credit);
         // Each balance on its own side, as a positive amount.
         for (person_balance& b : f.person_balances) {
@@ -449,14 +449,15 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     kit::run_step(f.failed, dashboard_step::trade_totals, [&] { f.trade = trade_read.take(conn, nullptr); });
 
     kit::run_step(f.failed, dashboard_step::bank_balances, [&] {
-        const std::vector<treasury_bank> banks = treasury_banks(conn, company);
+        std::vector<bank_balance> banks = treasury_banks(conn, company);
         const std::map<qint64, bank_movement> moved = movements_read.take(conn, nullptr);
-        for (const treasury_bank& b : banks) {
+        for (bank_balance& b : banks) {
             const auto it = moved.find(b.serial);
-            const bank_movement m = it == moved.end() ? bank_movement{} : it->second;
-            f.banks.push_back({QStringList{b.bank, b.shoab, b.num_hasab}.join(u','), m.in - m.out + b.first_inventory});
-            f.bank_total += f.banks.back().balance;
+            if (it != moved.end())
+                b.balance += it->second.in - it->second.out;
+            f.bank_total += b.balance;
         }
+        f.banks = std::move(banks);
     });
 
     f.next_year_present = request.next_year != nullptr;
@@ -491,7 +492,7 @@ std::vector<dashboard_company> dashboard_companies(connection& conn, const QStri
         return out;
     for (const dashboard_company& c : kit::records_of<dashboard_company>(
              conn.rows(QStringLiteral("SELECT serial, name FROM company ORDER BY serial")), &dashboard_company::serial,
-             kit::trimmed(&dashboard_company::name)))
+             kit::trimmed{&dashboard_company::name}))
         if (allowed.contains(c.serial))
             out.push_back(c);
     return out;

@@ -67,11 +67,6 @@ inline constexpr std::pair<const char*, qint64 trade_totals::*> trade_fields[] =
     {"kharid_return", &trade_totals::kharid_return},
     {"kharid_return_final", &trade_totals::kharid_return_final}};
 
-struct bank_balance {
-    QString name;   // bank, branch and account number joined by ","
-    qint64 balance = 0;
-};
-
 // A party's name in the parts the lists show.
 struct party_name {
     QString family, name, laghab, no_person, char_name;

@@ -6,7 +6,6 @@
 
 #include "database/connection.h"
 #include "database/store/bound_conditions.h"
-#include "kit/report/record_rows.h"
 
 namespace kavon::viewers::dashboard {
 
@@ -43,14 +42,16 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
     return out;
 }
 
-std::vector<treasury_bank> treasury_banks(connection& conn, short company)
+std::vector<bank_balance> treasury_banks(connection& conn, short company)
 {
-    const auto rows = conn.rows(QStringLiteral("SELECT serial, bank, shoab, num_hasab, first_inventory "
-                                               "FROM nagad_bank WHERE company = ? ORDER BY serial"),
-                                {company});
-    return kit::records_of<treasury_bank>(rows, &treasury_bank::serial, kit::trimmed(&treasury_bank::bank),
-                                          kit::trimmed(&treasury_bank::shoab), kit::trimmed(&treasury_bank::num_hasab),
-                                          &treasury_bank::first_inventory);
+    std::vector<bank_balance> out;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, bank, shoab, num_hasab, first_inventory "
+                                                          "FROM nagad_bank WHERE company = ? ORDER BY serial"),
+                                           {company})) {
+        const QStringList name{r[1].toString().trimmed(), r[2].toString().trimmed(), r[3].toString().trimmed()};
+        out.push_back({r[0].toLongLong(), name.join(u','), r[4].toLongLong()});
+    }
+    return out;
 }
 
 std::map<qint64, bank_movement> bank_movements(connection& conn, short company, const QString& up_to)
