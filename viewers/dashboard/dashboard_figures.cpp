@@ -20,8 +20,6 @@ namespace kavon::viewers::dashboard {
 
 namespace {
 
-qint64 amount(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
-
 // A treasury document counts as a receipt or as a payment of a settlement
 // row by its kind, its cheque state and the row's hand-over mark.
 const QString receipt_condition = QStringLiteral(
@@ -213,7 +211,7 @@ added_parts next_year_of(connection& conn, connection& next, short company, cons
                                   "AND final = 1 AND batel = 0 AND (no_sanad = 5 OR (no_sanad = 6 AND date <= ?)) "
                                   "GROUP BY no_sanad, factor"),
                    {company, cut_off}))
-        returned[r[0].toInt() == 5 ? sales_side : purchases_side][r[1].toString().trimmed()].returned += amount(r[2]);
+        returned[r[0].toInt() == 5 ? sales_side : purchases_side][r[1].toString().trimmed()].returned += r[2].toLongLong();
 
     // Settlements there of invoices of the year before: sales by number,
     // purchases by serial.
@@ -224,7 +222,7 @@ added_parts next_year_of(connection& conn, connection& next, short company, cons
                                                .arg(receipt_amount, payment_amount, settlement_rows),
                                            {company, cut_off})) {
         for (int side : {sales_side, purchases_side})
-            settled[side][r[side].toString().trimmed()] += {0, amount(r[2]), amount(r[3])};
+            settled[side][r[side].toString().trimmed()] += {0, r[2].toLongLong(), r[3].toLongLong()};
     }
 
     added_parts parts;
@@ -237,7 +235,7 @@ added_parts next_year_of(connection& conn, connection& next, short company, cons
 
 // The lists of both sides from the rows sums_here and settlements_here
 // gave, with what the next year adds when there is a next year.
-party_lists party_lists_of(const std::vector<QVariantList>& sums, const std::vector<QVariantList>* const settled[2],
+party_lists party_lists_of(const std::vector<QVariantList>& sums, const std::array<std::vector<QVariantList>, 2>& settled,
                            added_parts added, const party_names& names)
 {
     party_lists lists;
@@ -254,15 +252,15 @@ party_lists party_lists_of(const std::vector<QVariantList>& sums, const std::vec
             static_cast<party_name&>(b) = *name;
             b.person = person;
             b.person_name = b.family + u' ' + b.name + u' ' + b.laghab;
-            b.sum_amount_f = amount(r[first + 1]);
-            b.sum_menus = amount(r[first + 2]);
-            b.sum_return = std::abs(amount(r[first + 3]));
+            b.sum_amount_f = r[first + 1].toLongLong();
+            b.sum_menus = r[first + 2].toLongLong();
+            b.sum_return = std::abs(r[first + 3].toLongLong());
             lists[side].push_back(std::move(b));
         }
     }
     for (int side : {sales_side, purchases_side}) {
-        for (const QVariantList& r : *settled[side])
-            added[size_t(side)][r[1].toString()] += {0, amount(r[2]), amount(r[3])};
+        for (const QVariantList& r : settled[size_t(side)])
+            added[size_t(side)][r[1].toString()] += {0, r[2].toLongLong(), r[3].toLongLong()};
         for (party_balance& p : lists[side]) {
             const added_part part = added[size_t(side)].value(p.person);
             p.sum_return += std::abs(part.returned);
@@ -287,7 +285,7 @@ payroll_figures payroll_from(const QVariantList& r, int first)
 {
     payroll_figures p;
     for (int i = 0; i < 7; ++i)
-        p.*payroll_fields[i].second = amount(r.value(first + i));
+        p.*payroll_fields[i].second = r.value(first + i).toLongLong();
     return p;
 }
 
@@ -323,7 +321,7 @@ trade_totals trade_totals_of(connection& conn, short company)
     // The returns' totals without their sign.
     trade_totals t;
     for (int i = 0; i < 8 && !rows.empty(); ++i)
-        t.*trade_fields[i].second = i < 4 ? amount(rows.front()[i]) : std::abs(amount(rows.front()[i]));
+        t.*trade_fields[i].second = i < 4 ? rows.front()[i].toLongLong() : std::abs(rows.front()[i].toLongLong());
     return t;
 }
 
@@ -466,9 +464,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     party_lists lists;
     if (kit::run_step(f.failed, dashboard_step::debtors, [&] {
             const std::vector<QVariantList> sums = sums_read.take(conn, nullptr);
-            const std::vector<QVariantList> sales = sales_read.take(conn, nullptr);
-            const std::vector<QVariantList> purchases = purchases_read.take(conn, nullptr);
-            const std::vector<QVariantList>* const settled[2] = {&sales, &purchases};
+            const std::array settled{sales_read.take(conn, nullptr), purchases_read.take(conn, nullptr)};
             lists = party_lists_of(sums, settled, next_read ? next_read->take(conn, request.next_year) : added_parts{},
                                    names());
             f.debtors = std::move(lists[sales_side]);
@@ -487,14 +483,12 @@ std::unique_ptr<connection> open_next_year(const connection& conn, const QString
 std::vector<dashboard_company> dashboard_companies(connection& conn, const QString& user_name)
 {
     const QSet<short> allowed = user_repository(conn).companies_with_right(user_name, dashboard_right);
-    std::vector<dashboard_company> out;
     if (allowed.isEmpty())
-        return out;
-    for (const dashboard_company& c : kit::records_of<dashboard_company>(
-             conn.rows(QStringLiteral("SELECT serial, name FROM company ORDER BY serial")), &dashboard_company::serial,
-             kit::trimmed{&dashboard_company::name}))
-        if (allowed.contains(c.serial))
-            out.push_back(c);
+        return {};
+    const auto rows = conn.rows(QStringLiteral("SELECT serial, name FROM company ORDER BY serial"));
+    std::vector<dashboard_company> out =
+        kit::records_of<dashboard_company>(rows, &dashboard_company::serial, kit::trimmed{&dashboard_company::name});
+    std::erase_if(out, [&allowed](const dashboard_company& c) { return !allowed.contains(c.serial); });
     return out;
 }
 

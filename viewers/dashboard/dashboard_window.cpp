@@ -61,10 +61,8 @@ kit::report_decl declare_dashboard()
                                                   "بيمه 23 درصد", "اضافه کار پرداختي", "مزاياي پرداختي"};
     for (int c = 0; c < 7; ++c)
         payroll_months.push_back({payroll_fields[c].first, payroll_month_captions[c], amount});
-    const columns made = {{"made", "ميزان توليد", amount},
-                          {"planned", "برنامه توليد", amount},
-                          {"difference", "تعداد اختلاف", amount},
-                          {"percent", "درصد اختلاف", stored}};
+    const columns made = {{"made", "ميزان توليد", amount}, {"planned", "برنامه توليد", amount},
+                          {"difference", "تعداد اختلاف", amount}, {"percent", "درصد اختلاف", stored}};
     columns products{{"number", "کد محصول", stored}, {"name", "نام محصول", stored}}, months{{"month", "ماه", stored}};
     products.insert(products.end(), made.begin(), made.end());
     months.insert(months.end(), made.begin(), made.end());
@@ -73,13 +71,9 @@ kit::report_decl declare_dashboard()
         {"SSDBGrid1", 0, "موجودي نقدي بانک و صندوق",
          {{"name", "نام بانک و صندوق", stored}, {"balance", "مبلغ", amount}}, quarter(0, 0)},
         {"SSDBGrid10", 0, "",
-         {{"number", "کد تفصيلي", stored},
-          {"name", "نام تفصيلي - فقط اشخاص", stored},
-          {"debit", "جمع بدهكار", amount},
-          {"credit", "جمع بستانكار", amount},
-          {"mandeh_debit", "مانده بدهكار", amount},
-          {"mandeh_credit", "مانده بستانكار", amount},
-          {"level_hasab", "level_hasab", stored, true}},
+         {{"number", "کد تفصيلي", stored}, {"name", "نام تفصيلي - فقط اشخاص", stored}, {"debit", "جمع بدهكار", amount},
+          {"credit", "جمع بستانكار", amount}, {"mandeh_debit", "مانده بدهكار", amount},
+          {"mandeh_credit", "مانده بستانكار", amount}, {"level_hasab", "level_hasab", stored, true}},
          quarter(1, 0)},
         {"SSDBGrid2", 0, "اسناد دريافتني , اسناد نزد بانک و صندوق",
          {{"person_name", "نام شخص", stored}, {"resead_date", "سررسيد", stored}, {"money_res", "مبلغ", amount}},
