@@ -55,20 +55,15 @@ auto member_order(Member... members)
     };
 }
 
-// The record of one row, its values from `first` on.
-template <typename Record, typename... Member>
-Record record_of(const QVariantList& row, qsizetype first, Member... members)
-{
-    Record record{};
-    qsizetype at = first;
-    (keep_in(record, members, row.at(at++)), ...);
-    return record;
-}
-
 template <typename Record, typename... Member>
 std::vector<Record> records_of(const std::vector<QVariantList>& rows, Member... members)
 {
-    return made_of(rows, [members...](const QVariantList& row) { return record_of<Record>(row, 0, members...); });
+    return made_of(rows, [members...](const QVariantList& row) {
+        Record record{};
+        qsizetype at = 0;
+        (keep_in(record, members, row.at(at++)), ...);
+        return record;
+    });
 }
 
 } // namespace kavon::kit

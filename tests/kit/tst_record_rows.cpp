@@ -60,11 +60,6 @@ private slots:
             QCOMPARE(a.debit, debit);
             QCOMPARE(int(a.level), level);
         }
-        // From a later place of the row, the values before it left out.
-        const account later = record_of<account>(QVariantList{QStringLiteral("x")} + row, 1, trimmed{&account::number},
-                                                 &account::name, &account::debit, &account::level);
-        QCOMPARE(later.number, number);
-        QCOMPARE(later.debit, debit);
         // And back: the members in the order named.
         const std::vector<QVariantList> rows = member_rows(read, &account::debit, &account::number);
         QCOMPARE(rows.size(), size_t(2));

@@ -56,9 +56,8 @@ party_names read_party_names(connection& conn, short company)
     for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, family, name, laghab, no_person, char_name "
                                                           "FROM file_person WHERE company = ?"),
                                            {company}))
-        names.insert(r[0].toString(), kit::record_of<party_name>(r, 1, &party_name::family, &party_name::name,
-                                                                 &party_name::laghab, &party_name::no_person,
-                                                                 &party_name::char_name));
+        names.insert(r[0].toString(),
+                     {r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString()});
     return names;
 }
 
@@ -67,6 +66,7 @@ party_names read_party_names(connection& conn, short company)
 enum side_index { sales_side = 0, purchases_side = 1 };
 
 using party_lists = std::array<std::vector<party_balance>, 2>;
+using side_rows = std::array<std::vector<QVariantList>, 2>;   // a read's rows for each side
 
 // Every party of both sides at once, in one pass over the trade documents:
 // its open final invoices and its returns here, as rows (0, party, then for
@@ -184,14 +184,13 @@ void add_to_owners(connection& conn, short company, const QString& cut_off, int 
                    const QHash<QString, added_part>& added, bool by_serial, added_parts& parts)
 {
     QStringList keys = added.keys();
-    if (by_serial) {
-        // A key that is no number names no invoice.
+    // A key that is no number names no invoice by its serial.
+    if (by_serial)
         keys.removeIf([](const QString& k) {
             bool number = false;
             k.toLongLong(&number);
             return !number;
         });
-    }
     const QHash<QString, QStringList> owners = owners_here(conn, company, cut_off, side + 1, keys, by_serial);
     for (auto it = added.cbegin(); it != added.cend(); ++it)
         for (const QString& person : owners.value(by_serial ? QString::number(it.key().toLongLong()) : it.key()))
@@ -211,7 +210,7 @@ added_parts next_year_of(connection& conn, connection& next, short company, cons
                                   "AND final = 1 AND batel = 0 AND (no_sanad = 5 OR (no_sanad = 6 AND date <= ?)) "
                                   "GROUP BY no_sanad, factor"),
                    {company, cut_off}))
-        returned[r[0].toInt() == 5 ? sales_side : purchases_side][r[1].toString().trimmed()].returned += r[2].toLongLong();
+        returned[r[0].toInt() == 5 ? sales_side : purchases_side][r[1].toString().trimmed()] += {r[2].toLongLong()};
 
     // Settlements there of invoices of the year before: sales by number,
     // purchases by serial.
@@ -220,10 +219,9 @@ added_parts next_year_of(connection& conn, connection& next, short company, cons
                                                           "AND s.check_hasab = ff.number_check "
                                                           "AND (ff.year = -1) GROUP BY ff.forosh, ff.kharid")
                                                .arg(receipt_amount, payment_amount, settlement_rows),
-                                           {company, cut_off})) {
+                                           {company, cut_off}))
         for (int side : {sales_side, purchases_side})
             settled[side][r[side].toString().trimmed()] += {0, r[2].toLongLong(), r[3].toLongLong()};
-    }
 
     added_parts parts;
     for (int side : {sales_side, purchases_side}) {
@@ -235,8 +233,8 @@ added_parts next_year_of(connection& conn, connection& next, short company, cons
 
 // The lists of both sides from the rows sums_here and settlements_here
 // gave, with what the next year adds when there is a next year.
-party_lists party_lists_of(const std::vector<QVariantList>& sums, const std::array<std::vector<QVariantList>, 2>& settled,
-                           added_parts added, const party_names& names)
+party_lists party_lists_of(const std::vector<QVariantList>& sums, const side_rows& settled, added_parts added,
+                           const party_names& names)
 {
     party_lists lists;
     for (const QVariantList& r : sums) {
@@ -296,9 +294,8 @@ std::vector<last_invoice> last_invoices(connection& conn, short company, int kin
                        "AND batel = 0 AND final = 1 ORDER BY serial DESC LIMIT 20"),
         {company, kind});
     // The tax system's mark is read as the invoice's tax id, then said.
-    std::vector<last_invoice> out =
-        kit::records_of<last_invoice>(rows, &last_invoice::serial, kit::trimmed{&last_invoice::factor},
-                                      kit::trimmed{&last_invoice::mtax}, &last_invoice::sum_amount_f);
+    auto out = kit::records_of<last_invoice>(rows, &last_invoice::serial, kit::trimmed{&last_invoice::factor},
+                                             kit::trimmed{&last_invoice::mtax}, &last_invoice::sum_amount_f);
     for (last_invoice& i : out)
         i.mtax = i.mtax.isEmpty() ? QStringLiteral("ارسال نشده") : QStringLiteral("ارسال شده");
     return out;
@@ -350,8 +347,8 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     // debtors' and creditors' statements here and the next year's parts, the
     // trade totals and the bank movements.
     const auto beside = [&conn](auto read) {
-        using result = decltype(read(conn));
-        return kit::report_side_read<result>(conn, nullptr, [read](connection& here, connection*) { return read(here); });
+        return kit::report_side_read<decltype(read(conn))>(conn, nullptr,
+                                                            [read](connection& c, connection*) { return read(c); });
     };
     auto sums_read = beside([=](connection& here) { return sums_here(here, company, cut_off); });
     auto sales_read = beside([=](connection& here) { return settlements_here(here, company, cut_off, sales_side); });
@@ -464,7 +461,7 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     party_lists lists;
     if (kit::run_step(f.failed, dashboard_step::debtors, [&] {
             const std::vector<QVariantList> sums = sums_read.take(conn, nullptr);
-            const std::array settled{sales_read.take(conn, nullptr), purchases_read.take(conn, nullptr)};
+            const side_rows settled{sales_read.take(conn, nullptr), purchases_read.take(conn, nullptr)};
             lists = party_lists_of(sums, settled, next_read ? next_read->take(conn, request.next_year) : added_parts{},
                                    names());
             f.debtors = std::move(lists[sales_side]);

@@ -20,8 +20,6 @@ namespace kavon::viewers::dashboard {
 
 namespace {
 
-const QString no_access = QStringLiteral(" امکان دسترسي نداريد ");
-
 using kit::report_shows;
 
 // Texts are shown as the figures give them, blanks and all.
@@ -116,13 +114,13 @@ kit::shown_part totals_cells()
                                    {"Label3", "برگشت از فروش", "sale_return"},
                                    {"Label5", "جمع کل خريد", "kharid"},
                                    {"Label6", "برگشت از خريد", "kharid_return"}};
-    const char* const suffixes[2] = {"_final", ""};
+    const QLatin1String suffixes[2] = {QLatin1String("_final"), QLatin1String()};
     const char* const tips[2] = {"با ارزش افزوده", "بدون ارزش افزوده"};
     std::vector<kit::shown_part> totals;
     for (int r = 0; r < 4; ++r) {
         totals.push_back(kit::label_part(QString::fromLatin1(rows[r][0]), QString::fromUtf8(rows[r][1])).at(r, 0));
         for (int c = 0; c < 2; ++c) {
-            kit::shown_part box = kit::box_part(kit::shown_field(QString::fromLatin1(rows[r][2]) + QLatin1String(suffixes[c]), {}));
+            kit::shown_part box = kit::box_part(kit::shown_field(QString::fromLatin1(rows[r][2]) + suffixes[c], {}));
             box.tip = QString::fromUtf8(tips[c]);
             totals.push_back(box.at(r, c + 1));
         }
@@ -193,15 +191,14 @@ const kit::placed_report_decl& dashboard_placing()
 } // namespace
 
 dashboard_window::dashboard_window(login_state& state, QWidget* parent)
-    : kit::placed_report_screen(dashboard_declaration(), dashboard_placing(), state, parent), state_(state)
+    : kit::placed_report_screen(dashboard_declaration(), dashboard_placing(), state, parent), state_(state),
+      company_(state.current_company), cut_off_(state.today_persian),
+      list_company_(strip_choice(QStringLiteral("list_company"))),
+      tolid_list_(strip_choice(QStringLiteral("tolid_list")))
 {
     tabs()->setIconSize(QSize(28, 28));
-    list_company_ = strip_choice(QStringLiteral("list_company"));
-    tolid_list_ = strip_choice(QStringLiteral("tolid_list"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
 
-    company_ = state_.current_company;
-    cut_off_ = state_.today_persian;
     fill_company_list();
     set_greeting(state_.current_company_name);
     // The size before the zoom enlarges it: at the usual zoom of 25 it fills a
@@ -210,8 +207,6 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
     lay_out_pages();
     open();
 }
-
-QLineEdit* dashboard_window::total_box(const QString& name) const { return strip(QStringLiteral("SSPanel1"))->box(name); }
 
 void dashboard_window::fill_company_list()
 {
@@ -252,7 +247,7 @@ bool dashboard_window::run_sheets()
         // The right is asked again each time: it may have been taken away
         // since the list was made.
         if (!may_show_company(conn, state_.current_user_name, company_)) {
-            msg_box(no_access, this);
+            msg_box(QStringLiteral(" امکان دسترسي نداريد "), this);
             return false;
         }
         next = open_next_year(conn, state_.current_fiscal_year);
@@ -293,10 +288,9 @@ void dashboard_window::fill_grids(const dashboard_figures& f)
                                                                  &treasury_document::resead_date, &treasury_document::money_pay));
 
     // The payroll's totals under their captions, then month by month.
-    const char* const payroll_captions[] = {"تعداد کل پرسنل",           " کل حقوق پرداختي",
-                                            "کل ماليات پرداختي",        " کل بيمه پرداختي 30 درصد",
-                                            " کل بيمه پرداختي 23 درصد", " کل اضافه کار پرداختي",
-                                            " کل مزاياي پرداختي"};
+    const char* const payroll_captions[] = {"تعداد کل پرسنل", " کل حقوق پرداختي", "کل ماليات پرداختي",
+                                            " کل بيمه پرداختي 30 درصد", " کل بيمه پرداختي 23 درصد",
+                                            " کل اضافه کار پرداختي", " کل مزاياي پرداختي"};
     std::vector<QVariantList> rows;
     for (int i = 0; i < 7; ++i)
         rows.push_back({QString::fromUtf8(payroll_captions[i]), QVariant(f.payroll.*payroll_fields[i].second)});

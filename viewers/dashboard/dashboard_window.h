@@ -36,7 +36,7 @@ public:
     QComboBox* product_box() const { return tolid_list_; }
     QLabel* greeting_label() const { return strip_note(); }
     kit::data_grid* grid(const QString& name) const { return sheet_grid(name); }
-    QLineEdit* total_box(const QString& name) const;
+    QLineEdit* total_box(const QString& name) const { return strip(QStringLiteral("SSPanel1"))->box(name); }
 
 protected:
     bool run_sheets() override;
