@@ -1,7 +1,8 @@
 // Records read from a read's rows and rows made of records: each value in
 // the member of its place, a text trimmed only where it is marked so, a
 // NULL the member's empty value; the rows of records back in the members'
-// order. A report's sheets and columns declared as rows of tables.
+// order; records ordered by their members in turn. A report's sheets and
+// columns declared as rows of tables.
 #include <QtTest>
 
 #include "kit/report/record_rows.h"
@@ -64,6 +65,35 @@ private slots:
         const std::vector<QVariantList> rows = member_rows(read, &account::debit, &account::number);
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[1], (QVariantList{debit, number}));
+    }
+
+    // Ordered by the first member, an equal one by the next; neither of two
+    // equal records before the other.
+    void ordered_by_members_data()
+    {
+        QTest::addColumn<QString>("a_number");
+        QTest::addColumn<QString>("a_name");
+        QTest::addColumn<QString>("b_number");
+        QTest::addColumn<QString>("b_name");
+        QTest::addColumn<bool>("a_first");
+        QTest::addColumn<bool>("b_first");
+        QTest::newRow("by the first") << "1" << "z" << "2" << "a" << true << false;
+        QTest::newRow("an equal first, by the next") << "1" << "b" << "1" << "a" << false << true;
+        QTest::newRow("equal") << "1" << "a" << "1" << "a" << false << false;
+    }
+
+    void ordered_by_members()
+    {
+        QFETCH(QString, a_number);
+        QFETCH(QString, a_name);
+        QFETCH(QString, b_number);
+        QFETCH(QString, b_name);
+        QFETCH(bool, a_first);
+        QFETCH(bool, b_first);
+        const auto before = member_order<account>(&account::number, &account::name);
+        const account a{a_number, a_name}, b{b_number, b_name};
+        QCOMPARE(before(a, b), a_first);
+        QCOMPARE(before(b, a), b_first);
     }
 
     void sheets_of_rows()
