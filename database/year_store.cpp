@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 #include "database/data_root.h"
@@ -149,12 +150,31 @@ std::unique_ptr<connection> year_store::open_other_year(const connection& curren
     return connection::open(current.sql().sibling_database(current.params(), database_name(year)));
 }
 
+// The settings of `year` beside the current one when the server holds it.
+// Throws db_error when the server cannot be asked.
+static std::optional<connection_params> present_year(const connection& current, const QString& year)
+{
+    if (!year_store::valid_year(year))
+        return std::nullopt;
+    connection_params params;
+    try {
+        params = current.sql().sibling_database(current.params(), year_store::database_name(year));
+    } catch (const db_error&) {
+        return std::nullopt;   // the embedded store has no file of that year
+    }
+    return current.sql().database_exists(params) ? std::optional(params) : std::nullopt;
+}
+
+std::unique_ptr<connection> year_store::open_present_year(const connection& current, const QString& year)
+{
+    const std::optional<connection_params> params = present_year(current, year);
+    return params ? connection::open(*params) : nullptr;
+}
+
 bool year_store::other_year_exists(const connection& current, const QString& year)
 {
-    if (!valid_year(year))
-        return false;
     try {
-        return current.sql().database_exists(current.sql().sibling_database(current.params(), database_name(year)));
+        return present_year(current, year).has_value();
     } catch (const db_error&) {
         return false;
     }

@@ -52,6 +52,10 @@ public:
     // A second connection on another year of the same server, for reads
     // across years (no statement ever spans two years).
     static std::unique_ptr<connection> open_other_year(const connection& current, const QString& year);
+    // The same when the server holds `year`; nullptr for a text that is no
+    // year or a year it does not hold. Throws db_error when the server
+    // cannot be asked.
+    static std::unique_ptr<connection> open_present_year(const connection& current, const QString& year);
     // Whether `year` has a database beside the current one (false for a
     // text that is no year).
     static bool other_year_exists(const connection& current, const QString& year);

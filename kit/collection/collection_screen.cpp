@@ -14,6 +14,7 @@
 
 #include "database/db_error.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/fields/field_order.h"
 #include "services/ui/messages.h"
 #include "kit/record/table_record_source.h"
 #include "services/data/text_helpers.h"
@@ -193,10 +194,9 @@ public:
 
     std::vector<record::list_row> list(const QStringList&) override
     {
-        std::vector<record::list_row> rows;
-        for (const collection_entry& e : store().list())
-            rows.push_back({QVariant(e.serial), {e.name, QString::number(e.serial)}});
-        return rows;
+        return made_of(store().list(), [](const collection_entry& e) {
+            return record::list_row{QVariant(e.serial), {e.name, QString::number(e.serial)}};
+        });
     }
 
 private:

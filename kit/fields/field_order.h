@@ -8,10 +8,25 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <iterator>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
 namespace kavon::kit {
+
+// Each of `rows` made into what `make` makes of it, in order: the one loop
+// for a table of declaration rows, the lines of a read and the records of
+// a list alike.
+template <class Rows, class Make>
+auto made_of(const Rows& rows, Make&& make)
+{
+    std::vector<std::decay_t<decltype(make(*std::begin(rows)))>> out;
+    out.reserve(std::size(rows));
+    for (const auto& r : rows)
+        out.push_back(make(r));
+    return out;
+}
 
 class field_order {
 public:

@@ -1,5 +1,6 @@
 #include "kit/report/report_frame.h"
 #include "database/empty_date.h"
+#include "kit/fields/field_order.h"
 #include "kit/report/report_side_worker.h"
 
 #include <QAbstractItemModel>
@@ -53,12 +54,8 @@ std::vector<QVariantList> summed_by(const store::declared_query& q, const QStrin
 {
     const routines::record_set sums =
         store::grouped_counts(q, keys, QString(), {}, {{QStringLiteral("summed"), summed}}, QStringLiteral("n"));
-    std::vector<QVariantList> out;
-    out.reserve(sums.rows().size());
     const int n = int(keys.size());
-    for (const QVariantList& r : sums.rows())
-        out.push_back(r.mid(0, n + 1));
-    return out;
+    return made_of(sums.rows(), [n](const QVariantList& r) { return r.mid(0, n + 1); });
 }
 
 } // namespace

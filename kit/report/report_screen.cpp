@@ -1,5 +1,6 @@
 #include "kit/report/report_screen.h"
 #include "database/empty_date.h"
+#include "kit/fields/field_order.h"
 #include "kit/report/report_memory_rows.h"
 
 #include <QHBoxLayout>
@@ -97,12 +98,8 @@ store::key_stream keys_of(const store::declared_query& rows)
     s.read = [keys](qint64 offset, qint64 count) {
         store::declared_query batch = keys;
         batch.limit(count < 0 ? -1 : int(std::min<qint64>(count, std::numeric_limits<int>::max())), int(offset));
-        std::vector<QVariant> out;
         const routines::record_set read = batch.rows();
-        out.reserve(read.rows().size());
-        for (const QVariantList& r : read.rows())
-            out.push_back(r.value(0));
-        return out;
+        return made_of(read.rows(), [](const QVariantList& r) { return r.value(0); });
     };
     s.count = [keys] { return keys.count(); };
     s.counted.sql = keys.count_sql(s.counted.params);

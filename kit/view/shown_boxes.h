@@ -8,21 +8,10 @@
 #include <vector>
 
 #include "kit/fields/field_decl.h"
+#include "kit/fields/field_order.h"
 #include "kit/view/shown_view.h"
 
 namespace kavon::kit {
-
-// Each of `rows` made into what it declares, by one loop for every table
-// of declaration rows.
-template <class Row, class Made>
-std::vector<Made> made_of(const std::vector<Row>& rows, Made (*make)(const Row&))
-{
-    std::vector<Made> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows)
-        out.push_back(make(r));
-    return out;
-}
 
 struct shown_box_row {
     const char* caption = "";     // UTF-8; empty: none

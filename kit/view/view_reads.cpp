@@ -49,19 +49,14 @@ QStringList names_of(const std::vector<read_field>& fields)
     return names;
 }
 
-std::vector<read_field> as_read(const QStringList& names)
-{
-    std::vector<read_field> fields;
-    for (const QString& n : names)
-        fields.push_back({n});
-    return fields;
-}
-
 } // namespace
 
 read_shape::read_shape(std::vector<read_field> fields) : fields_(std::move(fields)), order_(names_of(fields_)) {}
 
-read_shape::read_shape(const QStringList& names) : fields_(as_read(names)), order_(names) {}
+read_shape::read_shape(const QStringList& names)
+    : fields_(made_of(names, [](const QString& n) { return read_field{n}; })), order_(names)
+{
+}
 
 field_row read_shape::row(const QVariantList& values) const
 {
@@ -73,11 +68,7 @@ field_row read_shape::row(const QVariantList& values) const
 
 std::vector<field_row> read_shape::rows(const std::vector<QVariantList>& values) const
 {
-    std::vector<field_row> out;
-    out.reserve(values.size());
-    for (const QVariantList& v : values)
-        out.push_back(row(v));
-    return out;
+    return made_of(values, [this](const QVariantList& v) { return row(v); });
 }
 
 } // namespace kavon::kit

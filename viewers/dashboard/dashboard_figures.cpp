@@ -4,25 +4,21 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "access/user_repository.h"
 #include "database/connection.h"
-#include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/store/bound_conditions.h"
 #include "database/year_store.h"
+#include "kit/report/record_rows.h"
 #include "kit/report/report_side_read.h"
 #include "kit/report/report_steps.h"
-#include "services/data/persian_date.h"
 #include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::dashboard {
 
 namespace {
-
-qint64 amount(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
 // A treasury document counts as a receipt or as a payment of a settlement
 // row by its kind, its cheque state and the row's hand-over mark.
@@ -52,9 +48,6 @@ const QString menus_sum = QStringLiteral(
 // The parties of the company by serial, with the parts of their names the
 // lists show; read once per refresh and shared by the lists that name
 // parties.
-struct party_name {
-    QString family, name, laghab, no_person, char_name;
-};
 using party_names = QHash<QString, party_name>;
 
 party_names read_party_names(connection& conn, short company)
@@ -72,9 +65,8 @@ party_names read_party_names(connection& conn, short company)
 // (open purchase invoices).
 enum side_index { sales_side = 0, purchases_side = 1 };
 
-struct party_lists {
-    std::vector<party_balance> sides[2];
-};
+using party_lists = std::array<std::vector<party_balance>, 2>;
+using side_rows = std::array<std::vector<QVariantList>, 2>;   // a read's rows for each side
 
 // Every party of both sides at once, in one pass over the trade documents:
 // its open final invoices and its returns here, as rows (0, party, then for
@@ -170,92 +162,82 @@ QHash<QString, QStringList> owners_here(connection& conn, short company, const Q
     return owners;
 }
 
-// What the next year adds to a party of one side: its returns there and
-// what the settlements there received and paid for its invoices here.
-struct next_year_part {
+// What the settlements and the next year add to a party of one side: its
+// returns there and what was received and paid for its invoices here.
+struct added_part {
     qint64 returned = 0, received = 0, paid = 0;
+
+    added_part& operator+=(const added_part& other)
+    {
+        returned += other.returned;
+        received += other.received;
+        paid += other.paid;
+        return *this;
+    }
 };
-using next_year_parts = std::array<QHash<QString, next_year_part>, 2>;
+using added_parts = std::array<QHash<QString, added_part>, 2>;
+
+// Each of `added` (by the key of an invoice of one side: its number, or its
+// serial when `by_serial`) added to the parties here whose open invoices
+// carry the key.
+void add_to_owners(connection& conn, short company, const QString& cut_off, int side,
+                   const QHash<QString, added_part>& added, bool by_serial, added_parts& parts)
+{
+    QStringList keys = added.keys();
+    // A key that is no number names no invoice by its serial.
+    if (by_serial)
+        keys.removeIf([](const QString& k) {
+            bool number = false;
+            k.toLongLong(&number);
+            return !number;
+        });
+    const QHash<QString, QStringList> owners = owners_here(conn, company, cut_off, side + 1, keys, by_serial);
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        for (const QString& person : owners.value(by_serial ? QString::number(it.key().toLongLong()) : it.key()))
+            parts[size_t(side)][person] += it.value();
+}
 
 // The next year's returns and settlements that name this year's open
 // invoices, by party: one grouped statement there per kind of figure for
 // both sides, matched to the parties here by the invoice keys.
-next_year_parts next_year_of(connection& conn, connection& next, short company, const QString& cut_off)
+added_parts next_year_of(connection& conn, connection& next, short company, const QString& cut_off)
 {
     // Returns there by the number of the invoice they return: sales returns
     // whatever their date, purchase returns up to the cut-off.
-    QHash<QString, qint64> returned[2];
+    QHash<QString, added_part> returned[2];
     for (const QVariantList& r :
          next.rows(QStringLiteral("SELECT no_sanad, factor, SUM(COALESCE(sum_amount_f, 0)) FROM sale_book WHERE company = ? "
                                   "AND final = 1 AND batel = 0 AND (no_sanad = 5 OR (no_sanad = 6 AND date <= ?)) "
                                   "GROUP BY no_sanad, factor"),
                    {company, cut_off}))
-        returned[r[0].toInt() == 5 ? sales_side : purchases_side][r[1].toString().trimmed()] += amount(r[2]);
+        returned[r[0].toInt() == 5 ? sales_side : purchases_side][r[1].toString().trimmed()] += {r[2].toLongLong()};
 
     // Settlements there of invoices of the year before: sales by number,
     // purchases by serial.
-    QHash<QString, std::pair<qint64, qint64>> settled[2];
+    QHash<QString, added_part> settled[2];
     for (const QVariantList& r : next.rows(QStringLiteral("SELECT ff.forosh, ff.kharid, SUM(%1), SUM(%2) %3 "
                                                           "AND s.check_hasab = ff.number_check "
                                                           "AND (ff.year = -1) GROUP BY ff.forosh, ff.kharid")
                                                .arg(receipt_amount, payment_amount, settlement_rows),
-                                           {company, cut_off})) {
-        for (int side : {sales_side, purchases_side}) {
-            auto& s = settled[side][r[side].toString().trimmed()];
-            s.first += amount(r[2]);
-            s.second += amount(r[3]);
-        }
-    }
+                                           {company, cut_off}))
+        for (int side : {sales_side, purchases_side})
+            settled[side][r[side].toString().trimmed()] += {0, r[2].toLongLong(), r[3].toLongLong()};
 
-    next_year_parts parts;
-    const int invoice_kind[2] = {1, 2};
+    added_parts parts;
     for (int side : {sales_side, purchases_side}) {
-        const QHash<QString, QStringList> return_owners =
-            owners_here(conn, company, cut_off, invoice_kind[side], returned[side].keys(), false);
-        for (auto it = returned[side].cbegin(); it != returned[side].cend(); ++it)
-            for (const QString& person : return_owners.value(it.key()))
-                parts[size_t(side)][person].returned += it.value();
-
-        const bool sales = side == sales_side;
-        QStringList settled_keys = settled[side].keys();
-        if (!sales) {
-            // Purchase invoices are named by serial: a key that is no number names none.
-            settled_keys.removeIf([](const QString& k) {
-                bool number = false;
-                k.toLongLong(&number);
-                return !number;
-            });
-        }
-        const QHash<QString, QStringList> settle_owners =
-            owners_here(conn, company, cut_off, invoice_kind[side], settled_keys, !sales);
-        for (auto it = settled[side].cbegin(); it != settled[side].cend(); ++it) {
-            const QString owner_key = sales ? it.key() : QString::number(it.key().toLongLong());
-            for (const QString& person : settle_owners.value(owner_key)) {
-                next_year_part& part = parts[size_t(side)][person];
-                part.received += it.value().first;
-                part.paid += it.value().second;
-            }
-        }
+        add_to_owners(conn, company, cut_off, side, returned[side], false, parts);
+        add_to_owners(conn, company, cut_off, side, settled[side], side == purchases_side, parts);
     }
     return parts;
 }
 
-template <typename Result>
-using side_read = kit::report_side_read<Result>;
-
-// The lists of both sides from the rows parties_here gave, the next year's
-// parts added when there is a next year.
-party_lists party_lists_of(const std::vector<QVariantList>& here, const std::optional<next_year_parts>& next,
+// The lists of both sides from the rows sums_here and settlements_here
+// gave, with what the next year adds when there is a next year.
+party_lists party_lists_of(const std::vector<QVariantList>& sums, const side_rows& settled, added_parts added,
                            const party_names& names)
 {
     party_lists lists;
-    QHash<QString, qsizetype> at[2];   // party -> its row in the side's list
-    std::vector<QVariantList> settlements;
-    for (const QVariantList& r : here) {
-        if (r[0].toInt() != 0) {
-            settlements.push_back(r);
-            continue;
-        }
+    for (const QVariantList& r : sums) {
         const QString person = r[1].toString();
         const auto name = names.constFind(person);
         if (name == names.cend())
@@ -265,52 +247,29 @@ party_lists party_lists_of(const std::vector<QVariantList>& here, const std::opt
             if (r[first].toInt() != 1)
                 continue;
             party_balance b;
+            static_cast<party_name&>(b) = *name;
             b.person = person;
-            b.family = name->family;
-            b.name = name->name;
-            b.laghab = name->laghab;
             b.person_name = b.family + u' ' + b.name + u' ' + b.laghab;
-            b.no_person = name->no_person;
-            b.char_name = name->char_name;
-            b.sum_amount_f = amount(r[first + 1]);
-            b.sum_menus = amount(r[first + 2]);
-            b.sum_return = std::abs(amount(r[first + 3]));
-            at[side].insert(person, qsizetype(lists.sides[side].size()));
-            lists.sides[side].push_back(std::move(b));
+            b.sum_amount_f = r[first + 1].toLongLong();
+            b.sum_menus = r[first + 2].toLongLong();
+            b.sum_return = std::abs(r[first + 3].toLongLong());
+            lists[side].push_back(std::move(b));
         }
     }
-    for (const QVariantList& r : settlements) {
-        const int side = r[0].toInt() == 1 ? sales_side : purchases_side;
-        const auto it = at[side].constFind(r[1].toString());
-        if (it == at[side].cend())
-            continue;
-        party_balance& b = lists.sides[side][size_t(*it)];
-        b.sum_res += amount(r[2]);
-        b.sum_pay += amount(r[3]);
-    }
-    if (next)
-        for (int side : {sales_side, purchases_side})
-            for (party_balance& p : lists.sides[side]) {
-                const auto part = (*next)[size_t(side)].constFind(p.person);
-                if (part == (*next)[size_t(side)].cend())
-                    continue;
-                p.sum_return += std::abs(part->returned);
-                p.sum_res += part->received;
-                p.sum_pay += part->paid;
-            }
     for (int side : {sales_side, purchases_side}) {
-        for (party_balance& p : lists.sides[side])
+        for (const QVariantList& r : settled[size_t(side)])
+            added[size_t(side)][r[1].toString()] += {0, r[2].toLongLong(), r[3].toLongLong()};
+        for (party_balance& p : lists[side]) {
+            const added_part part = added[size_t(side)].value(p.person);
+            p.sum_return += std::abs(part.returned);
+            p.sum_res += part.received;
+            p.sum_pay += part.paid;
             p.sum_mandeh = side == sales_side ? p.sum_amount_f - p.sum_res + p.sum_pay - p.sum_return - p.sum_menus
                                               : p.sum_amount_f + p.sum_res - p.sum_pay - p.sum_return - p.sum_menus;
-        std::sort(lists.sides[side].begin(), lists.sides[side].end(), [](const party_balance& a, const party_balance& b) {
-            if (a.family != b.family)
-                return a.family < b.family;
-            if (a.name != b.name)
-                return a.name < b.name;
-            if (a.laghab != b.laghab)
-                return a.laghab < b.laghab;
-            return a.person < b.person;
-        });
+        }
+        std::sort(lists[side].begin(), lists[side].end(),
+                  kit::member_order<party_balance>(&party_balance::family, &party_balance::name,
+                                                   &party_balance::laghab, &party_balance::person));
     }
     return lists;
 }
@@ -324,20 +283,21 @@ payroll_figures payroll_from(const QVariantList& r, int first)
 {
     payroll_figures p;
     for (int i = 0; i < 7; ++i)
-        p.*payroll_fields[i] = amount(r.value(first + i));
+        p.*payroll_fields[i].second = r.value(first + i).toLongLong();
     return p;
 }
 
 std::vector<last_invoice> last_invoices(connection& conn, short company, int kind)
 {
-    std::vector<last_invoice> out;
-    for (const QVariantList& r : conn.rows(
-             QStringLiteral("SELECT serial, factor, taxid, sum_amount_f FROM sale_book WHERE company = ? AND no_sanad = ? "
-                            "AND batel = 0 AND final = 1 ORDER BY serial DESC LIMIT 20"),
-             {company, kind}))
-        out.push_back({r[0].toLongLong(), r[1].toString().trimmed(),
-                       r[2].toString().trimmed().isEmpty() ? QStringLiteral("ارسال نشده") : QStringLiteral("ارسال شده"),
-                       amount(r[3])});
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT serial, factor, taxid, sum_amount_f FROM sale_book WHERE company = ? AND no_sanad = ? "
+                       "AND batel = 0 AND final = 1 ORDER BY serial DESC LIMIT 20"),
+        {company, kind});
+    // The tax system's mark is read as the invoice's tax id, then said.
+    auto out = kit::records_of<last_invoice>(rows, &last_invoice::serial, kit::trimmed{&last_invoice::factor},
+                                             kit::trimmed{&last_invoice::mtax}, &last_invoice::sum_amount_f);
+    for (last_invoice& i : out)
+        i.mtax = i.mtax.isEmpty() ? QStringLiteral("ارسال نشده") : QStringLiteral("ارسال شده");
     return out;
 }
 
@@ -358,7 +318,7 @@ trade_totals trade_totals_of(connection& conn, short company)
     // The returns' totals without their sign.
     trade_totals t;
     for (int i = 0; i < 8 && !rows.empty(); ++i)
-        t.*trade_fields[i].second = i < 4 ? amount(rows.front()[i]) : std::abs(amount(rows.front()[i]));
+        t.*trade_fields[i].second = i < 4 ? rows.front()[i].toLongLong() : std::abs(rows.front()[i].toLongLong());
     return t;
 }
 
@@ -367,30 +327,14 @@ trade_totals trade_totals_of(connection& conn, short company)
 QString step_caption(dashboard_step step)
 {
     // In the order of the steps.
-    static const QString captions[] = {QStringLiteral("نام محصول"),
-                                       QStringLiteral("نام تفصيلي - فقط اشخاص"),
-                                       QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق"),
-                                       QStringLiteral("اسناد پرداختني"),
-                                       QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز"),
-                                       QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "),
-                                       QStringLiteral("بيست فاکتور آخر فروش"),
-                                       QStringLiteral("جمع کل فروش"),
-                                       QStringLiteral("موجودي نقدي بانک و صندوق"),
-                                       QStringLiteral("سال بعد"),
-                                       QStringLiteral("ليست بدهکارن - فاکتورهاي فروش "),
-                                       QStringLiteral("ليست بستانکارن - فاکتورهاي خريد")};
+    static const char* const captions[] = {"نام محصول", "نام تفصيلي - فقط اشخاص",
+                                           "اسناد دريافتني , اسناد نزد بانک و صندوق", "اسناد پرداختني",
+                                           "کل حقوق و مزاياي پرداختي تا امروز",
+                                           "مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف ", "بيست فاکتور آخر فروش",
+                                           "جمع کل فروش", "موجودي نقدي بانک و صندوق", "سال بعد",
+                                           "ليست بدهکارن - فاکتورهاي فروش ", "ليست بستانکارن - فاکتورهاي خريد"};
     static_assert(std::size(captions) == size_t(dashboard_step::count));
-    return step < dashboard_step::count ? captions[size_t(step)] : QString();
-}
-
-const QStringList& payroll_captions()
-{
-    static const QStringList captions = {
-        QStringLiteral("تعداد کل پرسنل"),           QStringLiteral(" کل حقوق پرداختي"),
-        QStringLiteral("کل ماليات پرداختي"),       QStringLiteral(" کل بيمه پرداختي 30 درصد"),
-        QStringLiteral(" کل بيمه پرداختي 23 درصد"), QStringLiteral(" کل اضافه کار پرداختي"),
-        QStringLiteral(" کل مزاياي پرداختي")};
-    return captions;
+    return step < dashboard_step::count ? QString::fromUtf8(captions[size_t(step)]) : QString();
 }
 
 dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& request)
@@ -402,21 +346,17 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     // run on connections of their own while the others are read: the
     // debtors' and creditors' statements here and the next year's parts, the
     // trade totals and the bank movements.
-    using rows_read = side_read<std::vector<QVariantList>>;
-    rows_read sums_read(conn, nullptr,
-                        [company, cut_off](connection& here, connection*) { return sums_here(here, company, cut_off); });
-    rows_read sales_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
-        return settlements_here(here, company, cut_off, sales_side);
-    });
-    rows_read purchases_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
-        return settlements_here(here, company, cut_off, purchases_side);
-    });
-    side_read<trade_totals> trade_read(
-        conn, nullptr, [company](connection& here, connection*) { return trade_totals_of(here, company); });
-    side_read<std::map<qint64, bank_movement>> movements_read(conn, nullptr, [company, cut_off](connection& here, connection*) {
-        return bank_movements(here, company, cut_off);
-    });
-    std::optional<side_read<next_year_parts>> next_read;
+    const auto beside = [&conn](auto read) {
+        return kit::report_side_read<decltype(read(conn))>(conn, nullptr,
+                                                            [read](connection& c, connection*) { return read(c); });
+    };
+    auto sums_read = beside([=](connection& here) { return sums_here(here, company, cut_off); });
+    auto sales_read = beside([=](connection& here) { return settlements_here(here, company, cut_off, sales_side); });
+    auto purchases_read =
+        beside([=](connection& here) { return settlements_here(here, company, cut_off, purchases_side); });
+    auto trade_read = beside([=](connection& here) { return trade_totals_of(here, company); });
+    auto movements_read = beside([=](connection& here) { return bank_movements(here, company, cut_off); });
+    std::optional<kit::report_side_read<added_parts>> next_read;
     if (request.next_year)
         next_read.emplace(conn, request.next_year, [company, cut_off](connection& here, connection* there) {
             return next_year_of(here, *there, company, cut_off);
@@ -430,40 +370,36 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     };
 
     kit::run_step(f.failed, dashboard_step::produced_items, [&] {
-        std::vector<produced_item> items;
-        for (const QVariantList& r : conn.rows(
-                 QStringLiteral("SELECT DISTINCT p.name, p.number, p.unit FROM stock_part p WHERE p.company = ? AND EXISTS "
-                                "(SELECT 1 FROM tolid_generate t WHERE t.company = p.company AND t.part = p.number)"),
-                 {company}))
-            items.push_back({r[1].toString().trimmed(), r[0].toString().trimmed(), r[2].toString().trimmed()});
-        std::sort(items.begin(), items.end(),
-                  [](const produced_item& a, const produced_item& b) { return a.number < b.number; });
-        f.products = std::move(items);
+        const auto rows = conn.rows(
+            QStringLiteral("SELECT DISTINCT p.name, p.number, p.unit FROM stock_part p WHERE p.company = ? AND EXISTS "
+                           "(SELECT 1 FROM tolid_generate t WHERE t.company = p.company AND t.part = p.number)"),
+            {company});
+        f.products = kit::records_of<produced_item>(rows, kit::trimmed{&produced_item::name},
+                                                    kit::trimmed{&produced_item::number},
+                                                    kit::trimmed{&produced_item::unit});
+        std::sort(f.products.begin(), f.products.end(), kit::member_order<produced_item>(&produced_item::number));
     });
 
     kit::run_step(f.failed, dashboard_step::person_balances, [&] {
-        std::vector<person_balance> rows;
-        for (const QVariantList& r : conn.rows(
-                 QStringLiteral("SELECT h.number, h.name, SUM(r.debit), SUM(r.credit) FROM hasab_hasab h "
-                                "JOIN hasab_sanad_radif r ON r.company = h.company AND r.number5 = h.number5 "
-                                "JOIN hasab_sanad s ON s.company = r.company AND s.serial = r.serial "
-                                "WHERE h.company = ? AND h.level_hasab = 5 AND TRIM(COALESCE(h.person, '')) <> '' "
-                                "AND TRIM(h.person) <> '0' AND s.final = '1' GROUP BY h.number, h.name"),
-                 {company})) {
-            person_balance b;
-            b.number = r[0].toString().trimmed();
-            b.name = r[1].toString().trimmed();
-            b.debit = amount(r[2]);
-            b.credit = amount(r[3]);
-            // Each balance on its own side, as a positive amount.
+        const auto rows = conn.rows(
+            QStringLiteral("SELECT h.number, h.name, SUM(r.debit), SUM(r.credit) FROM hasab_hasab h "
+                           "JOIN hasab_sanad_radif r ON r.company = h.company AND r.number5 = h.number5 "
+                           "JOIN hasab_sanad s ON s.company = r.company AND s.serial = r.serial "
+                           "WHERE h.company = ? AND h.level_hasab = 5 AND TRIM(COALESCE(h.person, '')) <> '' "
+                           "AND TRIM(h.person) <> '0' AND s.final = '1' GROUP BY h.number, h.name"),
+            {company});
+        f.person_balances = kit::records_of<person_balance>(rows, kit::trimmed{&person_balance::number},
+                                                            kit::trimmed{&person_balance::name}, &person_balance::debit,
+                                                            &person_balance::credit);
+        // Each balance on its own side, as a positive amount.
+        for (person_balance& b : f.person_balances) {
             b.mandeh_debit = b.debit > b.credit ? b.debit - b.credit : 0;
             b.mandeh_credit = b.credit > b.debit ? b.credit - b.debit : 0;
-            rows.push_back(std::move(b));
         }
-        std::sort(rows.begin(), rows.end(), [](const person_balance& a, const person_balance& b) {
+        const auto by_number = [](const person_balance& a, const person_balance& b) {
             return a.number.toUtf8() < b.number.toUtf8();
-        });
-        f.person_balances = std::move(rows);
+        };
+        std::sort(f.person_balances.begin(), f.person_balances.end(), by_number);
     });
 
     const auto treasury_name = [&](const QString& person) {
@@ -491,13 +427,11 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     });
 
     kit::run_step(f.failed, dashboard_step::payroll_months, [&] {
-        std::array<payroll_figures, 12> months{};
         for (const QVariantList& r : conn.rows(QStringLiteral("SELECT mah_number, %1 FROM person_hogog WHERE company = ? "
                                                               "AND mah_number BETWEEN 1 AND 12 GROUP BY mah_number")
                                                    .arg(payroll_sums),
                                                {company}))
-            months[size_t(r[0].toInt() - 1)] = payroll_from(r, 1);
-        f.payroll_months = months;
+            f.payroll_months[size_t(r[0].toInt() - 1)] = payroll_from(r, 1);
     });
 
     kit::run_step(f.failed, dashboard_step::last_invoices, [&] {
@@ -510,19 +444,15 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     kit::run_step(f.failed, dashboard_step::trade_totals, [&] { f.trade = trade_read.take(conn, nullptr); });
 
     kit::run_step(f.failed, dashboard_step::bank_balances, [&] {
-        const std::vector<treasury_bank> banks = treasury_banks(conn, company);
+        std::vector<bank_balance> banks = treasury_banks(conn, company);
         const std::map<qint64, bank_movement> moved = movements_read.take(conn, nullptr);
-        std::vector<bank_balance> rows;
-        qint64 total = 0;
-        for (const treasury_bank& b : banks) {
+        for (bank_balance& b : banks) {
             const auto it = moved.find(b.serial);
-            const bank_movement m = it == moved.end() ? bank_movement{} : it->second;
-            const qint64 balance = m.in - m.out + b.first_inventory;
-            rows.push_back({QStringList{b.bank, b.shoab, b.num_hasab}.join(u','), balance});
-            total += balance;
+            if (it != moved.end())
+                b.balance += it->second.in - it->second.out;
+            f.bank_total += b.balance;
         }
-        f.banks = std::move(rows);
-        f.bank_total = total;
+        f.banks = std::move(banks);
     });
 
     f.next_year_present = request.next_year != nullptr;
@@ -530,17 +460,13 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
     // Both lists come from the same statements; when one fails both are named.
     party_lists lists;
     if (kit::run_step(f.failed, dashboard_step::debtors, [&] {
-            std::vector<QVariantList> here = sums_read.take(conn, nullptr);
-            for (rows_read* settled : {&sales_read, &purchases_read})
-                for (QVariantList& r : settled->take(conn, nullptr))
-                    here.push_back(std::move(r));
-            std::optional<next_year_parts> next;
-            if (next_read)
-                next = next_read->take(conn, request.next_year);
-            lists = party_lists_of(here, next, names());
-            f.debtors = std::move(lists.sides[sales_side]);
+            const std::vector<QVariantList> sums = sums_read.take(conn, nullptr);
+            const side_rows settled{sales_read.take(conn, nullptr), purchases_read.take(conn, nullptr)};
+            lists = party_lists_of(sums, settled, next_read ? next_read->take(conn, request.next_year) : added_parts{},
+                                   names());
+            f.debtors = std::move(lists[sales_side]);
         }))
-        f.creditors = std::move(lists.sides[purchases_side]);
+        f.creditors = std::move(lists[purchases_side]);
     else
         f.failed.push_back(dashboard_step::creditors);
     return f;
@@ -548,38 +474,26 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 
 std::unique_ptr<connection> open_next_year(const connection& conn, const QString& fiscal_year)
 {
-    const QString next = year_store::next_year(fiscal_year);
-    if (!year_store::valid_year(next))
-        return nullptr;
-    connection_params params;
-    try {
-        params = conn.sql().sibling_database(conn.params(), year_store::database_name(next));
-    } catch (const db_error&) {
-        return nullptr;   // the embedded store has no file of that year
-    }
-    if (!conn.sql().database_exists(params))
-        return nullptr;
-    return year_store::open_other_year(conn, next);
+    return year_store::open_present_year(conn, year_store::next_year(fiscal_year));
 }
 
 std::vector<dashboard_company> dashboard_companies(connection& conn, const QString& user_name)
 {
     const QSet<short> allowed = user_repository(conn).companies_with_right(user_name, dashboard_right);
-    std::vector<dashboard_company> out;
     if (allowed.isEmpty())
-        return out;
-    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, name FROM company ORDER BY serial")))
-        if (allowed.contains(short(r[0].toInt())))
-            out.push_back({short(r[0].toInt()), r[1].toString().trimmed()});
+        return {};
+    const auto rows = conn.rows(QStringLiteral("SELECT serial, name FROM company ORDER BY serial"));
+    std::vector<dashboard_company> out =
+        kit::records_of<dashboard_company>(rows, &dashboard_company::serial, kit::trimmed{&dashboard_company::name});
+    std::erase_if(out, [&allowed](const dashboard_company& c) { return !allowed.contains(c.serial); });
     return out;
 }
 
 bool may_show_company(connection& conn, const QString& user_name, short company)
 {
-    for (const dashboard_company& c : dashboard_companies(conn, user_name))
-        if (c.serial == company)
-            return true;
-    return false;
+    const std::vector<dashboard_company> shown = dashboard_companies(conn, user_name);
+    return std::any_of(shown.begin(), shown.end(),
+                       [company](const dashboard_company& c) { return c.serial == company; });
 }
 
 } // namespace kavon::viewers::dashboard

@@ -6,7 +6,6 @@
 // run. A step that fails is named in `failed`; the steps before and after it
 // still fill.
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <memory>
 #include <utility>
@@ -29,6 +28,7 @@ struct produced_item {
 struct person_balance {
     QString number, name;
     qint64 debit = 0, credit = 0, mandeh_debit = 0, mandeh_credit = 0;
+    int level_hasab = 5;   // the level of a detail account, a hidden column of its grid
 };
 
 // The seven payroll figures, in the order the grids show them.
@@ -36,11 +36,12 @@ struct payroll_figures {
     qint64 count_person = 0;   // distinct persons with a pay slip
     qint64 khales = 0, maliat = 0, bimeh30 = 0, bimeh23 = 0, sum_add_work = 0, sum_adding = 0;
 };
-// The seven, in that order.
-inline constexpr qint64 payroll_figures::*payroll_fields[] = {
-    &payroll_figures::count_person, &payroll_figures::khales,       &payroll_figures::maliat,
-    &payroll_figures::bimeh30,      &payroll_figures::bimeh23,      &payroll_figures::sum_add_work,
-    &payroll_figures::sum_adding};
+// The seven by name, in that order.
+inline constexpr std::pair<const char*, qint64 payroll_figures::*> payroll_fields[] = {
+    {"count_person", &payroll_figures::count_person}, {"khales", &payroll_figures::khales},
+    {"maliat", &payroll_figures::maliat},             {"bimeh30", &payroll_figures::bimeh30},
+    {"bimeh23", &payroll_figures::bimeh23},           {"sum_add_work", &payroll_figures::sum_add_work},
+    {"sum_adding", &payroll_figures::sum_adding}};
 
 struct last_invoice {
     qint64 serial = 0;
@@ -66,16 +67,15 @@ inline constexpr std::pair<const char*, qint64 trade_totals::*> trade_fields[] =
     {"kharid_return", &trade_totals::kharid_return},
     {"kharid_return_final", &trade_totals::kharid_return_final}};
 
-struct bank_balance {
-    QString name;   // bank, branch and account number joined by ","
-    qint64 balance = 0;
+// A party's name in the parts the lists show.
+struct party_name {
+    QString family, name, laghab, no_person, char_name;
 };
 
 // A debtor (open sales invoices) or creditor (open purchase invoices).
-struct party_balance {
+struct party_balance : party_name {
     QString person;   // file_person serial
-    QString person_name, no_person, char_name;
-    QString family, name, laghab;
+    QString person_name;
     qint64 sum_amount_f = 0, sum_menus = 0, sum_return = 0, sum_res = 0, sum_pay = 0;
     qint64 sum_mandeh = 0;
 };
@@ -133,9 +133,6 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
 // `conn`, on a connection of its own; nullptr when the server holds no such
 // year. Throws db_error when the server cannot be asked.
 std::unique_ptr<connection> open_next_year(const connection& conn, const QString& fiscal_year);
-
-// The seven payroll captions of the totals grid, in order.
-const QStringList& payroll_captions();
 
 // A company the dashboard may show.
 struct dashboard_company {

@@ -10,6 +10,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/report/record_rows.h"
+#include "kit/report/report_rows.h"
 #include "kit/session.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
@@ -19,23 +20,10 @@ namespace kavon::viewers::dashboard {
 
 namespace {
 
-const QString no_access = QStringLiteral(" امکان دسترسي نداريد ");
-
-using kit::report_column;
 using kit::report_shows;
 
-QString shown(qint64 value) { return kit::report_text(report_shows::amount, QVariant(value)); }
-
-// Texts as the figures give them, blanks and all.
-report_column text(const QString& name, const QString& caption, bool hidden = false)
-{
-    return {name, caption, report_shows::stored, 0, hidden};
-}
-
-report_column amount(const QString& name, const QString& caption)
-{
-    return {name, caption, report_shows::amount};
-}
+// Texts are shown as the figures give them, blanks and all.
+constexpr report_shows stored = report_shows::stored, amount = report_shows::amount;
 
 // Where each sheet stands on its page, below the strip of the page's own
 // panels (columns counted from the right): over the whole room (the frame
@@ -53,81 +41,58 @@ kit::report_decl declare_dashboard()
     d.caption = dashboard_caption;
     d.filter_row = false;
     // The pages' tips and pictures in tab order.
-    const std::pair<QString, QStyle::StandardPixmap> pages[] = {
-        {QStringLiteral("اطلاعات مالي"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("خريد و فروش"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("ساخت و توليد"), QStyle::SP_ComputerIcon},
-        {QStringLiteral("پرسنلي و حقوق دستمزد"), QStyle::SP_DirHomeIcon},
-        {QStringLiteral("راهنما"), QStyle::SP_MessageBoxQuestion}};
+    const std::pair<const char*, QStyle::StandardPixmap> pages[] = {
+        {"اطلاعات مالي", QStyle::SP_DriveHDIcon},         {"خريد و فروش", QStyle::SP_FileDialogDetailedView},
+        {"ساخت و توليد", QStyle::SP_ComputerIcon},        {"پرسنلي و حقوق دستمزد", QStyle::SP_DirHomeIcon},
+        {"راهنما", QStyle::SP_MessageBoxQuestion}};
     for (const auto& [tip, picture] : pages)
-        d.pages.push_back({QString(), tip, int(picture), true});
-    const std::vector<report_column> invoices = {text(QStringLiteral("factor"), QStringLiteral("شماره فاکتور")),
-                                                 text(QStringLiteral("mtax"), QStringLiteral("سامانه موديان")),
-                                                 amount(QStringLiteral("sum_amount_f"), QStringLiteral("مبلغ"))};
-    const auto parties = [](const QString& caption) {
-        return std::vector<report_column>{text(QStringLiteral("person_name"), caption),
-                                          amount(QStringLiteral("sum_amount_f"), QStringLiteral("مبلغ فاکتور")),
-                                          amount(QStringLiteral("sum_mandeh"), QStringLiteral("مانده"))};
+        d.pages.push_back({QString(), QString::fromUtf8(tip), int(picture), true});
+    using columns = std::vector<kit::report_column_row>;
+    const columns invoices = {{"factor", "شماره فاکتور", stored}, {"mtax", "سامانه موديان", stored},
+                              {"sum_amount_f", "مبلغ", amount}};
+    const auto parties = [](const char* caption) {
+        return columns{{"person_name", caption, stored}, {"sum_amount_f", "مبلغ فاکتور", amount},
+                       {"sum_mandeh", "مانده", amount}};
     };
-    std::vector<report_column> payroll_months{text(QStringLiteral("month"), QStringLiteral("نام ماه"))};
-    const QStringList payroll_names = {QStringLiteral("count_person"), QStringLiteral("khales"), QStringLiteral("maliat"),
-                                       QStringLiteral("bimeh30"), QStringLiteral("bimeh23"), QStringLiteral("sum_add_work"),
-                                       QStringLiteral("sum_adding")};
-    const QStringList payroll_month_captions = {
-        QStringLiteral("تعداد پرسنل"),  QStringLiteral("حقوق پرداختي"),     QStringLiteral("ماليات پرداختي"),
-        QStringLiteral("بيمه 30 درصد"), QStringLiteral("بيمه 23 درصد"),     QStringLiteral("اضافه کار پرداختي"),
-        QStringLiteral("مزاياي پرداختي")};
+    columns payroll_months{{"month", "نام ماه", stored}};
+    const char* const payroll_month_captions[] = {"تعداد پرسنل",  "حقوق پرداختي", "ماليات پرداختي",   "بيمه 30 درصد",
+                                                  "بيمه 23 درصد", "اضافه کار پرداختي", "مزاياي پرداختي"};
     for (int c = 0; c < 7; ++c)
-        payroll_months.push_back(amount(payroll_names[c], payroll_month_captions[c]));
-    d.sheets = {
-        {QStringLiteral("SSDBGrid8"), 0, QString(), {}},
-        {QStringLiteral("SSDBGrid1"), 0, QStringLiteral("موجودي نقدي بانک و صندوق"),
-         {text(QStringLiteral("name"), QStringLiteral("نام بانک و صندوق")),
-          amount(QStringLiteral("balance"), QStringLiteral("مبلغ"))}},
-        {QStringLiteral("SSDBGrid10"), 0, QString(),
-         {text(QStringLiteral("number"), QStringLiteral("کد تفصيلي")),
-          text(QStringLiteral("name"), QStringLiteral("نام تفصيلي - فقط اشخاص")),
-          amount(QStringLiteral("debit"), QStringLiteral("جمع بدهكار")),
-          amount(QStringLiteral("credit"), QStringLiteral("جمع بستانكار")),
-          amount(QStringLiteral("mandeh_debit"), QStringLiteral("مانده بدهكار")),
-          amount(QStringLiteral("mandeh_credit"), QStringLiteral("مانده بستانكار")),
-          text(QStringLiteral("level_hasab"), QStringLiteral("level_hasab"), true)}},
-        {QStringLiteral("SSDBGrid2"), 0, QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق"),
-         {text(QStringLiteral("person_name"), QStringLiteral("نام شخص")),
-          text(QStringLiteral("resead_date"), QStringLiteral("سررسيد")),
-          amount(QStringLiteral("money_res"), QStringLiteral("مبلغ"))}},
-        {QStringLiteral("SSDBGrid3"), 0, QStringLiteral("اسناد پرداختني"),
-         {text(QStringLiteral("person_name"), QStringLiteral("شخص")),
-          text(QStringLiteral("resead_date"), QStringLiteral("سررسيد")),
-          amount(QStringLiteral("money_pay"), QStringLiteral("مبلغ "))}},
-        {QStringLiteral("SSDBGrid7"), 1, QStringLiteral("بيست فاکتور آخر فروش"), invoices},
-        {QStringLiteral("SSDBGrid9"), 1, QStringLiteral("بيست فاکتور آخر خريد"), invoices},
-        {QStringLiteral("SSDBGrid5"), 1, QStringLiteral("ليست بدهکارن - فاکتورهاي فروش "), parties(QStringLiteral("نام خريدار"))},
-        {QStringLiteral("SSDBGrid6"), 1, QStringLiteral("ليست بستانکارن - فاکتورهاي خريد"),
-         parties(QStringLiteral("نام فروشنده"))},
-        // Titles only: the production figures stay at zero.
-        {QStringLiteral("SSDBGrid11"), 2, production_caption({}, false),
-         {text(QStringLiteral("number"), QStringLiteral("کد محصول")), text(QStringLiteral("name"), QStringLiteral("نام محصول")),
-          amount(QStringLiteral("made"), QStringLiteral("ميزان توليد")),
-          amount(QStringLiteral("planned"), QStringLiteral("برنامه توليد")),
-          amount(QStringLiteral("difference"), QStringLiteral("تعداد اختلاف")),
-          text(QStringLiteral("percent"), QStringLiteral("درصد اختلاف"))}},
-        {QStringLiteral("SSDBGrid12"), 2, QString(),
-         {text(QStringLiteral("name"), QStringLiteral("نام")), text(QStringLiteral("made"), QStringLiteral("ميزان توليد"))}},
-        {QStringLiteral("SSDBGrid13"), 2, QString(),
-         {text(QStringLiteral("month"), QStringLiteral("ماه")), amount(QStringLiteral("made"), QStringLiteral("ميزان توليد")),
-          amount(QStringLiteral("planned"), QStringLiteral("برنامه توليد")),
-          amount(QStringLiteral("difference"), QStringLiteral("تعداد اختلاف")),
-          text(QStringLiteral("percent"), QStringLiteral("درصد اختلاف"))}},
-        {QStringLiteral("SSDBGrid4"), 3, QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز"),
-         {text(QStringLiteral("name"), QStringLiteral("نام")), amount(QStringLiteral("amount"), QStringLiteral("مبلغ"))}},
-        {QStringLiteral("SSDBGrid14"), 3, QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "), payroll_months},
-    };
-    const kit::pane_cell places[] = {kit::pane_cell::room(), quarter(0, 0), quarter(1, 0), quarter(0, 1), quarter(1, 1),
-                                     quarter(0, 0), quarter(1, 0), quarter(0, 1), quarter(1, 1), wide_top,
-                                     quarter(0, 1), quarter(1, 1), third, rest};
-    for (size_t s = 0; s < d.sheets.size(); ++s)
-        d.sheets[s].place = places[s];
+        payroll_months.push_back({payroll_fields[c].first, payroll_month_captions[c], amount});
+    const columns made = {{"made", "ميزان توليد", amount}, {"planned", "برنامه توليد", amount},
+                          {"difference", "تعداد اختلاف", amount}, {"percent", "درصد اختلاف", stored}};
+    columns products{{"number", "کد محصول", stored}, {"name", "نام محصول", stored}}, months{{"month", "ماه", stored}};
+    products.insert(products.end(), made.begin(), made.end());
+    months.insert(months.end(), made.begin(), made.end());
+    d.sheets = kit::report_sheets({
+        {"SSDBGrid8", 0, "", {}, kit::pane_cell::room()},
+        {"SSDBGrid1", 0, "موجودي نقدي بانک و صندوق",
+         {{"name", "نام بانک و صندوق", stored}, {"balance", "مبلغ", amount}}, quarter(0, 0)},
+        {"SSDBGrid10", 0, "",
+         {{"number", "کد تفصيلي", stored}, {"name", "نام تفصيلي - فقط اشخاص", stored}, {"debit", "جمع بدهكار", amount},
+          {"credit", "جمع بستانكار", amount}, {"mandeh_debit", "مانده بدهكار", amount},
+          {"mandeh_credit", "مانده بستانكار", amount}, {"level_hasab", "level_hasab", stored, true}},
+         quarter(1, 0)},
+        {"SSDBGrid2", 0, "اسناد دريافتني , اسناد نزد بانک و صندوق",
+         {{"person_name", "نام شخص", stored}, {"resead_date", "سررسيد", stored}, {"money_res", "مبلغ", amount}},
+         quarter(0, 1)},
+        {"SSDBGrid3", 0, "اسناد پرداختني",
+         {{"person_name", "شخص", stored}, {"resead_date", "سررسيد", stored}, {"money_pay", "مبلغ ", amount}},
+         quarter(1, 1)},
+        {"SSDBGrid7", 1, "بيست فاکتور آخر فروش", invoices, quarter(0, 0)},
+        {"SSDBGrid9", 1, "بيست فاکتور آخر خريد", invoices, quarter(1, 0)},
+        {"SSDBGrid5", 1, "ليست بدهکارن - فاکتورهاي فروش ", parties("نام خريدار"), quarter(0, 1)},
+        {"SSDBGrid6", 1, "ليست بستانکارن - فاکتورهاي خريد", parties("نام فروشنده"), quarter(1, 1)},
+        // Titles only: the production figures stay at zero; the first
+        // grid's caption follows the month and today choices.
+        {"SSDBGrid11", 2, "", products, wide_top},
+        {"SSDBGrid12", 2, "", {{"name", "نام", stored}, {"made", "ميزان توليد", stored}}, quarter(0, 1)},
+        {"SSDBGrid13", 2, "", months, quarter(1, 1)},
+        {"SSDBGrid4", 3, "کل حقوق و مزاياي پرداختي تا امروز", {{"name", "نام", stored}, {"amount", "مبلغ", amount}},
+         third},
+        {"SSDBGrid14", 3, "مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف ", payroll_months, rest},
+    });
+    d.sheets[9].caption = production_caption({}, false);
     return d;
 }
 
@@ -144,21 +109,19 @@ kit::shown_part company_cells()
 // The trade totals, each with and without the added value.
 kit::shown_part totals_cells()
 {
-    struct total_row {
-        QString label, caption, box;
-    };
-    const total_row rows[] = {{QStringLiteral("Label2"), QStringLiteral("جمع کل فروش"), QStringLiteral("sale")},
-                              {QStringLiteral("Label3"), QStringLiteral("برگشت از فروش"), QStringLiteral("sale_return")},
-                              {QStringLiteral("Label5"), QStringLiteral("جمع کل خريد"), QStringLiteral("kharid")},
-                              {QStringLiteral("Label6"), QStringLiteral("برگشت از خريد"), QStringLiteral("kharid_return")}};
-    const QString suffixes[2] = {QStringLiteral("_final"), QString()};
-    const QString tips[2] = {QStringLiteral("با ارزش افزوده"), QStringLiteral("بدون ارزش افزوده")};
+    // Each row's label, its caption and its boxes' name.
+    const char* const rows[][3] = {{"Label2", "جمع کل فروش", "sale"},
+                                   {"Label3", "برگشت از فروش", "sale_return"},
+                                   {"Label5", "جمع کل خريد", "kharid"},
+                                   {"Label6", "برگشت از خريد", "kharid_return"}};
+    const QLatin1String suffixes[2] = {QLatin1String("_final"), QLatin1String()};
+    const char* const tips[2] = {"با ارزش افزوده", "بدون ارزش افزوده"};
     std::vector<kit::shown_part> totals;
     for (int r = 0; r < 4; ++r) {
-        totals.push_back(kit::label_part(rows[r].label, rows[r].caption).at(r, 0));
+        totals.push_back(kit::label_part(QString::fromLatin1(rows[r][0]), QString::fromUtf8(rows[r][1])).at(r, 0));
         for (int c = 0; c < 2; ++c) {
-            kit::shown_part box = kit::box_part(kit::shown_field(rows[r].box + suffixes[c], {}));
-            box.tip = tips[c];
+            kit::shown_part box = kit::box_part(kit::shown_field(QString::fromLatin1(rows[r][2]) + suffixes[c], {}));
+            box.tip = QString::fromUtf8(tips[c]);
             totals.push_back(box.at(r, c + 1));
         }
     }
@@ -211,8 +174,8 @@ kit::placed_report_decl declare_placing()
     return p;
 }
 
-} // namespace
-
+// The declarations the window stands on: its pages and sheets, and what
+// its placed pages hold.
 const kit::report_decl& dashboard_declaration()
 {
     static const kit::report_decl d = declare_dashboard();
@@ -225,16 +188,17 @@ const kit::placed_report_decl& dashboard_placing()
     return p;
 }
 
+} // namespace
+
 dashboard_window::dashboard_window(login_state& state, QWidget* parent)
-    : kit::placed_report_screen(dashboard_declaration(), dashboard_placing(), state, parent), state_(state)
+    : kit::placed_report_screen(dashboard_declaration(), dashboard_placing(), state, parent), state_(state),
+      company_(state.current_company), cut_off_(state.today_persian),
+      list_company_(strip_choice(QStringLiteral("list_company"))),
+      tolid_list_(strip_choice(QStringLiteral("tolid_list")))
 {
     tabs()->setIconSize(QSize(28, 28));
-    list_company_ = strip_choice(QStringLiteral("list_company"));
-    tolid_list_ = strip_choice(QStringLiteral("tolid_list"));
     connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
 
-    company_ = state_.current_company;
-    cut_off_ = state_.today_persian;
     fill_company_list();
     set_greeting(state_.current_company_name);
     // The size before the zoom enlarges it: at the usual zoom of 25 it fills a
@@ -243,8 +207,6 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent)
     lay_out_pages();
     open();
 }
-
-QLineEdit* dashboard_window::total_box(const QString& name) const { return strip(QStringLiteral("SSPanel1"))->box(name); }
 
 void dashboard_window::fill_company_list()
 {
@@ -263,9 +225,7 @@ void dashboard_window::fill_company_list()
 void dashboard_window::set_greeting(const QString& company_name)
 {
     const QString text = greeting(company_name, state_.today_persian, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    QString lines = text;
-    lines.replace(u'\r', u'\n');
-    strip_note()->setText(lines);
+    strip_note()->setText(QString(text).replace(u'\r', u'\n'));
     strip_note()->setProperty("greeting", text);
 }
 
@@ -276,7 +236,7 @@ void dashboard_window::choose_company(int entry)
     list_company_->setCurrentIndex(entry);
     company_ = short(list_company_->itemData(entry).toInt());
     set_greeting(list_company_->currentText().trimmed());
-    refresh();
+    calculate();
 }
 
 bool dashboard_window::run_sheets()
@@ -287,7 +247,7 @@ bool dashboard_window::run_sheets()
         // The right is asked again each time: it may have been taken away
         // since the list was made.
         if (!may_show_company(conn, state_.current_user_name, company_)) {
-            msg_box(no_access, this);
+            msg_box(QStringLiteral(" امکان دسترسي نداريد "), this);
             return false;
         }
         next = open_next_year(conn, state_.current_fiscal_year);
@@ -295,14 +255,15 @@ bool dashboard_window::run_sheets()
         report_db_error(e);
         return false;
     }
+    dashboard_figures f;
     {
         busy_guard busy;
-        figures_ = refresh_dashboard(conn, {company_, cut_off_, next.get()});
-        fill_grids();
+        f = refresh_dashboard(conn, {company_, cut_off_, next.get()});
+        fill_grids(f);
     }
-    if (!figures_.ok()) {
+    if (!f.ok()) {
         QStringList lines{QStringLiteral("محاسبه اين بخشهاي داشبورد انجام نشد :")};
-        for (dashboard_step s : figures_.failed)
+        for (dashboard_step s : f.failed)
             lines << step_caption(s).trimmed();
         msg_box(lines.join(u'\n'), this);
         return false;
@@ -310,34 +271,34 @@ bool dashboard_window::run_sheets()
     return true;
 }
 
-void dashboard_window::fill_grids()
+void dashboard_window::fill_grids(const dashboard_figures& f)
 {
-    const dashboard_figures& f = figures_;
     tolid_list_->clear();
     for (const produced_item& p : f.products)
         tolid_list_->addItem(p.name, p.number);
     tolid_list_->setCurrentIndex(-1);
 
-    set_sheet_rows(QStringLiteral("SSDBGrid10"), kit::rows_of(f.person_balances, [](const person_balance& b) {
-                       return QVariantList{b.number, b.name, QVariant(b.debit), QVariant(b.credit), QVariant(b.mandeh_debit),
-                                           QVariant(b.mandeh_credit), 5};
-                   }));
+    set_sheet_rows(QStringLiteral("SSDBGrid10"),
+                   kit::member_rows(f.person_balances, &person_balance::number, &person_balance::name,
+                                    &person_balance::debit, &person_balance::credit, &person_balance::mandeh_debit,
+                                    &person_balance::mandeh_credit, &person_balance::level_hasab));
     set_sheet_rows(QStringLiteral("SSDBGrid2"), kit::member_rows(f.received, &treasury_document::person_name,
                                                                  &treasury_document::resead_date, &treasury_document::money_res));
     set_sheet_rows(QStringLiteral("SSDBGrid3"), kit::member_rows(f.paid_cheques, &treasury_document::person_name,
                                                                  &treasury_document::resead_date, &treasury_document::money_pay));
 
+    // The payroll's totals under their captions, then month by month.
+    const char* const payroll_captions[] = {"تعداد کل پرسنل", " کل حقوق پرداختي", "کل ماليات پرداختي",
+                                            " کل بيمه پرداختي 30 درصد", " کل بيمه پرداختي 23 درصد",
+                                            " کل اضافه کار پرداختي", " کل مزاياي پرداختي"};
     std::vector<QVariantList> rows;
     for (int i = 0; i < 7; ++i)
-        rows.push_back({payroll_captions()[i], QVariant(f.payroll.*payroll_fields[i])});
+        rows.push_back({QString::fromUtf8(payroll_captions[i]), QVariant(f.payroll.*payroll_fields[i].second)});
     set_sheet_rows(QStringLiteral("SSDBGrid4"), rows);
-    rows.clear();
-    for (int m = 0; m < 12; ++m) {
-        QVariantList row{month_names()[m]};
-        for (const auto field : payroll_fields)
-            row << QVariant(f.payroll_months[size_t(m)].*field);
-        rows.push_back(row);
-    }
+    rows = kit::labelled_rows(month_names(), {});
+    for (int m = 0; m < 12; ++m)
+        for (const auto& [name, field] : payroll_fields)
+            rows[size_t(m)] << QVariant(f.payroll_months[size_t(m)].*field);
     set_sheet_rows(QStringLiteral("SSDBGrid14"), rows);
 
     for (const auto& [grid, invoices] : {std::pair{"SSDBGrid7", &f.last_sales}, std::pair{"SSDBGrid9", &f.last_purchases}})
@@ -345,7 +306,7 @@ void dashboard_window::fill_grids()
                                                              &last_invoice::sum_amount_f));
 
     for (const auto& [name, field] : trade_fields)
-        total_box(QLatin1String(name))->setText(shown(f.trade.*field));
+        total_box(QLatin1String(name))->setText(kit::report_text(amount, QVariant(f.trade.*field)));
 
     rows = kit::member_rows(f.banks, &bank_balance::name, &bank_balance::balance);
     if (!f.banks.empty()) {

@@ -21,11 +21,6 @@ struct login_state;
 
 namespace kavon::viewers::dashboard {
 
-// The declarations the window stands on: its pages and sheets, and what
-// its placed pages hold.
-const kit::report_decl& dashboard_declaration();
-const kit::placed_report_decl& dashboard_placing();
-
 class dashboard_window : public kit::placed_report_screen {
     Q_OBJECT
 public:
@@ -33,32 +28,27 @@ public:
 
     // The company whose figures are shown.
     short company() const { return company_; }
-    // Chooses a company of the list by its entry, as picking it does.
+    // Chooses a company of the list by its entry, as picking it does, and
+    // shows its figures.
     void choose_company(int entry);
-    // Runs the refresh for the shown company; false when it was refused
-    // or a step failed (reported).
-    bool refresh() { return calculate(); }
 
     QComboBox* company_box() const { return list_company_; }
     QComboBox* product_box() const { return tolid_list_; }
     QLabel* greeting_label() const { return strip_note(); }
     kit::data_grid* grid(const QString& name) const { return sheet_grid(name); }
-    QLineEdit* total_box(const QString& name) const;
-    // The figures of the last refresh.
-    const dashboard_figures& figures() const { return figures_; }
+    QLineEdit* total_box(const QString& name) const { return strip(QStringLiteral("SSPanel1"))->box(name); }
 
 protected:
     bool run_sheets() override;
 
 private:
-    void fill_grids();
+    void fill_grids(const dashboard_figures& f);
     void fill_company_list();
     void set_greeting(const QString& company_name);
 
     login_state& state_;
     short company_ = 1;
     QString cut_off_;
-    dashboard_figures figures_;
 
     QComboBox* list_company_ = nullptr;
     QComboBox* tolid_list_ = nullptr;

@@ -42,14 +42,15 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
     return out;
 }
 
-std::vector<treasury_bank> treasury_banks(connection& conn, short company)
+std::vector<bank_balance> treasury_banks(connection& conn, short company)
 {
-    std::vector<treasury_bank> out;
+    std::vector<bank_balance> out;
     for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, bank, shoab, num_hasab, first_inventory "
                                                           "FROM nagad_bank WHERE company = ? ORDER BY serial"),
-                                           {company}))
-        out.push_back({r[0].toLongLong(), r[1].toString().trimmed(), r[2].toString().trimmed(),
-                       r[3].toString().trimmed(), r[4].toLongLong()});
+                                           {company})) {
+        const QStringList name{r[1].toString().trimmed(), r[2].toString().trimmed(), r[3].toString().trimmed()};
+        out.push_back({r[0].toLongLong(), name.join(u','), r[4].toLongLong()});
+    }
     return out;
 }
 

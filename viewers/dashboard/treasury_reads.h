@@ -41,15 +41,15 @@ using party_name_of = std::function<QString(const QString& person)>;
 std::vector<treasury_document> treasury_documents(connection& conn, short company, const treasury_filter& filter,
                                                   const party_name_of& name_of);
 
-// A bank account or cash box of the company.
-struct treasury_bank {
+// A bank account or cash box of the company and its balance.
+struct bank_balance {
     qint64 serial = 0;
-    QString bank, shoab, num_hasab;
-    qint64 first_inventory = 0;
+    QString name;   // bank, branch and account number joined by ","
+    qint64 balance = 0;
 };
 
-// The company's banks and cash boxes, by serial.
-std::vector<treasury_bank> treasury_banks(connection& conn, short company);
+// The company's banks and cash boxes, by serial, each at its opening balance.
+std::vector<bank_balance> treasury_banks(connection& conn, short company);
 
 // Money in and out of one bank up to a date.
 struct bank_movement {
