@@ -35,7 +35,7 @@ viewer_window::viewer_window(const viewer_descriptor& decl, connection& conn, do
                              bool may_view_documents, const std::optional<documents::captured_item>& item, qint64 key,
                              const QString& layout_folder, QWidget* parent)
     : document_view(decl, conn, std::move(actor), may_view_documents, layout_folder, parent, make_rules),
-      hooks_{decl.shown_lines, decl.parts, decl.part_share, decl.show}
+      hooks_(decl)
 {
     start(item, key);
 }
