@@ -48,12 +48,13 @@ std::vector<text_column> picking_texts(const std::vector<Record>& records, const
 {
     std::vector<text_column> columns(members.size());
     for (size_t c = 0; c < members.size(); ++c) {
+        const auto member = members[c];
         qsizetype chars = 0;
         for (const Record& r : records)
-            chars += (r.*members[c]).size();
+            chars += (r.*member).size();
         columns[c].reserve(qsizetype(records.size()), chars);
         for (const Record& r : records)
-            columns[c].append(r.*members[c]);
+            columns[c].append(r.*member);
     }
     return columns;
 }
