@@ -16,18 +16,11 @@ namespace kavon::viewers {
 
 void register_viewer_forms()
 {
-    add_viewer(ledger::voucher_viewer());
-    add_viewer(stock::receipt_viewer());
-    add_viewer(stock::issue_viewer());
-    add_viewer(stock::request_viewer());
-    add_viewer(stock::card_viewer());
-    add_viewer(trade::sale_invoice_viewer());
-    add_viewer(trade::sale_return_viewer());
-    add_viewer(trade::proforma_viewer());
-    add_viewer(trade::customer_request_viewer());
-    add_viewer(trade::purchase_invoice_viewer());
-    add_viewer(trade::purchase_return_viewer());
-    add_viewer(trade::purchase_request_viewer());
+    for (viewer_descriptor (*viewer)() :
+         {ledger::voucher_viewer, stock::receipt_viewer, stock::issue_viewer, stock::request_viewer, stock::card_viewer,
+          trade::sale_invoice_viewer, trade::sale_return_viewer, trade::proforma_viewer, trade::customer_request_viewer,
+          trade::purchase_invoice_viewer, trade::purchase_return_viewer, trade::purchase_request_viewer})
+        add_viewer(viewer());
     for (const auto* v : {&treasury::received_cheques(), &treasury::paid_cheques(), &treasury::cash_receipts(),
                           &treasury::cash_payments()})
         add_viewer(treasury::treasury_viewer(*v));

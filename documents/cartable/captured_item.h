@@ -1,6 +1,8 @@
 #pragma once
 #include <QMetaType>
 #include <QString>
+#include <QVariantMap>
+#include <optional>
 
 namespace kavon::documents {
 
@@ -32,3 +34,15 @@ inline const QString captured_item_arg = QStringLiteral("item");
 } // namespace kavon::documents
 
 Q_DECLARE_METATYPE(kavon::documents::captured_item)
+
+namespace kavon::documents {
+
+// The item an opening hands a view; none: a link or the menu opened it.
+inline std::optional<captured_item> captured_item_of(const QVariantMap& args)
+{
+    if (!args.contains(captured_item_arg))
+        return std::nullopt;
+    return args.value(captured_item_arg).value<captured_item>();
+}
+
+} // namespace kavon::documents

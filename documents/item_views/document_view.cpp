@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -126,6 +127,8 @@ void document_view::build()
         save_ = frame_->button(QStringLiteral("m_save"));
         connect(save_, &QPushButton::clicked, this, [this] { store_answer(); });
     }
+    if (history_ && decl_.history_tab >= 0)
+        inner_->tabBar()->moveTab(inner_->indexOf(history_), decl_.history_tab);
     // The pictures tab first, then the further tabs of pages, each read when
     // it first shows for the document.
     std::vector<view_page_tab> pages;
@@ -338,10 +341,7 @@ bool document_view::show_opened(const QVariantMap& args)
 {
     if (answer_ && !answer_->toPlainText().isEmpty())
         return false;
-    std::optional<captured_item> item;
-    if (args.contains(captured_item_arg))
-        item = args.value(captured_item_arg).value<captured_item>();
-    load(item, args.value(QStringLiteral("key")).toLongLong());
+    load(captured_item_of(args), args.value(QStringLiteral("key")).toLongLong());
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "kit/widgets/boxes.h"
 
 #include <algorithm>
-#include <deque>
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,6 +28,7 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/attach/file_grid.h"
 #include "kit/attach/page_set_panel.h"
+#include "kit/declared_forms.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "kit/widgets/sign_pad.h"
@@ -654,47 +654,31 @@ void item_view::reject()
 
 namespace {
 
-// Held in a deque: the opener's factories keep a reference to their
-// declaration while others are added.
-std::deque<item_view_decl>& declared_views()
+kit::declared_forms<item_view_decl>& declared_views()
 {
-    static std::deque<item_view_decl> views;
+    static kit::declared_forms<item_view_decl> views;
     return views;
-}
-
-item_view_decl* find_view(const QString& form)
-{
-    for (item_view_decl& d : declared_views())
-        if (d.form == form)
-            return &d;
-    return nullptr;
 }
 
 } // namespace
 
 void add_item_views(std::vector<item_view_decl> decls)
 {
-    for (item_view_decl& d : decls) {
-        item_view_decl* held = find_view(d.form);
-        if (held)
-            *held = std::move(d);
-        else
-            held = &declared_views().emplace_back(std::move(d));
-        form_registry::instance().add(held->form, [held](const form_args& a) -> QWidget* {
-            return new item_view(*held, current_login(), a.value(captured_item_arg).value<captured_item>());
+    for (item_view_decl& d : decls)
+        declared_views().add(std::move(d), [](const item_view_decl& held, const form_args& a) -> QWidget* {
+            return new item_view(held, current_login(), a.value(captured_item_arg).value<captured_item>());
         });
-    }
 }
 
 const item_view_decl* item_view_decl_of(const QString& form)
 {
-    return find_view(form);
+    return declared_views().of(form);
 }
 
 QStringList item_view_forms()
 {
     QStringList out;
-    for (const item_view_decl& d : declared_views())
+    for (const item_view_decl& d : declared_views().all())
         out << d.form;
     return out;
 }

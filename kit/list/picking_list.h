@@ -40,6 +40,25 @@ struct picking_list_decl {
     QSize size{640, 460};
 };
 
+// The texts of `records` for the list, a column a member of theirs, each
+// column's room taken at once: an opening allocates a few blocks a column,
+// not a list and texts a record.
+template <typename Record>
+std::vector<text_column> picking_texts(const std::vector<Record>& records, const std::vector<QString Record::*>& members)
+{
+    std::vector<text_column> columns(members.size());
+    for (size_t c = 0; c < members.size(); ++c) {
+        const auto member = members[c];
+        qsizetype chars = 0;
+        for (const Record& r : records)
+            chars += (r.*member).size();
+        columns[c].reserve(qsizetype(records.size()), chars);
+        for (const Record& r : records)
+            columns[c].append(r.*member);
+    }
+    return columns;
+}
+
 class picking_list : public QDialog {
     Q_OBJECT
 public:

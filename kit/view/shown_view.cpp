@@ -615,6 +615,15 @@ void shown_view::show_row(const field_row& row)
     }
 }
 
+void shown_view::show_held(const field_row& row)
+{
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (const field_decl& f = fields_[i]; !f.column.isEmpty() && row.contains(f.column)) {
+            const QVariant v = row.value(f.column);
+            boxes_[i]->setText(f.format ? f.format(v) : plain_text(v));
+        }
+}
+
 void shown_view::show_found(bool found, const field_row& row)
 {
     clear();

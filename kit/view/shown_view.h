@@ -280,6 +280,9 @@ public:
     // Boxes, check boxes and notes of a column (or a computed text) from
     // `row`; the others left as they are.
     void show_row(const field_row& row);
+    // The boxes whose column `row` holds, from it as show_row shows them;
+    // the others left as they are (a document's current line beside its header).
+    void show_held(const field_row& row);
     // The view emptied, then `row` shown when `found`, else the texts of
     // `empty`; what `empty` closes is open when `found`.
     void show_found(bool found, const field_row& row);

@@ -38,6 +38,7 @@ std::vector<QVariantList> select_rows(connection& conn, const QStringList& items
 QVariant kept_trimmed(const QVariant& value) { return value.toString().trimmed(); }
 QVariant kept_whole(const QVariant& value) { return value.toLongLong(); }
 QVariant kept_int(const QVariant& value) { return value.toInt(); }
+QVariant kept_flag(const QVariant& value) { return value.isNull() ? QStringLiteral("0") : QString::number(value.toInt()); }
 
 namespace {
 

@@ -40,6 +40,7 @@ struct read_field {
 QVariant kept_trimmed(const QVariant& value);   // its text without its blanks
 QVariant kept_whole(const QVariant& value);     // a 64-bit whole number
 QVariant kept_int(const QVariant& value);       // a whole number
+QVariant kept_flag(const QVariant& value);      // a yes/no as the text "1" or "0" (null: "0")
 
 // The rows of a read as rows of its fields, field i holding value i (the
 // values beyond the fields left out). Made once (a reader's static), it

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "kit/declared_forms.h"
 #include "kit/opener.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
@@ -154,6 +155,35 @@ private slots:
         QCOMPARE(screen->state_at, &current_login());
         QCOMPARE(screen->opened_at, key);
         QCOMPARE(is_child_form(screen), child);
+    }
+
+    // A form declared again replaces its declaration in place: what was
+    // looked up stays valid and shows the new declaration, the opener opens
+    // the new one, and the form is held once.
+    void declared_forms_replace_in_place()
+    {
+        struct probe_decl {
+            QString form;
+            QString caption;
+        };
+        kit::declared_forms<probe_decl> held;
+        const auto make = [](const probe_decl& d, const form_args&) -> QWidget* {
+            auto* w = new QWidget;
+            w->setWindowTitle(d.caption);
+            return w;
+        };
+        auto forget = qScopeGuard([] { form_registry::instance().remove(QStringLiteral("probe_decl")); });
+        held.add({QStringLiteral("other"), QStringLiteral("دیگر")}, make);
+        form_registry::instance().remove(QStringLiteral("other"));
+        const probe_decl& first = held.add({QStringLiteral("probe_decl"), QStringLiteral("یک")}, make);
+        held.add({QStringLiteral("probe_decl"), QStringLiteral("دو")}, make);
+        QCOMPARE(held.of(QStringLiteral("probe_decl")), &first);
+        QCOMPARE(first.caption, QStringLiteral("دو"));
+        QCOMPARE(held.all().size(), size_t(2));
+        QVERIFY(!held.of(QStringLiteral("none")));
+        std::unique_ptr<QWidget> made(form_registry::instance().create(QStringLiteral("probe_decl")));
+        QVERIFY(made);
+        QCOMPARE(made->windowTitle(), QStringLiteral("دو"));
     }
 };
 

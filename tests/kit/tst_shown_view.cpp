@@ -157,6 +157,41 @@ private slots:
         QVERIFY(view.notes(QStringLiteral("mattach"))->toPlainText().isEmpty());
     }
 
+    // A document's current line shown beside its header: a box whose
+    // column the line holds shows it (empty where it is null); the others,
+    // the header's boxes, check boxes and notes, keep what they show.
+    void boxes_held_by_a_line_data()
+    {
+        QTest::addColumn<QVariant>("kharid");   // invalid: the line lacks the column
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("held") << QVariant(QStringLiteral(" 44 ")) << QStringLiteral("44");
+        QTest::newRow("held null") << QVariant(QMetaType::fromType<QString>()) << QString();
+        QTest::newRow("not held") << QVariant() << QStringLiteral("earlier");
+    }
+
+    void boxes_held_by_a_line()
+    {
+        QFETCH(QVariant, kharid);
+        QFETCH(QString, shown);
+        shown_view view(QStringLiteral("view"));
+        field_decl source = shown_field(QStringLiteral("mkharid"), QString(), QStringLiteral("kharid"));
+        source.format = trimmed_text;
+        view.build(column_part({box_part(shown_field(QStringLiteral("mserial"), QString(), QStringLiteral("serial"))),
+                                box_part(source), check_part(QStringLiteral("mgreen"), QString(), QStringLiteral("green")),
+                                notes_part(QStringLiteral("mattach"), QStringLiteral("attach"))}));
+        view.show_row({{QStringLiteral("serial"), 70}, {QStringLiteral("green"), 1},
+                       {QStringLiteral("attach"), QStringLiteral("يادداشت")}});
+        view.box(QStringLiteral("mkharid"))->setText(QStringLiteral("earlier"));
+        field_row line{{QStringLiteral("radif"), 1}};
+        if (kharid.isValid())
+            line.insert(QStringLiteral("kharid"), kharid);
+        view.show_held(line);
+        QCOMPARE(view.box(QStringLiteral("mkharid"))->text(), shown);
+        QCOMPARE(view.box(QStringLiteral("mserial"))->text(), QStringLiteral("70"));
+        QVERIFY(view.check(QStringLiteral("mgreen"))->isChecked());
+        QCOMPARE(view.notes(QStringLiteral("mattach"))->toPlainText(), QStringLiteral("يادداشت"));
+    }
+
     // A grid alone on a tab is the tab's page, under the tab's caption
     // only; notes and check boxes the user types and ticks take the typing.
     void a_grid_tab_and_typed_parts()

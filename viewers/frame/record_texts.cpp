@@ -7,9 +7,9 @@ namespace kavon::viewers {
 QString person_title(const QVariant& family, const QVariant& name, const QVariant& title)
 {
     QStringList parts;
-    for (const QVariant& v : {family, name, title})
-        if (!v.toString().trimmed().isEmpty())
-            parts << v.toString().trimmed();
+    for (const QVariant* v : {&family, &name, &title})
+        if (QString part = v->toString().trimmed(); !part.isEmpty())
+            parts << std::move(part);
     return parts.join(u' ');
 }
 

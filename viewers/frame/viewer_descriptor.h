@@ -25,7 +25,8 @@ using documents::approval_context;
 using documents::request_approval;
 using documents::rounding;
 
-struct viewer_descriptor : documents::document_view_decl {
+// What a viewer does over the frame's window, which the window keeps.
+struct viewer_hooks {
     // The lines as the window shows them (typed amounts included), which
     // the approval writes; unset: the document's lines as read.
     std::function<std::vector<kit::field_row>(viewer_window& window)> shown_lines{};
@@ -36,5 +37,7 @@ struct viewer_descriptor : documents::document_view_decl {
     int part_share = 3;
     std::function<void(viewer_window& window)> show{};
 };
+
+struct viewer_descriptor : documents::document_view_decl, viewer_hooks {};
 
 } // namespace kavon::viewers

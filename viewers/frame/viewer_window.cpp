@@ -1,9 +1,8 @@
 #include "viewers/frame/viewer_window.h"
 
-#include <deque>
-
 #include "access/user_rights.h"
 #include "kit/child_screen.h"
+#include "kit/declared_forms.h"
 #include "kit/session.h"
 #include "services/login_state.h"
 #include "viewers/frame/viewer_part.h"
@@ -36,7 +35,7 @@ viewer_window::viewer_window(const viewer_descriptor& decl, connection& conn, do
                              bool may_view_documents, const std::optional<documents::captured_item>& item, qint64 key,
                              const QString& layout_folder, QWidget* parent)
     : document_view(decl, conn, std::move(actor), may_view_documents, layout_folder, parent, make_rules),
-      hooks_{decl.shown_lines, decl.parts, decl.part_share, decl.show}
+      hooks_(decl)
 {
     start(item, key);
 }
@@ -72,9 +71,9 @@ bool viewer_window::lines_shown(std::vector<kit::field_row>& lines)
 
 namespace {
 
-std::deque<viewer_descriptor>& declared()
+kit::declared_forms<viewer_descriptor>& declared()
 {
-    static std::deque<viewer_descriptor> all;
+    static kit::declared_forms<viewer_descriptor> all;
     return all;
 }
 
@@ -82,28 +81,14 @@ std::deque<viewer_descriptor>& declared()
 
 const viewer_descriptor* viewer_of(const QString& form)
 {
-    for (const viewer_descriptor& d : declared())
-        if (d.form == form)
-            return &d;
-    return nullptr;
+    return declared().of(form);
 }
 
 void add_viewer(viewer_descriptor decl)
 {
-    viewer_descriptor* held = nullptr;
-    for (viewer_descriptor& d : declared())
-        if (d.form == decl.form)
-            held = &d;
-    if (held)
-        *held = std::move(decl);
-    else
-        held = &declared().emplace_back(std::move(decl));
-    form_registry::instance().add(held->form, [held](const form_args& args) -> QWidget* {
-        std::optional<documents::captured_item> item;
-        if (args.contains(documents::captured_item_arg))
-            item = args.value(documents::captured_item_arg).value<documents::captured_item>();
-        auto* window = new viewer_window(*held, current_login(), item, kit::opening_key(args).toLongLong());
-        return window;
+    declared().add(std::move(decl), [](const viewer_descriptor& held, const form_args& args) -> QWidget* {
+        return new viewer_window(held, current_login(), documents::captured_item_of(args),
+                                 kit::opening_key(args).toLongLong());
     });
 }
 

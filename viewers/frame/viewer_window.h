@@ -36,13 +36,7 @@ protected:
     bool lines_shown(std::vector<kit::field_row>& lines) override;
 
 private:
-    // The declaration's hooks over this window.
-    struct hooks {
-        std::function<std::vector<kit::field_row>(viewer_window& window)> shown_lines;
-        std::function<viewer_part*(viewer_window& window)> parts;
-        int part_share = 3;
-        std::function<void(viewer_window& window)> show;
-    } hooks_;
+    viewer_hooks hooks_;   // the declaration's, over this window
     viewer_part* part_ = nullptr;
 };
 

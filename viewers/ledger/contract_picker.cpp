@@ -6,6 +6,7 @@
 #include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "database/db_error.h"
+#include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::ledger {
 
@@ -23,13 +24,8 @@ std::vector<picked_contract> final_contracts(connection& conn, short company)
                                             .equal(QStringLiteral("company"), company)
                                             .unordered()
                                             .rows();
-    for (const QVariantList& p : people.rows()) {
-        QStringList name;
-        for (int i : {1, 2, 3})
-            if (const QString part = p.at(i).toString().trimmed(); !part.isEmpty())
-                name << part;
-        parties.insert(p.at(0).toString(), name.join(u' '));
-    }
+    for (const QVariantList& p : people.rows())
+        parties.insert(p.at(0).toString(), person_title(p.at(1), p.at(2), p.at(3)));
     const routines::record_set found = store::declared_query(conn, QStringLiteral("gharar_sanad"))
                                            .select({QStringLiteral("number"), QStringLiteral("date"),
                                                     QStringLiteral("person"), QStringLiteral("mozoh")})
@@ -57,9 +53,8 @@ std::vector<picked_contract> final_contracts(connection& conn, short company)
 
 namespace {
 
-// The final contracts, each column's texts in one buffer: the opening
-// allocates a few blocks a column, not a list and texts a contract; a
-// filter tests every row at each keystroke and reads them there in place.
+// The final contracts, each column's texts in one buffer: a filter tests
+// every row at each keystroke and reads them there in place.
 std::vector<kit::text_column> contract_texts(connection& conn, short company)
 {
     std::vector<picked_contract> rows;
@@ -68,25 +63,8 @@ std::vector<kit::text_column> contract_texts(connection& conn, short company)
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    std::vector<kit::text_column> columns(pick_column_count);
-    {
-        qsizetype chars[pick_column_count] = {};
-        for (const picked_contract& p : rows) {
-            chars[pick_number] += p.number.size();
-            chars[pick_date] += p.date.size();
-            chars[pick_person] += p.person_name.size();
-            chars[pick_mozoh] += p.mozoh.size();
-        }
-        for (int c = 0; c < pick_column_count; ++c)
-            columns[size_t(c)].reserve(qsizetype(rows.size()), chars[c]);
-    }
-    for (const picked_contract& p : rows) {
-        columns[pick_number].append(p.number);
-        columns[pick_date].append(p.date);
-        columns[pick_person].append(p.person_name);
-        columns[pick_mozoh].append(p.mozoh);
-    }
-    return columns;
+    return kit::picking_texts(rows, {&picked_contract::number, &picked_contract::date, &picked_contract::person_name,
+                                     &picked_contract::mozoh});
 }
 
 kit::picking_list_decl picker_decl()

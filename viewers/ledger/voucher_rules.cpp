@@ -1,5 +1,9 @@
 #include "viewers/ledger/voucher_rules.h"
 
+#include <tuple>
+
+#include "kit/view/number_cells.h"
+#include "kit/view/shown_boxes.h"
 #include "services/reports/number_format.h"
 
 namespace kavon::viewers::ledger {
@@ -117,37 +121,128 @@ bool is_return(const kit::field_row& line)
     return line.value(QStringLiteral("kavon")).toInt() != 0;
 }
 
-line_labels labels_of(const kit::field_row& line, const QString& previous_treasury)
+std::map<QString, QString> labels_of(const kit::field_row& line, const QString& previous_treasury)
 {
-    line_labels out;
+    static const QString treasury[] = {QStringLiteral("دريافت نقدي"), QStringLiteral("پرداخت نقدي"),
+                                       QStringLiteral("دريافت چک"), QStringLiteral("پرداخت چک")};
     const bool returned = is_return(line);
-    out.purchase = returned ? voucher_texts::purchase_return : voucher_texts::purchase;
-    out.sale = returned ? voucher_texts::sale_return : voucher_texts::sale;
-    out.stock = line.value(QStringLiteral("no_anbar")).toInt() == 1 ? voucher_texts::receipt : voucher_texts::issue;
-    switch (line.value(QStringLiteral("no_nagad")).toInt()) {
-    case 1: out.treasury = QStringLiteral("دريافت نقدي"); break;
-    case 2: out.treasury = QStringLiteral("پرداخت نقدي"); break;
-    case 3: out.treasury = QStringLiteral("دريافت چک"); break;
-    case 4: out.treasury = QStringLiteral("پرداخت چک"); break;
-    default: out.treasury = previous_treasury; break;
-    }
-    return out;
+    const int stock = line.value(QStringLiteral("no_anbar")).toInt();
+    const int kind = line.value(QStringLiteral("no_nagad")).toInt();
+    return {{QStringLiteral("Label_kharid"), returned ? voucher_texts::purchase_return : voucher_texts::purchase},
+            {QStringLiteral("Label_forosh"), returned ? voucher_texts::sale_return : voucher_texts::sale},
+            {QStringLiteral("Label_anbar"), stock == 1 ? voucher_texts::receipt : voucher_texts::issue},
+            {QStringLiteral("Label_nagad"), kind >= 1 && kind <= 4 ? treasury[kind - 1] : previous_treasury}};
 }
 
 std::map<int, int> columns_shown_by(const store::declared_row& setup)
 {
+    // Each column with the settings' switch that shows it and its width as
+    // the ledger gives it in twips, at 15 twips a pixel.
+    static const std::tuple<const char*, int, int> switched[] = {
+        {"gharar", col_gharar, 1350}, {"center", col_center, 700}, {"projeh", col_project, 700},
+        {"control_check", col_check_number, 1440}};
     std::map<int, int> out;
-    const auto on = [&setup](const char* column) { return setup.value(QString::fromLatin1(column)).toInt() == 1; };
-    // Widths as the ledger gives them in twips, at 15 twips a pixel.
-    if (on("gharar"))
-        out[col_gharar] = 90;
-    if (on("center"))
-        out[col_center] = 700 / 15;
-    if (on("projeh"))
-        out[col_project] = 700 / 15;
-    if (on("control_check"))
-        out[col_check_number] = 1440 / 15;
+    for (const auto& [name, column, twips] : switched)
+        if (setup.value(QString::fromLatin1(name)).toInt() == 1)
+            out[column] = twips / 15;
     return out;
+}
+
+namespace {
+
+// A box of the current line: its column's value, trimmed.
+kit::shown_box_row of_line(const char* name, const char* column) { return {"", name, column, &kit::trimmed_text}; }
+
+// Captioned boxes one under the other, on a tab of their own.
+kit::shown_part listed_boxes(const char* caption, const std::vector<kit::captioned_box_row>& boxes)
+{
+    return kit::cells_part(kit::captioned_boxes(boxes)).two_columns().with_margins().titled(QString::fromUtf8(caption));
+}
+
+// The voucher's header, three boxes to a row, the check marks below.
+kit::shown_part header()
+{
+    std::vector<kit::shown_part> cells = kit::captioned_boxes(
+        {{{"شماره سند", "mserial", "serial"}}, {{"تاريخ سند", "MDATE", "date"}},
+         {{"شماره پيگيري", "mpaygir", "paygir", &kit::blank_at_zero_text}},
+         {{"رديف تاريخ", "mradif_date", "radif_date", &kit::blank_at_zero_text}}, {{"نسخه", "mcopy", "copy"}},
+         {{"نوع سند", "mstation", "station", &kit::trimmed_text}}});
+    for (const auto& [box, column, at] : {std::tuple{"mcontrol_green", "control_green", 1}, {"mcontrol_red", "control_red", 3}})
+        cells.push_back(
+            kit::check_part(QString::fromLatin1(box), QStringLiteral("كنترل شد"), QString::fromLatin1(column)).at(2, at));
+    return kit::cells_part(std::move(cells), 3).two_columns();
+}
+
+// The line's sources, a row each: its label (named where the line says
+// which document it is), the line's number and kind, and the link placed
+// beside them or a button of its own (the treasury sources open nothing):
+// the purchase, sale, stock and treasury documents behind it, the contract
+// and the second detail account.
+kit::shown_part sources()
+{
+    struct source {
+        const char* label;
+        const char* text;
+        kit::shown_box_row number;
+        kit::shown_box_row kind;
+        const char* link;
+        const char* button;
+    };
+    const source rows[] = {
+        {"Label_kharid", "", of_line("mkharid", "kharid"), {}, "SSCommand9", ""},
+        {"Label_forosh", "", of_line("msale", "sale"), {}, "SSCommand3", ""},
+        {"Label_anbar", "", of_line("MANBAR", "anbar"), of_line("MNO_ANBAR", "no_anbar"), "SSCommand12", ""},
+        {"Label_nagad", "دريافت نقدي", of_line("MNAGAD", "nagad"), of_line("MNO_NAGAD", "no_nagad"), "", "SSCommand10"},
+        {"", "قرارداد", of_line("mgharar", "gharar"), {}, "", ""},
+        {"", "تفصيلي2", of_line("MCHECK", "check_number"), of_line("mno_kharid", "kavon"), "", "SSCommand11"}};
+    std::vector<kit::shown_part> cells;
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        const source& s = rows[r];
+        cells.push_back(kit::label_part(QString::fromLatin1(s.label), QString::fromUtf8(s.text)).at(r, 0));
+        cells.push_back(kit::box_part(kit::shown_box(s.number)).at(r, 1));
+        if (*s.kind.box)
+            cells.push_back(kit::box_part(kit::shown_box(s.kind)).at(r, 2));
+        if (*s.link)
+            cells.push_back(kit::placed_part(QString::fromLatin1(s.link)).at(r, 3));
+        else if (*s.button)
+            cells.push_back(kit::button_part(QString::fromLatin1(s.button), QStringLiteral("...")).at(r, 3));
+    }
+    kit::shown_part tab = kit::cells_part(std::move(cells)).with_margins().titled(QStringLiteral("پيگيري"));
+    tab.growing_row = 6;
+    return tab;
+}
+
+} // namespace
+
+const std::vector<kit::shown_part>& voucher_layout()
+{
+    static const std::vector<kit::shown_part> layout = [] {
+        kit::shown_grid lines{QStringLiteral("SSDBGrid1"), voucher_columns()};
+        lines.whole_rows = true;
+        std::vector<kit::shown_part> totals;
+        for (const auto& [label, box, caption] : {std::tuple{"", "sum_debit", "جمع بدهكار"},
+                                                  {"", "sum_credit", "جمع بستانكار"}, {"Text4", "mandeh", "مانده"}}) {
+            totals.push_back(kit::label_part(QString::fromLatin1(label), QString::fromUtf8(caption)));
+            totals.push_back(kit::box_part(kit::shown_box({"", box})));
+        }
+        totals.push_back(kit::box_part(kit::shown_box({"", "con_mandeh"})));
+        totals.push_back(kit::stretch_part());
+        kit::shown_part remarks = kit::notes_part(QStringLiteral("mattach"), QStringLiteral("attach"));
+        remarks.plain = true;
+        const kit::shown_part marks = kit::row_part(
+            {kit::button_part(QStringLiteral("mcon_hasab"), voucher_texts::show_codes),
+             kit::mark_part(QStringLiteral("final"), QStringLiteral("قطعي نمودن"), QStringLiteral("final")),
+             kit::button_part(QStringLiteral("SSCommand2"), QStringLiteral("دفتر حسابداري")), kit::stretch_part()});
+        return std::vector<kit::shown_part>{
+            kit::column_part({header(), marks, kit::grid_part(std::move(lines)).shares(1), kit::row_part(std::move(totals))}),
+            listed_boxes("نام حساب", {{{"کل", "colname"}}, {{"معين", "moeinname", "hasab_name", &kit::trimmed_text}},
+                                       {{"تفصيلي", "tafname", "TAF_name", &kit::trimmed_text}}, {{"مرکز", "centername"}},
+                                       {{"پروژه", "projehname"}}}),
+            listed_boxes("عطف", {{{"شماره عطف", "mnumber_ataf", "number_ataf"}}, {{"تاريخ عطف", "mdate_ataf", "date_ataf"}},
+                                  {{"شرح عطف", "mdesc_ataf", "desc_ataf", &kit::trimmed_text}}}),
+            sources(), kit::column_part({remarks}).with_margins().titled(QStringLiteral("ملاحظات"))};
+    }();
+    return layout;
 }
 
 } // namespace kavon::viewers::ledger

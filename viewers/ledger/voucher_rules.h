@@ -60,19 +60,18 @@ voucher_totals totals_of(const std::vector<kit::field_row>& lines);
 // From the debit and credit cells as the grid shows them ("3,500", empty).
 voucher_totals recount_of(const QStringList& debit_cells, const QStringList& credit_cells);
 
-// The labels of a line's sources: a purchase or sale line marked as a
-// return (its `kavon` not 0) names the return; a stock line
-// of kind 1 a receipt, else an issue; the treasury label by kind (1-4),
-// else `previous`.
-struct line_labels {
-    QString purchase;
-    QString sale;
-    QString stock;
-    QString treasury;
-};
-line_labels labels_of(const kit::field_row& line, const QString& previous_treasury = {});
+// The labels of a line's sources, by name: a purchase or sale line marked
+// as a return (its `kavon` not 0) names the return; a stock line of kind 1
+// a receipt, else an issue; the treasury label by kind (1-4), else
+// `previous_treasury`.
+std::map<QString, QString> labels_of(const kit::field_row& line, const QString& previous_treasury = {});
 // The purchase or sale a line names is a return when its `kavon` is not 0.
 bool is_return(const kit::field_row& line);
+
+// The viewer's layout: its part on the frame's first tab (header, lines and
+// totals), then the line's details on inner tabs of their own. A box of
+// the current line names its column there, which no header column bears.
+const std::vector<kit::shown_part>& voucher_layout();
 
 // The grid's columns the settings row shows (the contract, centre and
 // project columns, the second detail), each with its width in pixels.

@@ -19,10 +19,10 @@ namespace kavon::viewers::ledger {
 // `c_control_save`, `c_control_aghdam` and `taf_ok`. Not found: no rows.
 viewer_document voucher_by_tracking(connection& conn, short company, qint64 paygir);
 
-// The name of the general account `number3` (level 3), empty when there is none.
-QString general_account_name(connection& conn, short company, const QString& number3);
-// The names of a centre and a project by their codes, empty when not found.
-QString centre_name(connection& conn, short company, const QString& code);
-QString project_name(connection& conn, short company, const QString& code);
+// The names a line's details show, looked up by a code of the line: its
+// general account (level 3) by `number3`, its centre and its project.
+enum class coded_name { general_account, centre, project };
+// The name of `code` in `company`, empty when the code is blank or has none.
+QString name_of(connection& conn, short company, coded_name what, const QString& code);
 
 } // namespace kavon::viewers::ledger

@@ -7,8 +7,6 @@
 #include "viewers/frame/viewer_part.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -38,13 +36,14 @@ public:
     void recount();
     bool showing_codes() const { return codes_; }
 
-    QCheckBox* green() const { return green_; }
-    QCheckBox* red() const { return red_; }
+    QCheckBox* green() const { return check(QStringLiteral("mcontrol_green")); }
+    QCheckBox* red() const { return check(QStringLiteral("mcontrol_red")); }
     using kit::shown_view::grid;
     QTableWidget* grid() const { return grid_; }
-    QPushButton* codes_button() const { return codes_button_; }
-    QPushButton* final_button() const { return final_; }
-    QPlainTextEdit* remarks() const { return attach_; }
+    QPushButton* codes_button() const { return button(QStringLiteral("mcon_hasab")); }
+    // Whether the voucher is final.
+    QPushButton* final_button() const { return button(QStringLiteral("final")); }
+    QPlainTextEdit* remarks() const { return notes(QStringLiteral("mattach")); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,12 +52,7 @@ private:
     void show_totals(const voucher_totals& totals);
 
     viewer_window& window_;
-    QCheckBox* green_ = nullptr;
-    QCheckBox* red_ = nullptr;
     QTableWidget* grid_ = nullptr;
-    QPushButton* codes_button_ = nullptr;
-    QPushButton* final_ = nullptr;
-    QPlainTextEdit* attach_ = nullptr;
     bool codes_ = false;
 };
 
