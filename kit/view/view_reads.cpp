@@ -1,6 +1,7 @@
 #include "kit/view/view_reads.h"
 
 #include "database/schema.h"
+#include "kit/view/number_cells.h"
 
 namespace kavon::kit {
 
@@ -32,6 +33,7 @@ QString name_lookup(const char* table, const char* name, const char* code, const
 QVariant kept_trimmed(const QVariant& value) { return value.toString().trimmed(); }
 QVariant kept_whole(const QVariant& value) { return value.toLongLong(); }
 QVariant kept_int(const QVariant& value) { return value.toInt(); }
+QVariant kept_exact(const QVariant& value) { return exact_text(value); }
 
 namespace {
 
@@ -57,20 +59,21 @@ read_shape::read_shape(std::vector<read_field> fields) : fields_(std::move(field
 
 read_shape::read_shape(const QStringList& names) : fields_(as_read(names)), order_(names) {}
 
-field_row read_shape::row(const QVariantList& values) const
+field_row read_shape::row(const QVariantList& values, int first) const
 {
     return order_.row([&](int i) {
         const auto kept = fields_[size_t(i)].kept;
-        return kept ? kept(values.at(i)) : values.at(i);
+        const QVariant& v = values.at(first + i);
+        return kept ? kept(v) : v;
     });
 }
 
-std::vector<field_row> read_shape::rows(const std::vector<QVariantList>& values) const
+std::vector<field_row> read_shape::rows(const std::vector<QVariantList>& values, int first) const
 {
     std::vector<field_row> out;
     out.reserve(values.size());
     for (const QVariantList& v : values)
-        out.push_back(row(v));
+        out.push_back(row(v, first));
     return out;
 }
 
