@@ -14,6 +14,10 @@ namespace {
 // Where the sales documents' changes are kept.
 constexpr auto forosh_history = "forosh_sanad_save";
 
+// The pro-forma's and the customer request's marks.
+const std::vector<kit::named_text> approval_marks = {
+    {"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}};
+
 // The invoice and the return: one display declaration.
 trade_layout sales_layout(bool invoice)
 {
@@ -122,8 +126,7 @@ trade_layout proforma_layout()
                 {{"درخواست خريد", "mrequest", nullptr, kit::blank_at_zero_text}, "Label10", "SSCommand20"},
                 {{"درخواست کالا", "mrequest_stock", nullptr, kit::blank_at_zero_text}, "Label7", "SSCommand19"}};
     l.hidden_boxes = held_codes() + QStringList{QStringLiteral("mcenter_code")};
-    l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
-               {"mcontrol_red", "كنترل شد"}};
+    l.marks = approval_marks;
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "جمع نهايي"}};
     l.pages = invoice_pages(QStringLiteral("ملاحظات"));
@@ -182,8 +185,7 @@ trade_layout request_layout()
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
-    l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
-               {"mcontrol_red", "كنترل شد"}};
+    l.marks = approval_marks;
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
     l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));

@@ -320,8 +320,7 @@ void edit_line(connection& conn, const line_edit_context& c, kit::field_row& lin
         const fixed cartons = cell(line, QStringLiteral("carton"));
         if (cartons == 0)
             break;
-        const item_facts read = c.facts ? item_facts{} : read_item_facts(conn, c.company, {line});
-        const item_facts& facts = c.facts ? *c.facts : read;
+        const item_facts facts = read_item_facts(conn, c.company, {line});
         const auto it = facts.zarib1.find(trimmed(line, "part"));
         const decimal zarib = it == facts.zarib1.end() ? decimal{} : it->second;
         if (zarib.is_zero())
