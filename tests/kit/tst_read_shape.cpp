@@ -35,11 +35,11 @@ private slots:
                              {QStringLiteral("part"), QStringLiteral("p1")},
                              {QStringLiteral("quantity"), QStringLiteral("2.5")},
                              {QStringLiteral("tik"), qint64(-1)}};
-        QTest::newRow("from the first value") << QVariantList{3, QStringLiteral(" p1 "), QStringLiteral("2.500"), QStringLiteral("-1")}
-                                              << 0 << line;
-        QTest::newRow("past a header of two")
-            << QVariantList{QStringLiteral("header"), 41, 3, QStringLiteral(" p1 "), QStringLiteral("2.500"), QStringLiteral("-1")} << 2
-            << line;
+        QTest::newRow("from the first value")
+            << QVariantList{3, QStringLiteral(" p1 "), QStringLiteral("2.500"), QStringLiteral("-1")} << 0 << line;
+        QTest::newRow("past a header of two") << QVariantList{QStringLiteral("header"), 41, 3, QStringLiteral(" p1 "),
+                                                              QStringLiteral("2.500"), QStringLiteral("-1")}
+                                              << 2 << line;
         QTest::newRow("values beyond the fields")
             << QVariantList{QStringLiteral("header"), 3, QStringLiteral(" p1 "), QStringLiteral("2.500"), QStringLiteral("-1"),
                             QStringLiteral("name"), 9}

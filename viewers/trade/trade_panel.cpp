@@ -190,7 +190,8 @@ viewer_descriptor book_descriptor(trade_layout layout, const book_kind& kind)
         };
     }
     viewer_descriptor d = trade_descriptor(std::move(layout), QString::fromLatin1(kind.form), kind.caption,
-                                           QString::fromLatin1(kind.kind), {QString::fromLatin1(kind.setup), QStringLiteral("stock_setup")},
+                                           QString::fromLatin1(kind.kind),
+                                           {QString::fromLatin1(kind.setup), QStringLiteral("stock_setup")},
                                            QString::fromLatin1(kind.history));
     d.load = [kinds = kind.kinds, sign = kind.sign, named = kind.named](connection& conn, short company, qint64 serial) {
         viewer_document doc = book_document(conn, company, {kinds, sign, serial});
@@ -199,8 +200,9 @@ viewer_descriptor book_descriptor(trade_layout layout, const book_kind& kind)
         return doc;
     };
     d.missing_message = true;
+    const QString stock_form = QString::fromLatin1(kind.stock_form);
     d.links = {{QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
-                {{QString::fromLatin1(kind.stock_form), QStringLiteral("stock_book"), QStringLiteral("serial"), {kind.stock_kind}, {}}}},
+                {{stock_form, QStringLiteral("stock_book"), QStringLiteral("serial"), {kind.stock_kind}, {}}}},
                {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
                 {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}}};
     return d;

@@ -99,7 +99,7 @@ struct book_kind {
     const char* history;       // where the family's changes are kept
     const char* stock_form;    // the viewer of its stock document, of kind `stock_kind`
     int stock_kind;
-    const char* stock_label;   // the caption of its stock document's box
+    const char* stock_label;   // the label captioning its stock document's box
     QStringList named = {};    // the header's persons named (add_person_names)
 };
 // The viewer of `kind` over `layout`: the family's settings (its stock

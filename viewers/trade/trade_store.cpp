@@ -132,8 +132,8 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
                        "LEFT JOIN stock_stock st ON st.company = s.company AND st.serial = s.stock "
                        "LEFT JOIN center c ON c.company = s.company AND c.center_code = s.center "
                        "WHERE s.company = ? AND s.serial = ? AND s.no_sanad IN (%2)%3 ORDER BY sr.radif")
-            .arg(select.join(QStringLiteral(", ")), QStringList(filter.kinds.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                 sign),
+            .arg(select.join(QStringLiteral(", ")),
+                 QStringList(filter.kinds.size(), QStringLiteral("?")).join(QStringLiteral(", ")), sign),
         QVariantList{company, filter.serial} + filter.kinds);
     if (rows.empty())
         return out;
@@ -198,15 +198,16 @@ std::vector<kit::field_row> additions_of(connection& conn, short company, int no
     // The document's amount and tick, then the definition's columns: the
     // percentage exact, the name and code trimmed, the marks whole numbers.
     static const kit::read_shape shape = [] {
-        std::vector<kit::read_field> fields{{QStringLiteral("amount"), kit::kept_exact}, {QStringLiteral("tik"), kit::kept_whole}};
+        std::vector<kit::read_field> fields{{QStringLiteral("amount"), kit::kept_exact},
+                                            {QStringLiteral("tik"), kit::kept_whole}};
         for (const QString& c : addition_definition_columns())
             fields.push_back({c, c == QLatin1String("percent_add")                         ? kit::kept_exact
                                  : c == QLatin1String("name") || c == QLatin1String("serial") ? kit::kept_trimmed
                                                                                               : kit::kept_whole});
         return kit::read_shape(std::move(fields));
     }();
-    const QStringList select =
-        QStringList{QStringLiteral("d.Amount"), QStringLiteral("d.Tik")} + kit::qualified(QStringLiteral("m"), addition_definition_columns());
+    const QStringList select = QStringList{QStringLiteral("d.Amount"), QStringLiteral("d.Tik")}
+                               + kit::qualified(QStringLiteral("m"), addition_definition_columns());
     return shape.rows(conn.rows(QStringLiteral("SELECT %1 FROM sale_sanad_add_menus d "
                                                "JOIN sale_add_menus m ON m.serial = d.Serial AND m.company = d.Company "
                                                "WHERE d.No_sanad = ? AND d.Factor = ? AND d.Company = ? ORDER BY d.Serial")
@@ -267,10 +268,11 @@ std::vector<QVariantList> read_request(connection& conn, const char* table, cons
     const QStringList lines = trade_columns_of((QByteArray(table) + "_radif").constData());
     const QStringList select = kit::qualified(QStringLiteral("r"), head) + kit::qualified(QStringLiteral("l"), lines)
                                + QStringList{QStringLiteral("p.name")} + more;
-    const auto rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
-                                               "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
-                                    .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
-                                {company, serial});
+    const auto rows =
+        conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
+                                 "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+                      .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
+                  {company, serial});
     if (rows.empty())
         return rows;
     out.header = kit::read_shape(head).row(rows.front());
@@ -284,11 +286,12 @@ std::vector<QVariantList> read_request(connection& conn, const char* table, cons
 viewer_document customer_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const auto rows = read_request(conn, "sale_request", decimals, parties(),
-                                   QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
-                                                  "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
-                                                  "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
-                                   company, serial, out);
+    const auto rows = read_request(
+        conn, "sale_request", decimals, parties(),
+        QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
+                       "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
+                       "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
+        company, serial, out);
     if (!rows.empty()) {
         add_parties(out.header, rows.front(), int(rows.front().size() - parties().size()));
         out.serial = out.key = rows.front().at(0).toLongLong();
@@ -299,8 +302,10 @@ viewer_document customer_request_book(connection& conn, short company, qint64 se
 viewer_document kharid_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    if (!read_request(conn, "kharid_request", {QStringLiteral("quantity"), QStringLiteral("quantity_ok")}, {},
-                      QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"), company, serial, out)
+    const QStringList exact = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
+    if (!read_request(conn, "kharid_request", exact, {},
+                      QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"), company,
+                      serial, out)
              .empty())
         out.serial = out.key = serial;
     return out;
