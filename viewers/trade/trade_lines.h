@@ -54,7 +54,6 @@ struct trade_totals {
 struct item_facts {
     std::map<QString, int> arzesh;        // by trimmed item code; missing: no such item
     std::map<QString, decimal> zarib1;
-    bool known(const QString& part) const { return arzesh.count(part.trimmed()) != 0; }
 };
 item_facts read_item_facts(connection& conn, short company, const std::vector<kit::field_row>& lines);
 
