@@ -10,9 +10,9 @@ namespace {
 
 const book_kind purchase_kinds[] = {
     {"kharid_sanad_view", purchase_texts::invoice_caption, "purchase_invoice", {2}, 1, "kharid_setup", "kharid_sanad_save",
-     "stock_resid_view", 1, "Label36"},
+     "stock_resid_view", 1, 1, "Label36"},
     {"kharid_return_view", purchase_texts::return_caption, "purchase_return", {6, 8}, -1, "kharid_setup", "kharid_sanad_save",
-     "stock_haval_view", 2, "Label36"},
+     "stock_haval_view", 2, 1, "Label36"},
 };
 
 trade_layout purchase_layout(bool invoice)
@@ -46,18 +46,12 @@ trade_layout purchase_layout(bool invoice)
     if (invoice)
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {{{"Taxid", "mtaxid", nullptr, kit::stored_text}, "Label10"}}));
     l.setting_captions = numbered_captions(6);
-    l.display = [invoice](const viewer_rules&, const viewer_document& doc) {
-        trade_display d;
-        if (invoice) {
-            d.captions[QStringLiteral("Label36")] = doc.header.value(QStringLiteral("by_pass")).toInt() == 1
-                ? QStringLiteral("حواله انبار")
-                : QStringLiteral("رسيد انبار");
-        } else {
-            d.captions[QStringLiteral("Label36")] = QStringLiteral("حواله انبار");
+    if (!invoice)
+        l.display = [](const viewer_rules&, const viewer_document&) {
+            trade_display d;
             d.hidden << QStringLiteral("request_number");
-        }
-        return d;
-    };
+            return d;
+        };
     return l;
 }
 
@@ -93,8 +87,10 @@ trade_layout request_layout()
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
     l.pages.push_back(remarks_page(QStringLiteral("درخواست كننده")));
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
-        b[QStringLiteral("mperson")] = doc.header.value(QStringLiteral("person")).toString().trimmed();
+    l.display = [](const viewer_rules&, const viewer_document& doc) {
+        trade_display d;
+        d.boxes[QStringLiteral("mperson")] = doc.header.value(QStringLiteral("person")).toString().trimmed();
+        return d;
     };
     return l;
 }

@@ -80,17 +80,12 @@ trade_layout sales_layout(bool invoice)
             d.captions[QStringLiteral("mtakmil1")] = seventh ? QStringLiteral("گمرک محل اظهار") : QStringLiteral("شماره بارنامه");
             d.captions[QStringLiteral("mtakmil6")] = seventh ? QStringLiteral("شماره کوتاژ") : QStringLiteral("شماره خودرو");
             d.captions[QStringLiteral("mtakmil5")] = seventh ? QStringLiteral("تاريخ کوتاژ") : QStringLiteral("تاريخ پخش");
-            d.captions[QStringLiteral("Label5")] =
-                doc.header.value(QStringLiteral("by_pass")).toInt() == 0 ? sale_texts::issue : sale_texts::receipt;
         } else {
-            d.captions[QStringLiteral("Label5")] = sale_texts::receipt;
             d.hidden << QStringLiteral("takhfif_s");
         }
+        d.boxes[QStringLiteral("MPISH_PAR")] = format_value(doc.header.value(QStringLiteral("pish_par")),
+                                                            invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
         return d;
-    };
-    l.fill = [invoice](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
-        b[QStringLiteral("MPISH_PAR")] = format_value(doc.header.value(QStringLiteral("pish_par")),
-                                                      invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
     };
     return l;
 }
@@ -142,7 +137,7 @@ trade_layout proforma_layout()
                         {{" محل اعتبار نماينده", "mperson_sale_atabar"}, "Label34"}}));
     l.setting_captions = {{1, 11}, {2, 21}, {3, 31}, {4, 41}, {5, 51}, {6, 61}, {7, 71}, {8, 81}, {9, 91}, {10, 101}};
     l.locks_of = QStringLiteral("pish");
-    l.display = [](const viewer_rules&, const viewer_document&) {
+    l.display = [](const viewer_rules&, const viewer_document& doc) {
         // Widths in pixels of the twips the sibling program gives, 15 to a pixel.
         trade_display d;
         for (const char* c : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
@@ -150,11 +145,9 @@ trade_layout proforma_layout()
         d.widths[QStringLiteral("gharar")] = 2000 / 15;
         d.widths[QStringLiteral("center")] = 1000 / 15;
         d.widths[QStringLiteral("projeh")] = 1000 / 15;
-        return d;
-    };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
         if (!doc.found)
-            b[QStringLiteral("mhaml_pish")] = empty_date_text;
+            d.boxes[QStringLiteral("mhaml_pish")] = empty_date_text;
+        return d;
     };
     return l;
 }
@@ -201,10 +194,10 @@ const QStringList named_persons = {QStringLiteral("person_sale2"), QStringLitera
                                    QStringLiteral("person_atabar"), QStringLiteral("person_sale_atabar")};
 
 const book_kind sales_kinds[] = {
-    {"sale_sanad_view", sale_texts::invoice_caption, "sales_invoice", {1}, 1, "sale_setup", forosh_history, "stock_haval_view", 2,
-     "Label5", named_persons},
-    {"sale_return_view", sale_texts::return_caption, "sales_return", {5, 7}, -1, "sale_setup", forosh_history, "stock_resid_view",
-     1, "Label5", named_persons},
+    {"sale_sanad_view", sale_texts::invoice_caption, "sales_invoice", {1}, 1, "sale_setup", forosh_history,
+     "stock_haval_view", 2, 0, "Label5", named_persons},
+    {"sale_return_view", sale_texts::return_caption, "sales_return", {5, 7}, -1, "sale_setup", forosh_history,
+     "stock_resid_view", 1, 0, "Label5", named_persons},
 };
 
 viewer_descriptor sales_descriptor(const book_kind& kind)

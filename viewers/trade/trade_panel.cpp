@@ -180,15 +180,18 @@ viewer_descriptor book_descriptor(trade_layout layout, const book_kind& kind)
     layout.marks.insert(layout.marks.begin(), {"mbatel", "باطل شده"});
     layout.header.push_back({{"", "msanad_stock", nullptr, kit::blank_at_zero_text}, kind.stock_label, "SSCommand1"});
     layout.header.push_back({{"سند حسابداري", "MHASAB", nullptr, kit::blank_at_zero_text}, "", "SSCommand4"});
-    if (layout.returned) {
+    if (layout.returned)
         layout.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
-        layout.fill = [fill = std::move(layout.fill), old = kind.kinds.front().toInt()](
-                          const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-            if (fill)
-                fill(doc, b, t);
-            t[QStringLiteral("old_year")] = doc.header.value(QStringLiteral("no_sanad")).toInt() == old;
-        };
-    }
+    layout.display = [display = std::move(layout.display), label = QString::fromLatin1(kind.stock_label),
+                      returned = layout.returned, issue = kind.stock_kind == 2, at = kind.issued_at,
+                      old = kind.kinds.front().toInt()](const viewer_rules& rules, const viewer_document& doc) {
+        trade_display d = display ? display(rules, doc) : trade_display{};
+        const bool issued = returned ? issue : doc.header.value(QStringLiteral("by_pass")).toInt() == at;
+        d.captions[label] = issued ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار");
+        if (returned)
+            d.ticks[QStringLiteral("old_year")] = doc.header.value(QStringLiteral("no_sanad")).toInt() == old;
+        return d;
+    };
     viewer_descriptor d = trade_descriptor(std::move(layout), QString::fromLatin1(kind.form), kind.caption,
                                            QString::fromLatin1(kind.kind),
                                            {QString::fromLatin1(kind.setup), QStringLiteral("stock_setup")},
@@ -312,12 +315,8 @@ void trade_panel::show_document()
             display_.locked << QStringLiteral("takhfif_s");
     }
     kit::show_captions(*this, display_.captions);
-    std::map<QString, QString> texts;
-    std::map<QString, bool> ticked;
-    if (layout_.fill)
-        layout_.fill(doc, texts, ticked);
     show_found(doc.found, doc.header);
-    kit::show_texts(*this, texts, ticked, doc.found);
+    kit::show_texts(*this, display_.boxes, display_.ticks, doc.found);
 
     lines_.clear();
     for (kit::field_row line : doc.lines) {

@@ -37,8 +37,13 @@ kit::shown_part additions_page(const QString& title);
 kit::shown_part boxes_page(const QString& title, const std::vector<kit::captioned_box_row>& boxes,
                            const std::vector<kit::named_text>& ticks = {}, const QStringList& flags = {});
 
-// What the settings and the document decide of the display.
-using trade_display = kit::shown_display;
+// What the settings and the document decide of the display, with the
+// texts of the boxes their columns do not say (a document not found: all
+// of them) and the states of the ticks no column says.
+struct trade_display : kit::shown_display {
+    std::map<QString, QString> boxes;
+    std::map<QString, bool> ticks;
+};
 
 // How the panel works its totals out: the sales or purchase recalculation,
 // or the request's two quantity totals (requested, approved).
@@ -68,9 +73,6 @@ struct trade_layout {
     // unit price and the company discount where set; empty: neither.
     QString locks_of;
     std::function<trade_display(const viewer_rules& rules, const viewer_document& doc)> display;
-    // The texts of the boxes their columns do not say (a document not
-    // found: all of them) and the states of the ticks no column says.
-    std::function<void(const viewer_document& doc, std::map<QString, QString>& boxes, std::map<QString, bool>& ticks)> fill;
     bool returned = false;                     // the lines' quantities and amounts shown with their signs turned
 };
 
@@ -98,16 +100,18 @@ struct book_kind {
     const char* setup;         // the family's settings row
     const char* history;       // where the family's changes are kept
     const char* stock_form;    // the viewer of its stock document, of kind `stock_kind`
-    int stock_kind;
+    int stock_kind;            // 2: an issue, 1: a receipt
+    int issued_at;             // the `by_pass` of an invoice whose stock document is an issue
     const char* stock_label;   // the label captioning its stock document's box
     QStringList named = {};    // the header's persons named (add_person_names)
 };
 // The viewer of `kind` over `layout`: the family's settings (its stock
 // settings captioning the columns), the held codes before the layout's
 // hidden boxes, the cancelled mark before its marks and a return's
-// earlier-years mark after them, the boxes of the stock document and the
-// voucher with their buttons after its header, the document read with
-// its serial entries, additions and named persons.
+// earlier-years mark after them, the boxes of the stock document (an
+// issue or a receipt: an invoice's by its `by_pass`, a return's by its
+// kind) and the voucher with their buttons after its header, the document
+// read with its serial entries, additions and named persons.
 viewer_descriptor book_descriptor(trade_layout layout, const book_kind& kind);
 
 // The header column of a party, warehouse or centre box (the date and
