@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/schema.h"
+#include "kit/view/number_cells.h"
 
 namespace kavon::kit {
 
@@ -39,6 +40,7 @@ QVariant kept_trimmed(const QVariant& value) { return value.toString().trimmed()
 QVariant kept_whole(const QVariant& value) { return value.toLongLong(); }
 QVariant kept_int(const QVariant& value) { return value.toInt(); }
 QVariant kept_flag(const QVariant& value) { return value.isNull() ? QStringLiteral("0") : QString::number(value.toInt()); }
+QVariant kept_exact(const QVariant& value) { return exact_text(value); }
 
 namespace {
 
@@ -59,17 +61,18 @@ read_shape::read_shape(const QStringList& names)
 {
 }
 
-field_row read_shape::row(const QVariantList& values) const
+field_row read_shape::row(const QVariantList& values, int first) const
 {
     return order_.row([&](int i) {
         const auto kept = fields_[size_t(i)].kept;
-        return kept ? kept(values.at(i)) : values.at(i);
+        const QVariant& v = values.at(first + i);
+        return kept ? kept(v) : v;
     });
 }
 
-std::vector<field_row> read_shape::rows(const std::vector<QVariantList>& values) const
+std::vector<field_row> read_shape::rows(const std::vector<QVariantList>& values, int first) const
 {
-    return made_of(values, [this](const QVariantList& v) { return row(v); });
+    return made_of(values, [this, first](const QVariantList& v) { return row(v, first); });
 }
 
 } // namespace kavon::kit

@@ -41,18 +41,20 @@ QVariant kept_trimmed(const QVariant& value);   // its text without its blanks
 QVariant kept_whole(const QVariant& value);     // a 64-bit whole number
 QVariant kept_int(const QVariant& value);       // a whole number
 QVariant kept_flag(const QVariant& value);      // a yes/no as the text "1" or "0" (null: "0")
+QVariant kept_exact(const QVariant& value);     // a number as exact decimal text (kit::exact_text)
 
-// The rows of a read as rows of its fields, field i holding value i (the
-// values beyond the fields left out). Made once (a reader's static), it
-// shapes the rows of every read alike.
+// The rows of a read as rows of its fields, field i holding value
+// `first` + i (the values before and beyond the fields left out: a read
+// of a document's lines whose rows carry its header first). Made once (a
+// reader's static), it shapes the rows of every read alike.
 class read_shape {
 public:
     explicit read_shape(std::vector<read_field> fields);
     // Fields of values kept as read.
     explicit read_shape(const QStringList& names);
 
-    field_row row(const QVariantList& values) const;
-    std::vector<field_row> rows(const std::vector<QVariantList>& values) const;
+    field_row row(const QVariantList& values, int first = 0) const;
+    std::vector<field_row> rows(const std::vector<QVariantList>& values, int first = 0) const;
 
 private:
     std::vector<read_field> fields_;

@@ -1,6 +1,5 @@
 #include "viewers/trade/purchase_viewer.h"
 
-#include "database/empty_date.h"
 #include "viewers/frame/viewer_rules.h"
 #include "viewers/trade/trade_panel.h"
 #include "viewers/trade/trade_store.h"
@@ -9,24 +8,14 @@ namespace kavon::viewers::trade {
 
 namespace {
 
-// What the two purchase viewers do differently.
-struct purchase_variant {
-    bool invoice;
-    const char* form;
-    const QString* caption;
-    const char* kind;
-    QVariantList kinds;       // `no_sanad` of the documents
-    int sign;                 // the lines' quantity sign
-    const char* stock_form;   // the stock document of the purchase
-    int stock_kind;
+const book_kind purchase_kinds[] = {
+    {"kharid_sanad_view", purchase_texts::invoice_caption, "purchase_invoice", {2}, 1, "kharid_setup", "kharid_sanad_save",
+     "stock_resid_view", 1, 1, "Label36"},
+    {"kharid_return_view", purchase_texts::return_caption, "purchase_return", {6, 8}, -1, "kharid_setup", "kharid_sanad_save",
+     "stock_haval_view", 2, 1, "Label36"},
 };
 
-const purchase_variant variants[] = {
-    {true, "kharid_sanad_view", &purchase_texts::invoice_caption, "purchase_invoice", {2}, 1, "stock_resid_view", 1},
-    {false, "kharid_return_view", &purchase_texts::return_caption, "purchase_return", {6, 8}, -1, "stock_haval_view", 2},
-};
-
-trade_layout purchase_layout(const purchase_variant& v)
+trade_layout purchase_layout(bool invoice)
 {
     trade_layout l;
     l.recalc = recalc_kind::purchase;
@@ -34,9 +23,6 @@ trade_layout purchase_layout(const purchase_variant& v)
     l.columns = invoice_line_columns({QStringLiteral("takhfif_s"), QStringLiteral("takhfif"), QStringLiteral("quantity_first"),
                                       QStringLiteral("part_first"), QStringLiteral("amtiyaz"), QStringLiteral("sample1")},
                                      QStringLiteral("###,###.##"));
-    l.switches = QStringLiteral("kharid_setup");
-    l.captions = QStringLiteral("stock_setup");
-    l.returned = !v.invoice;
     l.editable = typed_line_fields().mid(0, 4);   // the discounts take no typing
     l.header = {{{"سريال فاكتور", "mserial"}, "Label42"},
                 {{"شماره فاكتور", "MFACTOR", nullptr, kit::stored_text}, "Label16"},
@@ -45,62 +31,38 @@ trade_layout purchase_layout(const purchase_variant& v)
                 {{"نماينده خريد", "mperson_sale"}, "Label7"},
                 {{"انبار كالا", "mstock"}, "Label3"},
                 {{"ماهيت", "min_out"}, "Label4"},
-                {{"بستانكاران تجاري", "mmoein", nullptr, kit::stored_text}, "Label15"},
-                {{"", "msanad_stock", nullptr, kit::blank_at_zero_text}, "Label36", "SSCommand1"},
-                {{"سند حسابداري", "MHASAB", nullptr, kit::blank_at_zero_text}, "", "SSCommand4"}};
-    l.hidden_boxes = held_codes();
-    l.marks = {{"mbatel", "باطل شده"}};
-    if (v.invoice) {
-        l.marks.push_back({"mcontrol_green", "كنترل شد"});
-        l.marks.push_back({"mcontrol_red", "كنترل شد"});
-    } else {
-        l.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
-    }
+                {{"بستانكاران تجاري", "mmoein", nullptr, kit::stored_text}, "Label15"}};
+    if (invoice)
+        l.marks = {{"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}};
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_sayer", "جمع عوامل"},
                 {"sum_arzesh", "ارزش افزوده"}, {"sum_amount_f", "جمع نهايي"}};
     l.pages = invoice_pages(QStringLiteral("ملاحظات "));
-    l.pages.push_back(boxes_page(v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
+    l.pages.push_back(boxes_page(invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
                        {{{"", "mnum_barnameh"}, "mtakmil1"}, {{"", "mnum_distribute"}, "mtakmil2"},
                         {{"", "mname_driver"}, "mtakmil3"}, {{"", "mnum_gomrok"}, "mtakmil4"},
                         {{"", "mdate_distribute", nullptr, kit::stored_text}, "mtakmil5"}, {{"", "mcar_driver"}, "mtakmil6"},
                         {{"تاريخ تسويه", "mdate_pool", nullptr, kit::stored_text}}},
                        {{"mnasab", "حد نصاب"}}));
-    if (v.invoice)
+    if (invoice)
         l.pages.push_back(boxes_page(QStringLiteral("سامانه"), {{{"Taxid", "mtaxid", nullptr, kit::stored_text}, "Label10"}}));
     l.setting_captions = numbered_captions(6);
-    const bool invoice = v.invoice;
-    l.display = [invoice](const viewer_rules&, const viewer_document& doc) {
-        trade_display d;
-        if (invoice) {
-            d.captions[QStringLiteral("Label36")] = doc.header.value(QStringLiteral("by_pass")).toInt() == 1
-                ? QStringLiteral("حواله انبار")
-                : QStringLiteral("رسيد انبار");
-        } else {
-            d.captions[QStringLiteral("Label36")] = QStringLiteral("حواله انبار");
+    if (!invoice)
+        l.display = [](const viewer_rules&, const viewer_document&) {
+            trade_display d;
             d.hidden << QStringLiteral("request_number");
-        }
-        return d;
-    };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>&, std::map<QString, bool>& t) {
-        t[QStringLiteral("old_year")] = doc.header.value(QStringLiteral("no_sanad")).toInt() == 6;
-    };
+            return d;
+        };
     return l;
 }
 
-viewer_descriptor purchase_descriptor(const purchase_variant& v)
+viewer_descriptor purchase_descriptor(const book_kind& kind)
 {
-    viewer_descriptor d = trade_descriptor(purchase_layout(v), QString::fromLatin1(v.form), *v.caption, QString::fromLatin1(v.kind),
-                                           {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")},
-                                           QStringLiteral("kharid_sanad_save"));
-    d.pages_caption = v.invoice ? QStringLiteral("تصوير فاكتور خريد") : QStringLiteral("تصوير فاكتور");
-    if (v.invoice)
+    const bool invoice = kind.sign > 0;
+    viewer_descriptor d = book_descriptor(purchase_layout(invoice), kind);
+    d.pages_caption = invoice ? QStringLiteral("تصوير فاكتور خريد") : QStringLiteral("تصوير فاكتور");
+    if (invoice)
         d.page_tabs = {{QStringLiteral("تصوير درخواستها "), QStringLiteral("25"), true},
                        {QStringLiteral("تصوير پيش فاكتورها "), QStringLiteral("26"), true}};
-    d.load = [&v](connection& conn, short company, qint64 serial) {
-        return book_document(conn, company, {v.kinds, v.sign, serial});
-    };
-    d.missing_message = true;
-    d.links = stock_and_voucher_links(QString::fromLatin1(v.stock_form), v.stock_kind);
     return d;
 }
 
@@ -125,8 +87,10 @@ trade_layout request_layout()
     l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
     l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
     l.pages.push_back(remarks_page(QStringLiteral("درخواست كننده")));
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
-        b[QStringLiteral("mperson")] = doc.header.value(QStringLiteral("person")).toString().trimmed();
+    l.display = [](const viewer_rules&, const viewer_document& doc) {
+        trade_display d;
+        d.boxes[QStringLiteral("mperson")] = doc.header.value(QStringLiteral("person")).toString().trimmed();
+        return d;
     };
     return l;
 }
@@ -152,12 +116,12 @@ viewer_descriptor purchase_request_viewer()
 
 viewer_descriptor purchase_invoice_viewer()
 {
-    return purchase_descriptor(variants[0]);
+    return purchase_descriptor(purchase_kinds[0]);
 }
 
 viewer_descriptor purchase_return_viewer()
 {
-    return purchase_descriptor(variants[1]);
+    return purchase_descriptor(purchase_kinds[1]);
 }
 
 } // namespace kavon::viewers::trade

@@ -12,7 +12,11 @@ namespace kavon::viewers::trade {
 namespace {
 
 // Where the sales documents' changes are kept.
-constexpr auto forosh_history = QLatin1String("forosh_sanad_save");
+constexpr auto forosh_history = "forosh_sanad_save";
+
+// The pro-forma's and the customer request's marks.
+const std::vector<kit::named_text> approval_marks = {
+    {"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}};
 
 // The invoice and the return: one display declaration.
 trade_layout sales_layout(bool invoice)
@@ -20,9 +24,6 @@ trade_layout sales_layout(bool invoice)
     trade_layout l;
     l.variant = invoice ? sales_variant::invoice : sales_variant::sales_return;
     l.columns = invoice_line_columns({QStringLiteral("request_number")});
-    l.switches = QStringLiteral("sale_setup");
-    l.captions = QStringLiteral("stock_setup");
-    l.returned = !invoice;
     l.editable = typed_line_fields();
     if (!invoice)
         l.editable.removeAll(QStringLiteral("takhfif_s"));
@@ -33,13 +34,8 @@ trade_layout sales_layout(bool invoice)
                 {{invoice ? "نماينده فروش 1" : "نماينده فروش", "mperson_sale"}, "mtakmil99"},
                 {{"انبار كالا", "mstock"}},
                 {{"بدهكاران تجاري", "mmoein"}},
-                {{"مركز فروش", "mcenter"}},
-                {{"", "msanad_stock", nullptr, kit::blank_at_zero_text}, "Label5", "SSCommand1"},
-                {{"سند حسابداري", "MHASAB", nullptr, kit::blank_at_zero_text}, "", "SSCommand4"}};
-    l.hidden_boxes = held_codes() + QStringList{QStringLiteral("mcenter_code")};
-    l.marks = {{"mbatel", "باطل شده"}};
-    if (!invoice)
-        l.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
+                {{"مركز فروش", "mcenter"}}};
+    l.hidden_boxes = {QStringLiteral("mcenter_code")};
     l.totals = {{"sum_quantity", "جمع تعداد"}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "جمع تخفيف"},
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "مبلغ نهايي"}};
     l.pages = invoice_pages(QStringLiteral("ملاحظات"));
@@ -84,19 +80,12 @@ trade_layout sales_layout(bool invoice)
             d.captions[QStringLiteral("mtakmil1")] = seventh ? QStringLiteral("گمرک محل اظهار") : QStringLiteral("شماره بارنامه");
             d.captions[QStringLiteral("mtakmil6")] = seventh ? QStringLiteral("شماره کوتاژ") : QStringLiteral("شماره خودرو");
             d.captions[QStringLiteral("mtakmil5")] = seventh ? QStringLiteral("تاريخ کوتاژ") : QStringLiteral("تاريخ پخش");
-            d.captions[QStringLiteral("Label5")] =
-                doc.header.value(QStringLiteral("by_pass")).toInt() == 0 ? sale_texts::issue : sale_texts::receipt;
         } else {
-            d.captions[QStringLiteral("Label5")] = sale_texts::receipt;
             d.hidden << QStringLiteral("takhfif_s");
         }
+        d.boxes[QStringLiteral("MPISH_PAR")] = format_value(doc.header.value(QStringLiteral("pish_par")),
+                                                            invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
         return d;
-    };
-    l.fill = [invoice](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
-        const kit::field_row& h = doc.header;
-        b[QStringLiteral("MPISH_PAR")] = format_value(h.value(QStringLiteral("pish_par")),
-                                                      invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
-        t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 5;
     };
     return l;
 }
@@ -132,8 +121,7 @@ trade_layout proforma_layout()
                 {{"درخواست خريد", "mrequest", nullptr, kit::blank_at_zero_text}, "Label10", "SSCommand20"},
                 {{"درخواست کالا", "mrequest_stock", nullptr, kit::blank_at_zero_text}, "Label7", "SSCommand19"}};
     l.hidden_boxes = held_codes() + QStringList{QStringLiteral("mcenter_code")};
-    l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
-               {"mcontrol_red", "كنترل شد"}};
+    l.marks = approval_marks;
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
                 {"sum_sayer", "جمع عوارض"}, {"sum_final", "جمع نهايي"}};
     l.pages = invoice_pages(QStringLiteral("ملاحظات"));
@@ -149,7 +137,7 @@ trade_layout proforma_layout()
                         {{" محل اعتبار نماينده", "mperson_sale_atabar"}, "Label34"}}));
     l.setting_captions = {{1, 11}, {2, 21}, {3, 31}, {4, 41}, {5, 51}, {6, 61}, {7, 71}, {8, 81}, {9, 91}, {10, 101}};
     l.locks_of = QStringLiteral("pish");
-    l.display = [](const viewer_rules&, const viewer_document&) {
+    l.display = [](const viewer_rules&, const viewer_document& doc) {
         // Widths in pixels of the twips the sibling program gives, 15 to a pixel.
         trade_display d;
         for (const char* c : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
@@ -157,11 +145,9 @@ trade_layout proforma_layout()
         d.widths[QStringLiteral("gharar")] = 2000 / 15;
         d.widths[QStringLiteral("center")] = 1000 / 15;
         d.widths[QStringLiteral("projeh")] = 1000 / 15;
-        return d;
-    };
-    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>&) {
         if (!doc.found)
-            b[QStringLiteral("mhaml_pish")] = empty_date_text;
+            d.boxes[QStringLiteral("mhaml_pish")] = empty_date_text;
+        return d;
     };
     return l;
 }
@@ -192,8 +178,7 @@ trade_layout request_layout()
     // The agent's code under both names: the recalculation reads it as the others do.
     l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
                       QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
-    l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
-               {"mcontrol_red", "كنترل شد"}};
+    l.marks = approval_marks;
     l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
                 {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
     l.pages.push_back(remarks_page(QStringLiteral("توضيحات")));
@@ -204,34 +189,24 @@ trade_layout request_layout()
     return l;
 }
 
-viewer_document sales_document(connection& conn, short company, qint64 serial, const QVariantList& kinds, int sign)
-{
-    viewer_document doc = book_document(conn, company, {kinds, sign, serial});
-    if (!doc.found)
-        return doc;
-    add_person_names(conn, company, doc,
-                     {QStringLiteral("person_sale2"), QStringLiteral("person_sale3"), QStringLiteral("person_sale4"),
-                      QStringLiteral("person_atabar"), QStringLiteral("person_sale_atabar")});
-    return doc;
-}
+// The persons the invoices and the returns name besides their parties.
+const QStringList named_persons = {QStringLiteral("person_sale2"), QStringLiteral("person_sale3"), QStringLiteral("person_sale4"),
+                                   QStringLiteral("person_atabar"), QStringLiteral("person_sale_atabar")};
 
-viewer_descriptor sales_descriptor(sales_variant variant)
+const book_kind sales_kinds[] = {
+    {"sale_sanad_view", sale_texts::invoice_caption, "sales_invoice", {1}, 1, "sale_setup", forosh_history,
+     "stock_haval_view", 2, 0, "Label5", named_persons},
+    {"sale_return_view", sale_texts::return_caption, "sales_return", {5, 7}, -1, "sale_setup", forosh_history,
+     "stock_resid_view", 1, 0, "Label5", named_persons},
+};
+
+viewer_descriptor sales_descriptor(const book_kind& kind)
 {
-    const bool invoice = variant == sales_variant::invoice;
-    viewer_descriptor d = trade_descriptor(sales_layout(invoice), invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view"),
-                                           invoice ? sale_texts::invoice_caption : sale_texts::return_caption,
-                                           invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return"),
-                                           {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")}, forosh_history);
-    const QVariantList kinds = invoice ? QVariantList{1} : QVariantList{5, 7};
-    d.load = [kinds, sign = invoice ? 1 : -1](connection& conn, short company, qint64 serial) {
-        return sales_document(conn, company, serial, kinds, sign);
-    };
-    d.missing_message = true;
-    d.links = stock_and_voucher_links(invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), invoice ? 2 : 1);
+    viewer_descriptor d = book_descriptor(sales_layout(kind.sign > 0), kind);
     d.flags = {{QStringLiteral("mpos"), QStringLiteral("POS"), QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"),
-                QStringLiteral("sale_book"), QStringLiteral("pos"), kinds},
+                QStringLiteral("sale_book"), QStringLiteral("pos"), kind.kinds},
                {QStringLiteral("mnasab"), QStringLiteral("حد نصاب"), {}, QStringLiteral("sale_book"),
-                QStringLiteral("nasab"), kinds}};
+                QStringLiteral("nasab"), kind.kinds}};
     return d;
 }
 
@@ -239,12 +214,12 @@ viewer_descriptor sales_descriptor(sales_variant variant)
 
 viewer_descriptor sale_invoice_viewer()
 {
-    return sales_descriptor(sales_variant::invoice);
+    return sales_descriptor(sales_kinds[0]);
 }
 
 viewer_descriptor sale_return_viewer()
 {
-    return sales_descriptor(sales_variant::sales_return);
+    return sales_descriptor(sales_kinds[1]);
 }
 
 viewer_descriptor proforma_viewer()
@@ -255,9 +230,11 @@ viewer_descriptor proforma_viewer()
     d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
     d.page_tabs = {{QStringLiteral("تصوير درخواست "), QStringLiteral("27"), true}};
     d.load = [](connection& conn, short company, qint64 serial) {
-        viewer_document doc = sales_document(conn, company, serial, {3}, 0);
-        if (doc.found)
+        viewer_document doc = book_document(conn, company, {{3}, 0, serial});
+        if (doc.found) {
+            add_person_names(conn, company, doc, named_persons);
             add_proforma_terms(conn, company, doc);
+        }
         return doc;
     };
     d.missing_message = true;

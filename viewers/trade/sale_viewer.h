@@ -12,8 +12,6 @@ inline const QString invoice_caption = QStringLiteral("فاكتور فروش & �
 inline const QString return_caption = QStringLiteral("مرجوع فاكتور فروش & فروش ");
 inline const QString proforma_caption = QStringLiteral("پيش فاكتور فروش & فروش ");
 inline const QString request_caption = QStringLiteral("درخواست خريد مشتري & فروش ");
-inline const QString issue = QStringLiteral("حواله انبار");
-inline const QString receipt = QStringLiteral("رسيد انبار");
 } // namespace sale_texts
 
 // The tax system's patterns as an invoice's "inp" column holds them.

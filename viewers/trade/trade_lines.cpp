@@ -58,6 +58,39 @@ fixed worked_addition(kit::field_row& row, fixed base, bool whole_share, bool ro
     return amount;
 }
 
+// The lines' amounts A, quantities Q, discounts D1 and company discounts D2
+// (where `company_discount`), and the taxable bases before the line
+// discounts, VG, and after them, VN: a line whose item `facts` know is
+// taxable where the item's `arzesh` is 0, and says so in `sample2` where
+// `mark`.
+struct line_sums {
+    fixed A = 0, Q = 0, D1 = 0, D2 = 0, VG = 0, VN = 0;
+};
+line_sums sum_lines(std::vector<kit::field_row>& lines, const item_facts& facts, bool company_discount, bool mark)
+{
+    line_sums s;
+    for (kit::field_row& l : lines) {
+        const fixed amount = cell(l, QStringLiteral("amount"));
+        const fixed takhfif = cell(l, QStringLiteral("takhfif"));
+        const fixed takhfif_s = company_discount ? cell(l, QStringLiteral("takhfif_s")) : 0;
+        const auto it = facts.arzesh.find(trimmed(l, "part"));
+        if (it != facts.arzesh.end()) {
+            const bool taxable = it->second == 0;
+            if (taxable) {
+                s.VG += amount;
+                s.VN += amount - takhfif - takhfif_s;
+            }
+            if (mark)
+                l.insert(QStringLiteral("sample2"), taxable ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        s.A += amount;
+        s.Q += cell(l, QStringLiteral("quantity"));
+        s.D1 += takhfif;
+        s.D2 += takhfif_s;
+    }
+    return s;
+}
+
 } // namespace
 
 item_facts read_item_facts(connection& conn, short company, const std::vector<kit::field_row>& lines)
@@ -105,31 +138,9 @@ trade_totals sales_recalc(connection& conn, short company, sales_variant variant
             l.insert(QStringLiteral("takhfif_s"), QString::number(d));
         }
 
-    // 2. The lines' totals and the taxable bases: VG before the line
-    // discounts, VN after them.
-    fixed A = 0, Q = 0, D1 = 0, D2 = 0, VG = 0, VN = 0;
+    // 2. The lines' totals and the taxable bases.
     const item_facts facts = request ? item_facts{} : read_item_facts(conn, company, lines);
-    for (kit::field_row& l : lines) {
-        const fixed amount = cell(l, QStringLiteral("amount"));
-        const fixed takhfif = cell(l, QStringLiteral("takhfif"));
-        const fixed takhfif_s = company_discount ? cell(l, QStringLiteral("takhfif_s")) : 0;
-        if (!request) {
-            const auto it = facts.arzesh.find(trimmed(l, "part"));
-            if (it != facts.arzesh.end()) {
-                const bool taxable = it->second == 0;
-                if (taxable) {
-                    VG += amount;
-                    VN += amount - takhfif - takhfif_s;
-                }
-                if (variant != sales_variant::proforma)
-                    l.insert(QStringLiteral("sample2"), taxable ? QStringLiteral("1") : QStringLiteral("0"));
-            }
-        }
-        A += amount;
-        Q += cell(l, QStringLiteral("quantity"));
-        D1 += takhfif;
-        D2 += takhfif_s;
-    }
+    const auto [A, Q, D1, D2, VG, VN] = sum_lines(lines, facts, company_discount, variant != sales_variant::proforma);
     out.quantity = format_value(fixed_text(Q), quantities);
     out.amount = amount_text(whole(A));
     if (request) {
@@ -205,18 +216,8 @@ trade_totals purchase_recalc(const item_facts& facts, std::vector<kit::field_row
                              std::vector<kit::field_row>& additions, const std::map<QString, int>& definitions)
 {
     trade_totals out;
-    fixed A = 0, Q = 0, T = 0;
-    for (kit::field_row& l : lines) {
-        const fixed amount = cell(l, QStringLiteral("amount"));
-        A += amount;
-        Q += cell(l, QStringLiteral("quantity"));
-        const auto it = facts.arzesh.find(trimmed(l, "part"));
-        if (it != facts.arzesh.end()) {
-            if (it->second == 0)
-                T += amount;
-            l.insert(QStringLiteral("sample2"), it->second == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        }
-    }
+    const line_sums sums = sum_lines(lines, facts, false, true);
+    const fixed A = sums.A, Q = sums.Q, T = sums.VG;
     out.quantity = format_value(fixed_text(Q), quantities);
     out.amount = amount_text(whole(A));
 
@@ -319,8 +320,7 @@ void edit_line(connection& conn, const line_edit_context& c, kit::field_row& lin
         const fixed cartons = cell(line, QStringLiteral("carton"));
         if (cartons == 0)
             break;
-        const item_facts read = c.facts ? item_facts{} : read_item_facts(conn, c.company, {line});
-        const item_facts& facts = c.facts ? *c.facts : read;
+        const item_facts facts = read_item_facts(conn, c.company, {line});
         const auto it = facts.zarib1.find(trimmed(line, "part"));
         const decimal zarib = it == facts.zarib1.end() ? decimal{} : it->second;
         if (zarib.is_zero())

@@ -54,7 +54,6 @@ struct trade_totals {
 struct item_facts {
     std::map<QString, int> arzesh;        // by trimmed item code; missing: no such item
     std::map<QString, decimal> zarib1;
-    bool known(const QString& part) const { return arzesh.count(part.trimmed()) != 0; }
 };
 item_facts read_item_facts(connection& conn, short company, const std::vector<kit::field_row>& lines);
 
@@ -90,8 +89,7 @@ struct line_edit_context {
     short company = 0;
     sales_header header;
     bool locked_fee = false;
-    bool look_up_price = true;           // a purchase line takes its price as typed
-    const item_facts* facts = nullptr;   // the cartons' factors; none: read when needed
+    bool look_up_price = true;   // a purchase line takes its price as typed
 };
 enum class line_cell { quantity, carton, fee, amount, takhfif_s, takhfif, other };
 void edit_line(connection& conn, const line_edit_context& context, kit::field_row& line, line_cell cell);

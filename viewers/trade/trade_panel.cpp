@@ -151,14 +151,6 @@ std::vector<kit::shown_part> invoice_pages(const QString& remarks)
     return {remarks_page(remarks), additions_page(QStringLiteral("عوارض"))};
 }
 
-std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int stock_kind)
-{
-    return {{QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
-             {{stock_form, QStringLiteral("stock_book"), QStringLiteral("serial"), {stock_kind}, {}}}},
-            {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
-             {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}}};
-}
-
 viewer_descriptor trade_descriptor(trade_layout layout, QString form, QString caption, QString kind,
                                    QStringList settings, QString history)
 {
@@ -176,6 +168,46 @@ viewer_descriptor trade_descriptor(trade_layout layout, QString form, QString ca
     if (!d.settings.isEmpty())
         d.marks_setup = d.settings.front();
     d.history_store = std::move(history);
+    return d;
+}
+
+viewer_descriptor book_descriptor(trade_layout layout, const book_kind& kind)
+{
+    layout.switches = QString::fromLatin1(kind.setup);
+    layout.captions = QStringLiteral("stock_setup");
+    layout.returned = kind.sign < 0;
+    layout.hidden_boxes = held_codes() + layout.hidden_boxes;
+    layout.marks.insert(layout.marks.begin(), {"mbatel", "باطل شده"});
+    layout.header.push_back({{"", "msanad_stock", nullptr, kit::blank_at_zero_text}, kind.stock_label, "SSCommand1"});
+    layout.header.push_back({{"سند حسابداري", "MHASAB", nullptr, kit::blank_at_zero_text}, "", "SSCommand4"});
+    if (layout.returned)
+        layout.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
+    layout.display = [display = std::move(layout.display), label = QString::fromLatin1(kind.stock_label),
+                      returned = layout.returned, issue = kind.stock_kind == 2, at = kind.issued_at,
+                      old = kind.kinds.front().toInt()](const viewer_rules& rules, const viewer_document& doc) {
+        trade_display d = display ? display(rules, doc) : trade_display{};
+        const bool issued = returned ? issue : doc.header.value(QStringLiteral("by_pass")).toInt() == at;
+        d.captions[label] = issued ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار");
+        if (returned)
+            d.ticks[QStringLiteral("old_year")] = doc.header.value(QStringLiteral("no_sanad")).toInt() == old;
+        return d;
+    };
+    viewer_descriptor d = trade_descriptor(std::move(layout), QString::fromLatin1(kind.form), kind.caption,
+                                           QString::fromLatin1(kind.kind),
+                                           {QString::fromLatin1(kind.setup), QStringLiteral("stock_setup")},
+                                           QString::fromLatin1(kind.history));
+    d.load = [kinds = kind.kinds, sign = kind.sign, named = kind.named](connection& conn, short company, qint64 serial) {
+        viewer_document doc = book_document(conn, company, {kinds, sign, serial});
+        if (doc.found && !named.isEmpty())
+            add_person_names(conn, company, doc, named);
+        return doc;
+    };
+    d.missing_message = true;
+    const QString stock_form = QString::fromLatin1(kind.stock_form);
+    d.links = {{QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
+                {{stock_form, QStringLiteral("stock_book"), QStringLiteral("serial"), {kind.stock_kind}, {}}}},
+               {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
+                {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}}};
     return d;
 }
 
@@ -283,12 +315,8 @@ void trade_panel::show_document()
             display_.locked << QStringLiteral("takhfif_s");
     }
     kit::show_captions(*this, display_.captions);
-    std::map<QString, QString> texts;
-    std::map<QString, bool> ticked;
-    if (layout_.fill)
-        layout_.fill(doc, texts, ticked);
     show_found(doc.found, doc.header);
-    kit::show_texts(*this, texts, ticked, doc.found);
+    kit::show_texts(*this, display_.boxes, display_.ticks, doc.found);
 
     lines_.clear();
     for (kit::field_row line : doc.lines) {

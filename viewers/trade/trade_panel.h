@@ -37,8 +37,13 @@ kit::shown_part additions_page(const QString& title);
 kit::shown_part boxes_page(const QString& title, const std::vector<kit::captioned_box_row>& boxes,
                            const std::vector<kit::named_text>& ticks = {}, const QStringList& flags = {});
 
-// What the settings and the document decide of the display.
-using trade_display = kit::shown_display;
+// What the settings and the document decide of the display, with the
+// texts of the boxes their columns do not say (a document not found: all
+// of them) and the states of the ticks no column says.
+struct trade_display : kit::shown_display {
+    std::map<QString, QString> boxes;
+    std::map<QString, bool> ticks;
+};
 
 // How the panel works its totals out: the sales or purchase recalculation,
 // or the request's two quantity totals (requested, approved).
@@ -68,9 +73,6 @@ struct trade_layout {
     // unit price and the company discount where set; empty: neither.
     QString locks_of;
     std::function<trade_display(const viewer_rules& rules, const viewer_document& doc)> display;
-    // The texts of the boxes their columns do not say (a document not
-    // found: all of them) and the states of the ticks no column says.
-    std::function<void(const viewer_document& doc, std::map<QString, QString>& boxes, std::map<QString, bool>& ticks)> fill;
     bool returned = false;                     // the lines' quantities and amounts shown with their signs turned
 };
 
@@ -80,9 +82,6 @@ std::vector<std::pair<int, int>> numbered_captions(int last);
 const QStringList& held_codes();
 // An invoice's first pages: its remarks under `remarks` and its additions.
 std::vector<kit::shown_part> invoice_pages(const QString& remarks);
-// The buttons of an invoice or return to its stock document (`stock_form`
-// of kind `stock_kind`) and to its voucher.
-std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int stock_kind);
 
 // The descriptor a trade viewer starts from: keyed by serial, its panel
 // of `layout` (kept by the descriptor and its panels), its layout file named
@@ -90,6 +89,30 @@ std::vector<viewer_link> stock_and_voucher_links(const QString& stock_form, int 
 // and its changes kept in `history` (none: no history).
 viewer_descriptor trade_descriptor(trade_layout layout, QString form, QString caption, QString kind,
                                    QStringList settings = {}, QString history = {});
+
+// What an invoice or a return of either family is besides its layout.
+struct book_kind {
+    const char* form;
+    const QString& caption;
+    const char* kind;
+    QVariantList kinds;        // the documents' `no_sanad`, a return's earlier years' first
+    int sign;                  // the lines' quantity sign: 1 an invoice's, -1 a return's
+    const char* setup;         // the family's settings row
+    const char* history;       // where the family's changes are kept
+    const char* stock_form;    // the viewer of its stock document, of kind `stock_kind`
+    int stock_kind;            // 2: an issue, 1: a receipt
+    int issued_at;             // the `by_pass` of an invoice whose stock document is an issue
+    const char* stock_label;   // the label captioning its stock document's box
+    QStringList named = {};    // the header's persons named (add_person_names)
+};
+// The viewer of `kind` over `layout`: the family's settings (its stock
+// settings captioning the columns), the held codes before the layout's
+// hidden boxes, the cancelled mark before its marks and a return's
+// earlier-years mark after them, the boxes of the stock document (an
+// issue or a receipt: an invoice's by its `by_pass`, a return's by its
+// kind) and the voucher with their buttons after its header, the document
+// read with its serial entries, additions and named persons.
+viewer_descriptor book_descriptor(trade_layout layout, const book_kind& kind);
 
 // The header column of a party, warehouse or centre box (the date and
 // serial too), trimmed but the date; empty: none.

@@ -4,11 +4,18 @@
 #include "database/empty_date.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
-#include "kit/fields/field_order.h"
-#include "kit/view/number_cells.h"
+#include "kit/view/view_reads.h"
 #include "viewers/trade/trade_panel.h"
 
 namespace kavon::viewers::trade {
+
+const QStringList& addition_definition_columns()
+{
+    static const QStringList columns = {QStringLiteral("name"),   QStringLiteral("serial"),  QStringLiteral("percent_add"),
+                                        QStringLiteral("num_add"), QStringLiteral("no_add"), QStringLiteral("arzesh"),
+                                        QStringLiteral("mabna"),  QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif")};
+    return columns;
+}
 
 namespace {
 
@@ -62,63 +69,42 @@ QString person_name_of(const QVariant& family, const QVariant& name, const QVari
     return family.toString().trimmed() + u' ' + name.toString().trimmed() + u' ' + laghab.toString().trimmed();
 }
 
-// The columns with the prefix of their table's name in a statement.
-QStringList prefixed(const QString& prefix, const QStringList& columns)
-{
-    QStringList out;
-    for (const QString& c : columns)
-        out << prefix + c;
-    return out;
-}
-
-// What follows a document's line columns in a row: the item's name, then
+// What follows the item's name in a row of a document with its parties:
 // the customer's (`b`) and the agent's (`a`) family, name, title and kind.
-const QStringList& item_and_parties()
+const QStringList& parties()
 {
-    static const QStringList columns = QStringLiteral("p.name b.family b.name b.laghab b.no_person a.family a.name a.laghab a.no_person")
+    static const QStringList columns = QStringLiteral("b.family b.name b.laghab b.no_person a.family a.name a.laghab a.no_person")
                                            .split(u' ');
     return columns;
 }
 
-// A document's lines, a line a row: its `lines` columns from `first_line`
-// (those of `exact` as exact decimal text), then the item's name. The
-// document is found.
-void add_lines(viewer_document& out, const std::vector<QVariantList>& rows, int first_line, const QStringList& lines,
-               const QStringList& exact)
+// The two parties' names and kinds in the header, from `row` at `at` on.
+void add_parties(kit::field_row& header, const QVariantList& row, int at)
 {
-    std::vector<bool> is_exact;
+    for (const auto& [name, kind] : {std::pair{"person_name", "no_person"}, {"person_sale_name", "no_person_sale"}}) {
+        header.insert(QString::fromLatin1(name), person_name_of(row.at(at), row.at(at + 1), row.at(at + 2)));
+        header.insert(QString::fromLatin1(kind), row.at(at + 3));
+        at += 4;
+    }
+}
+
+// A document's lines as its rows carry them: the `lines` columns (those of
+// `exact` as exact decimal text), then the item's name.
+kit::read_shape line_shape(const QStringList& lines, const QStringList& exact)
+{
+    std::vector<kit::read_field> fields;
     for (const QString& c : lines)
-        is_exact.push_back(exact.contains(c));
-    is_exact.push_back(false);
-    const kit::field_order fields(lines + QStringList{QStringLiteral("part_name")});
-    out.lines.reserve(out.lines.size() + rows.size());
-    for (const QVariantList& r : rows)
-        out.lines.push_back(fields.row([&](int i) {
-            const QVariant& v = r.at(first_line + i);
-            return is_exact[size_t(i)] ? QVariant(kit::exact_text(v)) : v;
-        }));
-    out.found = true;
+        fields.push_back({c, exact.contains(c) ? kit::kept_exact : nullptr});
+    fields.push_back({QStringLiteral("part_name")});
+    return kit::read_shape(std::move(fields));
 }
 
-// What follows a document's own columns in its rows: the line columns from
-// `first_line`, then the item's name and the two parties' (family, name,
-// title and kind). Fills the parties and the lines; the document is found.
-void fill_parties_and_lines(viewer_document& out, const std::vector<QVariantList>& rows, int first_line,
-                            const QStringList& lines)
-{
-    const QVariantList& first = rows.front();
-    const int names = first_line + int(lines.size());
-    out.header.insert(QStringLiteral("person_name"), person_name_of(first.at(names + 1), first.at(names + 2), first.at(names + 3)));
-    out.header.insert(QStringLiteral("no_person"), first.at(names + 4));
-    out.header.insert(QStringLiteral("person_sale_name"),
-                      person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
-    out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
-    add_lines(out, rows, first_line, lines, decimals);
-    out.serial = out.key = first.at(0).toLongLong();
-}
-
-} // namespace
-
+// The document of `company` that `filter` names: its header columns, and
+// its lines ordered by `radif` with the item's name (`part_name`); the
+// customer's, agent's, warehouse's and centre's names by left join
+// (`person_name`, `person_sale_name`, `stock_name`, `center_name`;
+// `center_sale` the header's centre). Numbers come as plain decimal text.
+// Not found (no line passes): `found` false.
 viewer_document sale_list_book(connection& conn, short company, const book_filter& filter)
 {
     viewer_document out;
@@ -127,15 +113,11 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     // The document's centre is the sale's own (`center_sale`).
     const QStringList& header_columns = read_book_header();
     const QStringList& line_columns = read_book_line();
-    QStringList select = prefixed(QStringLiteral("s."), header_columns);
-    select << QStringLiteral("s.center") << prefixed(QStringLiteral("sr."), line_columns);
-    select << item_and_parties() << QStringLiteral("st.name") << QStringLiteral("c.center_name");
-    QStringList marks;
-    QVariantList params{company, filter.serial};
-    for (const QVariant& k : filter.kinds) {
-        marks << QStringLiteral("?");
-        params << k;
-    }
+    static const kit::read_shape header(header_columns + QStringList{QStringLiteral("center_sale")});
+    static const kit::read_shape lines = line_shape(line_columns, decimals);
+    QStringList select = kit::qualified(QStringLiteral("s"), header_columns);
+    select << QStringLiteral("s.center") << kit::qualified(QStringLiteral("sr"), line_columns) << QStringLiteral("p.name");
+    select << parties() << QStringLiteral("st.name") << QStringLiteral("c.center_name");
     QString sign;
     if (filter.quantity_sign > 0)
         sign = QStringLiteral(" AND sr.quantity > 0");
@@ -150,51 +132,44 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
                        "LEFT JOIN stock_stock st ON st.company = s.company AND st.serial = s.stock "
                        "LEFT JOIN center c ON c.company = s.company AND c.center_code = s.center "
                        "WHERE s.company = ? AND s.serial = ? AND s.no_sanad IN (%2)%3 ORDER BY sr.radif")
-            .arg(select.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), sign),
-        params);
+            .arg(select.join(QStringLiteral(", ")),
+                 QStringList(filter.kinds.size(), QStringLiteral("?")).join(QStringLiteral(", ")), sign),
+        QVariantList{company, filter.serial} + filter.kinds);
     if (rows.empty())
         return out;
     const QVariantList& first = rows.front();
-    int i = 0;
-    for (const QString& c : header_columns)
-        out.header.insert(c, first.at(i++));
-    out.header.insert(QStringLiteral("center_sale"), first.at(i++));
-    const int names = i + int(line_columns.size());
-    out.header.insert(QStringLiteral("stock_name"), first.at(names + 9));
-    out.header.insert(QStringLiteral("center_name"), first.at(names + 10));
-    fill_parties_and_lines(out, rows, i, line_columns);
+    const int first_line = int(header_columns.size()) + 1;
+    const int names = first_line + int(line_columns.size()) + 1;
+    out.header = header.row(first);
+    add_parties(out.header, first, names);
+    out.header.insert(QStringLiteral("stock_name"), first.at(names + 8));
+    out.header.insert(QStringLiteral("center_name"), first.at(names + 9));
+    out.lines = lines.rows(rows, first_line);
+    out.found = true;
+    out.serial = out.key = first.at(0).toLongLong();
     return out;
 }
 
-viewer_document book_document(connection& conn, short company, const book_filter& filter)
-{
-    viewer_document doc = sale_list_book(conn, company, filter);
-    if (!doc.found)
-        return doc;
-    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
-    add_serial_entries(conn, company, kind, doc);
-    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
-    return doc;
-}
-
+// The serial entries of the document's lines, in one read: for each line
+// (by its stored `radif`) the columns `serial_in`, `serial_out`, `date1`,
+// `date2`, `attach` and `quantity_serial`, each the entries' values joined
+// with ";" in the entries' order; put into the lines.
 void add_serial_entries(connection& conn, short company, int no_sanad, viewer_document& doc)
 {
     if (!doc.found)
         return;
+    // The entries' columns; the last one goes into the line as `quantity_serial`.
+    const QStringList from = {QStringLiteral("serial_in"), QStringLiteral("serial_out"), QStringLiteral("date1"),
+                              QStringLiteral("date2"), QStringLiteral("attach"), QStringLiteral("quantity")};
+    QStringList to = from;
+    to.last() = QStringLiteral("quantity_serial");
     const routines::record_set rows = store::declared_query(conn, QStringLiteral("sale_book_serial"))
-                                          .select({QStringLiteral("radif_sale"), QStringLiteral("part"),
-                                                   QStringLiteral("serial_in"), QStringLiteral("serial_out"),
-                                                   QStringLiteral("date1"), QStringLiteral("date2"),
-                                                   QStringLiteral("attach"), QStringLiteral("quantity")})
+                                          .select(QStringList{QStringLiteral("radif_sale"), QStringLiteral("part")} + from)
                                           .equal(QStringLiteral("company"), company)
                                           .equal(QStringLiteral("no_sanad"), no_sanad)
                                           .equal(QStringLiteral("serial"), doc.serial)
                                           .order_by(QStringLiteral("radif"))
                                           .rows();
-    const QStringList from = {QStringLiteral("serial_in"), QStringLiteral("serial_out"), QStringLiteral("date1"),
-                              QStringLiteral("date2"), QStringLiteral("attach"), QStringLiteral("quantity")};
-    const QStringList to = {QStringLiteral("serial_in"), QStringLiteral("serial_out"), QStringLiteral("date1"),
-                            QStringLiteral("date2"), QStringLiteral("attach"), QStringLiteral("quantity_serial")};
     for (kit::field_row& line : doc.lines) {
         const qint64 radif = line.value(QStringLiteral("radif")).toLongLong();
         const QString part = line.value(QStringLiteral("part")).toString().trimmed();
@@ -213,39 +188,44 @@ void add_serial_entries(connection& conn, short company, int no_sanad, viewer_do
     }
 }
 
-const QStringList& addition_definition_columns()
-{
-    static const QStringList columns = {QStringLiteral("name"),   QStringLiteral("serial"),  QStringLiteral("percent_add"),
-                                        QStringLiteral("num_add"), QStringLiteral("no_add"), QStringLiteral("arzesh"),
-                                        QStringLiteral("mabna"),  QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif")};
-    return columns;
-}
-
+// The additions and deductions chosen on the document (`sale_sanad_add_menus`
+// of kind `no_sanad` and the document's serial) joined with their
+// definitions: the document's `amount` and `tik` with the definition's
+// `name`, `serial`, `percent_add`, `num_add`, `no_add`, `arzesh`, `mabna`,
+// `mabna_takhfif` and `takhfif`, in code order.
 std::vector<kit::field_row> additions_of(connection& conn, short company, int no_sanad, qint64 serial)
 {
-    std::vector<kit::field_row> out;
-    const QStringList& definition = addition_definition_columns();
-    const QStringList select = QStringList{QStringLiteral("d.Amount"), QStringLiteral("d.Tik")} + prefixed(QStringLiteral("m."), definition);
-    const auto rows = conn.rows(
-        QStringLiteral("SELECT %1 FROM sale_sanad_add_menus d "
-                       "JOIN sale_add_menus m ON m.serial = d.Serial AND m.company = d.Company "
-                       "WHERE d.No_sanad = ? AND d.Factor = ? AND d.Company = ? ORDER BY d.Serial")
-            .arg(select.join(QStringLiteral(", "))),
-        {no_sanad, serial, company});
-    for (const QVariantList& r : rows) {
-        kit::field_row row;
-        row.insert(QStringLiteral("amount"), kit::exact_text(r.at(0)));
-        row.insert(QStringLiteral("tik"), r.at(1).toLongLong());
-        for (int c = 0; c < definition.size(); ++c) {
-            const QVariant v = r.at(2 + c);
-            row.insert(definition[c], definition[c] == QLatin1String("percent_add") ? QVariant(kit::exact_text(v))
-                                      : definition[c] == QLatin1String("name") || definition[c] == QLatin1String("serial")
-                                          ? QVariant(v.toString().trimmed())
-                                          : QVariant(v.toLongLong()));
-        }
-        out.push_back(row);
-    }
-    return out;
+    // The document's amount and tick, then the definition's columns: the
+    // percentage exact, the name and code trimmed, the marks whole numbers.
+    static const kit::read_shape shape = [] {
+        std::vector<kit::read_field> fields{{QStringLiteral("amount"), kit::kept_exact},
+                                            {QStringLiteral("tik"), kit::kept_whole}};
+        for (const QString& c : addition_definition_columns())
+            fields.push_back({c, c == QLatin1String("percent_add")                         ? kit::kept_exact
+                                 : c == QLatin1String("name") || c == QLatin1String("serial") ? kit::kept_trimmed
+                                                                                              : kit::kept_whole});
+        return kit::read_shape(std::move(fields));
+    }();
+    const QStringList select = QStringList{QStringLiteral("d.Amount"), QStringLiteral("d.Tik")}
+                               + kit::qualified(QStringLiteral("m"), addition_definition_columns());
+    return shape.rows(conn.rows(QStringLiteral("SELECT %1 FROM sale_sanad_add_menus d "
+                                               "JOIN sale_add_menus m ON m.serial = d.Serial AND m.company = d.Company "
+                                               "WHERE d.No_sanad = ? AND d.Factor = ? AND d.Company = ? ORDER BY d.Serial")
+                                    .arg(select.join(QStringLiteral(", "))),
+                                {no_sanad, serial, company}));
+}
+
+} // namespace
+
+viewer_document book_document(connection& conn, short company, const book_filter& filter)
+{
+    viewer_document doc = sale_list_book(conn, company, filter);
+    if (!doc.found)
+        return doc;
+    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
+    add_serial_entries(conn, company, kind, doc);
+    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
+    return doc;
 }
 
 void add_person_names(connection& conn, short company, viewer_document& doc, const QStringList& columns)
@@ -277,31 +257,28 @@ void add_person_names(connection& conn, short company, viewer_document& doc, con
 namespace {
 
 // A request's rows, a row per line in its order: its header's declared
-// columns, its line's, then `more` over the `joins` (`r` the header, `l`
-// the line). The header is filled from the first row; `first_line` is
-// where a row's line columns begin.
-struct request_read {
-    std::vector<QVariantList> rows;
-    QStringList lines;
-    int first_line = 0;
-};
-
-request_read read_request(connection& conn, const char* table, const QStringList& more, const QString& joins, short company,
-                          qint64 serial, viewer_document& out)
+// columns, its line's, the item's name, then `more` over the `joins` (`r`
+// the header, `l` the line, `p` the item). Fills the header from the first
+// row and the lines (those of `exact` as exact decimal text); no row: not
+// found.
+std::vector<QVariantList> read_request(connection& conn, const char* table, const QStringList& exact, const QStringList& more,
+                                       const QString& joins, short company, qint64 serial, viewer_document& out)
 {
-    request_read read;
     const QStringList head = trade_columns_of(table);
-    read.lines = trade_columns_of((QByteArray(table) + "_radif").constData());
-    const QStringList select = prefixed(QStringLiteral("r."), head) + prefixed(QStringLiteral("l."), read.lines) + more;
-    read.rows = conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
-                                         "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
-                              .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
-                          {company, serial});
-    if (read.rows.empty())
-        return read;
-    for (const QString& c : head)
-        out.header.insert(c, read.rows.front().at(read.first_line++));
-    return read;
+    const QStringList lines = trade_columns_of((QByteArray(table) + "_radif").constData());
+    const QStringList select = kit::qualified(QStringLiteral("r"), head) + kit::qualified(QStringLiteral("l"), lines)
+                               + QStringList{QStringLiteral("p.name")} + more;
+    const auto rows =
+        conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
+                                 "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+                      .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
+                  {company, serial});
+    if (rows.empty())
+        return rows;
+    out.header = kit::read_shape(head).row(rows.front());
+    out.lines = line_shape(lines, exact).rows(rows, int(head.size()));
+    out.found = true;
+    return rows;
 }
 
 } // namespace
@@ -309,28 +286,28 @@ request_read read_request(connection& conn, const char* table, const QStringList
 viewer_document customer_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const request_read read = read_request(
-        conn, "sale_request",
-        item_and_parties(),
+    const auto rows = read_request(
+        conn, "sale_request", decimals, parties(),
         QStringLiteral("JOIN stock_part p ON p.company = l.company AND p.number = l.part "
                        "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
                        "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale"),
         company, serial, out);
-    if (!read.rows.empty())
-        fill_parties_and_lines(out, read.rows, read.first_line, read.lines);
+    if (!rows.empty()) {
+        add_parties(out.header, rows.front(), int(rows.front().size() - parties().size()));
+        out.serial = out.key = rows.front().at(0).toLongLong();
+    }
     return out;
 }
 
 viewer_document kharid_request_book(connection& conn, short company, qint64 serial)
 {
     viewer_document out;
-    const request_read read =
-        read_request(conn, "kharid_request", {QStringLiteral("p.name")},
-                     QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"), company, serial, out);
-    if (read.rows.empty())
-        return out;
-    add_lines(out, read.rows, read.first_line, read.lines, {QStringLiteral("quantity"), QStringLiteral("quantity_ok")});
-    out.serial = out.key = serial;
+    const QStringList exact = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
+    if (!read_request(conn, "kharid_request", exact, {},
+                      QStringLiteral("LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part"), company,
+                      serial, out)
+             .empty())
+        out.serial = out.key = serial;
     return out;
 }
 

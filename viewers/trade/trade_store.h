@@ -23,26 +23,6 @@ struct book_filter {
     qint64 serial = 0;
 };
 
-// The document of `company` that `filter` names: its header columns, and
-// its lines ordered by `radif` with the item's name (`part_name`); the
-// customer's, agent's, warehouse's and centre's names by left join
-// (`person_name`, `person_sale_name`, `stock_name`, `center_name`;
-// `center_sale` the header's centre). Numbers come as plain decimal text.
-// Not found (no line passes): `found` false.
-viewer_document sale_list_book(connection& conn, short company, const book_filter& filter);
-
-// The serial entries of the document's lines, in one read: for each line
-// (by its stored `radif`) the columns `serial_in`, `serial_out`, `date1`,
-// `date2`, `attach` and `quantity_serial`, each the entries' values joined
-// with ";" in the entries' order; put into the lines.
-void add_serial_entries(connection& conn, short company, int no_sanad, viewer_document& doc);
-
-// The additions and deductions chosen on the document (`sale_sanad_add_menus`
-// of kind `no_sanad` and the document's serial) joined with their
-// definitions: the document's `amount` and `tik` with the definition's
-// `name`, `serial`, `percent_add`, `num_add`, `no_add`, `arzesh`, `mabna`,
-// `mabna_takhfif` and `takhfif`, in code order.
-std::vector<kit::field_row> additions_of(connection& conn, short company, int no_sanad, qint64 serial);
 // The definition's columns an addition carries, in that order.
 const QStringList& addition_definition_columns();
 
