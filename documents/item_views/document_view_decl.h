@@ -113,15 +113,12 @@ enum class rounding {
 // in place: a line's columns the view does not own keep what they hold),
 // the document history and the family's own log row.
 struct request_approval {
-    QString table;                 // the request ("stock_request"), keyed by company and serial
+    QString table;                 // the request, keyed by company and serial
     QString lines_table;           // its lines, keyed by company, serial and radif
-    QString code_column = QStringLiteral("part");   // a line without it is skipped, still counted
-    // The columns the lines write besides the code; by default the approved
-    // quantity with the requested one, centre, project, contract and remarks.
-    QStringList line_columns{QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
-                             QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
+    QString code_column;           // a line without it is skipped, still counted
+    QStringList line_columns;      // the columns the lines write besides the code
     // Of those, the amounts: two decimals, rounded by `round`.
-    QStringList amounts{QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
+    QStringList amounts;
     rounding round = rounding::half_away_from_zero;
     bool server_date = false;      // the approval's date read from the server (else the login date)
     bool history_on_rejection = false;   // the document history on a rejection too

@@ -359,12 +359,8 @@ private slots:
             doc.key = doc.serial = key;
             return doc;
         };
-        viewers::request_approval a;
-        a.table = QStringLiteral("stock_request");
-        a.lines_table = QStringLiteral("stock_request_radif");
-        a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
-                          QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
-        a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
+        viewers::request_approval a =
+            viewers::goods_request_approval(QStringLiteral("stock_request"), QStringLiteral("stock_request_radif"));
         a.round = rounding(round);
         a.history_on_rejection = history_on_rejection;
         a.history_kind = 10;

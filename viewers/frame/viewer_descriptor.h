@@ -40,4 +40,10 @@ struct viewer_hooks {
 
 struct viewer_descriptor : documents::document_view_decl, viewer_hooks {};
 
+// The approval of a goods request (`table`, its lines `lines_table`): a
+// line names its item (`part`) and writes the approved quantity with the
+// requested one, its centre, project, contract and remarks, the two
+// quantities as amounts.
+request_approval goods_request_approval(const QString& table, const QString& lines_table);
+
 } // namespace kavon::viewers

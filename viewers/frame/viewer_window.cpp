@@ -92,4 +92,16 @@ void add_viewer(viewer_descriptor decl)
     });
 }
 
+request_approval goods_request_approval(const QString& table, const QString& lines_table)
+{
+    request_approval a;
+    a.table = table;
+    a.lines_table = lines_table;
+    a.code_column = QStringLiteral("part");
+    a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
+                      QStringLiteral("projeh"),   QStringLiteral("gharar"),      QStringLiteral("description")};
+    a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
+    return a;
+}
+
 } // namespace kavon::viewers

@@ -225,9 +225,7 @@ viewer_descriptor request_viewer()
     d.paged = false;
     d.layout_files = {QStringLiteral("stock_request_view.grd")};
     d.role = viewer_role::request_approver;
-    request_approval a;
-    a.table = QStringLiteral("stock_request");
-    a.lines_table = QStringLiteral("stock_request_radif");
+    request_approval a = goods_request_approval(QStringLiteral("stock_request"), QStringLiteral("stock_request_radif"));
     a.round = rounding::half_away_from_zero;   // as "#########.##" rounds
     a.history_on_rejection = true;
     a.history_kind = 10;

@@ -104,9 +104,7 @@ viewer_descriptor purchase_request_viewer()
     d.pages_caption = QStringLiteral(" تصوير ");
     d.load = kharid_request_book;
     d.role = viewer_role::request_approver;
-    request_approval a;
-    a.table = QStringLiteral("kharid_request");
-    a.lines_table = QStringLiteral("kharid_request_radif");
+    request_approval a = goods_request_approval(QStringLiteral("kharid_request"), QStringLiteral("kharid_request_radif"));
     a.round = rounding::half_to_even;
     a.server_date = true;
     a.family_log = QStringLiteral("kharid_carbar_control");
