@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "kit/view/number_cells.h"
+#include "kit/view/shown_document.h"
 #include "kit/view/shown_boxes.h"
 #include "services/reports/number_format.h"
 
@@ -12,49 +13,29 @@ namespace {
 
 const QString grouped = QStringLiteral("###,###");
 
-// An amount grouped, 0 (or none) empty.
-QString amount_in(const QVariant& v, const QString& format)
-{
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        return {};
-    return format_value(v, format);
-}
-
-QString amount(const QVariant& v) { return amount_in(v, grouped); }
-QString foreign_amount(const QVariant& v) { return amount_in(v, QStringLiteral("###,###.##")); }
 // The detail account's code: "0" where the line has none.
 QString detail_code(const QVariant& v) { return v.isNull() ? QStringLiteral("0") : v.toString().trimmed(); }
 
 // The lines grid's columns in their order (voucher_column): the line's
-// field, its caption and how its cell shows it (none: trimmed).
-struct column_row {
-    const char* field;
-    const char* caption;
-    QString (*how)(const QVariant& value) = nullptr;
-};
-const column_row column_rows[voucher_column_count] = {
+// field, its caption and its display pattern (amounts grouped, none empty).
+const std::vector<kit::shown_column_row> column_rows = {
     {"hasab_name", "نام معين"}, {"number3", "كد معين"}, {"TAF_name", "نام تفصيلي"},
-    {"number5", "كد تفصيلي", detail_code}, {"center", "مركز"}, {"projeh", "پروژه"}, {"explain", "شرح"},
-    {"debit", "بدهكار", amount}, {"credit", "بستانكار", amount}, {"number1", "number1"}, {"number2", "number2"},
-    {"number3", "number3"}, {"number4", "number4"}, {"dollar", "ارز خارجي", foreign_amount}, {"no_dollar", "نوع ارز"},
-    {"dollar_change", "نرخ تبديل", amount}, {"quantity", "تعداد", amount}, {"quantity_change", "نرخ تبديل", amount},
-    {"c_quantity", "c_quantity"}, {"c_dollar", "c_dollar"}, {"c_group_taf", "c_group_taf"},
-    {"c_control_save", "c_control_save"}, {"c_control_aghdam", "c_control_aghdam"}, {"taf_ok", "taf_ok"},
-    {"kharid", "kharid"}, {"sale", "forosh"}, {"check_number", "تفصيلي 2"}, {"gharar", "شماره قرارداد"},
-    {"nagad", "nagad"}, {"no_nagad", "no_nagad"}, {"anbar", "anbar"}, {"no_anbar", "no_anbar"}, {"kavon", "kavon"},
-    {"no_kavon", "no_kavon"}};
+    {"number5", "كد تفصيلي", "", false, "", "", detail_code}, {"center", "مركز"}, {"projeh", "پروژه"}, {"explain", "شرح"},
+    {"debit", "بدهكار", "###,###"}, {"credit", "بستانكار", "###,###"}, {"number1", "number1"}, {"number2", "number2"},
+    {"number3", "number3"}, {"number4", "number4"}, {"dollar", "ارز خارجي", "###,###.##"}, {"no_dollar", "نوع ارز"},
+    {"dollar_change", "نرخ تبديل", "###,###"}, {"quantity", "تعداد", "###,###"},
+    {"quantity_change", "نرخ تبديل", "###,###"}, {"c_quantity", "c_quantity"}, {"c_dollar", "c_dollar"},
+    {"c_group_taf", "c_group_taf"}, {"c_control_save", "c_control_save"}, {"c_control_aghdam", "c_control_aghdam"},
+    {"taf_ok", "taf_ok"}, {"kharid", "kharid"}, {"sale", "forosh"}, {"check_number", "تفصيلي 2"},
+    {"gharar", "شماره قرارداد"}, {"nagad", "nagad"}, {"no_nagad", "no_nagad"}, {"anbar", "anbar"},
+    {"no_anbar", "no_anbar"}, {"kavon", "kavon"}, {"no_kavon", "no_kavon"}};
 
 } // namespace
 
 const std::vector<kit::shown_column>& voucher_columns()
 {
     static const std::vector<kit::shown_column> columns = [] {
-        std::vector<kit::shown_column> out;
-        for (const column_row& r : column_rows) {
-            out.push_back(kit::shown_text(QString::fromLatin1(r.field), QString::fromUtf8(r.caption), true));
-            if (r.how)
-                out.back().how = r.how;
-        }
+        std::vector<kit::shown_column> out = kit::columns_of_rows(column_rows);
         // The subsidiary account's code: its general and subsidiary codes.
         out[col_account_code].text = [](const kit::field_row& line) {
             return line.value(QStringLiteral("number3")).toString().trimmed() + u'/'

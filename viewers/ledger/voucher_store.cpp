@@ -72,25 +72,22 @@ viewer_document voucher_by_tracking(connection& conn, short company, qint64 payg
     // general and subsidiary codes; its detail account the level-5 one
     // under its detail code.
     QStringList select = kit::qualified(QStringLiteral("r"), line_columns);
+    for (const auto& [item, field] : joined)
+        select << QString::fromLatin1(item);
     static const kit::read_shape shape = [&line_columns] {
-        std::vector<kit::read_field> fields;
-        for (const QString& c : line_columns)
-            fields.push_back({c});
+        std::vector<kit::read_field> fields = kit::made_of(line_columns, [](const QString& c) { return kit::read_field{c}; });
         for (const auto& [item, field] : joined)
             fields.push_back(field);
         return kit::read_shape(std::move(fields));
     }();
-    for (const auto& [item, field] : joined)
-        select << QString::fromLatin1(item);
-    out.lines = shape.rows(conn.rows(
-        QStringLiteral("SELECT %1 FROM hasab_sanad_radif r "
-                       "LEFT JOIN hasab_hasab m ON m.company = r.company AND m.level_hasab = 4 "
-                       "AND m.number3 = r.number3 AND m.number4 = r.number4 "
-                       "LEFT JOIN hasab_hasab t ON t.company = r.company AND t.level_hasab = 5 "
-                       "AND t.number5 = r.number5 AND r.number5 <> '' "
-                       "WHERE r.company = ? AND r.serial = ? ORDER BY r.radif")
-            .arg(select.join(QStringLiteral(", "))),
-        {company, out.serial}));
+    out.lines = shape.rows(kit::select_rows(conn, select,
+                                            "FROM hasab_sanad_radif r "
+                                            "LEFT JOIN hasab_hasab m ON m.company = r.company AND m.level_hasab = 4 "
+                                            "AND m.number3 = r.number3 AND m.number4 = r.number4 "
+                                            "LEFT JOIN hasab_hasab t ON t.company = r.company AND t.level_hasab = 5 "
+                                            "AND t.number5 = r.number5 AND r.number5 <> '' "
+                                            "WHERE r.company = ? AND r.serial = ? ORDER BY r.radif",
+                                            {company, out.serial}));
     return out;
 }
 
@@ -103,13 +100,10 @@ QString name_of(connection& conn, short company, coded_name what, const QString&
     if (code.trimmed().isEmpty())
         return {};
     const auto& [table, name, code_column, level] = coded[int(what)];
-    QVariantMap where{{QStringLiteral("company"), company}, {QString::fromLatin1(code_column), code}};
-    if (level)
-        where.insert(QStringLiteral("level_hasab"), level);
     store::declared_query q(conn, QString::fromLatin1(table));
-    q.select({QString::fromLatin1(name)});
-    for (auto it = where.cbegin(); it != where.cend(); ++it)
-        q.equal(it.key(), it.value());
+    q.select({QString::fromLatin1(name)}).equal(QStringLiteral("company"), company).equal(QString::fromLatin1(code_column), code);
+    if (level)
+        q.equal(QStringLiteral("level_hasab"), level);
     return q.limit(1).scalar().toString().trimmed();
 }
 
