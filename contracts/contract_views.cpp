@@ -3,6 +3,7 @@
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
+#include "services/data/text_helpers.h"
 #include "services/reports/number_format.h"
 
 #include <map>
@@ -230,13 +231,8 @@ std::vector<QVariantList> contract_list_cells(connection& conn, short company, c
             store::declared_query q(conn, latin_name("file_person"));
             q.select({latin_name("serial"), latin_name("family"), latin_name("name"), latin_name("laghab")}).equal(latin_name("company"), company).in_list(latin_name("serial"), codes);
             const routines::record_set found = q.rows();
-            for (const QVariantList& r : found.rows()) {
-                QStringList parts;
-                for (int i : {1, 2, 3})
-                    if (const QString part = r.value(i).toString().trimmed(); !part.isEmpty())
-                        parts << part;
-                names[r.value(0).toString().trimmed()] = parts.join(u' ');
-            }
+            for (const QVariantList& r : found.rows())
+                names[r.value(0).toString().trimmed()] = person_title(r.value(1), r.value(2), r.value(3));
         }
     }
     std::vector<QVariantList> out;

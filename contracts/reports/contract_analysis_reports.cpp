@@ -19,6 +19,7 @@
 #include "kit/report/report_screen.h"
 #include "kit/report/report_side_worker.h"
 #include "masterdata/lists/base_list_field.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::contracts {
 
@@ -161,7 +162,7 @@ std::vector<QVariantList> item_lines(connection& conn, short company, const QStr
         const qint64 serial = found.value(0).toLongLong();
         const QVariant kind = found.value(12);
         out.push_back({found.value(1).toString().trimmed(), found.value(2), found.value(3).toString().trimmed(),
-                       found.value(8).toLongLong(), party_name_of(found.value(9), found.value(10), found.value(11)),
+                       found.value(8).toLongLong(), person_title(found.value(9), found.value(10), found.value(11)),
                        found.value(5).toString().trimmed(), found.value(6).toString().trimmed(), serial,
                        found.value(4).toLongLong(), found.value(7).toString().trimmed(), kind.isNull() ? 0 : kind.toInt(), year,
                        this_year ? QVariant(serial) : QVariant()});

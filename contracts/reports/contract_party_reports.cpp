@@ -16,6 +16,7 @@
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
 #include "kit/report/report_side_read.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::contracts {
 
@@ -52,15 +53,6 @@ QVariantList distinct_column(const std::vector<QVariantList>& rows, int column)
     return out;
 }
 
-// Family, name and title joined by blanks, the empty ones left out.
-QString joined_name(const QVariant& family, const QVariant& name, const QVariant& title)
-{
-    QStringList parts;
-    for (const QVariant& v : {family, name, title})
-        if (!trimmed(v).isEmpty())
-            parts << trimmed(v);
-    return parts.join(QLatin1Char(' '));
-}
 
 // What was collected and performed on each (number, party) of `matched`
 // over every year, by match_key.
@@ -358,7 +350,7 @@ kit::report_decl party_report(const party_twin& t)
                       return QVariant(trimmed(row.value(QStringLiteral("serial"))));
                   }},
                  {QStringLiteral("person_name"), [](const QVariantMap& row) {
-                      return QVariant(joined_name(row.value(QStringLiteral("family")), row.value(QStringLiteral("name")),
+                      return QVariant(person_title(row.value(QStringLiteral("family")), row.value(QStringLiteral("name")),
                                                   row.value(QStringLiteral("laghab"))));
                   }}};
     d.red_when_negative = QStringLiteral("mandeh");

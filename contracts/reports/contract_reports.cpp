@@ -22,6 +22,7 @@
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
 #include "kit/report/report_side_read.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::contracts {
 
@@ -98,7 +99,7 @@ QHash<QString, party_name> party_names(connection& conn, short company, const QV
     const routines::record_set people = q.rows();
     for (const QVariantList& p : people.rows())
         found.insert(p.value(0).toString().trimmed(),
-                     {party_name_of(p.value(1), p.value(2), p.value(3)), p.value(4).isNull() ? 0 : p.value(4).toInt()});
+                     {person_title(p.value(1), p.value(2), p.value(3)), p.value(4).isNull() ? 0 : p.value(4).toInt()});
     return found;
 }
 
@@ -122,16 +123,6 @@ std::optional<kit::party_screen> party_screen_of(const QVariant& no_person)
     return std::nullopt;
 }
 
-QString party_name_of(const QVariant& family, const QVariant& name, const QVariant& title)
-{
-    QStringList parts;
-    for (const QVariant* v : {&family, &name, &title}) {
-        const QString t = v->toString().trimmed();
-        if (!t.isEmpty())
-            parts << t;
-    }
-    return parts.join(QLatin1Char(' '));
-}
 
 // The party's name (family, name and title joined by blanks) and kind.
 kit::report_lookup party_lookup()

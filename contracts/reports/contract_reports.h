@@ -110,9 +110,6 @@ struct party_name {
     int kind = 0;
 };
 QHash<QString, party_name> party_names(connection& conn, short company, const QVariantList& codes);
-// A party's name from its family, name and title: the parts that are not
-// empty, trimmed, joined by blanks.
-QString party_name_of(const QVariant& family, const QVariant& name, const QVariant& title);
 
 // Adds the contract reports to the opener.
 void register_contract_reports();

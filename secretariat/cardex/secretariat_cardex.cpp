@@ -16,6 +16,7 @@
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/settings/automation_settings.h"
 #include "services/data/pick_lists.h"
+#include "services/data/text_helpers.h"
 #include "services/login_state.h"
 
 namespace kavon::secretariat {
@@ -77,13 +78,8 @@ routines::record_set contract_keys(const store::login& who)
         params);
     std::vector<QVariantList> rows;
     rows.reserve(read.size());
-    for (const QVariantList& r : read) {
-        QStringList parts;
-        for (int i = 2; i <= 4; ++i)
-            if (const QString t = r.value(i).toString().trimmed(); !t.isEmpty())
-                parts << t;
-        rows.push_back({parts.join(u' '), r.value(1), r.value(0)});
-    }
+    for (const QVariantList& r : read)
+        rows.push_back({person_title(r.value(2), r.value(3), r.value(4)), r.value(1), r.value(0)});
     return routines::record_set({QStringLiteral("person_name"), QStringLiteral("date"), QStringLiteral("gharar")},
                                 std::move(rows));
 }

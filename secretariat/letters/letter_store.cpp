@@ -5,6 +5,7 @@
 #include "database/schema.h"
 #include "documents/kinds/document_kinds.h"
 #include "secretariat/letters/letter_rows.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::secretariat::letters {
 
@@ -126,18 +127,6 @@ const edition_table& editions()
                          QStringLiteral(" کاونخانه نامه داخلي به شماره دفتر "))},
     };
     return all;
-}
-
-// "family name laghab" with one blank between the parts that exist.
-QString person_title(const QVariant& family, const QVariant& name, const QVariant& laghab)
-{
-    QStringList parts;
-    for (const QVariant& v : {family, name, laghab}) {
-        const QString t = v.toString().trimmed();
-        if (!t.isEmpty())
-            parts << t;
-    }
-    return parts.join(u' ');
 }
 
 } // namespace

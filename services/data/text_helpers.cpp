@@ -61,6 +61,15 @@ QString joined_words(const QStringList& texts)
     return words.join(u' ');
 }
 
+QString person_title(const QVariant& family, const QVariant& name, const QVariant& title)
+{
+    QStringList words;
+    for (const QVariant* v : {&family, &name, &title})
+        if (QString w = v->toString().trimmed(); !w.isEmpty())
+            words << std::move(w);
+    return words.join(u' ');
+}
+
 QString normalise_phrase(const QString& phrase)
 {
     QString text = phrase;

@@ -36,6 +36,8 @@ QString zero_pad(const QString& text, int width);
 // The texts trimmed and joined by single blanks, the blank ones left out:
 // a person's family, name and title shown as one name.
 QString joined_words(const QStringList& texts);
+// The same of a person's stored family, name and title.
+QString person_title(const QVariant& family, const QVariant& name, const QVariant& title);
 
 // A typed phrase as the searches compare it: apostrophes removed, blanks
 // cut at both ends, one blank appended, runs of blanks made one.

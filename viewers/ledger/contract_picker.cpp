@@ -6,7 +6,7 @@
 #include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "database/db_error.h"
-#include "viewers/frame/record_texts.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::viewers::ledger {
 
