@@ -10,7 +10,6 @@
 
 namespace kavon {
 class connection;
-struct login_state;
 }
 
 namespace kavon::viewers::ledger {
