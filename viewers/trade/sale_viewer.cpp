@@ -1,10 +1,8 @@
 #include "viewers/trade/sale_viewer.h"
 
 #include "database/empty_date.h"
-#include "database/store/declared_store.h"
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_rules.h"
-#include "viewers/frame/viewer_window.h"
 #include "viewers/trade/trade_store.h"
 
 namespace kavon::viewers::trade {

@@ -19,13 +19,6 @@ const QStringList& addition_definition_columns()
 
 namespace {
 
-// Every declared column of a table but those of `except`, as a row read
-// whole carries them.
-QStringList trade_columns_of(const char* table, const QStringList& except = {})
-{
-    return schema::year().table(QString::fromLatin1(table)).column_names(except);
-}
-
 // The columns of a sales or purchase document and of its lines that the
 // trade viewers show, link, check and recalculate with (the centre, read
 // as the sale's own, apart). The rest (the kept sums, the commissions, the
@@ -118,11 +111,9 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     QStringList select = kit::qualified(QStringLiteral("s"), header_columns);
     select << QStringLiteral("s.center") << kit::qualified(QStringLiteral("sr"), line_columns) << QStringLiteral("p.name");
     select << parties() << QStringLiteral("st.name") << QStringLiteral("c.center_name");
-    QString sign;
-    if (filter.quantity_sign > 0)
-        sign = QStringLiteral(" AND sr.quantity > 0");
-    else if (filter.quantity_sign < 0)
-        sign = QStringLiteral(" AND sr.quantity < 0");
+    const QString sign = filter.quantity_sign > 0   ? QStringLiteral(" AND sr.quantity > 0")
+                         : filter.quantity_sign < 0 ? QStringLiteral(" AND sr.quantity < 0")
+                                                    : QString();
     const auto rows = conn.rows(
         QStringLiteral("SELECT %1 FROM sale_book s "
                        "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial "
@@ -264,8 +255,8 @@ namespace {
 std::vector<QVariantList> read_request(connection& conn, const char* table, const QStringList& exact, const QStringList& more,
                                        const QString& joins, short company, qint64 serial, viewer_document& out)
 {
-    const QStringList head = trade_columns_of(table);
-    const QStringList lines = trade_columns_of((QByteArray(table) + "_radif").constData());
+    const QStringList head = schema::year().table(QString::fromLatin1(table)).column_names();
+    const QStringList lines = schema::year().table(QString::fromLatin1(table) + QStringLiteral("_radif")).column_names();
     const QStringList select = kit::qualified(QStringLiteral("r"), head) + kit::qualified(QStringLiteral("l"), lines)
                                + QStringList{QStringLiteral("p.name")} + more;
     const auto rows =
