@@ -41,12 +41,10 @@ const QStringList& read_book_header()
 const QStringList& read_book_line()
 {
     static const QStringList columns = [] {
-        const table_def& lines = schema::year().table(QStringLiteral("sale_book_radif"));
         QStringList wanted{QStringLiteral("radif")};
         for (const kit::shown_column& c : invoice_line_columns({}))
-            if (lines.column(c.field))
-                wanted << c.field;
-        return lines.column_names_of(wanted);
+            wanted << c.field;
+        return kit::table_fields(QStringLiteral("sale_book_radif"), wanted);
     }();
     return columns;
 }
