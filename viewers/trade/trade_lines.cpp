@@ -324,11 +324,8 @@ void edit_line(connection& conn, const line_edit_context& c, kit::field_row& lin
         // amount / quantity to two decimals, half to even.
         const fixed amount = cell(line, QStringLiteral("amount"));
         const std::optional<qint64> hundredths = divide_half_even(__int128(amount) * 100, quantity);
-        if (!hundredths || *hundredths > largest_amount * 100 + 99) {
-            line.insert(QStringLiteral("fee"), QString());
-            break;
-        }
-        line.insert(QStringLiteral("fee"), fixed_text(*hundredths * 100));
+        line.insert(QStringLiteral("fee"),
+                    !hundredths || *hundredths > largest_amount * 100 + 99 ? QString() : fixed_text(*hundredths * 100));
         break;
     }
     case line_cell::takhfif_s:

@@ -56,17 +56,18 @@ QString negated(const QVariant& v)
 // (`_name` after the column). All but the date trimmed unless they say.
 void bind_party_column(kit::field_decl& f)
 {
-    static const QStringList named = {QStringLiteral("mperson"), QStringLiteral("mperson_sale"), QStringLiteral("mstock"),
-                                      QStringLiteral("mcenter"), QStringLiteral("mperson_sale2"), QStringLiteral("mperson_sale3"),
-                                      QStringLiteral("mperson_sale4"), QStringLiteral("mperson_atabar"),
-                                      QStringLiteral("mperson_sale_atabar")};
+    static const QStringList named = {
+        QStringLiteral("mperson"),       QStringLiteral("mperson_sale"),   QStringLiteral("mstock"),
+        QStringLiteral("mcenter"),       QStringLiteral("mperson_sale2"),  QStringLiteral("mperson_sale3"),
+        QStringLiteral("mperson_sale4"), QStringLiteral("mperson_atabar"), QStringLiteral("mperson_sale_atabar")};
     const bool date = f.box == QLatin1String("MDATE");
     if (date)
         f.column = QStringLiteral("date");
     else if (f.box == QLatin1String("mcenter_code"))
         f.column = QStringLiteral("center_sale");
     else
-        f.column = f.box.toLower().remove(0, f.box.startsWith(u'm', Qt::CaseInsensitive) ? 1 : 0).remove(QStringLiteral("_code"))
+        f.column = f.box.toLower().remove(0, f.box.startsWith(u'm', Qt::CaseInsensitive) ? 1 : 0)
+                       .remove(QStringLiteral("_code"))
                    + (named.contains(f.box) ? QStringLiteral("_name") : QString());
     if (!f.format)
         f.format = date ? kit::stored_text : kit::trimmed_text;
@@ -345,9 +346,10 @@ void trade_panel::show_totals()
     using t = trade_totals;
     static const std::tuple<const char*, QString t::*, bool t::*> shown[] = {
         {"sum_quantity", &t::quantity, nullptr}, {"sum_quantity_ok", &t::approved, nullptr},
-        {"sum_amount", &t::amount, nullptr}, {"sum_takhfif", &t::takhfif, nullptr}, {"sum_takhfif_s", &t::takhfif_s, nullptr},
-        {"sum_sayer", &t::sayer, &t::sayer_red}, {"sum_arzesh", &t::tax, nullptr},
-        {"sum_amount_f", &t::final_amount, &t::final_red}, {"sum_final", &t::final_amount, &t::final_red}};
+        {"sum_amount", &t::amount, nullptr}, {"sum_takhfif", &t::takhfif, nullptr},
+        {"sum_takhfif_s", &t::takhfif_s, nullptr}, {"sum_sayer", &t::sayer, &t::sayer_red},
+        {"sum_arzesh", &t::tax, nullptr}, {"sum_amount_f", &t::final_amount, &t::final_red},
+        {"sum_final", &t::final_amount, &t::final_red}};
     for (const auto& [name, text, red] : shown)
         kit::show_total(*this, QString::fromLatin1(name), totals_.*text,
                         red ? std::optional<bool>(totals_.*red) : std::nullopt);
@@ -394,8 +396,8 @@ void trade_panel::type_cell(int row, int column, const QString& text)
         show_totals();
         return;
     }
-    const line_edit_context c{window_.rules().actor().company, header_of(), display_.locked.contains(QStringLiteral("fee")),
-                              layout_.look_up_price};
+    const line_edit_context c{window_.rules().actor().company, header_of(),
+                              display_.locked.contains(QStringLiteral("fee")), layout_.look_up_price};
     try {
         edit_line(window_.rules().conn(), c, line, cell_of_field(field));
     } catch (const db_error& e) {

@@ -253,14 +253,15 @@ namespace {
 std::vector<QVariantList> read_request(connection& conn, const char* table, const QStringList& exact, const QStringList& more,
                                        const QString& joins, short company, qint64 serial, viewer_document& out)
 {
-    const QStringList head = schema::year().table(QString::fromLatin1(table)).column_names();
-    const QStringList lines = schema::year().table(QString::fromLatin1(table) + QStringLiteral("_radif")).column_names();
+    const QString name = QString::fromLatin1(table);
+    const QStringList head = schema::year().table(name).column_names();
+    const QStringList lines = schema::year().table(name + QStringLiteral("_radif")).column_names();
     const QStringList select = kit::qualified(QStringLiteral("r"), head) + kit::qualified(QStringLiteral("l"), lines)
                                + QStringList{QStringLiteral("p.name")} + more;
     const auto rows =
         conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
                                  "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
-                      .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
+                      .arg(select.join(QStringLiteral(", ")), name, joins),
                   {company, serial});
     if (rows.empty())
         return rows;
