@@ -1,10 +1,8 @@
 #include "viewers/trade/sale_viewer.h"
 
 #include "database/empty_date.h"
-#include "database/store/declared_store.h"
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_rules.h"
-#include "viewers/frame/viewer_window.h"
 #include "viewers/trade/trade_store.h"
 
 namespace kavon::viewers::trade {
@@ -140,11 +138,9 @@ trade_layout proforma_layout()
     l.display = [](const viewer_rules&, const viewer_document& doc) {
         // Widths in pixels of the twips the sibling program gives, 15 to a pixel.
         trade_display d;
-        for (const char* c : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
-            d.widths[QString::fromLatin1(c)] = 1200 / 15;
-        d.widths[QStringLiteral("gharar")] = 2000 / 15;
-        d.widths[QStringLiteral("center")] = 1000 / 15;
-        d.widths[QStringLiteral("projeh")] = 1000 / 15;
+        for (const auto& [c, twips] : {std::pair{"expire_date", 1200}, {"dollar", 1200}, {"dollar_convert", 1200},
+                                       {"no_dollar", 1200}, {"gharar", 2000}, {"center", 1000}, {"projeh", 1000}})
+            d.widths[QString::fromLatin1(c)] = twips / 15;
         if (!doc.found)
             d.boxes[QStringLiteral("mhaml_pish")] = empty_date_text;
         return d;

@@ -3,7 +3,6 @@
 #include <QVariant>
 
 #include "database/store/declared_query.h"
-#include "kit/view/number_cells.h"
 #include "services/data/sale_pricing.h"
 #include "services/reports/number_format.h"
 
@@ -89,6 +88,19 @@ line_sums sum_lines(std::vector<kit::field_row>& lines, const item_facts& facts,
         s.D2 += takhfif_s;
     }
     return s;
+}
+
+constexpr qint64 largest_amount = 999999999999LL;
+
+// quantity × fee rounded whole; empty beyond the largest amount.
+void line_total(kit::field_row& line)
+{
+    const fixed q = cell(line, QStringLiteral("quantity"));
+    const fixed f = cell(line, QStringLiteral("fee"));
+    const qint64 amount = divide_half_even(__int128(q) * f, __int128(one) * one).value_or(largest_amount + 1);
+    line.insert(QStringLiteral("amount"), amount > largest_amount || amount < -largest_amount
+                                              ? QString()
+                                              : QString::number(amount));
 }
 
 } // namespace
@@ -216,8 +228,7 @@ trade_totals purchase_recalc(const item_facts& facts, std::vector<kit::field_row
                              std::vector<kit::field_row>& additions, const std::map<QString, int>& definitions)
 {
     trade_totals out;
-    const line_sums sums = sum_lines(lines, facts, false, true);
-    const fixed A = sums.A, Q = sums.Q, T = sums.VG;
+    const auto [A, Q, D1, D2, VG, VN] = sum_lines(lines, facts, false, true);
     out.quantity = format_value(fixed_text(Q), quantities);
     out.amount = amount_text(whole(A));
 
@@ -233,7 +244,7 @@ trade_totals purchase_recalc(const item_facts& facts, std::vector<kit::field_row
                 if (flag(row, "no_add") != 1)
                     amount = -percent_of(A, percent);
                 else if (def != definitions.end())
-                    amount = percent_of(def->second == 1 ? T : A, percent);
+                    amount = percent_of(def->second == 1 ? VG : A, percent);
             } else if (num_add == 0 && flag(row, "no_add") != 1 && amount > 0) {
                 amount = -amount;
             }
@@ -271,35 +282,9 @@ trade_totals quantity_totals(const std::vector<kit::field_row>& lines)
 
 bool key_allowed(line_cell cell, char16_t key)
 {
-    switch (cell) {
-    case line_cell::quantity:
-    case line_cell::fee:
-    case line_cell::amount:
-        return kit::number_key(key, false);
-    case line_cell::takhfif_s:
-    case line_cell::takhfif:
-        return kit::number_key(key, true);
-    default:
-        return true;
-    }
+    const bool discount = cell == line_cell::takhfif_s || cell == line_cell::takhfif;
+    return cell == line_cell::carton || cell == line_cell::other || kit::number_key(key, discount);
 }
-
-namespace {
-
-constexpr qint64 largest_amount = 999999999999LL;
-
-// quantity × fee rounded whole; empty beyond the largest amount.
-void line_total(kit::field_row& line)
-{
-    const fixed q = cell(line, QStringLiteral("quantity"));
-    const fixed f = cell(line, QStringLiteral("fee"));
-    const qint64 amount = divide_half_even(__int128(q) * f, __int128(one) * one).value_or(largest_amount + 1);
-    line.insert(QStringLiteral("amount"), amount > largest_amount || amount < -largest_amount
-                                              ? QString()
-                                              : QString::number(amount));
-}
-
-} // namespace
 
 void edit_line(connection& conn, const line_edit_context& c, kit::field_row& line, line_cell edited)
 {
@@ -339,11 +324,8 @@ void edit_line(connection& conn, const line_edit_context& c, kit::field_row& lin
         // amount / quantity to two decimals, half to even.
         const fixed amount = cell(line, QStringLiteral("amount"));
         const std::optional<qint64> hundredths = divide_half_even(__int128(amount) * 100, quantity);
-        if (!hundredths || *hundredths > largest_amount * 100 + 99) {
-            line.insert(QStringLiteral("fee"), QString());
-            break;
-        }
-        line.insert(QStringLiteral("fee"), fixed_text(*hundredths * 100));
+        line.insert(QStringLiteral("fee"),
+                    !hundredths || *hundredths > largest_amount * 100 + 99 ? QString() : fixed_text(*hundredths * 100));
         break;
     }
     case line_cell::takhfif_s:

@@ -1,18 +1,12 @@
 #include "viewers/trade/trade_panel.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "database/db_error.h"
-#include "kit/child_screen.h"
 #include "kit/view/typed_cells.h"
-#include "services/reports/number_format.h"
 #include "services/ui/key_filters.h"
 #include "database/empty_date.h"
 #include "viewers/frame/viewer_window.h"
@@ -36,7 +30,6 @@ std::vector<kit::shown_column> filtered_columns(std::vector<kit::shown_column> c
     return columns;
 }
 
-
 // A tick of the header or of a page; the document's marks (`mtayid` ...)
 // ticked where their column holds 1.
 kit::shown_part tick_part(const char* name, const char* text)
@@ -54,6 +47,30 @@ QString negated(const QVariant& v)
     if (t.isEmpty() || cell_number(t).is_zero())
         return t;
     return t.startsWith(u'-') ? t.mid(1) : u'-' + t;
+}
+
+// A box of the header or of a page declared without a column shows the
+// date as read; any other its name's column without its leading "m": a
+// code's box (`_code`) the code (the document's centre is the sale's own,
+// `center_sale`), a party's, warehouse's or centre's box its name
+// (`_name` after the column). All but the date trimmed unless they say.
+void bind_party_column(kit::field_decl& f)
+{
+    static const QStringList named = {
+        QStringLiteral("mperson"),       QStringLiteral("mperson_sale"),   QStringLiteral("mstock"),
+        QStringLiteral("mcenter"),       QStringLiteral("mperson_sale2"),  QStringLiteral("mperson_sale3"),
+        QStringLiteral("mperson_sale4"), QStringLiteral("mperson_atabar"), QStringLiteral("mperson_sale_atabar")};
+    const bool date = f.box == QLatin1String("MDATE");
+    if (date)
+        f.column = QStringLiteral("date");
+    else if (f.box == QLatin1String("mcenter_code"))
+        f.column = QStringLiteral("center_sale");
+    else
+        f.column = f.box.toLower().remove(0, f.box.startsWith(u'm', Qt::CaseInsensitive) ? 1 : 0)
+                       .remove(QStringLiteral("_code"))
+                   + (named.contains(f.box) ? QStringLiteral("_name") : QString());
+    if (!f.format)
+        f.format = date ? kit::stored_text : kit::trimmed_text;
 }
 
 } // namespace
@@ -109,14 +126,13 @@ kit::shown_part remarks_page(const QString& title)
 
 kit::shown_part additions_page(const QString& title)
 {
-    kit::shown_grid g{QStringLiteral("SSDBGrid3"), {}};
-    const QStringList captions{QStringLiteral("مبلغ"), QStringLiteral("نام "), QStringLiteral("سريال")};
-    const QStringList fields = QStringList{QStringLiteral("amount")} + addition_definition_columns();
-    for (int i = 0; i < fields.size(); ++i) {
-        g.columns.push_back(kit::shown_text(fields[i], i < 3 ? captions[i] : fields[i], true));
-        g.columns.back().out_of_sight = i >= 3;   // the definition's working columns
+    // The amount, the definition's name and code, then its working columns.
+    kit::shown_grid g{QStringLiteral("SSDBGrid3"),
+                      kit::columns_of_rows({{"amount", "مبلغ", "###,###,###"}, {"name", "نام "}, {"serial", "سريال"}})};
+    for (const QString& c : addition_definition_columns().mid(2)) {
+        g.columns.push_back(kit::shown_text(c, c, true));
+        g.columns.back().out_of_sight = true;
     }
-    g.columns[0].format = QStringLiteral("###,###,###");
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins().titled(title);
 }
 
@@ -211,41 +227,6 @@ viewer_descriptor book_descriptor(trade_layout layout, const book_kind& kind)
     return d;
 }
 
-QString party_column(const QString& box)
-{
-    static const std::map<QString, QString> columns = [] {
-        std::map<QString, QString> m;
-        for (const auto& [b, c] : {std::pair{"mserial", "serial"}, {"mperson", "person_name"}, {"mperson_code", "person"},
-                                   {"mno_person", "no_person"}, {"mperson_sale", "person_sale_name"},
-                                   {"mperson_code_sale", "person_sale"}, {"mperson_sale_code", "person_sale"},
-                                   {"mno_person_sale", "no_person_sale"}, {"mstock", "stock_name"}, {"mstock_code", "stock"},
-                                   {"mcenter", "center_name"}, {"mcenter_code", "center_sale"}})
-            m.emplace(QString::fromLatin1(b), QString::fromLatin1(c));
-        for (const char* p : {"person_sale2", "person_sale3", "person_sale4", "person_atabar", "person_sale_atabar"})
-            m.emplace(QStringLiteral("m") + QString::fromLatin1(p), QString::fromLatin1(p) + QStringLiteral("_name"));
-        return m;
-    }();
-    const auto it = columns.find(box);
-    return it == columns.end() ? QString() : it->second;
-}
-
-namespace {
-
-// A box of the header or of a page declared without a column takes its
-// from party_column, else its name's without its leading "m"; the date as
-// read, the others trimmed unless they say.
-void bind_party_column(kit::field_decl& f)
-{
-    const bool date = f.box == QLatin1String("MDATE");
-    f.column = date ? QStringLiteral("date") : party_column(f.box);
-    if (f.column.isEmpty())
-        f.column = f.box.toLower().remove(0, f.box.startsWith(u'm', Qt::CaseInsensitive) ? 1 : 0);
-    if (!f.format)
-        f.format = date ? kit::stored_text : kit::trimmed_text;
-}
-
-} // namespace
-
 const QStringList& typed_line_fields()
 {
     static const QStringList typed = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
@@ -308,12 +289,10 @@ void trade_panel::show_document()
     display_ = layout_.display ? layout_.display(window_.rules(), doc) : trade_display{};
     for (const auto& [label, column] : layout_.setting_captions)
         display_.captions.try_emplace(QStringLiteral("mtakmil%1").arg(label), switched.text(QStringLiteral("takmil%1").arg(column)).trimmed());
-    if (!layout_.locks_of.isEmpty()) {
-        if (switched.value(QStringLiteral("fee_edit_") + layout_.locks_of).toInt() != 0)
-            display_.locked << QStringLiteral("fee");
-        if (switched.value(QStringLiteral("takhfif_edit_") + layout_.locks_of).toInt() != 0)
-            display_.locked << QStringLiteral("takhfif_s");
-    }
+    if (!layout_.locks_of.isEmpty())
+        for (const auto& [lock, field] : {std::pair{"fee_edit_", "fee"}, {"takhfif_edit_", "takhfif_s"}})
+            if (switched.value(QString::fromLatin1(lock) + layout_.locks_of).toInt() != 0)
+                display_.locked << QString::fromLatin1(field);
     kit::show_captions(*this, display_.captions);
     show_found(doc.found, doc.header);
     kit::show_texts(*this, display_.boxes, display_.ticks, doc.found);
@@ -363,20 +342,17 @@ void trade_panel::fill_lines()
 
 void trade_panel::show_totals()
 {
-    const auto set = [this](const char* name, const QString& text, std::optional<bool> red = std::nullopt) {
-        kit::show_total(*this, QString::fromLatin1(name), text, red);
-    };
-    set("sum_quantity", totals_.quantity);
-    set("sum_quantity_ok", totals_.approved);
-    set("sum_amount", totals_.amount);
-    set("sum_takhfif", totals_.takhfif);
-    set("sum_takhfif_s", totals_.takhfif_s);
-    set("sum_sayer", totals_.sayer, totals_.sayer_red);
-    set("sum_arzesh", totals_.tax);
-    set("sum_amount_f", totals_.final_amount, totals_.final_red);
-    set("sum_final", totals_.final_amount,
-        totals_.coloured || layout_.variant == sales_variant::customer_request ? std::optional<bool>(totals_.final_red)
-                                                                               : std::nullopt);
+    // Each total's label and text, and whether it is drawn red (none: as it was).
+    using t = trade_totals;
+    static const std::tuple<const char*, QString t::*, bool t::*> shown[] = {
+        {"sum_quantity", &t::quantity, nullptr}, {"sum_quantity_ok", &t::approved, nullptr},
+        {"sum_amount", &t::amount, nullptr}, {"sum_takhfif", &t::takhfif, nullptr},
+        {"sum_takhfif_s", &t::takhfif_s, nullptr}, {"sum_sayer", &t::sayer, &t::sayer_red},
+        {"sum_arzesh", &t::tax, nullptr}, {"sum_amount_f", &t::final_amount, &t::final_red},
+        {"sum_final", &t::final_amount, &t::final_red}};
+    for (const auto& [name, text, red] : shown)
+        kit::show_total(*this, QString::fromLatin1(name), totals_.*text,
+                        red ? std::optional<bool>(totals_.*red) : std::nullopt);
 }
 
 sales_header trade_panel::header_of() const
@@ -420,11 +396,8 @@ void trade_panel::type_cell(int row, int column, const QString& text)
         show_totals();
         return;
     }
-    line_edit_context c;
-    c.company = window_.rules().actor().company;
-    c.header = header_of();
-    c.locked_fee = display_.locked.contains(QStringLiteral("fee"));
-    c.look_up_price = layout_.look_up_price;
+    const line_edit_context c{window_.rules().actor().company, header_of(),
+                              display_.locked.contains(QStringLiteral("fee")), layout_.look_up_price};
     try {
         edit_line(window_.rules().conn(), c, line, cell_of_field(field));
     } catch (const db_error& e) {

@@ -59,7 +59,7 @@ struct trade_layout {
     QString switches;
     QString captions;
     std::vector<kit::captioned_box_row> header;    // three to a row
-    QStringList hidden_boxes;                  // held, not shown (codes; their columns by party_column)
+    QStringList hidden_boxes;                  // held, not shown (codes; their columns bound as the others)
     std::vector<kit::named_text> marks;        // ticks shown beside the header
     bool final_mark = true;                    // the button that shows whether the document is final
     std::vector<kit::shown_part> pages;
@@ -113,10 +113,6 @@ struct book_kind {
 // kind) and the voucher with their buttons after its header, the document
 // read with its serial entries, additions and named persons.
 viewer_descriptor book_descriptor(trade_layout layout, const book_kind& kind);
-
-// The header column of a party, warehouse or centre box (the date and
-// serial too), trimmed but the date; empty: none.
-QString party_column(const QString& box);
 
 // The line fields a user may type into, in the order of line_cell; what a
 // typed field does to its line.

@@ -19,13 +19,6 @@ const QStringList& addition_definition_columns()
 
 namespace {
 
-// Every declared column of a table but those of `except`, as a row read
-// whole carries them.
-QStringList trade_columns_of(const char* table, const QStringList& except = {})
-{
-    return schema::year().table(QString::fromLatin1(table)).column_names(except);
-}
-
 // The columns of a sales or purchase document and of its lines that the
 // trade viewers show, link, check and recalculate with (the centre, read
 // as the sale's own, apart). The rest (the kept sums, the commissions, the
@@ -48,12 +41,10 @@ const QStringList& read_book_header()
 const QStringList& read_book_line()
 {
     static const QStringList columns = [] {
-        const table_def& lines = schema::year().table(QStringLiteral("sale_book_radif"));
         QStringList wanted{QStringLiteral("radif")};
         for (const kit::shown_column& c : invoice_line_columns({}))
-            if (lines.column(c.field))
-                wanted << c.field;
-        return lines.column_names_of(wanted);
+            wanted << c.field;
+        return kit::table_fields(QStringLiteral("sale_book_radif"), wanted);
     }();
     return columns;
 }
@@ -118,11 +109,9 @@ viewer_document sale_list_book(connection& conn, short company, const book_filte
     QStringList select = kit::qualified(QStringLiteral("s"), header_columns);
     select << QStringLiteral("s.center") << kit::qualified(QStringLiteral("sr"), line_columns) << QStringLiteral("p.name");
     select << parties() << QStringLiteral("st.name") << QStringLiteral("c.center_name");
-    QString sign;
-    if (filter.quantity_sign > 0)
-        sign = QStringLiteral(" AND sr.quantity > 0");
-    else if (filter.quantity_sign < 0)
-        sign = QStringLiteral(" AND sr.quantity < 0");
+    const QString sign = filter.quantity_sign > 0   ? QStringLiteral(" AND sr.quantity > 0")
+                         : filter.quantity_sign < 0 ? QStringLiteral(" AND sr.quantity < 0")
+                                                    : QString();
     const auto rows = conn.rows(
         QStringLiteral("SELECT %1 FROM sale_book s "
                        "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial "
@@ -264,14 +253,15 @@ namespace {
 std::vector<QVariantList> read_request(connection& conn, const char* table, const QStringList& exact, const QStringList& more,
                                        const QString& joins, short company, qint64 serial, viewer_document& out)
 {
-    const QStringList head = trade_columns_of(table);
-    const QStringList lines = trade_columns_of((QByteArray(table) + "_radif").constData());
+    const QString name = QString::fromLatin1(table);
+    const QStringList head = schema::year().table(name).column_names();
+    const QStringList lines = schema::year().table(name + QStringLiteral("_radif")).column_names();
     const QStringList select = kit::qualified(QStringLiteral("r"), head) + kit::qualified(QStringLiteral("l"), lines)
                                + QStringList{QStringLiteral("p.name")} + more;
     const auto rows =
         conn.rows(QStringLiteral("SELECT %1 FROM %2 r JOIN %2_radif l ON l.company = r.company AND l.serial = r.serial "
                                  "%3 WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
-                      .arg(select.join(QStringLiteral(", ")), QString::fromLatin1(table), joins),
+                      .arg(select.join(QStringLiteral(", ")), name, joins),
                   {company, serial});
     if (rows.empty())
         return rows;
