@@ -26,11 +26,11 @@ struct shown_document {
     bool found = false;
     qint64 key = 0;
     qint64 serial = 0;
-    kit::field_row header;
-    std::vector<kit::field_row> lines;
+    kit::field_row header{};
+    std::vector<kit::field_row> lines{};
     // Further row sets the loader read with the document, by name (a sales
     // document's additions and deductions ...).
-    std::map<QString, std::vector<kit::field_row>> rows;
+    std::map<QString, std::vector<kit::field_row>> rows{};
 };
 
 // Where a link leads: the target view and how its document is found.
