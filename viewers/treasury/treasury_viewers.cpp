@@ -68,13 +68,13 @@ const treasury_variant& variant(int at)
     static const treasury_variant variants[] = {
         {QStringLiteral("nagad_sanad_res_check_view"), treasury_texts::received_caption, QStringLiteral("cheque_received"),
          cheque_received_kind, treasury_setup,
-         {QStringLiteral("nagad_sanad_res_check_view.grd"), QStringLiteral("nagad_sanad_res_check_view1.grd")}, true, true},
+         {QStringLiteral("nagad_sanad_res_check_view.grd"), QStringLiteral("nagad_sanad_res_check_view1.grd")}, true},
         {QStringLiteral("nagad_sanad_pay_check_view"), treasury_texts::paid_caption, QStringLiteral("cheque_paid"), cheque_paid_kind,
-         treasury_setup, {}, false, true},
+         treasury_setup, {}, true},
         {QStringLiteral("nagad_sanad_res_nagad_view"), treasury_texts::cash_receipt_caption, QStringLiteral("cash_receipt"),
-         cash_receipt_kind, cash_setup, {}, false, true},
+         cash_receipt_kind, cash_setup, {}, true},
         {QStringLiteral("nagad_sanad_pay_nagad_view"), treasury_texts::cash_payment_caption, QStringLiteral("cash_payment"),
-         cash_payment_kind, cash_setup, {}, false, false}};
+         cash_payment_kind, cash_setup, {}, false}};
     return variants[at];
 }
 
