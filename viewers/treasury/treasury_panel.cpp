@@ -90,9 +90,12 @@ kit::shown_part currency_of(int no_sanad)
                                                  no_sanad == cash_payment_kind ? currency_name_text : trimmed_value}}));
 }
 
-kit::shown_column column(const char* field, const char* caption, bool trimmed = false)
+// A column of a field's text, trimmed or as stored; where `how` is given, made from the value by it.
+kit::shown_column column(const char* field, const char* caption, bool trimmed = false, QString (*how)(const QVariant&) = nullptr)
 {
-    return kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), trimmed);
+    kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), trimmed);
+    c.how = how;
+    return c;
 }
 
 // The invoices of the links: a sales number to the sales grid, a purchase
@@ -110,9 +113,7 @@ kit::shown_part invoice_pair(bool cheques, int side, const char* sales, const ch
             g.columns.push_back(column("number_check", "شماره چک"));
         g.columns.push_back(kit::shown_text(number, QString::fromUtf8(selling ? "شماره فاکتور" : "سريال خريد")));
         // The amount kept as a number, shown grouped.
-        g.columns.push_back(kit::shown_computed(QStringLiteral("amount"), QStringLiteral("مبلغ"), [](const kit::field_row& l) {
-            return amount_text(l.value(QStringLiteral("amount")));
-        }));
+        g.columns.push_back(column("amount", "مبلغ", false, amount_text));
         g.columns.back().keeps_value = true;
         g.columns.back().alignment = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
         for (const auto& [field, caption] : {std::pair{"year", "سال قبل"}, {"no_kharid_forosh", "مرجوعي"}}) {
@@ -148,10 +149,8 @@ kit::shown_part cheque_page()
     kit::shown_grid cheques{QStringLiteral("SSDBGrid1"),
                             {column("check_hasab", "شماره", true),
                              column("resead_date", "سررسيد"),
-                             kit::shown_computed(QStringLiteral("money_res"), QStringLiteral("مبلغ"),
-                              [](const kit::field_row& l) {
-                                  return amount_text(QString::number(qRound64(l.value(QStringLiteral("money_res")).toDouble())));
-                              }),
+                             column("money_res", "مبلغ", false,
+                                    [](const QVariant& v) { return amount_text(QString::number(qRound64(v.toDouble()))); }),
                              {QStringLiteral("situation"), QStringLiteral("وضعيت چك"), {}, false, false, false, state_captions(), false,
                               [](const kit::field_row& l) { return state_caption(l.value(QStringLiteral("situation"))); }},
                              column("situation_date", "تاريخ", true),

@@ -1,7 +1,6 @@
 #include "viewers/treasury/treasury_viewers.h"
 
 #include "kit/report/report_frame.h"
-#include "services/reports/number_format.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
 
@@ -32,10 +31,7 @@ QString state_caption(const QVariant& code)
     return ok && c >= 1 && c <= state_captions().size() ? state_captions().at(c - 1) : QString();
 }
 
-QString amount_text(const QVariant& value)
-{
-    return value.toDouble() == 0 ? QString() : format_value(value, QStringLiteral("###,###"));
-}
+QString amount_text(const QVariant& value) { return kit::report_text(kit::report_shows::amount, value); }
 
 QString currency_text(const QVariant& value) { return kit::report_text(kit::report_shows::decimals, value); }
 
