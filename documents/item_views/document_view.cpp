@@ -94,7 +94,7 @@ void document_view::build()
                                        {kit::shown_text(QStringLiteral("carbar"), QStringLiteral("نام کاربر")),
                                         kit::shown_text(QStringLiteral("amal"), QStringLiteral("نوع عمل")),
                                         kit::shown_text(QStringLiteral("datetime"), QStringLiteral("تاريخ / زمان"))}})
-                           .titled(QStringLiteral("ثبت ")));
+                           .titled(decl_.history_caption));
     const bool one_tab = !decl_.referrals_with_answer.isEmpty();
     if (decl_.role != view_role::display_only) {
         std::vector<kit::shown_part> answer{

@@ -26,11 +26,11 @@ struct shown_document {
     bool found = false;
     qint64 key = 0;
     qint64 serial = 0;
-    kit::field_row header;
-    std::vector<kit::field_row> lines;
+    kit::field_row header{};
+    std::vector<kit::field_row> lines{};
     // Further row sets the loader read with the document, by name (a sales
     // document's additions and deductions ...).
-    std::map<QString, std::vector<kit::field_row>> rows;
+    std::map<QString, std::vector<kit::field_row>> rows{};
 };
 
 // Where a link leads: the target view and how its document is found.
@@ -155,6 +155,7 @@ struct document_view_decl {
     std::vector<view_page_tab> page_tabs;   // further tabs of pages, after the pictures tab
     QString history_store;      // the change-history store (the kind's code in it); empty: none
     int history_tab = -1;       // the change history's place among the inner tabs; -1: after the view's own
+    QString history_caption = QStringLiteral("ثبت ");   // its tab's caption
     // The referral history above the answer on one tab of this caption;
     // empty: each on its own tab, "اتوماسيون" and "تاييد سند".
     QString referrals_with_answer;

@@ -12,7 +12,6 @@ namespace kavon::viewers::stock {
 
 viewer_document stock_document(connection& conn, short company, int kind, qint64 serial)
 {
-    viewer_document out;
     static const QStringList stock_header = kit::table_fields(QStringLiteral("stock_book"), document_view(receipt_family()).header_fields());
     // The lines' fields the grid shows with their ordinal; the quantity is
     // the kind's own (`i_quantity` or `o_quantity`).
@@ -29,17 +28,16 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
                                        "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? LIMIT 1",
                                        {company, kind, serial});
     if (head.empty())
-        return out;
+        return {};
     // The header's columns, then the person's title and number and the stock's name.
     const QVariantList& h = head.front();
     const int n = stock_header.size();
     static const kit::field_order header_order(stock_header + QStringList{QStringLiteral("person_name"), QStringLiteral("no_person"),
                                                                            QStringLiteral("stock_name")});
+    viewer_document out{.found = true, .key = serial, .serial = serial};
     out.header = header_order.row([&h, n](int i) {
         return i < n ? h.at(i) : i == n ? QVariant(person_title(h.at(n), h.at(n + 1), h.at(n + 2))) : h.at(i + 2);
     });
-    out.found = true;
-    out.key = out.serial = serial;
 
     // The serial entries of the whole document, by line ordinal and item:
     // each column's values in turn.
@@ -83,18 +81,15 @@ viewer_document stock_document(connection& conn, short company, int kind, qint64
 
 viewer_document goods_request(connection& conn, short company, qint64 serial)
 {
-    viewer_document out;
     static const QStringList request_header = kit::table_fields(QStringLiteral("stock_request"), request_view().header_fields());
     static const QStringList request_line =
         kit::table_fields(QStringLiteral("stock_request_radif"), request_view().line_fields() << QStringLiteral("radif"));
     const auto head = kit::select_rows(conn, request_header, "FROM stock_request WHERE company = ? AND serial = ? LIMIT 1",
                                        {company, serial});
     if (head.empty())
-        return out;
+        return {};
     static const kit::read_shape header_shape(request_header);
-    out.header = header_shape.row(head.front());
-    out.found = true;
-    out.key = out.serial = serial;
+    viewer_document out{.found = true, .key = serial, .serial = serial, .header = header_shape.row(head.front())};
     QStringList select = kit::qualified(QStringLiteral("r"), request_line);
     select << kit::name_lookup("stock_part", "name", "number", QStringLiteral("r"), "part");
     const auto lines = kit::select_rows(conn, select, "FROM stock_request_radif r WHERE r.company = ? AND r.serial = ? ORDER BY r.radif",
@@ -106,7 +101,6 @@ viewer_document goods_request(connection& conn, short company, qint64 serial)
 
 viewer_document production_card(connection& conn, short company, qint64 serial)
 {
-    viewer_document out;
     // The card's shown fields, the codes its names are looked up by and its
     // work-in-progress choice.
     static const QStringList card_columns =
@@ -122,11 +116,11 @@ viewer_document production_card(connection& conn, short company, qint64 serial)
     const auto rows = kit::select_rows(conn, select, "FROM tolid_generate t WHERE t.company = ? AND t.serial = ? LIMIT 1",
                                        {company, serial});
     if (rows.empty())
-        return out;
+        return {};
     static const kit::read_shape card_shape(card_columns
                                             + QStringList{QStringLiteral("part_name"), QStringLiteral("stock_name"),
                                                           QStringLiteral("stock_pert_name"), QStringLiteral("center_name")});
-    out.header = card_shape.row(rows.front());
+    viewer_document out{.found = true, .key = serial, .serial = serial, .header = card_shape.row(rows.front())};
     // The name of `code`'s one row where the code names something (neither
     // blank nor "0"); empty for none or several.
     const auto only_name = [&](const char* field, const char* code, const QString& sql, bool whole) {
@@ -143,8 +137,6 @@ viewer_document production_card(connection& conn, short company, qint64 serial)
     const qint64 choice = out.header.value(QStringLiteral("choice")).toLongLong();
     out.header.insert(QStringLiteral("choice_first"), int(choice == 1));
     out.header.insert(QStringLiteral("choice_last"), int(choice == 2));
-    out.found = true;
-    out.key = out.serial = serial;
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "database/empty_date.h"
 #include "services/reports/number_format.h"
+#include "kit/report/report_frame.h"
 #include "kit/view/number_cells.h"
 #include "kit/view/shown_boxes.h"
 #include "kit/view/shown_document.h"
@@ -62,10 +63,7 @@ QString grid_amount(const QVariant& value)
 }
 
 // A production card's cost as "###,###" (0 empty).
-QString card_cost(const QVariant& value)
-{
-    return format_value(value.toDouble(), QStringLiteral("###,###"));
-}
+QString card_cost(const QVariant& value) { return kit::report_text(kit::report_shows::amount, value); }
 
 constexpr auto trimmed_value = &kit::trimmed_text;
 QString text_value(const QVariant& v) { return v.toString(); }
@@ -164,10 +162,15 @@ stock_view document_view(const stock_family& f)
                        check("mcontrol_green", QString(), "control_green"), check("mcontrol_red", QString(), "control_red"),
                        final_mark(), kit::stretch_part()})
             .at(2, 6, 6));
-    for (const kit::field_decl& hidden : kit::shown_boxes({{"", "mno_kharid_forosh", "no_kharid_forosh"}, {"", "mperson_code", "person"},
-                                                           {"", "mno_person", "no_person"}, {"", "mstock_code", "stock"}}))
-        head.push_back(kit::box_part(hidden).kept_hidden());
     stock_view v;
+    // No document: the serial and the hidden codes and kinds 0, the dates empty.
+    v.empty.texts = {{QStringLiteral("mserial"), QStringLiteral("0")}, {QStringLiteral("MDATE"), empty_date_text},
+                     {QStringLiteral("mdate_distribute"), empty_date_text}};
+    for (const kit::field_decl& hidden : kit::shown_boxes({{"", "mno_kharid_forosh", "no_kharid_forosh"}, {"", "mperson_code", "person"},
+                                                           {"", "mno_person", "no_person"}, {"", "mstock_code", "stock"}})) {
+        head.push_back(kit::box_part(hidden).kept_hidden());
+        v.empty.texts.emplace_back(hidden.box, QStringLiteral("0"));
+    }
     v.top = kit::column_part({kit::cells_part(std::move(head), 4), kit::grid_part(document_lines(f)).shares(1),
                               kit::row_part({kit::stretch_part(), kit::label_part({}, QStringLiteral("جمع")),
                                              kit::label_part(QStringLiteral("sum_quantity"), QStringLiteral("0"))})});
@@ -183,13 +186,7 @@ stock_view document_view(const stock_family& f)
         tab.growing_row = 2;
         v.tabs.push_back(std::move(tab));
     }
-    // No document: serial, codes and kinds 0, the dates empty; the number,
-    // the date, the delivery boxes and the marks closed.
-    const QString zero = QStringLiteral("0");
-    v.empty.texts = {{QStringLiteral("mserial"), zero},           {QStringLiteral("MDATE"), empty_date_text},
-                     {QStringLiteral("mdate_distribute"), empty_date_text}, {QStringLiteral("mperson_code"), zero},
-                     {QStringLiteral("mno_person"), zero},        {QStringLiteral("mstock_code"), zero},
-                     {QStringLiteral("mno_kharid_forosh"), zero}};
+    // No document: the number, the date, the delivery boxes and the marks closed.
     v.empty.checks_closed = true;
     v.empty.closed = {QStringLiteral("mserial"), QStringLiteral("MDATE")};
     for (const auto& [box, column] : delivery_fields)
@@ -306,12 +303,11 @@ QStringList line_cells(const stock_family& f, const kit::field_row& line)
 
 namespace {
 
-const QString total_format = QStringLiteral("###,##0.0#");
-
 // Hundredths of an amount, rounded half away from zero.
 qint64 hundredths(double v) { return qint64(std::llround(v * 100)); }
 
-QString total_text(qint64 h) { return format_value(double(h) / 100.0, total_format); }
+// A total as "###,##0.0#".
+QString total_text(qint64 h) { return kit::report_text(kit::report_shows::decimals, double(h) / 100.0); }
 
 } // namespace
 

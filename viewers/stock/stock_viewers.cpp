@@ -1,6 +1,5 @@
 #include "viewers/stock/stock_viewers.h"
 
-#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -157,18 +156,6 @@ int by_return_mark(const kit::field_row& row)
     return row.value(QStringLiteral("no_kharid_forosh")).toLongLong() != 0 ? 1 : 0;
 }
 
-// The history tab second, under its own name.
-void place_history(viewer_window& window)
-{
-    QTabWidget* inner = window.inner_tabs();
-    const int at = inner->indexOf(window.history());
-    if (at < 0)
-        return;
-    inner->setTabText(at, QStringLiteral("اطلاعات ثبت"));
-    if (at != 1)
-        inner->tabBar()->moveTab(at, 1);
-}
-
 viewer_descriptor document_viewer(const stock_family& f)
 {
     viewer_descriptor d;
@@ -183,6 +170,9 @@ viewer_descriptor document_viewer(const stock_family& f)
     d.marks_setup = QStringLiteral("stock_setup");
     d.missing_message = true;
     d.history_store = QStringLiteral("stock_sanad_save");
+    // The history tab second, under its own name.
+    d.history_tab = 1;
+    d.history_caption = QStringLiteral("اطلاعات ثبت");
     d.layout_files = {f.layout_file};
     const QString sale_book = QStringLiteral("sale_book");
     const QString serial = QStringLiteral("serial");
@@ -205,7 +195,6 @@ viewer_descriptor document_viewer(const stock_family& f)
                            {}, link_order::zero_then_exists_then_right};
     d.links = {trade, counterpart, card};
     d.parts = [&f](viewer_window& window) -> viewer_part* { return new document_panel(window, f); };
-    d.show = place_history;
     return d;
 }
 

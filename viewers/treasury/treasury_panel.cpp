@@ -11,15 +11,16 @@
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/widgets/choice_grid.h"
 #include "kit/grid/column_groups.h"
-#include "kit/grid/value_list.h"
 #include "services/data/persian_date.h"
 #include "services/reports/number_format.h"
 #include "services/ui/look.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
 #include "viewers/treasury/treasury_viewers.h"
+#include "kit/view/number_cells.h"
 #include "kit/view/shown_boxes.h"
 #include "kit/view/shown_declaration.h"
+#include "kit/view/shown_document.h"
 #include "kit/view/shown_view.h"
 
 namespace kavon::viewers::treasury {
@@ -28,11 +29,10 @@ namespace {
 
 const QString light_blue = QStringLiteral("background-color: rgb(192, 192, 255); color: black;");
 
-using kit::stored_text;
 constexpr auto as_stored = &kit::stored_text;
 constexpr auto trimmed_value = &kit::trimmed_text;
-
-QString number_or_empty(const QVariant& value) { return value.toLongLong() == 0 ? QString() : stored_text(value); }
+// The numbers shown empty at 0 are whole numbers, as the kit's blank-at-zero text reads them.
+constexpr auto number_or_empty = &kit::blank_at_zero_text;
 
 // The numbers centred, the paying-in form's number at the left.
 constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -90,9 +90,12 @@ kit::shown_part currency_of(int no_sanad)
                                                  no_sanad == cash_payment_kind ? currency_name_text : trimmed_value}}));
 }
 
-kit::shown_column column(const char* field, const char* caption, bool trimmed = false)
+// A column of a field's text, trimmed or as stored; where `how` is given, made from the value by it.
+kit::shown_column column(const char* field, const char* caption, bool trimmed = false, QString (*how)(const QVariant&) = nullptr)
 {
-    return kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), trimmed);
+    kit::shown_column c = kit::shown_text(QString::fromLatin1(field), QString::fromUtf8(caption), trimmed);
+    c.how = how;
+    return c;
 }
 
 // The invoices of the links: a sales number to the sales grid, a purchase
@@ -110,9 +113,7 @@ kit::shown_part invoice_pair(bool cheques, int side, const char* sales, const ch
             g.columns.push_back(column("number_check", "شماره چک"));
         g.columns.push_back(kit::shown_text(number, QString::fromUtf8(selling ? "شماره فاکتور" : "سريال خريد")));
         // The amount kept as a number, shown grouped.
-        g.columns.push_back(kit::shown_computed(QStringLiteral("amount"), QStringLiteral("مبلغ"), [](const kit::field_row& l) {
-            return amount_text(l.value(QStringLiteral("amount")));
-        }));
+        g.columns.push_back(column("amount", "مبلغ", false, amount_text));
         g.columns.back().keeps_value = true;
         g.columns.back().alignment = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
         for (const auto& [field, caption] : {std::pair{"year", "سال قبل"}, {"no_kharid_forosh", "مرجوعي"}}) {
@@ -148,10 +149,8 @@ kit::shown_part cheque_page()
     kit::shown_grid cheques{QStringLiteral("SSDBGrid1"),
                             {column("check_hasab", "شماره", true),
                              column("resead_date", "سررسيد"),
-                             kit::shown_computed(QStringLiteral("money_res"), QStringLiteral("مبلغ"),
-                              [](const kit::field_row& l) {
-                                  return amount_text(QString::number(qRound64(l.value(QStringLiteral("money_res")).toDouble())));
-                              }),
+                             column("money_res", "مبلغ", false,
+                                    [](const QVariant& v) { return amount_text(QString::number(qRound64(v.toDouble()))); }),
                              {QStringLiteral("situation"), QStringLiteral("وضعيت چك"), {}, false, false, false, state_captions(), false,
                               [](const kit::field_row& l) { return state_caption(l.value(QStringLiteral("situation"))); }},
                              column("situation_date", "تاريخ", true),
@@ -187,12 +186,11 @@ kit::shown_part cheque_page()
 
 kit::shown_part history_page()
 {
+    // The states come trimmed from their read, as the columns show them.
     kit::shown_grid g{QStringLiteral("SSDBGrid2"),
-                      {column("situation_name", "وضعيت "), column("date", "تاريخ واگذاري"), column("account", "حساب"),
-                       column("ruved_bank", "صورتحساب بانك"),
-                       kit::shown_computed(QStringLiteral("hasab"), QStringLiteral("سند"),
-                        [](const kit::field_row& h) { return number_or_empty(h.value(QStringLiteral("hasab"))); }),
-                       {QStringLiteral("sanad_click"), QString()}}};
+                      kit::columns_of_rows({{"situation_name", "وضعيت "}, {"date", "تاريخ واگذاري"}, {"account", "حساب"},
+                                            {"ruved_bank", "صورتحساب بانك"}, {"hasab", "سند", "", false, "", "", number_or_empty},
+                                            {"sanad_click", ""}})};
     g.columns.back().button = QStringLiteral("...");   // the state's voucher
     g.stretch = true;
     return kit::column_part({kit::grid_part(std::move(g))}).with_margins();
@@ -284,12 +282,9 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
     : viewer_part(QStringLiteral("treasury_panel")), window_(window), variant_(variant)
 {
     const int kind = variant.no_sanad;
-    placed = [this](const QString& name) -> QWidget* {
-        // The check flags are the frame's corrected boxes but for the cash payment's.
-        if (!variant_.flags_by_right && name.startsWith(QLatin1String("mcontrol_")))
-            return nullptr;
-        return window_.flag_box(name);
-    };
+    // The check flags are the frame's corrected boxes, where it declares them
+    // (not the cash payment's, which the view ticks itself).
+    placed = [this](const QString& name) -> QWidget* { return window_.flag_box(name); };
     // The empty state: every box but the document's number closed, the
     // marks, the final mark and the grids too.
     kit::declare(*this,
@@ -302,12 +297,9 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
                     QStringLiteral("SSDBGrid7"), QStringLiteral("SSDBGrid8")}}},
                  window.inner_tabs(), 0);
     window.inner_tabs()->setCurrentIndex(0);
-    final_ = button(QStringLiteral("final"));   // shown, no action here
     for (const char* name : {"SSDBGrid4", "SSDBGrid5", "SSDBGrid7", "SSDBGrid8"})
-        if (QTableWidget* g = grid(QString::fromLatin1(name))) {
-            g->setEnabled(false);
+        if (QTableWidget* g = grid(QString::fromLatin1(name)))
             invoices_.push_back(g);
-        }
     if ((cheques_ = grid(QStringLiteral("SSDBGrid1")))) {
         window_.set_lines_grid(cheques_);
         connect(cheques_, &QTableWidget::currentCellChanged, this, [this](int row) { show_history(row); });
@@ -373,23 +365,21 @@ void treasury_panel::show_document()
         check(QStringLiteral("mreturn"))->setChecked(returned);
         check(QStringLiteral("mvosol"))->setChecked(!returned && h.value(QStringLiteral("vosol")).toInt() == 1);
     }
-    // The invoice links, none while no document shows.
+    // The invoice links, none while no document shows (the frame's empty document holds none).
     const auto links = doc.rows.find(QStringLiteral("links"));
     static const std::vector<kit::field_row> none;
     for (QTableWidget* g : invoices_)
-        show_rows(g->objectName(), doc.found && links != doc.rows.end() ? links->second : none);
+        show_rows(g->objectName(), links != doc.rows.end() ? links->second : none);
 
     if (!cheques_)
         return;
-    cheques_->setRowCount(0);
     history_->setRowCount(0);
-    const std::vector<kit::field_row>& lines = doc.found ? doc.lines : std::vector<kit::field_row>{};
-    show_rows(cheques_->objectName(), lines);
+    show_rows(cheques_->objectName(), doc.lines);
     double total = 0;
-    for (const kit::field_row& l : lines)
+    for (const kit::field_row& l : doc.lines)
         total += l.value(QStringLiteral("money_res")).toDouble();
     label(QStringLiteral("sum_money"))->setText(total == 0 ? QStringLiteral("0") : amount_text(total));
-    if (!lines.empty()) {
+    if (!doc.lines.empty()) {
         cheques_->setCurrentCell(0, 0);
         show_history(0);
     }
@@ -399,13 +389,12 @@ void treasury_panel::show_history(int row)
 {
     if (!history_)
         return;
-    history_->setRowCount(0);
-    history_rows_.clear();
+    // None for no cheque (the empty document has none).
     const viewer_document& doc = window_.document();
-    if (!doc.found || row < 0 || row >= int(doc.lines.size()))
-        return;
-    const QString cheque = doc.lines[size_t(row)].value(QStringLiteral("check_hasab")).toString();
-    history_rows_ = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial, cheque);
+    history_rows_.clear();
+    if (row >= 0 && row < int(doc.lines.size()))
+        history_rows_ = cheque_history(window_.rules().conn(), window_.rules().actor().company, doc.serial,
+                                       doc.lines[size_t(row)].value(QStringLiteral("check_hasab")).toString());
     show_rows(history_->objectName(), history_rows_);
 }
 

@@ -26,8 +26,8 @@ std::vector<QVariantList> document_rows(connection& conn, short company, int no_
     select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
            << QStringLiteral("p.no_person") << QStringLiteral("t.family") << QStringLiteral("t.name")
            << QStringLiteral("t.laghab") << QStringLiteral("t.serial")
-           << QStringLiteral("(SELECT MIN(c.center_name) FROM center c WHERE c.company = s.company AND c.center_code = RTRIM(s.center))")
-           << QStringLiteral("(SELECT MIN(j.projeh_name) FROM projeh j WHERE j.company = s.company AND j.projeh_code = RTRIM(s.projeh))");
+           << kit::name_lookup("center", "center_name", "center_code", QStringLiteral("s"), "center")
+           << kit::name_lookup("projeh", "projeh_name", "projeh_code", QStringLiteral("s"), "projeh");
     return kit::select_rows(conn, select,
                             "FROM nagad_sanad s "
                             "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
@@ -40,7 +40,6 @@ std::vector<QVariantList> document_rows(connection& conn, short company, int no_
 
 viewer_document treasury_document(connection& conn, short company, int no_sanad, qint64 serial)
 {
-    viewer_document out;
     std::vector<QVariantList> rows;
     if (serial != 0)
         rows = document_rows(conn, company, no_sanad, serial);
@@ -48,11 +47,11 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
         const QVariant newest = conn.scalar(QStringLiteral("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
                                             {company, no_sanad});
         if (newest.isNull())
-            return out;
+            return {};
         serial = newest.toLongLong();
         rows = document_rows(conn, company, no_sanad, serial);
         if (rows.empty())
-            return out;
+            return {};
     }
     // Each line's columns, then the names of its person, hand-over person, centre and project.
     static const QStringList names = document_columns()
@@ -62,6 +61,7 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
     static const kit::field_order order(names);
     const int n = document_columns().size();
     const int person_trans = document_columns().indexOf(QStringLiteral("person_trans"));
+    viewer_document out{.found = true, .key = serial, .serial = serial};
     for (const QVariantList& r : rows) {
         const QVariant t_serial = r.at(n + 7);
         // The hand-over person: both empty when the line names none or an unknown one.
@@ -72,8 +72,6 @@ viewer_document treasury_document(connection& conn, short company, int no_sanad,
         out.lines.push_back(order.row([&](int i) { return i < n ? r.at(i) : names_of[i - n]; }));
     }
     out.header = out.lines.front();
-    out.found = true;
-    out.key = out.serial = serial;
     return out;
 }
 

@@ -1,7 +1,6 @@
 #include "viewers/treasury/treasury_viewers.h"
 
 #include "kit/report/report_frame.h"
-#include "services/reports/number_format.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
 
@@ -32,10 +31,7 @@ QString state_caption(const QVariant& code)
     return ok && c >= 1 && c <= state_captions().size() ? state_captions().at(c - 1) : QString();
 }
 
-QString amount_text(const QVariant& value)
-{
-    return value.toDouble() == 0 ? QString() : format_value(value, QStringLiteral("###,###"));
-}
+QString amount_text(const QVariant& value) { return kit::report_text(kit::report_shows::amount, value); }
 
 QString currency_text(const QVariant& value) { return kit::report_text(kit::report_shows::decimals, value); }
 
@@ -68,13 +64,13 @@ const treasury_variant& variant(int at)
     static const treasury_variant variants[] = {
         {QStringLiteral("nagad_sanad_res_check_view"), treasury_texts::received_caption, QStringLiteral("cheque_received"),
          cheque_received_kind, treasury_setup,
-         {QStringLiteral("nagad_sanad_res_check_view.grd"), QStringLiteral("nagad_sanad_res_check_view1.grd")}, true, true},
+         {QStringLiteral("nagad_sanad_res_check_view.grd"), QStringLiteral("nagad_sanad_res_check_view1.grd")}, true},
         {QStringLiteral("nagad_sanad_pay_check_view"), treasury_texts::paid_caption, QStringLiteral("cheque_paid"), cheque_paid_kind,
-         treasury_setup, {}, false, true},
+         treasury_setup, {}, true},
         {QStringLiteral("nagad_sanad_res_nagad_view"), treasury_texts::cash_receipt_caption, QStringLiteral("cash_receipt"),
-         cash_receipt_kind, cash_setup, {}, false, true},
+         cash_receipt_kind, cash_setup, {}, true},
         {QStringLiteral("nagad_sanad_pay_nagad_view"), treasury_texts::cash_payment_caption, QStringLiteral("cash_payment"),
-         cash_payment_kind, cash_setup, {}, false, false}};
+         cash_payment_kind, cash_setup, {}, false}};
     return variants[at];
 }
 

@@ -49,7 +49,6 @@ struct treasury_variant {
     int no_sanad = 0;        // of `nagad_sanad`
     QStringList settings;
     QStringList layout_files;
-    bool cheques = false;    // the received cheques' grid and state history
     bool flags_by_right = true;   // the check boxes follow the session's rights
 };
 
@@ -82,7 +81,7 @@ public:
     QTableWidget* invoices(const QString& name) const;
     // A check box by name: the frame's corrected flag, else the panel's own.
     QCheckBox* flag(const QString& name) const;
-    QPushButton* final_button() const { return final_; }
+    QPushButton* final_button() const { return button(QStringLiteral("final")); }   // shown, no action here
 
     // The cheque grid's columns.
     enum cheque_column {
@@ -99,7 +98,6 @@ private:
     QTableWidget* cheques_ = nullptr;
     QTableWidget* history_ = nullptr;
     std::vector<QTableWidget*> invoices_;
-    QPushButton* final_ = nullptr;
     std::vector<kit::field_row> history_rows_;
 };
 
