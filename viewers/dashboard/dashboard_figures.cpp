@@ -246,14 +246,10 @@ party_lists party_lists_of(const std::vector<QVariantList>& sums, const side_row
             const int first = 2 + 4 * side;
             if (r[first].toInt() != 1)
                 continue;
-            party_balance b;
-            static_cast<party_name&>(b) = *name;
-            b.person = person;
-            b.person_name = b.family + u' ' + b.name + u' ' + b.laghab;
-            b.sum_amount_f = r[first + 1].toLongLong();
-            b.sum_menus = r[first + 2].toLongLong();
-            b.sum_return = std::abs(r[first + 3].toLongLong());
-            lists[side].push_back(std::move(b));
+            // The name, the party and its shown name, its invoices, deductions and returns.
+            lists[side].push_back({*name, person, name->family + u' ' + name->name + u' ' + name->laghab,
+                                   r[first + 1].toLongLong(), r[first + 2].toLongLong(),
+                                   std::abs(r[first + 3].toLongLong())});
         }
     }
     for (int side : {sales_side, purchases_side}) {
@@ -407,18 +403,11 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         return it == names().cend() ? QString() : person_title(it->family, it->name, it->laghab);
     };
 
-    kit::run_step(f.failed, dashboard_step::received_documents, [&] {
-        treasury_filter filter;
-        filter.situations = {1, 2};
-        f.received = treasury_documents(conn, company, filter, treasury_name);
-    });
+    kit::run_step(f.failed, dashboard_step::received_documents,
+                  [&] { f.received = treasury_documents(conn, company, {.situations = {1, 2}}, treasury_name); });
 
     kit::run_step(f.failed, dashboard_step::paid_cheques, [&] {
-        treasury_filter filter;
-        filter.kinds = {4};
-        filter.situations = {0};
-        filter.vosol = 0;
-        f.paid_cheques = treasury_documents(conn, company, filter, treasury_name);
+        f.paid_cheques = treasury_documents(conn, company, {.kinds = {4}, .situations = {0}, .vosol = 0}, treasury_name);
     });
 
     kit::run_step(f.failed, dashboard_step::payroll_totals, [&] {
@@ -491,9 +480,8 @@ std::vector<dashboard_company> dashboard_companies(connection& conn, const QStri
 
 bool may_show_company(connection& conn, const QString& user_name, short company)
 {
-    const std::vector<dashboard_company> shown = dashboard_companies(conn, user_name);
-    return std::any_of(shown.begin(), shown.end(),
-                       [company](const dashboard_company& c) { return c.serial == company; });
+    return std::ranges::any_of(dashboard_companies(conn, user_name),
+                               [company](const dashboard_company& c) { return c.serial == company; });
 }
 
 } // namespace kavon::viewers::dashboard
