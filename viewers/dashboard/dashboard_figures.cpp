@@ -246,10 +246,14 @@ party_lists party_lists_of(const std::vector<QVariantList>& sums, const side_row
             const int first = 2 + 4 * side;
             if (r[first].toInt() != 1)
                 continue;
-            // The name, the party and its shown name, its invoices, deductions and returns.
-            lists[side].push_back({*name, person, name->family + u' ' + name->name + u' ' + name->laghab,
-                                   r[first + 1].toLongLong(), r[first + 2].toLongLong(),
-                                   std::abs(r[first + 3].toLongLong())});
+            party_balance b;
+            static_cast<party_name&>(b) = *name;
+            b.person = person;
+            b.person_name = b.family + u' ' + b.name + u' ' + b.laghab;
+            b.sum_amount_f = r[first + 1].toLongLong();
+            b.sum_menus = r[first + 2].toLongLong();
+            b.sum_return = std::abs(r[first + 3].toLongLong());
+            lists[side].push_back(std::move(b));
         }
     }
     for (int side : {sales_side, purchases_side}) {
