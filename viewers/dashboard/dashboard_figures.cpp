@@ -407,18 +407,11 @@ dashboard_figures refresh_dashboard(connection& conn, const dashboard_request& r
         return it == names().cend() ? QString() : person_title(it->family, it->name, it->laghab);
     };
 
-    kit::run_step(f.failed, dashboard_step::received_documents, [&] {
-        treasury_filter filter;
-        filter.situations = {1, 2};
-        f.received = treasury_documents(conn, company, filter, treasury_name);
-    });
+    kit::run_step(f.failed, dashboard_step::received_documents,
+                  [&] { f.received = treasury_documents(conn, company, {.situations = {1, 2}}, treasury_name); });
 
     kit::run_step(f.failed, dashboard_step::paid_cheques, [&] {
-        treasury_filter filter;
-        filter.kinds = {4};
-        filter.situations = {0};
-        filter.vosol = 0;
-        f.paid_cheques = treasury_documents(conn, company, filter, treasury_name);
+        f.paid_cheques = treasury_documents(conn, company, {.kinds = {4}, .situations = {0}, .vosol = 0}, treasury_name);
     });
 
     kit::run_step(f.failed, dashboard_step::payroll_totals, [&] {
@@ -491,9 +484,8 @@ std::vector<dashboard_company> dashboard_companies(connection& conn, const QStri
 
 bool may_show_company(connection& conn, const QString& user_name, short company)
 {
-    const std::vector<dashboard_company> shown = dashboard_companies(conn, user_name);
-    return std::any_of(shown.begin(), shown.end(),
-                       [company](const dashboard_company& c) { return c.serial == company; });
+    return std::ranges::any_of(dashboard_companies(conn, user_name),
+                               [company](const dashboard_company& c) { return c.serial == company; });
 }
 
 } // namespace kavon::viewers::dashboard

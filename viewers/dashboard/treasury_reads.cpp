@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "database/store/bound_conditions.h"
+#include "kit/fields/field_order.h"
 
 namespace kavon::viewers::dashboard {
 
@@ -18,25 +19,21 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
     store::bound_conditions where;
     where.any_of(QStringLiteral("COALESCE(s.no_sanad, 0)"), filter.kinds)
         .any_of(QStringLiteral("s.situation"), filter.situations)
-        .equal(QStringLiteral("s.vosol"), filter.vosol)
-        .at_most(QStringLiteral("s.date"), filter.up_to);
+        .equal(QStringLiteral("s.vosol"), filter.vosol);
     const QString sql = QStringLiteral("SELECT s.serial, s.money_res, s.money_pay, s.resead_date, s.person FROM nagad_sanad s "
                                        "WHERE s.company = ? AND s.batel = 0 AND s.final = '1'") +
                         where.sql;
     // The names and the order are put on here: a list may hold a good part
     // of the documents, and a join and a sort of them in the statement cost
     // more than a lookup in the names read once and a sort in memory.
-    std::vector<treasury_document> out;
     QHash<QString, QString> named;
-    const auto rows = conn.rows(sql, QVariantList{company} + where.params);
-    out.reserve(rows.size());
-    for (const QVariantList& r : rows) {
+    auto out = kit::made_of(conn.rows(sql, QVariantList{company} + where.params), [&](const QVariantList& r) {
         const QString person = r[4].toString();
         auto name = named.constFind(person);
         if (name == named.cend())
             name = named.insert(person, name_of(person));
-        out.push_back({r[0].toLongLong(), r[1].toLongLong(), r[2].toLongLong(), r[3].toString(), *name});
-    }
+        return treasury_document{r[0].toLongLong(), r[1].toLongLong(), r[2].toLongLong(), r[3].toString(), *name};
+    });
     std::stable_sort(out.begin(), out.end(),
                      [](const treasury_document& a, const treasury_document& b) { return a.serial > b.serial; });
     return out;
@@ -44,14 +41,13 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
 
 std::vector<bank_balance> treasury_banks(connection& conn, short company)
 {
-    std::vector<bank_balance> out;
-    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, bank, shoab, num_hasab, first_inventory "
-                                                          "FROM nagad_bank WHERE company = ? ORDER BY serial"),
-                                           {company})) {
+    const auto rows = conn.rows(QStringLiteral("SELECT serial, bank, shoab, num_hasab, first_inventory "
+                                               "FROM nagad_bank WHERE company = ? ORDER BY serial"),
+                                {company});
+    return kit::made_of(rows, [](const QVariantList& r) {
         const QStringList name{r[1].toString().trimmed(), r[2].toString().trimmed(), r[3].toString().trimmed()};
-        out.push_back({r[0].toLongLong(), name.join(u','), r[4].toLongLong()});
-    }
-    return out;
+        return bank_balance{r[0].toLongLong(), name.join(u','), r[4].toLongLong()};
+    });
 }
 
 std::map<qint64, bank_movement> bank_movements(connection& conn, short company, const QString& up_to)

@@ -16,12 +16,11 @@ namespace kavon::viewers::dashboard {
 
 // Which treasury documents a list takes: always the company's final,
 // not void ones; the kinds (`no_sanad`) and cheque states asked for
-// (empty: any), cashed or not (`vosol`), up to a date.
+// (empty: any), cashed or not (`vosol`), whatever their date.
 struct treasury_filter {
-    QVector<int> kinds;
-    QVector<int> situations;
-    std::optional<int> vosol;
-    QString up_to;   // "yyyy/mm/dd"; empty: no limit
+    QVector<int> kinds{};
+    QVector<int> situations{};
+    std::optional<int> vosol{};
 };
 
 // One treasury document with its party's name.
