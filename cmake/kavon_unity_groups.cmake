@@ -117,7 +117,7 @@ set(KAVON_UNITY_GROUPS_statements
   "statement_frame.cpp statement_prints.cpp statement_sources.cpp"
 )
 set(KAVON_UNITY_GROUPS_viewers
-  "dashboard/dashboard_figures.cpp dashboard/dashboard_rules.cpp dashboard/treasury_reads.cpp frame/record_texts.cpp frame/viewer_rules.cpp frame/viewer_window.cpp ledger/contract_picker.cpp ledger/voucher_store.cpp"
+  "dashboard/dashboard_figures.cpp dashboard/dashboard_rules.cpp dashboard/treasury_reads.cpp frame/viewer_rules.cpp frame/viewer_window.cpp ledger/contract_picker.cpp ledger/voucher_store.cpp"
   "dashboard/dashboard_window.cpp stock/stock_records.cpp stock/stock_rules.cpp trade/purchase_viewer.cpp trade/trade_lines.cpp trade/trade_panel.cpp trade/trade_store.cpp treasury/treasury_panel.cpp"
   "ledger/voucher_rules.cpp ledger/voucher_viewer.cpp trade/sale_viewer.cpp treasury/treasury_records.cpp treasury/treasury_viewers.cpp viewers_forms.cpp"
 )

@@ -14,7 +14,7 @@
 #include "kit/report/record_rows.h"
 #include "kit/report/report_side_read.h"
 #include "kit/report/report_steps.h"
-#include "viewers/frame/record_texts.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::viewers::dashboard {
 

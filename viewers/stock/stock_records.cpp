@@ -5,7 +5,7 @@
 #include "database/connection.h"
 #include "kit/fields/field_order.h"
 #include "kit/view/view_reads.h"
-#include "viewers/frame/record_texts.h"
+#include "services/data/text_helpers.h"
 #include "viewers/stock/stock_rules.h"
 
 namespace kavon::viewers::stock {

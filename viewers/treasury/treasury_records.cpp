@@ -6,7 +6,7 @@
 #include "database/schema.h"
 #include "kit/fields/field_order.h"
 #include "kit/view/view_reads.h"
-#include "viewers/frame/record_texts.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::viewers::treasury {
 
