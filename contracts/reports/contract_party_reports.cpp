@@ -53,7 +53,6 @@ QVariantList distinct_column(const std::vector<QVariantList>& rows, int column)
     return out;
 }
 
-
 // What was collected and performed on each (number, party) of `matched`
 // over every year, by match_key.
 struct collected_performed {

@@ -123,7 +123,6 @@ std::optional<kit::party_screen> party_screen_of(const QVariant& no_person)
     return std::nullopt;
 }
 
-
 // The party's name (family, name and title joined by blanks) and kind.
 kit::report_lookup party_lookup()
 {
