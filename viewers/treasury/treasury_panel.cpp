@@ -12,7 +12,6 @@
 #include "documents/widgets/choice_grid.h"
 #include "kit/grid/column_groups.h"
 #include "services/data/persian_date.h"
-#include "services/reports/number_format.h"
 #include "services/ui/look.h"
 #include "viewers/frame/viewer_window.h"
 #include "viewers/treasury/treasury_records.h"
