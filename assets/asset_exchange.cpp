@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,9 +15,7 @@
 #include "database/empty_date.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
-#include "database/store/store_texts.h"
 #include "database/store/typed_value.h"
-#include "database/whole_file.h"
 #include "kit/finalise/period_finalise.h"
 #include "services/files/file_set.h"
 #include "services/files/recordset_xml.h"
@@ -282,8 +279,8 @@ public:
             const QString& name = m.columns[c];
             if (name == QLatin1String("company") || name == QLatin1String("final"))
                 continue;
-            if (store::value_fault_of(*m.defs[size_t(c)], values[c]) != store::value_fault::none)
-                return store::texts::invalid_value + u' ' + name + u' ' + text_of(values[c]).left(40);
+            if (QString refused = store::refused_value_text(*m.defs[size_t(c)], values[c]); !refused.isEmpty())
+                return refused;
         }
         for (size_t k = 0; k < code_checks().size(); ++k) {
             const code_check& check = code_checks()[k];
@@ -406,7 +403,7 @@ asset_export_result export_assets(const store::login& who, const asset_export_fi
         return out;
     };
     const auto not_written = [&] {
-        return failed(copy_failed + QStringLiteral("\r\r") + file_reason_text(files.error_number() ? files.error_number() : EIO));
+        return failed(set_not_written_text(files, copy_failed + QStringLiteral("\r\r")));
     };
     for (int i = 0; i < exchange_file_names.size(); ++i) {
         const QString table = exchange_tables[i];

@@ -151,15 +151,14 @@ bool asset_export_form::compute()
         const asset_selection s = asset_export_selection(who, f);
         const QStringList names = asset_card_columns();
         const std::vector<kit::exchange_column> columns = grid_columns(false);
-        QStandardItemModel* listed = nullptr;
-        if (!kit::run_long_task_on(this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
-                p.begin_step(step_read);
-                const std::vector<QVariantList> rows = conn.rows(s.sql, s.params);
-                p.check_stop();
-                listed = kit::filled_exchange_model(columns, std::vector<QString>(names.begin(), names.end()), rows, p);
-            }))
+        // A listing that did not end leaves the grid empty and nothing
+        // chosen, so that a save cannot write the list shown before.
+        if (!kit::list_exchange_rows(this, grid_, columns, model_, who.db().params(), step_read,
+                                     std::vector<QString>(names.begin(), names.end()),
+                                     [&](connection& conn, work_progress&) { return conn.rows(s.sql, s.params); })) {
+            computed_.reset();
             return false;
-        kit::show_exchange_model(grid_, columns, model_, listed, this);
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

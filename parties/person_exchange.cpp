@@ -13,6 +13,7 @@
 #include "database/schema.h"
 #include "database/store/declared_store.h"
 #include "database/store/logged_write.h"
+#include "database/store/typed_value.h"
 #include "database/store/usage_registry.h"
 #include "services/files/file_set.h"
 #include "services/files/recordset_xml.h"
@@ -105,6 +106,7 @@ export_result export_persons(const store::login& who, const code_range& range, c
         return out;
     };
     whole_file_set files;
+    const auto not_written = [&] { return failed(set_not_written_text(files, exchange_texts::copy_failed)); };
     for (int i = 0; i < exchange::file_count; ++i) {
         const QString& table = exchange::tables[i];
         const QString& code = exchange::code_columns[i];
@@ -114,35 +116,22 @@ export_result export_persons(const store::login& who, const code_range& range, c
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
                                 .arg(exchange_column_names(table).join(u','), table, where, code);
         progress.begin_step(exchange_texts::step_write + exchange::file_names[i]);
-        QIODevice* device = files.open(folder_path(folder, exchange::file_names[i]));
-        if (!device)
-            return failed(exchange_texts::copy_failed);
-        qint64 count = 0;
-        {
-            recordset_writer writer(*device, fields);
-            QSqlQuery rows = who.db().exec(sql, values);
-            count = write_exchange_rows(writer, rows, int(fields.size()), progress);
-            if (!writer.finish() || count < 0)
-                return failed(exchange_texts::copy_failed);
-        }
+        const qint64 count = write_select_file(files, folder_path(folder, exchange::file_names[i]), fields, who.db(),
+                                               sql, values, progress);
+        if (count < 0)
+            return not_written();
         if (i == 0) {
             if (count == 0)
                 return failed(exchange_texts::nothing_selected);
             out.persons = count;
         }
-        if (!files.sync_last())
-            return failed(exchange_texts::copy_failed);
     }
     // The last point a stop is heard: from here the set replaces the old one.
     progress.check_stop();
     if (!files.commit())
-        return failed(exchange_texts::copy_failed);
+        return not_written();
     out.done = true;
-    QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
-    if (!shown.endsWith(QDir::separator()))
-        shown += QDir::separator();
-    // The path keeps its order inside the Persian sentence.
-    out.message = exchange_texts::saved_head + path_in_text((shown + QStringLiteral("file_person*.xml ")).toUpper())
+    out.message = exchange_texts::saved_head + shown_set_path(folder, QStringLiteral("file_person*.xml "))
                   + exchange_texts::saved_tail;
     return out;
 }
@@ -224,6 +213,22 @@ std::vector<QVariantList> import_grid_rows(const person_set& set)
 
 std::optional<QString> check_person_set(const store::login& who, const person_set& set)
 {
+    // Every value the import writes must fit its column as it stands: a
+    // file from outside never reaches the engine with one it would refuse.
+    for (int i = 0; i < exchange::file_count; ++i) {
+        const table_def& def = schema::year().table(exchange::tables[i]);
+        const loaded_file& file = set.files[size_t(i)];
+        std::vector<std::pair<int, const column_def*>> written;
+        for (int c = 0; c < int(file.columns.size()); ++c) {
+            const column_def* column = def.column(file.columns[c]);
+            if (column && file.columns[c] != QLatin1String("company") && column->type.kind != column_type::base::image)
+                written.emplace_back(c, column);
+        }
+        for (const QVariantList& row : file.rows)
+            for (const auto& [at, column] : written)
+                if (QString refused = store::refused_value_text(*column, row.value(at)); !refused.isEmpty())
+                    return refused;
+    }
     // The persons are sorted by code: a code twice stands next to itself.
     const loaded_file& persons = set.files[0];
     for (size_t r = 1; r < persons.rows.size(); ++r) {

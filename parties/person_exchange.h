@@ -133,8 +133,9 @@ struct import_result {
     qint64 persons = 0;
 };
 
-// The checks made before the import's last question, in order: a person
-// code twice in the set; a linked good the company lacks. The refusal, or
+// The checks made before the import's last question, in order: a value
+// its column cannot hold as it stands (the invalid-value text naming the
+// column); a person code twice in the set; a linked good the company lacks. The refusal, or
 // nullopt when the set passes.
 std::optional<QString> check_person_set(const store::login& who, const person_set& set);
 

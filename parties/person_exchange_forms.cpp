@@ -130,8 +130,12 @@ bool person_export_form::compute()
                 p.begin_step(exchange_texts::step_read + exchange::file_names[0]);
                 return export_grid_rows(on, range);
             });
-        if (!rows)
+        if (!rows) {
+            // A stopped listing shows no list, so that a save cannot write
+            // the one shown before.
+            model_->set_rows({});
             return false;
+        }
         model_->set_rows(std::move(*rows));
     } catch (const db_error& e) {
         report_db_error(e);

@@ -54,6 +54,8 @@ namespace kavon::printing {
 const QString no_transfer_folder =
     QStringLiteral(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد ");
 const QString export_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+const QString no_grid_to_export = QStringLiteral(" در اين فرم جدولي براي انتقال وجود ندارد ");
+const QString choose_grid_to_export = QStringLiteral(" لطفا ابتدا روي جدول مورد نظر كليك نماييد ");
 const QString export_failed = QStringLiteral(" مشكلي وجود دارد ");
 const QString export_failed_keheh = QStringLiteral(" مشکلي وجود دارد ");
 const QString open_failed_no_opener = QStringLiteral("برنامه باز كردن فايل (xdg-open) روي اين رايانه نصب نشده است");
@@ -617,6 +619,17 @@ export_result export_active_form(const QString& entry_text, QWidget* screen, log
         show_notice(no_transfer_folder);
         return {};
     }
+    // The entries over a grid act on the screen's grid: the focused one,
+    // else the only one it shows; when that says nothing, the user learns
+    // why before anything is asked.
+    const bool over_grid = is(entry, "Excel") || is(entry, "XML") || is(entry, "Winfax") || is(entry, "SMS") ||
+                           is(entry, "Outlook");
+    const int highest = is(entry, "Excel") ? 16 : 7;
+    QTableView* grid = over_grid && !view.is_report_window() ? view.command_grid(highest) : nullptr;
+    if (over_grid && !view.is_report_window() && !grid) {
+        msg_box(view.shown_grids(highest) == 0 ? no_grid_to_export : choose_grid_to_export);
+        return {};
+    }
     if (msg_yesno(export_question) == 0)
         return {};
     auto* report = qobject_cast<report_preview*>(screen);
@@ -636,12 +649,8 @@ export_result export_active_form(const QString& entry_text, QWidget* screen, log
         return report && view.is_report_window() ? export_report(entry, *report, target) : export_result{};
     if (view.is_report_window())
         return {};
-    if (is(entry, "Excel")) {
-        if (QTableView* grid = view.focused_grid(16))
-            return export_workbook(*grid, view, target, prompts);
-        return {};
-    }
-    QTableView* grid = view.focused_grid(7);
+    if (is(entry, "Excel"))
+        return grid ? export_workbook(*grid, view, target, prompts) : export_result{};
     if (!grid || !grid->model())
         return {};
     if (is(entry, "XML"))

@@ -65,6 +65,9 @@ export_prompts desktop_prompts(QWidget* owner);
 // The messages of the export.
 extern const QString no_transfer_folder;
 extern const QString export_question;
+// A grid entry on a screen that shows no grid, or several with none focused.
+extern const QString no_grid_to_export;
+extern const QString choose_grid_to_export;
 extern const QString export_failed;
 // The failure of the report pages' text, PDF and TIFF exports, with keheh.
 extern const QString export_failed_keheh;

@@ -8,6 +8,7 @@
 #include "database/db_error.h"
 #include "database/empty_date.h"
 #include "database/schema.h"
+#include "database/store/store_texts.h"
 
 namespace kavon::store {
 
@@ -164,6 +165,13 @@ value_fault value_fault_of(const column_def& column, const QVariant& value)
         return value_fault::none;
     }
     return number_fault(column, value);
+}
+
+QString refused_value_text(const column_def& column, const QVariant& value)
+{
+    if (value_fault_of(column, value) == value_fault::none)
+        return {};
+    return texts::invalid_value + u' ' + column.name + u' ' + value.toString().left(40);
 }
 
 } // namespace kavon::store

@@ -49,6 +49,13 @@ enum class value_fault { none, control_character, too_long, no_date, no_number, 
 // The fault of `value` for the column; texts may hold line breaks and tabs.
 value_fault value_fault_of(const column_def& column, const QVariant& value);
 
+// A value read from outside (an exchange file) for its declared column,
+// checked before any statement as value_fault_of checks it: empty when it
+// can be written as it stands, else the invalid-value text followed by the
+// column's name and the value's first 40 characters, so that the user
+// learns which value of the file is at fault.
+QString refused_value_text(const column_def& column, const QVariant& value);
+
 // A day of the Persian calendar written "yyyy/mm/dd" with ASCII digits.
 bool is_calendar_date(QStringView text);
 

@@ -10,6 +10,7 @@
 
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
+#include "kit/work/long_task.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
 
@@ -83,6 +84,34 @@ void show_exchange_model(data_grid* grid, const std::vector<exchange_column>& co
     hide_columns(grid, columns);
     delete old;
     old = model;
+}
+
+bool list_exchange_rows(QWidget* owner, data_grid* grid, const std::vector<exchange_column>& columns,
+                        QStandardItemModel*& old, const connection_params& params, const QString& step,
+                        const std::vector<QString>& fields,
+                        const std::function<std::vector<QVariantList>(connection&, work_progress&)>& rows)
+{
+    QStandardItemModel* listed = nullptr;
+    bool ended = false;
+    try {
+        ended = run_long_task_on(owner, owner->windowTitle(), params, [&](connection& conn, work_progress& p) {
+            p.begin_step(step);
+            const std::vector<QVariantList> read = rows(conn, p);
+            p.check_stop();
+            listed = filled_exchange_model(columns, fields, read, p);
+        });
+    } catch (...) {
+        delete listed;
+        show_exchange_model(grid, columns, old, empty_model(columns), owner);
+        throw;
+    }
+    if (!ended) {
+        delete listed;
+        show_exchange_model(grid, columns, old, empty_model(columns), owner);
+        return false;
+    }
+    show_exchange_model(grid, columns, old, listed, owner);
+    return true;
 }
 
 void show_exchange_row(data_grid* grid, QStandardItemModel* model, int row)

@@ -12,6 +12,11 @@ class QPushButton;
 class QStandardItemModel;
 class QWidget;
 
+namespace kavon {
+class connection;
+struct connection_params;
+}
+
 namespace kavon::kit {
 
 class data_grid;
@@ -40,6 +45,17 @@ QStandardItemModel* filled_exchange_model(const std::vector<exchange_column>& co
 // Shows `model` in the grid in place of `old`, which goes.
 void show_exchange_model(data_grid* grid, const std::vector<exchange_column>& columns, QStandardItemModel*& old,
                          QStandardItemModel* model, QWidget* owner);
+
+// Lists beside the window (the long-work piece, on a connection of its own
+// to `params`) the rows `rows` reads, their fields named by `fields`, into
+// the grid in place of `old`. True when the new list shows. A listing
+// stopped or failed leaves the grid empty, never with the list it showed
+// before, so that nothing takes that list for the one asked; a failure's
+// db_error is thrown on.
+bool list_exchange_rows(QWidget* owner, data_grid* grid, const std::vector<exchange_column>& columns,
+                        QStandardItemModel*& old, const connection_params& params, const QString& step,
+                        const std::vector<QString>& fields,
+                        const std::function<std::vector<QVariantList>(connection&, work_progress&)>& rows);
 
 // Makes the row `row` of `model` (the grid's source) the grid's current
 // row, where a refusal of the read set is about.

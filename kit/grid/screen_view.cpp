@@ -144,4 +144,36 @@ data_grid* screen_view::focused_data_grid(int highest) const
     return kit::focused_data_grid(screen_, highest);
 }
 
+namespace {
+
+// The grids numbered up to `highest` that `screen` shows (a grid on a
+// hidden tab is not shown).
+QList<QTableView*> numbered_grids(QWidget* screen, int highest)
+{
+    QList<QTableView*> out;
+    if (!screen || is_report_window(screen))
+        return out;
+    for (QTableView* grid : screen->findChildren<QTableView*>()) {
+        const int n = grid_number(grid);
+        if (n >= 1 && n <= highest && grid->isVisibleTo(screen))
+            out << grid;
+    }
+    return out;
+}
+
+} // namespace
+
+QTableView* screen_view::command_grid(int highest) const
+{
+    if (QTableView* grid = focused_grid(highest))
+        return grid;
+    const QList<QTableView*> shown = numbered_grids(screen_, highest);
+    return shown.size() == 1 ? shown.front() : nullptr;
+}
+
+int screen_view::shown_grids(int highest) const
+{
+    return int(numbered_grids(screen_, highest).size());
+}
+
 } // namespace kavon::kit

@@ -48,6 +48,12 @@ public:
     QWidget* focused_control() const;
     QTableView* focused_grid(int highest = 9) const;
     data_grid* focused_data_grid(int highest = 9) const;
+    // The grid a command over "the screen's grid" acts on: the focused one,
+    // else the only grid numbered up to `highest` that the screen shows;
+    // nullptr when it shows none, or several and none has the focus.
+    QTableView* command_grid(int highest = 9) const;
+    // How many grids numbered up to `highest` the screen shows.
+    int shown_grids(int highest = 9) const;
 
 private:
     template <class T> T* find(const QString& name) const;

@@ -142,16 +142,15 @@ bool letter_export_form::compute()
         const store::login who = kit::store_login(state_);
         const selection s = export_selection(who, c);
         const QStringList names = letter_columns();
-        // A year's letters are listed beside the window.
-        QStandardItemModel* listed = nullptr;
-        if (!kit::run_long_task_on(this, windowTitle(), who.db().params(), [&](connection& conn, work_progress& p) {
-                p.begin_step(texts::step_read);
-                const std::vector<QVariantList> rows = conn.rows(s.sql, s.params);
-                p.check_stop();
-                listed = filled_model(std::vector<QString>(names.begin(), names.end()), rows, p);
-            }))
+        // A year's letters are listed beside the window. A listing that
+        // did not end leaves the grid empty and nothing chosen, so that a
+        // save cannot write the list shown before.
+        if (!kit::list_exchange_rows(this, static_cast<kit::data_grid*>(grid_), grid_columns(), model_,
+                                     who.db().params(), texts::step_read, std::vector<QString>(names.begin(), names.end()),
+                                     [&](connection& conn, work_progress&) { return conn.rows(s.sql, s.params); })) {
+            forget_computed();
             return false;
-        show_model(grid_, model_, listed, this);
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -161,6 +160,14 @@ bool letter_export_form::compute()
     computed_from_ = c.from;
     computed_to_ = c.to;
     return true;
+}
+
+void letter_export_form::forget_computed()
+{
+    for (bool& kind : computed_)
+        kind = false;
+    computed_from_.clear();
+    computed_to_.clear();
 }
 
 bool letter_export_form::save()

@@ -37,6 +37,8 @@ public:
     QTableView* grid() const { return grid_; }
 
 private:
+    void forget_computed();
+
     login_state& state_;
     persian_date_edit* from_ = nullptr;
     persian_date_edit* to_ = nullptr;

@@ -1,7 +1,6 @@
 #include "secretariat/exchange/letter_exchange.h"
 
 #include <QDir>
-#include <cerrno>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -18,7 +17,6 @@
 #include "database/store/store_texts.h"
 #include "database/store/typed_value.h"
 #include "database/store/logged_write.h"
-#include "database/whole_file.h"
 #include "services/files/file_set.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
@@ -116,10 +114,11 @@ QString latest_registration(const store::login& who)
 
 namespace {
 
-// An export the disk did not take: said so, with the system's reason.
+// An export the disk did not take: said so, with the system's reason (a
+// full disk as every writer says it).
 QString not_written(const whole_file_set& files)
 {
-    return texts::write_failed + file_reason_text(files.error_number() ? files.error_number() : EIO);
+    return set_not_written_text(files, texts::write_failed);
 }
 
 } // namespace
@@ -619,6 +618,7 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                     line_defs.push_back(def.column(name));
                 lines = std::make_unique<bulk_inserter>(db, table, QStringList(columns.begin(), columns.end()));
                 in.seek(0);
+                QString refused_line;
                 const recordset_read_result whole = read_recordset(in, exchange_column_names(table), [&](const QVariantList& v) {
                     if (++lines_read % 1024 == 0) {
                         progress.set_done(lines_read);
@@ -637,11 +637,15 @@ import_result import_letters(const store::login& who, const QString& folder, wor
                             x = who.company;
                         else if (c == inbox_col)
                             x = 0;
+                        else if (refused_line = store::refused_value_text(*line_defs[size_t(c)], x); !refused_line.isEmpty())
+                            return false;   // a value its column cannot hold: nothing of the import is kept
                         values << exchange_value(x, *line_defs[size_t(c)]);
                     }
                     lines->add(values);
                     return true;
                 });
+                if (!refused_line.isEmpty())
+                    throw refusal{refused_line};
                 if (!whole.ok())
                     throw refusal{texts::unreadable + file_names[f] + u' ' + whole.error};
                 lines->finish();

@@ -103,6 +103,17 @@ bool whole_file_set::commit()
     return true;
 }
 
-int whole_file_set::error_number() const { return error_number_; }
+int whole_file_set::error_number() const
+{
+    if (error_number_ != 0 || files_.empty())
+        return error_number_;
+    return files_.back()->error_number();
+}
+
+QString set_not_written_text(const whole_file_set& files, const QString& head)
+{
+    const int number = files.error_number() ? files.error_number() : EIO;
+    return is_disk_full(number) ? disk_full_text : head + file_reason_text(number);
+}
 
 } // namespace kavon

@@ -31,7 +31,8 @@ public:
     // all are; else the folder keeps the old set.
     bool commit();
 
-    // The failing file and the system's reason of the first failure.
+    // The failing file and the system's reason of the first failure (a
+    // write the last file's device refused among them).
     const whole_file* failed() const { return failed_; }
     int error_number() const;
 
@@ -41,5 +42,10 @@ private:
     const whole_file* failed_ = nullptr;
     int error_number_ = 0;
 };
+
+// What an export says when its set was not written: on a full disk what
+// every writer says (disk_full_text), else `head` followed by the system's
+// reason in the user's words.
+QString set_not_written_text(const whole_file_set& files, const QString& head);
 
 } // namespace kavon

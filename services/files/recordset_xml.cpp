@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include "services/data/text_helpers.h"
+
 namespace kavon {
 
 namespace {
@@ -230,6 +232,17 @@ bool recordset_writer::finish()
     return !failed_;
 }
 
+namespace {
+
+// A name the file gives that the reader does not take: the name isolated
+// inside the sentence, since a file's name may be any text.
+QString unknown_column(QStringView name)
+{
+    return QStringLiteral("ستون %1 در فايل شناخته شده نيست").arg(latin_in_text(name.left(60).toString()));
+}
+
+} // namespace
+
 recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted,
                                      const std::function<bool(const QVariantList&)>& on_row)
 {
@@ -265,7 +278,7 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted,
                     return c.compare(name, Qt::CaseInsensitive) == 0;
                 });
                 if (it == accepted.end())
-                    return fail(QStringLiteral("ستون %1 در فايل شناخته شده نيست").arg(name.left(60)));
+                    return fail(unknown_column(name));
                 name = *it;
             }
             f.name = name;
@@ -303,7 +316,7 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted,
                     while (i < attribute_names.size() && attribute_names[i] != name)
                         ++i;
                     if (i == attribute_names.size())
-                        return fail(QStringLiteral("ستون %1 در فايل شناخته شده نيست").arg(name.left(60)));
+                        return fail(unknown_column(name));
                 }
                 row[qsizetype(i)] = value_of(a.value(), result.fields[i].type);
                 guess = i + 1;
@@ -316,8 +329,10 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted,
             }
         }
     }
+    // Where the file is damaged, in the user's words; the parser's own
+    // (English) account of it says nothing to the user.
     if (xml.hasError() && !done)
-        return fail(QStringLiteral("فايل XML معتبر نيست: %1").arg(xml.errorString()));
+        return fail(QStringLiteral("فايل در سطر %1 ستون %2 آسيب ديده است").arg(xml.lineNumber()).arg(xml.columnNumber()));
     return result;
 }
 

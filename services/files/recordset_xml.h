@@ -51,7 +51,8 @@ private:
 struct recordset_read_result {
     std::vector<recordset_field> fields;   // as the file declares them, mapped onto the accepted names
     std::vector<QVariantList> rows;        // a value per field; null values are invalid QVariants
-    QString error;                         // empty when the file was read whole
+    QString error;                         // empty when the file was read whole; in Persian (a damaged
+                                           // file: the line and column where it is)
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -9,6 +9,7 @@
 
 #include "database/connection.h"
 #include "database/schema.h"
+#include "services/data/text_helpers.h"
 #include "services/files/file_set.h"
 
 namespace kavon {
@@ -139,7 +140,8 @@ QString shown_set_path(const QString& folder, const QString& pattern)
     QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
     if (!shown.endsWith(QDir::separator()))
         shown += QDir::separator();
-    return (shown + pattern).toUpper();
+    // Isolated, so that it keeps its order inside the Persian sentence.
+    return path_in_text((shown + pattern).toUpper());
 }
 
 } // namespace kavon

@@ -42,7 +42,8 @@ void begin_records_step(work_progress& progress, const QString& step, const QStr
 
 // How a notice names a set written into `folder`: the folder's full path
 // with its closing separator, then `pattern` (the files' names), all in
-// capitals.
+// capitals, isolated for a Persian sentence (path_in_text), so that its
+// leading "/" stays at its start.
 QString shown_set_path(const QString& folder, const QString& pattern);
 
 // A value read from an exchange file as it is stored: null (absent from

@@ -33,6 +33,7 @@
 #include "kit/work/long_task.h"
 #include "services/files/recordset_xml.h"
 #include "services/login_state.h"
+#include "services/ui/message_forms.h"
 #include "services/reports/font_policy.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
@@ -753,6 +754,62 @@ private slots:
             QCOMPARE(said_.last(), export_failed + u'\n' + disk_full_text);
             QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), before);
         }
+        delete s.widget;
+    }
+
+    // With no grid focused the grid entries act on the screen's only grid;
+    // where it shows several and none is focused, or none at all, the user
+    // learns why before anything is asked, and nothing is written.
+    void grid_entries_without_a_focused_grid()
+    {
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 2);
+        show_form(s.widget);
+        s.widget->findChild<QLineEdit*>(QStringLiteral("comment"))->setFocus();
+        export_prompts prompts;
+        const QString target = dir_.filePath(QStringLiteral("unfocused"));
+        QVERIFY(QDir().mkpath(target));
+        prompts.choose_folder = [&] { return target; };
+        prompts.open_file = [](const QString&) {};
+        answer_ = 1;
+        said_.clear();
+        const export_result written = export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts);
+        QVERIFY(written.file.endsWith(QStringLiteral(".xlsx")));
+        QVERIFY(sheet_xml(written.file).contains("<dimension ref=\"A1:C3\"/>"));
+        QCOMPARE(said_.first(), export_question);
+
+        // A second grid: which one is meant is not known.
+        auto* second = new kit::data_grid(QStringLiteral("SSDBGrid2"), s.widget);
+        second->set_source(s.model);
+        second->show();
+        const QStringList before = QDir(target).entryList(QDir::Files | QDir::Hidden);
+        for (const char* entry : {"Excel", "XML"}) {
+            said_.clear();
+            QVERIFY(export_active_form(QLatin1String(entry), s.widget, state(), prompts).file.isEmpty());
+            QCOMPARE(said_, QStringList{choose_grid_to_export});
+        }
+        // The message itself, closed as a person would close it.
+        desk_.dialogues.stop();
+        QString shown;
+        test::when_modal([&](QWidget* box) {
+            if (auto* m = qobject_cast<msg_form*>(box))
+                shown = m->label_text();
+            box->close();
+        }, test::modal_wait::after_pending_events);
+        QVERIFY(export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts).file.isEmpty());
+        desk_.dialogues.start();
+        QVERIFY2(shown.contains(choose_grid_to_export.trimmed()), qPrintable(shown));
+        // The focused one of the two is the one meant.
+        second->setFocus();
+        said_.clear();
+        QVERIFY(!export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts).file.isEmpty());
+
+        // A screen that shows no grid.
+        delete second;
+        s.grid->hide();
+        said_.clear();
+        QVERIFY(export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts).file.isEmpty());
+        QCOMPARE(said_, QStringList{no_grid_to_export});
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), before.size() + 1);
         delete s.widget;
     }
 

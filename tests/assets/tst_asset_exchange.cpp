@@ -9,10 +9,13 @@
 // rows after an import.
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <map>
 
 #include "assets/asset_exchange.h"
 #include "assets/asset_sums.h"
 #include "database/connection.h"
+#include "database/whole_file.h"
 #include "tests/assets/booked_sums.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
@@ -128,8 +131,11 @@ private slots:
         const asset_export_result out = export_assets(who(), {}, path);
         QVERIFY2(out.done, qPrintable(out.message));
         QCOMPARE(out.cards, 2);
-        QVERIFY(out.message.startsWith(QStringLiteral(" فايلهاي ")));
-        QVERIFY(out.message.endsWith(QStringLiteral("AMVAL*.XML  ذخيره شدند ")));
+        // The folder's path isolated, so that its leading "/" stays at its
+        // start inside the sentence.
+        QCOMPARE(out.message, QStringLiteral(" فايلهاي ") + QChar(0x2066)
+                                  + (QDir(path).absolutePath() + QStringLiteral("/AMVAL*.XML ")).toUpper() + QChar(0x2069)
+                                  + QStringLiteral(" ذخيره شدند "));
         for (const QString& name : exchange_file_names)
             QVERIFY(!read_file(QDir(path).filePath(name)).contains("label='3'"));
 
@@ -301,6 +307,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(work_stopped, import_assets(who(2), path, stop));
         QCOMPARE(rows(QStringLiteral("SELECT label, final FROM amval_sanad WHERE company = 2 ORDER BY label")), before);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM amval_carbar_control")), QStringList{"0"});
+    }
+
+    // An export that finds the disk full says it as every writer does, and
+    // leaves the folder's earlier set as it was.
+    void full_disk_export()
+    {
+        QFETCH(int, step);
+        fixture();
+        const QString path = exported(QStringLiteral("full-") + QTest::currentDataTag());
+        std::map<QString, QByteArray> before;
+        for (const QString& name : exchange_file_names)
+            before[name] = read_file(QDir(path).filePath(name));
+        set_file_fault([step](file_step s, const QString& file) {
+            return int(s) == step && file.endsWith(QLatin1String("amval_shakhas.xml")) ? ENOSPC : 0;
+        });
+        const asset_export_result r = export_assets(who(), {}, path);
+        set_file_fault({});
+        QVERIFY(!r.done);
+        QCOMPARE(r.message, disk_full_text);
+        for (const auto& [name, bytes] : before)
+            QCOMPARE(read_file(QDir(path).filePath(name)), bytes);
+        QCOMPARE(QDir(path).entryList(QDir::Files | QDir::Hidden).size(), int(before.size()));
+    }
+    void full_disk_export_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("while writing") << int(file_step::write);
+        QTest::newRow("at sync") << int(file_step::sync);
+        QTest::newRow("when made") << int(file_step::create);
     }
 
     // Without the settings' right nothing is exported or imported.

@@ -11,6 +11,7 @@
 
 #include "database/connection.h"
 #include "database/schema.h"
+#include "database/whole_file.h"
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
 #include "parties/parties_usage.h"
@@ -203,13 +204,17 @@ private slots:
     void export_keeps_the_old_set_data()
     {
         QTest::addColumn<bool>("stopped");
-        QTest::newRow("a file that cannot be replaced") << false;
-        QTest::newRow("stopped") << true;
+        QTest::addColumn<int>("full");   // the step the disk is found full at; -1: it is not
+        QTest::newRow("a file that cannot be replaced") << false << -1;
+        QTest::newRow("stopped") << true << -1;
+        QTest::newRow("disk full while writing") << false << int(file_step::write);
+        QTest::newRow("disk full at sync") << false << int(file_step::sync);
     }
     void export_keeps_the_old_set()
     {
         QFETCH(bool, stopped);
-        const QString out = folder(stopped ? "kept-stop" : "kept-fail");
+        QFETCH(int, full);
+        const QString out = folder(QStringLiteral("kept-") + QTest::currentDataTag());
         QVERIFY(export_persons(who(1), {"00001", "00001"}, out).done);
         std::map<QString, QByteArray> before;
         for (const QString& name : exchange::file_names) {
@@ -221,6 +226,15 @@ private slots:
         if (stopped) {
             stop_after progress(exchange::file_names[3], 0);
             QVERIFY_THROWS_EXCEPTION(work_stopped, export_persons(who(1), {}, out, progress));
+        } else if (full >= 0) {
+            // The fourth file finds the disk full: said as every writer says it.
+            set_file_fault([full](file_step s, const QString& path) {
+                return int(s) == full && path.contains(QLatin1String("file_person_tel.xml")) ? ENOSPC : 0;
+            });
+            const export_result r = export_persons(who(1), {}, out);
+            set_file_fault({});
+            QVERIFY(!r.done);
+            QCOMPARE(r.message, disk_full_text);
         } else {
             // The last file's place is taken by a folder holding a file.
             QVERIFY(QFile::remove(QDir(out).filePath(exchange::file_names[4])));
@@ -228,7 +242,7 @@ private slots:
             before.erase(exchange::file_names[4]);
             const export_result r = export_persons(who(1), {}, out);
             QVERIFY(!r.done);
-            QCOMPARE(r.message, exchange_texts::copy_failed);
+            QCOMPARE(r.message, exchange_texts::copy_failed + file_reason_text(EPERM));
         }
         for (const auto& [name, bytes] : before) {
             QFile f(QDir(out).filePath(name));
@@ -323,6 +337,14 @@ private slots:
             << "quoted" << fa(" كد شخص در ليست ويزيتورهاي فروش کالا  داراي گردش ميباشد ");
         QTest::newRow("no right") << "right" << exchange_texts::no_right;
         QTest::newRow("nothing loaded") << "empty" << exchange_texts::nothing_loaded;
+        // A value its column cannot hold, in any file, is named before the
+        // engine could refuse it in its own words.
+        const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+        QTest::newRow("name longer than its column") << "file_person name " + QString(21, u'ع')
+                                                     << invalid + " name " + QString(21, u'ع');
+        QTest::newRow("phone longer than its column") << "file_person_tel tel " + QString(45, u'9')
+                                                      << invalid + " tel " + QString(40, u'9');
+        QTest::newRow("a day the calendar lacks") << "file_person date 1403/13/01" << invalid + " date 1403/13/01";
     }
     void import_refusals()
     {
@@ -341,6 +363,10 @@ private slots:
             target.may = [](const QString& key) { return key != QLatin1String("menu_file_setup"); };
         else if (fault == "empty")
             set.files[0].rows.clear();
+        else if (const QStringList words = fault.split(u' '); words.size() == 3) {
+            loaded_file& file = set.files[size_t(exchange::tables.indexOf(words[0]))];
+            file.rows.back()[int(file.columns.indexOf(words[1]))] = words[2];
+        }
         const QStringList before = company_rows(2);
         const import_result r = import_persons(target, set, import_mode::replace_all);
         QVERIFY(!r.done);

@@ -324,8 +324,9 @@ private slots:
         const ex::export_result r = ex::export_letters(who(1), {}, dir.path());
         set_file_fault({});
         QVERIFY(!r.done);
-        // It could not write, and why: not the copy-place text.
-        QCOMPARE(r.message, ex::texts::write_failed + file_reason_text(error));
+        // It could not write, and why: not the copy-place text; a full disk
+        // in the words every writer says it with.
+        QCOMPARE(r.message, is_disk_full(error) ? disk_full_text : ex::texts::write_failed + file_reason_text(error));
         for (int i = 0; i < ex::file_names.size(); ++i)
             QCOMPARE(bytes_of(dir.filePath(ex::file_names[i])), old[i]);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), ex::file_names.size());
@@ -477,6 +478,47 @@ private slots:
         QVERIFY(!got.done);
         QCOMPARE(got.failing_letter, 1);
         QCOMPARE(letters_of(*conn_, 2), before);
+        QCOMPARE(log_rows(), 0);
+    }
+
+    // A line file from outside holding a value its column cannot hold is
+    // refused with the invalid-value text naming the column, before the
+    // engine could refuse it in its own words; nothing is written.
+    void line_value_refused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("referral place longer than its column")
+            << QStringLiteral("kavon_arja.xml") << QByteArray("mahal='7b'") << QStringLiteral("mahal='%1'").arg(QString(41, u'ج'))
+            << store::texts::invalid_value + QStringLiteral(" mahal ") + QString(40, u'ج');
+        QTest::newRow("internal referral date the calendar lacks")
+            << QStringLiteral("kavon_arja_int.xml") << QByteArray("arja_date='    /  /  '") << QStringLiteral("arja_date='1403/13/01'")
+            << store::texts::invalid_value + QStringLiteral(" arja_date 1403/13/01");
+    }
+    void line_value_refused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(ex::export_letters(who(1), {}, dir.path()).done);
+        QFile f(dir.filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        QVERIFY(bytes.contains(from));
+        bytes.replace(from, to.toUtf8());
+        QVERIFY(write_whole_file(dir.filePath(file), bytes));
+        const QStringList letters_before = letters_of(*conn_, 2);
+        const QStringList lines_before = lines_of(*conn_, 2);
+        const ex::import_result got = ex::import_letters(who(2), dir.path());
+        QVERIFY(!got.done);
+        QCOMPARE(got.message, message);
+        QCOMPARE(letters_of(*conn_, 2), letters_before);
+        QCOMPARE(lines_of(*conn_, 2), lines_before);
         QCOMPARE(log_rows(), 0);
     }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 #include "services/files/file_set.h"
 #include "tests/support/test_main.h"
@@ -75,6 +76,44 @@ private slots:
         QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
         names.sort();
         QCOMPARE(names, done ? (QStringList{"a.xml", "b.xml", "c.xml"}) : (QStringList{"a.xml", "b.xml"}));
+    }
+
+    // Why a set was not written, as its export says it: a full disk in
+    // every writer's words, whether the disk refused the bytes while they
+    // were written (a file larger than what is held back) or at the sync;
+    // any other reason after the export's own text.
+    void not_written_text_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("disk full while writing") << int(file_step::write) << ENOSPC << disk_full_text;
+        QTest::newRow("quota at sync") << int(file_step::sync) << EDQUOT << disk_full_text;
+        QTest::newRow("read-only at create") << int(file_step::create) << EROFS
+                                             << QStringLiteral(" نوشته نشد ") + file_reason_text(EROFS);
+    }
+    void not_written_text()
+    {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        QFETCH(QString, said);
+        QTemporaryDir tmp;
+        set_file_fault([step, error](file_step s, const QString&) { return int(s) == step ? error : 0; });
+        whole_file_set set;
+        bool written = false;
+        if (QIODevice* out = set.open(QDir(tmp.path()).filePath(QStringLiteral("a.xml")))) {
+            // More than the device holds back: the refusal comes with a write.
+            const QByteArray part(64 * 1024, 'x');
+            bool wrote = true;
+            for (int i = 0; i < 8 && wrote; ++i)
+                wrote = out->write(part) == part.size();
+            QCOMPARE(wrote, step != int(file_step::write));
+            written = wrote && set.sync_last();
+        }
+        set_file_fault({});
+        QVERIFY(!written);
+        QCOMPARE(set_not_written_text(set, QStringLiteral(" نوشته نشد ")), said);
+        QVERIFY(QDir(tmp.path()).isEmpty());
     }
 };
 

@@ -114,6 +114,32 @@ private slots:
         QVERIFY(r.rows.empty());
     }
 
+    // A damaged file is refused in the user's words, saying on which line
+    // it is damaged; nothing of the parser's own English account shows.
+    void damaged_file_says_where_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("damage");   // where the damage begins
+        const QByteArray good = write({{QStringLiteral("a"), field_type::text}}, {{QStringLiteral("x")}, {QStringLiteral("y")}});
+        QTest::newRow("stray sign in a row") << QByteArray(good).replace("a='y'/>", "a='y' &/>") << QByteArray("a='y' &/>");
+        QTest::newRow("closing tag missing") << QByteArray(good).replace("</rs:data>", "</rs:dat>")
+                                             << QByteArray("</rs:dat>");
+        QTest::newRow("not xml") << QByteArray("serial,name\n1,a\n") << QByteArray("serial");
+    }
+    void damaged_file_says_where()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, damage);
+        const recordset_read_result r = read(bytes);
+        QVERIFY(!r.ok());
+        QVERIFY(r.rows.empty());
+        const int line = int(bytes.left(bytes.indexOf(damage)).count('\n')) + 1;
+        QVERIFY2(r.error.startsWith(QStringLiteral("فايل در سطر %1 ستون ").arg(line)), qPrintable(r.error));
+        QVERIFY2(r.error.endsWith(QStringLiteral(" آسيب ديده است")), qPrintable(r.error));
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QVERIFY2(!r.error.contains(latin), qPrintable(r.error));
+    }
+
     // Rows can be taken one by one, and the read stops when asked to.
     void streaming_rows()
     {
