@@ -170,7 +170,8 @@ private slots:
         dialogues_.clear();
         QVERIFY(out->save());
         QCOMPARE(dialogues_.shown.size(), 2);
-        QVERIFY(dialogues_.shown.at(1).endsWith(QStringLiteral("AMVAL*.XML  ذخيره شدند ")));
+        // The path isolated inside the sentence.
+        QVERIFY(dialogues_.shown.at(1).endsWith(QStringLiteral("AMVAL*.XML ") + QChar(0x2069) + QStringLiteral(" ذخيره شدند ")));
 
         std::unique_ptr<asset_import_form> in = open<asset_import_form>("amval_sanad_import");
         QVERIFY(in);
