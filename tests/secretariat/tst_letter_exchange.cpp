@@ -218,7 +218,11 @@ private slots:
         QCOMPARE(sent.letters, qint64(4));
         for (const QString& f : ex::file_names)
             QVERIFY(QFile::exists(dir.filePath(f)));
-        QVERIFY(sent.message.startsWith(ex::texts::saved_head));
+        // The folder's path isolated inside the sentence: its leading "/"
+        // stays at its start.
+        QCOMPARE(sent.message, ex::texts::saved_head + QChar(0x2066)
+                                   + (QDir(dir.path()).absolutePath() + QStringLiteral("/KAVON*.XML ")).toUpper()
+                                   + QChar(0x2069) + ex::texts::saved_tail);
 
         std::shared_ptr<connection> target = conn_;
         if (other_year) {
