@@ -684,6 +684,34 @@ private slots:
         QCOMPARE(log_rows(), 1);
     }
 
+    // A listing that does not end (here the engine fails it) leaves the
+    // export's grid empty: the save that follows writes nothing, not the
+    // list shown before.
+    void unfinished_listing_leaves_nothing_to_save()
+    {
+        current_login() = test::admin_session(conn_, 7, 1);
+        register_secretariat_forms();
+        std::unique_ptr<QWidget> opened(form_registry::instance().create(QStringLiteral("kavon_sanad_export")));
+        auto* out = qobject_cast<ex::letter_export_form*>(opened.get());
+        QVERIFY(out);
+        out->show();
+        out->from_box()->set_date_text(QStringLiteral("    /  /  "));
+        QVERIFY(out->compute());
+        QCOMPARE(out->grid()->model()->rowCount(), 4);
+        conn_->exec(QStringLiteral("ALTER TABLE kavon_sanad RENAME TO kavon_sanad_away"));
+        dialogues_.clear();
+        const bool listed = out->compute();
+        conn_->exec(QStringLiteral("ALTER TABLE kavon_sanad_away RENAME TO kavon_sanad"));
+        QVERIFY(!listed);
+        QCOMPARE(out->grid()->model()->rowCount(), 0);
+        QTemporaryDir dir;
+        out->set_folder_choice([&](QWidget*) { return dir.path(); });
+        dialogues_.clear();
+        QVERIFY(!out->save());
+        QCOMPARE(dialogues_.shown, QStringList{ex::texts::no_letters});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
     // Both screens as the settings screens open them: the export proposes
     // the last registration day, computes into its grid and writes the set
     // after its question; the import shows the letter file, refuses a
