@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +53,29 @@ QString data_root::path()
 }
 
 QString data_root::file(const QString& name) { return path() + u'/' + name; }
+
+bool data_root::engine_file(const QString& candidate)
+{
+    static const QRegularExpression year_name(QStringLiteral("^account[0-9]{4}\\.sqlite(-wal|-shm|-journal)?$"));
+    static const QRegularExpression database_name(QStringLiteral("\\.sqlite(-wal|-shm|-journal)?$"));
+    if (candidate.isEmpty())
+        return false;
+    const QFileInfo named(candidate);
+    const QString real = named.canonicalFilePath();   // empty when nothing is there
+    // A root not yet set is not made here: only the years' names count then.
+    const QString root = g_root.isEmpty() ? QString() : QFileInfo(g_root).canonicalFilePath();
+    for (const QFileInfo& info : {named, QFileInfo(real)}) {
+        const QString name = info.fileName();
+        if (name.isEmpty())
+            continue;
+        if (year_name.match(name).hasMatch())
+            return true;
+        if (database_name.match(name).hasMatch() && !root.isEmpty()
+            && QFileInfo(info.absolutePath()).canonicalFilePath() == root)
+            return true;
+    }
+    return false;
+}
 
 QString installation_settings::file_path() { return data_root::file(QStringLiteral("kavon.conf")); }
 
