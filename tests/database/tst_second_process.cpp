@@ -253,6 +253,44 @@ private slots:
         QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")).toInt(), 4);
     }
 
+    // Which files are the engine's: the years' files wherever they lie,
+    // any database of the data root with its journal files, what a link
+    // points to; a copy under another name is a file like any other.
+    void engine_files_data()
+    {
+        QTest::addColumn<QString>("where");   // "root" or "other"
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("engine");
+        QTest::newRow("a year") << "other" << "account1405.sqlite" << true;
+        QTest::newRow("its write-ahead log") << "other" << "account1405.sqlite-wal" << true;
+        QTest::newRow("its shared memory") << "other" << "account1405.sqlite-shm" << true;
+        QTest::newRow("its journal") << "root" << "account1405.sqlite-journal" << true;
+        QTest::newRow("the help database in the root") << "root" << "help_account.sqlite-wal" << true;
+        QTest::newRow("a database elsewhere") << "other" << "help_account.sqlite" << false;
+        QTest::newRow("five digits") << "other" << "account14055.sqlite" << false;
+        QTest::newRow("a copy of a year") << "root" << "account1405.sqlite.copy" << false;
+        QTest::newRow("a backup") << "root" << "Default_Backup_Vexil1405.bak" << false;
+        QTest::newRow("a link to a year") << "link" << "page.bmp" << true;
+    }
+    void engine_files()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, name);
+        QFETCH(bool, engine);
+        test::test_server_text();   // the test's own data root
+        QTemporaryDir other;
+        const QString folder = where == QLatin1String("root") ? data_root::path() : other.path();
+        const QString path = QDir(folder).filePath(name);
+        if (where == QLatin1String("link")) {
+            const QString year = other.filePath(QStringLiteral("account1405.sqlite"));
+            QFile made(year);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            made.close();
+            QVERIFY(QFile::link(year, path));
+        }
+        QCOMPARE(data_root::engine_file(path), engine);
+    }
+
     // A list of the data root (a file dialog, a file model with types), a
     // year's file chosen as an attachment: the engine keeps its locks, the
     // other process's checkpoint finds the year in use and leaves its log,
