@@ -58,23 +58,24 @@ bool data_root::engine_file(const QString& candidate)
 {
     static const QRegularExpression year_name(QStringLiteral("^account[0-9]{4}\\.sqlite(-wal|-shm|-journal)?$"));
     static const QRegularExpression database_name(QStringLiteral("\\.sqlite(-wal|-shm|-journal)?$"));
+    // By the name first: a folder's listing asks for every file in it.
+    const auto owned = [](const QFileInfo& info) {
+        const QString name = info.fileName();
+        if (year_name.match(name).hasMatch())
+            return true;
+        // A root not yet set is not made here: only the years' names count then.
+        return database_name.match(name).hasMatch() && !g_root.isEmpty()
+            && QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(g_root).canonicalFilePath();
+    };
     if (candidate.isEmpty())
         return false;
     const QFileInfo named(candidate);
-    const QString real = named.canonicalFilePath();   // empty when nothing is there
-    // A root not yet set is not made here: only the years' names count then.
-    const QString root = g_root.isEmpty() ? QString() : QFileInfo(g_root).canonicalFilePath();
-    for (const QFileInfo& info : {named, QFileInfo(real)}) {
-        const QString name = info.fileName();
-        if (name.isEmpty())
-            continue;
-        if (year_name.match(name).hasMatch())
-            return true;
-        if (database_name.match(name).hasMatch() && !root.isEmpty()
-            && QFileInfo(info.absolutePath()).canonicalFilePath() == root)
-            return true;
-    }
-    return false;
+    if (owned(named))
+        return true;
+    if (!named.isSymLink())
+        return false;
+    const QString real = named.canonicalFilePath();   // empty for a link to nothing
+    return !real.isEmpty() && owned(QFileInfo(real));
 }
 
 QString installation_settings::file_path() { return data_root::file(QStringLiteral("kavon.conf")); }
