@@ -86,7 +86,7 @@ int locks_held_on(const QStringList& files)
 }
 
 // What this process does beside its open year.
-enum class beside { file_dialog, typed_listing, attachment_read, plain_read };
+enum class beside { file_dialog, listing_with_types, attachment_read, plain_read };
 
 // The data root's file model let fill: every file of the folder listed
 // and its icon and type asked for, as a list that shows them does.
@@ -258,7 +258,7 @@ private slots:
     // points to; a copy under another name is a file like any other.
     void engine_files_data()
     {
-        QTest::addColumn<QString>("where");   // "root" or "other"
+        QTest::addColumn<QString>("where");   // "root", "other", or "link": in "other", to a year there
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("engine");
         QTest::newRow("a year") << "other" << "account1405.sqlite" << true;
@@ -302,7 +302,7 @@ private slots:
         QTest::addColumn<beside>("reader");
         QTest::addColumn<bool>("kept");
         QTest::newRow("file dialog over the data root") << beside::file_dialog << true;
-        QTest::newRow("folder listing with types") << beside::typed_listing << true;
+        QTest::newRow("folder listing with types") << beside::listing_with_types << true;
         QTest::newRow("the year chosen as an attachment") << beside::attachment_read << true;
         QTest::newRow("plain read and close of the year file") << beside::plain_read << false;
     }
@@ -349,7 +349,7 @@ private slots:
                 QVERIFY2(!listed.contains(QFileInfo(f).fileName()), qPrintable(listed.join(u' ')));
             break;
         }
-        case beside::typed_listing: {
+        case beside::listing_with_types: {
             QFileSystemModel files;
             files.setIconProvider(named_icons());
             files.setRootPath(root);
