@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include "services/files/file_dialogs.h"
 #include "services/ui/look.h"
 #include <QFormLayout>

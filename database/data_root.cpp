@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +53,30 @@ QString data_root::path()
 }
 
 QString data_root::file(const QString& name) { return path() + u'/' + name; }
+
+bool data_root::engine_file(const QString& candidate)
+{
+    static const QRegularExpression year_name(QStringLiteral("^account[0-9]{4}\\.sqlite(-wal|-shm|-journal)?$"));
+    static const QRegularExpression database_name(QStringLiteral("\\.sqlite(-wal|-shm|-journal)?$"));
+    // By the name first: a folder's listing asks for every file in it.
+    const auto owned = [](const QFileInfo& info) {
+        const QString name = info.fileName();
+        if (year_name.match(name).hasMatch())
+            return true;
+        // A root not yet set is not made here: only the years' names count then.
+        return database_name.match(name).hasMatch() && !g_root.isEmpty()
+            && QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(g_root).canonicalFilePath();
+    };
+    if (candidate.isEmpty())
+        return false;
+    const QFileInfo named(candidate);
+    if (owned(named))
+        return true;
+    if (!named.isSymLink())
+        return false;
+    const QString real = named.canonicalFilePath();   // empty for a link to nothing
+    return !real.isEmpty() && owned(QFileInfo(real));
+}
 
 QString installation_settings::file_path() { return data_root::file(QStringLiteral("kavon.conf")); }
 

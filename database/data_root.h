@@ -13,7 +13,18 @@ public:
     static void set(const QString& path);   // tests
     static QString path();
     static QString file(const QString& name);   // path() + "/" + name
+    // Whether `candidate` (or what a link there points to) is a file the
+    // embedded engine keeps open: a database of the root (`*.sqlite`: the
+    // years, the help) or its `-wal`, `-shm`, `-journal`, and a year's file
+    // (`account` and four digits) wherever it lies. Only the engine opens,
+    // reads or closes them: closing any other descriptor of such a file
+    // drops every lock the process holds on it, and another process then
+    // takes the year for unused and removes its write-ahead log.
+    static bool engine_file(const QString& candidate);
 };
+
+// Why a reader or a writer of files left an engine file alone.
+inline const QString engine_file_refused = QStringLiteral(" اين فايل از فايلهاي اطلاعات سال است و قابل انتخاب نمي باشد ");
 
 // Installation settings in `kavon.conf` (0600 in the data root): database
 // login name and password, reporting login, service codes. Never logged.

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "database/data_root.h"
+
 namespace kavon {
 
 namespace {
@@ -192,6 +194,13 @@ bool whole_file::open()
     };
     if (path_.isEmpty() || target.fileName().isEmpty())
         return fail(ENOENT);
+    // A year's file is the engine's alone: replacing it would put another
+    // file under the open year.
+    if (data_root::engine_file(path_)) {
+        error_ = engine_file_refused;
+        error_number_ = EACCES;
+        return false;
+    }
     // An existing file keeps its permissions; a new one gets the usual ones.
     struct stat old {};
     const bool replacing = ::stat(QFile::encodeName(path_).constData(), &old) == 0;
@@ -355,6 +364,12 @@ bool write_whole_file(const QString& path, const QByteArray& bytes, QString* err
 
 bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, QString* error)
 {
+    // Closing a descriptor of a year's file would drop the engine's locks.
+    if (data_root::engine_file(path)) {
+        if (error)
+            *error = engine_file_refused;
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "database/data_root.h"
 #include "database/db_error.h"
 #include "kit/session.h"
 #include "sending/sending_setup.h"
@@ -118,7 +119,9 @@ void fax_form::choose_document()
 
 bool fax_form::view_document()
 {
-    QImageReader reader(mfile_attach1->text().trimmed());
+    const QString path = mfile_attach1->text().trimmed();
+    // A year's file typed in the box stays unread, as the file dialogs keep it.
+    QImageReader reader(data_root::engine_file(path) ? QString() : path);
     const QImage image = reader.read();
     if (image.isNull()) {
         show_notice(QStringLiteral(" اشکالي در نمايش تصوير وجود دارد "));

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "services/data_root.h"
+#include "services/files/path_utils.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
@@ -289,7 +290,7 @@ void file_picker::refresh_files()
     dir.setNameFilters(filters.isEmpty() ? QStringList{QStringLiteral("*")} : filters);
     dir.setFilter(QDir::Files | QDir::Hidden);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    file_list_->addItems(dir.entryList());
+    file_list_->addItems(without_engine_files(folder_, dir.entryList()));
 }
 
 QStringList file_picker::listed_files() const

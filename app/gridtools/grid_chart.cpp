@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
 #include <QFileInfo>

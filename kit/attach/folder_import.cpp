@@ -70,7 +70,7 @@ void folder_import::set_folder(const QString& folder)
         show_notice_text(failed_notice_);
         return;
     }
-    listed_->addItems(dir.entryList(QDir::Files, QDir::Name));
+    listed_->addItems(without_engine_files(where, dir.entryList(QDir::Files, QDir::Name)));
 }
 
 bool folder_import::import_folder()

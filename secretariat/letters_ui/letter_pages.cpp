@@ -1,7 +1,6 @@
 #include "secretariat/letters_ui/letter_pages.h"
 
 #include <QBoxLayout>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,8 @@
 #include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
+#include "services/files/file_dialogs.h"
+#include "services/files/path_utils.h"
 #include "services/scan/scanner.h"
 
 namespace kavon::secretariat {
@@ -54,8 +55,9 @@ letter_pages::letter_pages(letter_form& form, QWidget* parent) : QWidget(parent)
     };
     const bool sec = secretariat();
     const auto pick_image = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(),
-                                            QStringLiteral("Image (*.bmp *.gif *.jpg *.jpeg *.jpe *.png *.tif *.tiff)"));
+        return file_dialog(this, true, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(),
+                           add_file_filter({}, QStringLiteral("Image"),
+                                           QStringLiteral("*.bmp;*.gif;*.jpg;*.jpeg;*.jpe;*.png;*.tif;*.tiff")));
     };
     add("mscanner", sec ? QStringLiteral("اسكنر") : QStringLiteral("اسكن"), [this] { scan(); });
     if (sec) {

@@ -1,5 +1,6 @@
 #include "services/files/file_dialogs.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QCalendar>
 #include <QComboBox>
@@ -8,14 +9,15 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QStringList>
 
 #include "services/data_root.h"
 #include "services/files/path_utils.h"
 #include "services/ui/look.h"
+#include "services/ui/messages.h"
 
 namespace kavon {
 
@@ -58,18 +60,33 @@ QString start_folder_for(const QString& file_name)
     return folder;
 }
 
-// The size, type and date columns of the file list in Persian: sizes in
-// bytes, kilobytes and megabytes, the type named by the file's suffix, the
-// date of the last change as a Persian date with its time.
-class persian_file_columns : public QIdentityProxyModel {
+// The icon and the type of a listed file from its name alone. Qt's own
+// provider asks the desktop or reads the file's first bytes to tell its
+// kind; opening a year's file and closing it again would drop the engine's
+// locks on it. Called from the file model's threads: it keeps no state.
+class named_file_icons : public QAbstractFileIconProvider {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QAbstractFileIconProvider::icon(info.isRoot() ? Drive : info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override { return file_type_text(info); }
+};
+
+// The file list as the dialogs show it: the engine's files left out, and
+// the size, type and date columns in Persian (sizes in bytes, kilobytes
+// and megabytes, the type named by the file's suffix, the date of the last
+// change as a Persian date with its time). The order stays the file
+// model's own (folders first), as without a proxy.
+class shown_files : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
         if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
-            return QIdentityProxyModel::data(index, role);
+            return QSortFilterProxyModel::data(index, role);
         const QFileInfo info = files->fileInfo(mapToSource(index));
         switch (index.column()) {
         case 1:
@@ -80,13 +97,47 @@ public:
             return file_time_text(info.lastModified());
         }
     }
+
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (sourceModel())
+            sourceModel()->sort(column, order);
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        return !files || !data_root::engine_file(files->filePath(files->index(row, 0, parent)));
+    }
 };
+
+// A choice the dialog let through although its list hides it (a name
+// typed in its box): refused with a notice.
+bool refused_choice(const QString& chosen)
+{
+    if (!data_root::engine_file(chosen))
+        return false;
+    show_notice(engine_file_refused);
+    return true;
+}
 
 } // namespace
 
+QAbstractFileIconProvider* named_icons()
+{
+    static named_file_icons icons;
+    return &icons;
+}
+
 void make_persian(QFileDialog& dialog)
 {
-    dialog.setProxyModel(new persian_file_columns(&dialog));
+    // Before anything is listed (the file model names its files' icons
+    // from the event loop): Qt's own dialog, never the desktop's, which
+    // reads the files it lists in this process.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setIconProvider(named_icons());
+    dialog.setProxyModel(new shown_files(&dialog));
     for (const char* name : {"lookInCombo", "fileNameEdit"})
         if (auto* box = dialog.findChild<QWidget*>(QLatin1String(name)))
             show_as_path(box);
@@ -128,9 +179,8 @@ QString file_dialog(QWidget* owner, bool open, const QString& title, const QStri
                     const QString& filter, int filter_index, const QString& default_extension)
 {
     QFileDialog dialog(owner, title, start_folder_for(file_name));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setLayoutDirection(Qt::RightToLeft);
     make_persian(dialog);
+    dialog.setLayoutDirection(Qt::RightToLeft);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QStringList filters = qt_name_filters(filter);
@@ -154,17 +204,18 @@ QString file_dialog(QWidget* owner, bool open, const QString& title, const QStri
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : cut_at_nul(chosen.first());
+    if (chosen.isEmpty() || refused_choice(cut_at_nul(chosen.first())))
+        return {};
+    return cut_at_nul(chosen.first());
 }
 
 QString browse_for_folder(QWidget* owner, const QString& start_folder, const QString& title)
 {
     QFileDialog dialog(owner, title, start_folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    make_persian(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setLayoutDirection(Qt::RightToLeft);
-    make_persian(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QAbstractFileIconProvider;
 class QDateTime;
 class QFileInfo;
 class QFileDialog;
@@ -18,18 +19,27 @@ struct remembered_folders {
 };
 remembered_folders& file_memory();
 
-// The open (`open` true) or save dialog. `filter` is a list built with
-// add_file_filter; `file_name` gives the start folder and the proposed name.
-// Returns the chosen full path, or an empty text when the user cancels.
 // What the file dialogs' list shows in its size, type and date columns.
 QString file_size_text(qint64 bytes);
 QString file_type_text(const QFileInfo& info);
 QString file_time_text(const QDateTime& stamp);
 
-// A dialog of Qt's own (not the desktop's) as the program shows it: its
-// paths run left to right, its size, type and date columns speak Persian.
+// The icons and types of listed files told from their names alone: no
+// file is opened to tell its kind. For every list of files of this
+// computer (a QFileSystemModel); shared, never deleted.
+QAbstractFileIconProvider* named_icons();
+
+// A dialog of Qt's own (not the desktop's) as the program shows it: the
+// engine's files (data_root::engine_file) neither listed nor opened, icons
+// and types from names alone, its paths left to right, its size, type and
+// date columns in Persian. Every file dialog of the program is readied by
+// it right after it is made, before anything is listed.
 void make_persian(QFileDialog& dialog);
 
+// The open (`open` true) or save dialog. `filter` is a list built with
+// add_file_filter; `file_name` gives the start folder and the proposed name.
+// Returns the chosen full path, or an empty text when the user cancels or
+// names an engine's file (refused with a notice).
 QString file_dialog(QWidget* owner, bool open = true, const QString& title = {},
                     const QString& file_name = {}, const QString& filter = {},
                     int filter_index = 1, const QString& default_extension = {});

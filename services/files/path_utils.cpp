@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "database/data_root.h"
 #include "database/whole_file.h"
 
 namespace kavon {
@@ -85,6 +86,13 @@ int write_resource_file(const QString& resource_id, const QString& resource_type
     if (!resource.open(QIODevice::ReadOnly))
         return resource.error() == QFileDevice::NoError ? int(QFileDevice::OpenError) : int(resource.error());
     return write_whole_file(path, resource.readAll()) ? 0 : int(QFileDevice::WriteError);
+}
+
+QStringList without_engine_files(const QString& folder, QStringList names)
+{
+    const QDir dir(folder);
+    names.removeIf([&](const QString& name) { return data_root::engine_file(dir.filePath(name)); });
+    return names;
 }
 
 attachment_read read_attachment_file(const QString& path, qint64 largest, QByteArray& bytes, QString* error)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace kavon {
 
@@ -32,6 +33,11 @@ QString add_file_filter(const QString& filter, const QString& description,
 // return the path unchanged.
 QString fix_yeh_in_path(const QString& path);
 QString fix_yeh_in_file_name(const QString& path);
+
+// The names of files of `folder` (as a folder listing gave them) without the
+// engine's files (data_root::engine_file): what lists a folder to read,
+// import or show what it holds leaves the years' files alone.
+QStringList without_engine_files(const QString& folder, QStringList names);
 
 // A file chosen for an attachment row, read whole: or why it cannot be.
 // A path ending in a separator or naming a folder is a folder when files

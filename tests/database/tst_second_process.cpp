@@ -3,20 +3,30 @@
 // shell): what that process writes between two actions of this one is read
 // by the next action as it stands, also when it replaced the whole file as
 // a restore does. A file database alone is shared by processes this way:
-// on PostgreSQL the server keeps every session in step.
+// on PostgreSQL the server keeps every session in step. Nothing else in
+// this process opens the year's files while the engine holds them: the
+// locks that tell the other process the year is in use stay held.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
 #include "database/store/period_run.h"
+#include "database/whole_file.h"
+#include "services/files/file_dialogs.h"
+#include "services/files/path_utils.h"
 #include "tests/support/admin_tool.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/store_login.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -50,6 +60,48 @@ QString shell(const char* sql)
     return QStringLiteral("sqlite3 -bail -cmd '.timeout 10000' \"$1\" \"%1\"").arg(QString::fromUtf8(sql));
 }
 
+// The POSIX locks this process holds on the files named (by their inodes,
+// as /proc/locks lists them).
+int locks_held_on(const QStringList& files)
+{
+    QStringList inodes;
+    for (const QString& f : files) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f).constData(), &st) == 0)
+            inodes << QString::number(qulonglong(st.st_ino));
+    }
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray own = QByteArray::number(QCoreApplication::applicationPid());
+    int held = 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"
+        if (f.size() >= 6 && f.at(1) == "POSIX" && f.at(4) == own
+            && inodes.contains(QString::fromLatin1(f.at(5).mid(f.at(5).lastIndexOf(':') + 1))))
+            ++held;
+    }
+    return held;
+}
+
+// What this process does beside its open year.
+enum class beside { file_dialog, listing_with_types, attachment_read, plain_read };
+
+// The data root's file model let fill: every file of the folder listed
+// and its icon and type asked for, as a list that shows them does.
+bool let_fill(QFileSystemModel& files, const QString& folder, int at_least)
+{
+    const bool filled = QTest::qWaitFor([&] { return files.rowCount(files.index(folder)) >= at_least; }, 20000);
+    const QModelIndex parent = files.index(folder);
+    for (int row = 0; row < files.rowCount(parent); ++row) {
+        files.data(files.index(row, 0, parent), Qt::DecorationRole);
+        files.data(files.index(row, 2, parent), Qt::DisplayRole);
+    }
+    QTest::qWait(300);   // the model's queued updates
+    return filled;
+}
+
 } // namespace
 
 class tst_second_process : public QObject {
@@ -65,6 +117,17 @@ class tst_second_process : public QObject {
         sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line, QStringLiteral("sh"), conn_->params().database});
         QVERIFY(sh.waitForFinished(60000));
         QVERIFY2(sh.exitCode() == 0, sh.readAllStandardError().constData());
+    }
+
+    // What the engine's shell, in a process of its own, answers on `file`.
+    static QString shell_answer(const QString& file, const char* sql)
+    {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), file,
+                                            QString::fromUtf8(sql)});
+        if (!p.waitForFinished(60000))
+            return QStringLiteral("(no end)");
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
     int finals() { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1")).toInt(); }
@@ -188,6 +251,146 @@ private slots:
         conn.reset();
         auto again = year_store::open(server, year);
         QCOMPARE(again->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")).toInt(), 4);
+    }
+
+    // Which files are the engine's: the years' files wherever they lie,
+    // any database of the data root with its journal files, what a link
+    // points to; a copy under another name is a file like any other.
+    void engine_files_data()
+    {
+        QTest::addColumn<QString>("where");   // "root", "other", or "link": in "other", to a year there
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("engine");
+        QTest::newRow("a year") << "other" << "account1405.sqlite" << true;
+        QTest::newRow("its write-ahead log") << "other" << "account1405.sqlite-wal" << true;
+        QTest::newRow("its shared memory") << "other" << "account1405.sqlite-shm" << true;
+        QTest::newRow("its journal") << "root" << "account1405.sqlite-journal" << true;
+        QTest::newRow("the help database in the root") << "root" << "help_account.sqlite-wal" << true;
+        QTest::newRow("a database elsewhere") << "other" << "help_account.sqlite" << false;
+        QTest::newRow("five digits") << "other" << "account14055.sqlite" << false;
+        QTest::newRow("a copy of a year") << "root" << "account1405.sqlite.copy" << false;
+        QTest::newRow("a backup") << "root" << "Default_Backup_Vexil1405.bak" << false;
+        QTest::newRow("a link to a year") << "link" << "page.bmp" << true;
+    }
+    void engine_files()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, name);
+        QFETCH(bool, engine);
+        test::test_server_text();   // the test's own data root
+        QTemporaryDir other;
+        const QString folder = where == QLatin1String("root") ? data_root::path() : other.path();
+        const QString path = QDir(folder).filePath(name);
+        if (where == QLatin1String("link")) {
+            const QString year = other.filePath(QStringLiteral("account1405.sqlite"));
+            QFile made(year);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            made.close();
+            QVERIFY(QFile::link(year, path));
+        }
+        QCOMPARE(data_root::engine_file(path), engine);
+    }
+
+    // A list of the data root (a file dialog, a file model with types), a
+    // year's file chosen as an attachment: the engine keeps its locks, the
+    // other process's checkpoint finds the year in use and leaves its log,
+    // and the next write is in the file that process reads. A plain read
+    // and close of the year's file is the hazard itself: the locks go, the
+    // log is removed under the program and its next write is lost.
+    void the_engine_keeps_its_locks_data()
+    {
+        QTest::addColumn<beside>("reader");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("file dialog over the data root") << beside::file_dialog << true;
+        QTest::newRow("folder listing with types") << beside::listing_with_types << true;
+        QTest::newRow("the year chosen as an attachment") << beside::attachment_read << true;
+        QTest::newRow("plain read and close of the year file") << beside::plain_read << false;
+    }
+    void the_engine_keeps_its_locks()
+    {
+        QFETCH(beside, reader);
+        QFETCH(bool, kept);
+        const server_entry server = server_entry::parse(test::test_server_text());
+        const QString year = test::private_year(server, true);
+        std::unique_ptr<connection> conn = year_store::open(server, year);
+        const auto dropped = qScopeGuard([&] {
+            conn.reset();
+            year_store::drop(server, year);
+        });
+        conn->exec(QStringLiteral("CREATE TABLE kept (n integer)"));
+        conn->exec(QStringLiteral("INSERT INTO kept (n) VALUES (1)"));
+        const QString file = conn->params().database;
+        const QString root = QFileInfo(file).absolutePath();
+        const QStringList year_files{file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
+        QVERIFY(QFile::exists(year_files.at(1)));
+        const int before = locks_held_on(year_files);
+        QVERIFY2(before > 0, "the engine holds no lock on its open year");
+
+        switch (reader) {
+        case beside::file_dialog: {
+            QStringList listed;
+            bool filled = false;
+            test::when_modal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog)
+                    return;
+                if (auto* files = dialog->findChild<QFileSystemModel*>())
+                    filled = let_fill(*files, root, year_files.size());
+                const QAbstractItemModel* shown = dialog->proxyModel();
+                const QModelIndex parent = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->rootIndex();
+                for (int row = 0; row < shown->rowCount(parent); ++row)
+                    listed << shown->index(row, 0, parent).data().toString();
+                dialog->reject();
+            });
+            QCOMPARE(file_dialog(nullptr, true, QStringLiteral("t"), root + u'/'), QString());
+            QVERIFY(filled);
+            // The year's files are not offered.
+            for (const QString& f : year_files)
+                QVERIFY2(!listed.contains(QFileInfo(f).fileName()), qPrintable(listed.join(u' ')));
+            break;
+        }
+        case beside::listing_with_types: {
+            QFileSystemModel files;
+            files.setIconProvider(named_icons());
+            files.setRootPath(root);
+            QVERIFY(let_fill(files, root, year_files.size()));
+            break;
+        }
+        case beside::attachment_read: {
+            QByteArray bytes;
+            QString why;
+            QCOMPARE(read_attachment_file(file, qint64(1) << 30, bytes, &why), attachment_read::unreadable);
+            QCOMPARE(why, engine_file_refused);
+            QVERIFY(!write_whole_file(file, QByteArrayLiteral("x"), &why));
+            QCOMPARE(why, engine_file_refused);
+            QCOMPARE(without_engine_files(root, {QFileInfo(file).fileName(), QStringLiteral("page.bmp")}),
+                     QStringList{QStringLiteral("page.bmp")});
+            break;
+        }
+        case beside::plain_read:
+            // As a reader that tells a file's kind by its first bytes does.
+            for (const QString& f : year_files) {
+                QFile plain(f);
+                QVERIFY(plain.open(QIODevice::ReadOnly));
+                QVERIFY(!plain.read(16).isEmpty());
+                plain.close();
+            }
+            break;
+        }
+
+        if (kept)
+            QCOMPARE(locks_held_on(year_files), before);
+        else
+            QCOMPARE(locks_held_on(year_files), 0);
+        // The other process checkpoints and ends.
+        QVERIFY(!shell_answer(file, "PRAGMA wal_checkpoint;").isEmpty());
+        QCOMPARE(QFile::exists(year_files.at(1)), kept);
+        conn->exec(QStringLiteral("INSERT INTO kept (n) VALUES (2)"));
+        QCOMPARE(shell_answer(file, "SELECT COUNT(*) FROM kept;"), kept ? QStringLiteral("2") : QStringLiteral("1"));
+        if (kept) {
+            QCOMPARE(shell_answer(file, "PRAGMA integrity_check;"), QStringLiteral("ok"));
+            QCOMPARE(conn->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        }
     }
 };
 

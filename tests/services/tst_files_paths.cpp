@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,6 +166,40 @@ private slots:
         QCOMPARE(pick_attachment_file(nullptr), chosen);
         QCOMPARE(start, root.path());
         QCOMPARE(file_memory().last_attach_folder, root.filePath(QStringLiteral("scans/")));
+    }
+
+    // A year's file named in the dialog's box (its list does not show it)
+    // is refused with a notice: one to open, or a new one to save as.
+    void a_year_file_typed_is_refused_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open") << true;
+        QTest::newRow("save") << false;
+    }
+    void a_year_file_typed_is_refused()
+    {
+        QFETCH(bool, open);
+        QTemporaryDir root;
+        const QString year = root.filePath(QStringLiteral("account1405.sqlite"));
+        if (open) {
+            QFile f(year);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QString told;
+        when_modal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            dialog->selectFile(year);
+            static_cast<QDialog*>(dialog)->accept();
+            // The notice comes once the dialog is gone.
+            when_modal([&](QWidget* notice) {
+                if (auto* text = notice->findChild<QLabel*>(QStringLiteral("label1")))
+                    told = text->text();
+                static_cast<QDialog*>(notice)->reject();
+            });
+        });
+        QCOMPARE(file_dialog(nullptr, open, QStringLiteral("t"), root.path() + u'/'), QString());
+        QCOMPARE(told.trimmed(), engine_file_refused.trimmed());
+        QCOMPARE(QFile::exists(year), open);
     }
 
     void folder_dialog_cancel_and_choice()

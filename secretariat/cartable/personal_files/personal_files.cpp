@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "database/whole_file.h"
+#include "services/files/path_utils.h"
 #include "services/login_state.h"
 
 namespace kavon::secretariat {
@@ -92,7 +93,7 @@ bool folder_file_names(const QString& folder, QStringList& names)
     const QDir dir(folder.trimmed());
     if (folder.trimmed().isEmpty() || !dir.exists() || !dir.isReadable())
         return false;
-    names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    names = without_engine_files(dir.path(), dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
     return true;
 }
 
