@@ -54,6 +54,7 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("projeh_setup.company"), QStringLiteral("amval_sanad.company,label"),
                                   QStringLiteral("amval_asset_sums.company,date,moein"),
                                   QStringLiteral("amval_asset_line_sums.company,date,center,projeh,moein,moein_asset,taf_asset,sold,scrapped"),
+                                  QStringLiteral("period_run_spans.company,table_name,kind_key,flag"),
                                   QStringLiteral("amval_machine.company,serial"), QStringLiteral("amval_tamir.company,serial"),
                                   QStringLiteral("amval_setup.company"), QStringLiteral("gharar_sanad.company,serial"),
                                   QStringLiteral("gharar_sanad.company,number"), QStringLiteral("gharar_setup.company"),
