@@ -44,6 +44,10 @@ QVariant bound_text(const std::optional<QString>& v)
 void mark_spans(connection& conn, const table_def& table, const period_run& run, const number_scope& scope,
                 short company, const std::function<const QString&(const QString&)>& column)
 {
+    // A database without the table (a partial one a tool made) keeps no marks.
+    const QString& spans = schema::year().table(spans_table).name;
+    if (!conn.sql().table_exists(conn, spans))
+        return;
     QStringList reads, where;
     QVariantList values;
     const QString& range = column(run.range_column);
@@ -67,7 +71,6 @@ void mark_spans(connection& conn, const table_def& table, const period_run& run,
                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
         values);
     const QVariantList row = found.empty() ? QVariantList() : found.front();
-    const QString& spans = schema::year().table(spans_table).name;
     const QString key = kind_key(run.kind);
     int at = 0;
     for (const period_run::marked_flag& m : run.marked) {
@@ -109,10 +112,13 @@ std::optional<kept_span> kept_span_of(connection& conn, const QString& table_nam
         else
             kind.emplace_back(name, value);
     }
+    const QString& spans = schema::year().table(spans_table).name;
+    if (!conn.sql().table_exists(conn, spans))
+        return std::nullopt;
     const std::vector<QVariantList> marks = conn.rows(
         QStringLiteral("SELECT holds, range_column, number_column, low, high, last_number FROM %1 "
                        "WHERE company = ? AND table_name = ? AND kind_key = ? AND flag = ?")
-            .arg(schema::year().table(spans_table).name),
+            .arg(spans),
         {int(company), table.name.toLower(), kind_key(kind), column(flag).toLower()});
     if (marks.empty())
         return std::nullopt;

@@ -72,7 +72,8 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {QStringLiteral("kavon_sanad"), QStringLiteral("carbar_control")});
+        test::create_tables(*conn_, {QStringLiteral("kavon_sanad"), QStringLiteral("carbar_control"),
+                                     QStringLiteral("period_run_spans")});
         // The letters of kind 1 spread over the days of 1403 in register
         // order, and a few of another kind and company beside them.
         const QString month = QStringLiteral("(1 + (i - 1) * 12 / %1)").arg(letters);

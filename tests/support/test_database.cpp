@@ -218,11 +218,6 @@ void create_tables(connection& conn, const QStringList& tables)
         && !named.contains(QStringLiteral("issued_number"), Qt::CaseInsensitive)
         && !conn.sql().table_exists(conn, QStringLiteral("issued_number")))
         named << QStringLiteral("issued_number");
-    // A period run marks what it leaves beside the kind's records: every
-    // set of tables brings that small table along.
-    if (!named.isEmpty() && !named.contains(QStringLiteral("period_run_spans"), Qt::CaseInsensitive)
-        && !conn.sql().table_exists(conn, QStringLiteral("period_run_spans")))
-        named << QStringLiteral("period_run_spans");
     for (const QString& name : named)
         for (const QString& sql : conn.sql().create_table_sql(schema::year().table(name)))
             conn.exec(sql);
