@@ -113,12 +113,13 @@ finalise_range period_finalise::proposal() const
     // every record in place), so the planner can only guess how far an
     // ordered walk must go before it meets the flag: over a kind where none
     // holds it, a walk in index order through every record costs seconds.
-    // The walk is bounded instead: the nearest records of the kind's end
-    // answer when one of them holds the value (the usual case), and a plain
-    // pass over the kind answers otherwise.
-    // The records holding a flag (final, final for good) change only by
-    // the runs, and each run marks their span as it leaves it: the marks
-    // answer for them, one look-up each, where the run before left them.
+    // The records that hold a flag (final, final for good) change only by
+    // the runs, and each run marks their span as it leaves it: those marks
+    // answer, a few look-ups through the indexes, wherever they still stand.
+    // Otherwise (the open records, a year no run has marked) the walk is
+    // bounded: the nearest records of the kind's end answer when one of
+    // them holds the value (the usual case), and a plain pass over the kind
+    // answers otherwise.
     constexpr int window = 256;
     number_scope scope_values;
     if (!member_.company_column.isEmpty())
