@@ -48,7 +48,7 @@ int letters = 1000000;
 constexpr int others = 100000;
 constexpr int rounds = 3;
 
-const QStringList tables{"kavon_sanad", "kavon_carbar_control"};
+const QStringList tables{"kavon_sanad", "kavon_carbar_control", "period_run_spans"};
 
 // `count` letters of `kind` and `company` from number 1, spread over the
 // months and days of 1403.

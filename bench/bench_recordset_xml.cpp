@@ -1,8 +1,7 @@
 // A 100,000-row, 20-column grid written as a persisted record set and read
-// back: megabytes per second written, and the read-back's time as a ratio
-// to a plain XML stream pass over the same file that takes every element
-// and attribute value (the reader itself bounds the absolute pace). Run by
-// hand:
+// back: megabytes per second written and read back, and the read-back's
+// time as a ratio to a plain XML stream pass over the same file that takes
+// every element and attribute value. Run by hand:
 //   build/bench/bench_recordset_xml [rows=100000]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,6 +83,8 @@ int main(int argc, char** argv)
     std::printf("file: %.1f MB for %d rows; read back at %.0f MB/s, plain pass %.0f MB/s\n", mb, rows, mb / read_s,
                 mb / plain_s);
     std::printf("record set XML write: %.0f MB/s, goal >= 50 MB/s: %s\n", write_rate, write_rate >= 50 ? "met" : "missed");
+    const double read_rate = mb / read_s;
+    std::printf("record set XML read-back: %.0f MB/s, goal >= 50 MB/s: %s\n", read_rate, read_rate >= 50 ? "met" : "missed");
     std::printf("record set XML read-back to a plain stream pass: %.2f x, goal <= 1.2 x: %s\n", ratio,
                 ratio <= 1.2 ? "met" : "missed");
     return 0;

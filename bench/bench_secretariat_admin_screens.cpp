@@ -1,7 +1,7 @@
 // The screens of the secretariat's administration, each opened by its form
 // name as its menu item or button opens it, over a big database: 1,000,000
-// letters of each kind (the first 600,000 finalised, the first 300,000 of
-// those final for good) with 4,000,000 referral and copy lines, a scanned
+// letters of each kind (by the runs, the days of the first 600,000
+// finalised, those of the first 300,000 final for good) with 4,000,000 referral and copy lines, a scanned
 // page and a stored file each, 10,000,000 activity-log rows, 100,000
 // parties, 2,000 work dossiers and the correspondent lists of the company
 // (2,000 business, 500 internal rows):
@@ -24,9 +24,11 @@
 #include "access/user_rights.h"
 #include "bench/bench_figures.h"
 #include "bench/letter_fill.h"
+#include "kit/finalise/period_finalise.h"
 #include "kit/opener.h"
 #include "kit/settings/settings_page.h"
 #include "masterdata/masterdata_forms.h"
+#include "secretariat/finalise/period_finalise.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
@@ -51,13 +53,22 @@ QString two(const QString& n) { return QStringLiteral("substr(CAST(100 + %1 AS T
 void fill(connection& conn, const bench::letter_shape& shape, int log_rows)
 {
     bench::fill_letters(conn, shape);
-    {
-        transaction tx(conn);
-        conn.exec(QStringLiteral("UPDATE kavon_sanad SET final = 1, person_ok = 'دبير' WHERE daftar_num <= ?"),
-                  {shape.letters * 6 / 10});
-        conn.exec(QStringLiteral("UPDATE kavon_sanad SET final_final = 1 WHERE daftar_num <= ?"),
-                  {shape.letters * 3 / 10});
-        tx.commit();
+    // Each kind finalised and final-finalised by the secretariat's own runs,
+    // as a year's letters come to be: up to the day of its 600,000th and
+    // 300,000th letter.
+    store::login who{&conn, 1, {1, QStringLiteral("دبير"), 1}};
+    for (const kit::finalise_member& m : secretariat::secretariat_finalise_members()) {
+        const int kind = m.kind.front().second.toInt();
+        const auto day_of = [&](int number) {
+            return conn
+                .scalar(QStringLiteral("SELECT daftar_date FROM kavon_sanad WHERE company = 1 AND no_sanad = ? AND daftar_num = ?"),
+                        {kind, number})
+                .toString();
+        };
+        const QString first = day_of(1);
+        if (!kit::period_finalise(m, who).run(first, day_of(shape.letters * 6 / 10)).ok()
+            || !kit::period_finalise(m, who, kit::period_action::final_finalise).run(first, day_of(shape.letters * 3 / 10)).ok())
+            throw std::runtime_error("the letters were not finalised");
     }
     // The log: a year of 360 days, twenty users, one row in ten of company 2.
     const int per_day = log_rows / 360 + 1;

@@ -4,6 +4,7 @@
 #include "database/store/kept_sums.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -13,6 +14,158 @@
 #include "database/system_log.h"
 
 namespace kavon::store {
+
+namespace {
+
+const QString spans_table = QStringLiteral("period_run_spans");
+
+// The kind's equalities as the spans name them: each column in lower case
+// with its value, in the order given.
+QString kind_key(const number_scope& kind)
+{
+    QStringList parts;
+    for (const auto& [column, value] : kind)
+        parts << column.toLower() + QLatin1Char('=') + value.toString();
+    return parts.join(QLatin1Char(';'));
+}
+
+std::optional<QString> text_of(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+}
+
+QVariant bound_text(const std::optional<QString>& v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<QString>());
+}
+
+// Marks, after the run's update, the spans of the records holding each of
+// `run.marked`'s flags, all read in one pass over the kind.
+void mark_spans(connection& conn, const table_def& table, const period_run& run, const number_scope& scope,
+                short company, const std::function<const QString&(const QString&)>& column)
+{
+    // A database without the table (a partial one a tool made) keeps no marks.
+    const QString& spans = schema::year().table(spans_table).name;
+    if (!conn.sql().table_exists(conn, spans))
+        return;
+    QStringList reads, where;
+    QVariantList values;
+    const QString& range = column(run.range_column);
+    for (const period_run::marked_flag& m : run.marked) {
+        const QString& flag = column(m.flag);
+        reads << QStringLiteral("MIN(CASE WHEN %1 = ? THEN %2 END)").arg(flag, range)
+              << QStringLiteral("MAX(CASE WHEN %1 = ? THEN %2 END)").arg(flag, range);
+        values << m.holds << m.holds;
+        if (!m.number.isEmpty()) {
+            reads << QStringLiteral("MAX(CASE WHEN %1 = ? THEN %2 END)").arg(flag, column(m.number));
+            values << m.holds;
+        }
+    }
+    for (const auto& [name, value] : scope) {
+        where << column(name) + QStringLiteral(" = ?");
+        values << value;
+    }
+    const std::vector<QVariantList> found = conn.rows(
+        QStringLiteral("SELECT %1 FROM %2%3")
+            .arg(reads.join(QStringLiteral(", ")), table.name,
+                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+        values);
+    const QVariantList row = found.empty() ? QVariantList() : found.front();
+    const QString key = kind_key(run.kind);
+    int at = 0;
+    for (const period_run::marked_flag& m : run.marked) {
+        const QVariant low = row.value(at++), high = row.value(at++);
+        const QVariant last = m.number.isEmpty() ? QVariant() : row.value(at++);
+        const QString flag = column(m.flag).toLower();
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND table_name = ? AND kind_key = ? AND flag = ?").arg(spans),
+                  {int(company), table.name.toLower(), key, flag});
+        conn.exec(QStringLiteral("INSERT INTO %1 (table_name, company, kind_key, flag, holds, range_column, number_column, "
+                                 "low, high, last_number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(spans),
+                  {table.name.toLower(), int(company), key, flag, m.holds.toString(), range.toLower(),
+                   m.number.isEmpty() ? QString() : column(m.number).toLower(), bound_text(text_of(low)),
+                   bound_text(text_of(high)), bound_text(text_of(last))});
+    }
+}
+
+} // namespace
+
+std::optional<kept_span> kept_span_of(connection& conn, const QString& table_name, const number_scope& scope,
+                                      const QString& flag, const QVariant& holds, const QString& range_column,
+                                      const QString& number_column)
+{
+    const table_def& table = schema::year().table(table_name);
+    const auto column = [&](const QString& name) -> QString {
+        const column_def* c = table.column(name);
+        if (!c)
+            throw db_error(-43, QStringLiteral("period_run"),
+                           QStringLiteral("no declared column %1.%2").arg(table.name, name));
+        return c->name;
+    };
+    // The company is the scope's equality on a column of that name; the
+    // kind is the rest, as the run named it.
+    short company = 0;
+    number_scope kind;
+    for (const auto& [name, value] : scope) {
+        if (name.compare(QLatin1String("company"), Qt::CaseInsensitive) == 0 && company == 0)
+            company = short(value.toInt());
+        else
+            kind.emplace_back(name, value);
+    }
+    const QString& spans = schema::year().table(spans_table).name;
+    if (!conn.sql().table_exists(conn, spans))
+        return std::nullopt;
+    const std::vector<QVariantList> marks = conn.rows(
+        QStringLiteral("SELECT holds, range_column, number_column, low, high, last_number FROM %1 "
+                       "WHERE company = ? AND table_name = ? AND kind_key = ? AND flag = ?")
+            .arg(spans),
+        {int(company), table.name.toLower(), kind_key(kind), column(flag).toLower()});
+    if (marks.empty())
+        return std::nullopt;
+    const QVariantList& m = marks.front();
+    if (m.at(0).toString() != holds.toString() || m.at(1).toString() != column(range_column).toLower()
+        || (!number_column.isEmpty() && m.at(2).toString() != column(number_column).toLower()))
+        return std::nullopt;
+    kept_span span{text_of(m.at(3)), text_of(m.at(4)), number_column.isEmpty() ? std::nullopt : text_of(m.at(5))};
+    // Each value named is found again on a record of the kind that holds
+    // the flag, and the kind's nearest record beyond it does not hold it:
+    // two look-ups each through the index of its column, each stopping at
+    // its first row. A record gone since, or flags written past the runs
+    // over the edge of the span, and the records are read instead.
+    QStringList where;
+    QVariantList values;
+    for (const auto& [name, value] : scope) {
+        where << column(name) + QStringLiteral(" = ?");
+        values << value;
+    }
+    const QString scope_where = where.join(QStringLiteral(" AND "));
+    const QString& flag_name = column(flag);
+    const auto holds_at = [&](const QString& of, const QString& value) {
+        QVariantList p = values;
+        p << holds << value;
+        return !conn.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 = ? AND %4 = ? LIMIT 1")
+                              .arg(table.name, scope_where, flag_name, column(of)),
+                          p)
+                    .empty();
+    };
+    const auto free_beyond = [&](const QString& of, const QString& value, bool above) {
+        QVariantList p = values;
+        p << value;
+        const std::vector<QVariantList> next = conn.rows(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 %5 ? ORDER BY %4 %6 LIMIT 1")
+                .arg(flag_name, table.name, scope_where, column(of), above ? QStringLiteral(">") : QStringLiteral("<"),
+                     above ? QStringLiteral("ASC") : QStringLiteral("DESC")),
+            p);
+        return next.empty() || next.front().at(0).toString() != holds.toString();
+    };
+    const auto stands = [&](const QString& of, const std::optional<QString>& value, bool above) {
+        return !value || (holds_at(of, *value) && free_beyond(of, *value, above));
+    };
+    if (!stands(range_column, span.low, false) || !stands(range_column, span.high, true)
+        || !stands(number_column, span.last_number, true))
+        return std::nullopt;
+    return span;
+}
 
 int run_period(const login& who, const period_run& run)
 {
@@ -111,8 +264,13 @@ int run_period(const login& who, const period_run& run)
                                      values)
                                .numRowsAffected();
         };
+        const auto marked = [&] {
+            if (!run.marked.empty())
+                mark_spans(conn, table, run, scope, run.company_column.isEmpty() ? short(0) : who.company, column);
+        };
         if (run.owned_sums.empty()) {
             update();
+            marked();
             return changed_rows;
         }
         // The records of the range, whichever the update changes: their
@@ -132,6 +290,7 @@ int run_period(const login& who, const period_run& run)
                 owners_changed(conn, *sums, owner_where, owner_values, inner);
             };
         step();
+        marked();
         return changed_rows;
     }, run.log);
     // The next run over the period (a finalise undone, made final for

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 #include "database/next_number.h"   // number_scope
@@ -53,7 +54,38 @@ struct period_run {
     // owner, `table`): the rows of the records of the range move to what
     // the records hold after the update, in its transaction.
     std::vector<const kept_sums*> owned_sums;
+    // Flags whose holders the run marks once its update is done, in its
+    // transaction: the lowest and highest `range_column` and the highest
+    // `number` (empty: none kept) of the kind's records whose `flag` holds
+    // `holds`, read in one pass over the kind. A record holding such a flag
+    // is changed by period runs only, so what they mark stays true until
+    // the next run; a dialog's proposal answers from it (kept_span_of).
+    struct marked_flag {
+        QString flag;
+        QVariant holds;
+        QString number;
+    };
+    std::vector<marked_flag> marked;
 };
+
+// What the last run over a kind marked for a flag: null values where no
+// record held it.
+struct kept_span {
+    std::optional<QString> low;
+    std::optional<QString> high;
+    std::optional<QString> last_number;
+};
+
+// The span a run marked for `flag` holding `holds` over the kind (`scope`:
+// the company's and the kind's equalities, as the run's lock takes them)
+// of `table`, once each of its ends and its number is found again on a
+// record of the kind that still holds the flag (one look-up each through
+// the indexes). Nothing where no run marked it, where it was marked over
+// another range or number column, or where a record it names has gone
+// (deleted or renumbered since): the caller reads the records then.
+std::optional<kept_span> kept_span_of(connection& conn, const QString& table, const number_scope& scope,
+                                      const QString& flag, const QVariant& holds, const QString& range_column,
+                                      const QString& number_column);
 
 // Runs it in one transaction under the kind's lock, with its log row.
 // Returns the number of records changed. Throws db_error for an undeclared

@@ -1,5 +1,6 @@
 #include "kit/finalise/period_finalise.h"
 
+#include <map>
 #include <optional>
 
 #include "database/connection.h"
@@ -112,13 +113,39 @@ finalise_range period_finalise::proposal() const
     // every record in place), so the planner can only guess how far an
     // ordered walk must go before it meets the flag: over a kind where none
     // holds it, a walk in index order through every record costs seconds.
-    // The walk is bounded instead: the nearest records of the kind's end
-    // answer when one of them holds the value (the usual case), and a plain
-    // pass over the kind answers otherwise.
+    // The records that hold a flag (final, final for good) change only by
+    // the runs, and each run marks their span as it leaves it: those marks
+    // answer, a few look-ups through the indexes, wherever they still stand.
+    // Otherwise (the open records, a year no run has marked) the walk is
+    // bounded: the nearest records of the kind's end answer when one of
+    // them holds the value (the usual case), and a plain pass over the kind
+    // answers otherwise.
     constexpr int window = 256;
+    number_scope scope_values;
+    if (!member_.company_column.isEmpty())
+        scope_values.emplace_back(member_.company_column, who_.company);
+    scope_values.insert(scope_values.end(), member_.kind.begin(), member_.kind.end());
+    std::map<QString, std::optional<store::kept_span>> marks;
+    const auto marked = [&](const QString& flag, const QVariant& flag_value) -> const std::optional<store::kept_span>& {
+        const auto at = marks.find(flag);
+        if (at != marks.end())
+            return at->second;
+        const bool ultimate = !member_.ultimate_column.isEmpty() && name_of(member_.ultimate_column) == flag;
+        return marks[flag] = store::kept_span_of(who_.db(), table.name, scope_values, flag, flag_value, range,
+                                                 ultimate ? member_.ultimate_number : QString());
+    };
     const auto read_over = [&](const char* what, const QString& of, const QString& flag, int value) {
         const QVariant flag_value = member_.text_flag ? QVariant(QString::number(value)) : QVariant(value);
         const bool highest = qstrcmp(what, "MAX") == 0;
+        if (value == 1) {
+            if (const std::optional<store::kept_span>& span = marked(flag, flag_value)) {
+                if (of == range)
+                    return highest ? span->high : span->low;
+                if (highest && !member_.ultimate_number.isEmpty() && of == name_of(member_.ultimate_number)
+                    && flag == name_of(member_.ultimate_column))
+                    return span->last_number;
+            }
+        }
         const QString scope = where.isEmpty() ? QStringLiteral("1 = 1") : where.join(QStringLiteral(" AND "));
         const auto answer = [](const QVariant& v) {
             return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
@@ -162,7 +189,7 @@ finalise_range period_finalise::proposal() const
         // without one (found through the range's index) may hold a number.
         const auto highest_number = [&] {
             const QString number = name_of(member_.ultimate_number);
-            if (last_ultimate)
+            if (last_ultimate || marked(ultimate, member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1)))
                 return read_over("MAX", number, ultimate, 1).value_or(QString());
             QVariantList p = params;
             p << (member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1));
@@ -297,6 +324,12 @@ store::save_outcome period_finalise::run_on(connection& conn, const QString& fro
         run.only.emplace_back(member_.final_column,
                               member_.text_flag ? QVariant(QString::number(was)) : QVariant(was));
     }
+    // The span of the final records (and of those final for good) as the
+    // run leaves it, for the next proposal.
+    const QVariant holds = member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1);
+    run.marked.push_back({member_.final_column, holds, {}});
+    if (!member_.ultimate_column.isEmpty())
+        run.marked.push_back({member_.ultimate_column, holds, member_.ultimate_number});
     run.owned_sums = member_.owned_sums;
     run.lock_number = member_.lock_number;
     run.log.module = member_.log_module;

@@ -71,17 +71,17 @@ void tst_schema_admin::create_then_check()
     const run_result first = admin({QStringLiteral("create-year"), server_, year_});
     QVERIFY2(first.code == 0, qPrintable(first.out + first.err));
     QVERIFY2(first.out.contains(database + QStringLiteral(" created\n")), qPrintable(first.out));
-    QVERIFY(first.out.contains(QStringLiteral("343 tables created\n")));
-    QVERIFY(first.out.endsWith(QStringLiteral("343 of 343 tables\nlayout current\n")));
+    QVERIFY(first.out.contains(QStringLiteral("344 tables created\n")));
+    QVERIFY(first.out.endsWith(QStringLiteral("344 of 344 tables\nlayout current\n")));
 
     const run_result check = admin({QStringLiteral("check"), server_, year_});
     QCOMPARE(check.code, 0);
-    QCOMPARE(check.out, database + QStringLiteral(": 343 of 343 tables\nlayout current\n"));
+    QCOMPARE(check.out, database + QStringLiteral(": 344 of 344 tables\nlayout current\n"));
 
     const run_result again = admin({QStringLiteral("create-year"), server_, year_});
     QCOMPARE(again.code, 0);
     QCOMPARE(again.out, database + QStringLiteral(" exists\n0 tables created\n") + database
-                            + QStringLiteral(": 343 of 343 tables\nlayout current\n"));
+                            + QStringLiteral(": 344 of 344 tables\nlayout current\n"));
 
     // A table dropped behind the program's back is reported, and the next
     // create-year gives it back.
@@ -91,7 +91,7 @@ void tst_schema_admin::create_then_check()
     }
     const run_result differs = admin({QStringLiteral("check"), server_, year_});
     QCOMPARE(differs.code, 1);
-    QCOMPARE(differs.out, database + QStringLiteral(": 342 of 343 tables\nmissing table tittle_report\n"));
+    QCOMPARE(differs.out, database + QStringLiteral(": 343 of 344 tables\nmissing table tittle_report\n"));
     const run_result repaired = admin({QStringLiteral("create-year"), server_, year_});
     QVERIFY(repaired.out.contains(QStringLiteral("1 tables created\n")));
     QCOMPARE(admin({QStringLiteral("check"), server_, year_}).code, 0);

@@ -93,10 +93,10 @@ void tst_schema_builder::initTestCase()
 
 void tst_schema_builder::created_layout_matches_declarations()
 {
-    QCOMPARE(created_, 343);
+    QCOMPARE(created_, 344);
     const dialect& sql = built_->sql();
     const catalogue cat = sql.read_catalogue(*built_);
-    QCOMPARE(int(cat.size()), 343);
+    QCOMPARE(int(cat.size()), 344);
     for (const table_def& t : schema::year().tables()) {
         const auto it = cat.find(t.name.toLower());
         QVERIFY2(it != cat.end(), qPrintable(t.name));
@@ -175,8 +175,8 @@ void tst_schema_builder::catalogue_spot_cases()
 void tst_schema_builder::check_reports_current()
 {
     const layout_report report = check_year_layout(*built_);
-    QCOMPARE(report.declared_tables, 343);
-    QCOMPARE(report.present_tables, 343);
+    QCOMPARE(report.declared_tables, 344);
+    QCOMPARE(report.present_tables, 344);
     QVERIFY(report.current());
     QCOMPARE(report.lines(), QStringList{QStringLiteral("layout current")});
 }
@@ -314,7 +314,7 @@ void tst_schema_builder::concurrent_builders_end_with_one_layout()
     QVERIFY2(failure[0].isEmpty(), qPrintable(failure[0]));
     QVERIFY2(failure[1].isEmpty(), qPrintable(failure[1]));
     // Every table was made by exactly one of the two.
-    QCOMPARE(created[0] + created[1], 343);
+    QCOMPARE(created[0] + created[1], 344);
     auto conn = connection::open(params);
     QVERIFY(check_year_layout(*conn).current());
     QCOMPARE(count_rows(*conn, QStringLiteral("main_setup")), 1);
