@@ -667,7 +667,7 @@ bool search_panel::check_listed(const QString& name)
     for (const QString& c : f->read_choices ? f->read_choices() : f->choices)
         if (c.trimmed() == text)
             return true;
-    msg_box(f->not_listed.isEmpty() ? naming_box(current_login().invalid_value_message, f->caption) : f->not_listed, this);
+    msg_box(f->not_listed.isEmpty() ? current_login().invalid_value_message : f->not_listed, this);
     QTimer::singleShot(0, combo, [combo] { combo->setFocus(Qt::OtherFocusReason); });
     return false;
 }
@@ -689,7 +689,7 @@ bool search_panel::check_party(const QString& name)
     const QString text = party->currentText().trimmed();
     if (text.isEmpty() || text == party->chosen_name.trimmed() || !f->typed_contains.isEmpty())
         return true;
-    msg_box(f->not_listed.isEmpty() ? naming_box(current_login().invalid_value_message, f->caption) : f->not_listed, this);
+    msg_box(f->not_listed.isEmpty() ? current_login().invalid_value_message : f->not_listed, this);
     QTimer::singleShot(0, party, [party] { party->setFocus(Qt::OtherFocusReason); });
     return false;
 }
@@ -703,8 +703,8 @@ void search_panel::narrow_party(const QString& name, const QString& text)
 bool search_panel::check_boxes()
 {
     using k = filter_decl::kind;
-    const auto refuse = [this](QWidget* w, const filter_decl& f) {
-        msg_box(naming_box(current_login().invalid_value_message, f.caption), this);
+    const auto refuse = [this](QWidget* w) {
+        msg_box(current_login().invalid_value_message, this);
         w->setFocus(Qt::OtherFocusReason);
         return false;
     };
@@ -727,7 +727,7 @@ bool search_panel::check_boxes()
                 text = combo->currentText();
             if (store::holds_control_character(text)
                 || (column && store::fault_of(*column, text.trimmed()) != store::text_fault::none))
-                return refuse(w, f);
+                return refuse(w);
             if (auto* date = qobject_cast<persian_date_edit*>(w)) {
                 // The date service's reason, in the panel's message form.
                 if (const QString problem = date_text_problem(date->date_text()); !problem.isEmpty()) {
@@ -740,7 +740,7 @@ bool search_panel::check_boxes()
                 const QString typed = line->text().trimmed();
                 const bool digits = std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
                 if ((f.digits_only && !digits) || (!typed.isEmpty() && !whole_number(typed)))
-                    return refuse(line, f);
+                    return refuse(line);
             }
         }
         if (f.what == k::choice && !check_listed(f.box))
