@@ -43,6 +43,9 @@ kit::collection_screen_decl screen_decl()
     d.code_heading = QStringLiteral("سريال");
     d.name_heading = QStringLiteral("نام شخص");
     d.ask_before_removing_lines = false;
+    // Typing moves the list to the first person whose code begins with the
+    // text; the code itself stays as typed.
+    d.follow_typed = kit::collection_screen_decl::typed_match::prefix;
     d.members = person_members;
     return d;
 }

@@ -136,7 +136,7 @@ bool choice_grid::enter_text(int row, int column, const QString& text)
     if (!acceptable(column, t))
         before_edit(column);
     if (!acceptable(column, t)) {
-        msg_box(current_login().invalid_value_message);
+        msg_box(naming_box(current_login().invalid_value_message, columns_[size_t(column)].caption));
         return false;
     }
     if (columns_[size_t(column)].longest > 0)

@@ -76,12 +76,15 @@ public:
                 if (combo->count() > 0)
                     combo->view()->setCurrentIndex(combo->model()->index(0, combo->modelColumn()));
             });
-        } else if (follow_ != collection_screen_decl::typed_match::none) {
-            // What is typed stays as typed (no completion over it); the
-            // list's current row follows it.
+        } else {
+            // What is typed stays as typed: no completion writes a listed
+            // row's "code  name" over a code typed whole. The list's current
+            // row follows the text where the register declares it.
             combo->setCompleter(nullptr);
-            connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this, combo] { follow(combo); });
-            combo->popup_shown = [this, combo] { follow(combo); };
+            if (follow_ != collection_screen_decl::typed_match::none) {
+                connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this, combo] { follow(combo); });
+                combo->popup_shown = [this, combo] { follow(combo); };
+            }
         }
         return combo;
     }
@@ -98,6 +101,8 @@ public:
         // A row picked from the list shows "code  name"; its code is its data.
         if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == code)
             code = combo->currentData().toString();
+        else if (const int listed = combo->findText(code, Qt::MatchExactly); listed >= 0)
+            code = combo->itemData(listed).toString();
         form_->set_line(index.row(), code);
     }
 
@@ -357,7 +362,7 @@ bool collection_screen::set_line(int line, const QString& code)
             lines_typed_ = true;
             return true;
         }
-        show_message(state_.invalid_value_message);
+        show_message(naming_box(state_.invalid_value_message, decl_.code_heading));
         return false;
     }
     for (const collection_member& m : members())
@@ -367,7 +372,7 @@ bool collection_screen::set_line(int line, const QString& code)
             lines_typed_ = true;
             return true;
         }
-    show_message(state_.invalid_value_message);
+    show_message(naming_box(state_.invalid_value_message, decl_.code_heading));
     return false;
 }
 

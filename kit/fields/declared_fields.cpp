@@ -178,6 +178,7 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
     case field_kind::list: {
         auto* pick = new pick_box(page);
         pick->setObjectName(d.box);
+        pick->set_caption(d.caption);
         if (d.longest > 0)
             pick->lineEdit()->setMaxLength(d.longest);
         // Wide enough for a usual name while its list is still empty (the

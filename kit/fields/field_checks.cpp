@@ -13,6 +13,7 @@
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
+#include "services/ui/messages.h"
 
 namespace kavon::kit {
 
@@ -75,7 +76,7 @@ std::optional<field_refusal> declared_fields::refused()
         if (!box || !box->isEnabled() || d.column.isEmpty() || !d.owned)
             continue;
         if (unfit_text(typed_text(d, box), d.kind == field_kind::combo ? 0 : d.longest, d.kind == field_kind::notes))
-            return field_refusal{d.box, invalid};
+            return field_refusal{d.box, naming_box(invalid, d.caption)};
         switch (d.kind) {
         case field_kind::date:
             // The date service's own reason: a month or day the calendar
@@ -96,7 +97,7 @@ std::optional<field_refusal> declared_fields::refused()
                 break;
             pick->refill();
             if (!pick->value_valid())
-                return field_refusal{d.box, invalid};
+                return field_refusal{d.box, naming_box(invalid, d.caption)};
             break;
         }
         case field_kind::lines: {
@@ -110,7 +111,7 @@ std::optional<field_refusal> declared_fields::refused()
                     const QString& cell = lines[r][int(c)];
                     QString why;
                     if (unfit_text(cell, col.longest))
-                        why = invalid;
+                        why = naming_box(invalid, col.caption);
                     else if (col.date && !is_blank_date(cell))
                         why = date_text_problem(cell);
                     if (!why.isEmpty()) {

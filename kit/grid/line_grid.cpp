@@ -1,5 +1,6 @@
 #include "kit/grid/line_grid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,9 +23,13 @@ namespace kavon::kit {
 
 namespace {
 
-void refuse_value(QWidget* parent)
+// The invalid-value message naming the column refused (the cell being
+// edited when no column is given).
+void refuse_value(line_grid* grid, int column = -1)
 {
-    msg_box(current_login().invalid_value_message, parent);
+    const int at = column >= 0 ? column : grid->currentColumn();
+    const QString caption = at >= 0 && at < int(grid->columns().size()) ? grid->columns()[size_t(at)].caption : QString();
+    msg_box(naming_box(current_login().invalid_value_message, caption), grid);
 }
 
 // A date cell holds no text for an empty date, whatever form of the empty
@@ -219,7 +224,43 @@ line_grid::line_grid(const QString& name, std::vector<column> columns, QWidget* 
         if (!filling_)
             edited(row, col);
     });
+    // A click on a row's number chooses the rows as a person expects, in
+    // either direction, and gives the grid the keys (see choose_row).
+    disconnect(verticalHeader(), SIGNAL(sectionPressed(int)), this, SLOT(selectRow(int)));
+    disconnect(verticalHeader(), SIGNAL(sectionEntered(int)), this, SLOT(_q_selectRow(int)));
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) { choose_row(row, false); });
+    connect(verticalHeader(), &QHeaderView::sectionEntered, this, [this](int row) {
+        if (QApplication::mouseButtons() & Qt::LeftButton)
+            choose_row(row, true);
+    });
     keep_empty_last();
+}
+
+void line_grid::choose_row(int row, bool dragged)
+{
+    if (row < 0 || row >= rowCount() || columnCount() == 0)
+        return;
+    const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+    const bool adds = keys.testFlag(Qt::ControlModifier);
+    const bool extends = (dragged || keys.testFlag(Qt::ShiftModifier)) && anchor_row_ >= 0 && anchor_row_ < rowCount();
+    if (!extends)
+        anchor_row_ = row;
+    const int from = std::min(anchor_row_, row), to = std::max(anchor_row_, row);
+    const QItemSelection rows(model()->index(from, 0), model()->index(to, columnCount() - 1));
+    QItemSelectionModel::SelectionFlags how = QItemSelectionModel::Rows;
+    if (extends)
+        how |= adds ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
+    else
+        how |= adds ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect;
+    // The current cell moves to the row, in the column it stood in (the
+    // first shown one when none): the record boxes follow it.
+    int column = currentColumn();
+    for (int c = 0; (column < 0 || isColumnHidden(column)) && c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            column = c;
+    selectionModel()->setCurrentIndex(model()->index(row, std::max(column, 0)), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(rows, how);
+    setFocus(Qt::MouseFocusReason);
 }
 
 void line_grid::report_position(bool on)
@@ -260,7 +301,7 @@ bool line_grid::enter_text(int row, int col, const QString& text)
         return true;
     }
     if (at < 0) {
-        refuse_value(this);
+        refuse_value(this, col);
         return false;
     }
     take_list_row(row, col, rows[size_t(at)]);

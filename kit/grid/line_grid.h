@@ -143,6 +143,11 @@ private:
     void edited(int row, int column);
     void look_up();
     void keep_empty_last();
+    // A row's number clicked (or the mouse dragged over it): the whole row
+    // chosen, Ctrl adding it to the rows chosen, Shift or the drag taking
+    // the rows from the one clicked first; the grid takes the keys.
+    void choose_row(int row, bool dragged);
+    int anchor_row_ = -1;
     // The rows that are lines (all of a fixed grid, else all but the last).
     int line_count() const;
     int fixed_rows_ = 0;

@@ -371,7 +371,7 @@ bool pick_box::check_value()
             setEditText(choices_[size_t(at)].code.trimmed());
         return true;
     }
-    msg_box(invalid_message_.isEmpty() ? current_login().invalid_value_message : invalid_message_);
+    msg_box(invalid_message_.isEmpty() ? naming_box(current_login().invalid_value_message, caption_) : invalid_message_);
     return false;
 }
 

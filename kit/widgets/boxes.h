@@ -123,6 +123,8 @@ public:
     // The text shown when a typed value is not in the list; empty: the
     // session's invalid-value message.
     void set_invalid_message(QString text) { invalid_message_ = std::move(text); }
+    // The box's caption, named after the session's invalid-value message.
+    void set_caption(QString caption) { caption_ = std::move(caption); }
 
     QString code() const { return currentText().trimmed(); }
     void set_code(const QString& code);
@@ -155,6 +157,7 @@ private:
     QLineEdit* companion_ = nullptr;
     QLabel* name_label_ = nullptr;
     QString invalid_message_;
+    QString caption_;
     QString stored_;
     bool touched_ = false;
     bool keep_stored_ = false;

@@ -41,6 +41,27 @@ std::function<void()>& cartable_opener()
     return opener;
 }
 
+// While a notice is up, a mouse button pressed on any widget outside it
+// closes it; the press itself goes on where it was aimed.
+class notice_closer : public QObject {
+public:
+    explicit notice_closer(QWidget* notice) : notice_(notice) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::NonClientAreaMouseButtonPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (notice_ && widget && widget->window() != notice_ && notice_->isVisible())
+            close_form(notice_);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> notice_;
+};
+
 QWidget* owner_for(QWidget* parent)
 {
     if (parent)
@@ -78,6 +99,12 @@ void msg_box(const QString& text, QWidget* parent)
     ask(message_kind::box, text, parent);
 }
 
+QString naming_box(const QString& text, const QString& caption)
+{
+    const QString name = caption.trimmed();
+    return name.isEmpty() ? text : text + QLatin1Char(' ') + name + QLatin1Char(' ');
+}
+
 void msg_box_big(const QString& text, QWidget* parent)
 {
     ask(message_kind::box_big, text, parent);
@@ -107,7 +134,12 @@ void show_notice(const QString& text)
         QPointer<wait_form> form = new wait_form(wait_form::kind::notice, QLatin1Char('\n') + text,
                                                  owner_for(nullptr));
         current_notice() = form;
-        show_form(form);
+        // The notice holds nothing out of reach: a click on another control
+        // closes it and goes on to that control.
+        notice_closer closer(form);
+        qApp->installEventFilter(&closer);
+        show_form_in_reach(form);
+        qApp->removeEventFilter(&closer);
         delete form;
     } catch (...) {
         // A notice is best-effort: it never disturbs the work that asked for it.

@@ -11,6 +11,9 @@ namespace kavon {
 // Lines of a text are separated by '\n' (a '\r' counts as one too).
 
 void msg_box(const QString& text, QWidget* parent = nullptr);
+// A refusal's text naming the box it refuses: the text as it stands, then
+// the box's caption; a box without a caption gets the text alone.
+QString naming_box(const QString& text, const QString& caption);
 void msg_box_big(const QString& text, QWidget* parent = nullptr);
 // 1 when the user confirmed, 0 for any other way of closing; the answer is
 // also left in the login state's `dialog_answer`.

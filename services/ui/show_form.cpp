@@ -155,6 +155,31 @@ void release_held_children()
     }
 }
 
+// Shows the form and returns when it is hidden, closed or deleted; the
+// events of the program run meanwhile.
+void run_until_closed(QWidget* form)
+{
+    QPointer<QWidget> guard(form);
+    QEventLoop loop;
+    struct closer : QObject {
+        QEventLoop* loop;
+        explicit closer(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+                loop->quit();
+            return false;
+        }
+    } watcher(&loop);
+    form->installEventFilter(&watcher);
+    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form->show();
+    if (form->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (guard)
+        guard->removeEventFilter(&watcher);
+}
+
 void run_modal(QWidget* form)
 {
     if (auto* dialog = qobject_cast<QDialog*>(form)) {
@@ -194,25 +219,14 @@ void run_modal(QWidget* form)
             release_held_children();
         }
     } released{hold};
-    QPointer<QWidget> guard(form);
-    QEventLoop loop;
-    struct closer : QObject {
-        QEventLoop* loop;
-        explicit closer(QEventLoop* l) : loop(l) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
-                loop->quit();
-            return false;
-        }
-    } watcher(&loop);
-    form->installEventFilter(&watcher);
-    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
-    form->show();
-    if (form->isVisible())
-        loop.exec(QEventLoop::DialogExec);
-    if (guard)
-        guard->removeEventFilter(&watcher);
+    run_until_closed(form);
+}
+
+// The forms shown by show_form_in_reach still open, the newest last.
+QList<QPointer<QWidget>>& forms_in_reach()
+{
+    static QList<QPointer<QWidget>> forms;
+    return forms;
 }
 } // namespace
 
@@ -301,6 +315,36 @@ void show_form(QWidget* form, short /*mode*/)
     if (host && sub)
         place_in_area(sub, host);
     form->setProperty(resized_property, true);
+}
+
+void show_form_in_reach(QWidget* form)
+{
+    if (!form)
+        return;
+    designed_form_size(form);
+    if (const int zoom_percent = keeps_designed_size(form) ? 0 : current_login().zoom_percent; zoom_percent != 0)
+        resize_form_by_zoom(form, zoom_percent);
+    if (!form->isWindow())
+        form->setWindowFlags(form->windowFlags() | Qt::Dialog);
+    form->setWindowModality(Qt::NonModal);
+    forms_in_reach() << form;
+    QPointer<QWidget> guard(form);
+    // Its keys come to it as to a dialog's.
+    form->show();
+    form->raise();
+    form->activateWindow();
+    run_until_closed(form);
+    forms_in_reach().removeAll(guard);
+    forms_in_reach().removeAll(nullptr);
+}
+
+QWidget* form_in_reach()
+{
+    const QList<QPointer<QWidget>>& forms = forms_in_reach();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    return nullptr;
 }
 
 void close_form(QWidget* form)

@@ -25,6 +25,14 @@ bool is_child_form(const QWidget* form);
 // `mode` is accepted for the callers' sake and not read.
 void show_form(QWidget* form, short mode = 1);
 
+// Shows a form as show_form shows a modal one (enlarged by the zoom, the
+// call returning when it closes) but leaves every other window in reach: a
+// click meant for another control reaches that control.
+void show_form_in_reach(QWidget* form);
+// The newest form shown by show_form_in_reach and still on the screen, or
+// nullptr.
+QWidget* form_in_reach();
+
 // A form that show_form shows at its designed size whatever the user's
 // zoom (a print preview whose report keeps its window).
 void keep_designed_size(QWidget* form);

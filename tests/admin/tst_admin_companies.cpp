@@ -290,7 +290,7 @@ private slots:
 
         shown_.clear();
         QVERIFY(!form.set_line(2, QStringLiteral("9")));
-        QCOMPARE(shown_, QStringList{state_.invalid_value_message});
+        QCOMPARE(shown_, QStringList{naming_box(state_.invalid_value_message, QStringLiteral("كد شركت"))});
 
         form.go(record::step::first);
         shown_.clear();

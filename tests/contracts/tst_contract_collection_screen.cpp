@@ -93,7 +93,7 @@ private slots:
         form->show();
         form->append();
         QVERIFY(!form->set_line(0, QStringLiteral("ق-3")));
-        QCOMPARE(dialogues_.shown, QStringList{QStringLiteral("مقدار نامعتبر")});
+        QCOMPARE(dialogues_.shown, QStringList{QStringLiteral("مقدار نامعتبر شماره قراداد ")});
         QVERIFY(form->set_line(0, QStringLiteral("ق-2")));
         QCOMPARE(form->lines()->item(0, 1)->text(), QStringLiteral("احمدي علي"));
         QTableWidget* grid = form->lines();

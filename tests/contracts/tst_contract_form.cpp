@@ -51,6 +51,7 @@
 #include "tests/support/fixture_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
+#include "services/ui/messages.h"
 
 using namespace kavon;
 using namespace kavon::contracts;
@@ -619,7 +620,7 @@ private slots:
         // Left with a start only: refused, the cell stays empty.
         dialogues_.shown.clear();
         QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
-        QCOMPARE(dialogues_.shown, QStringList{state_.invalid_value_message});
+        QCOMPARE(dialogues_.shown, QStringList{naming_box(state_.invalid_value_message, goods->columns()[size_t(column)].caption)});
         QCOMPARE(goods->cell(0, column), QString());
     }
 

@@ -2,7 +2,10 @@
 // the month grid of the fiscal year, today chosen at the first showing,
 // the save's refusals without a day, and unsaved rows kept until the user
 // agrees to drop them.
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include "kit/grid/line_grid.h"
 #include "kit/record/record_prompts.h"
 #include "services/login_state.h"
+#include "services/ui/messages.h"
 #include "services/ui/grid_layout.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/fixture_rows.h"
@@ -212,7 +216,34 @@ private slots:
         QCOMPARE(s->grid()->enter_text(0, 3, typed), taken);
         QCOMPARE(s->grid()->cell(0, 3), taken ? typed : QString());
         if (!taken)
-            QCOMPARE(session_.dialogues.shown.last(), current_login().invalid_value_message);
+            QCOMPARE(session_.dialogues.shown.last(), naming_box(current_login().invalid_value_message, QStringLiteral("پروژه")));
+    }
+
+    // A project code typed into its cell's own editor stays as typed, also
+    // where a longer code beginning with it comes first in the list.
+    void project_code_typed_in_its_cell_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("the shorter code") << "P1";
+        QTest::newRow("the longer code") << "P10";
+    }
+    void project_code_typed_in_its_cell()
+    {
+        QFETCH(QString, typed);
+        years_.current->exec(QStringLiteral("DELETE FROM projeh"));
+        test::put_row(*years_.current, QStringLiteral("projeh"), {{"projeh_code", "P10"}, {"projeh_name", QStringLiteral("الف")}, {"company", 1}});
+        test::put_row(*years_.current, QStringLiteral("projeh"), {{"projeh_code", "P1"}, {"projeh_name", QStringLiteral("ب")}, {"company", 1}});
+        auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"));
+        QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+        s->grid()->set_lines({{QStringLiteral("مهمان"), {}, {}, {}, {}, {}, {}}});
+        s->grid()->setFocus();
+        s->grid()->setCurrentCell(0, 3);
+        QTest::keyClick(s->grid(), Qt::Key_F2);
+        QVERIFY(s->grid()->viewport()->findChild<QComboBox*>());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(session_.dialogues.shown, QStringList{});
+        QCOMPARE(s->grid()->cell(0, 3), typed);
     }
 
     // Typed rows are saved and found again after a month away; a month
@@ -238,6 +269,44 @@ private slots:
         s->calendar()->setCurrentCell(r, c);
         QCOMPARE(s->grid()->lines().size(), size_t(1));
         QCOMPARE(s->grid()->lines().front().value(0), QStringLiteral("مهمان"));
+    }
+
+    // A saved row clicked by its number and then Delete leaves the grid at
+    // once, unasked, whatever had the focus; the save leaves it out of the
+    // day. On each of the four screens.
+    void a_saved_row_goes_by_its_number_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int k = 0; k < int(day_book_kinds().size()); ++k)
+            QTest::newRow(qPrintable(day_book_kinds().at(size_t(k)).form)) << k;
+    }
+    void a_saved_row_goes_by_its_number()
+    {
+        QFETCH(int, kind);
+        rights_result granted;
+        granted.flags.right_monshi_updateable = true;
+        current_rights().set(granted);
+        const int no_sanad = day_book_kinds().at(size_t(kind)).kind;
+        for (const char* time : {"09:00", "10:00", "11:00"})
+            test::put_row(*years_.current, QStringLiteral("monshi_rozaneh"),
+                          {{"no_sanad", no_sanad}, {"date", "1404/01/01"}, {"time", time}, {"company", 1},
+                           {"person_name", QStringLiteral("مهمان ") + QLatin1String(time)}});
+        auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"), kind);
+        QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+        kit::line_grid* grid = s->grid();
+        QCOMPARE(grid->lines().size(), size_t(3));
+        QVERIFY(QApplication::focusWidget() != grid);
+        QHeaderView* numbers = grid->verticalHeader();
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {},
+                          QPoint(numbers->viewport()->width() / 2, numbers->sectionViewportPosition(1) + numbers->sectionSize(1) / 2));
+        QVERIFY(grid->selectionModel()->isRowSelected(1, {}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(grid->lines().size(), size_t(2));
+        QCOMPARE(grid->cell(1, 1), QStringLiteral("11:00"));
+        QVERIFY(!session_.dialogues.shown.contains(record::texts::drop_input_question));
+        QVERIFY(s->save());
+        QCOMPARE(years_.current->scalar(QStringLiteral("SELECT COUNT(*) FROM monshi_rozaneh WHERE time = '10:00'")).toInt(), 0);
+        QCOMPARE(years_.current->scalar(QStringLiteral("SELECT COUNT(*) FROM monshi_rozaneh")).toInt(), 2);
     }
 };
 

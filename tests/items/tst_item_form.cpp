@@ -33,6 +33,7 @@
 #include "tests/support/fixture_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
+#include "services/ui/messages.h"
 
 using namespace kavon;
 using namespace kavon::items;
@@ -218,7 +219,7 @@ private slots:
         places->closePersistentEditor(places->item(0, 0));
 
         QVERIFY(!places->enter_text(0, 0, u("انبار شركت ديگر")));
-        QCOMPARE(shown_.value(0), state_.invalid_value_message);
+        QCOMPARE(shown_.value(0), naming_box(state_.invalid_value_message, places->columns()[0].caption));
         QVERIFY(places->enter_text(0, 0, u("انبار سوم")));
         places->set_cell(0, 2, QStringLiteral("5"));
         QVERIFY(!similar->enter_text(0, 0, QStringLiteral("X9")));

@@ -144,11 +144,11 @@ private slots:
         f.pick()->lineEdit()->selectAll();
         test::type_text(f.pick()->lineEdit(), QStringLiteral("9999"));
         QVERIFY(!f.pick()->check_value());
-        QCOMPARE(shown_, QStringList{invalid});
+        QCOMPARE(shown_, QStringList{naming_box(invalid, u("معين"))});
         const std::optional<kit::field_refusal> refused = f.fields.refused();
         QVERIFY(refused);
         QCOMPARE(refused->box, QStringLiteral("mmoein"));
-        QCOMPARE(refused->message, invalid);
+        QCOMPARE(refused->message, naming_box(invalid, u("معين")));
         QVERIFY(name->text().isEmpty());
     }
 
@@ -306,7 +306,7 @@ private slots:
         const std::optional<kit::field_refusal> refused = f.fields.refused();
         QCOMPARE(!refused, accepted);
         if (refused)
-            QCOMPARE(refused->message, invalid);
+            QCOMPARE(refused->message, naming_box(invalid, u("گروه")));
         QCOMPARE(f.pick()->check_value(), accepted);
         QCOMPARE(shown_.isEmpty(), accepted);
         QCOMPARE(f.fields.read_row().value(QStringLiteral("group_name")).toString(), saved);

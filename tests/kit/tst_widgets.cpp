@@ -493,7 +493,8 @@ private slots:
 
         box->setEditText(QStringLiteral("انبار ناپيدا"));
         QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(shown_, QStringList{QStringLiteral("پارامتر نامعتبر")});
+        // The message names the column refused, after its own words.
+        QCOMPARE(shown_, QStringList{QStringLiteral("پارامتر نامعتبر انبار ")});
         QVERIFY(grid.findChild<table_combo*>());
         QTRY_VERIFY(box->hasFocus());
         QCOMPARE(grid.cell(0, 0), QString());

@@ -92,7 +92,7 @@ private slots:
         box->lineEdit()->selectAll();
         box->lineEdit()->insert(u("مالي"));
         QVERIFY(!box->check_value());
-        QCOMPARE(shown_, QStringList{u("مقدار نامعتبر است")});
+        QCOMPARE(shown_, QStringList{u("مقدار نامعتبر است گروه ")});
         box->lineEdit()->selectAll();
         box->lineEdit()->insert(u("بازرگاني"));
         QVERIFY(!fields.refused());

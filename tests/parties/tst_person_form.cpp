@@ -46,6 +46,8 @@
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 #include "database/data_root.h"
+#include "kit/fields/declared_fields.h"
+#include "services/ui/messages.h"
 
 using namespace kavon;
 using namespace kavon::parties;
@@ -335,7 +337,7 @@ private slots:
         test::type_text(pick->lineEdit(), value);
         box(f, "meconomy")->setText(QStringLiteral("78"));
         QVERIFY(!f.save());
-        QCOMPARE(shown_, QStringList{state_.invalid_value_message});
+        QCOMPARE(shown_, QStringList{naming_box(state_.invalid_value_message, f.fields()->decl(pick_box)->caption)});
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person WHERE economy = '78'"), 0);
     }
 

@@ -226,7 +226,7 @@ private slots:
         QVERIFY(form.unit_list()->enter_text(2, 0, office));
         // Only a unit of the list goes into the unit list.
         QVERIFY(!form.unit_list()->enter_text(3, 0, QStringLiteral("بيگانه")));
-        QCOMPARE(shown_.last(), QStringLiteral("نامعتبر"));
+        QCOMPARE(shown_.last(), QStringLiteral("نامعتبر واحد سازماني "));
         form.all_kinds_button()->click();
         auto* all = form.field_as<QCheckBox>(QStringLiteral("malarm_all"));
         auto* urgent = form.field_as<QCheckBox>(QStringLiteral("malarm_fori"));

@@ -17,6 +17,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
+#include "services/ui/messages.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -391,7 +392,7 @@ private slots:
         QCOMPARE(requester->currentText(), QStringLiteral("ثابت"));
         QCOMPARE(unit->currentText(), QStringLiteral("انبار"));
         QVERIFY(!grid->enter_text(0, 0, QStringLiteral("102")));
-        QCOMPARE(dialogue_.shown, QStringList{goods_texts::invalid_value});
+        QCOMPARE(dialogue_.shown, QStringList{naming_box(goods_texts::invalid_value, grid->columns()[0].caption)});
         QVERIFY(grid->enter_text(0, 0, QStringLiteral("101")));
         QCOMPARE(grid->cell(0, 1), QStringLiteral("پيچ"));
         grid->set_cell(0, 2, QStringLiteral("3"));
@@ -463,7 +464,9 @@ private slots:
                                                               : QStringLiteral("SSDBGrid_list_request"));
         QVERIFY(grid);
         QCOMPARE(grid->enter_text(0, grid->column_of(column), typed), taken);
-        QCOMPARE(dialogue_.shown, taken ? QStringList{} : QStringList{goods_texts::invalid_value});
+        QCOMPARE(dialogue_.shown, taken ? QStringList{}
+                                        : QStringList{naming_box(goods_texts::invalid_value,
+                                                                 grid->columns()[size_t(grid->column_of(column))].caption)});
         QStringList cells;
         for (const char* c : {"part", "part_name", "center", "projeh", "gharar"})
             cells << grid->cell(0, grid->column_of(QString::fromLatin1(c)));

@@ -22,6 +22,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
+#include "services/ui/messages.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -336,7 +337,7 @@ private slots:
         box->lineEdit()->setText(QStringLiteral("فروش"));
         emit box->lineEdit()->textEdited(box->lineEdit()->text());
         QCOMPARE(box->check_value(), !secretariat);
-        QCOMPARE(dialogues_.shown, secretariat ? QStringList{invalid} : QStringList{});
+        QCOMPARE(dialogues_.shown, secretariat ? QStringList{naming_box(invalid, QStringLiteral("موضوع"))} : QStringList{});
         dialogues_.clear();
         // Picked from the list: taken.
         box->showPopup();

@@ -31,6 +31,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
+#include "services/ui/messages.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -337,7 +338,7 @@ private slots:
             QCOMPARE(refusal, QString());
             QCOMPARE(conn_->scalar(QStringLiteral("SELECT mozoh FROM kavon_sanad")).toString(), typed);
         } else {
-            QCOMPARE(refusal, invalid);
+            QCOMPARE(refusal, naming_box(invalid, QStringLiteral("موضوع")));
         }
     }
 
@@ -362,7 +363,7 @@ private slots:
         type_into(field, typed);
         if (auto* notes = qobject_cast<QPlainTextEdit*>(field))
             notes->setPlainText(typed);
-        QCOMPARE(save_refusal(*form, field), invalid);
+        QCOMPARE(save_refusal(*form, field), naming_box(invalid, form->fields()->decl(box)->caption));
     }
 
     // The search filters: an impossible date refused with the date

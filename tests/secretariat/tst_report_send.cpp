@@ -259,7 +259,7 @@ private slots:
             << report_send_texts::no_recipient << "SSDBGrid1" << 1;
         QTest::newRow("a subject typed, not chosen")
             << today << QStringLiteral("موضوع ديگر") << QStringLiteral("متن") << one
-            << QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ") << "mmozoh" << -1;
+            << QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد  موضوع ") << "mmozoh" << -1;
     }
     void each_check_refuses()
     {

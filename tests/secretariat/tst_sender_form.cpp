@@ -1457,7 +1457,7 @@ private slots:
             emit box->lineEdit()->textEdited(text);
         }
         QCOMPARE(box->check_value(), !refused);
-        QCOMPARE(shown_, refused ? QStringList{QStringLiteral("نامعتبر")} : QStringList{});
+        QCOMPARE(shown_, refused ? QStringList{QStringLiteral("نامعتبر موضوع ")} : QStringList{});
     }
 
     // F9 in the search tab's subject box lists the subjects holding the

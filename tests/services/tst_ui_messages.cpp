@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "services/login_state.h"
 #include "services/ui/beep.h"
@@ -134,6 +135,49 @@ private slots:
         }, test::modal_wait::after_pending_events);
         show_notice(QStringLiteral(" ذخيره شد "));
         QCOMPARE(still_up, how == QLatin1String("shift"));
+    }
+
+    // A notice leaves the rest of the program in reach: a click on a
+    // button of the screen behind it goes to that button (one click, not
+    // one to close the notice and another for the button) and closes the
+    // notice, whose call then returns.
+    void a_click_beside_a_notice_reaches_its_control_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("saved") << QStringLiteral(" ذخيره شد ");
+        QTest::newRow("computed") << QStringLiteral(" محاسبه انجام گرديد ");
+    }
+    void a_click_beside_a_notice_reaches_its_control()
+    {
+        QFETCH(QString, text);
+        QWidget screen;
+        auto* button = new QPushButton(QStringLiteral("محاسبه"), &screen);
+        button->setObjectName(QStringLiteral("m_calc"));
+        button->setGeometry(10, 10, 120, 30);
+        screen.resize(600, 400);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QApplication::setActiveWindow(&screen);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        bool up_before_click = false;
+        bool up_after_click = true;
+        when_modal([&](QWidget* notice) {
+            up_before_click = notice->isVisible() && label_of(notice, "label1") == u'\n' + text;
+            // Through the window system, as a person's click comes.
+            QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+            up_after_click = notice->isVisible();
+            if (up_after_click)
+                static_cast<QDialog*>(notice)->reject();
+        }, test::modal_wait::after_pending_events);
+        show_notice(text);
+        QVERIFY(up_before_click);
+        QCOMPARE(clicks, 1);
+        QVERIFY(!up_after_click);
+        // The next notice shows again: the first one is gone.
+        when_modal([&](QWidget* notice) { static_cast<QDialog*>(notice)->reject(); });
+        show_notice(text);
+        QCOMPARE(beeps_, 2);   // each notice's own beep as it opens, none refused
     }
 
     void question_answers_data()

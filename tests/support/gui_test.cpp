@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "services/ui/show_form.h"
+
 namespace kavon::test {
 
 namespace {
@@ -49,7 +51,12 @@ void when_modal(std::function<void(QWidget*)> act, modal_wait wait)
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, act, wait] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A notice waits for its close without holding the other windows
+        // out of reach; the test acts on it as on a modal form.
+        QWidget* modal = form_in_reach();
+        if (!modal)
+            modal = QApplication::activeModalWidget();
+        if (modal) {
             poll->stop();
             poll->deleteLater();
             if (wait == modal_wait::after_pending_events)
