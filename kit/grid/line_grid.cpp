@@ -22,6 +22,10 @@ namespace kavon::kit {
 
 namespace {
 
+// The text set_lines gave a cell, kept beside it so that a typed change is
+// told from the stored line.
+constexpr int given_role = Qt::UserRole + 40;
+
 void refuse_value(QWidget* parent)
 {
     msg_box(current_login().invalid_value_message, parent);
@@ -241,6 +245,13 @@ int line_grid::column_of(const QString& field) const
 void line_grid::edited(int row, int col)
 {
     changed_ = true;
+    // Typed or picked: no longer the stored line's text.
+    if (QTableWidgetItem* i = item(row, col); i && i->data(given_role).isValid()) {
+        const bool was = filling_;
+        filling_ = true;
+        i->setData(given_role, QVariant());
+        filling_ = was;
+    }
     if (cell_edited)
         cell_edited(row, col);
     keep_empty_last();
@@ -326,6 +337,12 @@ QString line_grid::cell(int row, int col) const
     return i ? i->text() : QString();
 }
 
+bool line_grid::as_given(int row, int col) const
+{
+    const QTableWidgetItem* i = item(row, col);
+    return i && i->data(given_role).isValid() && i->data(given_role).toString() == i->text();
+}
+
 QString line_grid::shown(int row, int col) const { return shown_text(columns_[size_t(col)], cell(row, col)); }
 
 line_grid::column line_grid::amount_column(QString field, QString caption, int longest)
@@ -388,6 +405,7 @@ void line_grid::set_lines(const std::vector<QStringList>& lines)
         for (int r = 0; r < int(lines.size()); ++r)
             for (int c = 0; c < columnCount(); ++c) {
                 auto* i = new QTableWidgetItem(cell_text(columns_[size_t(c)], lines[size_t(r)].value(c)));
+                i->setData(given_role, i->text());
                 if (columns_[size_t(c)].read_only)
                     i->setFlags(i->flags() & ~Qt::ItemIsEditable);
                 setItem(r, c, i);

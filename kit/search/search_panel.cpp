@@ -730,7 +730,7 @@ bool search_panel::check_boxes()
                 return refuse(w);
             if (auto* date = qobject_cast<persian_date_edit*>(w)) {
                 // The date service's reason, in the panel's message form.
-                if (const QString problem = date_text_problem(date->date_text()); !problem.isEmpty()) {
+                if (const QString problem = date->date_problem(); !problem.isEmpty()) {
                     msg_box(problem, this);
                     date->setFocus(Qt::OtherFocusReason);
                     return false;

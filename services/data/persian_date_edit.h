@@ -21,6 +21,12 @@ public:
     void set_date_text(const QString& text);
     bool is_empty_date() const;
 
+    // Why the present text is not acceptable (empty when it is): the text
+    // the program last put there through set_date_text, not edited since,
+    // is a given date (given_date_problem: a month-end key stands); once
+    // the person edits the box its text is typed (date_text_problem).
+    QString date_problem() const;
+
     // Checks the present text, showing the reason on a refusal.
     bool validate();
 
@@ -36,6 +42,7 @@ protected:
 
 private:
     message_hook hook_;
+    bool given_ = false;   // the text is set_date_text's, not edited since
     bool validating_ = false;
 };
 
