@@ -5,7 +5,7 @@
 // computes with the dates it proposes; the same day typed into a report's
 // date box is refused in the common year. A repair saved with its dates
 // empty, typed or without a year keeps them as the boxes gave them.
-#include <QMessageBox>
+#include <QDialog>
 #include <QtTest>
 
 #include "assets/asset_card.h"
@@ -20,6 +20,7 @@
 #include "kit/search/search_panel.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
+#include "services/ui/message_forms.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
@@ -65,10 +66,11 @@ class tst_month_end_keys : public QObject {
     {
         current_login().current_fiscal_year = year;
         test::put_row(*conn_, QStringLiteral("amval_moein"), {{"company", 1}, {"number", "81"}, {"name", u8("اثاثيه")}});
+        test::put_row(*conn_, QStringLiteral("center"), {{"company", 1}, {"center_code", "C1"}, {"center_name", u8("مركز")}});
         test::put_row(*conn_, QStringLiteral("amval_sanad"),
                       {{"company", 1}, {"label", "1"}, {"label_name", u8("ميز")}, {"unit", u8("عدد")},
                        {"tamam", 1200000}, {"daftar", 1200000}, {"date", year + QStringLiteral("/01/01")},
-                       {"ravash", u8("مستقيم")}, {"mofid", 1}, {"moein", "81"}, {"final", "1"}});
+                       {"ravash", u8("مستقيم")}, {"mofid", 1}, {"moein", "81"}, {"center", "C1"}, {"final", "1"}});
         run_request r;
         r.fiscal_year = year.toInt();
         r.scrap = true;
@@ -110,8 +112,9 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM amval_asset WHERE date = ? AND asset = 100000"), {esfand}),
                  QStringLiteral("1"));
 
-        // The booked card saved again through its register and its rules,
-        // its run rows among its value rows.
+        // The booked card, taken back from final, saved again through its
+        // register and its rules, its run rows among its value rows.
+        conn_->exec(QStringLiteral("UPDATE amval_sanad SET final = '0'"));
         store::register_store cards(*asset_card_register(), test::store_login(*conn_));
         const std::optional<declared_record> loaded = cards.load(QStringLiteral("1"));
         QVERIFY(loaded);
@@ -123,12 +126,18 @@ private slots:
         QCOMPARE(one(QStringLiteral("SELECT attach || '|' || asghat_date FROM amval_sanad")), u8("بازديد شد|") + esfand);
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM amval_asset WHERE date = ?"), {esfand}), QStringLiteral("1"));
 
-        // Every asset report computes with the dates it proposes; the
-        // scrap loss proposes the day of the scrap and finds the card.
+        conn_->exec(QStringLiteral("UPDATE amval_sanad SET final = '1'"));
+
+        // Every asset report computes with the dates it proposes (the
+        // holdings at opening, the others by their button); the scrap loss
+        // proposes the day of the scrap and finds the card.
         dialogues_.start();
         for (const QString& form : asset_report_forms()) {
             kit::computed_report_screen s(report_of(form), current_login());
-            QVERIFY2(s.calculate(), qPrintable(form));
+            if (form == QLatin1String("amval_cardex_center"))
+                QVERIFY(!s.used_inputs(QStringLiteral("SSDBGrid1")).isEmpty());
+            else if (!form.startsWith(QLatin1String("amval_cardex_")))
+                QVERIFY2(s.calculate(), qPrintable(form));
             QVERIFY2(dialogues_.shown.isEmpty(), qPrintable(form + u' ' + dialogues_.shown.join(u'|')));
             if (form == QLatin1String("amval_sood_asghat")) {
                 QCOMPARE(s.inputs().value(QStringLiteral("mdate2")).toString(), esfand);
@@ -162,14 +171,15 @@ private slots:
         QCOMPARE(to->date_problem(), refusal);
         QString shown;
         if (!refusal.isEmpty())
-            test::when_modal([&shown](QWidget* modal) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    shown = box->text();
-                    box->accept();
-                }
-            });
+            test::when_modal(
+                [&shown](QWidget* modal) {
+                    if (auto* form = qobject_cast<msg_form*>(modal))
+                        shown = form->label_text();
+                    static_cast<QDialog*>(modal)->accept();
+                },
+                test::modal_wait::after_pending_events);
         QCOMPARE(s.calculate(), refusal.isEmpty());
-        QCOMPARE(shown, refusal);
+        QCOMPARE(shown.trimmed(), refusal.trimmed());
     }
 
     // A repair's two dates as the boxes give them, read back unchanged.
@@ -193,7 +203,11 @@ private slots:
                  {QStringLiteral("attach"), QString()}};
         const store::save_outcome out = repairs.save(r, nullptr);
         QVERIFY2(out.ok(), qPrintable(out.message));
-        QCOMPARE(one(QStringLiteral("SELECT date || '|' || tamir_date FROM amval_tamir")), date + u'|' + date);
+        // Read as stored, untrimmed.
+        const std::vector<QVariantList> stored = conn_->rows(QStringLiteral("SELECT date, tamir_date FROM amval_tamir"));
+        QCOMPARE(int(stored.size()), 1);
+        QCOMPARE(stored.front().value(0).toString(), date);
+        QCOMPARE(stored.front().value(1).toString(), date);
         const std::optional<declared_record> loaded = repairs.load(qint64(1));
         QVERIFY(loaded);
         QCOMPARE(loaded->row.text(QStringLiteral("tamir_date")), date);

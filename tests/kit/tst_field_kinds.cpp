@@ -354,7 +354,9 @@ private slots:
         fields.show_row(shown);
         auto* grid = fields.box_as<kit::line_grid>(QStringLiteral("values_grid"));
         QVERIFY(grid->as_given(0, 0));
-        grid->item(0, 0)->setText(key);   // typed over with the same day
+        // Typed over, whatever was typed last.
+        grid->item(0, 0)->setText(year + QStringLiteral("/12/29"));
+        grid->item(0, 0)->setText(key);
         QVERIFY(!grid->as_given(0, 0));
         QCOMPARE(refusal(), typed_refusal);
     }
