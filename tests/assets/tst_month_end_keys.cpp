@@ -2,13 +2,16 @@
 // under test in a leap year (1403) and a common year (1405): after a
 // yearly run with the scrap option the card that went to scrap in Esfand
 // is saved again through its register and rules, and every asset report
-// computes with the dates it proposes; the same day typed into a report's
-// date box is refused in the common year. A repair saved with its dates
+// computes with the dates it proposes, and the exchange files carry the
+// keys to another company; the same day typed into a report's date box is
+// refused in the common year. A repair saved with its dates
 // empty, typed or without a year keeps them as the boxes gave them.
 #include <QDialog>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "assets/asset_card.h"
+#include "assets/asset_exchange.h"
 #include "assets/depreciation/depreciation_run.h"
 #include "assets/depreciation/repair_records.h"
 #include "assets/reports/asset_report_screens.h"
@@ -56,6 +59,7 @@ class tst_month_end_keys : public QObject {
     std::shared_ptr<connection> conn_;
     test::tables_fixture fixture_;
     test::dialogue_recorder dialogues_;
+    QTemporaryDir dir_;
 
     QString one(const QString& sql, const QVariantList& params = {}) { return test::joined_rows(*conn_, sql, params).value(0); }
 
@@ -70,7 +74,7 @@ class tst_month_end_keys : public QObject {
         test::put_row(*conn_, QStringLiteral("amval_sanad"),
                       {{"company", 1}, {"label", "1"}, {"label_name", u8("ميز")}, {"unit", u8("عدد")},
                        {"tamam", 1200000}, {"daftar", 1200000}, {"date", year + QStringLiteral("/01/01")},
-                       {"ravash", u8("مستقيم")}, {"mofid", 1}, {"moein", "81"}, {"center", "C1"}, {"final", "1"}});
+                       {"ravash", u8("مستقيم")}, {"mofid", 1}, {"moein", "81"}, {"part", "P1"}, {"center", "C1"}, {"final", "1"}});
         run_request r;
         r.fiscal_year = year.toInt();
         r.scrap = true;
@@ -89,7 +93,8 @@ private slots:
                                  QStringLiteral("amval_moein"), QStringLiteral("stock_part"), QStringLiteral("center"),
                                  QStringLiteral("projeh"), QStringLiteral("stock_stock"), QStringLiteral("list_group"),
                                  QStringLiteral("tables_status"), QStringLiteral("center_setup"),
-                                 QStringLiteral("projeh_setup"), QStringLiteral("printer_driver")});
+                                 QStringLiteral("projeh_setup"), QStringLiteral("printer_driver"),
+                                 QStringLiteral("hasab_hasab")});
         current_login() = test::granted_session(conn_, {QStringLiteral("MENU_AMVAL_CART")});
     }
 
@@ -144,6 +149,28 @@ private slots:
                 QCOMPARE(int(s.shown_rows(QStringLiteral("SSDBGrid1")).size()), 1);
             }
         }
+    }
+
+    // The booked set carried in the exchange files to another company:
+    // the files' keys pass the import's checks and land as they were.
+    void exchanged_keys_data() { yearly_keys_read_back_data(); }
+    void exchanged_keys()
+    {
+        QFETCH(QString, year);
+        booked_year(year);
+        test::put_row(*conn_, QStringLiteral("stock_part"), {{"company", 2}, {"number", "P1"}, {"name", u8("ميز")}});
+        test::put_row(*conn_, QStringLiteral("hasab_hasab"), {{"company", 2}, {"number", "81"}, {"level_hasab", 4}});
+        const QString path = dir_.filePath(year);
+        QVERIFY(QDir().mkpath(path));
+        const asset_export_result out = export_assets(test::store_login(*conn_), {}, path);
+        QVERIFY2(out.done, qPrintable(out.message));
+        QCOMPARE(check_asset_import(test::store_login(*conn_, 2), path).message, QString());
+        const asset_import_result in = import_assets(test::store_login(*conn_, 2), path);
+        QVERIFY2(in.done, qPrintable(in.message));
+        const QString esfand = year + QStringLiteral("/12/30");
+        QCOMPARE(one(QStringLiteral("SELECT asghat_date FROM amval_sanad WHERE company = 2")), esfand);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM amval_asset WHERE company = 2 AND date = ?"), {esfand}),
+                 QStringLiteral("1"));
     }
 
     // Typed into the scrap loss's to-date box, Esfand 30 is a day of the
