@@ -41,10 +41,10 @@ void check_searched_text(const QString& table, const column_def& column, QString
 // Why a value cannot be written into its declared column as it stands:
 // a text fault (above); a date column's text that is neither the empty date
 // nor a day of the Persian calendar written "yyyy/mm/dd" (Esfand 30 only in
-// a leap year, but in every year in a column of month-end keys), nor a
-// month and day without a year; a number column's value that is no number, or one beyond
-// what the column holds (a tinyint 0..255, an int 32 bits, a numeric's
-// whole digits). NULL and a blank text are left to the column's own rules.
+// a leap year, but in every year in a column of month-end keys) nor a month
+// and day without a year; a number column's value that is no number, or
+// one beyond what the column holds (a tinyint 0..255, an int 32 bits, a
+// numeric's whole digits). NULL and a blank text are left to the column's own rules.
 enum class value_fault { none, control_character, too_long, no_date, no_number, out_of_range };
 
 // The fault of `value` for the column; texts may hold line breaks and tabs.
