@@ -100,7 +100,12 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* date = qobject_cast<persian_date_edit*>(editor)) {
-            date->set_date_text(index.data().toString());
+            // A stored line's date opens as the program's: leaving it
+            // untouched refuses no month-end key of the runs.
+            if (grid_->as_given(index.row(), index.column()))
+                date->show_given_date(index.data().toString());
+            else
+                date->set_date_text(index.data().toString());
             return;
         }
         if (auto* list = qobject_cast<table_combo*>(editor)) {

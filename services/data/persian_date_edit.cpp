@@ -54,6 +54,12 @@ void persian_date_edit::set_date_text(const QString& text)
         clear();
     else
         setText(text);
+    given_ = false;
+}
+
+void persian_date_edit::show_given_date(const QString& text)
+{
+    set_date_text(text);
     given_ = true;
 }
 
