@@ -236,7 +236,9 @@ std::optional<card_refusal> line_refusal(const declared_row& row,
         if (d < service)
             return refuse(QString::fromUtf8(" تاريخ استهلاك و ارزش افزوده بيشتر از تاريخ بهره برداري مشخص شده است "),
                           "SSDBGrid3");
-        if (const QString problem = date_text_problem(d); !problem.isEmpty())
+        // The runs' rows carry their month-end key (Esfand 30 in every
+        // year); a day typed into the grid was checked as typed there.
+        if (const QString problem = given_date_problem(d); !problem.isEmpty())
             return card_refusal{problem, QStringLiteral("SSDBGrid3")};
     }
     for (const declared_row& l : lines.value(asset_lines::placements)) {

@@ -166,9 +166,11 @@ schema schema::parse(const QString& text)
                 c.default_sql = f.at(3);
             c.not_null = f.at(4) == QLatin1String("yes");
             if (f.size() > 5) {
-                if (f.at(5) != QLatin1String("date") || !c.type.is_text())
+                const bool period = f.at(5) == QLatin1String("period");
+                if ((!period && f.at(5) != QLatin1String("date")) || !c.type.is_text())
                     fail(n, QStringLiteral("unknown kind %1 of column %2").arg(f.at(5), c.name));
                 c.date = true;
+                c.period_key = period;
             }
             table_def& t = out.tables_.back();
             if (t.column_index(c.name) >= 0)

@@ -35,6 +35,10 @@ struct column_def {
     // A Persian date "yyyy/mm/dd" kept as text (the empty date the mask
     // "    /  /  "): a written value must be a day of the calendar.
     bool date = false;
+    // A date column that also holds the month-end keys the period runs
+    // write (declared `period`): such a key is the last day the runs give
+    // its month, Esfand 30 in every year, whether or not that day exists.
+    bool period_key = false;
 };
 
 // A column's declared default as a value: a quoted text, else a number;

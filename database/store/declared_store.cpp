@@ -253,6 +253,11 @@ std::optional<declared_row> declared_store::load(const QVariant& key)
     return declared_row(load_->columns, std::move(values));
 }
 
+bool trims_column(const column_def& column, bool trim, const QStringList& untrimmed)
+{
+    return trim && column.type.is_text() && !column.date && !untrimmed.contains(column.name, Qt::CaseInsensitive);
+}
+
 QVariant declared_store::written(const QString& column, const QVariant& value) const
 {
     const column_def* c = table_->column(column);
@@ -264,8 +269,7 @@ QVariant declared_store::written(const QString& column, const QVariant& value) c
         if (!value.isValid())
             return value;
         const QString s = value.isNull() ? QString(QLatin1String("")) : value.toString();
-        return view_.trim && !view_.untrimmed.contains(c->name, Qt::CaseInsensitive) ? QVariant(s.trimmed())
-                                                                                     : QVariant(s);
+        return trims_column(*c, view_.trim, view_.untrimmed) ? QVariant(s.trimmed()) : QVariant(s);
     }
     return value;
 }
@@ -274,7 +278,8 @@ declared_row declared_store::trimmed(declared_row row) const
 {
     for (const QString& column : QStringList(row.columns()))
         if (const column_def* c = table_->column(column); c && c->type.is_text() && !is_null(row.value(column)))
-            row.set(column, view_.trim ? row.value(column).toString().trimmed() : row.value(column).toString());
+            row.set(column, trims_column(*c, view_.trim, view_.untrimmed) ? row.value(column).toString().trimmed()
+                                                                          : row.value(column).toString());
     return row;
 }
 

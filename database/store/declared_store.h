@@ -111,6 +111,12 @@ struct table_decl_view {
     std::vector<scope_lock> scope_locks{}; // taken first, in the order of their keys
 };
 
+// Whether a store that trims (`trim`) writes the column's text trimmed: a
+// text column not listed in `untrimmed` and not a date. A date is written
+// as the box gives it, its mask kept: the empty date "    /  /  " stays ten
+// characters, never "/  /".
+bool trims_column(const column_def& column, bool trim, const QStringList& untrimmed);
+
 // Takes the scopes' locks in one order for every writer (the order of
 // their lock keys), whatever order they are listed in. Inside a
 // transaction.

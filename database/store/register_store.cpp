@@ -139,7 +139,7 @@ const column_def* refused_column(const table_def& table, const declared_row& row
         const column_def* c = table.column(row.columns().at(i));
         if (!c)
             continue;
-        const bool trimming = trim && !untrimmed.contains(c->name, Qt::CaseInsensitive);
+        const bool trimming = trims_column(*c, trim, untrimmed);
         const QVariant v = as_written(*c, row.values().at(i), cut, trimming);
         const value_fault fault = value_fault_of(*c, v);
         if (fault == value_fault::none)
@@ -406,7 +406,7 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
             QVariant v = line.values().at(i);
             if (c.type.is_text() && v.isValid()) {
                 QString s = v.isNull() ? QString(QLatin1String("")) : v.toString();
-                if (decl_.trim && !as_declared.contains(line.columns().at(i), Qt::CaseInsensitive))
+                if (trims_column(c, decl_.trim, as_declared))
                     s = s.trimmed();
                 if (child.fit_widths && c.type.width > 0 && s.size() > c.type.width)
                     s.truncate(c.type.width);

@@ -41,27 +41,56 @@ void check_searched_text(const QString& table, const column_def& column, QString
         throw db_error(refused_value_error, QStringLiteral("declared_query"), QStringLiteral("%1.%2").arg(table, column.name));
 }
 
+namespace {
+
+// The digits of a field of "yyyy/mm/dd"; -1 when any is not a digit.
+int date_field(QStringView text, qsizetype from, qsizetype count)
+{
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < u'0' || u > u'9')
+            return -1;
+        n = n * 10 + (u - u'0');
+    }
+    return n;
+}
+
+bool date_shape(QStringView text) { return text.size() == 10 && text.at(4) == u'/' && text.at(7) == u'/'; }
+
+// The last day the period runs give month `month`.
+int run_month_end(int month) { return month <= 6 ? 31 : 30; }
+
+} // namespace
+
 bool is_calendar_date(QStringView text)
 {
-    if (text.size() != 10 || text.at(4) != u'/' || text.at(7) != u'/')
+    if (!date_shape(text))
         return false;
-    const auto number = [&](qsizetype from, qsizetype count) {
-        int n = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t u = text.at(i).unicode();
-            if (u < u'0' || u > u'9')
-                return -1;
-            n = n * 10 + (u - u'0');
-        }
-        return n;
-    };
-    const int year = number(0, 4);
-    const int month = number(5, 2);
-    const int day = number(8, 2);
+    const int year = date_field(text, 0, 4);
+    const int month = date_field(text, 5, 2);
+    const int day = date_field(text, 8, 2);
     if (year < 1 || month < 1 || month > 12 || day < 1)
         return false;
     static const QCalendar jalali(QCalendar::System::Jalali);
     return day <= jalali.daysInMonth(month, year);
+}
+
+bool is_period_key(QStringView text)
+{
+    if (!date_shape(text))
+        return false;
+    const int month = date_field(text, 5, 2);
+    return date_field(text, 0, 4) >= 1 && month >= 1 && month <= 12 && date_field(text, 8, 2) == run_month_end(month);
+}
+
+bool is_yearless_date(QStringView text)
+{
+    if (!date_shape(text) || text.first(4) != u"    ")
+        return false;
+    const int month = date_field(text, 5, 2);
+    const int day = date_field(text, 8, 2);
+    return month >= 1 && month <= 12 && day >= 1 && day <= run_month_end(month);
 }
 
 namespace {
@@ -160,7 +189,8 @@ value_fault value_fault_of(const column_def& column, const QVariant& value)
         case text_fault::too_long: return value_fault::too_long;
         case text_fault::none: break;
         }
-        if (column.date && !is_blank_date(text) && !is_calendar_date(text))
+        if (column.date && !is_blank_date(text) && !is_calendar_date(text) && !is_yearless_date(text)
+            && !(column.period_key && is_period_key(text)))
             return value_fault::no_date;
         return value_fault::none;
     }

@@ -41,9 +41,10 @@ void check_searched_text(const QString& table, const column_def& column, QString
 // Why a value cannot be written into its declared column as it stands:
 // a text fault (above); a date column's text that is neither the empty date
 // nor a day of the Persian calendar written "yyyy/mm/dd" (Esfand 30 only in
-// a leap year); a number column's value that is no number, or one beyond
-// what the column holds (a tinyint 0..255, an int 32 bits, a numeric's
-// whole digits). NULL and a blank text are left to the column's own rules.
+// a leap year, but in every year in a column of month-end keys) nor a month
+// and day without a year; a number column's value that is no number, or
+// one beyond what the column holds (a tinyint 0..255, an int 32 bits, a
+// numeric's whole digits). NULL and a blank text are left to the column's own rules.
 enum class value_fault { none, control_character, too_long, no_date, no_number, out_of_range };
 
 // The fault of `value` for the column; texts may hold line breaks and tabs.
@@ -58,5 +59,17 @@ QString refused_value_text(const column_def& column, const QVariant& value);
 
 // A day of the Persian calendar written "yyyy/mm/dd" with ASCII digits.
 bool is_calendar_date(QStringView text);
+
+// A month-end key as the period runs write it, "yyyy/mm/dd" whose day is
+// 31 for months 1 to 6 and 30 for months 7 to 12: Esfand 30 in every year,
+// a day a common year lacks. It is the program's key for the month, never
+// a day a person typed; a column declared `period` takes it (see
+// column_def::period_key) and so does whatever reads such a column back.
+bool is_period_key(QStringView text);
+
+// A date box's text with the year left blank and its month and day given
+// ("    /05/20"): the box takes it (Esfand 30 too, the year being unknown),
+// and a date column stores it as given.
+bool is_yearless_date(QStringView text);
 
 } // namespace kavon::store

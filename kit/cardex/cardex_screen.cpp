@@ -264,8 +264,8 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
     if (source_) try {
         const cardex_span span = source_->span();
         if (!span.latest.trimmed().isEmpty()) {
-            from_->set_date_text(span.rule == 1 ? span.earliest : span.latest);
-            to_->set_date_text(span.latest);
+            from_->show_given_date(span.rule == 1 ? span.earliest : span.latest);
+            to_->show_given_date(span.latest);
         }
     } catch (const db_error& e) {
         report_db_error(e);

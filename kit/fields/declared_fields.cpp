@@ -487,10 +487,15 @@ void declared_fields::show_row(const field_row& row)
         const field_decl& d = decls_[i];
         if (!boxes_[i] || (d.column.isEmpty() && !d.text))
             continue;
-        if (read_only_)
+        if (read_only_) {
             show_read_only(d, boxes_[i], row);
-        else
+        } else if (d.kind == field_kind::date) {
+            // The record's date is the program's until the person edits it.
+            const QVariant v = row.value(d.column);
+            static_cast<persian_date_edit*>(boxes_[i])->show_given_date(v.isNull() ? QString() : v.toString());
+        } else {
             set_value(d, boxes_[i], row.value(d.column));
+        }
     }
     filling_ = false;
     set_changed(false);

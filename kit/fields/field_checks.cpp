@@ -80,9 +80,9 @@ std::optional<field_refusal> declared_fields::refused()
         switch (d.kind) {
         case field_kind::date:
             // The date service's own reason: a month or day the calendar
-            // lacks, Esfand 30 of a common year.
-            if (const QString problem = date_text_problem(static_cast<persian_date_edit*>(box)->date_text());
-                !problem.isEmpty())
+            // lacks, Esfand 30 of a common year typed (a run's month-end key
+            // the screen showed stands).
+            if (const QString problem = static_cast<persian_date_edit*>(box)->date_problem(); !problem.isEmpty())
                 return field_refusal{d.box, problem};
             break;
         case field_kind::pick:
@@ -113,7 +113,7 @@ std::optional<field_refusal> declared_fields::refused()
                     if (unfit_text(cell, col.longest))
                         why = naming_box(invalid, col.caption);
                     else if (col.date && !is_blank_date(cell))
-                        why = date_text_problem(cell);
+                        why = grid->as_given(int(r), int(c)) ? given_date_problem(cell) : date_text_problem(cell);
                     if (!why.isEmpty()) {
                         grid->setCurrentCell(int(r), int(c));
                         return field_refusal{d.box, why};

@@ -23,6 +23,10 @@ namespace kavon::kit {
 
 namespace {
 
+// The text set_lines gave a cell, kept beside it so that a typed change is
+// told from the stored line.
+constexpr int given_role = Qt::UserRole + 40;
+
 // The invalid-value message naming the column refused (the cell being
 // edited when no column is given).
 void refuse_value(line_grid* grid, int column = -1)
@@ -101,7 +105,12 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* date = qobject_cast<persian_date_edit*>(editor)) {
-            date->set_date_text(index.data().toString());
+            // A stored line's date opens as the program's: leaving it
+            // untouched refuses no month-end key of the runs.
+            if (grid_->as_given(index.row(), index.column()))
+                date->show_given_date(index.data().toString());
+            else
+                date->set_date_text(index.data().toString());
             return;
         }
         if (auto* list = qobject_cast<table_combo*>(editor)) {
@@ -282,6 +291,13 @@ int line_grid::column_of(const QString& field) const
 void line_grid::edited(int row, int col)
 {
     changed_ = true;
+    // Typed or picked: no longer the stored line's text.
+    if (QTableWidgetItem* i = item(row, col); i && i->data(given_role).isValid()) {
+        const bool was = filling_;
+        filling_ = true;
+        i->setData(given_role, QVariant());
+        filling_ = was;
+    }
     if (cell_edited)
         cell_edited(row, col);
     keep_empty_last();
@@ -367,6 +383,12 @@ QString line_grid::cell(int row, int col) const
     return i ? i->text() : QString();
 }
 
+bool line_grid::as_given(int row, int col) const
+{
+    const QTableWidgetItem* i = item(row, col);
+    return i && i->data(given_role).isValid() && i->data(given_role).toString() == i->text();
+}
+
 QString line_grid::shown(int row, int col) const { return shown_text(columns_[size_t(col)], cell(row, col)); }
 
 line_grid::column line_grid::amount_column(QString field, QString caption, int longest)
@@ -429,6 +451,7 @@ void line_grid::set_lines(const std::vector<QStringList>& lines)
         for (int r = 0; r < int(lines.size()); ++r)
             for (int c = 0; c < columnCount(); ++c) {
                 auto* i = new QTableWidgetItem(cell_text(columns_[size_t(c)], lines[size_t(r)].value(c)));
+                i->setData(given_role, i->text());
                 if (columns_[size_t(c)].read_only)
                     i->setFlags(i->flags() & ~Qt::ItemIsEditable);
                 setItem(r, c, i);

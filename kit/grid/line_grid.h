@@ -99,6 +99,9 @@ public:
     const std::vector<column>& columns() const { return columns_; }
     void clear_lines() { set_lines({}); }
     QString cell(int row, int column) const;
+    // The cell still holds what set_lines gave it (a stored line read
+    // back): no other text was typed or picked into it since.
+    bool as_given(int row, int column) const;
     // The cell as the grid shows it (in its column's format).
     QString shown(int row, int column) const;
     void set_cell(int row, int column, const QString& text);

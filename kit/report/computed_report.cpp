@@ -173,8 +173,12 @@ void computed_report_screen::open()
     const store::login who = store_login(state_);
     if (decl_.opening && panel_) {
         try {
+            // The proposed dates are the program's, not typed.
             for (const auto& [box, text] : decl_.opening(who))
-                set_input(box, text);
+                if (auto* date = qobject_cast<persian_date_edit*>(panel_->box(box)))
+                    date->show_given_date(text);
+                else
+                    set_input(box, text);
         } catch (const db_error& e) {
             report_db_error(e);
         }

@@ -496,9 +496,9 @@ QWidget* search_panel::box(const QString& name) const
 void search_panel::set_dates(const QString& from, const QString& to, const QString& from_box, const QString& to_box)
 {
     if (auto* box = box_as<persian_date_edit>(from_box))
-        box->set_date_text(from);
+        box->show_given_date(from);
     if (auto* box = box_as<persian_date_edit>(to_box))
-        box->set_date_text(to);
+        box->show_given_date(to);
 }
 
 void search_panel::copy_range(const QString& from_box)
@@ -730,7 +730,7 @@ bool search_panel::check_boxes()
                 return refuse(w);
             if (auto* date = qobject_cast<persian_date_edit*>(w)) {
                 // The date service's reason, in the panel's message form.
-                if (const QString problem = date_text_problem(date->date_text()); !problem.isEmpty()) {
+                if (const QString problem = date->date_problem(); !problem.isEmpty()) {
                     msg_box(problem, this);
                     date->setFocus(Qt::OtherFocusReason);
                     return false;

@@ -270,7 +270,7 @@ public:
     // The "تا" copy of a range: its from box into its to box.
     void copy_range(const QString& from_box);
     // Shows `from` and `to` in the date boxes of a range (each where the
-    // panel holds it).
+    // panel holds it) as the program's dates, a month-end key standing.
     void set_dates(const QString& from, const QString& to, const QString& from_box = QStringLiteral("mdate1"),
                    const QString& to_box = QStringLiteral("mdate2"));
     // The text of a choice box, trimmed ("" when none is chosen).

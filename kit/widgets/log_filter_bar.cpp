@@ -60,7 +60,7 @@ log_filter_bar::log_filter_bar(login_state& state, QWidget* between, QWidget* pa
 bool log_filter_bar::check_dates()
 {
     for (persian_date_edit* box : {mdate1, mdate2}) {
-        const QString problem = date_text_problem(box->date_text());
+        const QString problem = box->date_problem();
         if (!problem.isEmpty()) {
             show_message(problem);
             box->setFocus();

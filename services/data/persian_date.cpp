@@ -9,6 +9,7 @@
 #include "database/dialect.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
+#include "database/store/typed_value.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon {
@@ -105,6 +106,11 @@ QString date_text_problem(const QString& text)
         return date_messages::month_digits;
 
     return {};
+}
+
+QString given_date_problem(const QString& text)
+{
+    return store::is_period_key(text) ? QString() : date_text_problem(text);
 }
 
 bool check_date_text(const QString& text, const message_hook& show)

@@ -35,6 +35,13 @@ inline const QString month_digits = QStringLiteral(" خطا ماه بايد دو
 // accepted only in a leap year; with a blank or partial year it is accepted.
 QString date_text_problem(const QString& text);
 
+// The check of a date the program gave rather than a person typed: a date
+// read back from a row, a run's month-end key, a report's proposed bound.
+// A month-end key as the period runs write it (store::is_period_key: Esfand
+// 30 in every year) is accepted; anything else is checked as typed. A box a
+// person types into keeps date_text_problem for what was typed.
+QString given_date_problem(const QString& text);
+
 // What a register says of a value it refuses (its declaration's
 // value_text): for a date column of the year's schema whose value is no day
 // of the calendar, the date's reason (date_text_problem) worded by

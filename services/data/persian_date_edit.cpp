@@ -40,6 +40,7 @@ persian_date_edit::persian_date_edit(QWidget* parent) : QLineEdit(parent)
     // A date reads left to right even on a right-to-left screen.
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignCenter);
+    connect(this, &QLineEdit::textEdited, this, [this] { given_ = false; });
 }
 
 QString persian_date_edit::date_text() const
@@ -53,6 +54,19 @@ void persian_date_edit::set_date_text(const QString& text)
         clear();
     else
         setText(text);
+    given_ = false;
+}
+
+void persian_date_edit::show_given_date(const QString& text)
+{
+    set_date_text(text);
+    given_ = true;
+}
+
+QString persian_date_edit::date_problem() const
+{
+    const QString text = date_text();
+    return given_ ? given_date_problem(text) : date_text_problem(text);
 }
 
 bool persian_date_edit::is_empty_date() const
@@ -75,7 +89,10 @@ bool persian_date_edit::validate()
             box.exec();
         };
     }
-    return check_date_text(date_text(), show);
+    const QString problem = date_problem();
+    if (!problem.isEmpty())
+        show(problem);
+    return problem.isEmpty();
 }
 
 void persian_date_edit::focusOutEvent(QFocusEvent* event)

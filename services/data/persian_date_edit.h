@@ -18,8 +18,19 @@ public:
 
     // The date as stored: "yyyy/mm/dd", or "    /  /  " when empty.
     QString date_text() const;
+    // Puts a date into the box as a person would type it.
     void set_date_text(const QString& text);
+    // Puts a date the program gives into the box: a stored one shown, a
+    // bound a screen proposes. Until the person edits the box it is the
+    // program's date, and a month-end key of the period runs stands.
+    void show_given_date(const QString& text);
     bool is_empty_date() const;
+
+    // Why the present text is not acceptable (empty when it is): a date
+    // shown through show_given_date and not edited since is the program's
+    // (given_date_problem: a month-end key stands); any other text is a
+    // person's (date_text_problem).
+    QString date_problem() const;
 
     // Checks the present text, showing the reason on a refusal.
     bool validate();
@@ -36,6 +47,7 @@ protected:
 
 private:
     message_hook hook_;
+    bool given_ = false;   // the text is show_given_date's, not edited since
     bool validating_ = false;
 };
 

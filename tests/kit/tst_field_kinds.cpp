@@ -12,6 +12,8 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/record/record_screen.h"
 #include "kit/widgets/boxes.h"
+#include "services/data/persian_date.h"
+#include "services/data/persian_date_edit.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
@@ -311,6 +313,52 @@ private slots:
         QCOMPARE(shown_.isEmpty(), accepted);
         QCOMPARE(f.fields.read_row().value(QStringLiteral("group_name")).toString(), saved);
         QCOMPARE(f.fields.changed(), step != QLatin1String("untouched"));
+    }
+
+    // What the record showed stands as the program gave it: a run's
+    // month-end key (Esfand 30 in every year) in a date box or a grid's
+    // date cell. The same day typed over it is checked against the
+    // calendar, the box and the cell alike.
+    void shown_month_end_keys_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("typed_refusal");
+        QTest::newRow("1403, leap") << "1403" << QString();
+        QTest::newRow("1405, common") << "1405" << date_messages::day_range;
+    }
+    void shown_month_end_keys()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, typed_refusal);
+        kit::line_grid::column day{QStringLiteral("date"), u("تاريخ"), 10};
+        day.date = true;
+        QWidget page;
+        kit::declared_fields fields({kit::date_field(QStringLiteral("mdate"), u("تاريخ"), QStringLiteral("date")),
+                                     kit::lines_field(QStringLiteral("values_grid"), QString(), QStringLiteral("values"), {day})});
+        fields.build(&page, 0);
+        const QString key = year + QStringLiteral("/12/30");
+        const QVariantMap shown{{QStringLiteral("date"), key},
+                                {QStringLiteral("values"), QVariantList{QVariantMap{{QStringLiteral("date"), key}}}}};
+        fields.show_row(shown);
+        QVERIFY(!fields.refused());
+        const auto refusal = [&fields] {
+            const std::optional<kit::field_refusal> r = fields.refused();
+            return r ? r->message : QString();
+        };
+        auto* box = fields.box_as<persian_date_edit>(QStringLiteral("mdate"));
+        box->clear();
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, year + QStringLiteral("1230"));
+        QCOMPARE(box->date_text(), key);
+        QCOMPARE(refusal(), typed_refusal);
+        fields.show_row(shown);
+        auto* grid = fields.box_as<kit::line_grid>(QStringLiteral("values_grid"));
+        QVERIFY(grid->as_given(0, 0));
+        // Typed over, whatever was typed last.
+        grid->item(0, 0)->setText(year + QStringLiteral("/12/29"));
+        grid->item(0, 0)->setText(key);
+        QVERIFY(!grid->as_given(0, 0));
+        QCOMPARE(refusal(), typed_refusal);
     }
 
     // The list is read each time it opens, and not before.
