@@ -1,6 +1,7 @@
 #include "tests/support/gui_test.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -58,6 +59,17 @@ void when_modal(std::function<void(QWidget*)> act, modal_wait wait)
         }
     });
     poll->start(5);
+}
+
+void close_message(QStringList& said)
+{
+    when_modal(
+        [&said](QWidget* form) {
+            if (const auto* text = form->findChild<QLabel*>(QStringLiteral("label")))
+                said << text->text().trimmed();
+            click(form, "ansaraf");
+        },
+        modal_wait::after_pending_events);
 }
 
 void click(QWidget* form, const char* button)

@@ -26,6 +26,10 @@ void when_modal(std::function<void(QWidget*)> act, modal_wait wait = modal_wait:
 // Clicks the form's push button of that object name.
 void click(QWidget* form, const char* button);
 
+// The next message form (msg_box) that comes up is closed from the event
+// loop as the user closes it (its Exit button), its text added to `said`.
+void close_message(QStringList& said);
+
 // Whether a child form's window has room for its whole caption beside the
 // title bar's icon and buttons (false for a form not in a window of the
 // form host).
