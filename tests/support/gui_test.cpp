@@ -67,7 +67,8 @@ void close_message(QStringList& said)
         [&said](QWidget* form) {
             if (const auto* text = form->findChild<QLabel*>(QStringLiteral("label")))
                 said << text->text().trimmed();
-            click(form, "ansaraf");
+            if (auto* exit = form->findChild<QPushButton*>(QStringLiteral("ansaraf")))
+                exit->click();
         },
         modal_wait::after_pending_events);
 }
