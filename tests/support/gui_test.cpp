@@ -69,6 +69,8 @@ void close_message(QStringList& said)
                 said << text->text().trimmed();
             if (auto* exit = form->findChild<QPushButton*>(QStringLiteral("ansaraf")))
                 exit->click();
+            else   // another form than the message form: the test fails on its text
+                form->close();
         },
         modal_wait::after_pending_events);
 }

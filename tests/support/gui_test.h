@@ -27,7 +27,8 @@ void when_modal(std::function<void(QWidget*)> act, modal_wait wait = modal_wait:
 void click(QWidget* form, const char* button);
 
 // The next message form (msg_box) that comes up is closed from the event
-// loop as the user closes it (its Exit button), its text added to `said`.
+// loop as the user closes it (its Exit button), its text added to `said`;
+// any other modal form is closed with nothing said.
 void close_message(QStringList& said);
 
 // Whether a child form's window has room for its whole caption beside the
