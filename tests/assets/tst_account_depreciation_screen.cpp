@@ -220,12 +220,7 @@ private slots:
         QVERIFY(editor);
         QTRY_VERIFY(editor->hasFocus());
         editor->setEditText(QStringLiteral("1102001"));
-        QStringList said;
-        test::close_message(said);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QCOMPARE(said, QStringList{u("حساب مسدود ميباشد .. امكان ثبت وجود ندارد")});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        QCOMPARE(test::leave_refused(editor), QStringList{u("حساب مسدود ميباشد .. امكان ثبت وجود ندارد")});
         QVERIFY(editor);
         QCOMPARE(builder.focusWidget(), editor.data());
         QCOMPARE(editor->currentText(), QStringLiteral("1102001"));

@@ -141,12 +141,7 @@ private slots:
         QVERIFY(editor);
         QTRY_VERIFY(editor->hasFocus());
         editor->setEditText(QStringLiteral("ق-3"));
-        QStringList said;
-        test::close_message(said);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QCOMPARE(said, QStringList{QStringLiteral("مقدار نامعتبر")});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        QCOMPARE(test::leave_refused(editor), QStringList{QStringLiteral("مقدار نامعتبر")});
         QVERIFY(editor);
         QCOMPARE(form->focusWidget(), editor.data());
         form->activateWindow();

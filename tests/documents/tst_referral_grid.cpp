@@ -354,12 +354,7 @@ private slots:
         QTRY_VERIFY(box->hasFocus());
         const QString stranger = QStringLiteral("ناشناس");
         box->setEditText(stranger);
-        QStringList said;
-        test::close_message(said);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(said, QStringList{QStringLiteral("نامعتبر")});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        QCOMPARE(test::leave_refused(box), QStringList{QStringLiteral("نامعتبر")});
         QVERIFY(box);
         QCOMPARE(lines.focusWidget(), box.data());
         lines.activateWindow();

@@ -648,13 +648,7 @@ private slots:
         QVERIFY(box);
         QTRY_VERIFY(box->hasFocus());
         box->setEditText(typed);
-        QStringList said;
-        test::close_message(said);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(said, QStringList{message});
-        // What the message's event loop left to delete is gone by now.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        QCOMPARE(test::leave_refused(box), QStringList{message});
         QVERIFY(box);
         QCOMPARE(grid.findChild<table_combo*>(), box.data());
         // The window the message left active again has the focus in the cell.
@@ -696,11 +690,7 @@ private slots:
         QPointer<QLineEdit> line;
         QTRY_VERIFY((line = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
         line->setText(QStringLiteral("بد"));
-        QStringList said;
-        test::close_message(said);
-        QTest::keyClick(line, Qt::Key_Tab);
-        QCOMPARE(said, QStringList{QStringLiteral("شرح نامعتبر")});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(test::leave_refused(line), QStringList{QStringLiteral("شرح نامعتبر")});
         QVERIFY(line);
         QCOMPARE(grid.focusWidget(), line.data());
         grid.activateWindow();

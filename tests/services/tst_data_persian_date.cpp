@@ -239,22 +239,19 @@ private slots:
     void date_box_refuses_in_the_message_form()
     {
         QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* box = new persian_date_edit(&window);
-        auto* next = new QLineEdit(&window);
-        layout->addWidget(box);
-        layout->addWidget(next);
+        persian_date_edit box(&window);
+        QLineEdit next(&window);
+        next.move(0, box.height());
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        box->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(box->hasFocus());
-        QTest::keyClicks(box, QStringLiteral("14041230"));
+        box.setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(&box, QStringLiteral("14041230"));
         QStringList said;
         test::close_message(said);
-        next->setFocus(Qt::TabFocusReason);
+        next.setFocus(Qt::TabFocusReason);
         QCOMPARE(said, QStringList{date_messages::day_range.trimmed()});
-        QCOMPARE(window.focusWidget(), box);
+        QCOMPARE(window.focusWidget(), &box);
     }
 };
 

@@ -75,6 +75,16 @@ void close_message(QStringList& said)
         modal_wait::after_pending_events);
 }
 
+QStringList leave_refused(QWidget* editor, Qt::Key key)
+{
+    QStringList said;
+    close_message(said);
+    QTest::keyClick(editor, key);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return said;
+}
+
 void click(QWidget* form, const char* button)
 {
     QTest::mouseClick(form->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);

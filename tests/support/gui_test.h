@@ -30,6 +30,10 @@ void click(QWidget* form, const char* button);
 // loop as the user closes it (its Exit button), its text added to `said`;
 // any other modal form is closed with nothing said.
 void close_message(QStringList& said);
+// Presses `key` in a cell editor whose text is refused as it leaves the
+// cell: the message form is closed as above, what the message's event loop
+// left to delete is deleted, and the texts said are returned.
+QStringList leave_refused(QWidget* editor, Qt::Key key = Qt::Key_Tab);
 
 // Whether a child form's window has room for its whole caption beside the
 // title bar's icon and buttons (false for a form not in a window of the
