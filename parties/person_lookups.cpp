@@ -130,8 +130,7 @@ bool person_form::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         const bool own_list = part_list_->view()->isVisible();
         if (!own_list && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && !take_part_list_text()) {
-            record::show_message(state_.invalid_value_message);
-            part_list_->setFocus();
+            refuse_in_box(part_list_, state_.invalid_value_message);
         }
     }
     if (event->type() == QEvent::FocusOut && natural(kind_)

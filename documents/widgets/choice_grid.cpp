@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "kit/grid/cell_refusal.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/refilling_combo.h"
@@ -23,6 +24,13 @@ public:
     explicit choice_delegate(choice_grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        QWidget* box = make_editor(parent, index);
+        kit::cell_refusal::remember_cell(box, index);
+        return box;
+    }
+
+    QWidget* make_editor(QWidget* parent, const QModelIndex& index) const
     {
         grid_->before_edit(index.column());
         const choice_grid::column& c = grid_->column_decl(index.column());
@@ -83,11 +91,29 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        grid_->enter_text(index.row(), index.column(), static_cast<QComboBox*>(editor)->currentText());
+        if (refusal_.was_refused(editor))
+            return;
+        // A refusal's message runs while the view still holds the editor.
+        refusal_.check([&] { return grid_->enter_text(index.row(), index.column(), static_cast<QComboBox*>(editor)->currentText()); });
+    }
+
+protected:
+    // Leaving the cell with a text its column does not offer shows the
+    // message and keeps the focus in the cell, the text kept.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* box = qobject_cast<QComboBox*>(object);
+        const QModelIndex index = kit::cell_refusal::cell_of(box);
+        if (box && index.isValid())
+            if (const std::optional<bool> taken = refusal_.filter(
+                    box, event, [&] { return grid_->check_text(index.column(), box->currentText().trimmed()); }))
+                return *taken;
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
     choice_grid* grid_;
+    mutable kit::cell_refusal refusal_;
 };
 
 } // namespace
@@ -124,6 +150,19 @@ bool choice_grid::acceptable(int column, const QString& text) const
     return t.isEmpty() || !c.strict || c.choices.contains(t);
 }
 
+bool choice_grid::check_text(int column, const QString& text)
+{
+    // A value the list held last does not offer is sought in the list as
+    // stored now before it is refused.
+    if (!acceptable(column, text))
+        before_edit(column);
+    if (!acceptable(column, text)) {
+        msg_box(naming_box(current_login().invalid_value_message, columns_[size_t(column)].caption));
+        return false;
+    }
+    return true;
+}
+
 bool choice_grid::enter_text(int row, int column, const QString& text)
 {
     if (columns_[size_t(column)].read_only)
@@ -131,14 +170,8 @@ bool choice_grid::enter_text(int row, int column, const QString& text)
     if (const QTableWidgetItem* locked = item(row, column); locked && !(locked->flags() & Qt::ItemIsEditable))
         return false;
     QString t = text.trimmed();
-    // A value the list held last does not offer is sought in the list as
-    // stored now before it is refused.
-    if (!acceptable(column, t))
-        before_edit(column);
-    if (!acceptable(column, t)) {
-        msg_box(naming_box(current_login().invalid_value_message, columns_[size_t(column)].caption));
+    if (!check_text(column, t))
         return false;
-    }
     if (columns_[size_t(column)].longest > 0)
         t = t.left(columns_[size_t(column)].longest);
     while (row >= rowCount())

@@ -58,6 +58,10 @@ public:
     bool enter_text(int row, int column, const QString& text);
     // Whether the column offers `text` (trimmed); a blank always passes.
     bool acceptable(int column, const QString& text) const;
+    // The check of enter_text alone: a value the list held last does not
+    // offer is sought in the list as stored now, then refused with the
+    // message (false); nothing is changed.
+    bool check_text(int column, const QString& text);
 
     void remove_current_row();
     // Decides whether a row may be removed (all may without one).

@@ -235,8 +235,7 @@ bool code_change_form::eventFilter(QObject* watched, QEvent* event)
         if (watched == list_) {
             const QString text = trim_blanks(list_->currentText());
             if (!text.isEmpty() && (!chosen_ || text != trim_blanks(chosen_->name))) {
-                msg_box(state_.invalid_value_message, this);
-                list_->setFocus();
+                refuse_in_box(list_, state_.invalid_value_message, this);
             }
         } else if (watched == new_code_ && decl_.normalise_code) {
             const QString code = decl_.normalise_code(new_code_->text(), width_);

@@ -14,6 +14,7 @@
 
 #include "database/db_error.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/grid/cell_refusal.h"
 #include "kit/fields/field_order.h"
 #include "services/ui/messages.h"
 #include "kit/record/table_record_source.h"
@@ -60,9 +61,10 @@ public:
                              collection_screen_decl::typed_match follow, collection_screen* form, near_rows near = {})
         : QStyledItemDelegate(form), members_(std::move(members)), near_(std::move(near)), follow_(follow), form_(form) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* combo = new refilling_combo(parent);
+        cell_refusal::remember_cell(combo, index);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->before_popup = [this, combo] { fill(combo); };
@@ -96,17 +98,39 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        auto* combo = static_cast<QComboBox*>(editor);
-        QString code = combo->currentText();
-        // A row picked from the list shows "code  name"; its code is its data.
-        if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == code)
-            code = combo->currentData().toString();
-        else if (const int listed = combo->findText(code, Qt::MatchExactly); listed >= 0)
-            code = combo->itemData(listed).toString();
-        form_->set_line(index.row(), code);
+        if (refusal_.was_refused(editor))
+            return;
+        // A refusal's message runs while the view still holds the editor.
+        refusal_.check([&] { return form_->set_line(index.row(), code_in(static_cast<QComboBox*>(editor))); });
+    }
+
+protected:
+    // Leaving the cell with a code the list lacks shows the message and
+    // keeps the focus in the cell, the code kept.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* combo = qobject_cast<QComboBox*>(object);
+        if (combo && cell_refusal::cell_of(combo).isValid())
+            if (const std::optional<bool> taken = refusal_.filter(combo, event, [&] {
+                    const QString code = code_in(combo);
+                    return trim_blanks(code).isEmpty() || form_->member_of(code).has_value();
+                }))
+                return *taken;
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
+    // A row picked from the list shows "code  name"; its code is its data.
+    static QString code_in(const QComboBox* combo)
+    {
+        const QString code = combo->currentText();
+        if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == code)
+            return combo->currentData().toString();
+        if (const int listed = combo->findText(code, Qt::MatchExactly); listed >= 0)
+            return combo->itemData(listed).toString();
+        return code;
+    }
+
     // Moves the list's current row to the first code that holds the typed
     // text (begins with it, equals it), or to the first row when none does;
     // a blank text leaves it.
@@ -147,6 +171,7 @@ private:
     std::function<std::vector<collection_member>()> members_;
     near_rows near_;
     collection_screen_decl::typed_match follow_;
+    mutable cell_refusal refusal_;
     collection_screen* form_;
 };
 
@@ -347,6 +372,18 @@ bool collection_screen::set_line(int line, const QString& code)
         lines_typed_ = true;
         return true;
     }
+    const std::optional<collection_member> found = member_of(typed);
+    if (!found)
+        return false;
+    put(line, *found);
+    ensure_empty_last_line();
+    lines_typed_ = true;
+    return true;
+}
+
+std::optional<collection_member> collection_screen::member_of(const QString& code)
+{
+    const QString typed = trim_blanks(code);
     // The code must be the shared list's exactly.
     if (decl_.listed_member) {
         std::optional<collection_member> found;
@@ -354,26 +391,17 @@ bool collection_screen::set_line(int line, const QString& code)
             found = decl_.listed_member(rules_->conn(), state_, typed);
         } catch (const db_error& e) {
             report_db_error(e);
-            return false;
+            return std::nullopt;
         }
-        if (found) {
-            put(line, *found);
-            ensure_empty_last_line();
-            lines_typed_ = true;
-            return true;
-        }
-        show_message(naming_box(state_.invalid_value_message, decl_.code_heading));
-        return false;
+        if (!found)
+            show_message(naming_box(state_.invalid_value_message, decl_.code_heading));
+        return found;
     }
     for (const collection_member& m : members())
-        if (m.code == typed) {
-            put(line, m);
-            ensure_empty_last_line();
-            lines_typed_ = true;
-            return true;
-        }
+        if (m.code == typed)
+            return m;
     show_message(naming_box(state_.invalid_value_message, decl_.code_heading));
-    return false;
+    return std::nullopt;
 }
 
 void collection_screen::fill_all()

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -84,6 +85,9 @@ public:
     // list must hold it exactly; otherwise the invalid-value message, the
     // cell keeps what it had and false. A blank code empties the line.
     bool set_line(int line, const QString& code);
+    // The listed member of a typed code (its blanks trimmed); the
+    // invalid-value message and nothing when the shared list lacks it.
+    std::optional<collection_member> member_of(const QString& code);
     // The fill button: one line per entry of the shared list, in its order.
     void fill_all();
     // Removes the selected lines (after the question when declared).

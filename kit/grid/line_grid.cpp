@@ -5,10 +5,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include "database/same_text.h"
+#include "kit/grid/cell_refusal.h"
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
 #include "kit/widgets/table_combo.h"
@@ -67,6 +69,14 @@ public:
         : code_direction_delegate(grid), columns_(columns), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = make_editor(parent, option, index);
+        if (editor)
+            cell_refusal::remember_cell(editor, index);
+        return editor;
+    }
+
+    QWidget* make_editor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
         const line_grid::column& c = columns_[size_t(index.column())];
         if (c.list) {
@@ -130,30 +140,26 @@ public:
     {
         if (grid_->row_kept && grid_->row_kept(index.row()))
             return;
-        if (auto* list = qobject_cast<table_combo*>(editor)) {
-            // A text the list does not hold was refused on leaving; it
-            // never reaches the cell.
-            const QString text = list->currentText();
-            if (text.trimmed().isEmpty())
-                grid_->take_list_row(index.row(), index.column(), {});
-            else if (const int at = list->row_of(text); at >= 0)
-                grid_->take_list_row(index.row(), index.column(), list->row(at));
-            else if (columns_[size_t(index.column())].list->keeps_typed(text))
-                grid_->take_typed_text(index.row(), index.column(), text);
+        // A message the checks show runs while the view still holds the
+        // editor; it stays open until the view closes it after this.
+        std::optional<entry> e;
+        refusal_.check([&] {
+            e = entry_of(editor, index, false);
+            return true;
+        });
+        if (!e)
             return;
-        }
-        QString text;
-        if (auto* date = qobject_cast<persian_date_edit*>(editor))
-            text = cell_text(columns_[size_t(index.column())], date->date_text());
-        else if (auto* box = qobject_cast<QComboBox*>(editor))
-            text = box->currentText();
-        else if (auto* line = qobject_cast<QLineEdit*>(editor))
-            text = columns_[size_t(index.column())].format.isEmpty() ? line->text() : plain_number(line->text());
-        else
+        if (e->taken == entry::how::other)
             return QStyledItemDelegate::setModelData(editor, model, index);
-        if (grid_->accept_cell && !grid_->accept_cell(index.row(), index.column(), text))
-            return;
-        model->setData(index, text);
+        refusal_.check([&] {
+            if (e->taken == entry::how::list_row)
+                grid_->take_list_row(index.row(), index.column(), e->list_row);
+            else if (e->taken == entry::how::typed)
+                grid_->take_typed_text(index.row(), index.column(), e->text);
+            else
+                model->setData(index, e->text);
+            return true;
+        });
     }
 
 protected:
@@ -165,50 +171,103 @@ protected:
             option->text = shown_text(c, option->text);
     }
 
-    // Leaving a list cell (Tab, Enter, the focus moving on) with a text its
-    // list does not hold shows the invalid-value message and keeps the
-    // focus in the cell.
+    // Leaving a cell (Tab, Enter, the focus moving on) with a text its list
+    // does not hold, or one the grid's cell check refuses, shows the
+    // message and keeps the focus in the cell with its text selected.
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        auto* list = qobject_cast<table_combo*>(object);
-        if (list && !checking_ && leaves(list, event) && !list->currentText().trimmed().isEmpty()
-            && list->row_of(list->currentText()) < 0 && !keeps_typed(list)) {
-            checking_ = true;
-            refuse_value(grid_);
-            checking_ = false;
-            list->setFocus(Qt::OtherFocusReason);
-            if (list->lineEdit())
-                list->lineEdit()->selectAll();
-            return true;
-        }
+        auto* editor = qobject_cast<QWidget*>(object);
+        const QModelIndex index = cell_refusal::cell_of(editor);
+        if (index.isValid() && !(grid_->row_kept && grid_->row_kept(index.row())))
+            if (const std::optional<bool> taken = refusal_.filter(editor, event, [&] { return entry_of(editor, index, true).has_value(); }))
+                return *taken;
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
-    bool keeps_typed(const table_combo* list) const
+    // What leaving an editor puts into its cell.
+    struct entry {
+        enum class how { text, list_row, typed, other } taken = how::text;
+        QString text;           // the cell's text
+        QStringList list_row;   // the list's row taken (none: the cell emptied)
+    };
+
+    static QString typed_in(const QWidget* editor)
     {
-        const int col = grid_->column_of(list->objectName());
-        return col >= 0 && columns_[size_t(col)].list && columns_[size_t(col)].list->keeps_typed(list->currentText());
-    }
-    static bool leaves(const table_combo* list, const QEvent* event)
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<const QKeyEvent*>(event)->key();
-            return (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter)
-                   && !list->view()->isVisible();
-        }
-        if (event->type() == QEvent::FocusOut) {
-            // The list's own popup, or another window taking the focus,
-            // does not leave the cell.
-            const Qt::FocusReason why = static_cast<const QFocusEvent*>(event)->reason();
-            return why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason;
-        }
-        return false;
+        if (const auto* date = qobject_cast<const persian_date_edit*>(editor))
+            return date->date_text();
+        if (const auto* box = qobject_cast<const QComboBox*>(editor))
+            return box->currentText();
+        if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+            return line->text();
+        return {};
     }
 
+    // The entry of `editor` for the cell `index`: nothing when its column's
+    // list does not hold the text or the grid's cell check refuses it (its
+    // message shown). Leaving the cell judges afresh; the commit that
+    // follows takes that judgement, so a refusal is said once.
+    std::optional<entry> entry_of(QWidget* editor, const QModelIndex& index, bool leaving) const
+    {
+        const QString typed = typed_in(editor);
+        if (!leaving && judged_.editor == editor && judged_.index == index && judged_.typed == typed) {
+            const std::optional<entry> result = judged_.result;
+            judged_ = {};
+            return result;
+        }
+        std::optional<entry> result = judge(editor, index, typed);
+        judged_ = leaving ? judgement{editor, index, typed, result} : judgement{};
+        return result;
+    }
+
+    std::optional<entry> judge(QWidget* editor, const QModelIndex& index, const QString& typed) const
+    {
+        const line_grid::column& c = columns_[size_t(index.column())];
+        entry e;
+        if (auto* list = qobject_cast<table_combo*>(editor)) {
+            e.taken = entry::how::list_row;
+            if (const int at = typed.trimmed().isEmpty() ? -1 : list->row_of(typed); at >= 0) {
+                e.list_row = list->row(at);
+                e.text = e.list_row.value(c.list->shown).trimmed();
+            } else if (!typed.trimmed().isEmpty() && c.list->keeps_typed(typed)) {
+                e.taken = entry::how::typed;
+                e.text = typed.trimmed();
+            } else if (!typed.trimmed().isEmpty()) {
+                refuse_value(grid_, index.column());
+                return std::nullopt;
+            }
+        } else if (qobject_cast<persian_date_edit*>(editor)) {
+            e.text = cell_text(c, typed);
+        } else if (qobject_cast<QComboBox*>(editor)) {
+            e.text = typed;
+        } else if (qobject_cast<QLineEdit*>(editor)) {
+            e.text = c.format.isEmpty() ? typed : plain_number(typed);
+        } else {
+            e.taken = entry::how::other;
+            return e;
+        }
+        // The grid's check of the cell, for every kind of editor; a typed
+        // text may come back rewritten, a list's row is taken as it stands.
+        QString text = e.text;
+        if (grid_->accept_cell && !grid_->accept_cell(index.row(), index.column(), text))
+            return std::nullopt;
+        if (e.taken == entry::how::text)
+            e.text = text;
+        return e;
+    }
+
+    // The last text judged: leaving the cell and then committing it asks
+    // once and shows a refusal once.
+    struct judgement {
+        QPointer<QWidget> editor;
+        QPersistentModelIndex index;
+        QString typed;
+        std::optional<entry> result;
+    };
     const std::vector<line_grid::column>& columns_;
     line_grid* grid_;
-    mutable bool checking_ = false;
+    mutable cell_refusal refusal_;
+    mutable judgement judged_;
 };
 
 } // namespace
@@ -312,15 +371,17 @@ bool line_grid::enter_text(int row, int col, const QString& text)
     }
     const std::vector<QStringList> rows = list.find ? list.find(text) : list.rows ? list.rows() : std::vector<QStringList>{};
     const int at = row_showing(rows, list.shown, text);
-    if (at < 0 && list.keeps_typed(text)) {
-        take_typed_text(row, col, text);
-        return true;
-    }
-    if (at < 0) {
+    if (at < 0 && !list.keeps_typed(text)) {
         refuse_value(this, col);
         return false;
     }
-    take_list_row(row, col, rows[size_t(at)]);
+    QString taken = at < 0 ? text.trimmed() : rows[size_t(at)].value(list.shown).trimmed();
+    if (accept_cell && !accept_cell(row, col, taken))
+        return false;
+    if (at < 0)
+        take_typed_text(row, col, text);
+    else
+        take_list_row(row, col, rows[size_t(at)]);
     return true;
 }
 

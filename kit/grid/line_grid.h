@@ -132,7 +132,10 @@ public:
     // Called after a cell was typed or picked (row, column).
     std::function<void(int, int)> cell_edited;
     // Asked before a typed or picked text goes into a cell (row, column,
-    // text it may rewrite); false keeps the cell as it was.
+    // text it may rewrite), whatever the cell's editor (a list's row picked
+    // is taken as it stands); false keeps the cell as it was, and a refusal
+    // made on leaving the cell keeps the focus in its editor. It shows its
+    // own message when it refuses.
     std::function<bool(int, int, QString&)> accept_cell;
     // A row that belongs to another part of the system (a run's row shown
     // among the typed ones): Delete leaves it, and no cell of it takes a

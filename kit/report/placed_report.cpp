@@ -210,8 +210,7 @@ bool placed_report_screen::eventFilter(QObject* watched, QEvent* event)
             if (watched != list)
                 continue;
             if (!typed_name_passes(list->currentText(), list->itemText(list->currentIndex()))) {
-                msg_box(state_.invalid_value_message, this);
-                list->setFocus();
+                refuse_in_box(list, state_.invalid_value_message, this);
                 return true;
             }
         }

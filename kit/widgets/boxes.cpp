@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPersistentModelIndex>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -461,8 +462,14 @@ void pick_box::focusOutEvent(QFocusEvent* event)
     // another reason; it still does not leave the box.
     if (QWidget* list = view() ? view()->window() : nullptr; list && list != window() && list->isVisible())
         return;
+    // The message's event loop may take the box with its screen: nothing
+    // touches it once gone.
+    const QPointer<pick_box> self(this);
     checking_ = true;
-    if (!check_value())
+    const bool ok = check_value();
+    if (!self)
+        return;
+    if (!ok)
         setFocus(Qt::OtherFocusReason);
     checking_ = false;
 }

@@ -345,8 +345,10 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         };
         grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, list.name_max, list.enter_moves, this));
     }
+    // Said once the cell's editor has closed: the model hears of it while
+    // the delegate commits, and a message there would run under the editor.
     connect(model_, &list_editor_model::no_entries_to_pick, this,
-            [this] { msg_box(state_.invalid_value_message, this); });
+            [this] { msg_box(state_.invalid_value_message, this); }, Qt::QueuedConnection);
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { keep_blank_row_at_end(); });
     // Wide enough for the whole caption, in the active title bar's bold
     // letters, beside the bar's icon and its three buttons.

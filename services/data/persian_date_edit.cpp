@@ -3,9 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMessageBox>
+#include <QPointer>
 
 #include "services/data/persian_date.h"
+#include "services/ui/messages.h"
 
 namespace kavon {
 
@@ -83,11 +84,8 @@ bool persian_date_edit::validate()
 {
     message_hook show = hook_ ? hook_ : default_hook();
     if (!show) {
-        show = [this](const QString& message) {
-            QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, window());
-            box.setLayoutDirection(Qt::RightToLeft);
-            box.exec();
-        };
+        // The program's message form, as every other refusal.
+        show = [owner = QPointer<QWidget>(window())](const QString& message) { msg_box(message, owner); };
     }
     const QString problem = date_problem();
     if (!problem.isEmpty())
@@ -104,8 +102,13 @@ void persian_date_edit::focusOutEvent(QFocusEvent* event)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || validating_ || g_refocusing
         || !isVisible())
         return;
+    // The message's event loop may delete the box (a cell editor closed
+    // meanwhile): nothing touches it once gone.
+    const QPointer<persian_date_edit> self(this);
     validating_ = true;
     const bool ok = validate();
+    if (!self)
+        return;
     validating_ = false;
     if (!ok && isEnabled()) {
         g_refocusing = true;

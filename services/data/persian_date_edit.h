@@ -36,7 +36,8 @@ public:
     bool validate();
 
     // The message form this box shows its refusals in; without one the
-    // process-wide default is used.
+    // process-wide default is used, and without that the program's message
+    // form (msg_box).
     void set_message_hook(message_hook hook) { hook_ = std::move(hook); }
     static void set_default_message_hook(message_hook hook);
 

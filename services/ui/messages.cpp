@@ -1,6 +1,8 @@
 #include "services/ui/messages.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -108,6 +110,26 @@ QString naming_box(const QString& text, const QString& caption)
 void msg_box_big(const QString& text, QWidget* parent)
 {
     ask(message_kind::box_big, text, parent);
+}
+
+bool refuse_in_box(QWidget* box, const QString& text, QWidget* parent)
+{
+    const QPointer<QWidget> kept(box);
+    msg_box(text, parent);
+    if (!kept)
+        return false;
+    focus_refused(kept);
+    return true;
+}
+
+void focus_refused(QWidget* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        line = combo->lineEdit();
+    if (line)
+        line->selectAll();
 }
 
 short msg_yesno(const QString& question, QWidget* parent)

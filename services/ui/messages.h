@@ -20,6 +20,15 @@ void msg_box_big(const QString& text, QWidget* parent = nullptr);
 short msg_yesno(const QString& question, QWidget* parent = nullptr);
 short msg_yesno_big(const QString& question, QWidget* parent = nullptr);
 
+// Shows `text` in the message form as the refusal of what `box` holds
+// and then gives the focus back to the box with its text selected. A
+// message shown from an event filter or a cell editor runs an event loop
+// that may delete the box: it is held by a guarded pointer and left alone
+// once gone. False when the box is gone.
+bool refuse_in_box(QWidget* box, const QString& text, QWidget* parent = nullptr);
+// Gives the focus back to a box whose value was refused, its text selected.
+void focus_refused(QWidget* box);
+
 // A one-line notice. While a notice is on the screen a second one only
 // beeps and returns at once; its text is dropped.
 void show_notice(const QString& text);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QFile>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -191,6 +193,45 @@ private slots:
         QCOMPARE(month_total(screen.handoff()), qint64(500));
         QVERIFY(screen.calculate());
         QCOMPARE(month_total(screen.handoff()), qint64(1200));
+    }
+
+    // A blocked account typed into a line's account cell is refused as the
+    // cell is left (Tab), in the real message form: closed, the editor is
+    // still open with the focus and the code, the line keeps its account;
+    // an open account then leaves the cell (Enter).
+    void a_blocked_account_keeps_the_cell()
+    {
+        test::ledger_rows::account(*conn_, 1, 4, QStringLiteral("110"), QStringLiteral("2001"), QString(), u("مسدود"),
+                                   {{QStringLiteral("active"), 0}, {QStringLiteral("taf_ok"), 2}});
+        account_depreciation_screen screen(state_);
+        screen.month_list()->setCurrentIndex(6);
+        QVERIFY(screen.calculate());
+        voucher_form builder(state_, screen.handoff());
+        builder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&builder));
+        builder.build();
+        kit::line_grid* grid = builder.grid();
+        const QString before = grid->cell(0, voucher_cell::account);
+        QVERIFY(!before.isEmpty());
+        dialogues_.stop();
+        grid->setCurrentCell(0, voucher_cell::account);
+        grid->edit(grid->model()->index(0, voucher_cell::account));
+        QPointer<QComboBox> editor = grid->viewport()->findChild<QComboBox*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        editor->setEditText(QStringLiteral("1102001"));
+        QCOMPARE(test::leave_refused(editor), QStringList{u("حساب مسدود ميباشد .. امكان ثبت وجود ندارد")});
+        QVERIFY(editor);
+        QCOMPARE(builder.focusWidget(), editor.data());
+        QCOMPARE(editor->currentText(), QStringLiteral("1102001"));
+        QCOMPARE(grid->cell(0, voucher_cell::account), before);
+
+        const QString open_account = before == QStringLiteral("1101001") ? QStringLiteral("8101001") : QStringLiteral("1101001");
+        conn_->exec(QStringLiteral("UPDATE hasab_hasab SET active = 1 WHERE number = ?"), {open_account});
+        editor->setEditText(open_account);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!editor);
+        QCOMPARE(grid->cell(0, voucher_cell::account), open_account);
     }
 
     // Each grid's layout file is written from the built-in layout when it

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -118,6 +120,40 @@ private slots:
         form->button(record::record_button::remove)->click();
         QCOMPARE(dialogues_.shown, QStringList{QStringLiteral(" مجموع قرارداد در حسابهاي معين با کد 1101 داراي گردش ميباشد \r\r حذف امكان پذير نيست ")});
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_collection")).toInt(), 2);
+    }
+
+    // A number no listed contract holds, typed into the code cell and left
+    // with Tab, is refused in the real message form; once it is closed the
+    // editor is still open with the focus and the number, and the line is
+    // still empty. A listed number then leaves the cell with its party.
+    void a_refused_number_keeps_the_cell()
+    {
+        dialogues_.stop();
+        auto form = open();
+        QVERIFY(form);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->append();
+        QTableWidget* grid = form->lines();
+        grid->setCurrentCell(0, 0);
+        grid->edit(grid->model()->index(0, 0));
+        QPointer<QComboBox> editor = grid->viewport()->findChild<QComboBox*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        editor->setEditText(QStringLiteral("ق-3"));
+        QCOMPARE(test::leave_refused(editor), QStringList{QStringLiteral("مقدار نامعتبر")});
+        QVERIFY(editor);
+        QCOMPARE(form->focusWidget(), editor.data());
+        form->activateWindow();
+        QTRY_VERIFY(editor->hasFocus());
+        QCOMPARE(editor->currentText(), QStringLiteral("ق-3"));
+        QCOMPARE(form->line(0).code, QString());
+
+        editor->setEditText(QStringLiteral("ق-2"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTRY_VERIFY(!editor);
+        QCOMPARE(form->line(0).code, QStringLiteral("ق-2"));
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("احمدي علي"));
     }
 
     // Without the change right new and save are off; delete follows the

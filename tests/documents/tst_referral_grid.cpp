@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include "documents/widgets/choice_grid.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -330,6 +332,41 @@ private slots:
         for (int r = 0; r < 2; ++r)
             QCOMPARE(list->index(r, 1).data().toString(), list->index(r, 0).data().toString() == ali ? sara : QString());
         QVERIFY(!lines.grid()->enter_text(0, referral_lines_grid::recipient, QStringLiteral("ناشناس")));
+    }
+
+    // A recipient no post holds, typed and left with Tab, is refused in the
+    // real message form; once it is closed the editor is still open with
+    // the focus and the typed text, and the line is still empty. A held
+    // name then leaves the cell.
+    void a_refused_recipient_keeps_the_cell()
+    {
+        dialogues_.stop();
+        referral_lines_grid lines(*conn_, actor_, kind(QStringLiteral("letter_in")));
+        lines.load(7);
+        lines.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lines));
+        choice_grid* grid = lines.grid();
+        const int row = grid->rowCount() - 1;
+        grid->setCurrentCell(row, referral_lines_grid::recipient);
+        grid->edit(grid->model()->index(row, referral_lines_grid::recipient));
+        QPointer<QComboBox> box = grid->viewport()->findChild<QComboBox*>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        const QString stranger = QStringLiteral("ناشناس");
+        box->setEditText(stranger);
+        QCOMPARE(test::leave_refused(box), QStringList{QStringLiteral("نامعتبر")});
+        QVERIFY(box);
+        QCOMPARE(lines.focusWidget(), box.data());
+        lines.activateWindow();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->currentText(), stranger);
+        QCOMPARE(grid->currentColumn(), int(referral_lines_grid::recipient));
+        QVERIFY(grid->rows().size() == size_t(row));
+
+        box->setEditText(ali);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_VERIFY(!box);
+        QCOMPARE(grid->model()->index(row, referral_lines_grid::recipient).data().toString(), ali);
     }
 
     // A sent line's priority stays as stored; a new line's is chosen.

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -597,6 +598,106 @@ private slots:
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(shown_.isEmpty(), taken);
         QCOMPARE(grid.cell(1, 0), cell);
+    }
+
+    // A value refused as its cell is left (Tab) with the real message form
+    // up, closed as the user closes it: the grid stands, the editor is still
+    // open with the focus and its text selected, and the cell keeps what it
+    // had. The kinds of list column: codes, names, names read per typed
+    // text, and names the grid's cell check refuses though listed.
+    void grid_refusal_keeps_the_editor_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code list") << "codes" << "009" << "پارامتر نامعتبر";
+        QTest::newRow("name list") << "names" << QStringLiteral("انبار ناپيدا") << "پارامتر نامعتبر";
+        QTest::newRow("name list read per text") << "found" << QStringLiteral("انبار ناپيدا") << "پارامتر نامعتبر";
+        QTest::newRow("validated name column") << "checked" << QStringLiteral("فرعي") << QStringLiteral("انبار بسته است");
+    }
+    void grid_refusal_keeps_the_editor()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        dialogues_.stop();   // the program's own message form
+        current_login().invalid_value_message = QStringLiteral("پارامتر نامعتبر");
+        const std::vector<QStringList> stored{{QStringLiteral("001"), QStringLiteral("مركزي")},
+                                              {QStringLiteral("002"), QStringLiteral("فرعي")}};
+        using column = line_grid::column;
+        line_grid::pick_list list{{QStringLiteral("كد انبار"), QStringLiteral("نام انبار")}, kind == QLatin1String("codes") ? 0 : 1,
+                                  [&stored] { return stored; }, {}};
+        if (kind == QLatin1String("found")) {
+            list.rows = {};
+            list.find = [&stored](const QString&) { return stored; };
+        }
+        line_grid grid(QStringLiteral("SSDBGrid1"), {column{QStringLiteral("stock"), QStringLiteral("انبار"), 50, {}, false, list},
+                                                     column{QStringLiteral("room"), QStringLiteral("اتاق"), 10}});
+        QStringList asked;
+        grid.accept_cell = [&](int, int col, QString& text) {
+            asked << text;
+            if (kind != QLatin1String("checked") || col != 0 || text != QStringLiteral("فرعي"))
+                return true;
+            msg_box(QStringLiteral("انبار بسته است"));
+            return false;
+        };
+        const QString before = kind == QLatin1String("codes") ? QStringLiteral("001") : QStringLiteral("مركزي");
+        grid.set_lines({{before, QStringLiteral("12")}});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QPointer<table_combo> box = edit_list_cell(grid, 0, 0);
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        box->setEditText(typed);
+        QCOMPARE(test::leave_refused(box), QStringList{message});
+        QVERIFY(box);
+        QCOMPARE(grid.findChild<table_combo*>(), box.data());
+        // The window the message left active again has the focus in the cell.
+        QCOMPARE(grid.focusWidget(), box.data());
+        grid.activateWindow();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->currentText(), typed);
+        QCOMPARE(box->lineEdit()->selectedText(), typed);
+        QCOMPARE(grid.cell(0, 0), before);
+        QCOMPARE(grid.cell(0, 1), QStringLiteral("12"));
+        QVERIFY(!grid.changed());
+
+        // A listed text then leaves the cell, checked once.
+        asked.clear();
+        box->setEditText(kind == QLatin1String("codes") ? QStringLiteral("002") : QStringLiteral("مركزي"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_VERIFY(!box);
+        QCOMPARE(grid.cell(0, 0), kind == QLatin1String("codes") ? QStringLiteral("002") : QStringLiteral("مركزي"));
+        QCOMPARE(asked, QStringList{grid.cell(0, 0)});
+    }
+
+    // A line cell refused by the grid's cell check keeps its editor and the
+    // focus too, the text typed still in it.
+    void grid_cell_check_keeps_a_typed_cell()
+    {
+        dialogues_.stop();
+        using column = line_grid::column;
+        line_grid grid(QStringLiteral("SSDBGrid1"), {column{QStringLiteral("note"), QStringLiteral("شرح"), 10}});
+        grid.accept_cell = [](int, int, QString& text) {
+            if (text != QStringLiteral("بد"))
+                return true;
+            msg_box(QStringLiteral("شرح نامعتبر"));
+            return false;
+        };
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentCell(0, 0);
+        grid.editItem(grid.item(0, 0));
+        QPointer<QLineEdit> line;
+        QTRY_VERIFY((line = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+        line->setText(QStringLiteral("بد"));
+        QCOMPARE(test::leave_refused(line), QStringList{QStringLiteral("شرح نامعتبر")});
+        QVERIFY(line);
+        QCOMPARE(grid.focusWidget(), line.data());
+        grid.activateWindow();
+        QTRY_VERIFY(line->hasFocus());
+        QCOMPARE(line->selectedText(), QStringLiteral("بد"));
+        QCOMPARE(grid.cell(0, 0), QString());
     }
 
     // A number column's editor takes digits, comma and period only: other

@@ -7,6 +7,7 @@
 
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_main.h"
 
 using namespace kavon;
@@ -230,6 +231,27 @@ private slots:
         screen->hide();
         QVERIFY(!box->hasFocus());
         QCOMPARE(shown.size(), 1);
+    }
+
+    // Without a hook of its own the box refuses in the program's message
+    // form, as every other refusal does; closed, the focus is back in the
+    // box.
+    void date_box_refuses_in_the_message_form()
+    {
+        QWidget window;
+        persian_date_edit box(&window);
+        QLineEdit next(&window);
+        next.move(0, box.height());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box.setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(&box, QStringLiteral("14041230"));
+        QStringList said;
+        test::close_message(said);
+        next.setFocus(Qt::TabFocusReason);
+        QCOMPARE(said, QStringList{date_messages::day_range.trimmed()});
+        QCOMPARE(window.focusWidget(), &box);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "tests/support/gui_test.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -65,6 +66,30 @@ void when_modal(std::function<void(QWidget*)> act, modal_wait wait)
         }
     });
     poll->start(5);
+}
+
+void close_message(QStringList& said)
+{
+    when_modal(
+        [&said](QWidget* form) {
+            if (const auto* text = form->findChild<QLabel*>(QStringLiteral("label")))
+                said << text->text().trimmed();
+            if (auto* exit = form->findChild<QPushButton*>(QStringLiteral("ansaraf")))
+                exit->click();
+            else   // another form than the message form: the test fails on its text
+                form->close();
+        },
+        modal_wait::after_pending_events);
+}
+
+QStringList leave_refused(QWidget* editor, Qt::Key key)
+{
+    QStringList said;
+    close_message(said);
+    QTest::keyClick(editor, key);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return said;
 }
 
 void click(QWidget* form, const char* button)

@@ -27,6 +27,15 @@ void when_modal(std::function<void(QWidget*)> act, modal_wait wait = modal_wait:
 // Clicks the form's push button of that object name.
 void click(QWidget* form, const char* button);
 
+// The next message form (msg_box) that comes up is closed from the event
+// loop as the user closes it (its Exit button), its text added to `said`;
+// any other modal form is closed with nothing said.
+void close_message(QStringList& said);
+// Presses `key` in a cell editor whose text is refused as it leaves the
+// cell: the message form is closed as above, what the message's event loop
+// left to delete is deleted, and the texts said are returned.
+QStringList leave_refused(QWidget* editor, Qt::Key key = Qt::Key_Tab);
+
 // Whether a child form's window has room for its whole caption beside the
 // title bar's icon and buttons (false for a form not in a window of the
 // form host).
