@@ -35,6 +35,27 @@ class tst_base_copy_form : public QObject {
         return s;
     }
 
+    // Another server of the embedded store is another data folder: its
+    // year 1405 with company 7 and the company and centre tables.
+    static connection_params other_server_year(const QTemporaryDir& other)
+    {
+        connection_params p;
+        p.engine = engine_kind::sqlite;
+        p.database = other.filePath(QStringLiteral("account1405.sqlite"));
+        auto target = connection::open(p);
+        test::create_tables(*target, {"company", "center"});
+        target->exec(QStringLiteral("insert into company (serial, name) values (7, 'مقصد')"));
+        return p;
+    }
+
+    // The server copy's screen aimed at that year, its companies listed.
+    static void aim_at(admin::base_copy_form& form, const QTemporaryDir& other)
+    {
+        form.server_box()->setCurrentText(other.path());
+        form.year_line()->setText(QStringLiteral("1405"));
+        form.list_companies();
+    }
+
 private slots:
     void init()
     {
@@ -129,19 +150,10 @@ private slots:
     void server_copy_into_a_folder()
     {
         QTemporaryDir other;
-        connection_params p;
-        p.engine = engine_kind::sqlite;
-        p.database = other.filePath(QStringLiteral("account1405.sqlite"));
-        {
-            auto target = connection::open(p);
-            test::create_tables(*target, {"company", "center"});
-            target->exec(QStringLiteral("insert into company (serial, name) values (7, 'مقصد')"));
-        }
+        const connection_params p = other_server_year(other);
         login_state s = session();
         admin::base_copy_form form(copy_kind::server, s);
-        form.server_box()->setCurrentText(other.path());
-        form.year_line()->setText(QStringLiteral("1405"));
-        form.list_companies();
+        aim_at(form, other);
         QCOMPARE(form.company_box()->count(), 1);
         form.company_box()->setCurrentIndex(0);
         form.picker()->choose(0, QStringLiteral("center"));
@@ -169,19 +181,10 @@ private slots:
     void failure_list_after_the_copy()
     {
         QTemporaryDir other;
-        connection_params p;
-        p.engine = engine_kind::sqlite;
-        p.database = other.filePath(QStringLiteral("account1405.sqlite"));
-        {
-            auto target = connection::open(p);
-            test::create_tables(*target, {"company", "center"});
-            target->exec(QStringLiteral("insert into company (serial, name) values (7, 'مقصد')"));
-        }
+        const connection_params p = other_server_year(other);
         login_state s = session();
         admin::base_copy_form form(copy_kind::server, s);
-        form.server_box()->setCurrentText(other.path());
-        form.year_line()->setText(QStringLiteral("1405"));
-        form.list_companies();
+        aim_at(form, other);
         form.company_box()->setCurrentIndex(0);
         form.picker()->choose(0, QStringLiteral("center"));
         form.picker()->choose(1, QStringLiteral("hasab_hasab"));   // not in this year
