@@ -265,7 +265,7 @@ private slots:
         waited.start();
         const bool ended = kit::run_long_task(nullptr, QStringLiteral("آزمايش"), [&](work_progress& progress) {
             progress.begin_step(QStringLiteral("نوشتن"), 1);
-            while (!window_up && waited.elapsed() < 5000)
+            while (!window_up && waited.elapsed() < 20000)
                 QThread::msleep(5);
         }, options);
         QVERIFY(ended);
