@@ -226,16 +226,23 @@ store::save_outcome base_copy_form::copy()
 {
     const copy_input in = input();
     login_state& s = state();
+    QStringList failed;
+    kit::long_task_options options;
+    // The failure list comes up in front of the progress window.
+    options.at_end = [&failed](QWidget* over) {
+        if (!failed.isEmpty())
+            msg_box_big(copy_texts::some_failed + QStringLiteral("\n\n") + failure_text(failed), over);
+    };
     const std::optional<copy_report> run = kit::run_long_on<copy_report>(
         this, copy_form_caption(kind_), s.shared_connection->params(),
-        [&](connection& source, work_progress& progress) { return run_copy(s, in, source, progress); });
-    if (!run)
+        [&](connection& source, work_progress& progress) {
+            copy_report report = run_copy(s, in, source, progress);
+            failed = report.failed;
+            return report;
+        },
+        options);
+    if (!run || !run->failed.isEmpty())
         return store::save_outcome::refused({});
-    const copy_report& report = *run;
-    if (!report.failed.isEmpty()) {
-        msg_box_big(copy_texts::some_failed + QStringLiteral("\n\n") + failure_text(report.failed), this);
-        return store::save_outcome::refused({});
-    }
     return store::save_outcome::done();
 }
 

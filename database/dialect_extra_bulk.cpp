@@ -538,6 +538,19 @@ QString attached_source::table(const QString& table) const
     return source_schema + QLatin1Char('.') + table;
 }
 
+source_change exec_on_source(connection& source, connection& target, const attached_source& attached,
+                             const std::function<QString(const std::function<QString(const QString&)>& table)>& statement_of,
+                             const QVariantList& params)
+{
+    const bool same = &source == &target;
+    if (same || attached.attached())
+        return {target.exec(statement_of([&](const QString& table) { return same ? table : attached.table(table); }),
+                            params)
+                    .numRowsAffected(),
+                false};
+    return {source.exec(statement_of([](const QString& table) { return table; }), params).numRowsAffected(), true};
+}
+
 qint64 copy_rows(connection& source, connection& target, const attached_source& attached, const QString& into,
                  const QStringList& columns, const QVariantList& params,
                  const std::function<QString(const std::function<QString(const QString&)>& table)>& select_of)

@@ -78,6 +78,21 @@ qint64 copy_rows(connection& source, connection& target, const attached_source& 
                  const QStringList& columns, const QVariantList& params,
                  const std::function<QString(const std::function<QString(const QString&)>& table)>& select_of);
 
+// A statement that writes the source's own tables before they are copied
+// (a fix of their rows), run where the copy's lock cannot make it wait: on
+// `target` where that one reaches the source (the same database, or its
+// file attached), so that it is part of the target's transaction and goes
+// back with it; else on `source`, whose database the target's transaction
+// does not hold. `statement_of` makes the statement given how a source
+// table is named on the connection that runs it.
+struct source_change {
+    qint64 rows = 0;      // rows the statement changed
+    bool apart = false;   // run on `source`, outside the target's transaction
+};
+source_change exec_on_source(connection& source, connection& target, const attached_source& attached,
+                      const std::function<QString(const std::function<QString(const QString&)>& table)>& statement_of,
+                      const QVariantList& params = {});
+
 // A connection's page cache made large for the life of the guard, for bulk
 // work that rewrites many pages of a table and its indexes (finalising a
 // period, copying a year, importing letters): on SQLite up to

@@ -547,7 +547,9 @@ std::vector<layout_step> upgrade_schema(connection& conn, const upgrade_options&
     layout_lock lock(conn);
     for (int step : {5, 6, 8})
         if (step == 8 || !options.at_login || !built)
-            run_repairs(conn, step, options);
+            for (const repair_done& r : run_repairs(conn, step, options))
+                if (options.repaired_rows)
+                    *options.repaired_rows += r.rows;
     // Only a database left with nothing to do is stamped: one with changes
     // still waiting for a full run, or a unique index that its rows block,
     // is checked again at the next login.

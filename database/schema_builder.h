@@ -62,6 +62,8 @@ struct upgrade_options {
     // Who the system log names for what the repairs report.
     int user_serial = 0;
     QString user_name;
+    // Told the rows the data repairs changed, added up (null: nobody asks).
+    qint64* repaired_rows = nullptr;
 };
 
 // Compares a database with the declarations in one read of the catalogue.

@@ -90,6 +90,20 @@ void work_progress::forget_cancels()
     cancels_.clear();
 }
 
+void work_progress::keep_done(const QString& what)
+{
+    if (!heeded_ || what.isEmpty())
+        return;
+    std::lock_guard<std::mutex> held(mutex_);
+    kept_ << what;
+}
+
+QStringList work_progress::kept() const
+{
+    std::lock_guard<std::mutex> held(mutex_);
+    return kept_;
+}
+
 work_progress::snapshot work_progress::now() const
 {
     std::lock_guard<std::mutex> held(mutex_);

@@ -6,6 +6,7 @@
 // itself (a backup, an import, a copy into another year) stays headless
 // and is tested so.
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -53,6 +54,12 @@ public:
     void cancel_with(std::shared_ptr<statement_cancel> cancel);
     void forget_cancels();
 
+    // What the work did before a stop that the stop does not take back (a
+    // step of its own, committed), as the person is to be told it: a stop
+    // then says so rather than that nothing changed.
+    void keep_done(const QString& what);
+    QStringList kept() const;
+
     struct snapshot {
         QString step;
         qint64 done = 0;
@@ -74,6 +81,7 @@ private:
         std::thread::id thread;
     };
     std::vector<named_cancel> cancels_;
+    QStringList kept_;
     bool heeded_ = true;   // false: nobody asks this one to stop
     friend work_progress& unwatched_progress();
 };

@@ -86,11 +86,11 @@ public:
     {
     }
 
-    qint64 copy(const base_group& group, const work_progress& progress)
+    qint64 copy(const base_group& group, work_progress& progress)
     {
         qint64 rows = 0;
         if (group.prepare_items[size_t(request_.kind)])
-            source_.exec(QStringLiteral("UPDATE stock_part SET name1 = '' WHERE name1 IS NULL"));
+            prepare_items(progress);
         for (const copy_entry& e : group.tables(request_.kind)) {
             progress.check_stop();
             rows += copy_entry_rows(e);
@@ -99,6 +99,18 @@ public:
     }
 
 private:
+    // The source's items get the empty text for a missing second name before
+    // they are copied, within the group.
+    void prepare_items(work_progress& progress)
+    {
+        const source_change fixed = exec_on_source(source_, target_, attached_, [](const auto& table) {
+            return QStringLiteral("UPDATE %1 SET name1 = '' WHERE name1 IS NULL").arg(table(QStringLiteral("stock_part")));
+        });
+        // Where the source is not the target's to roll back, a stop keeps it.
+        if (fixed.apart && fixed.rows > 0)
+            progress.keep_done(copy_texts::source_items_fixed(fixed.rows));
+    }
+
     const catalogue& target_catalogue() const { return same_ ? source_tables_ : target_tables_; }
 
     static const catalogue_table& table_in(const catalogue& c, const QString& table, const char* where)
@@ -227,12 +239,21 @@ namespace {
 copy_report copy_groups(connection& source, connection& target, const copy_request& request, work_progress& progress)
 {
     copy_report report;
+    // A database that is written to is first brought to the current layout:
+    // a step of its own, committed table by table, that a stop of the copy
+    // after it leaves as it made it, and says so.
+    if (&source != &target && request.bring_target_current) {
+        progress.begin_step(copy_texts::upgrading_target);
+        qint64 repaired = 0;
+        upgrade_options options;
+        options.repaired_rows = &repaired;
+        const std::vector<layout_step> changed = upgrade_schema(target, options);
+        if (!changed.empty() || repaired > 0)
+            progress.keep_done(copy_texts::target_upgraded(int(changed.size()), repaired));
+    }
     progress.begin_step(QString(), request.keys.size());
     // A table copied in one statement stops with it.
     progress.cancel_with(target.canceller());
-    // A database that is written to is first brought to the current layout.
-    if (&source != &target && request.bring_target_current)
-        upgrade_schema(target);
     const attached_source attached(target, source);
     const bulk_cache pages(target);
     group_copier copier(source, target, request, attached);
@@ -279,6 +300,18 @@ copy_report copy_base_data(connection& source, connection& target, const copy_re
         progress.check_stop();
         throw;
     }
+}
+
+QString copy_texts::target_upgraded(int layout_changes, qint64 rows)
+{
+    return QStringLiteral(" بانك اطلاعاتي مقصد بروز آوري شد : %1 تغيير در جداول و %2 رديف اطلاعات ")
+        .arg(layout_changes)
+        .arg(rows);
+}
+
+QString copy_texts::source_items_fixed(qint64 rows)
+{
+    return QStringLiteral(" نام دوم %1 كالا در اطلاعات جاري اصلاح شد ").arg(rows);
 }
 
 QString failure_text(const QStringList& failed)

@@ -66,6 +66,12 @@ namespace copy_texts {
 inline const QString nothing_chosen = QStringLiteral(" موردي براي انتقال انتخاب نشده است ");
 inline const QString done = QStringLiteral(" انتقال موارد انتخاب شده از اطلاعات پايه صورت گرفت ");
 inline const QString some_failed = QStringLiteral(" بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد ");
+inline const QString upgrading_target = QStringLiteral(" بروز آوري بانك اطلاعاتي مقصد ");
+// What the target's upgrade did, said when the copy after it is stopped.
+QString target_upgraded(int layout_changes, qint64 rows);
+// The source's items whose missing second name the item group filled where
+// the target's transaction does not reach the source, said likewise.
+QString source_items_fixed(qint64 rows);
 } // namespace copy_texts
 
 // Copies the chosen groups from `source` into `target` (the same connection
@@ -75,7 +81,9 @@ inline const QString some_failed = QStringLiteral(" بدليل بروز پاره
 // copy offers copies nothing and is not listed. Table and column names come
 // from the two databases' catalogues; every value is bound or streamed.
 // Each group is one unit of `progress`; a stop asked meanwhile is heard
-// between two tables and rolls the whole copy back (work_stopped).
+// between two tables and rolls the whole copy back (work_stopped). Another
+// database is first brought current, a step of its own that a stop leaves:
+// what it changed is in progress.kept().
 copy_report copy_base_data(connection& source, connection& target, const copy_request& request,
                            work_progress& progress = unwatched_progress());
 

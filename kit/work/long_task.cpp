@@ -22,6 +22,12 @@
 
 namespace kavon::kit {
 
+QString long_task_texts::stopped_keeping(const QStringList& kept)
+{
+    return QStringLiteral(" عمليات متوقف شد .... ") + kept.join(QStringLiteral(" ، "))
+         + QStringLiteral(" .... تغيير ديگري ايجاد نشد ");
+}
+
 QString long_task_texts::count(qint64 done, qint64 units)
 {
     const QLocale numbers(QLocale::English);
@@ -242,12 +248,21 @@ bool run_long_task(QWidget* parent, const QString& caption, const std::function<
     show_timer.stop();
     refresh_timer.stop();
     hold.reset();
+    if (!thrown && !stopped && options.at_end) {
+        // The work has ended: the window only stands behind what is said.
+        QWidget* over = shown ? shown.data() : parent;
+        if (shown)
+            shown->findChild<QPushButton*>(QStringLiteral("long_task_stop"))->setEnabled(false);
+        options.at_end(over);
+    }
     delete shown.data();
 
     if (thrown)
         std::rethrow_exception(thrown);
-    if (stopped && options.tell_stopped)
-        show_message(long_task_texts::stopped);
+    if (stopped && options.tell_stopped) {
+        const QStringList kept = progress.kept();
+        show_message(kept.isEmpty() ? long_task_texts::stopped : long_task_texts::stopped_keeping(kept));
+    }
     return !stopped;
 }
 

@@ -29,6 +29,9 @@ namespace long_task_texts {
 inline const QString stop = QStringLiteral("انصراف");
 inline const QString stopping = QStringLiteral(" در حال توقف عمليات ....  ");
 inline const QString stopped = QStringLiteral(" عمليات متوقف شد .... هيچ تغييري ايجاد نشد ");
+// A stop after steps that stay (work_progress::kept): what they did, and
+// that nothing else was changed.
+QString stopped_keeping(const QStringList& kept);
 // "1,200 از 200,000"
 QString count(qint64 done, qint64 units);
 } // namespace long_task_texts
@@ -49,6 +52,11 @@ struct long_task_options {
     // connection. Work that stops at safe points of its own and then still
     // writes (what was done so far, its log row) turns it off.
     bool cut_statements = true;
+    // Said once the work has ended on its own (what it reports: a list of
+    // what failed), over the progress window while that still stands, so
+    // that it comes up in front of it; `over` is that window, or the
+    // caller's where none was shown. Not called after a stop or a throw.
+    std::function<void(QWidget* over)> at_end;
 };
 
 // Runs `work` on its own thread and waits for it on the caller's thread,

@@ -1,8 +1,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +15,8 @@
 #include "database/connection.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
+#include "services/ui/show_form.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -23,6 +28,21 @@ class tst_backup_form : public QObject {
     QStringList& shown_ = dialogues_.shown;
     short& answer_ = dialogues_.answer;
     QTemporaryDir folder_;
+
+public:
+    // Without a window system the form gets one screen of a laptop's size.
+    static void initMain()
+    {
+        if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+            return;
+        const QString file = QDir::temp().filePath(QStringLiteral("laptop-screen.json"));
+        QFile config(file);
+        if (config.open(QIODevice::WriteOnly))
+            config.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file));
+    }
 
 private slots:
     void init()
@@ -125,6 +145,59 @@ private slots:
         form.purge();
         QCOMPARE(conn_->scalar(QStringLiteral("select company from hasab_sanad_save")).toInt(), 2);
         QCOMPARE(conn_->scalar(QStringLiteral("select count(*) from hasab_sanad_save")).toInt(), 1);
+    }
+
+    // Shown as a person meets it on a 1366 x 768 laptop at a new user's
+    // zoom, in the usual font and in a larger one, the form stands on the
+    // screen and every note of it lies inside it with the room its wrapped
+    // text needs: none is cut at its left edge or below.
+    void notes_fit_the_form_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("usual font") << 0;
+        QTest::newRow("larger font") << 13;
+    }
+
+    void notes_fit_the_form()
+    {
+        QFETCH(int, points);
+        const QFont usual = QApplication::font();
+        if (points > 0) {
+            QFont larger = usual;
+            larger.setPointSize(points);
+            QApplication::setFont(larger);
+        }
+        const auto restore = qScopeGuard([&] {
+            QApplication::setFont(usual);
+            current_login().zoom_percent = 0;
+        });
+        current_login().zoom_percent = 25;   // a new user's zoom
+        login_state s = test::admin_session(conn_, 1, 1);
+        s.current_fiscal_year = QStringLiteral("1404");
+        auto* form = new admin::backup_form(s);
+        QStringList cut;
+        QSize screen;
+        test::when_modal([&](QWidget* shown) {
+            QCoreApplication::processEvents();
+            screen = shown->screen()->size();
+            if (!shown->screen()->geometry().contains(shown->geometry()))
+                cut << QStringLiteral("the form off the screen");
+            const QRect inside = shown->rect();
+            for (QLabel* label : shown->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().trimmed().isEmpty())
+                    continue;
+                const QRect at(label->mapTo(shown, QPoint(0, 0)), label->size());
+                const bool room = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                                    : label->sizeHint().width() <= label->width();
+                if (!inside.contains(at) || !room)
+                    cut << label->text().trimmed().left(24);
+            }
+            close_form(shown);
+        });
+        show_form(form);
+        delete form;
+        QCOMPARE(screen, QSize(1366, 768));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
     // Leaving the hour box stores the hour at once, for the running program

@@ -4,14 +4,18 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
+#include <functional>
 
 #include "access/user_rights.h"
 #include "admin/base_copy_form.h"
 #include "admin/base_group_picker.h"
 #include "database/connection.h"
 #include "tests/support/admin_session.h"
+#include "services/ui/message_forms.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -29,6 +33,27 @@ class tst_base_copy_form : public QObject {
         s.current_fiscal_year = QStringLiteral("1404");
         s.server_name = QStringLiteral("local");
         return s;
+    }
+
+    // Another server of the embedded store is another data folder: its
+    // year 1405 with company 7 and the company and centre tables.
+    static connection_params other_server_year(const QTemporaryDir& other)
+    {
+        connection_params p;
+        p.engine = engine_kind::sqlite;
+        p.database = other.filePath(QStringLiteral("account1405.sqlite"));
+        auto target = connection::open(p);
+        test::create_tables(*target, {"company", "center"});
+        target->exec(QStringLiteral("insert into company (serial, name) values (7, 'مقصد')"));
+        return p;
+    }
+
+    // The server copy's screen aimed at that year, its companies listed.
+    static void aim_at(admin::base_copy_form& form, const QTemporaryDir& other)
+    {
+        form.server_box()->setCurrentText(other.path());
+        form.year_line()->setText(QStringLiteral("1405"));
+        form.list_companies();
     }
 
 private slots:
@@ -125,19 +150,10 @@ private slots:
     void server_copy_into_a_folder()
     {
         QTemporaryDir other;
-        connection_params p;
-        p.engine = engine_kind::sqlite;
-        p.database = other.filePath(QStringLiteral("account1405.sqlite"));
-        {
-            auto target = connection::open(p);
-            test::create_tables(*target, {"company", "center"});
-            target->exec(QStringLiteral("insert into company (serial, name) values (7, 'مقصد')"));
-        }
+        const connection_params p = other_server_year(other);
         login_state s = session();
         admin::base_copy_form form(copy_kind::server, s);
-        form.server_box()->setCurrentText(other.path());
-        form.year_line()->setText(QStringLiteral("1405"));
-        form.list_companies();
+        aim_at(form, other);
         QCOMPARE(form.company_box()->count(), 1);
         form.company_box()->setCurrentIndex(0);
         form.picker()->choose(0, QStringLiteral("center"));
@@ -157,6 +173,48 @@ private slots:
         form.year_line()->setText(QStringLiteral("1406"));
         form.confirm();
         QCOMPARE(shown_, QStringList{" سال مورد نظر وجود ندارد "});
+    }
+
+    // A group the copy cannot take is listed in the real message box once the
+    // copy has ended, over the progress window or, where the copy ended
+    // before that showed, over the screen; the other group is copied.
+    void failure_list_after_the_copy()
+    {
+        QTemporaryDir other;
+        const connection_params p = other_server_year(other);
+        login_state s = session();
+        admin::base_copy_form form(copy_kind::server, s);
+        aim_at(form, other);
+        form.company_box()->setCurrentIndex(0);
+        form.picker()->choose(0, QStringLiteral("center"));
+        form.picker()->choose(1, QStringLiteral("hasab_hasab"));   // not in this year
+        dialogues_.stop();
+        QStringList seen;
+        QWidget* owner = nullptr;
+        // Yes to both questions, then the list is read and closed.
+        std::function<void()> answer_next = [&] {
+            test::when_modal([&](QWidget* box) {
+                auto* message = qobject_cast<msg_form*>(box);
+                seen << (message ? message->label_text() : box->objectName());
+                if (box->objectName() == QLatin1String("msg_box_big")) {
+                    owner = box->parentWidget();
+                    box->close();
+                    return;
+                }
+                if (message && message->confirm_button())
+                    message->confirm_button()->click();
+                else
+                    box->close();
+                answer_next();
+            });
+        };
+        answer_next();
+        form.confirm();
+        QCOMPARE(seen.size(), 3);
+        QVERIFY2(seen.last().contains(copy_texts::some_failed.trimmed()), qPrintable(seen.last()));
+        QVERIFY(seen.last().contains(find_base_group("hasab_hasab")->caption(copy_kind::server).trimmed()));
+        QVERIFY(owner == &form || (owner && owner->objectName() == QLatin1String("long_task_window")));
+        QCOMPARE(connection::open(p)->scalar(QStringLiteral("select count(*) from center where company = 7")).toInt(), 4);
     }
 
     // Without the right nothing runs.

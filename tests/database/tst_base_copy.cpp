@@ -3,6 +3,7 @@
 #include "database/connection.h"
 #include "database/copy/base_copy.h"
 #include "database/dialect_extra_maintenance.h"
+#include "database/schema_builder.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/test_database.h"
 
@@ -227,26 +228,74 @@ private slots:
     }
 
     // Into a company of a year database elsewhere: the rows re-stamped with
-    // the target company, the source untouched.
+    // the target company, the source untouched but for the items' missing
+    // second names, which the item group fills before it copies them. The
+    // copy runs on connections of its own, as beside a window.
     void server_copy()
     {
+        // The source's items of an older form, where a second name may be
+        // missing.
+        conn_->exec(QStringLiteral("DROP TABLE stock_part"));
+        conn_->exec(QStringLiteral("CREATE TABLE stock_part (company integer, number varchar(20), name varchar(100), "
+                                   "name1 varchar(40), quantity numeric(18, 3), last_sale numeric(18, 3))"));
         fill(*conn_, 1, "a");
+        conn_->exec(QStringLiteral("insert into stock_part (number, name, name1, quantity, company) "
+                                   "values ('a2', 'بي نام', null, 7, 1)"));
         auto target = test::fresh_database();
         test::create_tables(*target, tables);
         fill(*target, 5, "old");
         fill(*target, 6, "keep");
         copy_request r;
         r.kind = copy_kind::server;
-        r.keys = QStringList{"hasab_hasab", "center", "carbar"};
+        r.keys = QStringList{"hasab_hasab", "center", "stock_part", "carbar"};
         r.source_company = 1;
         r.target_company = 5;
         r.bring_target_current = false;
-        const copy_report rep = copy_base_data(*conn_, *target, r);
+        auto source = connection::open(conn_->params());
+        auto into = connection::open(target->params());
+        const copy_report rep = copy_base_data(*source, *into, r);
         QVERIFY2(rep.failed.isEmpty(), qPrintable(rep.reasons.join(" | ")));
         QCOMPARE(count(*target, "hasab_hasab", "where company = 5 and number like 'a%' and debit = 0"), 3);
         QCOMPARE(count(*target, "hasab_hasab", "where company = 5 and number like 'old%'"), 0);
         QCOMPARE(count(*target, "center", "where company = 6 and center_code like 'keep%'"), 3);
         QCOMPARE(count(*conn_, "hasab_hasab", "where company = 1 and debit = 500"), 3);
+        QCOMPARE(count(*target, "stock_part", "where company = 5 and number like 'old%'"), 0);
+        QCOMPARE(count(*target, "stock_part", "where company = 5 and name1 = '' and quantity = 0"), 2);
+        QCOMPARE(count(*target, "stock_part", "where company = 6"), 1);
+        QCOMPARE(count(*conn_, "stock_part", "where name1 is null"), 0);
+        QCOMPARE(count(*conn_, "stock_part", "where company = 1 and quantity > 0"), 2);
+    }
+
+    // A copy stopped once the target was brought current leaves the
+    // upgrade, a step of its own, and says what it did rather than that
+    // nothing changed; the copy itself goes back. A target already current
+    // has nothing to keep.
+    void stop_after_the_upgrade_says_what_it_did()
+    {
+        fill(*conn_, 1, "a");
+        auto target = test::fresh_database();
+        test::create_tables(*target, {"hasab_hasab", "center"});
+        const int planned = int(plan_table_layouts(*target).size());
+        QVERIFY(planned > 0);
+        copy_request r;
+        r.kind = copy_kind::year;
+        r.keys = QStringList{"hasab_hasab", "center"};
+        r.source_company = 1;
+        auto source = connection::open(conn_->params());
+        auto into = connection::open(target->params());
+        test::stopping_progress stop(2, 0.5);
+        QVERIFY_THROWS_EXCEPTION(work_stopped, copy_base_data(*source, *into, r, stop));
+        QCOMPARE(stop.kept(), QStringList{copy_texts::target_upgraded(planned, 0)});
+        QCOMPARE(count(*target, "center"), 0);
+        QVERIFY(plan_table_layouts(*target).empty());
+
+        // A stopped connection stays cancelled: the next copy opens its own.
+        source = connection::open(conn_->params());
+        into = connection::open(target->params());
+        test::stopping_progress again(2, 0.5);
+        QVERIFY_THROWS_EXCEPTION(work_stopped, copy_base_data(*source, *into, r, again));
+        QVERIFY(again.kept().isEmpty());
+        QCOMPARE(count(*target, "center"), 0);
     }
 
     // A target of an older layout is brought current before it is written.

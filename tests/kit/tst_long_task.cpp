@@ -14,7 +14,9 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/work/long_task.h"
+#include "services/ui/message_forms.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -205,6 +207,82 @@ private slots:
             });
         QCOMPARE(written.value_or(-1), 100);
         QCOMPARE(rows(), 100);
+    }
+
+    // A stop after a step that stays (its own transaction, committed) says
+    // what that step did, not that nothing changed: the real message box,
+    // answered as a person would.
+    void stop_after_a_kept_step_says_what_stays()
+    {
+        const QString made = QStringLiteral(" جدول ساخته شد ");
+        QString told;
+        test::when_modal([&](QWidget* box) {
+            if (auto* form = qobject_cast<msg_form*>(box))
+                told = form->label_text();
+            box->close();
+        });
+        const bool ended = kit::run_long_task_on(nullptr, QStringLiteral("آزمايش"), params_,
+                                                 [&](connection& conn, work_progress& progress) {
+                                                     conn.exec(QStringLiteral("INSERT INTO work_probe (n) VALUES (1)"));
+                                                     progress.keep_done(made);
+                                                     progress.ask_stop();
+                                                     progress.check_stop();
+                                                 });
+        QVERIFY(!ended);
+        QCOMPARE(rows(), 1);
+        QCOMPARE(told.trimmed(), kit::long_task_texts::stopped_keeping({made}).trimmed());
+        QVERIFY(told.contains(made));
+        QVERIFY(!told.contains(kit::long_task_texts::stopped.trimmed()));
+    }
+
+    // What the work says at its end comes up over its progress window, which
+    // still stands behind it, and the window goes once it is answered; work
+    // that ended before its window showed says it over the caller's window.
+    void end_message_over_the_progress_window()
+    {
+        std::atomic<bool> window_up{false};
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (QWidget* w = kit::shown_long_task_window(); w && w->windowHandle() && w->windowHandle()->isExposed())
+                window_up = true;
+        });
+        probe.start(5);
+        kit::long_task_options options;
+        options.show_after_ms = 0;
+        QWidget* over_given = nullptr;
+        QWidget* owner = nullptr;
+        bool window_behind = false;
+        options.at_end = [&](QWidget* over) {
+            over_given = over;
+            test::when_modal([&](QWidget* box) {
+                owner = box->parentWidget();
+                window_behind = kit::shown_long_task_window() == over;
+                box->close();
+            });
+            msg_box_big(QStringLiteral(" فهرست "), over);
+        };
+        QElapsedTimer waited;
+        waited.start();
+        const bool ended = kit::run_long_task(nullptr, QStringLiteral("آزمايش"), [&](work_progress& progress) {
+            progress.begin_step(QStringLiteral("نوشتن"), 1);
+            while (!window_up && waited.elapsed() < 20000)
+                QThread::msleep(5);
+        }, options);
+        QVERIFY(ended);
+        QVERIFY(window_up);
+        QVERIFY(over_given && over_given->objectName() == QLatin1String("long_task_window"));
+        QCOMPARE(owner, over_given);
+        QVERIFY(window_behind);
+        QVERIFY(!kit::shown_long_task_window());
+
+        QWidget caller;
+        QWidget* quick_over = nullptr;
+        test::dialogue_recorder said;
+        said.start();
+        options.show_after_ms = 350;
+        options.at_end = [&](QWidget* over) { quick_over = over; };
+        QVERIFY(kit::run_long_task(&caller, QStringLiteral("آزمايش"), [](work_progress&) {}, options));
+        QCOMPARE(quick_over, &caller);
     }
 
     void failure_reaches_the_caller()

@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +31,36 @@ std::map<std::string, registered_test>& registry()
     static std::map<std::string, registered_test> tests;
     return tests;
 }
+
+// Every test program has a temporary folder and a data folder of its own,
+// made below the usual temporary folder before anything asks where that is
+// and removed when the program ends: programs that run beside it never see
+// its files, its work folders (which each program sweeps of ended
+// processes') or its settings, nor it theirs.
+class private_folders {
+public:
+    private_folders()
+    {
+        const QByteArray temp = qgetenv("TMPDIR");
+        QByteArray pattern = (temp.isEmpty() ? QByteArray("/tmp") : temp) + "/kavon-test-run-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("private temporary folder");
+            std::exit(2);
+        }
+        path_ = pattern;
+        qputenv("TMPDIR", path_);
+        qputenv("KAVON_HOME", path_ + "/home");
+        const QByteArray runtime = path_ + "/runtime";
+        if (::mkdir(runtime.constData(), 0700) == 0)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    ~private_folders() { QDir(QFile::decodeName(path_)).removeRecursively(); }
+    private_folders(const private_folders&) = delete;
+    private_folders& operator=(const private_folders&) = delete;
+
+private:
+    QByteArray path_;
+};
 
 } // namespace
 
@@ -60,6 +94,7 @@ int main(int argc, char** argv)
     int count = argc - 1;
     char** rest = args.data();
 
+    const private_folders own_folders;
     const registered_test& test = found->second;
     test.init_main();
     if (test.app == test_app::guiless) {
