@@ -401,6 +401,10 @@ private:
     std::optional<save_outcome> value_refusal(const declared_row& row,
                                               const QMap<QString, std::vector<declared_row>>& lines,
                                               const declared_record* loaded, bool texts) const;
+    // A value refused as its register says it (value_text), else with the
+    // invalid-value text.
+    save_outcome value_refused(const QString& table, const QString& column, const QVariant& value,
+                               const QString& focus) const;
     // Before the transaction: the right, the typed serial and the required
     // columns, in that order.
     std::optional<save_outcome> typed_refusal(declared_row& row) const;
