@@ -79,6 +79,8 @@ void fill(connection& conn, qint64 n)
                                         {QStringLiteral("company"), 1}});
     }
     conn.exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '100', 'x')"));
+    // The party the saved contracts name.
+    conn.exec(QStringLiteral("INSERT INTO file_person (company, serial, no_person) VALUES (1, '5', 1)"));
     tx.commit();
     conn.sql().refresh_statistics(conn);
 }

@@ -90,6 +90,8 @@ void fill_film_contracts(connection& conn, qint64 n)
         for (qint64 i = 1; i <= 1000; ++i)
             test::put_row(conn, table, {{key, i}, {QStringLiteral("gharar"), QStringLiteral("Q%1").arg(i)}, {c, 1}});
     }
+    // The party the saved contracts name.
+    conn.exec(QStringLiteral("INSERT INTO file_person (company, serial, no_person) VALUES (1, '5', 1)"));
     tx.commit();
     conn.sql().refresh_statistics(conn);
 }

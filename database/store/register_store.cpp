@@ -8,6 +8,7 @@
 #include "database/same_text.h"
 #include "database/schema.h"
 #include "database/store/store_texts.h"
+#include "database/store/stored_codes.h"
 #include "database/store/typed_value.h"
 #include "database/store/usage_registry.h"
 
@@ -428,10 +429,7 @@ std::optional<save_outcome> register_store::value_refusal(const declared_row& ro
 {
     const value_pass pass = texts ? value_pass::texts : value_pass::kinds;
     const auto refusal = [&](const table_def& table, const column_def& c, const QVariant& value, const QString& focus) {
-        QString text = decl_.value_text ? decl_.value_text(table.name, c.name, value) : QString();
-        if (text.isEmpty())
-            text = texts::invalid_value;
-        return save_outcome::refused(text, focus);
+        return value_refused(table.name, c.name, value, focus);
     };
     QVariant value;
     const table_def& table = rows_->table();
@@ -449,6 +447,15 @@ std::optional<save_outcome> register_store::value_refusal(const declared_row& ro
                 return refusal(line_table, *c, value, child.travel_name());
     }
     return std::nullopt;
+}
+
+save_outcome register_store::value_refused(const QString& table, const QString& column, const QVariant& value,
+                                           const QString& focus) const
+{
+    QString text = decl_.value_text ? decl_.value_text(table, column, value) : QString();
+    if (text.isEmpty())
+        text = texts::invalid_value;
+    return save_outcome::refused(text, focus);
 }
 
 qint64 register_store::proposed_key() const
@@ -665,6 +672,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
     steps.check = [&](const declared_row* stored, declared_row& row) -> std::optional<save_outcome> {
         // Said afresh by every run of the checks (a write run once more).
         told_.clear();
+        // The locks of a run that ended are gone with its transaction.
+        stored_codes codes(decl_);
         if (stored)
             before = *stored;
         if (loaded) {
@@ -680,6 +689,9 @@ save_outcome register_store::save(declared_record record, const declared_record*
         if (std::optional<save_outcome> taken = serial_taken(row, old_keys))
             return taken;
         give_scoped_numbers(row);
+        // The codes of other registers the record names, under the locks
+        // their code changes hold: the checks below see them as they stand.
+        codes.lock(conn(), codes.written(row, stored, record.lines, loaded));
         if (decl_.hooks.check)
             if (std::optional<save_outcome> stop = decl_.hooks.check(*this, stored, row, agreed))
                 return stop;
@@ -712,6 +724,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
                     row.set(keep, stored->value(keep));
             }
         }
+        if (std::optional<written_code> gone = codes.missing(conn(), who_.company, codes.written(row, stored, record.lines, loaded)))
+            return value_refused(gone->table, gone->column, gone->value, gone->focus);
         return unique_refusal(row, stored, old_keys);
     };
     QVariantList new_keys;

@@ -335,7 +335,10 @@ struct register_decl {
 // first, and then its own lock, in this order: the stale-row
 // check of the record and its lines, the register's own check, the use
 // check (a used record keeps its identity, asking first when declared),
-// the unique checks, the numbering, the row, its lines, the change stamps,
+// the codes of other registers it names (taken under their code changes'
+// locks before the register's own check, and one that no longer stands
+// refused as a value its column cannot hold: stored_codes.h), the
+// unique checks, the numbering, the row, its lines, the change stamps,
 // the register's after step and the log row. Nothing is written when any
 // step refuses or fails. A write the engine ends for a deadlock runs once
 // more; a second is refused in plain words (texts::busy_meanwhile).
@@ -401,6 +404,10 @@ private:
     std::optional<save_outcome> value_refusal(const declared_row& row,
                                               const QMap<QString, std::vector<declared_row>>& lines,
                                               const declared_record* loaded, bool texts) const;
+    // A value refused as its register says it (value_text), else with the
+    // invalid-value text.
+    save_outcome value_refused(const QString& table, const QString& column, const QVariant& value,
+                               const QString& focus) const;
     // Before the transaction: the right, the typed serial and the required
     // columns, in that order.
     std::optional<save_outcome> typed_refusal(declared_row& row) const;

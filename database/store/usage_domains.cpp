@@ -619,15 +619,25 @@ std::vector<usage_registry> declared_usage_domains()
     // tables, which contribute their places.
     return {usage_registry(QStringLiteral("company"), places("company", company_uses)),
             usage_registry(QStringLiteral("user"), places("serial", user_uses)),
-            code_domain(true).rewriting({}, code_rewrites(true)),
-            code_domain(false).rewriting({}, code_rewrites(false)),
+            // A change of a centre's or a project's code holds its register's
+            // lock, as a save naming one does.
+            code_domain(true)
+                .rewriting(table_lock(QStringLiteral("center")), code_rewrites(true))
+                .owned_by(QStringLiteral("center"), QStringLiteral("center_code")),
+            code_domain(false)
+                .rewriting(table_lock(QStringLiteral("projeh")), code_rewrites(false))
+                .owned_by(QStringLiteral("projeh"), QStringLiteral("projeh_code")),
             // Natural and legal persons share one code sequence: a change of
             // a person's code moves it through the places the party register
             // declares (parties/), under its lock.
-            person_domain(false).rewriting(table_lock(QStringLiteral("file_person")), {}),
-            person_domain(true),
-            item_domain(),
-            warehouse_domain(),
+            person_domain(false)
+                .rewriting(table_lock(QStringLiteral("file_person")), {})
+                .owned_by(QStringLiteral("file_person"), QStringLiteral("serial")),
+            person_domain(true).owned_by(QStringLiteral("file_person"), QStringLiteral("serial")),
+            // An item's or a warehouse's code changes in its own register,
+            // under that register's lock.
+            item_domain().owned_by(QStringLiteral("stock_part"), QStringLiteral("number")),
+            warehouse_domain().owned_by(QStringLiteral("stock_stock"), QStringLiteral("serial")),
             usage_registry(QStringLiteral("cartable_name"), {}),
             usage_registry(QStringLiteral("user_name"), {}),
             usage_registry(QStringLiteral("work_file"), {}),
@@ -638,7 +648,9 @@ std::vector<usage_registry> declared_usage_domains()
             // An asset's label: its card's tables say where it is used and
             // where a change of label moves it (assets/); a change holds the
             // card register's lock.
-            usage_registry(QStringLiteral("asset_label"), {}).rewriting(table_lock(QStringLiteral("amval_sanad")), {})};
+            usage_registry(QStringLiteral("asset_label"), {})
+                .rewriting(table_lock(QStringLiteral("amval_sanad")), {})
+                .owned_by(QStringLiteral("amval_sanad"), QStringLiteral("label"))};
 }
 
 std::vector<usage_registry>& usage_domains()

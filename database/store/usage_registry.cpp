@@ -4,6 +4,7 @@
 #include "database/dialect.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
+#include "database/store/declared_store.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -135,6 +136,20 @@ usage_registry& usage_registry::rewriting(QString lock, std::vector<rewrite_plac
     arrange_by_position(places);
     rewrites_ = std::move(places);
     return *this;
+}
+
+usage_registry& usage_registry::owned_by(QString table, QString column)
+{
+    owner_table_ = std::move(table);
+    owner_column_ = std::move(column);
+    return *this;
+}
+
+QString usage_registry::code_lock() const
+{
+    if (!rewrite_lock_.isEmpty() || owner_table_.isEmpty())
+        return rewrite_lock_;
+    return table_lock(owner_table_);
 }
 
 void usage_registry::contribute_rewrite(const QString& domain, rewrite_place place)

@@ -134,6 +134,17 @@ public:
     const QString& rewrite_lock() const { return rewrite_lock_; }
     // The domain with its rewrite list and lock, as database/ declares it.
     usage_registry& rewriting(QString lock, std::vector<rewrite_place> places);
+    // The register whose records the codes name: its table and the column
+    // holding the code (empty for a domain no register of codes owns, a
+    // company's or a letter's). A save that writes a code of such a domain
+    // checks, under code_lock(), that the code still stands there
+    // (stored_codes.h).
+    usage_registry& owned_by(QString table, QString column);
+    const QString& owner_table() const { return owner_table_; }
+    const QString& owner_column() const { return owner_column_; }
+    // The lock a change of the domain's codes holds: the rewrite's, else
+    // the owner register's own write lock; empty without an owner.
+    QString code_lock() const;
     // Adds a rewrite place contributed by the folder that owns its table, at
     // its `position`; the same place again does nothing. Throws db_error
     // for an undeclared domain, std::logic_error for a place without a
@@ -183,6 +194,8 @@ private:
     std::vector<usage_place> places_;
     std::vector<rewrite_place> rewrites_;
     QString rewrite_lock_;
+    QString owner_table_;
+    QString owner_column_;
 };
 
 // usage_registry::domain(domain).first_use(conn, value, company).

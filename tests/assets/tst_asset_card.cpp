@@ -16,6 +16,7 @@
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
 #include "services/data/persian_date.h"
+#include "tests/assets/typed_card.h"
 #include "tests/assets/booked_sums.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
@@ -127,7 +128,8 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, card_tables);
+        test::create_tables(*conn_, card_tables + test::card_code_tables);
+        test::put_card_codes(*conn_);
     }
 
     void init()

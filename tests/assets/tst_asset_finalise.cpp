@@ -94,6 +94,8 @@ private slots:
                                      QStringLiteral("amval_setup"), QStringLiteral("amval_machine"),
                                      QStringLiteral("amval_tamir"), QStringLiteral("amval_gardan"),
                                      QStringLiteral("amval_asset_line_sums")});
+        test::create_tables(*conn_, test::card_code_tables);
+        test::put_card_codes(*conn_);
     }
 
     void init()

@@ -81,6 +81,8 @@ private slots:
         test::create_tables(*conn_, moved + QStringList{QStringLiteral("amval_sanad_save"), QStringLiteral("amval_gardan"),
                                                         QStringLiteral("amval_carbar_control"), QStringLiteral("tables_status"),
                                                         QStringLiteral("amval_setup")});
+        test::create_tables(*conn_, test::card_code_tables);
+        test::put_card_codes(*conn_);
     }
     void init()
     {

@@ -8,6 +8,7 @@
 #include "assets/depreciation/repair_records.h"
 #include "database/connection.h"
 #include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -92,12 +93,15 @@ private slots:
     void stored_as_typed()
     {
         QVERIFY(repairs(*conn_).save(typed(QStringLiteral("10"), u8("تعميرگاه مركزي"), QStringLiteral("1,250,000")), nullptr).ok());
-        // A label the register does not hold still saves, with no item code.
-        QVERIFY(repairs(*conn_).save(typed(QStringLiteral("77"), u8("ديگر"), QStringLiteral("5")), nullptr).ok());
+        // A label no card holds is refused: a save names only a label that
+        // stands.
+        const save_outcome unknown = repairs(*conn_).save(typed(QStringLiteral("77"), u8("ديگر"), QStringLiteral("5")), nullptr);
+        QCOMPARE(unknown.message, store::texts::invalid_value);
+        QCOMPARE(unknown.focus, QStringLiteral("label"));
         QCOMPARE(rows(QStringLiteral("SELECT serial, label, part, tamir_money FROM amval_tamir ORDER BY serial")),
-                 (QStringList{"1|10|P7|1250000", "2|77||5"}));
+                 (QStringList{"1|10|P7|1250000"}));
         QCOMPARE(rows(QStringLiteral("SELECT attach FROM amval_carbar_control ORDER BY attach")),
-                 (QStringList{u8("اموال سند تعمير به شماره 1"), u8("اموال سند تعمير به شماره 2")}));
+                 (QStringList{u8("اموال سند تعمير به شماره 1")}));
         QCOMPARE(rows(QStringLiteral("SELECT daftar FROM amval_sanad")), QStringList{"5000"});
     }
 

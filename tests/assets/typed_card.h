@@ -1,9 +1,27 @@
 #pragma once
 #include <QString>
 
+#include "database/connection.h"
 #include "database/store/register_store.h"
 
 namespace kavon::test {
+
+// The registers of the codes the tests' cards name, and those codes: item
+// 12, centres 001 and 002, project 7, warehouses 1 and 2 (a save names
+// only a code that stands).
+inline const QStringList card_code_tables{QStringLiteral("stock_part"), QStringLiteral("center"),
+                                          QStringLiteral("projeh"), QStringLiteral("stock_stock")};
+inline void put_card_codes(connection& conn)
+{
+    conn.exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '12', 'ميز')"));
+    for (const char* code : {"001", "002"})
+        conn.exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, ?, ?)"),
+                  {QString::fromLatin1(code), QStringLiteral("مركز ") + QString::fromLatin1(code)});
+    conn.exec(QStringLiteral("INSERT INTO projeh (company, projeh_code, projeh_name) VALUES (1, '7', 'پروژه')"));
+    for (const char* code : {"1", "2"})
+        conn.exec(QStringLiteral("INSERT INTO stock_stock (company, serial, name) VALUES (1, ?, ?)"),
+                  {QString::fromLatin1(code), QStringLiteral("انبار ") + QString::fromLatin1(code)});
+}
 
 // An asset card as its screen hands it in, every rule met, without lines.
 inline store::declared_record typed_card(const QString& label)

@@ -5,6 +5,11 @@
 
 namespace kavon::test {
 
+// The party the tests' contracts name, person 11 of company 1: a save
+// names only a person who stands.
+inline const QString contract_party_row =
+    QStringLiteral("INSERT INTO file_person (company, serial, no_person, name, family) VALUES (1, '11', 1, 'علي', 'احمدي')");
+
 inline const QStringList contract_own_tables{
     QStringLiteral("gharar_sanad"),      QStringLiteral("gharar_sanad_part"),     QStringLiteral("gharar_sanad_money"),
     QStringLiteral("gharar_sanad_kasr"), QStringLiteral("gharar_sanad_save"),     QStringLiteral("gharar_setup"),

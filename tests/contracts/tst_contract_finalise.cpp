@@ -101,8 +101,9 @@ private slots:
         test::create_tables(*conn_, test::contract_own_tables + test::contract_film_tables
                                         + QStringList{QStringLiteral("pictures"), QStringLiteral("data_public"),
                                                       QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
-                                                      QStringLiteral("tables_status")}
+                                                      QStringLiteral("tables_status"), QStringLiteral("file_person")}
                                         + test::contract_quoting_tables);
+        conn_->exec(test::contract_party_row);
     }
 
     void init()

@@ -929,7 +929,10 @@ private slots:
         test::put_row(*conn_, QStringLiteral("file_person"),
                       {{QStringLiteral("company"), 2}, {QStringLiteral("serial"), QStringLiteral("77")},
                        {QStringLiteral("family"), u("ديگري")}});
-        store_contract(QStringLiteral("ق-1"), person, 5);
+        // A party no person holds any more is put in place of the one saved
+        // with (a save names only a person who stands).
+        store_contract(QStringLiteral("ق-1"), QStringLiteral("11"), 5);
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET person = ?"), {person});
         // An amount of 0 is stored by the register only over a typed one.
         if (money == 0)
             conn_->exec(QStringLiteral("UPDATE gharar_sanad SET money = 0"));

@@ -117,6 +117,7 @@ private slots:
                                    QStringLiteral("file_person"), QStringLiteral("nagad_bank")}
                  + quoting_tables + film_tables)
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        conn_->exec(test::contract_party_row);
         conn_->exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '101', 'پيچ')"));
         conn_->exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '102', 'مهره')"));
     }
@@ -854,9 +855,7 @@ private slots:
         QCOMPARE(g.received, qint64(5000));
         QCOMPARE(g.paid, qint64(300));
         // The person and the bank by their names, beside the columns read.
-        test::put_row(*conn_, QStringLiteral("file_person"),
-                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("11")},
-                       {QStringLiteral("family"), QStringLiteral("احمدي ")}, {QStringLiteral("name"), QStringLiteral("علي")}});
+        conn_->exec(QStringLiteral("UPDATE file_person SET family = 'احمدي ', name = 'علي' WHERE company = 1 AND serial = '11'"));
         test::put_row(*conn_, QStringLiteral("nagad_bank"),
                       {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 3}, {QStringLiteral("bank"), QStringLiteral("ملت ")}});
         conn_->exec(QStringLiteral("UPDATE nagad_sanad SET person = '11', bank = 3, resead_date = '1403/09/01', "

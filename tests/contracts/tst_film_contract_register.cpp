@@ -113,6 +113,7 @@ private slots:
         for (const QString& t : test::contract_own_tables + test::contract_film_tables
                      + test::contract_quoting_tables + other_tables)
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        conn_->exec(test::contract_party_row);
     }
 
     // Every grid, the six supplements and the header stored as typed: a
@@ -439,6 +440,7 @@ private slots:
             conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, company, radif, no, mahal) VALUES (?, 1, 0, 30, '')"),
                         {n});
         }
+        conn_->exec(QStringLiteral("INSERT INTO file_person (company, serial, no_person) VALUES (2, '11', 1)"));
         save_new(QStringLiteral("ف-1"), QStringLiteral("1403/02/01"), 2);
         store::register_store s = films();
         const save_outcome out = s.remove(*s.load(5));

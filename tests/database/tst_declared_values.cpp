@@ -103,6 +103,9 @@ private slots:
     {
         conn_ = test::fresh_database();
         fixture_.create(*conn_, {l("gharar_sanad"), l("gharar_sanad_money"), l("gharar_sanad_part")});
+        // The goods line's item stands: a save names only a code that does.
+        test::create_tables(*conn_, {l("stock_part")});
+        conn_->exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '101', 'پيچ')"));
     }
 
     void init() { fixture_.wipe(); }

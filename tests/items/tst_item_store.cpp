@@ -141,6 +141,8 @@ private slots:
     {
         conn->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('001', 'انبار مركزي', 1)"));
         saved(item(QStringLiteral("B1"), QStringLiteral("پيچ")));
+        // A substitute is saved while its item stands, then the item goes.
+        saved(item(QStringLiteral("GONE"), QStringLiteral("رفته")));
         item_record r = item(QStringLiteral("A1"), QStringLiteral(" مهره \tفولادي\r"));
         r.row.set(QStringLiteral("price"), stored_value(QStringLiteral("price"), QStringLiteral("1,234,567")));
         r.row.set(QStringLiteral("standard"), stored_value(QStringLiteral("standard"), QStringLiteral("12.3456")));
@@ -153,7 +155,9 @@ private slots:
                   {{QStringLiteral("B1")}, {QStringLiteral("  ")}, {QStringLiteral("GONE")}});
         set_lines(r, attribute_lines, {QStringLiteral("shakhes"), QStringLiteral("description")},
                   {{QStringLiteral("رنگ"), QStringLiteral("سبز")}, {QString(), QStringLiteral("x")}});
-        const item_record back = saved(r);
+        saved(r);
+        conn->exec(QStringLiteral("DELETE FROM stock_part WHERE number = 'GONE'"));
+        const item_record back = *reg().load(QStringLiteral("A1"));
         QCOMPARE(name_of(back), QStringLiteral("مهره فولادي"));   // the tab and the return go, the blank stays
         QCOMPARE(back.row.value(QStringLiteral("price")).toLongLong(), 1234567);
         QCOMPARE(back.row.value(QStringLiteral("standard")).toDouble(), 12.35);
@@ -278,6 +282,7 @@ private slots:
     // the same code stay.
     void code_change_moves_side_rows_and_pictures()
     {
+        conn->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('001', 'انبار مركزي', 1)"));
         item_record r = item(QStringLiteral("OLD"), QStringLiteral("ميخ"));
         set_places(r, {{QStringLiteral("001"), QStringLiteral("a")}});
         set_lines(r, attribute_lines, {QStringLiteral("shakhes"), QStringLiteral("description")},
