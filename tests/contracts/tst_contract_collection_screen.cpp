@@ -141,7 +141,7 @@ private slots:
         QVERIFY(editor);
         QTRY_VERIFY(editor->hasFocus());
         editor->setEditText(QStringLiteral("ق-3"));
-        QCOMPARE(test::leave_refused(editor), QStringList{QStringLiteral("مقدار نامعتبر")});
+        QCOMPARE(test::leave_refused(editor), QStringList{QStringLiteral("مقدار نامعتبر شماره قراداد")});
         QVERIFY(editor);
         QCOMPARE(form->focusWidget(), editor.data());
         form->activateWindow();

@@ -354,7 +354,7 @@ private slots:
         QTRY_VERIFY(box->hasFocus());
         const QString stranger = QStringLiteral("ناشناس");
         box->setEditText(stranger);
-        QCOMPARE(test::leave_refused(box), QStringList{QStringLiteral("نامعتبر")});
+        QCOMPARE(test::leave_refused(box), QStringList{QStringLiteral("نامعتبر گيرنده")});
         QVERIFY(box);
         QCOMPARE(lines.focusWidget(), box.data());
         lines.activateWindow();

@@ -610,9 +610,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("code list") << "codes" << "009" << "پارامتر نامعتبر";
-        QTest::newRow("name list") << "names" << QStringLiteral("انبار ناپيدا") << "پارامتر نامعتبر";
-        QTest::newRow("name list read per text") << "found" << QStringLiteral("انبار ناپيدا") << "پارامتر نامعتبر";
+        // The invalid-value text names the column's caption after its words.
+        QTest::newRow("code list") << "codes" << "009" << QStringLiteral("پارامتر نامعتبر انبار");
+        QTest::newRow("name list") << "names" << QStringLiteral("انبار ناپيدا") << QStringLiteral("پارامتر نامعتبر انبار");
+        QTest::newRow("name list read per text") << "found" << QStringLiteral("انبار ناپيدا") << QStringLiteral("پارامتر نامعتبر انبار");
         QTest::newRow("validated name column") << "checked" << QStringLiteral("فرعي") << QStringLiteral("انبار بسته است");
     }
     void grid_refusal_keeps_the_editor()
