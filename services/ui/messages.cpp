@@ -34,8 +34,8 @@ QPointer<wait_form>& current_notice()
     return notice;
 }
 
-// The window the notices stay above: the one in front when the first of
-// them was asked for.
+// The window the notice last shown stays above: the one in front when it
+// was asked for.
 QPointer<QWidget>& notice_owner()
 {
     static QPointer<QWidget> owner;
@@ -118,7 +118,11 @@ void open_notice(const QString& text)
     if (current_notice())
         current_notice()->deleteLater();
     QWidget* owner = owner_for(nullptr);
-    auto* form = new wait_form(wait_form::kind::notice, QLatin1Char('\n') + text);
+    // Placed on its owner's screen, then nobody's child: the owner closing
+    // leaves it up.
+    auto* form = new wait_form(wait_form::kind::notice, QLatin1Char('\n') + text, owner);
+    if (owner)
+        form->setParent(nullptr, form->windowFlags());
     form->setProperty(notice_property, true);
     form->setAttribute(Qt::WA_QuitOnClose, false);
     new notice_keeper(form);
