@@ -25,10 +25,32 @@ dialogue_hook& hook()
     return current;
 }
 
+constexpr char notice_property[] = "kavon_notice";
+constexpr char fresh_property[] = "kavon_notice_fresh";
+
+// The notice last shown: on the screen, or closed and waiting to go with
+// the next one.
 QPointer<wait_form>& current_notice()
 {
     static QPointer<wait_form> notice;
     return notice;
+}
+
+// The window the notice last shown stays above: the one in front when it
+// was asked for.
+QPointer<QWidget>& notice_owner()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+// The texts asked for while the notice on the screen was being shown, in
+// the same turn of the program: each comes up when the one before closes,
+// as each waited its turn when a notice held its caller.
+QStringList& notices_in_turn()
+{
+    static QStringList texts;
+    return texts;
 }
 
 QPointer<wait_auto_form>& current_alert()
@@ -43,25 +65,39 @@ std::function<void()>& cartable_opener()
     return opener;
 }
 
-// While a notice is up, a mouse button pressed on any widget outside it
-// closes it; the press itself goes on where it was aimed.
-class notice_closer : public QObject {
+void open_notice(const QString& text);
+
+// Looks after a notice on the screen: a mouse button pressed on any other
+// window closes it, and the press goes on where it was aimed; once closed,
+// the next text waiting its turn comes up.
+class notice_keeper : public QObject {
 public:
-    explicit notice_closer(QWidget* notice) : notice_(notice) {}
+    explicit notice_keeper(wait_form* notice) : QObject(notice), notice_(notice)
+    {
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (watched == notice_ && type == QEvent::Hide) {
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(qApp, [] {
+                if (!notices_in_turn().isEmpty() && !(current_notice() && current_notice()->isVisible()))
+                    open_notice(notices_in_turn().takeFirst());
+            }, Qt::QueuedConnection);
+            return false;
+        }
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
             && type != QEvent::NonClientAreaMouseButtonPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (notice_ && widget && widget->window() != notice_ && notice_->isVisible())
+        if (widget && widget->window() != notice_ && notice_->isVisible())
             close_form(notice_);
         return false;
     }
 
 private:
-    QPointer<QWidget> notice_;
+    wait_form* notice_;
 };
 
 QWidget* owner_for(QWidget* parent)
@@ -70,7 +106,35 @@ QWidget* owner_for(QWidget* parent)
         return parent;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    // A notice closes at the next press: what opens now belongs to the
+    // window it stands above.
+    if (active && active->property(notice_property).toBool())
+        return notice_owner();
+    return active;
+}
+
+void open_notice(const QString& text)
+{
+    // The one closed before goes now, none of its own code still running.
+    if (current_notice())
+        current_notice()->deleteLater();
+    QWidget* owner = owner_for(nullptr);
+    // Placed on its owner's screen, then nobody's child: the owner closing
+    // leaves it up.
+    auto* form = new wait_form(wait_form::kind::notice, QLatin1Char('\n') + text, owner);
+    if (owner)
+        form->setParent(nullptr, form->windowFlags());
+    form->setProperty(notice_property, true);
+    form->setAttribute(Qt::WA_QuitOnClose, false);
+    new notice_keeper(form);
+    current_notice() = form;
+    notice_owner() = owner;
+    // Until the program takes its next event, a notice asked for waits its
+    // turn behind this one instead of being refused.
+    form->setProperty(fresh_property, true);
+    QMetaObject::invokeMethod(form, [form] { form->setProperty(fresh_property, false); }, Qt::QueuedConnection);
+    show_form_in_reach(form, owner);
 }
 
 short ask(message_kind kind, const QString& text, QWidget* parent)
@@ -149,20 +213,17 @@ void show_notice(const QString& text)
         return;
     }
     try {
-        if (current_notice() && current_notice()->isVisible()) {
-            beep();
+        // The call returns with the notice on the screen: what the user
+        // does next (a click elsewhere closes it and goes on) runs after
+        // the code that asked for it has finished.
+        if (wait_form* up = current_notice(); up && up->isVisible()) {
+            if (up->property(fresh_property).toBool())
+                notices_in_turn() << text;
+            else
+                beep();
             return;
         }
-        QPointer<wait_form> form = new wait_form(wait_form::kind::notice, QLatin1Char('\n') + text,
-                                                 owner_for(nullptr));
-        current_notice() = form;
-        // The notice holds nothing out of reach: a click on another control
-        // closes it and goes on to that control.
-        notice_closer closer(form);
-        qApp->installEventFilter(&closer);
-        show_form_in_reach(form);
-        qApp->removeEventFilter(&closer);
-        delete form;
+        open_notice(text);
     } catch (...) {
         // A notice is best-effort: it never disturbs the work that asked for it.
     }

@@ -7,7 +7,8 @@ class QWidget;
 namespace kavon {
 
 // The program's dialogue with the user outside the screens. Each shows its
-// modal form through show_form and returns when the user has closed it.
+// modal form through show_form and returns when the user has closed it; the
+// notice alone returns at once.
 // Lines of a text are separated by '\n' (a '\r' counts as one too).
 
 void msg_box(const QString& text, QWidget* parent = nullptr);
@@ -29,8 +30,13 @@ bool refuse_in_box(QWidget* box, const QString& text, QWidget* parent = nullptr)
 // Gives the focus back to a box whose value was refused, its text selected.
 void focus_refused(QWidget* box);
 
-// A one-line notice. While a notice is on the screen a second one only
-// beeps and returns at once; its text is dropped.
+// A one-line notice, shown above the window in front without holding
+// anything out of reach; the call returns with it on the screen. It closes
+// when clicked, on a key, when the mouse moves over it or at a press on any
+// other window (which goes on to its control). Asked for again while it is
+// on the screen, a second notice only beeps and its text is dropped; one
+// asked for before the program has taken its next event (by the same code)
+// comes up once the first closes.
 void show_notice(const QString& text);
 // The column-sum window with the formatted sum.
 void show_column_sum(const QString& text);

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QWindow>
 #include <utility>
 
 #include "services/login_state.h"
@@ -222,11 +223,17 @@ void run_modal(QWidget* form)
     run_until_closed(form);
 }
 
-// The forms shown by show_form_in_reach still open, the newest last.
+// The forms shown by show_form_in_reach, the newest last.
 QList<QPointer<QWidget>>& forms_in_reach()
 {
     static QList<QPointer<QWidget>> forms;
     return forms;
+}
+
+std::function<void(QWidget*)>& in_reach_watch()
+{
+    static std::function<void(QWidget*)> watch;
+    return watch;
 }
 } // namespace
 
@@ -317,7 +324,7 @@ void show_form(QWidget* form, short /*mode*/)
     form->setProperty(resized_property, true);
 }
 
-void show_form_in_reach(QWidget* form)
+void show_form_in_reach(QWidget* form, QWidget* owner)
 {
     if (!form)
         return;
@@ -327,15 +334,21 @@ void show_form_in_reach(QWidget* form)
     if (!form->isWindow())
         form->setWindowFlags(form->windowFlags() | Qt::Dialog);
     form->setWindowModality(Qt::NonModal);
+    // Above the owner as its dialog, so that a modal owner leaves it in
+    // reach too, yet not among its children.
+    if (QWindow* above = owner ? owner->window()->windowHandle() : nullptr) {
+        form->winId();   // its window made now, to be given the owner
+        form->windowHandle()->setTransientParent(above);
+    }
+    forms_in_reach().removeAll(nullptr);
     forms_in_reach() << form;
     QPointer<QWidget> guard(form);
     // Its keys come to it as to a dialog's.
     form->show();
     form->raise();
     form->activateWindow();
-    run_until_closed(form);
-    forms_in_reach().removeAll(guard);
-    forms_in_reach().removeAll(nullptr);
+    if (guard && in_reach_watch())
+        in_reach_watch()(form);
 }
 
 QWidget* form_in_reach()
@@ -345,6 +358,11 @@ QWidget* form_in_reach()
         if (*it && (*it)->isVisible())
             return *it;
     return nullptr;
+}
+
+void set_in_reach_watch(std::function<void(QWidget*)> watch)
+{
+    in_reach_watch() = std::move(watch);
 }
 
 void close_form(QWidget* form)

@@ -25,13 +25,20 @@ bool is_child_form(const QWidget* form);
 // `mode` is accepted for the callers' sake and not read.
 void show_form(QWidget* form, short mode = 1);
 
-// Shows a form as show_form shows a modal one (enlarged by the zoom, the
-// call returning when it closes) but leaves every other window in reach: a
-// click meant for another control reaches that control.
-void show_form_in_reach(QWidget* form);
+// Shows a form enlarged by the zoom as show_form shows a modal one, but
+// returns at once and leaves every other window in reach: a click meant for
+// another control reaches that control, and its action runs after the code
+// that showed the form has finished. The form stays above `owner`'s window
+// (none: above nothing in particular) without being its child, so that
+// window closing leaves it on the screen; whoever made it ends it.
+void show_form_in_reach(QWidget* form, QWidget* owner);
 // The newest form shown by show_form_in_reach and still on the screen, or
 // nullptr.
 QWidget* form_in_reach();
+// Tests stand in for the user at a form shown in reach: `watch` gets each
+// one as it comes up, before show_form_in_reach returns. An empty one ends
+// the watch.
+void set_in_reach_watch(std::function<void(QWidget*)> watch);
 
 // A form that show_form shows at its designed size whatever the user's
 // zoom (a print preview whose report keeps its window).

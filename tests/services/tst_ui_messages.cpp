@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "services/login_state.h"
@@ -140,7 +141,7 @@ private slots:
     // A notice leaves the rest of the program in reach: a click on a
     // button of the screen behind it goes to that button (one click, not
     // one to close the notice and another for the button) and closes the
-    // notice, whose call then returns.
+    // notice.
     void a_click_beside_a_notice_reaches_its_control_data()
     {
         QTest::addColumn<QString>("text");
@@ -178,6 +179,129 @@ private slots:
         when_modal([&](QWidget* notice) { static_cast<QDialog*>(notice)->reject(); });
         show_notice(text);
         QCOMPARE(beeps_, 2);   // each notice's own beep as it opens, none refused
+    }
+
+    // A click on another window while a save's notice is up runs its
+    // action only once the save has finished: a screen deleted by it, or
+    // the same save run again, never runs inside the first save, which goes
+    // on using its screen after the notice.
+    void a_click_during_a_notice_runs_after_the_code_that_showed_it_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("the screen deleted") << "delete" << QStringList{"save", "saved", "delete"};
+        QTest::newRow("the save again") << "again" << QStringList{"save", "saved", "again", "save", "saved"};
+    }
+    void a_click_during_a_notice_runs_after_the_code_that_showed_it()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, order);
+        auto* screen = new QWidget;
+        QPointer<QWidget> screen_left(screen);
+        auto* save = new QPushButton(QStringLiteral("ذخيره"), screen);
+        save->setGeometry(10, 10, 120, 30);
+        screen->resize(400, 300);
+        QStringList happened;
+        const auto save_screen = [&happened, screen] {
+            happened << QStringLiteral("save");
+            show_notice(QStringLiteral(" ذخيره شد "));
+            screen->setWindowTitle(QStringLiteral("ذخيره شده"));   // the screen, after the notice
+            happened << QStringLiteral("saved");
+        };
+        connect(save, &QPushButton::clicked, screen, save_screen);
+        QWidget other;
+        auto* go = new QPushButton(QStringLiteral("حذف"), &other);
+        go->setGeometry(10, 10, 120, 30);
+        other.resize(400, 300);
+        connect(go, &QPushButton::clicked, this, [&] {
+            happened << then;
+            if (then == QLatin1String("delete"))
+                delete screen;
+            else
+                save_screen();
+        });
+        other.show();
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QApplication::setActiveWindow(screen);
+        // The person's next click, due as soon as the program takes events.
+        bool up_at_click = false;
+        QTimer::singleShot(0, this, [&] {
+            up_at_click = form_in_reach() && label_of(form_in_reach(), "label1") == QStringLiteral("\n ذخيره شد ");
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, go->geometry().center());
+        });
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, save->geometry().center());
+        QTRY_COMPARE(happened, order);
+        QVERIFY(up_at_click);
+        QCOMPARE(!screen_left, then == QLatin1String("delete"));
+        // The click closed the first notice; the save run again shows its own.
+        QCOMPARE(form_in_reach() != nullptr, then == QLatin1String("again"));
+        if (QWidget* notice = form_in_reach())
+            close_form(notice);
+        delete screen_left;
+    }
+
+    // A notice stands above the window in front, a modal one too, without
+    // being held by its modality, and stays when that window goes.
+    void a_notice_stands_above_its_window_and_outlives_it_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("a window closed") << false << "delete";
+        QTest::newRow("a modal form closed") << true << "delete";
+        QTest::newRow("clicked over a modal form") << true << "click";
+    }
+    void a_notice_stands_above_its_window_and_outlives_it()
+    {
+        QFETCH(bool, modal);
+        QFETCH(QString, then);
+        auto* owner = new QDialog;
+        owner->resize(400, 300);
+        if (modal)
+            owner->setWindowModality(Qt::ApplicationModal);
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner));
+        QApplication::setActiveWindow(owner);
+        show_notice(QStringLiteral(" انجام شد "));
+        // Back at once, the notice on the screen.
+        QPointer<QWidget> notice = form_in_reach();
+        QVERIFY(notice);
+        QCOMPARE(label_of(notice, "label1"), QStringLiteral("\n انجام شد "));
+        QCOMPARE(notice->windowHandle()->transientParent(), owner->windowHandle());
+        QVERIFY(!notice->parentWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(notice));
+        if (then == QLatin1String("delete")) {
+            delete owner;
+            QVERIFY(notice);
+            QVERIFY(notice->isVisible());
+            close_form(notice);
+        } else {
+            QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+            QTRY_VERIFY(!notice->isVisible());
+            delete owner;
+        }
+        QVERIFY(!form_in_reach());
+    }
+
+    // Notices asked for one after another by the same code come up in
+    // turn, each once the one before is closed, as when each held its
+    // caller; none is refused.
+    void notices_asked_together_come_up_in_turn()
+    {
+        show_notice(QStringLiteral("اول"));
+        show_notice(QStringLiteral("دوم"));
+        QCOMPARE(top_levels_named(QStringLiteral("wait")), 1);
+        QCOMPARE(label_of(form_in_reach(), "label1"), QStringLiteral("\nاول"));
+        QCOMPARE(beeps_, 1);
+        close_form(form_in_reach());
+        QTRY_VERIFY(form_in_reach());
+        QCOMPARE(label_of(form_in_reach(), "label1"), QStringLiteral("\nدوم"));
+        QCOMPARE(top_levels_named(QStringLiteral("wait")), 1);
+        QCOMPARE(beeps_, 2);
+        close_form(form_in_reach());
+        QTest::qWait(20);
+        QVERIFY(!form_in_reach());
     }
 
     void question_answers_data()

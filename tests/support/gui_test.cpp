@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "services/ui/show_form.h"
 
@@ -48,21 +50,73 @@ void console_watch::keep(QtMsgType type, const QMessageLogContext& context, cons
         watching->before_(type, context, text);
 }
 
+namespace {
+
+struct waiting_act {
+    std::function<void(QWidget*)> act;
+    modal_wait wait;
+    bool done = false;
+    bool claimed = false;   // a notice is being handed to it
+};
+
+// The acts of when_modal still waiting for their form, the oldest first.
+QList<std::shared_ptr<waiting_act>>& waiting_acts()
+{
+    static QList<std::shared_ptr<waiting_act>> acts;
+    return acts;
+}
+
+void run_act(const std::shared_ptr<waiting_act>& waiting, QWidget* form)
+{
+    waiting->done = true;
+    waiting_acts().removeAll(waiting);
+    if (waiting->wait == modal_wait::after_pending_events)
+        QCoreApplication::processEvents();
+    waiting->act(form);
+}
+
+// A form shown in reach (a notice) returns to its caller at once: the
+// oldest waiting act runs on it as it comes up, as it ran while a modal
+// form held the caller. The events the program takes meanwhile (a poll's
+// turn of the event loop) come first.
+void act_on_form_in_reach(QWidget* form)
+{
+    if (waiting_acts().isEmpty())
+        return;
+    const std::shared_ptr<waiting_act> oldest = waiting_acts().first();
+    QPointer<QWidget> guard(form);
+    oldest->claimed = true;
+    QCoreApplication::processEvents();
+    oldest->claimed = false;
+    if (guard && guard->isVisible() && !oldest->done)
+        run_act(oldest, guard);
+}
+
+} // namespace
+
 void when_modal(std::function<void(QWidget*)> act, modal_wait wait)
 {
+    auto waiting = std::make_shared<waiting_act>(waiting_act{std::move(act), wait});
+    waiting_acts() << waiting;
+    set_in_reach_watch(&act_on_form_in_reach);
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act, wait] {
-        // A notice waits for its close without holding the other windows
-        // out of reach; the test acts on it as on a modal form.
-        QWidget* modal = form_in_reach();
+    QObject::connect(poll, &QTimer::timeout, [poll, waiting] {
+        if (waiting->done) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
+        if (waiting->claimed)
+            return;
+        // A notice already up counts as a modal form here, after a modal
+        // form itself: one shown while the act waits has had it already.
+        QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
-            modal = QApplication::activeModalWidget();
+            modal = form_in_reach();
         if (modal) {
             poll->stop();
             poll->deleteLater();
-            if (wait == modal_wait::after_pending_events)
-                QCoreApplication::processEvents();
-            act(modal);
+            run_act(waiting, modal);
         }
     });
     poll->start(5);

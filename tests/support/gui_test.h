@@ -21,7 +21,8 @@ enum class modal_wait {
 
 // Runs `act` on the modal form as soon as it is up: a modal show blocks the
 // test until the form closes, so the test acts from the event loop. A form
-// shown in reach (a notice) counts as modal here: it blocks its caller too.
+// shown in reach (a notice) counts as modal here: its call returns at once,
+// and `act` runs on it as it comes up, before that call returns.
 void when_modal(std::function<void(QWidget*)> act, modal_wait wait = modal_wait::act_at_once);
 
 // Clicks the form's push button of that object name.
