@@ -16,6 +16,7 @@
 #include "kit/attach/file_grid.h"
 #include "kit/grid/grid_positions.h"
 #include "services/files/safe_open.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/desktop_opens.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
@@ -346,8 +347,7 @@ private slots:
         connect(&answer, &QTimer::timeout, this, [&] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
                 ++dialogs;
-                dialog->selectFile(chosen);
-                static_cast<QDialog*>(dialog)->accept();
+                kavon::test::choose_in_dialog(dialog, chosen);
             }
         });
         answer.start(20);

@@ -376,8 +376,7 @@ private slots:
         const QString out = root.filePath(QStringLiteral("out"));
         test::when_modal([&](QWidget* modal) {
             auto* dialog = static_cast<QFileDialog*>(modal);
-            dialog->selectFile(out);
-            static_cast<QDialog*>(dialog)->accept();
+            kavon::test::choose_in_dialog(dialog, out);
         });
         const QString written = panel.copy_shown_page();
         QCOMPARE(QFileInfo(written).absolutePath(), out);

@@ -260,8 +260,7 @@ private slots:
         const QImage before = panel.viewer()->image();
         test::when_modal([&](QWidget* modal) {
             auto* dialog = static_cast<QFileDialog*>(modal);
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            kavon::test::choose_in_dialog(dialog, path);
         });
         panel.choose_file();
         QCOMPARE(talk.shown, QStringList{kit::unreadable_picture});

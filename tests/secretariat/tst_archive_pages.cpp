@@ -360,8 +360,7 @@ private slots:
         test::when_modal([&picture](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
-            dialog->selectFile(picture);
-            static_cast<QDialog*>(dialog)->accept();
+            kavon::test::choose_in_dialog(dialog, picture);
         });
         s.click("mfind");
         QCOMPARE(s.viewer()->image().size(), QSize(40, 30));

@@ -292,8 +292,7 @@ private slots:
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(chosen);
-            static_cast<QDialog*>(dialog)->accept();
+            kavon::test::choose_in_dialog(dialog, chosen);
         });
         button->trigger();
         const QString expected = choose ? chosen : before;

@@ -160,8 +160,7 @@ private slots:
         when_modal([&](QWidget* modal) {
             auto* dialog = static_cast<QFileDialog*>(modal);
             start = dialog->directory().absolutePath();
-            dialog->selectFile(chosen);
-            static_cast<QDialog*>(dialog)->accept();
+            kavon::test::choose_in_dialog(dialog, chosen);
         });
         QCOMPARE(pick_attachment_file(nullptr), chosen);
         QCOMPARE(start, root.path());
@@ -188,8 +187,7 @@ private slots:
         QString told;
         when_modal([&](QWidget* modal) {
             auto* dialog = static_cast<QFileDialog*>(modal);
-            dialog->selectFile(year);
-            static_cast<QDialog*>(dialog)->accept();
+            kavon::test::choose_in_dialog(dialog, year);
             // The notice comes once the dialog is gone.
             when_modal([&](QWidget* notice) {
                 if (auto* text = notice->findChild<QLabel*>(QStringLiteral("label1")))
@@ -213,8 +211,7 @@ private slots:
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("backup")));
         when_modal([&](QWidget* modal) {
             auto* dialog = static_cast<QFileDialog*>(modal);
-            dialog->selectFile(root.filePath(QStringLiteral("backup")));
-            static_cast<QDialog*>(dialog)->accept();
+            kavon::test::choose_in_dialog(dialog, root.filePath(QStringLiteral("backup")));
         });
         QCOMPARE(pick_folder(nullptr), root.filePath(QStringLiteral("backup")));
         QCOMPARE(file_memory().last_browse_folder, root.filePath(QStringLiteral("backup")));

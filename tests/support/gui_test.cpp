@@ -1,6 +1,8 @@
 #include "tests/support/gui_test.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -169,6 +171,18 @@ bool caption_whole(const QWidget* form)
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);   // the active window's title
     return QFontMetrics(font).horizontalAdvance(window->windowTitle()) <= label.width();
+}
+
+void choose_in_dialog(QWidget* file_dialog, const QString& path)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(file_dialog);
+    if (!dialog)
+        return;
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    else
+        dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
 }
 
 } // namespace kavon::test

@@ -37,6 +37,12 @@ void close_message(QStringList& said);
 // left to delete is deleted, and the texts said are returned.
 QStringList leave_refused(QWidget* editor, Qt::Key key = Qt::Key_Tab);
 
+// Answers an open file dialog with `path` (a whole path) and accepts it.
+// The path goes straight into the name box: QFileDialog::selectFile leaves
+// a name box that already has the focus as it was, so a dialog that took
+// the focus first would accept the name it proposed.
+void choose_in_dialog(QWidget* file_dialog, const QString& path);
+
 // Whether a child form's window has room for its whole caption beside the
 // title bar's icon and buttons (false for a form not in a window of the
 // form host).
