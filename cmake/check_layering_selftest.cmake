@@ -8,6 +8,10 @@
 if(NOT WORK OR NOT CHECK)
   message(FATAL_ERROR "check_layering_selftest: pass -DWORK=<folder> -DCHECK=<check_layering.cmake>")
 endif()
+# The trees go into a folder of this run's own below WORK, so that two runs
+# of the tests over one build folder never write into each other's trees.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}/${run}")
 
 # Writes `text` (an include line) into `file` of the tree `name`, beside a
 # sound file of every area so that each tree is otherwise whole.
