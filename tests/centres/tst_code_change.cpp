@@ -19,6 +19,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -164,6 +165,31 @@ private slots:
         QVERIFY(form.run());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM hasab_sanad_radif WHERE center = '022'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM carbar_control")), 1);
+    }
+
+    // A name the list does not hold, left for the new-code box, is refused
+    // in the real message form; once it is closed the screen stands and the
+    // list has the focus back with the typed name.
+    void refused_name_keeps_the_list()
+    {
+        dialogues.stop();
+        conn->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('011', 'a', 1)"));
+        state.invalid_value_message = u("مقدار نامعتبر");
+        kit::code_change_form form(code_change_of(centre()), state);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QComboBox* list = form.old_list();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        list->setEditText(u("ناشناس"));
+        QStringList said;
+        test::close_message(said);
+        form.new_code()->setFocus();
+        QTRY_COMPARE(said, QStringList{u("مقدار نامعتبر")});
+        form.activateWindow();
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentText(), u("ناشناس"));
     }
 
     // The help button opens the help system on this screen's topic; the
