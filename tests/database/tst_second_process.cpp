@@ -378,8 +378,10 @@ private slots:
             break;
         }
 
+        // Kept: none of the engine's locks went (it may hold a passing read
+        // lock more at this moment).
         if (kept)
-            QCOMPARE(locks_held_on(year_files), before);
+            QVERIFY(locks_held_on(year_files) >= before);
         else
             QCOMPARE(locks_held_on(year_files), 0);
         // The other process checkpoints and ends.
