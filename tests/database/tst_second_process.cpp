@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -61,28 +62,39 @@ QString shell(const char* sql)
 }
 
 // The POSIX locks this process holds on the files named (by their inodes,
-// as /proc/locks lists them).
-int locks_held_on(const QStringList& files)
+// as /proc/locks lists them), each as "file start".
+QStringList locks_held_on(const QStringList& files)
 {
-    QStringList inodes;
+    QHash<QString, QString> by_inode;
     for (const QString& f : files) {
         struct stat st {};
         if (::stat(QFile::encodeName(f).constData(), &st) == 0)
-            inodes << QString::number(qulonglong(st.st_ino));
+            by_inode.insert(QString::number(qulonglong(st.st_ino)), QFileInfo(f).fileName());
     }
     QFile table(QStringLiteral("/proc/locks"));
     if (!table.open(QIODevice::ReadOnly))
-        return -1;
+        return {};
     const QByteArray own = QByteArray::number(QCoreApplication::applicationPid());
-    int held = 0;
+    QStringList held;
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> f = line.simplified().split(' ');
         // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"
-        if (f.size() >= 6 && f.at(1) == "POSIX" && f.at(4) == own
-            && inodes.contains(QString::fromLatin1(f.at(5).mid(f.at(5).lastIndexOf(':') + 1))))
-            ++held;
+        if (f.size() >= 7 && f.at(1) == "POSIX" && f.at(4) == own) {
+            const QString inode = QString::fromLatin1(f.at(5).mid(f.at(5).lastIndexOf(':') + 1));
+            if (by_inode.contains(inode))
+                held << by_inode.value(inode) + u' ' + QString::fromLatin1(f.at(6));
+        }
     }
     return held;
+}
+
+// The lock the engine holds on its shared memory for as long as the year is
+// open (its "dead man's switch" byte): while it stands, another process
+// knows the log is in use and leaves it; a passing read lock beside it
+// comes and goes with each statement.
+QString open_year_lock(const QString& year_file)
+{
+    return QFileInfo(year_file).fileName() + QStringLiteral("-shm 128");
 }
 
 // What this process does beside its open year.
@@ -323,8 +335,8 @@ private slots:
         const QString root = QFileInfo(file).absolutePath();
         const QStringList year_files{file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
         QVERIFY(QFile::exists(year_files.at(1)));
-        const int before = locks_held_on(year_files);
-        QVERIFY2(before > 0, "the engine holds no lock on its open year");
+        const QString open_lock = open_year_lock(file);
+        QVERIFY2(locks_held_on(year_files).contains(open_lock), qPrintable(locks_held_on(year_files).join(u',')));
 
         switch (reader) {
         case beside::file_dialog: {
@@ -378,12 +390,12 @@ private slots:
             break;
         }
 
-        // Kept: none of the engine's locks went (it may hold a passing read
-        // lock more at this moment).
+        // Kept: the open year's lock stands. Lost: every lock of the year
+        // went with the plain close.
         if (kept)
-            QVERIFY(locks_held_on(year_files) >= before);
+            QVERIFY2(locks_held_on(year_files).contains(open_lock), qPrintable(locks_held_on(year_files).join(u',')));
         else
-            QCOMPARE(locks_held_on(year_files), 0);
+            QCOMPARE(locks_held_on(year_files), QStringList());
         // The other process checkpoints and ends.
         QVERIFY(!shell_answer(file, "PRAGMA wal_checkpoint;").isEmpty());
         QCOMPARE(QFile::exists(year_files.at(1)), kept);
