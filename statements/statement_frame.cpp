@@ -422,10 +422,7 @@ bool statement_screen::fill(int t, const statement_inputs& in)
     }
     if (!source)
         return false;
-    auto model = std::make_unique<store::query_model>(source->rows);
-    model->set_page_size(200);
-    if (!source->computed.isEmpty())
-        model->set_computed_columns(source->computed, source->fill);
+    auto model = std::make_unique<store::query_model>(source->rows, 200, source->computed, source->fill);
     const bool listed = model->rowCount() > 0;
     set_sheet_query(tab.grid, std::move(model));
     // The merged list takes the tab's rows, every one of them, as it is

@@ -386,7 +386,11 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
     // dates tested on each line (through the dates they would read every
     // line of the period). Its purchases and pro-formas, a small share of
     // the lines, are found through its invoices and sorted: walked, tens
-    // of thousands of other lines would be looked at for one page.
+    // of thousands of other lines would be looked at for one page. A
+    // centre's or a project's page is looked for along the dates as well:
+    // through its own index the lines of each day would be sorted, which
+    // for a large centre is most of its lines for one page; its totals
+    // still seek its period through that index.
     if (in.who == side::person) {
         documents.equal(QStringLiteral("person"), in.code);
         if (kind == 1)
@@ -394,7 +398,7 @@ tab_source invoice_lines(connection& conn, const statement_inputs& in, int kind,
         else
             lines.range_row_tested(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
     } else {
-        lines.range(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
+        lines.range_walked_first(QStringLiteral("date"), bound_of(in.from), bound_of(in.to));
         lines.equal(subject_column(in.who, QStringLiteral("center"), QStringLiteral("projeh"), {}), in.code);
     }
     of_documents(lines, documents, in.who,

@@ -211,6 +211,16 @@ declared_query& declared_query::range_row_tested(const QString& name, const QVar
 
 declared_query& declared_query::range_along_order(const QString& name, const QVariant& from, const QVariant& to)
 {
+    return ranged_along(name, from, to, true);
+}
+
+declared_query& declared_query::range_walked_first(const QString& name, const QVariant& from, const QVariant& to)
+{
+    return ranged_along(name, from, to, false);
+}
+
+declared_query& declared_query::ranged_along(const QString& name, const QVariant& from, const QVariant& to, bool tested_apart)
+{
     const column_def& c = column(name);
     const bool has_from = from.isValid() && !from.isNull(), has_to = to.isValid() && !to.isNull();
     if (!has_from && !has_to)
@@ -229,7 +239,7 @@ declared_query& declared_query::range_along_order(const QString& name, const QVa
     values_ << along_values_;
     along_column_ = c.name;
     along_sought_ = u'(' + sought.join(and_word) + u')';
-    along_tested_ = conn_->sql().row_tested_range_sql(c.name, has_from, has_to);
+    along_tested_ = tested_apart ? conn_->sql().row_tested_range_sql(c.name, has_from, has_to) : along_sought_;
     conditions_ << along_sought_;
     return *this;
 }

@@ -87,6 +87,14 @@ public:
     // value has a page looked for first along the order (see read()). One
     // such range a query.
     declared_query& range_along_order(const QString& column, const QVariant& from, const QVariant& to);
+    // The same rows as range, sought through an index by every statement
+    // (a count and figures too), a page in the sort order looked for first
+    // along the order as range_along_order's is: a subject's lines that
+    // hold the subject themselves (a centre's) and whose index of the
+    // subject and the column leaves the rest of the order to sort, which
+    // for a large subject is a sort of most of its lines for one page. One
+    // such range a query, as range_along_order's.
+    declared_query& range_walked_first(const QString& column, const QVariant& from, const QVariant& to);
     // The contains conditions added after this test each row rather than
     // read the rows a contains-search index proposes: rows narrowed to a
     // few by another condition (the first keys of an order) are read
@@ -298,6 +306,9 @@ public:
 
 private:
     enum class nav_step { none, first, last, next, previous };
+    // A range along the order; `tested_apart`: tested on each row outside
+    // the sorted rows.
+    declared_query& ranged_along(const QString& column, const QVariant& from, const QVariant& to, bool tested_apart);
     // column LIKE pattern (nothing when `skip`), through the column's
     // contains-search index where it has one.
     declared_query& like(const QString& column, const QString& pattern, bool skip);

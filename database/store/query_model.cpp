@@ -24,6 +24,16 @@ query_model::query_model(const declared_query& query, QObject* parent)
     endResetModel();
 }
 
+query_model::query_model(const declared_query& query, int page_size, const QStringList& computed, page_fill fill,
+                         QObject* parent)
+    : QAbstractTableModel(parent), query_(query), computed_(computed), fill_(std::move(fill)), page_size_(std::max(page_size, 1))
+{
+    beginResetModel();
+    reset_storage();
+    read_page();
+    endResetModel();
+}
+
 int query_model::counts_under_way()
 {
     return background_value::under_way();

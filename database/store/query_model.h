@@ -75,6 +75,10 @@ public:
     using page_fill = std::function<std::vector<QVariantList>(const routines::record_set& page)>;
 
     explicit query_model(const declared_query& query, QObject* parent = nullptr);
+    // The same, its first page (of `page_size` rows) read once with its
+    // computed columns, not read again for each setting.
+    query_model(const declared_query& query, int page_size, const QStringList& computed, page_fill fill,
+                QObject* parent = nullptr);
     ~query_model() override;
 
     // Captions of the columns in query order; columns without one show
