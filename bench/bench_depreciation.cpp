@@ -114,6 +114,37 @@ bool sums_kept(connection& conn)
            && test::kept_line_sums(conn) == test::line_sums_of_rows(conn);
 }
 
+// What the fill books a month: every tenth card, its full cost of
+// 1,200,000 + 120 k (k = its label modulo 7) over five years straight,
+// outside a warehouse and with no salvage value, so 20,000 + 2 k; the
+// cards of account 11 are every twentieth.
+struct month_amounts {
+    qint64 all = 0, account_11 = 0;
+};
+
+month_amounts month_amounts_of(int cards)
+{
+    month_amounts m;
+    for (qint64 label = 10; label <= cards; label += 10) {
+        const qint64 x = 20000 + 2 * (label % 7);
+        m.all += x;
+        if (label % 20 == 0)
+            m.account_11 += x;
+    }
+    return m;
+}
+
+// Whether every booked row holds its card's amount of the formula, and
+// the rows together `total`.
+bool amounts_of_formula(connection& conn, qint64 total)
+{
+    const QVariantList r = conn.rows(QStringLiteral("SELECT COUNT(*), SUM(asset) FROM amval_asset WHERE company = 1 AND asset <> "
+                                                    "20000 + 2 * (CAST(label AS INTEGER) % 7)"))
+                               .front();
+    return r[0].toLongLong() == 0
+           && conn.scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset WHERE company = 1")).toLongLong() == total;
+}
+
 QString cards_state(connection& conn)
 {
     const QVariantList r =
@@ -189,6 +220,7 @@ int main(int argc, char** argv)
         std::shared_ptr<connection> conn(std::move(filled));
         const store::login who = test::store_login(*conn);
         const qint64 eligible = cards / 10;
+        const month_amounts amounts = month_amounts_of(cards);
         bench::reset_peak();
         const double before = bench::resident_mb();
 
@@ -205,7 +237,11 @@ int main(int argc, char** argv)
         const double run_s = seconds_of([&] { sound = long_run(who, run_a_month) == run_outcome::done; });
         const QStringList first = booked_rows(*conn);
         const QString cards_first = cards_state(*conn);
-        sound = sound && first.size() == eligible && sums_kept(*conn);
+        // The cards give up what their rows book.
+        const QVariantList moved =
+            conn->rows(QStringLiteral("SELECT SUM(asset), SUM(tamam - daftar) FROM amval_sanad WHERE company = 1")).front();
+        sound = sound && first.size() == eligible && amounts_of_formula(*conn, amounts.all) && moved[0].toLongLong() == amounts.all
+                && moved[1].toLongLong() == amounts.all && sums_kept(*conn);
         bench::engine_figure(qPrintable(QStringLiteral("monthly run over %1 cards, %2 booked").arg(cards).arg(eligible)),
                              run_s, "s", "<", 30, sound && run_s < 30);
         const double undo_s = seconds_of([&] { long_run(who, undo_a_month); });
@@ -224,32 +260,42 @@ int main(int argc, char** argv)
         });
         const qint64 year_rows = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset")).toLongLong();
         bench::engine_figure(qPrintable(QStringLiteral("yearly run, %1 rows").arg(year_rows)), year_s / 60, "min", "<", 6,
-                             sound && year_rows == 12 * eligible && sums_kept(*conn) && year_s < 360);
+                             sound && year_rows == 12 * eligible && amounts_of_formula(*conn, 12 * amounts.all) && sums_kept(*conn)
+                                 && year_s < 360);
 
         account_run by_account;
         const double account_ms =
             bench::median_ms(3, [&](int) { by_account = depreciation_by_account(*conn, 1, 1403, 12); });
-        qint64 total = 0;
-        for (const account_depreciation& a : by_account.accounts)
-            total += a.asset_col;
-        const qint64 booked = conn->scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset")).toLongLong();
-        bench::engine_under_goal("depreciation by account over the year's rows", account_ms, "ms", 300,
-                                 by_account.accounts.size() == 2 && total == booked);
+        // The year's twelve months by account, and the last month alone.
+        const auto accounts_right = [&](const account_run& run) {
+            bool right = run.accounts.size() == 2;
+            for (const account_depreciation& a : run.accounts) {
+                const qint64 month = a.moein.trimmed() == QLatin1String("11") ? amounts.account_11 : amounts.all - amounts.account_11;
+                right = right && a.asset_month == month && a.asset_col == 12 * month;
+            }
+            return right;
+        };
+        const qint64 booked = 12 * amounts.all;
+        bench::engine_under_goal("depreciation by account over the year's kept sums", account_ms, "ms", 300,
+                                 accounts_right(by_account));
         // The voucher's lines, read from the rows: no goal of their own,
         // held to the same one.
         const double lines_ms = bench::median_ms(3, [&](int) { read_voucher_lines(*conn, 1, by_account); });
         qint64 lined = 0;
         for (const depreciation_line& l : by_account.year_lines)
             lined += l.asset_month;
-        bench::engine_under_goal("the voucher's lines over the year's rows", lines_ms, "ms", 300, lined == booked);
+        bench::engine_under_goal("the voucher's lines over the year's kept sums", lines_ms, "ms", 300, lined == booked);
         // "محاسبه" computes both: the accounts and the lines the voucher is
         // built from.
         const double computed_ms = bench::median_ms(3, [&](int) {
             by_account = depreciation_by_account(*conn, 1, 1403, 12);
             read_voucher_lines(*conn, 1, by_account);
         });
-        bench::engine_under_goal("depreciation by account computed with its voucher lines", computed_ms, "ms", 300,
-                                 by_account.accounts.size() == 2 && !by_account.year_lines.empty());
+        qint64 computed_lines = 0;
+        for (const depreciation_line& l : by_account.year_lines)
+            computed_lines += l.asset_month;
+        bench::engine_under_goal("depreciation by account computed with its voucher lines from kept sums", computed_ms, "ms", 300,
+                                 accounts_right(by_account) && computed_lines == booked);
 
         // 10,000 groups in as many centres: 10,000 debits and one credit.
         std::vector<depreciation_line> groups;
@@ -262,8 +308,15 @@ int main(int argc, char** argv)
         const double build_ms = bench::median_ms(3, [&](int) {
             built = build_voucher(groups, expense_accounts(*conn, 1), setup.col_width, summary_description(false, QStringLiteral("مهر")));
         });
+        // Debits of 10 i each, and one credit of their sum.
+        qint64 debits = 0, credits = 0;
+        for (const voucher_line& l : built.lines) {
+            debits += cell_amount(l.value(voucher_cell::debit));
+            credits += cell_amount(l.value(voucher_cell::credit));
+        }
+        const qint64 grouped = qint64(voucher_groups) * (voucher_groups + 1) / 2 * 10;
         bench::engine_under_goal("building 10,000 voucher lines", build_ms, "ms", 1000,
-                                 built.lines.size() == size_t(voucher_groups + 1));
+                                 built.lines.size() == size_t(voucher_groups + 1) && debits == grouped && credits == grouped);
         posting_result posted;
         const double post_s = seconds_of([&] { posted = post_voucher(who, built.lines, setup); });
         const bool written = posted.posted

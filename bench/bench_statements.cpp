@@ -132,6 +132,45 @@ void fill(connection& conn)
     fill_assets(conn);
 }
 
+// What the fill holds for one subject: the sums and counts its tabs must
+// show, worked out from the fill's own rules.
+struct expected_sums {
+    qint64 ledger_debit = 0;                  // the centre's and the person's voucher lines alike
+    qint64 centre_sales_lines = 0;
+    qint64 receipts = 0, payments = 0;        // the person's
+    qint64 stock_in_lines = 0, stock_out_lines = 0, purchase_lines = 0, sale_lines = 0, proforma_lines = 0;
+    qint64 letters_in = 0, letters_out = 0;
+};
+
+expected_sums expected_of_fill()
+{
+    expected_sums e;
+    for (qint64 i = 1; i <= rows; ++i) {
+        if (i % 10 == 0) {
+            e.ledger_debit += i;
+            e.centre_sales_lines += 1;
+            e.letters_in += 1;
+        }
+        if (i / 4 % 10 == 0)
+            (i % 4 == 0 || i % 4 == 2 ? e.receipts : e.payments) += i;
+    }
+    for (qint64 i = rows + 1; i <= rows + rows / 10; ++i)
+        e.letters_out += i % 10 == 0;
+    // Ten lines a document; the person holds every tenth document.
+    for (qint64 serial = 10; serial <= rows / 10 + rows / 50; serial += 10) {
+        if (serial <= rows / 10)
+            (serial <= rows / 10 - rows / 100 ? e.stock_in_lines : e.stock_out_lines) += 10;
+        (serial <= rows / 10 ? e.sale_lines : serial <= rows / 10 + rows / 100 ? e.purchase_lines : e.proforma_lines) += 10;
+    }
+    return e;
+}
+
+// Each goods line holds 2 at 5, 10 in all.
+bool goods_of(const statements::goods_totals& g, qint64 lines)
+{
+    return g.quantity == 2.0 * double(lines) && g.amount == 10.0 * double(lines) && g.fee && *g.fee == 5.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,6 +189,7 @@ int main(int argc, char** argv)
              QStringLiteral("file_person_tel"), QStringLiteral("file_setup")},
             fill, "hasab_sanad_radif", rows, "rows of each kind");
         connection& c = *conn;
+        const expected_sums expected = expected_of_fill();
         const statements::statement_inputs in{statements::side::centre, QStringLiteral("C0"), QStringLiteral("1403/01/01"),
                                               QStringLiteral("1403/12/30"), 1};
         bool assets_ok = true;
@@ -167,10 +207,7 @@ int main(int argc, char** argv)
         const auto first_page = [&](const auto& make, bool& sound) {
             return median_ms(rounds, [&](int) {
                 statements::tab_source s = make();
-                store::query_model m(s.rows);
-                m.set_page_size(200);
-                if (!s.computed.isEmpty())
-                    m.set_computed_columns(s.computed, s.fill);
+                store::query_model m(s.rows, 200, s.computed, s.fill);
                 sound = m.rowCount() == 200 && sound;
             });
         };
@@ -187,7 +224,7 @@ int main(int argc, char** argv)
         const double totals = median_ms(rounds, [&](int) {
             const statements::ledger_totals t = statements::ledger_sums(statements::ledger_lines(c, in));
             const statements::goods_totals g = statements::goods_sums(statements::invoice_lines(c, in, 1));
-            totals_ok = t.debit > 0 && g.fee && totals_ok;
+            totals_ok = t.debit == expected.ledger_debit && t.credit == 0 && goods_of(g, expected.centre_sales_lines) && totals_ok;
         });
 
         // The ledger tab scrolled to its end: 100,000 rows.
@@ -236,7 +273,8 @@ int main(int argc, char** argv)
             bool sound = true;
         };
         std::vector<person_figure> person_tabs;
-        const auto person_tab = [&](const QString& name, const auto& make, const auto& sums) {
+        // `count`: the tab's rows the fill implies (< 0: only some).
+        const auto person_tab = [&](const QString& name, const auto& make, const auto& sums, qint64 count) {
             person_figure f{name};
             if (qEnvironmentVariableIsSet("KAVON_BENCH_PLANS")) {
                 // KAVON_BENCH_PLANS prints the engine's plan of the tab's
@@ -252,30 +290,51 @@ int main(int argc, char** argv)
             f.page = first_page(make, f.sound);
             f.totals = median_ms(rounds, [&](int) {
                 const statements::tab_source s = make();
-                f.sound = s.rows.count() > 0 && sums(s) && f.sound;
+                const qint64 listed = s.rows.count();
+                f.sound = (count < 0 ? listed > 0 : listed == count) && sums(s) && f.sound;
             });
             person_tabs.push_back(f);
         };
         const QString detail = statements::person_detail_account(c, 1, of_person.code);
         const auto no_sums = [](const statements::tab_source&) { return true; };
-        const auto goods = [](const statements::tab_source& s) { return statements::goods_sums(s).fee.has_value(); };
+        const auto goods = [](qint64 lines) {
+            return [lines](const statements::tab_source& s) { return goods_of(statements::goods_sums(s), lines); };
+        };
         person_tab(QStringLiteral("ledger"), [&] { return statements::ledger_lines(c, of_person, detail); },
-                   [](const statements::tab_source& s) { return statements::ledger_sums(s).debit > 0; });
+                   [&](const statements::tab_source& s) {
+                       const statements::ledger_totals t = statements::ledger_sums(s);
+                       return t.debit == expected.ledger_debit && t.credit == 0;
+                   },
+                   rows / 10);
         person_tab(QStringLiteral("receipts"), [&] { return statements::treasury_rows(c, of_person, statements::treasury_side::receipts); },
-                   [](const statements::tab_source& s) { return statements::treasury_sum(s, statements::treasury_side::receipts) > 0; });
+                   [&](const statements::tab_source& s) {
+                       return statements::treasury_sum(s, statements::treasury_side::receipts) == expected.receipts;
+                   },
+                   -1);
         person_tab(QStringLiteral("payments"), [&] { return statements::treasury_rows(c, of_person, statements::treasury_side::payments); },
-                   [](const statements::tab_source& s) { return statements::treasury_sum(s, statements::treasury_side::payments) > 0; });
-        person_tab(QStringLiteral("stock receipts"), [&] { return statements::stock_lines(c, of_person, 1); }, goods);
-        person_tab(QStringLiteral("stock issues"), [&] { return statements::stock_lines(c, of_person, 2); }, goods);
-        person_tab(QStringLiteral("purchases"), [&] { return statements::invoice_lines(c, of_person, 2); }, goods);
-        person_tab(QStringLiteral("sales"), [&] { return statements::invoice_lines(c, of_person, 1); }, goods);
-        person_tab(QStringLiteral("incoming letters"), [&] { return statements::letters(c, of_person, 1); }, no_sums);
-        person_tab(QStringLiteral("outgoing letters"), [&] { return statements::letters(c, of_person, 2); }, no_sums);
-        person_tab(QStringLiteral("pro-formas"), [&] { return statements::invoice_lines(c, of_person, 3); }, goods);
-        person_tab(QStringLiteral("calls"), [&] { return statements::desk_rows(c, of_person, statements::desk_side::calls, 0); }, no_sums);
+                   [&](const statements::tab_source& s) {
+                       return statements::treasury_sum(s, statements::treasury_side::payments) == expected.payments;
+                   },
+                   -1);
+        person_tab(QStringLiteral("stock receipts"), [&] { return statements::stock_lines(c, of_person, 1); },
+                   goods(expected.stock_in_lines), expected.stock_in_lines);
+        person_tab(QStringLiteral("stock issues"), [&] { return statements::stock_lines(c, of_person, 2); },
+                   goods(expected.stock_out_lines), expected.stock_out_lines);
+        person_tab(QStringLiteral("purchases"), [&] { return statements::invoice_lines(c, of_person, 2); },
+                   goods(expected.purchase_lines), expected.purchase_lines);
+        person_tab(QStringLiteral("sales"), [&] { return statements::invoice_lines(c, of_person, 1); }, goods(expected.sale_lines),
+                   expected.sale_lines);
+        person_tab(QStringLiteral("incoming letters"), [&] { return statements::letters(c, of_person, 1); }, no_sums,
+                   expected.letters_in);
+        person_tab(QStringLiteral("outgoing letters"), [&] { return statements::letters(c, of_person, 2); }, no_sums,
+                   expected.letters_out);
+        person_tab(QStringLiteral("pro-formas"), [&] { return statements::invoice_lines(c, of_person, 3); },
+                   goods(expected.proforma_lines), expected.proforma_lines);
+        person_tab(QStringLiteral("calls"), [&] { return statements::desk_rows(c, of_person, statements::desk_side::calls, 0); }, no_sums,
+                   -1);
         person_tab(QStringLiteral("visits"), [&] { return statements::desk_rows(c, of_person, statements::desk_side::meetings, 0); },
-                   no_sums);
-        person_tab(QStringLiteral("requests"), [&] { return statements::customer_requests(c, of_person); }, no_sums);
+                   no_sums, -1);
+        person_tab(QStringLiteral("requests"), [&] { return statements::customer_requests(c, of_person); }, no_sums, -1);
         // The goods per item are one grouped statement, rows and totals at once.
         for (const int kind : {2, 1}) {
             person_figure f{kind == 2 ? QStringLiteral("goods bought") : QStringLiteral("goods sold")};
