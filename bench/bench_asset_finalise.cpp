@@ -38,8 +38,12 @@ int main(int argc, char** argv)
         tx.commit();
         conn->sql().refresh_statistics(*conn);
     }
-    const qint64 in_range =
-        conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE label >= '1' AND label <= '199999'")).toLongLong();
+    // The labels of the fill in the range, in byte order.
+    qint64 in_range = 0;
+    for (qint64 i = 1; i <= n; ++i) {
+        const QByteArray label = QByteArray::number(i);
+        in_range += label >= QByteArray("1") && label <= QByteArray("199999");
+    }
     const store::login who = test::store_login(*conn);
     QElapsedTimer t;
     t.start();
@@ -56,7 +60,9 @@ int main(int argc, char** argv)
     out = kit::period_finalise(assets::asset_unfinalise_member(), who, kit::period_action::unfinalise)
               .run(QStringLiteral("1"), QStringLiteral("199999"));
     const double unfinalise_ms = double(t.nsecsElapsed()) / 1e6;
-    sound = sound && out.ok();
+    const bool unfinalised = out.ok();
+    // Every card open again, the flag as the fill left it.
+    const qint64 still_final = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE final <> '0'")).toLongLong();
     const qint64 history = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad_save")).toLongLong();
     sound = sound && finalised == in_range && history == 2 * in_range;
     std::printf("engine %s: %lld cards, %lld in the range\n", qPrintable(test::engine_label()), qlonglong(n),
@@ -64,8 +70,11 @@ int main(int argc, char** argv)
     if (!sound)
         std::printf("the run gave a wrong answer: %lld finalised, %lld history rows\n", qlonglong(finalised),
                     qlonglong(history));
+    if (!unfinalised || still_final != 0)
+        std::printf("un-finalising gave a wrong answer: %lld cards still final\n", qlonglong(still_final));
     bench::engine_under_goal("finalise dialog's proposal", propose_ms, "ms", 300, sound);
     bench::engine_figure("finalising the range", finalise_ms / 1000, "s", "<", 5, sound && finalise_ms < 5000);
-    bench::engine_figure("un-finalising the range", unfinalise_ms / 1000, "s", "<", 5, sound && unfinalise_ms < 5000);
-    return sound ? 0 : 1;
+    const bool unfinalise_sound = sound && unfinalised && still_final == 0;
+    bench::engine_figure("un-finalising the range", unfinalise_ms / 1000, "s", "<", 5, unfinalise_sound && unfinalise_ms < 5000);
+    return unfinalise_sound ? 0 : 1;
 }
