@@ -140,11 +140,17 @@ int main(int argc, char** argv)
             form->find_label(to);
             a.holds(shown(*form) == to, "no jump");
         });
+        // The labels of the fill from "1" to "2" in byte order.
+        int in_range = 0;
+        for (qint64 i = 1; i <= n; ++i) {
+            const QByteArray label = QByteArray::number(i);
+            in_range += label >= QByteArray("1") && label <= QByteArray("2");
+        }
         const double search = bench::median_ms(5, [&](int) {
             a.holds(search_range(*form, QStringLiteral("1"), QStringLiteral("2")), "no search");
             form->tabs()->setCurrentIndex(form->list_tab());
             app.processEvents();
-            a.holds(form->list_grid()->model()->rowCount() > 0, "empty list");
+            a.holds(form->list_grid()->model()->rowCount() == in_range, "the list is not the range's cards");
             form->tabs()->setCurrentIndex(form->entry_tab());
             app.processEvents();
         });
