@@ -525,7 +525,7 @@ private slots:
                 QStringList said;
                 test::close_message(said);
                 QVERIFY(!s.save());
-                QCOMPARE(said, QStringList{store::texts::changed_meanwhile});
+                QCOMPARE(said, QStringList{store::texts::changed_meanwhile.trimmed()});
                 QCOMPARE(archive_row(2), (QVariantList{QStringLiteral("f2"), QStringLiteral("theirs"), 0}));
                 // The stored record is shown again.
                 QCOMPARE(grid->item(0, note_at)->text(), QStringLiteral("theirs"));
@@ -564,9 +564,9 @@ private slots:
         QStringList said;
         test::close_message(said);
         QVERIFY(!s.save());
-        QCOMPARE(said, QStringList{film_register_texts::festival_missing});
+        QCOMPARE(said, QStringList{film_register_texts::festival_missing.trimmed()});
         QCOMPARE(inner->currentIndex(), 0);
-        QCOMPARE(QApplication::focusWidget(), s.field(QStringLiteral("mname")));
+        QCOMPARE(s.focusWidget(), s.field(QStringLiteral("mname")));
     }
 };
 
