@@ -58,8 +58,9 @@ QTableWidget* archive_items_grid(QWidget* parent)
         grid->setItem(r, delivered_column, delivered);
         grid->setItem(r, note_column, new QTableWidgetItem);
     }
-    grid->horizontalHeader()->setSectionResizeMode(caption_column, QHeaderView::ResizeToContents);
-    grid->horizontalHeader()->setSectionResizeMode(delivered_column, QHeaderView::ResizeToContents);
+    // The item and delivered columns as wide as their texts; the user may
+    // widen them, and the grid's layout file keeps that.
+    grid->resizeColumnsToContents();
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->resizeRowsToContents();
     // Twelve rows in view without scrolling.

@@ -19,6 +19,7 @@
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::contracts {
@@ -397,7 +398,7 @@ film_register_screen::film_register_screen(film_register which, login_state& sta
         column->setContentsMargins(0, 0, 0, 0);
         items_ = film_parts::archive_items_grid(entry_fields());
         column->addWidget(items_);
-        after_show({});
+        film_parts::show_archive_items(*items_, {});
     }
     // The sales registers open the editors of their two base lists.
     if (which == film_register::sales_center || which == film_register::sales_uncenter) {
@@ -427,6 +428,12 @@ void film_register_screen::after_show(const kit::field_row& row)
 {
     if (!items_)
         return;
+    // The grid's layout file is read as the screen opens, or written from
+    // the grid when it is missing.
+    if (!items_laid_out_) {
+        items_laid_out_ = true;
+        load_or_write_grid_layout(items_);
+    }
     film_parts::show_archive_items(*items_, row);
     items_shown_.clear();
     film_parts::read_archive_items(*items_, items_shown_);

@@ -81,6 +81,7 @@ private:
     login_state& state_;
     QTableWidget* items_ = nullptr;
     kit::field_row items_shown_;   // the grid as last shown
+    bool items_laid_out_ = false;  // its layout file read or written
 };
 
 // Registers the nine screens with the opener, and the films' card print.

@@ -5,6 +5,7 @@
 // gives one card per listed film in the grid's order.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "database/store/register_store.h"
 #include "database/store/store_texts.h"
+#include "services/ui/grid_layout.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -567,6 +569,27 @@ private slots:
         QCOMPARE(said, QStringList{film_register_texts::festival_missing.trimmed()});
         QCOMPARE(inner->currentIndex(), 0);
         QCOMPARE(s.focusWidget(), s.field(QStringLiteral("mname")));
+    }
+
+    // The item grid's layout file "gharar_film_arshive.grd" is written from
+    // the grid when the screen opens without it, and read when it is there.
+    void archive_grid_layout_file()
+    {
+        QTemporaryDir folder;
+        state_.grid_layout_folder = folder.path();
+        current_login() = state_;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("gharar_film_arshive.grd"));
+        {
+            film_register_screen s(film_register::archive, state_);
+            s.show();
+            QVERIFY(QFile::exists(file));
+            QTableWidget* grid = archive_grid(s);
+            grid->setColumnWidth(0, 333);
+            QVERIFY(save_grid_layout(grid, file));
+        }
+        film_register_screen s(film_register::archive, state_);
+        s.show();
+        QCOMPARE(archive_grid(s)->columnWidth(0), 333);
     }
 };
 
