@@ -12,6 +12,7 @@
 // A first argument sets another number of entries for a quicker trial.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,6 +32,7 @@
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
+#include "services/reports/report_rows.h"
 #include "services/scan/scanner.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -64,6 +66,20 @@ void fill(connection& conn, int entries)
         conn.exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE no_sanad = 57 AND sanad > ? AND radif = ?"),
                   {page_bytes(bench::scanned_page(radif)), entries - 10, radif});
     tx.commit();
+}
+
+// The column of the grid's model headed `caption` (-1: none).
+int column_headed(const QAbstractItemModel& m, const QString& caption)
+{
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (m.headerData(c, Qt::Horizontal).toString() == caption)
+            return c;
+    return -1;
+}
+
+QString cell(const QAbstractItemModel& m, int row, int column)
+{
+    return column < 0 ? QString() : m.index(row, column).data().toString();
 }
 
 } // namespace
@@ -108,19 +124,41 @@ int main(int argc, char** argv)
             app.processEvents();
             if (round > 0)
                 opens.push_back(double(t.nsecsElapsed()) / 1e6);
-            opened = opened && screen->shown_serial() == entries;
+            // The last entry of the fill, its title in its box.
+            const auto* title = screen->field_as<QLineEdit>(QStringLiteral("mtext1"));
+            opened = opened && screen->shown_serial() == entries && title
+                && title->text() == QStringLiteral("عنوان %1").arg(entries);
         }
         std::sort(opens.begin(), opens.end());
-        const double memory = std::max(bench::peak_mb(), bench::resident_mb()) - before;
+        const double after = std::max(bench::peak_mb(), bench::resident_mb());
+        const double memory = after - before;
+        // Measured: both readings came from the process's own figures.
+        const bool memory_read = before > 0 && after > 0;
 
         const double step = median_ms(9, [&](int round) {
             screen->go(round % 2 == 0 ? record::step::previous : record::step::next);
         });
-        const bool stepped = screen->shown_serial() >= entries - 1;
+        // Nine steps from the last: previous, next ... previous.
+        const auto shows = [&](qint64 serial) {
+            const auto* title = screen->field_as<QLineEdit>(QStringLiteral("mtext1"));
+            return screen->shown_serial() == serial && title && title->text() == QStringLiteral("عنوان %1").arg(serial);
+        };
+        const bool stepped = shows(entries - 1);
         bool saved = true;
         const double save = median_ms(5, [&](int) { saved = screen->save() && saved; });
         if (!saved)
             std::printf("unexpected: the save said %s\n", qPrintable(dialogue.shown.join(QStringLiteral(" | "))));
+        // The entry saved keeps what the fill gave it, and no entry came or went.
+        {
+            const auto back = conn->rows(QStringLiteral("SELECT text1, text3, number FROM kavon_velmora "
+                                                        "WHERE company = 1 AND serial = ?"),
+                                         {entries - 1});
+            saved = saved && shows(entries - 1) && back.size() == 1
+                && back.front().value(0).toString() == QStringLiteral("عنوان %1").arg(entries - 1)
+                && back.front().value(1).toString() == QStringLiteral("کارگردان %1").arg(entries - 1)
+                && back.front().value(2).toString() == QString::number(entries - 1)
+                && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_velmora WHERE company = 1")).toInt() == entries;
+        }
         dialogue.clear();
 
         // The next scanned page of the last entry.
@@ -132,22 +170,31 @@ int main(int argc, char** argv)
 
         // A director's text searched for, the first rows shown.
         auto* director = screen->search_panel()->box_as<QLineEdit>(QStringLiteral("mtext3a"));
-        const auto director_search = [&](const QString& text, bool& found) {
+        // Each round finds `first` listed first, with its director, and
+        // (when given) `second` after it.
+        const auto director_search = [&](const QString& text, qint64 first, qint64 second, bool& found) {
             found = director != nullptr;
             return median_ms(5, [&](int) {
                 screen->clear_search();
                 director->setText(text);
-                found = screen->search() && screen->list_grid()->model()->rowCount() > 0 && found;
+                const bool ran = screen->search();
+                const QAbstractItemModel& m = *screen->list_grid()->model();
+                const int serial_at = column_headed(m, QStringLiteral("سريال"));
+                const int director_at = column_headed(m, QStringLiteral("نام کارگردان"));
+                found = found && ran && m.rowCount() > 0 && cell(m, 0, serial_at) == QString::number(first)
+                    && cell(m, 0, director_at) == QStringLiteral("کارگردان %1").arg(first)
+                    && (second == 0 ? m.rowCount() == 1 : cell(m, 1, serial_at) == QString::number(second));
                 app.processEvents();
             });
         };
-        // About one entry in nine holds "کارگردان 7".
+        // About one entry in nine holds "کارگردان 7": 7, then 70.
         bool searched = true;
-        const double search = director_search(QStringLiteral("کارگردان 7"), searched);
-        // Only the last entries hold this one: the look among the first
-        // entries finds nothing and the index answers.
+        const double search = director_search(QStringLiteral("کارگردان 7"), 7, 70, searched);
+        // Only the last but one entry holds this one: the look among the
+        // first entries finds nothing and the index answers.
         bool rare = true;
-        const double rare_search = director_search(QStringLiteral("کارگردان 99999"), rare);
+        const double rare_search =
+            director_search(QStringLiteral("کارگردان %1").arg(entries - 1), entries - 1, 0, rare);
 
         // The first 10,000 entries in layout 2.
         screen->clear_search();
@@ -162,13 +209,25 @@ int main(int argc, char** argv)
         std::unique_ptr<QAbstractItemModel> listed =
             festival::listed_entries(*screen->list_grid()->model(), *conn, 1);
         printed = printed && listed && listed->rowCount() == 10000;
+        if (listed) {
+            const auto title_of = [&](int row) {
+                for (int c = 0; c < listed->columnCount(); ++c)
+                    if (listed->headerData(c, Qt::Horizontal, column_name_role).toString() == QLatin1String("text1"))
+                        return listed->index(row, c).data().toString();
+                return QString();
+            };
+            printed = printed && title_of(0) == QStringLiteral("عنوان 1") && title_of(9999) == QStringLiteral("عنوان 10000");
+        }
         QTemporaryDir dir;
         int page_count = 0;
         if (listed) {
             std::unique_ptr<print_form> form = festival::entry_list_print(2, *listed, context);
             const auto doc = form->run();
             page_count = doc->page_count();
-            printed = export_pdf(*doc, dir.filePath(QStringLiteral("entries.pdf")), form->title()) && printed;
+            const QString pdf_path = dir.filePath(QStringLiteral("entries.pdf"));
+            printed = export_pdf(*doc, pdf_path, form->title()) && printed;
+            // Some 30 rows a page: the 10,000 rows take some hundreds of pages.
+            printed = printed && page_count >= 10000 / 60 && page_count <= 10000 / 10 && QFileInfo(pdf_path).size() > 0;
         }
         const double pdf = double(printing.elapsed()) / 1000.0;
         std::printf("engine %s: %d pages of layout 2 printed\n", qPrintable(test::engine_label()), page_count);
@@ -188,8 +247,17 @@ int main(int argc, char** argv)
                                 {serial})
                 .toInt();
         };
+        const auto title_at = [&](qint64 serial) {
+            const std::optional<store::declared_record> r = rs.load(serial);
+            return r ? r->row.text(QStringLiteral("text1")) : QString();
+        };
         removed = removed && !rs.load(entries) && pages_of(victim) == pages_each && pages_of(entries) == 0
-            && pages_of(entries - 1) == pages_each;
+            && pages_of(entries - 1) == pages_each && title_at(victim) == QStringLiteral("عنوان %1").arg(victim + 1)
+            && title_at(victim - 1) == QStringLiteral("عنوان %1").arg(victim - 1)
+            && title_at(entries - 1) == QStringLiteral("عنوان %1").arg(entries)
+            && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_velmora WHERE company = 1")).toInt() == entries - 1
+            && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE company = 1 AND no_sanad = 57")).toInt()
+                   == (entries - 1) * pages_each;
 
         current_login() = login_state{};
         engine_under_goal(qPrintable(QStringLiteral("open the festival entries at the last of %1").arg(entries)),
@@ -202,6 +270,6 @@ int main(int argc, char** argv)
                           erase, "ms", 2000, removed);
         engine_under_goal("the next scanned page of an entry", paging.median_ms, "ms", 50, paging.seen == pages_each);
         engine_under_goal("10,000 entries printed to PDF in layout 2", pdf, "s", 10, printed);
-        engine_under_goal("the open screen's memory", memory, "MB", 200, true);
+        engine_under_goal("the open screen's memory", memory, "MB", 200, opened && memory_read);
     });
 }

@@ -2,6 +2,11 @@
 // twelve items the archive holds of it.
 #include "contracts/registers/film_register_parts.h"
 
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
 namespace kavon::contracts::film_parts {
 
 namespace {
@@ -16,7 +21,75 @@ constexpr int slot_count = 15;
 
 QString slot(const char* column, int i) { return QLatin1String(column) + QString::number(i); }
 
+// The grid's columns from the right: the item, its delivered mark, its note.
+enum archive_column { caption_column, delivered_column, note_column };
+constexpr int note_longest = 100;
+
+// A note is typed up to its column's width.
+class note_delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(note_longest);
+        return editor;
+    }
+};
+
 } // namespace
+
+QTableWidget* archive_items_grid(QWidget* parent)
+{
+    auto* grid = new QTableWidget(item_count, 3, parent);
+    grid->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("موضوعات"), QStringLiteral("موارد تحويلي"), QStringLiteral("توضيحات")});
+    grid->verticalHeader()->hide();
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setItemDelegateForColumn(note_column, new note_delegate(grid));
+    for (int r = 0; r < item_count; ++r) {
+        auto* caption = new QTableWidgetItem(QString::fromUtf8(archive_items[r]));
+        caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid->setItem(r, caption_column, caption);
+        auto* delivered = new QTableWidgetItem;
+        delivered->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        delivered->setCheckState(Qt::Unchecked);
+        grid->setItem(r, delivered_column, delivered);
+        grid->setItem(r, note_column, new QTableWidgetItem);
+    }
+    // The item and delivered columns as wide as their texts; the user may
+    // widen them, and the grid's layout file keeps that.
+    grid->resizeColumnsToContents();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->resizeRowsToContents();
+    // Twelve rows in view without scrolling.
+    int height = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth();
+    for (int r = 0; r < item_count; ++r)
+        height += grid->rowHeight(r);
+    grid->setMinimumHeight(height);
+    return grid;
+}
+
+void show_archive_items(QTableWidget& grid, const kit::field_row& row)
+{
+    for (int r = 0; r < item_count && r < grid.rowCount(); ++r) {
+        const int i = r + 1;
+        grid.item(r, delivered_column)->setCheckState(row.value(slot("tahvil", i)).toInt() != 0 ? Qt::Checked
+                                                                                                : Qt::Unchecked);
+        grid.item(r, note_column)->setText(row.value(slot("attach", i)).toString());
+    }
+    grid.setCurrentCell(0, note_column);
+}
+
+void read_archive_items(const QTableWidget& grid, kit::field_row& row)
+{
+    for (int r = 0; r < item_count && r < grid.rowCount(); ++r) {
+        const int i = r + 1;
+        row.insert(slot("tahvil", i), grid.item(r, delivered_column)->checkState() == Qt::Checked ? 1 : 0);
+        row.insert(slot("attach", i), grid.item(r, note_column)->text());
+    }
+}
 
 store::register_decl archive_register()
 {
@@ -51,17 +124,9 @@ record::record_screen_declaration archive_screen()
                 text(QStringLiteral("galab"), QStringLiteral("فرمت"), 30),
                 text(QStringLiteral("zaman"), QStringLiteral("زمان"), 30),
                 text(QStringLiteral("cargardan"), QStringLiteral("كارگردان"), 30)};
-    // The items, each a delivered mark and a note, in slot order.
-    for (int i = 1; i <= item_count; ++i) {
-        const QString group = QStringLiteral("item%1").arg(i);
-        d.fields.push_back(kit::field(QStringLiteral("mtahvil%1").arg(i), QString::fromUtf8(archive_items[i - 1]),
-                                      slot("tahvil", i), 0, kit::field_kind::check)
-                               .in_group(i <= 6 ? QStringLiteral("items_right") : QStringLiteral("items_left")));
-        d.fields.push_back(kit::field(QStringLiteral("mattach%1").arg(i), QStringLiteral("توضيحات"),
-                                      slot("attach", i), 100)
-                               .in_group(i <= 6 ? QStringLiteral("items_right") : QStringLiteral("items_left")));
-    }
-    for (int i = item_count + 1; i <= slot_count; ++i)
+    // The items, each a delivered mark and a note in slot order, stand in
+    // the screen's items grid; the slots past them carry no item.
+    for (int i = 1; i <= slot_count; ++i)
         d.hook_columns << slot("tahvil", i) << slot("attach", i);
     d.list_distinct = true;
     d.list_headers = {QStringLiteral("نام فيلم"), QStringLiteral("شماره قرارداد"), QStringLiteral("سريال")};

@@ -105,7 +105,10 @@ record::record_screen_declaration festivals_in_screen()
                            kit::field_kind::notes),
                 kit::field(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), QStringLiteral("attach"), 1000,
                            kit::field_kind::notes)};
+    // The festival's own fields on the first inner tab, its five lists on
+    // the tabs after it.
     d.inner_tabs = QStringLiteral("SSTab2");
+    d.inner_fields_tab = QStringLiteral("اطلاعات پايه");
     d.own_tabs_while_adding = true;
     for (int i = 0; i < 5; ++i) {
         d.own_tabs << QString::fromUtf8(festival_lists[i].caption);

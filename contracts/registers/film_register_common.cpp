@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -18,6 +19,7 @@
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::contracts {
@@ -390,6 +392,14 @@ film_register_screen::film_register_screen(film_register which, login_state& sta
             if (index == search_tab() && machine().state() == record::record_state::showing && navigator().has_result())
                 search();
         });
+    // The archive's items, one row each.
+    if (which == film_register::archive) {
+        auto* column = new QVBoxLayout(entry_fields());
+        column->setContentsMargins(0, 0, 0, 0);
+        items_ = film_parts::archive_items_grid(entry_fields());
+        column->addWidget(items_);
+        film_parts::show_archive_items(*items_, {});
+    }
     // The sales registers open the editors of their two base lists.
     if (which == film_register::sales_center || which == film_register::sales_uncenter) {
         auto* row = new QHBoxLayout;
@@ -412,6 +422,51 @@ void film_register_screen::prepare_new()
     // A new entry's film code is given at its save; until then it reads 0.
     if (auto* code = field_as<QLineEdit>(QStringLiteral("mjashn_code")))
         code->setText(QStringLiteral("0"));
+}
+
+void film_register_screen::after_show(const kit::field_row& row)
+{
+    if (!items_)
+        return;
+    // The grid's layout file is read as the screen opens, or written from
+    // the grid when it is missing.
+    if (!items_laid_out_) {
+        items_laid_out_ = true;
+        load_or_write_grid_layout(items_);
+    }
+    film_parts::show_archive_items(*items_, row);
+    items_shown_.clear();
+    film_parts::read_archive_items(*items_, items_shown_);
+}
+
+void film_register_screen::clear_fields()
+{
+    record_screen::clear_fields();
+    if (items_)
+        after_show({});
+}
+
+void film_register_screen::set_fields_enabled(bool on)
+{
+    record_screen::set_fields_enabled(on);
+    if (items_)
+        items_->setEnabled(on);
+}
+
+bool film_register_screen::before_save(kit::field_row& row, bool adding)
+{
+    if (items_)
+        film_parts::read_archive_items(*items_, row);
+    return record_screen::before_save(row, adding);
+}
+
+bool film_register_screen::own_input_changed() const
+{
+    if (!items_)
+        return false;
+    kit::field_row now;
+    film_parts::read_archive_items(*items_, now);
+    return now != items_shown_;
 }
 
 void register_film_register_forms()

@@ -5,6 +5,8 @@
 #include "contracts/registers/film_registers.h"
 #include "kit/search/search_panel.h"
 
+class QTableWidget;
+
 // What the film registers' declarations share; each register's own file
 // declares its table's fields, checks and search over these.
 namespace kavon::contracts::film_parts {
@@ -79,6 +81,13 @@ std::optional<pair_pick> pair_of(film_register which);
 // The festival names of the register's festivals holding `typed`, a page
 // of them, by name (a foreign name stored twice is offered twice).
 QStringList festival_names(bool domestic, const QString& typed);
+
+// The archive's items grid `SSDBGrid1`: one fixed row per item, from the
+// right its caption, its delivered mark and its note; filled from and read
+// into the record's slot columns (tahvil i, attach i).
+QTableWidget* archive_items_grid(QWidget* parent);
+void show_archive_items(QTableWidget& grid, const kit::field_row& row);
+void read_archive_items(const QTableWidget& grid, kit::field_row& row);
 
 // Each register's own declarations.
 store::register_decl films_register();

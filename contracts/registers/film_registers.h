@@ -14,6 +14,7 @@ class print_form;
 }
 class QAbstractItemModel;
 class QStandardItemModel;
+class QTableWidget;
 
 namespace kavon::contracts {
 
@@ -68,10 +69,19 @@ public:
 
 protected:
     void prepare_new() override;
+    // The archive's items grid, beside the declared fields.
+    void after_show(const kit::field_row& row) override;
+    void clear_fields() override;
+    void set_fields_enabled(bool on) override;
+    bool before_save(kit::field_row& row, bool adding) override;
+    bool own_input_changed() const override;
 
 private:
     film_register which_;
     login_state& state_;
+    QTableWidget* items_ = nullptr;
+    kit::field_row items_shown_;   // the grid as last shown
+    bool items_laid_out_ = false;  // its layout file read or written
 };
 
 // Registers the nine screens with the opener, and the films' card print.

@@ -579,10 +579,14 @@ QVariant declared_fields::value_of(const field_decl& d, QWidget* box)
 {
     switch (d.kind) {
     case field_kind::line:
-    case field_kind::code:
-        return static_cast<QLineEdit*>(box)->text().trimmed();
-    case field_kind::notes:
-        return static_cast<QPlainTextEdit*>(box)->toPlainText().trimmed();
+    case field_kind::code: {
+        const QString t = static_cast<QLineEdit*>(box)->text();
+        return d.as_typed ? t : t.trimmed();
+    }
+    case field_kind::notes: {
+        const QString t = static_cast<QPlainTextEdit*>(box)->toPlainText();
+        return d.as_typed ? t : t.trimmed();
+    }
     case field_kind::number: {
         const QString t = static_cast<QLineEdit*>(box)->text().trimmed();
         return t.isEmpty() ? QVariant(qlonglong(0)) : QVariant(t.toLongLong());
@@ -641,13 +645,13 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
     switch (d.kind) {
     case field_kind::line:
     case field_kind::code:
-        static_cast<QLineEdit*>(box)->setText(d.kind == field_kind::line ? text.trimmed() : text);
+        static_cast<QLineEdit*>(box)->setText(d.kind == field_kind::line && !d.as_typed ? text.trimmed() : text);
         break;
     case field_kind::number:
         static_cast<QLineEdit*>(box)->setText(d.format ? d.format(value) : text);
         break;
     case field_kind::notes:
-        static_cast<QPlainTextEdit*>(box)->setPlainText(text.trimmed());
+        static_cast<QPlainTextEdit*>(box)->setPlainText(d.as_typed ? text : text.trimmed());
         break;
     case field_kind::amount:
         static_cast<amount_box*>(box)->set_amount(value.toLongLong());

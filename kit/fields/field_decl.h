@@ -64,6 +64,9 @@ struct field_decl {
     int tab = 0;              // 0: the entry tab; n: the screen's n-th own tab
     bool required = false;    // refused when blank (`required_message`)
     bool owned = true;        // saved by this screen (else shown only)
+    // line, notes: read and shown as typed, surrounding blanks kept;
+    // otherwise trimmed both ways.
+    bool as_typed = false;
     int listed = 0;           // position (from 1) among the list tab's columns; 0: not listed
     QString required_message;
     QStringList choices;      // option and check-box captions
@@ -131,6 +134,11 @@ struct field_decl {
     field_decl& list_at(int position)
     {
         listed = position;
+        return *this;
+    }
+    field_decl& typed_as_is()
+    {
+        as_typed = true;
         return *this;
     }
     field_decl& on_tab(int n)

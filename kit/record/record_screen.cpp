@@ -226,7 +226,7 @@ void record_screen::prepare_new()
         guarded([&] { proposed = rules().proposed_key(); });
         if (proposed) {
             box->setText(proposed->toString());
-            box->setFocus();
+            focus_box(box);
             box->selectAll();
             return;
         }
@@ -235,7 +235,7 @@ void record_screen::prepare_new()
     for (const kit::field_decl& d : declaration_.fields)
         if (d.kind != kit::field_kind::code && d.tab == 0)
             if (QWidget* box = fields_->box(d.box); box && box->isEnabled()) {
-                box->setFocus();
+                focus_box(box);
                 return;
             }
 }
@@ -585,8 +585,7 @@ bool record_screen::save()
         return false;
     if (const std::optional<kit::field_refusal> refused = fields_->refused()) {
         show_message(refused->message);
-        if (QWidget* box = fields_->box(refused->box))
-            box->setFocus();
+        focus_box(fields_->box(refused->box));
         return false;
     }
     // A record gone meanwhile may be stored as new: at most once per save.
@@ -615,8 +614,7 @@ bool record_screen::save()
             if (!outcome.message.isEmpty())
                 show_message(outcome.message);
             if (!outcome.focus.isEmpty())
-                if (QWidget* box = fields_->box_or_column(outcome.focus))
-                    box->setFocus();
+                focus_box(fields_->box_or_column(outcome.focus));
             return false;
         case store::save_outcome::kind::confirm:
             if (agreed_.contains(outcome.answer) || !ask_question(outcome.message, outcome.notice))

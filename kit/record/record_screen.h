@@ -79,6 +79,10 @@ struct record_screen_declaration {
     // Not empty: the own tabs stand on an inner tab control of this object
     // name on the entry tab, below its fields, and not beside the entry tab.
     QString inner_tabs;
+    // Not empty (with `inner_tabs`): the entry tab's declared fields stand
+    // on the inner tab control's first tab, of this caption, before the
+    // own tabs.
+    QString inner_fields_tab{};
     // The register the screen stands on: with it the screen's rules are the
     // declared ones (load, save, delete and list through its store) unless
     // the screen gives its own, and `table` / `key_column` default to it.
@@ -315,6 +319,8 @@ protected:
 
 private:
     void build();
+    // Gives `box` the focus, its inner tab brought to the front first.
+    void focus_box(QWidget* box);
     bool allowed(record_button which);
     // Asks before typed input is dropped; true: go on.
     bool may_drop_input();

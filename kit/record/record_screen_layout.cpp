@@ -141,13 +141,34 @@ void record_screen::build()
     auto* declared = new QWidget(body);
     declared->setObjectName(QStringLiteral("declared_fields"));
     fields_->build(declared, 0);
-    entry_layout_->addWidget(declared);
+    const bool fields_inside = !declaration_.inner_tabs.isEmpty() && !declaration_.inner_fields_tab.isEmpty();
+    if (!fields_inside)
+        entry_layout_->addWidget(declared);
     entry_fields_ = new QWidget(body);
     entry_layout_->addWidget(entry_fields_, declaration_.inner_tabs.isEmpty() ? 1 : 0);
     if (!declaration_.inner_tabs.isEmpty()) {
         inner_tabs_ = new QTabWidget(body);
         inner_tabs_->setObjectName(declaration_.inner_tabs);
         entry_layout_->addWidget(inner_tabs_, 1);
+    }
+    if (fields_inside) {
+        // The declared fields on the first inner tab, as an own tab's are.
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(4, 4, 4, 4);
+        declared->setParent(page);
+        if (QLayout* inside = declared->layout())
+            inside->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(declared);
+        layout->addStretch(1);
+        auto* scroll = new page_scroll(inner_tabs_);
+        scroll->setObjectName(QStringLiteral("inner_scroll0"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        scroll->viewport()->setAutoFillBackground(false);
+        page->setAutoFillBackground(false);
+        inner_tabs_->addTab(scroll, declaration_.inner_fields_tab);
     }
     // The button row, on the entry tab and on every page of the record's
     // own: a value typed on any of them is saved from where it is typed.
@@ -278,6 +299,19 @@ void record_screen::build()
     // the entry tab).
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { place_buttons(); });
     kit::install_enter_as_tab(this);
+}
+
+void record_screen::focus_box(QWidget* box)
+{
+    if (!box)
+        return;
+    if (inner_tabs_)
+        for (QWidget* w = box; w; w = w->parentWidget())
+            if (const int at = inner_tabs_->indexOf(w); at >= 0) {
+                inner_tabs_->setCurrentIndex(at);
+                break;
+            }
+    box->setFocus();
 }
 
 void record_screen::place_buttons()

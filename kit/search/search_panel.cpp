@@ -470,6 +470,9 @@ void search_panel::lay_out(const std::vector<size_t>& placed, QWidget* holder, Q
             } else {
                 line->addWidget(caption_label(row, to_caption));
             }
+            // An upper bound of its own caption ("تا کد ...").
+            if (!f.second_caption.isEmpty())
+                line->addWidget(caption_label(row, f.second_caption));
             line->addWidget(filter_box(row, f.to_box, f, date));
             line->addStretch(1);
             break;

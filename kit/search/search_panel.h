@@ -61,7 +61,7 @@ struct filter_decl {
     QString to_box{};       // range: the second box's name
     QString copy_button{};  // range: the "تا" button's name (empty: none)
     QString second_box{};   // check pair: the second check box's name
-    QString second_caption{};
+    QString second_caption{}; // check pair: its caption; range: the upper box's own caption (empty: none)
     QVariant first_value{}; // check pair: value of the first box's rows
     QVariant second_value{};  // check pair: value of the second box's rows
     pair_kind pairing = pair_kind::either;

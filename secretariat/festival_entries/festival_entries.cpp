@@ -86,7 +86,11 @@ std::shared_ptr<const store::register_decl> entry_register()
         d->columns = entry_columns();
         // Another entry moved onto the serial shows another date or title.
         d->identity = {QStringLiteral("date"), QStringLiteral("text1")};
+        // The texts are stored as typed, surrounding blanks and all; only
+        // the registration code is trimmed.
         d->untrimmed = {QStringLiteral("date")};
+        for (int n = 1; n <= 36; ++n)
+            d->untrimmed << QStringLiteral("text%1").arg(n);
         // The serial is given at save: the largest of the company plus one,
         // under the kind's lock.
         d->number = {serial_column};

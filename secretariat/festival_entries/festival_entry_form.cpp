@@ -63,12 +63,18 @@ kit::field_decl text_field(int n, int tab)
 {
     const QString column = QStringLiteral("text%1").arg(n);
     const field_kind kind = (n == 20 || n == 25) ? field_kind::notes : field_kind::line;
-    return kit::field(QStringLiteral("m") + column, text_caption(n), column, text_width(n), kind, tab);
+    return kit::field(QStringLiteral("m") + column, text_caption(n), column, text_width(n), kind, tab).typed_as_is();
 }
 
 // The columns the short list hides.
 const QStringList short_list_hidden = {QStringLiteral("text12"), QStringLiteral("text7"), QStringLiteral("text11"),
                                        QStringLiteral("number"), QStringLiteral("date")};
+
+kit::filter_decl upper_captioned(kit::filter_decl range, QString caption)
+{
+    range.second_caption = std::move(caption);
+    return range;
+}
 
 kit::filter_decl mark_filter(const QString& box, const QString& caption, const QString& column)
 {
@@ -134,8 +140,10 @@ record::record_screen_declaration entry_screen_declaration()
                           QStringLiteral("از سريال"), QStringLiteral("serial"))
             .zero_is_open()
             .digits(),
-        kit::range_filter(QStringLiteral("mnumbera1"), QStringLiteral("mnumbera2"), QStringLiteral("SSCommand1"),
-                          QStringLiteral("از کد ثبت نام"), QStringLiteral("number")),
+        upper_captioned(kit::range_filter(QStringLiteral("mnumbera1"), QStringLiteral("mnumbera2"),
+                                          QStringLiteral("SSCommand1"), QStringLiteral("از کد ثبت نام"),
+                                          QStringLiteral("number")),
+                        QStringLiteral("تا کد ثبت نام")),
         kit::date_range_filter(QStringLiteral("mdate1"), QStringLiteral("mdate2"), QStringLiteral("SSCommand14"),
                                QStringLiteral("از تاريخ"), QStringLiteral("date")),
     };

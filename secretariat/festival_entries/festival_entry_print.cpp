@@ -5,6 +5,7 @@
 
 #include <QStandardItemModel>
 #include <QTableView>
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -34,7 +35,14 @@ struct list_layout {
     const char* title;
     std::vector<list_column> columns;
     int detail_height = 350;
+    // A heading over the captions of the columns `heading_from` to
+    // `heading_to` (their places among `columns`); empty: none.
+    const char* heading = "";
+    int heading_from = 0;
+    int heading_to = 0;
 };
+
+constexpr int caption_height = 285;
 
 const std::vector<list_layout>& list_layouts()
 {
@@ -42,7 +50,8 @@ const std::vector<list_layout>& list_layouts()
         {1, "KAVON_AUTO_VELMORA1_REP", "برگه هيات انتخاب",
          {{"کد فيلم", "number", 900}, {"عنوان فيلم", "text1", 2600}, {"کارگردان", "text3", 1800},
           {"تهيه کننده", "text7", 1800}, {"زمان", "text2", 700}, {"قبول 17 - 20 ", "", 900},
-          {"ذخيره 12- 17", "", 900}, {"- مردود 12", "", 900}, {"امتياز", "", 700}, {"توضيحات", "", 1800}}},
+          {"ذخيره 12- 17", "", 900}, {"- مردود 12", "", 900}, {"امتياز", "", 700}, {"توضيحات", "", 1800}},
+         350, "نظر کارشناسي", 5, 8},
         {2, "KAVON_AUTO_VELMORA2_REP", "ليست فيلمها",
          {{"کد فيلم", "number", 1200}, {"عنوان فيلم", "text1", 4000}, {"کارگردان", "text3", 2800},
           {"تهيه کننده", "text7", 2800}, {"زمان", "text2", 1000}}},
@@ -67,6 +76,46 @@ const std::vector<list_layout>& list_layouts()
 }
 
 const QString every_field_blank = QStringLiteral("blank");
+
+// The captions of columns heading_from .. heading_to stand under a common
+// heading; every other caption spans both lines of the caption row.
+void put_heading(report_layout& laid, const list_layout& l)
+{
+    report_band* header = laid.band(band_kind::page_header);
+    if (!header || !*l.heading)
+        return;
+    QStringList under;
+    for (int c = l.heading_from; c <= l.heading_to && c < int(l.columns.size()); ++c)
+        under << QString::fromUtf8(l.columns[size_t(c)].caption);
+    int left = -1, right = -1, top = 0;
+    report_control* first = nullptr;
+    for (report_control& c : header->controls) {
+        if (!c.name.startsWith(QLatin1String("caption")))
+            continue;
+        if (under.contains(c.text)) {
+            left = left < 0 ? c.left : std::min(left, c.left);
+            right = std::max(right, c.left + c.width);
+            top = c.top;
+            if (!first)
+                first = &c;
+        }
+    }
+    if (!first)
+        return;
+    report_control heading = *first;
+    heading.name = QStringLiteral("heading1");
+    heading.text = QString::fromUtf8(l.heading);
+    heading.left = left;
+    heading.width = right - left;
+    heading.top = top - caption_height;
+    heading.font.bold = true;
+    for (report_control& c : header->controls)
+        if (c.name.startsWith(QLatin1String("caption")) && !under.contains(c.text)) {
+            c.top -= caption_height;
+            c.height += caption_height;
+        }
+    header->controls.push_back(heading);
+}
 const QString application_form_file = QStringLiteral("kavon_AUTO_VELMORA7_rep");
 
 // The header lines of a list layout: the festival's name, which the
@@ -178,11 +227,15 @@ print_form_def list_def(const list_layout& l)
         register_outline outline;
         outline.title = QString::fromUtf8(l.title);
         outline.detail_height = l.detail_height;
+        // The heading takes a caption line of its own.
+        if (*l.heading)
+            outline.header_height += caption_height;
         for (const list_column& c : l.columns)
             outline.columns.push_back(
                 {QString::fromUtf8(c.caption), *c.field ? QLatin1String(c.field) : every_field_blank, c.width});
         report_layout laid = register_layout(entry_layout_name(l.number), outline);
         festival_header(laid, l.number == 1);
+        put_heading(laid, l);
         return laid;
     };
     return def;

@@ -5,10 +5,13 @@
 // gives one card per listed film in the grid's order.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +28,12 @@
 #include "contracts/registers/film_register_parts.h"
 #include "kit/widgets/boxes.h"
 #include "tests/support/dialogue_recorder.h"
+#include "database/store/register_store.h"
+#include "database/store/store_texts.h"
+#include "services/ui/grid_layout.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/second_station.h"
+#include "tests/support/store_login.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -34,6 +43,27 @@ using namespace kavon::contracts;
 
 namespace {
 QString u(const char* text) { return QString::fromUtf8(text); }
+
+// The archive grid's columns from the right: item, delivered, note.
+constexpr int delivered_at = 1, note_at = 2;
+
+// Item rows (from 1) ticked in the archive grid, and the notes typed.
+QList<int> ticked_rows(const QTableWidget& grid)
+{
+    QList<int> out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.item(r, delivered_at)->checkState() == Qt::Checked)
+            out << r + 1;
+    return out;
+}
+QVariantMap noted_rows(const QTableWidget& grid)
+{
+    QVariantMap out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (!grid.item(r, note_at)->text().isEmpty())
+            out.insert(QString::number(r + 1), grid.item(r, note_at)->text());
+    return out;
+}
 }
 
 class tst_film_register_screens : public QObject {
@@ -92,6 +122,24 @@ private slots:
     }
 
     void cleanup() { dialogues_.stop(); }
+
+    QTableWidget* archive_grid(record::record_screen& s) { return s.findChild<QTableWidget*>(QStringLiteral("SSDBGrid1")); }
+
+    // Archive records 1..3 of films f1..f3, each item 1 noted n1..n3.
+    void three_archive_records()
+    {
+        for (int i = 1; i <= 3; ++i)
+            conn_->exec(QStringLiteral("INSERT INTO gharar_film_arshive (serial, company, gharar, film, attach1) "
+                                       "VALUES (?, 1, ?, ?, ?)"),
+                        {i, QStringLiteral("g%1").arg(i), QStringLiteral("f%1").arg(i), QStringLiteral("n%1").arg(i)});
+    }
+    QVariantList archive_row(int serial)
+    {
+        const auto rows = conn_->rows(QStringLiteral("SELECT film, attach1, tahvil4 FROM gharar_film_arshive "
+                                                     "WHERE company = 1 AND serial = ?"),
+                                      {serial});
+        return rows.empty() ? QVariantList{} : rows.front();
+    }
 
     // Each screen opens empty with "0" in its serial box, and New offers 1.
     void every_screen_opens_empty()
@@ -338,6 +386,210 @@ private slots:
         const qsizetype first = text.indexOf(u("هامون"));
         const qsizetype second = text.indexOf(u("گاوداري"));
         QVERIFY(first >= 0 && second > first);
+    }
+
+    // A stored archive row reads into the item grid slot by slot, and the
+    // grid saved after one change reads back as the same columns: item 2
+    // ticked and item 7 noted by the user.
+    void archive_grid_keeps_the_columns_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QVariantMap>("notes");
+        QTest::addColumn<QVariantMap>("saved");
+        QTest::newRow("nothing delivered") << QVariantMap{} << QList<int>{} << QVariantMap{}
+                                           << QVariantMap{{"tahvil1", 0}, {"tahvil2", 1}, {"attach7", u("تازه")},
+                                                          {"attach12", ""}, {"tahvil12", 0}};
+        QTest::newRow("first and last items")
+            << QVariantMap{{"tahvil1", 1}, {"attach1", u("اصل در انبار")}, {"tahvil12", 1}, {"attach12", u("سه حلقه")}}
+            << QList<int>{1, 12} << QVariantMap{{"1", u("اصل در انبار")}, {"12", u("سه حلقه")}}
+            << QVariantMap{{"tahvil1", 1}, {"attach1", u("اصل در انبار")}, {"tahvil2", 1}, {"attach7", u("تازه")},
+                           {"tahvil12", 1}, {"attach12", u("سه حلقه")}};
+        // Any mark but 0 is delivered, and is saved back as 1.
+        QTest::newRow("a mark other than 1") << QVariantMap{{"tahvil5", 7}} << QList<int>{5} << QVariantMap{}
+                                             << QVariantMap{{"tahvil5", 1}, {"tahvil2", 1}, {"tahvil6", 0}};
+        // The slots past the twelve items are written empty whatever they held.
+        QTest::newRow("slots past the items")
+            << QVariantMap{{"tahvil13", 1}, {"attach14", "x"}, {"attach6", u("دو نسخه")}} << QList<int>{}
+            << QVariantMap{{"6", u("دو نسخه")}}
+            << QVariantMap{{"tahvil13", 0}, {"attach14", ""}, {"attach6", u("دو نسخه")}, {"attach7", u("تازه")}};
+    }
+
+    void archive_grid_keeps_the_columns()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QVariantMap, notes);
+        QFETCH(QVariantMap, saved);
+        QStringList columns{QStringLiteral("serial"), QStringLiteral("company"), QStringLiteral("gharar"),
+                            QStringLiteral("film")};
+        QVariantList values{1, 1, QStringLiteral("g-1"), QStringLiteral("f-1")};
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            columns << it.key();
+            values << it.value();
+        }
+        conn_->exec(QStringLiteral("INSERT INTO gharar_film_arshive (%1) VALUES (%2)")
+                        .arg(columns.join(u(", ")), QStringList(columns.size(), QStringLiteral("?")).join(u(", "))),
+                    values);
+        film_register_screen s(film_register::archive, state_);
+        s.show();
+        QTableWidget* grid = archive_grid(s);
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), 12);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), u("موضوعات"));
+        QCOMPARE(grid->horizontalHeaderItem(delivered_at)->text(), u("موارد تحويلي"));
+        QCOMPARE(grid->horizontalHeaderItem(note_at)->text(), u("توضيحات"));
+        QCOMPARE(grid->item(0, 0)->text(), u("اصل فيلم"));
+        QCOMPARE(grid->item(11, 0)->text(), u("راشهاي فيلم"));
+        QCOMPARE(ticked_rows(*grid), ticked);
+        QCOMPARE(noted_rows(*grid), notes);
+        QVERIFY(!s.has_unsaved_input());
+
+        grid->item(1, delivered_at)->setCheckState(Qt::Checked);
+        grid->item(6, note_at)->setText(u("تازه"));
+        QVERIFY(s.has_unsaved_input());
+        QVERIFY(s.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_film_arshive")).toInt(), 1);
+        for (auto it = saved.begin(); it != saved.end(); ++it) {
+            const QVariant v = conn_->scalar(QStringLiteral("SELECT %1 FROM gharar_film_arshive WHERE serial = 1").arg(it.key()));
+            if (it.key().startsWith(QLatin1String("tahvil")))
+                QCOMPARE(v.toInt(), it.value().toInt());
+            else
+                QCOMPARE(v.toString(), it.value().toString());
+        }
+        // New empties the grid; the record shown again fills it.
+        s.append();
+        QVERIFY(ticked_rows(*grid).isEmpty() && noted_rows(*grid).isEmpty());
+        s.cancel();
+        QVERIFY(ticked_rows(*grid).contains(2));
+        QCOMPARE(grid->item(6, note_at)->text(), u("تازه"));
+    }
+
+    // The archive grid of record 2 saved while a second station changes or
+    // deletes record 2: whichever writes second, nothing lands on records
+    // 1 and 3 (or on the record moved down into 2).
+    void archive_grid_save_races_data()
+    {
+        QTest::addColumn<bool>("theirs_delete");
+        QTest::addColumn<bool>("mine_first");
+        QTest::newRow("they change, then mine is saved") << false << false;
+        QTest::newRow("they delete, then mine is saved") << true << false;
+        QTest::newRow("mine is saved while they change") << false << true;
+        QTest::newRow("mine is saved while they delete") << true << true;
+    }
+
+    void archive_grid_save_races()
+    {
+        QFETCH(bool, theirs_delete);
+        QFETCH(bool, mine_first);
+        three_archive_records();
+        film_register_screen s(film_register::archive, state_);
+        s.show();
+        QVERIFY(s.show_key(2));
+        QTableWidget* grid = archive_grid(s);
+        grid->item(3, delivered_at)->setCheckState(Qt::Checked);
+        grid->item(0, note_at)->setText(u("mine"));
+
+        const auto d = film_register_decl(film_register::archive);
+        store::register_store here(*d, test::store_login(*conn_));
+        const store::declared_record their_copy = *here.load(2);
+        QString failure;
+        store::save_outcome theirs;
+        const auto their_work = [&](connection& c2) {
+            store::register_store b(*d, test::store_login(c2));
+            if (theirs_delete) {
+                theirs = b.remove(their_copy);
+            } else {
+                store::declared_record changed = their_copy;
+                changed.row.set(QStringLiteral("attach1"), QStringLiteral("theirs"));
+                theirs = b.save(changed, &their_copy);
+            }
+        };
+        if (mine_first) {
+            bool mine = false;
+            QVERIFY(test::while_first_holds(*conn_, failure, [&] { mine = s.save(); }, their_work));
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QVERIFY(mine);
+            // Theirs found the record changed under it and wrote nothing.
+            QVERIFY(!theirs.ok());
+            QCOMPARE(archive_row(2), (QVariantList{QStringLiteral("f2"), QStringLiteral("mine"), 1}));
+        } else {
+            QThread* station = test::start_second_station(conn_->params(), failure, their_work);
+            QVERIFY(station->wait(60000));
+            delete station;
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QVERIFY(theirs.ok());
+            // Mine is refused with the real message; a record gone may be
+            // saved as new, which the user declines.
+            dialogues_.answers = {0};
+            if (!theirs_delete) {
+                dialogues_.stop();
+                QStringList said;
+                test::close_message(said);
+                QVERIFY(!s.save());
+                QCOMPARE(said, QStringList{store::texts::changed_meanwhile.trimmed()});
+                QCOMPARE(archive_row(2), (QVariantList{QStringLiteral("f2"), QStringLiteral("theirs"), 0}));
+                // The stored record is shown again.
+                QCOMPARE(grid->item(0, note_at)->text(), QStringLiteral("theirs"));
+                QVERIFY(ticked_rows(*grid).isEmpty());
+            } else {
+                QVERIFY(!s.save());
+                QCOMPARE(archive_row(2), (QVariantList{QStringLiteral("f3"), QStringLiteral("n3"), 0}));
+                QVERIFY(archive_row(3).isEmpty());
+            }
+        }
+        QCOMPARE(archive_row(1), (QVariantList{QStringLiteral("f1"), QStringLiteral("n1"), 0}));
+        if (!(theirs_delete && !mine_first))
+            QCOMPARE(archive_row(3), (QVariantList{QStringLiteral("f3"), QStringLiteral("n3"), 0}));
+    }
+
+    // The festival's own fields stand on the first inner tab "اطلاعات پايه",
+    // the five lists on the tabs after it; a save refused for the name
+    // brings that tab to the front with the focus on the name.
+    void festival_base_tab()
+    {
+        film_register_screen s(film_register::festivals_in, state_);
+        s.resize(1366, 768);
+        s.show();
+        auto* inner = s.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+        QVERIFY(inner);
+        QCOMPARE(inner->count(), 6);
+        QCOMPARE(inner->tabText(0), u("اطلاعات پايه"));
+        QCOMPARE(inner->tabText(1), u("هيئت انتخاب"));
+        QCOMPARE(inner->tabText(5), u("مشاركت كننده ها"));
+        for (const char* box : {"mserial", "mname", "mdate_begin", "mdate_end", "mmozoh", "mghanon", "mattach"})
+            QVERIFY2(inner->widget(0)->isAncestorOf(s.field(QLatin1String(box))), box);
+        QVERIFY(inner->widget(3)->isAncestorOf(s.field(QStringLiteral("SSDBGrid3"))));
+        s.append();
+        inner->setCurrentIndex(2);
+        dialogues_.stop();
+        QStringList said;
+        test::close_message(said);
+        QVERIFY(!s.save());
+        QCOMPARE(said, QStringList{film_register_texts::festival_missing.trimmed()});
+        QCOMPARE(inner->currentIndex(), 0);
+        QCOMPARE(s.focusWidget(), s.field(QStringLiteral("mname")));
+    }
+
+    // The item grid's layout file "gharar_film_arshive.grd" is written from
+    // the grid when the screen opens without it, and read when it is there.
+    void archive_grid_layout_file()
+    {
+        QTemporaryDir folder;
+        state_.grid_layout_folder = folder.path();
+        current_login() = state_;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("gharar_film_arshive.grd"));
+        {
+            film_register_screen s(film_register::archive, state_);
+            s.show();
+            QVERIFY(QFile::exists(file));
+            QTableWidget* grid = archive_grid(s);
+            grid->setColumnWidth(0, 333);
+            QVERIFY(save_grid_layout(grid, file));
+        }
+        film_register_screen s(film_register::archive, state_);
+        s.show();
+        QCOMPARE(archive_grid(s)->columnWidth(0), 333);
     }
 };
 

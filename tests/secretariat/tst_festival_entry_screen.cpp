@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
+#include <climits>
+#include <QStandardItemModel>
+#include <QPlainTextEdit>
+#include <QLabel>
 
 #include "access/user_rights.h"
 #include "secretariat/festival_entries/festival_entries.h"
@@ -400,6 +404,141 @@ private slots:
         const qsizetype first = text.indexOf(QStringLiteral("alpha1"));
         QVERIFY2(first >= 0 && second > first, qPrintable(text));
         QVERIFY(!festival::entry_list_print(9, *entries, c));
+    }
+
+    // Layout 1 heads its four marking boxes with "نظر کارشناسي": the
+    // heading spans exactly their captions and stands on them; every other
+    // caption takes both lines. No other list layout has the heading.
+    void selection_sheet_heading_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("selection sheet") << 1;
+        QTest::newRow("film list") << 2;
+    }
+
+    void selection_sheet_heading()
+    {
+        QFETCH(int, number);
+        QStandardItemModel none;
+        report_context c;
+        c.conn = conn_.get();
+        c.company = 1;
+        std::unique_ptr<print_form> form = festival::entry_list_print(number, none, c);
+        QVERIFY(form);
+        const report_band* header = form->layout().band(band_kind::page_header);
+        QVERIFY(header);
+        const report_control* heading = nullptr;
+        std::vector<const report_control*> captions;
+        for (const report_control& k : header->controls) {
+            if (k.text == fu("نظر کارشناسي"))
+                heading = &k;
+            if (k.name.startsWith(QLatin1String("caption")))
+                captions.push_back(&k);
+        }
+        QCOMPARE(heading != nullptr, number == 1);
+        if (!heading)
+            return;
+        const QStringList marks{fu("قبول 17 - 20 "), fu("ذخيره 12- 17"), fu("- مردود 12"), fu("امتياز")};
+        int left = INT_MAX, right = 0, bottom = 0, under = 0;
+        for (const report_control* k : captions) {
+            bottom = std::max(bottom, k->top + k->height);
+            if (marks.contains(k->text)) {
+                ++under;
+                QCOMPARE(k->top, heading->top + heading->height);
+                left = std::min(left, k->left);
+                right = std::max(right, k->left + k->width);
+            } else {
+                QCOMPARE(k->top, heading->top);
+            }
+        }
+        QCOMPARE(under, 4);
+        QCOMPARE(heading->left, left);
+        QCOMPARE(heading->left + heading->width, right);
+        for (const report_control* k : captions)
+            QCOMPARE(k->top + k->height, bottom);
+        // Printed, the heading stands in the page.
+        const std::shared_ptr<report_document> pages = form->run();
+        QTemporaryDir dir;
+        const QString txt = dir.filePath(QStringLiteral("sheet.txt"));
+        QVERIFY(export_text(*pages, txt));
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(fu("نظر کارشناسي")));
+    }
+
+    // The texts of an entry are stored and shown as typed, blanks around
+    // them kept; the registration code alone is trimmed.
+    void texts_as_typed_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("title") << "mtext1" << "text1" << fu("  مستند ") << fu("  مستند ");
+        QTest::newRow("director's town") << "mtext23" << "text23" << fu(" شهر") << fu(" شهر");
+        QTest::newRow("blanks only") << "mtext7" << "text7" << QStringLiteral("   ") << QStringLiteral("   ");
+        QTest::newRow("synopsis, several lines") << "mtext20" << "text20" << fu(" خلاصه\nدوم  ") << fu(" خلاصه\nدوم  ");
+        QTest::newRow("registration code") << "mnumber" << "number" << QStringLiteral(" A7 ") << QStringLiteral("A7");
+    }
+
+    void texts_as_typed()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        festival::entry_form s(state_);
+        s.show();
+        s.append();
+        if (column != QLatin1String("text1"))
+            line(s, "mtext1")->setText(fu("فيلم"));
+        if (auto* notes = s.field_as<QPlainTextEdit>(box))
+            notes->setPlainText(typed);
+        else
+            s.field_as<QLineEdit>(box)->setText(typed);
+        QVERIFY2(s.save(), qPrintable(dialogues_.shown.join(u'|')));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT %1 FROM kavon_velmora WHERE serial = 1").arg(column)).toString(),
+                 stored);
+        // Shown again as stored, and not taken for a change.
+        QVERIFY(s.show_key(1));
+        const QString shown = s.field_as<QPlainTextEdit>(box) ? s.field_as<QPlainTextEdit>(box)->toPlainText()
+                                                             : s.field_as<QLineEdit>(box)->text();
+        QCOMPARE(shown, stored);
+        QVERIFY(!s.has_unsaved_input());
+    }
+
+    // The registration code range's upper box has its own caption beside
+    // it; the serial and date ranges' do not.
+    void range_captions_data()
+    {
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("registration code") << "mnumbera2" << fu("تا کد ثبت نام");
+        QTest::newRow("serial") << "mserial2" << QString();
+        QTest::newRow("date") << "mdate2" << QString();
+    }
+
+    void range_captions()
+    {
+        QFETCH(QString, upper);
+        QFETCH(QString, caption);
+        festival::entry_form s(state_);
+        s.resize(1366, 768);
+        s.show();
+        s.tabs()->setCurrentIndex(s.search_tab());
+        QWidget* box = s.search_panel()->box(upper);
+        QVERIFY(box);
+        QStringList beside;
+        for (const QLabel* l : box->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text() != QStringLiteral("تا"))
+                beside << l->text();
+        QCOMPARE(beside, caption.isEmpty() ? QStringList{} : QStringList{caption});
+        if (caption.isEmpty())
+            return;
+        // Right to left, the caption stands just before (right of) the box.
+        const QLabel* label = box->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).constLast();
+        QVERIFY(label->geometry().left() >= box->geometry().right());
+        QVERIFY(s.search_panel()->box(QStringLiteral("SSCommand1"))->geometry().left() >= label->geometry().right());
     }
 };
 
