@@ -81,6 +81,18 @@ void recompute_sums(store::register_store& rs, const QString& at)
               {added, depreciation, value, co, at});
 }
 
+// Every value row of the card, those the runs wrote among them, takes the
+// card's present account, method, life and rate; their amounts, places and
+// dates stay. Inside the save's transaction, under the card's lock, so a
+// row a run adds while the card is open is rewritten too.
+void rewrite_value_rows(store::register_store& rs, const declared_row& row)
+{
+    rs.conn().exec(QStringLiteral("UPDATE amval_asset SET moein = ?, ravash = ?, mofid = ?, zarib = ? "
+                                  "WHERE company = ? AND label = ?"),
+                   {row.text(c("moein")).trimmed(), row.text(c("ravash")).trimmed(), qlonglong(whole(row.value(c("mofid")))),
+                    qlonglong(whole(row.value(c("zarib")))), rs.who().company, row.text(label).trimmed()});
+}
+
 // The card as it is stored, from the card as typed.
 void prepare(store::register_store&, store::declared_record& record, const store::declared_record*)
 {
@@ -347,6 +359,15 @@ QString next_label(connection& conn, short co)
     return proposed_label(largest);
 }
 
+QString card_delete_refusal(connection& conn, short co, const QString& loaded_label)
+{
+    declared_query q(conn, c("amval_sanad"));
+    q.select({c("final")}).equal(company, co).equal(label, loaded_label.trimmed()).limit(1);
+    return q.scalar().toString().trimmed() == QLatin1String("1")
+               ? asset_texts::final_document + cr2 + asset_texts::remove_refused
+               : QString();
+}
+
 std::shared_ptr<const store::register_decl> asset_card_register()
 {
     static const std::shared_ptr<const store::register_decl> declared = [] {
@@ -439,8 +460,10 @@ std::shared_ptr<const store::register_decl> asset_card_register()
                 // are read again without them.
                 if (row.value(c("asset")).toLongLong() != 0)
                     store::read_sums_again(rs.conn(), booked_sums(), rs.who().company);
-            } else
+            } else {
+                rewrite_value_rows(rs, row);
                 recompute_sums(rs, row.text(label).trimmed());
+            }
         };
         d->hooks.after_save = [](store::register_store& rs, const declared_row& row, const declared_row* before) {
             log_document_action(rs.who(), label_number(row.text(label)), asset_history_kind,
@@ -449,8 +472,9 @@ std::shared_ptr<const store::register_decl> asset_card_register()
         d->hooks.before_remove = [](store::register_store& rs, const declared_row& stored) -> std::optional<save_outcome> {
             if (!rs.who().allowed(asset_rights::remove))
                 return save_outcome::refused(kit::finalise_texts::no_right);
-            if (stored.text(c("final")).trimmed() == QLatin1String("1"))
-                return save_outcome::refused(asset_texts::final_document + cr2 + asset_texts::remove_refused);
+            if (const QString refused = card_delete_refusal(rs.conn(), rs.who().company, stored.text(label));
+                !refused.isEmpty())
+                return save_outcome::refused(refused);
             return std::nullopt;
         };
         return d;
