@@ -25,8 +25,9 @@ inline const QString question =
 inline const QString log_text = QStringLiteral(" تغيير كد اموال از ");
 inline const QString done = QStringLiteral(" تغيير انجام شد ");
 inline const QString caption = QStringLiteral("تغيير كد اموال & اموال");
-// The standing note: un-finalise the cards concerned first.
-inline const QString note = QStringLiteral("توجه داشته باشيد ") + QLatin1Char('\n')
+// The standing note: un-finalise the cards concerned first. (A blank
+// before the line break would cost a right-to-left line its first letter.)
+inline const QString note = QStringLiteral("توجه داشته باشيد") + QLatin1Char('\n')
                             + QStringLiteral("قبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد");
 inline const QString help_name = QStringLiteral("help");
 inline const QString help_text = QStringLiteral("راهنماي نرم افزار");

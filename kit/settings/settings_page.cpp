@@ -16,6 +16,7 @@
 #include "kit/record/record_prompts.h"
 #include "kit/session.h"
 #include "services/login_state.h"
+#include "services/ui/escape.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::kit {
@@ -38,7 +39,7 @@ field_row to_values(const store::declared_row& row)
     return values;
 }
 
-// Keeps Esc from the dialog it watches.
+// Keeps Esc from the dialog it watches (QDialog rejects on it).
 class escape_kept : public QObject {
 public:
     using QObject::QObject;
@@ -230,8 +231,11 @@ settings_dialog::settings_dialog(settings_page_decl decl, login_state& state, sc
     if (close_when_done)
         connect(page_, &settings_page::done, this, &QDialog::accept);
     connect(page_, &settings_page::cancelled, this, &QDialog::reject);
-    if (!page_->decl().escape_closes)
+    if (!page_->decl().escape_closes) {
+        // Neither the application's Esc nor the dialog's own closes it.
+        set_escape_exempt(this);
         installEventFilter(new escape_kept(this));
+    }
 }
 
 } // namespace kavon::kit

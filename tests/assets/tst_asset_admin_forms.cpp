@@ -28,6 +28,7 @@
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
 #include "kit/settings/settings_page.h"
+#include "services/ui/escape.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -266,13 +267,17 @@ private slots:
     // it open, and the help button opens the help on its own topic.
     void label_change_note_help_and_escape()
     {
+        // Esc as the application routes it to every form.
+        install_escape_closer();
         std::unique_ptr<kit::settings_dialog> dialog = open<kit::settings_dialog>("amval_rename_code");
         QVERIFY(dialog);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         auto* note = dialog->findChild<QLabel*>(QStringLiteral("Text5"));
         QVERIFY(note && note->isVisible());
-        QCOMPARE(note->text(), QStringLiteral("توجه داشته باشيد \nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"));
+        QCOMPARE(note->text(), QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"));
         auto* help = dialog->findChild<QPushButton*>(QStringLiteral("help"));
         QVERIFY(help && help->isVisible());
         QCOMPARE(help->text(), QStringLiteral("راهنماي نرم افزار"));
