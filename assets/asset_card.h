@@ -54,10 +54,10 @@ QStringList depreciation_methods();
 // the depreciation runs wrote (depreciation not 0), which another station
 // may add while the card is open, keep their amounts, places and dates, and
 // every value row of the card takes its present account, method, life and
-// rate; the card's sums and book value are then taken from the stored rows. A change of label moves every row
-// of the label through the asset-label domain. A delete of a card neither
-// final nor held by a production record or repair takes its rows and
-// history with it.
+// rate; the card's sums and book value are then taken from the stored
+// rows. A change of label moves every row of the label through the
+// asset-label domain. A delete of a card neither final nor held by a
+// production record or repair takes its rows and history with it.
 std::shared_ptr<const store::register_decl> asset_card_register();
 
 // A refusal of the card's rules: the message and the box the focus goes to.

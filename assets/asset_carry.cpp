@@ -9,7 +9,6 @@
 #include "database/schema.h"
 #include "database/store/logged_write.h"
 #include "database/year_store.h"
-#include "services/data/persian_date.h"
 
 namespace kavon::assets {
 

@@ -460,6 +460,13 @@ asset_export_result export_assets_through(const store::login& who, const asset_e
 {
     remove_exchange_files(staging);
     asset_export_result out = export_assets(who, filter, staging, progress);
+    // The transfer folder chosen as the target keeps the set it holds.
+    const bool same = QFileInfo(staging).canonicalFilePath() == QFileInfo(folder.trimmed()).canonicalFilePath();
+    if (same) {
+        if (out.done)
+            out.message = saved_head + shown_set_path(folder, QStringLiteral("amval*.xml ")) + saved_tail;
+        return out;
+    }
     if (out.done) {
         whole_file_set copies;
         if (!copy_into_set(copies, staging, folder, exchange_file_names) || !copies.commit()) {

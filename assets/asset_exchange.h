@@ -97,7 +97,8 @@ void remove_exchange_files(const QString& folder);
 // The export as the screen runs it: any files of the set's names in the
 // transfer folder `staging` removed, the set written there whole, copied
 // from there into `folder` as one set (the set there replaced whole or
-// kept as it was), and taken out of `staging` whatever came of it.
+// kept as it was), and taken out of `staging` whatever came of it, unless
+// `staging` is itself that folder.
 asset_export_result export_assets_through(const store::login& who, const asset_export_filter& filter,
                                           const QString& staging, const QString& folder,
                                           work_progress& progress = unwatched_progress());

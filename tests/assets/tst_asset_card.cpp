@@ -1,9 +1,10 @@
 // The asset card on the engine under test: labels and their numbers, the
 // card's rules in their order, the save (every column and line kept, the
-// columns no screen sets kept, the runs' rows never written and counted,
-// a change of label moving every row, the duplicate refused also between
-// two stations, a failure leaving nothing), the proposal of a new label and
-// the delete.
+// columns no screen sets kept, the runs' rows counted and given the card's
+// account, method, life and rate, also while a second station changes,
+// deletes or relabels the card, a change of label moving every row, the
+// duplicate refused also between two stations, a failure leaving
+// nothing), the proposal of a new label and the delete.
 #include <QtTest>
 
 #include "assets/asset_card.h"
