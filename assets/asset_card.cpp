@@ -10,6 +10,7 @@
 #include "database/schema.h"
 #include "database/store/code_rewrite.h"
 #include "database/store/declared_query.h"
+#include "database/store/kept_sums.h"
 #include "database/store/usage_registry.h"
 #include "kit/finalise/period_finalise.h"
 #include "services/data/document_history.h"
@@ -84,13 +85,29 @@ void recompute_sums(store::register_store& rs, const QString& at)
 // Every value row of the card, those the runs wrote among them, takes the
 // card's present account, method, life and rate; their amounts, places and
 // dates stay. Inside the save's transaction, under the card's lock, so a
-// row a run adds while the card is open is rewritten too.
+// row a run adds while the card is open is rewritten too; a run's row that
+// changes its account moves in the depreciation's sums by account.
 void rewrite_value_rows(store::register_store& rs, const declared_row& row)
 {
-    rs.conn().exec(QStringLiteral("UPDATE amval_asset SET moein = ?, ravash = ?, mofid = ?, zarib = ? "
-                                  "WHERE company = ? AND label = ?"),
-                   {row.text(c("moein")).trimmed(), row.text(c("ravash")).trimmed(), qlonglong(whole(row.value(c("mofid")))),
-                    qlonglong(whole(row.value(c("zarib")))), rs.who().company, row.text(label).trimmed()});
+    connection& conn = rs.conn();
+    const QString moein = row.text(c("moein")).trimmed(), ravash = row.text(c("ravash")).trimmed();
+    const qlonglong mofid = whole(row.value(c("mofid"))), zarib = whole(row.value(c("zarib")));
+    const QVariantList card{rs.who().company, row.text(label).trimmed()};
+    const QString card_rows = QStringLiteral("company = ? AND label = ?");
+    const bool moves =
+        conn.scalar(QStringLiteral("SELECT 1 FROM amval_asset WHERE company = ? AND label = ? AND asset <> 0 "
+                                   "AND COALESCE(moein, '') <> ? LIMIT 1"),
+                    card + QVariantList{moein})
+            .isValid();
+    if (moves)
+        store::add_rows_to_sums(conn, booked_sums(), card_rows, card, -1);
+    // Only the rows that differ are written.
+    conn.exec(QStringLiteral("UPDATE amval_asset SET moein = ?, ravash = ?, mofid = ?, zarib = ? "
+                             "WHERE company = ? AND label = ? AND (COALESCE(moein, '') <> ? OR "
+                             "COALESCE(ravash, '') <> ? OR COALESCE(mofid, 0) <> ? OR COALESCE(zarib, 0) <> ?)"),
+              QVariantList{moein, ravash, mofid, zarib} + card + QVariantList{moein, ravash, mofid, zarib});
+    if (moves)
+        store::add_rows_to_sums(conn, booked_sums(), card_rows, card);
 }
 
 // The card as it is stored, from the card as typed.

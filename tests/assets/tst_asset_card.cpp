@@ -420,6 +420,9 @@ private slots:
                  (QStringList{s("300|0|50|1402/02/31|12|نزولي|8|20"), s("0|200|0|1402/06/31|12|نزولي|8|20")}));
         // 1000 + 200 - (300 + 100 + 50)
         QCOMPARE(one(QStringLiteral("SELECT asset_add, asset, daftar FROM amval_sanad")), QStringLiteral("200|300|750"));
+        // The depreciation by account follows the run's row to its account.
+        QCOMPARE(test::kept_booked_sums(*conn_), test::booked_sums_of_rows(*conn_));
+        QCOMPARE(test::kept_booked_sums(*conn_).size(), 1);
         // The run's row shown on the card comes back as it is, never
         // written twice.
         const std::optional<declared_record> again = st.load(QStringLiteral("100"));
@@ -497,6 +500,7 @@ private slots:
         QCOMPARE(int(saved.what), save);
         QCOMPARE(rows(QStringLiteral("SELECT label FROM amval_sanad ORDER BY label")).join(u'|'), standing);
         QCOMPARE(rows(neighbour), neighbour_rows);
+        QCOMPARE(test::kept_booked_sums(*conn_), test::booked_sums_of_rows(*conn_));
         // No value row, placement or attribute names a label without a card.
         for (const char* t : {"amval_asset", "amval_situation", "amval_shakhas"})
             QCOMPARE(rows(QStringLiteral("SELECT r.label FROM %1 r WHERE NOT EXISTS (SELECT 1 FROM amval_sanad c WHERE "
