@@ -6,6 +6,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/replace_rows.h"
+#include "kit/grid/column_groups.h"
 #include "kit/grid/line_grid.h"
 #include "kit/session.h"
 #include "services/data/pick_lists.h"
@@ -100,6 +101,10 @@ asset_accounts_form::asset_accounts_form(login_state& state, QWidget* parent) : 
     auto* column = new QVBoxLayout(this);
     column->addWidget(grid_);
     column->addLayout(buttons);
+    // The expense account's pair and the asset account's pair, each under
+    // its caption.
+    kit::column_group_strip::over(grid_, {{QStringLiteral("هزينه استهلاک معين اموال"), 0, 1},
+                                          {QStringLiteral("معين اموال"), 2, 3}});
     resize(760, 420);
     try {
         grid_->set_lines(asset_account_lines(kit::session_connection(state_), state_.current_company));

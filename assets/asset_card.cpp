@@ -10,6 +10,7 @@
 #include "database/schema.h"
 #include "database/store/code_rewrite.h"
 #include "database/store/declared_query.h"
+#include "database/store/kept_sums.h"
 #include "database/store/usage_registry.h"
 #include "kit/finalise/period_finalise.h"
 #include "services/data/document_history.h"
@@ -79,6 +80,34 @@ void recompute_sums(store::register_store& rs, const QString& at)
                                     card.at(2).toLongLong());
     conn.exec(QStringLiteral("UPDATE amval_sanad SET asset_add = ?, asset = ?, daftar = ? WHERE company = ? AND label = ?"),
               {added, depreciation, value, co, at});
+}
+
+// Every value row of the card, those the runs wrote among them, takes the
+// card's present account, method, life and rate; their amounts, places and
+// dates stay. Inside the save's transaction, under the card's lock, so a
+// row a run adds while the card is open is rewritten too; a run's row that
+// changes its account moves in the depreciation's sums by account.
+void rewrite_value_rows(store::register_store& rs, const declared_row& row)
+{
+    connection& conn = rs.conn();
+    const QString moein = row.text(c("moein")).trimmed(), ravash = row.text(c("ravash")).trimmed();
+    const qlonglong mofid = whole(row.value(c("mofid"))), zarib = whole(row.value(c("zarib")));
+    const QVariantList card{rs.who().company, row.text(label).trimmed()};
+    const QString card_rows = QStringLiteral("company = ? AND label = ?");
+    const bool moves =
+        conn.scalar(QStringLiteral("SELECT 1 FROM amval_asset WHERE company = ? AND label = ? AND asset <> 0 "
+                                   "AND COALESCE(moein, '') <> ? LIMIT 1"),
+                    card + QVariantList{moein})
+            .isValid();
+    if (moves)
+        store::add_rows_to_sums(conn, booked_sums(), card_rows, card, -1);
+    // Only the rows that differ are written.
+    conn.exec(QStringLiteral("UPDATE amval_asset SET moein = ?, ravash = ?, mofid = ?, zarib = ? "
+                             "WHERE company = ? AND label = ? AND (COALESCE(moein, '') <> ? OR "
+                             "COALESCE(ravash, '') <> ? OR COALESCE(mofid, 0) <> ? OR COALESCE(zarib, 0) <> ?)"),
+              QVariantList{moein, ravash, mofid, zarib} + card + QVariantList{moein, ravash, mofid, zarib});
+    if (moves)
+        store::add_rows_to_sums(conn, booked_sums(), card_rows, card);
 }
 
 // The card as it is stored, from the card as typed.
@@ -347,6 +376,15 @@ QString next_label(connection& conn, short co)
     return proposed_label(largest);
 }
 
+QString card_delete_refusal(connection& conn, short co, const QString& loaded_label)
+{
+    declared_query q(conn, c("amval_sanad"));
+    q.select({c("final")}).equal(company, co).equal(label, loaded_label.trimmed()).limit(1);
+    return q.scalar().toString().trimmed() == QLatin1String("1")
+               ? asset_texts::final_document + cr2 + asset_texts::remove_refused
+               : QString();
+}
+
 std::shared_ptr<const store::register_decl> asset_card_register()
 {
     static const std::shared_ptr<const store::register_decl> declared = [] {
@@ -439,8 +477,10 @@ std::shared_ptr<const store::register_decl> asset_card_register()
                 // are read again without them.
                 if (row.value(c("asset")).toLongLong() != 0)
                     store::read_sums_again(rs.conn(), booked_sums(), rs.who().company);
-            } else
+            } else {
+                rewrite_value_rows(rs, row);
                 recompute_sums(rs, row.text(label).trimmed());
+            }
         };
         d->hooks.after_save = [](store::register_store& rs, const declared_row& row, const declared_row* before) {
             log_document_action(rs.who(), label_number(row.text(label)), asset_history_kind,
@@ -449,8 +489,9 @@ std::shared_ptr<const store::register_decl> asset_card_register()
         d->hooks.before_remove = [](store::register_store& rs, const declared_row& stored) -> std::optional<save_outcome> {
             if (!rs.who().allowed(asset_rights::remove))
                 return save_outcome::refused(kit::finalise_texts::no_right);
-            if (stored.text(c("final")).trimmed() == QLatin1String("1"))
-                return save_outcome::refused(asset_texts::final_document + cr2 + asset_texts::remove_refused);
+            if (const QString refused = card_delete_refusal(rs.conn(), rs.who().company, stored.text(label));
+                !refused.isEmpty())
+                return save_outcome::refused(refused);
             return std::nullopt;
         };
         return d;

@@ -50,13 +50,14 @@ QStringList depreciation_methods();
 // transaction and under the card's lock, the duplicate label and the
 // card's rules in their order (the stored card finalised first); it writes
 // the card in place (the columns no screen sets keep what they hold), the
-// placements, attributes and the value rows typed on the card, and never
-// the rows the depreciation runs wrote (depreciation not 0), which another
-// station may add while the card is open; the card's sums and book value
-// are then taken from the stored rows. A change of label moves every row
-// of the label through the asset-label domain. A delete of a card neither
-// final nor held by a production record or repair takes its rows and
-// history with it.
+// placements, attributes and the value rows typed on the card; the rows
+// the depreciation runs wrote (depreciation not 0), which another station
+// may add while the card is open, keep their amounts, places and dates, and
+// every value row of the card takes its present account, method, life and
+// rate; the card's sums and book value are then taken from the stored
+// rows. A change of label moves every row of the label through the
+// asset-label domain. A delete of a card neither final nor held by a
+// production record or repair takes its rows and history with it.
 std::shared_ptr<const store::register_decl> asset_card_register();
 
 // A refusal of the card's rules: the message and the box the focus goes to.
@@ -78,6 +79,11 @@ std::optional<card_refusal> card_rule_refusal(const store::declared_row& row,
 // Whether the company's settings leave the cost checks on (`tamam` of
 // `amval_setup` 0, or no row).
 bool cost_checks_on(connection& conn, short company);
+
+// The refusal of a delete of the card stored under `loaded_label` told
+// before the delete's question: a finalised card; empty when none. The
+// delete asks it again inside its lock.
+QString card_delete_refusal(connection& conn, short company, const QString& loaded_label);
 
 // The label a new card of the company proposes: its labels' largest
 // number plus one, "1" for none.

@@ -521,6 +521,13 @@ void asset_card_form::after_delete()
     QTimer::singleShot(0, this, [] { show_notice_text(asset_texts::removed); });
 }
 
+QString asset_card_form::delete_refusal(const QVariant& key)
+{
+    // A finalised card is refused before anything is asked.
+    const QString final_card = card_delete_refusal(kit::session_connection(state_), state_.current_company, key.toString());
+    return final_card.isEmpty() ? record_screen::delete_refusal(key) : final_card;
+}
+
 void asset_card_form::list_reloaded()
 {
     for (int g = 0; g < 7; ++g)

@@ -59,6 +59,7 @@ protected:
     void prepare_new() override;
     void after_delete() override;
     void list_reloaded() override;
+    QString delete_refusal(const QVariant& key) override;
 
 private:
     void show_sums();

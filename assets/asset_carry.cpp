@@ -9,7 +9,6 @@
 #include "database/schema.h"
 #include "database/store/logged_write.h"
 #include "database/year_store.h"
-#include "services/data/persian_date.h"
 
 namespace kavon::assets {
 
@@ -43,14 +42,9 @@ QStringList columns_of(const QString& table)
     return schema::year().table(table).column_names({QStringLiteral("rowguid")});
 }
 
-// The first day of the next year's first month, as the settings name it.
-QString carry_date(const store::login& who, const QString& next_year)
-{
-    const QVariant month =
-        who.db().scalar(QStringLiteral("SELECT mah FROM amval_setup WHERE company = ?"), {int(who.company)});
-    const int m = month.isValid() ? persian_month_number(month.toString().trimmed()) : 0;
-    return QStringLiteral("%1/%2/01").arg(next_year).arg(m >= 1 && m <= 12 ? m : 1, 2, 10, QLatin1Char('0'));
-}
+// The first day of the next year: its added value opens the year on Y/01/01
+// whatever month the settings name as the year's first.
+QString carry_date(const QString& next_year) { return next_year + QStringLiteral("/01/01"); }
 
 // The added value a card carries: the sum of its accounts' sums above 0.
 QString carried_sum(const namer& name)
@@ -198,7 +192,7 @@ asset_carry_result carry_assets(const store::login& who, carry_variant variant, 
                      {int(who.company)})
              .isValid())
         return refused(asset_carry_texts::none);
-    const QString date = carry_date(who, next_year);
+    const QString date = carry_date(next_year);
     other_year_writer next(here, next_year);
     // A stop cuts the long statement running there.
     progress.cancel_with(next.conn().canceller());

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -439,6 +441,71 @@ asset_export_result export_assets(const store::login& who, const asset_export_fi
     out.done = true;
     out.message = saved_head + shown_set_path(folder, QStringLiteral("amval*.xml ")) + saved_tail;
     return out;
+}
+
+QString staging_folder(const QString& transfer_folder)
+{
+    const QString folder = transfer_folder.trimmed();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void remove_exchange_files(const QString& folder)
+{
+    for (const QString& name : exchange_file_names)
+        QFile::remove(folder_path(folder, name));
+}
+
+asset_export_result export_assets_through(const store::login& who, const asset_export_filter& filter,
+                                          const QString& staging, const QString& folder, work_progress& progress)
+{
+    remove_exchange_files(staging);
+    asset_export_result out = export_assets(who, filter, staging, progress);
+    // The transfer folder chosen as the target keeps the set it holds.
+    const bool same = QFileInfo(staging).canonicalFilePath() == QFileInfo(folder.trimmed()).canonicalFilePath();
+    if (same) {
+        if (out.done)
+            out.message = saved_head + shown_set_path(folder, QStringLiteral("amval*.xml ")) + saved_tail;
+        return out;
+    }
+    if (out.done) {
+        whole_file_set copies;
+        if (!copy_into_set(copies, staging, folder, exchange_file_names) || !copies.commit()) {
+            out.done = false;
+            out.message = set_not_written_text(copies, copy_failed + QStringLiteral("\r\r"));
+        } else
+            out.message = saved_head + shown_set_path(folder, QStringLiteral("amval*.xml ")) + saved_tail;
+    }
+    remove_exchange_files(staging);
+    return out;
+}
+
+QString stage_asset_files(const QString& folder, const QString& staging, QString* error)
+{
+    QTemporaryDir made(QDir(staging).filePath(QStringLiteral("amval_import_XXXXXX")));
+    if (!made.isValid()) {
+        if (error)
+            *error = copy_failed;
+        return {};
+    }
+    // A file missing from the set stays missing: the reading names it.
+    QStringList present;
+    for (const QString& name : exchange_file_names)
+        if (QFileInfo::exists(folder_path(folder, name)))
+            present << name;
+    whole_file_set copies;
+    if (!copy_into_set(copies, folder, made.path(), present) || !copies.commit()) {
+        if (error)
+            *error = set_not_written_text(copies, copy_failed + QStringLiteral("\r\r"));
+        return {};
+    }
+    made.setAutoRemove(false);
+    return made.path();
+}
+
+void remove_staged_files(const QString& staged)
+{
+    remove_exchange_files(staged);
+    QDir().rmdir(staged);
 }
 
 asset_card_file read_asset_file(const store::login& who, const QString& folder, work_progress& progress)

@@ -28,6 +28,7 @@ inline const QString folder_title = QStringLiteral("لطفا محل را مشخ�
 inline const QString sure = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
 inline const QString saved_head = QStringLiteral(" فايلهاي ");
 inline const QString saved_tail = QStringLiteral(" ذخيره شدند ");
+inline const QString no_transfer_folder = QStringLiteral(" محل export_Place وجود ندارد ");
 inline const QString copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
 inline const QString no_folder = QStringLiteral(" مسير مشخص نشده است ....  ");
 inline const QString no_file_head = QStringLiteral(" در مسير مشخص شده فايل");
@@ -86,6 +87,30 @@ struct asset_export_result {
 // (work_stopped) leaves the folder's earlier set as it was.
 asset_export_result export_assets(const store::login& who, const asset_export_filter& filter, const QString& folder,
                                   work_progress& progress = unwatched_progress());
+
+// The transfer folder the exchange stages its files in: `transfer_folder`
+// trimmed when it names a folder that stands, else empty.
+QString staging_folder(const QString& transfer_folder);
+// The four exchange files taken out of `folder`.
+void remove_exchange_files(const QString& folder);
+
+// The export as the screen runs it: any files of the set's names in the
+// transfer folder `staging` removed, the set written there whole, copied
+// from there into `folder` as one set (the set there replaced whole or
+// kept as it was), and taken out of `staging` whatever came of it, unless
+// `staging` is itself that folder.
+asset_export_result export_assets_through(const store::login& who, const asset_export_filter& filter,
+                                          const QString& staging, const QString& folder,
+                                          work_progress& progress = unwatched_progress());
+
+// The import's own copy of the set it reads: the files of the set that
+// stand in `folder` copied into a new folder of its own inside the transfer
+// folder `staging`, so that the import writes what its reading showed
+// whatever becomes of `folder` meanwhile. That folder, or empty when the
+// copy failed (`error` says why).
+QString stage_asset_files(const QString& folder, const QString& staging, QString* error = nullptr);
+// A staged copy taken away, its folder with it.
+void remove_staged_files(const QString& staged);
 
 // The card file of `folder` read for the grid: its columns (the declared
 // names), its rows shown with the current company and not final, or the

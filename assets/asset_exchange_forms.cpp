@@ -173,6 +173,11 @@ bool asset_export_form::save()
         show_notice_text(no_cards);
         return false;
     }
+    const QString staging = staging_folder(state_.file_transfer_folder);
+    if (staging.isEmpty()) {
+        show_notice_text(no_transfer_folder);
+        return false;
+    }
     const QString folder = kit::chosen_exchange_folder(this, folder_title, choose_);
     if (folder.isEmpty())
         return false;
@@ -180,7 +185,7 @@ bool asset_export_form::save()
         return false;
     const asset_export_filter f = computed_->filter;
     return kit::run_long_noticed(this, state_, [&](const store::login& on, work_progress& p) {
-        const asset_export_result r = export_assets(on, f, folder, p);
+        const asset_export_result r = export_assets_through(on, f, staging, folder, p);
         return kit::noticed_outcome{r.done, r.message};
     });
 }
@@ -200,9 +205,31 @@ asset_import_form::asset_import_form(login_state& state, QWidget* parent) : QWid
     resize(900, 520);
 }
 
+asset_import_form::~asset_import_form()
+{
+    if (!read_folder_.isEmpty())
+        remove_staged_files(read_folder_);
+}
+
 bool asset_import_form::compute()
 {
-    const QString folder = path_->text().trimmed();
+    const QString typed = path_->text().trimmed();
+    if (typed.isEmpty()) {
+        show_message(no_folder);
+        path_->setFocus();
+        return false;
+    }
+    const QString staging = staging_folder(state_.file_transfer_folder);
+    if (staging.isEmpty()) {
+        show_notice_text(no_transfer_folder);
+        return false;
+    }
+    QString not_staged;
+    const QString folder = stage_asset_files(typed, staging, &not_staged);
+    if (folder.isEmpty()) {
+        show_message(not_staged);
+        return false;
+    }
     const store::login who = kit::store_login(state_);
     const std::vector<kit::exchange_column> columns = grid_columns(true);
     QString refusal;
@@ -212,14 +239,20 @@ bool asset_import_form::compute()
             refusal = file.refusal;
             if (refusal.isEmpty())
                 read = kit::filled_exchange_model(columns, file.columns, file.rows, p);
-        }))
+        })) {
+        remove_staged_files(folder);
         return false;
+    }
     if (!refusal.isEmpty()) {
+        // The earlier reading stays as it was.
+        remove_staged_files(folder);
         show_message(refusal);
         path_->setFocus();
         return false;
     }
     kit::show_exchange_model(grid_, columns, model_, read, this);
+    if (!read_folder_.isEmpty())
+        remove_staged_files(read_folder_);
     read_folder_ = folder;
     return true;
 }

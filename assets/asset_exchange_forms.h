@@ -55,6 +55,7 @@ class asset_import_form : public QWidget {
     Q_OBJECT
 public:
     explicit asset_import_form(login_state& state, QWidget* parent = nullptr);
+    ~asset_import_form() override;
 
     bool compute();
     bool save();
@@ -69,7 +70,7 @@ private:
     QStandardItemModel* model_ = nullptr;
     kit::data_grid* grid_ = nullptr;
     asset_folder_choice choose_;
-    QString read_folder_;   // the folder the grid was read from; a save writes that
+    QString read_folder_;   // the staged copy the grid was read from; a save writes that
 };
 
 // Registers both screens under their form names.

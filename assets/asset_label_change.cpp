@@ -3,6 +3,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/code_rewrite.h"
+#include "kit/opener.h"
 #include "kit/settings/settings_page.h"
 #include "services/ui/messages.h"
 
@@ -60,7 +61,7 @@ kit::settings_page_decl label_change_page()
 {
     kit::settings_page_decl d;
     d.form_name = label_change_texts::form;
-    d.caption = QStringLiteral("تغيير كد اموال & اموال");
+    d.caption = label_change_texts::caption;
     d.fields = {kit::field(QStringLiteral("part_old"), QStringLiteral("كد قديمي"), QStringLiteral("part_old"), 20),
                 kit::field(QStringLiteral("part_new"), QStringLiteral("كد جديد"), QStringLiteral("part_new"), 20)};
     d.run = [](kit::settings_page& page, const kit::field_row& values) {
@@ -81,6 +82,16 @@ kit::settings_page_decl label_change_page()
     d.cancel_button = QStringLiteral("Command2");
     d.done_notice = label_change_texts::done;
     d.in_dialog = true;
+    d.note_name = QStringLiteral("Text5");
+    d.note = label_change_texts::note;
+    // The dialog has no key handling of its own: Esc leaves it open.
+    d.escape_closes = false;
+    d.actions = {kit::page_action{label_change_texts::help_name, label_change_texts::help_text, {},
+                                  [](kit::settings_page&) {
+                                      open_form(QStringLiteral("help_system"),
+                                                {{QStringLiteral("help_form_caption"), label_change_texts::caption},
+                                                 {QStringLiteral("help_form_name"), label_change_texts::form}});
+                                  }}};
     // The settings' right, which opens this screen, is read again at the
     // change.
     d.right = QStringLiteral("menu_amval_setup");

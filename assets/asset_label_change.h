@@ -24,6 +24,13 @@ inline const QString question =
     + QStringLiteral("\r\r") + QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه");
 inline const QString log_text = QStringLiteral(" تغيير كد اموال از ");
 inline const QString done = QStringLiteral(" تغيير انجام شد ");
+inline const QString caption = QStringLiteral("تغيير كد اموال & اموال");
+// The standing note: un-finalise the cards concerned first. (A blank
+// before the line break would cost a right-to-left line its first letter.)
+inline const QString note = QStringLiteral("توجه داشته باشيد") + QLatin1Char('\n')
+                            + QStringLiteral("قبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد");
+inline const QString help_name = QStringLiteral("help");
+inline const QString help_text = QStringLiteral("راهنماي نرم افزار");
 } // namespace label_change_texts
 
 // Why a label change may not go on, and the box that takes the focus

@@ -2,6 +2,8 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -14,6 +16,7 @@
 #include "kit/record/record_prompts.h"
 #include "kit/session.h"
 #include "services/login_state.h"
+#include "services/ui/escape.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::kit {
@@ -36,6 +39,18 @@ field_row to_values(const store::declared_row& row)
     return values;
 }
 
+// Keeps Esc from the dialog it watches (QDialog rejects on it).
+class escape_kept : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 settings_page::settings_page(settings_page_decl decl, login_state& state, screen_access access, QWidget* parent)
@@ -47,6 +62,12 @@ settings_page::settings_page(settings_page_decl decl, login_state& state, screen
     setLayoutDirection(Qt::RightToLeft);
 
     auto* outer = new QVBoxLayout(this);
+    if (!decl_.note.isEmpty()) {
+        auto* note = new QLabel(decl_.note, this);
+        note->setObjectName(decl_.note_name);
+        note->setWordWrap(true);
+        outer->addWidget(note);
+    }
     // One page of fields, or one per declared tab; under each page's fields
     // the groups made for buttons only.
     std::vector<QVBoxLayout*> pages;
@@ -210,6 +231,11 @@ settings_dialog::settings_dialog(settings_page_decl decl, login_state& state, sc
     if (close_when_done)
         connect(page_, &settings_page::done, this, &QDialog::accept);
     connect(page_, &settings_page::cancelled, this, &QDialog::reject);
+    if (!page_->decl().escape_closes) {
+        // Neither the application's Esc nor the dialog's own closes it.
+        set_escape_exempt(this);
+        installEventFilter(new escape_kept(this));
+    }
 }
 
 } // namespace kavon::kit

@@ -76,6 +76,13 @@ struct settings_page_decl {
     // The page stands inside a dialog (settings_dialog): done and cancel
     // are the dialog's accept and reject.
     bool in_dialog = false;
+    // A standing note above the fields: its label's object name and text
+    // (empty: none).
+    QString note_name{};
+    QString note{};
+    // Esc closes the dialog holding the page; false: a dialog with no key
+    // handling of its own stays open.
+    bool escape_closes = true;
 };
 
 class settings_page : public QWidget {

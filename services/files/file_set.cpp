@@ -1,5 +1,6 @@
 #include "services/files/file_set.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -108,6 +109,28 @@ int whole_file_set::error_number() const
     if (error_number_ != 0 || files_.empty())
         return error_number_;
     return files_.back()->error_number();
+}
+
+bool copy_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names)
+{
+    for (const QString& name : names) {
+        QFile source(QDir(from).filePath(name));
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        QIODevice* target = files.open(QDir(to).filePath(name));
+        if (!target)
+            return false;
+        while (!source.atEnd()) {
+            const QByteArray part = source.read(1 << 16);
+            if (part.isEmpty() && source.error() != QFileDevice::NoError)
+                return false;
+            if (target->write(part) != part.size())
+                return false;
+        }
+        if (!files.sync_last())
+            return false;
+    }
+    return true;
 }
 
 QString set_not_written_text(const whole_file_set& files, const QString& head)

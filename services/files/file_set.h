@@ -43,6 +43,11 @@ private:
     int error_number_ = 0;
 };
 
+// The files `names` of folder `from` added to `files` as copies standing in
+// folder `to`, each synced: false when one cannot be read or written (the
+// set says why); `files.commit()` then puts them in place together.
+bool copy_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names);
+
 // What an export says when its set was not written: on a full disk what
 // every writer says (disk_full_text), else `head` followed by the system's
 // reason in the user's words.

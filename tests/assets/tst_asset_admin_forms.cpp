@@ -6,6 +6,8 @@
 // settings' buttons of the year-end carry and the exchange screens they
 // open, a set written by one and read back by the other.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,10 +23,12 @@
 #include "assets/assets_forms.h"
 #include "database/connection.h"
 #include "kit/finalise/finalise_dialog.h"
+#include "kit/grid/column_groups.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
 #include "kit/settings/settings_page.h"
+#include "services/ui/escape.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -167,9 +171,23 @@ private slots:
         QCOMPARE(out->grid()->model()->rowCount(), 3);
         QTemporaryDir dir;
         out->set_folder_choice([&](QWidget*) { return dir.path(); });
+        // Without a transfer folder that stands nothing is asked or written.
+        QTemporaryDir transfer;
+        for (const QString& missing : {QString(), transfer.filePath(QStringLiteral("gone"))}) {
+            current_login().file_transfer_folder = missing;
+            dialogues_.clear();
+            QVERIFY(!out->save());
+            QCOMPARE(dialogues_.shown, QStringList{asset_exchange_texts::no_transfer_folder});
+        }
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+        current_login().file_transfer_folder = transfer.path();
         dialogues_.clear();
         QVERIFY(out->save());
         QCOMPARE(dialogues_.shown.size(), 2);
+        // The set reached the chosen folder through the transfer folder,
+        // which keeps none of it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+        QVERIFY(QDir(transfer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         // The path isolated inside the sentence.
         QVERIFY(dialogues_.shown.at(1).endsWith(QStringLiteral("AMVAL*.XML ") + QChar(0x2069) + QStringLiteral(" ذخيره شدند ")));
 
@@ -183,6 +201,10 @@ private slots:
         QCOMPARE(in->path_box()->text(), dir.path());
         QVERIFY(in->compute());
         QCOMPARE(in->grid()->model()->rowCount(), 3);
+        // The import writes its own copy of what it read: the chosen
+        // folder may lose the set meanwhile.
+        for (const QString& name : exchange_file_names)
+            QVERIFY(QFile::remove(QDir(dir.path()).filePath(name)));
         dialogues_.clear();
         dialogues_.answers = {1, 0};
         QVERIFY(!in->save());
@@ -192,6 +214,15 @@ private slots:
         QCOMPARE(dialogues_.shown, (QStringList{asset_exchange_texts::confirm, asset_exchange_texts::confirm_again,
                                                 QStringLiteral(" انتقال اسناد اموال  انجام گرفت ")}));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE final = '0'")).toInt(), 4);
+        in.reset();
+        QVERIFY(QDir(transfer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        // Reading needs the transfer folder too.
+        std::unique_ptr<asset_import_form> again = open<asset_import_form>("amval_sanad_import");
+        again->path_box()->setText(dir.path());
+        current_login().file_transfer_folder.clear();
+        dialogues_.clear();
+        QVERIFY(!again->compute());
+        QCOMPARE(dialogues_.shown, QStringList{asset_exchange_texts::no_transfer_folder});
     }
 
     void label_change()
@@ -232,6 +263,44 @@ private slots:
         QCOMPARE(old_box->text(), QStringLiteral("A7"));
     }
 
+    // The label change stands with its note and help button; Esc leaves
+    // it open, and the help button opens the help on its own topic.
+    void label_change_note_help_and_escape()
+    {
+        // Esc as the application routes it to every form.
+        install_escape_closer();
+        std::unique_ptr<kit::settings_dialog> dialog = open<kit::settings_dialog>("amval_rename_code");
+        QVERIFY(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        auto* note = dialog->findChild<QLabel*>(QStringLiteral("Text5"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"));
+        auto* help = dialog->findChild<QPushButton*>(QStringLiteral("help"));
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->text(), QStringLiteral("راهنماي نرم افزار"));
+        form_args asked;
+        form_registry::instance().add(QStringLiteral("help_system"), [&asked](const form_args& args) -> QWidget* {
+            asked = args;
+            return nullptr;
+        });
+        help->click();
+        form_registry::instance().remove(QStringLiteral("help_system"));
+        QCOMPARE(asked.value(QStringLiteral("help_form_name")).toString(), QStringLiteral("amval_rename_code"));
+        QCOMPARE(asked.value(QStringLiteral("help_form_caption")).toString(), QStringLiteral("تغيير كد اموال & اموال"));
+        auto* old_box = dialog->page()->box_as<QLineEdit>(QStringLiteral("part_old"));
+        for (QWidget* at : {static_cast<QWidget*>(old_box), static_cast<QWidget*>(dialog.get())}) {
+            QTest::keyClick(at, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY(dialog->isVisible());
+        }
+        // Its close button still closes it.
+        dialog->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        QVERIFY(!dialog->isVisible());
+    }
+
     // The expense account's name must be a level-4 account's and brings
     // its code; the asset account's name is kept as typed; a named line
     // without its code refuses the save with its text.
@@ -242,6 +311,14 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("ليست معين اموال & اموال "));
         kit::line_grid* grid = form->grid();
         QCOMPARE(grid->columnCount(), 4);
+        // Each pair of columns under its caption.
+        auto* strip = form->findChild<kit::column_group_strip*>();
+        QVERIFY(strip);
+        QCOMPARE(strip->captions(), (QStringList{QStringLiteral("هزينه استهلاک معين اموال"), QStringLiteral("معين اموال")}));
+        QCOMPARE(strip->groups().at(0).first, 0);
+        QCOMPARE(strip->groups().at(0).last, 1);
+        QCOMPARE(strip->groups().at(1).first, 2);
+        QCOMPARE(strip->groups().at(1).last, 3);
         QVERIFY(!grid->enter_text(0, 0, QStringLiteral("نيست")));
         QVERIFY(grid->enter_text(0, 0, QStringLiteral("هزينه")));
         QCOMPARE(grid->cell(0, 1), QStringLiteral("81"));

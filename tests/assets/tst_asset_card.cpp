@@ -1,9 +1,10 @@
 // The asset card on the engine under test: labels and their numbers, the
 // card's rules in their order, the save (every column and line kept, the
-// columns no screen sets kept, the runs' rows never written and counted,
-// a change of label moving every row, the duplicate refused also between
-// two stations, a failure leaving nothing), the proposal of a new label and
-// the delete.
+// columns no screen sets kept, the runs' rows counted and given the card's
+// account, method, life and rate, also while a second station changes,
+// deletes or relabels the card, a change of label moving every row, the
+// duplicate refused also between two stations, a failure leaving
+// nothing), the proposal of a new label and the delete.
 #include <QtTest>
 
 #include "assets/asset_card.h"
@@ -392,8 +393,9 @@ private slots:
     }
 
     // A run writes a depreciation row while the card is open on another
-    // station: the save keeps it, counts it and writes the card's method
-    // into the card's own rows only.
+    // station: the save keeps its amount, place and date, counts it, and
+    // gives it with the card's own rows the card's present account,
+    // method, life and rate.
     void run_row_survives_save()
     {
         QVERIFY(save_new(typed()).ok());
@@ -409,17 +411,113 @@ private slots:
         declared_record r = *loaded;
         r.row.set(QStringLiteral("ravash"), s("نزولي"));
         r.row.set(QStringLiteral("zarib"), QStringLiteral("20"));
+        r.row.set(QStringLiteral("mofid"), QStringLiteral("8"));
+        r.row.set(QStringLiteral("moein"), QStringLiteral("12"));
         const save_outcome out = st.save(r, &*loaded);
         QVERIFY2(out.ok(), qPrintable(out.message));
-        QCOMPARE(rows(QStringLiteral("SELECT asset, add_asset, radif, ravash FROM amval_asset ORDER BY date")),
-                 (QStringList{s("300|0|50|مستقيم"), s("0|200|0|نزولي")}));
+        QCOMPARE(rows(QStringLiteral("SELECT asset, add_asset, radif, date, moein, ravash, mofid, zarib FROM amval_asset "
+                                     "ORDER BY date")),
+                 (QStringList{s("300|0|50|1402/02/31|12|نزولي|8|20"), s("0|200|0|1402/06/31|12|نزولي|8|20")}));
         // 1000 + 200 - (300 + 100 + 50)
         QCOMPARE(one(QStringLiteral("SELECT asset_add, asset, daftar FROM amval_sanad")), QStringLiteral("200|300|750"));
+        // The depreciation by account follows the run's row to its account.
+        QCOMPARE(test::kept_booked_sums(*conn_), test::booked_sums_of_rows(*conn_));
+        QCOMPARE(test::kept_booked_sums(*conn_).size(), 1);
         // The run's row shown on the card comes back as it is, never
         // written twice.
         const std::optional<declared_record> again = st.load(QStringLiteral("100"));
         QVERIFY(st.save(*again, &*again).ok());
         QCOMPARE(rows(QStringLiteral("SELECT asset FROM amval_asset ORDER BY date")), (QStringList{"300", "0"}));
+    }
+
+    // The save rewriting the card's value rows races a second station
+    // that changes the card, deletes it or changes its label: whichever
+    // holds the card first, the other waits and then finds what it left;
+    // nothing lands on the neighbour card and no value row names a label
+    // that no longer stands.
+    void save_races_data()
+    {
+        QTest::addColumn<QString>("first");    // the station holding the card
+        QTest::addColumn<QString>("second");   // the station that waits
+        QTest::addColumn<int>("save");         // what comes of the save
+        QTest::addColumn<QString>("standing");   // the labels left, joined
+        const auto k = [](save_outcome::kind w) { return int(w); };
+        QTest::newRow("changed, then the save") << "change" << "save" << k(save_outcome::kind::changed) << "100|101";
+        QTest::newRow("deleted, then the save") << "delete" << "save" << k(save_outcome::kind::vanished) << "101";
+        QTest::newRow("relabelled, then the save") << "relabel" << "save" << k(save_outcome::kind::vanished) << "101|300";
+        QTest::newRow("the save, then relabelled") << "save" << "relabel" << k(save_outcome::kind::done) << "101|300";
+        QTest::newRow("the save, then deleted") << "save" << "delete" << k(save_outcome::kind::done) << "100|101";
+    }
+    void save_races()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, save);
+        QFETCH(QString, standing);
+        QVERIFY(save_new(typed()).ok());
+        QVERIFY(save_new(typed(QStringLiteral("101"))).ok());
+        run_row(*conn_, QStringLiteral("100"), 300, QStringLiteral("1402/02/31"));
+        run_row(*conn_, QStringLiteral("101"), 40, QStringLiteral("1402/02/31"));
+        const QString neighbour = QStringLiteral("SELECT date, asset, add_asset, moein, ravash, mofid, zarib FROM amval_asset "
+                                                 "WHERE label = '101' ORDER BY date");
+        const QStringList neighbour_rows = rows(neighbour);
+        // Both stations loaded the card before either acts.
+        const declared_record loaded = *cards().load(QStringLiteral("100"));
+        declared_record retyped = loaded;
+        retyped.row.set(QStringLiteral("ravash"), s("نزولي"));
+        retyped.row.set(QStringLiteral("zarib"), QStringLiteral("20"));
+        retyped.row.set(QStringLiteral("mofid"), QStringLiteral("9"));
+        save_outcome saved, other;
+        const auto act = [&](const QString& what, connection& on) {
+            store::register_store st = cards(on);
+            if (what == QLatin1String("save"))
+                saved = st.save(retyped, &loaded);
+            else if (what == QLatin1String("change")) {
+                declared_record r = loaded;
+                r.row.set(QStringLiteral("label_name"), s("ميز ديگر"));
+                other = st.save(r, &loaded);
+            } else if (what == QLatin1String("delete"))
+                other = st.remove(loaded);
+            else
+                other = store::rewrite_code(test::store_login(on), QStringLiteral("asset_label"), QStringLiteral("100"),
+                                            QStringLiteral("300"),
+                                            store::write_log{s("تغيير"), QStringLiteral("x"), companies::module_log::amval})
+                            ? save_outcome::refused(QStringLiteral("relabel refused"))
+                            : save_outcome::done();
+        };
+        const QString values = QStringLiteral("SELECT label, date, asset, add_asset, moein, ravash, mofid, zarib "
+                                              "FROM amval_asset ORDER BY label, date");
+        QStringList after_first;
+        QString failure;
+        QVERIFY(test::while_first_holds(
+            *conn_, failure,
+            [&] {
+                act(first, *conn_);
+                after_first = rows(values);
+            },
+            [&](connection& conn2) { act(second, conn2); }));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(int(saved.what), save);
+        QCOMPARE(rows(QStringLiteral("SELECT label FROM amval_sanad ORDER BY label")).join(u'|'), standing);
+        QCOMPARE(rows(neighbour), neighbour_rows);
+        QCOMPARE(test::kept_booked_sums(*conn_), test::booked_sums_of_rows(*conn_));
+        // No value row, placement or attribute names a label without a card.
+        for (const char* t : {"amval_asset", "amval_situation", "amval_shakhas"})
+            QCOMPARE(rows(QStringLiteral("SELECT r.label FROM %1 r WHERE NOT EXISTS (SELECT 1 FROM amval_sanad c WHERE "
+                                         "c.company = r.company AND c.label = r.label)")
+                              .arg(QLatin1String(t))),
+                     QStringList{});
+        if (!saved.ok()) {
+            // The refused save changed no row.
+            QCOMPARE(rows(values), after_first);
+            return;
+        }
+        // The save gave every row of the card, the run's among them, the
+        // method it saved; they followed the card wherever it went.
+        const QString moved = standing.split(u'|').contains(QStringLiteral("300")) ? QStringLiteral("300") : QStringLiteral("100");
+        QCOMPARE(rows(QStringLiteral("SELECT asset, moein, ravash, mofid, zarib FROM amval_asset WHERE label = ? ORDER BY date"),
+                      {moved}),
+                 (QStringList{s("300|11|نزولي|9|20"), s("0|11|نزولي|9|20")}));
     }
 
     // A new label moves the card with every row of the old one: lines, the

@@ -28,6 +28,7 @@
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -236,6 +237,35 @@ private slots:
         QVERIFY(dialogues_.shown.contains(asset_texts::removed));
         form.remove();
         QCOMPARE(shown(form), QStringLiteral("1"));
+    }
+
+    // A finalised card is refused before anything is asked: the real
+    // message form comes up first, closed as the user closes it, no
+    // question follows and the card stays on screen.
+    void finalised_delete_refused_first()
+    {
+        card(QStringLiteral("5"));
+        card(QStringLiteral("6"));
+        conn_->exec(QStringLiteral("UPDATE amval_sanad SET final = '1' WHERE label = '5'"));
+        asset_card_form form(state_);
+        form.show();
+        QVERIFY(form.show_key(QStringLiteral("5")));
+        // The box shows another label; the loaded card is the one refused.
+        form.field_as<QLineEdit>(QStringLiteral("label"))->setText(QStringLiteral("6"));
+        dialogues_.stop();
+        QStringList said;
+        test::close_message(said);
+        form.remove();
+        // The message form shows the carriage returns as line breaks.
+        QCOMPARE(said, QStringList{QString(asset_texts::final_document + QStringLiteral("\n\n") + asset_texts::remove_refused)
+                                       .trimmed()});
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad")).toInt(), 2);
+        // Recorded: the refusal alone, no question before or after it.
+        dialogues_.start();
+        QVERIFY(form.show_key(QStringLiteral("5")));
+        form.remove();
+        QCOMPARE(dialogues_.shown, QStringList{asset_texts::final_document + QStringLiteral("\r\r") + asset_texts::remove_refused});
+        QCOMPARE(shown(form), QStringLiteral("5"));
     }
 
     // Searches: a label range as text, an item code as a beginning, a

@@ -199,15 +199,31 @@ private slots:
                                                                    : "انتقال|اطلاعات اموال به سال بعد"});
     }
 
-    // The settings' first month dates the carried rows.
-    void dated_on_the_first_month()
+    // The carried added value opens the next year on its first day, in
+    // both the register's carry and the added value's alone, whatever first
+    // month the settings name (Mehr's first day lies outside the year).
+    void dated_on_the_year_s_first_day_data()
     {
+        QTest::addColumn<carry_variant>("variant");
+        QTest::addColumn<QString>("month");   // empty: no settings row
+        QTest::newRow("no settings") << carry_variant::held << QString();
+        QTest::newRow("Mehr, register") << carry_variant::held << QStringLiteral("مهر");
+        QTest::newRow("Mehr, added value") << carry_variant::added_value << QStringLiteral("مهر");
+        QTest::newRow("Esfand") << carry_variant::unsold << QStringLiteral("اسفند");
+    }
+    void dated_on_the_year_s_first_day()
+    {
+        QFETCH(carry_variant, variant);
+        QFETCH(QString, month);
         fixture();
-        here_->exec(QStringLiteral("INSERT INTO amval_setup (company, mah) VALUES (1, 'مهر')"));
-        QVERIFY(carry_assets(who(), carry_variant::held, next_).done);
+        if (!month.isEmpty())
+            here_->exec(QStringLiteral("INSERT INTO amval_setup (company, mah) VALUES (1, ?)"), {month});
+        if (variant == carry_variant::added_value)
+            QVERIFY(carry_assets(who(), carry_variant::held, next_).done);
+        QVERIFY(carry_assets(who(), variant, next_).done);
         auto next = there();
-        QCOMPARE(rows(*next, QStringLiteral("SELECT DISTINCT date FROM amval_asset")),
-                 QStringList{next_ + QStringLiteral("/07/01")});
+        QCOMPARE(rows(*next, QStringLiteral("SELECT DISTINCT date FROM amval_asset WHERE company = 1")),
+                 QStringList{next_ + QStringLiteral("/01/01")});
     }
 
     // The register twice gives the same next year; the added value alone

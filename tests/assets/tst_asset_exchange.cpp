@@ -8,6 +8,7 @@
 // format is read; the depreciation sums kept beside the rows equal the
 // rows after an import.
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QtTest>
 #include <cerrno>
 #include <map>
@@ -119,6 +120,49 @@ private slots:
                               "amval_situation", "amval_carbar_control", "stock_part", "hasab_hasab", "center", "projeh",
                               "stock_stock"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+
+    // The export as the screen runs it passes through the transfer folder:
+    // files of the set's names there before are gone first, the set reaches
+    // the chosen folder whole, and the transfer folder keeps none of it,
+    // also when the chosen folder cannot take it (its old set then stays),
+    // unless it is itself the chosen folder.
+    void export_through_transfer_folder_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("into_transfer");   // the transfer folder chosen as the target
+        QTest::newRow("written") << true << false;
+        QTest::newRow("target refuses") << false << false;
+        QTest::newRow("into the transfer folder") << true << true;
+    }
+    void export_through_transfer_folder()
+    {
+        QFETCH(bool, writable);
+        QFETCH(bool, into_transfer);
+        fixture();
+        const QString staging = folder(QStringLiteral("staging_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        const QString target =
+            into_transfer ? staging
+                          : folder(QStringLiteral("target_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        write_file(QDir(staging).filePath(QStringLiteral("amval_asset.xml")), "stale");
+        write_file(QDir(target).filePath(QStringLiteral("amval_sanad.xml")), "old set");
+        // A folder standing under one of the set's names takes no file.
+        if (!writable)
+            QVERIFY(QDir(target).mkdir(QStringLiteral("amval_situation.xml")));
+        const asset_export_result r = export_assets_through(who(), {}, staging, target);
+        QCOMPARE(r.done, writable);
+        if (!into_transfer)
+            QVERIFY(QDir(staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        if (writable) {
+            QVERIFY2(r.message.startsWith(asset_exchange_texts::saved_head), qPrintable(r.message));
+            QCOMPARE(QDir(target).entryList(QDir::Files).size(), 4);
+            QCOMPARE(read_asset_file(who(2), target).rows.size(), size_t(2));
+        } else {
+            QVERIFY2(r.message.startsWith(asset_exchange_texts::copy_failed), qPrintable(r.message));
+            QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{QStringLiteral("amval_sanad.xml")});
+            QVERIFY(QFileInfo(QDir(target).filePath(QStringLiteral("amval_situation.xml"))).isDir());
+            QCOMPARE(read_file(QDir(target).filePath(QStringLiteral("amval_sanad.xml"))), QByteArray("old set"));
+        }
     }
 
     // Company 1's finalised cards go to company 2: not final there, the
