@@ -1,5 +1,6 @@
 #include "kit/report/computed_report.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,8 @@ computed_report_screen::computed_report_screen(const computed_report_decl& decl,
 {
     build();
     resize(twips(decl_.width), twips(decl_.height));
+    // At the top of the main window's area, centred across it.
+    open_centred(this);
     open();
 }
 
@@ -135,14 +138,16 @@ void computed_report_screen::build()
         views_[g.grid] = v;
     }
     // Right to left: the lists (or the tabs) at the right, the grids
-    // beside them.
+    // beside them. With grids beside them the lists keep the width they
+    // need and the grids take the rest.
+    const bool grids_beside = grids_place->count() > 0;
     if (beside_place->count() > 0)
-        body->addWidget(beside, 1);
+        body->addWidget(beside, grids_beside ? 0 : 1);
     else
         delete beside;
     if (tabs_)
-        body->addWidget(tabs_, 2);
-    if (grids_place->count() > 0)
+        body->addWidget(tabs_, grids_beside ? 0 : 2);
+    if (grids_beside)
         body->addWidget(grids, 3);
     else
         delete grids;
@@ -363,7 +368,7 @@ bool computed_report_screen::run(const computed_trigger& t)
                     colour(label, value < 0 ? QColor(Qt::red) : QColor(Qt::blue));
             }
             if (v.totals)
-                v.totals->place();
+                v.totals->fit();
         }
     }
     return true;
@@ -499,8 +504,26 @@ QWidget* show_computed_print(const computed_report_screen& screen, const report_
     return preview;
 }
 
+namespace {
+
+std::vector<const computed_report_decl*>& computed_reports_registered()
+{
+    static std::vector<const computed_report_decl*> decls;
+    return decls;
+}
+
+} // namespace
+
+const std::vector<const computed_report_decl*>& registered_computed_reports()
+{
+    return computed_reports_registered();
+}
+
 void register_computed_report(const computed_report_decl& decl)
 {
+    std::vector<const computed_report_decl*>& decls = computed_reports_registered();
+    if (std::find(decls.begin(), decls.end(), &decl) == decls.end())
+        decls.push_back(&decl);
     for (const computed_print& p : decl.prints)
         print_form_registry::instance().add_for<const computed_report_screen>(
             p.form, [&p](const computed_report_screen& screen, const report_context& context) {

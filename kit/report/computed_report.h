@@ -229,5 +229,7 @@ print_form_def computed_print_def(const computed_print& print, const std::vector
 // Registers the screen under its form name as a child window of the main
 // window, and its prints.
 void register_computed_report(const computed_report_decl& decl);
+// Every declaration registered so far, in the order registered.
+const std::vector<const computed_report_decl*>& registered_computed_reports();
 
 } // namespace kavon::kit
