@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QTimer>
+#include <QStyle>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -53,6 +56,37 @@ computed_report_screen::computed_report_screen(const computed_report_decl& decl,
     // At the top of the main window's area, centred across it.
     open_centred(this);
     open();
+}
+
+void computed_report_screen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once shown and enlarged by the zoom.
+    if (!fitted_) {
+        fitted_ = true;
+        QTimer::singleShot(0, this, [this] { fit_to_columns(); });
+    }
+}
+
+void computed_report_screen::fit_to_columns()
+{
+    for (const computed_list& l : decl_.lists) {
+        data_grid* list = named_grid(l.grid);
+        if (!list)
+            continue;
+        int need = list->horizontalHeader()->length() + 2 * list->frameWidth();
+        if (list->verticalHeader()->isVisible())
+            need += list->verticalHeader()->width();
+        need += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(need);
+        // Laid out from the list up, before the grids are measured.
+        for (QWidget* w = list->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
+            if (QLayout* l = w->layout())
+                l->activate();
+    }
+    for (auto& [name, v] : views_)
+        if (v.totals)
+            v.totals->fit();
 }
 
 QWidget* computed_report_screen::place_of(int page, QWidget* fallback)

@@ -189,7 +189,13 @@ public:
     std::vector<QVariantMap> shown_rows(const QString& grid) const;
     bool open_card();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Each list as wide as its columns, then each grid's totals fitted.
+    void fit_to_columns();
+    bool fitted_ = false;
     struct grid_view {
         data_grid* grid = nullptr;
         report_memory_rows* rows = nullptr;

@@ -1,5 +1,6 @@
 #include "kit/report/report_totals_bar.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -131,8 +132,7 @@ void report_totals_bar::fit_window()
         if (lacking <= 0 || form->width() >= room)
             break;
         form_geometry::set_form_size(form, QSize(std::min(room, form->width() + lacking), form->height()));
-        if (QLayout* layout = form->layout())
-            layout->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         grown = true;
     }
     narrow_to(short_by());

@@ -247,6 +247,17 @@ private slots:
                 taken.push_back(at);
             }
         }
+        // Every list in view shows its columns whole.
+        for (const kit::computed_list& l : decl.lists) {
+            kit::data_grid* list = screen->named_grid(l.grid);
+            if (!list->isVisibleTo(screen))
+                continue;
+            QVERIFY2(list->horizontalHeader()->length() <= list->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: columns %2 in %3")
+                                    .arg(l.grid)
+                                    .arg(list->horizontalHeader()->length())
+                                    .arg(list->viewport()->width())));
+        }
         // The window stands inside the area, frame and all.
         QVERIFY2(viewport->rect().contains(sub->geometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())));
