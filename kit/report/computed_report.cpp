@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +74,14 @@ void computed_report_screen::showEvent(QShowEvent* event)
 
 void computed_report_screen::fit_to_columns()
 {
+    // A widget given a least width, laid out from it up before the grids
+    // are measured.
+    const auto at_least = [this](QWidget* w, int width) {
+        w->setMinimumWidth(std::max(w->minimumWidth(), width));
+        for (QWidget* up = w->parentWidget(); up; up = up == this ? nullptr : up->parentWidget())
+            if (QLayout* l = up->layout())
+                l->activate();
+    };
     for (const computed_list& l : decl_.lists) {
         data_grid* list = named_grid(l.grid);
         if (!list)
@@ -80,13 +89,11 @@ void computed_report_screen::fit_to_columns()
         int need = list->horizontalHeader()->length() + 2 * list->frameWidth();
         if (list->verticalHeader()->isVisible())
             need += list->verticalHeader()->width();
-        need += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-        list->setMinimumWidth(need);
-        // Laid out from the list up, before the grids are measured.
-        for (QWidget* w = list->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
-            if (QLayout* l = w->layout())
-                l->activate();
+        at_least(list, need + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
     }
+    // The lists' tabs with every caption in view.
+    if (tabs_ && !decl_.lists.empty())
+        at_least(tabs_, tabs_->tabBar()->sizeHint().width() + 2 * tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     for (auto& [name, v] : views_)
         if (v.totals)
             v.totals->fit();
