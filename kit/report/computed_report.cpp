@@ -1,21 +1,19 @@
 #include "kit/report/computed_report.h"
 
-#include <algorithm>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QTimer>
-#include <QStyle>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "access/user_rights.h"
 #include "database/db_error.h"
@@ -97,14 +95,9 @@ void computed_report_screen::fit_to_columns()
     for (auto& [name, v] : views_)
         if (v.totals)
             v.totals->fit();
-    // Centred again as it now stands, and wholly in the area.
+    // Centred again as it now stands.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea()) {
-        if (opens_centred(this))
-            sub->move((sub->mdiArea()->viewport()->width() - sub->width()) / 2, sub->y());
-        place_in_area(sub, sub->mdiArea());
-    }
+    keep_centred_in_area(this);
 }
 
 QWidget* computed_report_screen::place_of(int page, QWidget* fallback)

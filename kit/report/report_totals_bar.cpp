@@ -136,10 +136,15 @@ void report_totals_bar::fit_window()
         grown = true;
     }
     narrow_to(short_by());
+    if (grown)
+        keep_centred_in_area(form);
+}
+
+void keep_centred_in_area(QWidget* form)
+{
     QMdiSubWindow* sub = form_geometry::sub_window_of(form);
-    if (!grown || !sub || !sub->mdiArea())
+    if (!sub || !sub->mdiArea())
         return;
-    // Still centred, when the window opens centred, and wholly in the area.
     if (opens_centred(form))
         sub->move((sub->mdiArea()->viewport()->width() - sub->width()) / 2, sub->y());
     place_in_area(sub, sub->mdiArea());

@@ -50,4 +50,8 @@ private:
     bool fitted_ = false;
 };
 
+// A child screen's window, once its size changed: centred across the main
+// window's area again when it opens centred, and wholly inside the area.
+void keep_centred_in_area(QWidget* form);
+
 } // namespace kavon::kit

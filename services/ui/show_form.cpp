@@ -1,7 +1,6 @@
 // Showing and closing forms: modal or in the main window's area, and the modal hold.
 #include "services/ui/show_form.h"
 
-#include <algorithm>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -9,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "services/login_state.h"
