@@ -23,18 +23,13 @@
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
 #include "app/mainwindow/shell_forms.h"
+#include "app/subsystem_forms.h"
 #include "app/startup.h"
 #include "app/timers/main_timers.h"
 #include "database/connection.h"
 #include "services/data/pick_lists.h"
 #include "documents/item_views/answer_media.h"
 #include "documents/kinds/document_kinds.h"
-#include "assets/assets_forms.h"
-#include "contracts/contracts_forms.h"
-#include "desk/desk_forms.h"
-#include "statements/statements_forms.h"
-#include "secretariat/secretariat_forms.h"
-#include "sending/sending_forms.h"
 #include "services/login_state.h"
 #include "services/notice/notice_service.h"
 #include "services/reports/report_windows.h"
@@ -52,11 +47,6 @@
 #include "database/maintenance/encryption_status.h"
 #define KAVON_HAS_ADMIN_FORMS 1
 #endif
-#include "centres/centres_forms.h"
-#include "parties/parties_forms.h"
-#include "items/items_forms.h"
-#include "viewers/viewers_forms.h"
-#include "masterdata/masterdata_forms.h"
 
 namespace kavon {
 
@@ -103,22 +93,11 @@ int run_kavon()
             msg_box(QString::fromUtf8(e.what()));
             return;
         }
+        register_subsystem_forms();
 #ifdef KAVON_HAS_ADMIN_FORMS
-        register_admin_forms();
-        masterdata::register_list_forms();
-        centres::register_centre_forms();
-        parties::register_party_forms();
-        items::register_item_forms();
         // The server copy offers the servers of the server list.
         admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
-        register_secretariat_forms();
-        viewers::register_viewer_forms();
-        register_sending_forms();
-        contracts::register_contract_forms();
-        assets::register_asset_forms();
-        desk::register_desk_forms();
-        statements::register_statements_forms();
         // The item views record an answer's voice with the kit's recorder.
         documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
             const kit::voice_take take = kit::record_voice(owner);

@@ -136,7 +136,7 @@ int ask_label_style()
 {
     static const QStringList options = {QStringLiteral("ليبل اموال"), QStringLiteral("ليبل اموال با بارکد"),
                                         QStringLiteral("ليبل اموال با نام"), QStringLiteral("ليبل اموال با نام و بارکد")};
-    std::unique_ptr<QDialog> dialog(small_dialog(QStringLiteral("amval_no_barcode"), QStringLiteral("نوع ليبل")));
+    std::unique_ptr<QDialog> dialog(small_dialog(QStringLiteral("amval_no_barcode"), QStringLiteral(" فرم چاپي ليبل اموال & اموال ")));
     auto* layout = new QVBoxLayout(dialog.get());
     std::vector<QRadioButton*> buttons;
     for (int i = 0; i < options.size(); ++i) {

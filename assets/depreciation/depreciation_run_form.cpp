@@ -105,6 +105,9 @@ depreciation_run_form::depreciation_run_form(login_state& state, bool yearly, QW
 
     kit::ok_cancel_foot(this, column, QStringLiteral("ok"), ok_caption, QStringLiteral("anseraf"), cancel_caption,
                         [this] { press_ok(); });
+    // Centred across the main window's area, a quarter of the height left
+    // beside it down.
+    open_centred(this, 0.25);
 }
 
 bool depreciation_run_form::eventFilter(QObject* watched, QEvent* event)

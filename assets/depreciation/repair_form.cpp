@@ -15,6 +15,7 @@
 #include "database/db_error.h"
 #include "kit/session.h"
 #include "services/login_state.h"
+#include "database/routines/routine.h"
 #include "services/reports/number_format.h"
 #include "services/ui/show_form.h"
 
@@ -73,6 +74,16 @@ record::record_screen_declaration repair_form::declaration()
     d.list_headers = {QString::fromUtf8("مبلغ تعمير"), QString::fromUtf8("نام تعميرگاه"), QString::fromUtf8("كد دارايي"),
                       QString::fromUtf8("پلاك دارايي"), QString::fromUtf8("تاريخ"), QString::fromUtf8("رديف")};
     d.list_key_in_place = true;
+    // The repair amounts as "###,###".
+    d.list_fill = [](const routines::record_set& page) {
+        std::vector<QVariantList> rows = page.rows();
+        const int money = page.column(QStringLiteral("tamir_money"));
+        if (money >= 0)
+            for (QVariantList& r : rows)
+                if (money < r.size())
+                    r[money] = format_value(r.at(money), QStringLiteral("###,###"));
+        return rows;
+    };
     return d;
 }
 

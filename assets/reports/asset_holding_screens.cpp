@@ -202,7 +202,7 @@ kit::computed_report_decl make_places()
 {
     kit::computed_report_decl d;
     d.form_name = QStringLiteral("amval_cardex_mahal");
-    d.caption = t("گزارش موجودي اموال در محل استقرار & اموال ");
+    d.caption = t("گزارش اموال در محل استقرار & اموال");
     d.inputs = holding_boxes();
     for (const place_list& p : places)
         d.pages << t(p.tab);

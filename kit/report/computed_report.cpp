@@ -1,13 +1,19 @@
 #include "kit/report/computed_report.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "access/user_rights.h"
 #include "database/db_error.h"
@@ -49,7 +55,49 @@ computed_report_screen::computed_report_screen(const computed_report_decl& decl,
 {
     build();
     resize(twips(decl_.width), twips(decl_.height));
+    // At the top of the main window's area, centred across it.
+    open_centred(this);
     open();
+}
+
+void computed_report_screen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once shown and enlarged by the zoom.
+    if (!fitted_) {
+        fitted_ = true;
+        QTimer::singleShot(0, this, [this] { fit_to_columns(); });
+    }
+}
+
+void computed_report_screen::fit_to_columns()
+{
+    // A widget given a least width, laid out from it up before the grids
+    // are measured.
+    const auto at_least = [this](QWidget* w, int width) {
+        w->setMinimumWidth(std::max(w->minimumWidth(), width));
+        for (QWidget* up = w->parentWidget(); up; up = up == this ? nullptr : up->parentWidget())
+            if (QLayout* l = up->layout())
+                l->activate();
+    };
+    for (const computed_list& l : decl_.lists) {
+        data_grid* list = named_grid(l.grid);
+        if (!list)
+            continue;
+        int need = list->horizontalHeader()->length() + 2 * list->frameWidth();
+        if (list->verticalHeader()->isVisible())
+            need += list->verticalHeader()->width();
+        at_least(list, need + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+    }
+    // The lists' tabs with every caption in view.
+    if (tabs_ && !decl_.lists.empty())
+        at_least(tabs_, tabs_->tabBar()->sizeHint().width() + 2 * tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    for (auto& [name, v] : views_)
+        if (v.totals)
+            v.totals->fit();
+    // Centred again as it now stands.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    keep_centred_in_area(this);
 }
 
 QWidget* computed_report_screen::place_of(int page, QWidget* fallback)
@@ -135,14 +183,16 @@ void computed_report_screen::build()
         views_[g.grid] = v;
     }
     // Right to left: the lists (or the tabs) at the right, the grids
-    // beside them.
+    // beside them. With grids beside them the lists keep the width they
+    // need and the grids take the rest.
+    const bool grids_beside = grids_place->count() > 0;
     if (beside_place->count() > 0)
-        body->addWidget(beside, 1);
+        body->addWidget(beside, grids_beside ? 0 : 1);
     else
         delete beside;
     if (tabs_)
-        body->addWidget(tabs_, 2);
-    if (grids_place->count() > 0)
+        body->addWidget(tabs_, grids_beside ? 0 : 2);
+    if (grids_beside)
         body->addWidget(grids, 3);
     else
         delete grids;
@@ -363,7 +413,7 @@ bool computed_report_screen::run(const computed_trigger& t)
                     colour(label, value < 0 ? QColor(Qt::red) : QColor(Qt::blue));
             }
             if (v.totals)
-                v.totals->place();
+                v.totals->fit();
         }
     }
     return true;
@@ -499,8 +549,26 @@ QWidget* show_computed_print(const computed_report_screen& screen, const report_
     return preview;
 }
 
+namespace {
+
+std::vector<const computed_report_decl*>& computed_reports_registered()
+{
+    static std::vector<const computed_report_decl*> decls;
+    return decls;
+}
+
+} // namespace
+
+const std::vector<const computed_report_decl*>& registered_computed_reports()
+{
+    return computed_reports_registered();
+}
+
 void register_computed_report(const computed_report_decl& decl)
 {
+    std::vector<const computed_report_decl*>& decls = computed_reports_registered();
+    if (std::find(decls.begin(), decls.end(), &decl) == decls.end())
+        decls.push_back(&decl);
     for (const computed_print& p : decl.prints)
         print_form_registry::instance().add_for<const computed_report_screen>(
             p.form, [&p](const computed_report_screen& screen, const report_context& context) {

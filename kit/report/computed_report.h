@@ -189,7 +189,13 @@ public:
     std::vector<QVariantMap> shown_rows(const QString& grid) const;
     bool open_card();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Each list as wide as its columns, then each grid's totals fitted.
+    void fit_to_columns();
+    bool fitted_ = false;
     struct grid_view {
         data_grid* grid = nullptr;
         report_memory_rows* rows = nullptr;
@@ -229,5 +235,7 @@ print_form_def computed_print_def(const computed_print& print, const std::vector
 // Registers the screen under its form name as a child window of the main
 // window, and its prints.
 void register_computed_report(const computed_report_decl& decl);
+// Every declaration registered so far, in the order registered.
+const std::vector<const computed_report_decl*>& registered_computed_reports();
 
 } // namespace kavon::kit

@@ -54,7 +54,6 @@ const report_root report_roots[] = {
          {"دفتر مديريت فکس", "kavon_auto_book_fax", nullptr},
          {"دفتر مديريت ايميل", "kavon_auto_book_email", nullptr},
          {"دفتر مديريت اطلاع رساني", "kavon_auto_book_payam", nullptr},
-         {"دفتر ارجاعات", "kavon_auto_book_arja", nullptr},
      }},
     {"كاردكس",
      {

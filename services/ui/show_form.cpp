@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "services/login_state.h"
@@ -257,14 +258,14 @@ bool keeps_designed_size(const QWidget* form)
     return form->property(keeps_size_property).toBool();
 }
 
-void open_centred(QWidget* form)
+void open_centred(QWidget* form, double top_share)
 {
-    form->setProperty(centred_property, true);
+    form->setProperty(centred_property, top_share);
 }
 
 bool opens_centred(const QWidget* form)
 {
-    return form->property(centred_property).toBool();
+    return form->property(centred_property).isValid();
 }
 
 void show_form(QWidget* form, short /*mode*/)
@@ -317,8 +318,11 @@ void show_form(QWidget* form, short /*mode*/)
     }
     zoom_to_fit(form, zoom_percent);
     // Centred once grown: left = (area - designed) / 2 - designed x zoom / 200.
-    if (host && sub && opens_centred(form))
-        sub->move((host->viewport()->width() - sub->width()) / 2, 0);
+    if (host && sub && opens_centred(form)) {
+        const double top_share = form->property(centred_property).toDouble();
+        sub->move((host->viewport()->width() - sub->width()) / 2,
+                  std::max(0, int((host->viewport()->height() - sub->height()) * top_share)));
+    }
     if (host && sub)
         place_in_area(sub, host);
     form->setProperty(resized_property, true);

@@ -45,10 +45,11 @@ void set_in_reach_watch(std::function<void(QWidget*)> watch);
 void keep_designed_size(QWidget* form);
 bool keeps_designed_size(const QWidget* form);
 
-// A child form that opens centred across the main window's area, at its
-// top, once enlarged by the zoom (a print preview whose report centres its
-// window), instead of where the area places it.
-void open_centred(QWidget* form);
+// A child form that opens centred across the main window's area, once
+// enlarged by the zoom (a print preview whose report centres its window),
+// instead of where the area places it: at the area's top, or `top_share`
+// of the height the area leaves beside it down.
+void open_centred(QWidget* form, double top_share = 0.0);
 bool opens_centred(const QWidget* form);
 
 // Moves a child form's window wholly inside the area's visible part. One

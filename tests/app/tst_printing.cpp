@@ -14,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRadioButton>
 #include <QTimer>
 #include <cerrno>
 
@@ -289,6 +290,35 @@ private slots:
         screen_dialogs(s.widget).comment(QStringLiteral("stock_part_comment"));
         QCOMPARE(caption, QStringLiteral("فرم توضيحات گزارش كالاها"));
         QCOMPARE(s.widget->findChild<QLineEdit*>(QStringLiteral("comment"))->text(), expected);
+        delete s.widget;
+    }
+
+    // The asset label style: its dialog under its own title, the chosen
+    // style given back, none when cancelled.
+    void label_style_dialog_data()
+    {
+        QTest::addColumn<QByteArray>("option");
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first") << QByteArray("Option1") << QByteArray("ok") << 1;
+        QTest::newRow("with name and barcode") << QByteArray("Option4") << QByteArray("ok") << 4;
+        QTest::newRow("cancelled") << QByteArray("Option3") << QByteArray("cancel") << 0;
+    }
+
+    void label_style_dialog()
+    {
+        QFETCH(QByteArray, option);
+        QFETCH(QByteArray, button);
+        QFETCH(int, expected);
+        fake_screen s(QStringLiteral("amval_book"), QStringLiteral("SSDBGrid1"), 1);
+        QString caption;
+        test::when_modal([&](QWidget* dialog) {
+            caption = dialog->windowTitle();
+            dialog->findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
+            test::click(dialog, button.constData());
+        });
+        QCOMPARE(screen_dialogs(s.widget).label_style(), expected);
+        QCOMPARE(caption, QStringLiteral(" فرم چاپي ليبل اموال & اموال "));
         delete s.widget;
     }
 

@@ -3,10 +3,15 @@
 // they show lies wholly inside the room they have (the main window's area
 // for a child screen, the screen for a modal one). And every letter grid
 // stands as its screen lists it, from the right edge: the register row (or
-// the statistic's key) at the right edge.
+// the statistic's key) at the right edge. Every computed report whose
+// totals stand under their columns, shown with the widest figures a total
+// can hold, keeps each total inside the window, unclipped, apart from the
+// others and whole; the depreciation runs and the report screens open
+// centred across the main window's area.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -22,16 +27,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <list>
 
-#include "admin/admin_forms.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/printing/print_command.h"
+#include "app/subsystem_forms.h"
 #include "documents/widgets/choice_grid.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
+#include "kit/report/computed_report.h"
 #include "kit/opener.h"
 #include "kit/widgets/boxes.h"
-#include "secretariat/secretariat_forms.h"
 #include "services/data_root.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
@@ -107,6 +114,53 @@ QStringList captions_from_the_right(QTableView* grid)
     return out;
 }
 
+// The widest figure a total shows.
+constexpr qint64 widest = std::numeric_limits<qint64>::min();
+
+// A row of `columns`: the widest figure in every amount, a short text
+// elsewhere.
+QVariantList widest_row(const std::vector<kit::report_column>& columns)
+{
+    QVariantList row;
+    for (const kit::report_column& c : columns)
+        row << (c.shows == kit::report_shows::amount ? QVariant(widest) : QVariant(QStringLiteral("1")));
+    return row;
+}
+
+// The declaration as its screen shows it, its computations giving the
+// widest figures in every grid and total, its lists one row each.
+kit::computed_report_decl widest_of(const kit::computed_report_decl& decl)
+{
+    kit::computed_report_decl d = decl;
+    for (kit::computed_list& l : d.lists)
+        l.rows = [columns = l.columns](const store::login&) { return std::vector<QVariantList>{widest_row(columns)}; };
+    for (kit::computed_trigger& t : d.triggers)
+        t.compute = [grids = d.grids](const store::login&, const kit::report_inputs&) {
+            kit::computed_rows out;
+            for (const kit::computed_grid& g : grids) {
+                out.rows[g.grid] = {widest_row(g.columns), widest_row(g.columns)};
+                for (const kit::computed_total& total : g.totals)
+                    out.totals.insert(total.box, widest);
+            }
+            return out;
+        };
+    return d;
+}
+
+bool has_totals(const kit::computed_report_decl& d)
+{
+    return std::any_of(d.grids.begin(), d.grids.end(), [](const kit::computed_grid& g) { return !g.totals.empty(); });
+}
+
+// The page of `SSTab1` holding `widget`, or -1.
+int page_of(QTabWidget* tabs, QWidget* widget)
+{
+    for (int p = 0; tabs && p < tabs->count(); ++p)
+        if (tabs->widget(p)->isAncestorOf(widget))
+            return p;
+    return -1;
+}
+
 } // namespace
 
 class tst_screens_at_laptop_size : public QObject {
@@ -116,6 +170,8 @@ class tst_screens_at_laptop_size : public QObject {
     test::tables_fixture fixture_;
     std::unique_ptr<main_kavon> main_;
     test::dialogue_recorder dialogues_;
+    // The declarations the widest-figure screens stand on, kept while they live.
+    std::list<kit::computed_report_decl> shown_decls_;
 
     QMdiArea* area() const { return main_->mdi_area(); }
 
@@ -127,16 +183,19 @@ private slots:
             QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
         QStringList tables = test::letter_tables + test::letter_screen_tables + test::sender_screen_tables();
+        tables += QStringList{QStringLiteral("carbar"), QStringLiteral("company"), QStringLiteral("tittle_report"),
+                              QStringLiteral("printer_driver"), QStringLiteral("kavon_file"), QStringLiteral("carbar_report"),
+                              QStringLiteral("carbar_report_select"), QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"),
+                              QStringLiteral("amval_moein"), QStringLiteral("amval_setup"), QStringLiteral("stock_part"),
+                              QStringLiteral("list_group"), QStringLiteral("center"), QStringLiteral("projeh"),
+                              QStringLiteral("stock_stock"), QStringLiteral("tables_status")};
         tables.removeDuplicates();
-        fixture_.create(*conn_, tables
-                                    + QStringList{QStringLiteral("carbar"), QStringLiteral("company"),
-                                                  QStringLiteral("tittle_report"), QStringLiteral("printer_driver"),
-                                                  QStringLiteral("kavon_file"), QStringLiteral("carbar_report"),
-                                                  QStringLiteral("carbar_report_select")});
+        fixture_.create(*conn_, tables);
         data_root::set(test::temp_data_root());
-        register_admin_forms();
-        register_secretariat_forms();
+        register_subsystem_forms();
         printing::register_print_forms();
+        const auto& decls = kit::registered_computed_reports();
+        QVERIFY(std::any_of(decls.begin(), decls.end(), [](const kit::computed_report_decl* d) { return has_totals(*d); }));
     }
 
     void init()
@@ -481,6 +540,130 @@ private slots:
         QVERIFY(grid);
         const QStringList captions = captions_from_the_right(grid);
         QVERIFY2(captions.value(0) == right_edge, qPrintable(captions.join(QStringLiteral(" | "))));
+    }
+
+    void totals_stand_whole_in_the_window_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const kit::computed_report_decl* d : kit::registered_computed_reports())
+            if (has_totals(*d))
+                QTest::newRow(qPrintable(d->form_name)) << d->form_name;
+    }
+
+    void totals_stand_whole_in_the_window()
+    {
+        QFETCH(QString, form);
+        const kit::computed_report_decl* found = nullptr;
+        for (const kit::computed_report_decl* d : kit::registered_computed_reports())
+            if (d->form_name == form)
+                found = d;
+        QVERIFY(found);
+        const kit::computed_report_decl& decl = shown_decls_.emplace_back(widest_of(*found));
+        auto* screen = new kit::computed_report_screen(decl, current_login());
+        kit::mark_child_screen(screen);
+        show_form(screen);
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        QVERIFY(sub);
+        for (const kit::computed_trigger& t : decl.triggers)
+            if (t.when == kit::computed_trigger::kind::calculate)
+                QVERIFY2(screen->run(t), qPrintable(dialogues_.shown.join(u'|')));
+        QVERIFY2(dialogues_.shown.isEmpty(), qPrintable(dialogues_.shown.join(u'|')));
+        QCoreApplication::processEvents();
+        const QString figure = kit::amount_box::shown(widest);
+        QWidget* viewport = area()->viewport();
+        const QRect room(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        const QRect window(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+        for (const kit::computed_grid& g : decl.grids) {
+            if (g.totals.empty())
+                continue;
+            if (const int page = page_of(screen->tabs(), screen->named_grid(g.grid)); page >= 0) {
+                screen->tabs()->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+            }
+            QCoreApplication::processEvents();
+            // The grid shows every column.
+            kit::data_grid* grid = screen->named_grid(g.grid);
+            QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: columns %2 in %3")
+                                    .arg(g.grid)
+                                    .arg(grid->horizontalHeader()->length())
+                                    .arg(grid->viewport()->width())));
+            std::vector<QRect> taken;
+            for (const kit::computed_total& t : g.totals) {
+                QLabel* label = screen->total_label(t.box);
+                QVERIFY2(label, qPrintable(t.box));
+                QVERIFY2(label->isVisibleTo(screen), qPrintable(t.box));
+                QCOMPARE(label->text(), figure);
+                const QRect at(label->mapToGlobal(QPoint(0, 0)), label->size());
+                const QString where = QStringLiteral("%1 at %2,%3 %4x%5 in %6,%7 %8x%9")
+                                          .arg(t.box)
+                                          .arg(at.x())
+                                          .arg(at.y())
+                                          .arg(at.width())
+                                          .arg(at.height())
+                                          .arg(window.x())
+                                          .arg(window.y())
+                                          .arg(window.width())
+                                          .arg(window.height());
+                QVERIFY2(window.contains(at) && room.contains(at), qPrintable(where));
+                // Not cut by what holds it, and its figure whole.
+                QVERIFY2(label->visibleRegion().boundingRect() == label->rect(), qPrintable(where));
+                QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(figure), qPrintable(where));
+                // Neighbours share their borders at most.
+                for (const QRect& other : taken)
+                    QVERIFY2(other.intersected(at).width() <= 2, qPrintable(where));
+                taken.push_back(at);
+            }
+        }
+        // Every list in view shows its columns whole.
+        for (const kit::computed_list& l : decl.lists) {
+            kit::data_grid* list = screen->named_grid(l.grid);
+            if (!list->isVisibleTo(screen))
+                continue;
+            QVERIFY2(list->horizontalHeader()->length() <= list->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: columns %2 in %3")
+                                    .arg(l.grid)
+                                    .arg(list->horizontalHeader()->length())
+                                    .arg(list->viewport()->width())));
+        }
+        // The window stands inside the area, frame and all.
+        QVERIFY2(viewport->rect().contains(sub->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())));
+    }
+
+    // The runs stand a quarter of the free height down, the report screens
+    // at the top; both centred across the area.
+    void screens_open_centred_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<double>("top_share");
+        QTest::newRow("monthly run") << "amval_asset_calc" << 0.25;
+        QTest::newRow("yearly run") << "amval_asset_calc_year" << 0.25;
+        QTest::newRow("holdings by centre") << "amval_cardex_center" << 0.0;
+        QTest::newRow("holdings by location") << "amval_cardex_mahal" << 0.0;
+        QTest::newRow("sale results") << "amval_sood_sale" << 0.0;
+    }
+
+    void screens_open_centred()
+    {
+        QFETCH(QString, form);
+        QFETCH(double, top_share);
+        QVERIFY2(open_form(form), qPrintable(form));
+        QWidget* shown = test::open_child(area(), form);
+        QVERIFY2(shown, qPrintable(form));
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget());
+        QVERIFY(sub);
+        const QSize room = area()->viewport()->size();
+        const QString at = QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                               .arg(sub->x())
+                               .arg(sub->y())
+                               .arg(sub->width())
+                               .arg(sub->height())
+                               .arg(room.width())
+                               .arg(room.height());
+        QVERIFY2(qAbs(sub->x() - (room.width() - sub->width()) / 2) <= 1, qPrintable(at));
+        QVERIFY2(qAbs(sub->y() - int((room.height() - sub->height()) * top_share)) <= 1, qPrintable(at));
     }
 };
 

@@ -180,6 +180,7 @@ private slots:
     void the_room_list_takes_the_items_class()
     {
         auto s = open(assets::holdings_report(QStringLiteral("amval_cardex_mahal")));
+        QCOMPARE(s->windowTitle(), QStringLiteral("گزارش اموال در محل استقرار & اموال"));
         s->tabs()->setCurrentIndex(4);
         s->set_input(QStringLiteral("mtabag"), QStringLiteral("T2"));
         kit::data_grid* rooms = s->named_grid(QStringLiteral("SSDBGrid2"));
@@ -221,9 +222,21 @@ private slots:
         };
         QVERIFY(under("sum_tamam", "tamam"));
         QVERIFY(under("sum_quantity", "quantity"));
-        grid->horizontalHeader()->resizeSection(grid->column_of_field(QStringLiteral("name")), 400);
+        grid->horizontalHeader()->resizeSection(grid->column_of_field(QStringLiteral("name")), 300);
         QVERIFY(under("sum_tamam", "tamam"));
         QVERIFY(under("sum_kharid", "kharid"));
+        // Widened past the grid's view, the last column stands partly out
+        // of it: its total stays within the part in view, whole.
+        grid->horizontalHeader()->resizeSection(grid->column_of_field(QStringLiteral("name")), 420);
+        QCoreApplication::processEvents();
+        QLabel* tamam = s->total_label(QStringLiteral("sum_tamam"));
+        QWidget* view = grid->viewport();
+        const QRect seen(view->mapTo(s.get(), QPoint(0, 0)), view->size());
+        const QRect at(tamam->mapTo(s.get(), QPoint(0, 0)), tamam->size());
+        QVERIFY(tamam->isVisible());
+        QVERIFY2(at.left() >= seen.left() && at.right() <= seen.right(),
+                 qPrintable(QStringLiteral("%1-%2 in %3-%4").arg(at.left()).arg(at.right()).arg(seen.left()).arg(seen.right())));
+        QCOMPARE(tamam->visibleRegion().boundingRect(), tamam->rect());
     }
 
     // The summary by its button; the detail on entering its tab, for the

@@ -101,6 +101,14 @@ private slots:
         QCOMPARE(list->model()->index(0, number).data().toString().trimmed(), QStringLiteral("1"));
         QCOMPARE(list->model()->index(1, number).data().toString().trimmed(), QStringLiteral("2"));
         QCOMPARE(form.total()->text(), QStringLiteral("2,500,000"));
+        // Its amounts grouped in threes.
+        int money = -1;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            if (list->model()->headerData(c, Qt::Horizontal).toString() == u("مبلغ تعمير"))
+                money = c;
+        QVERIFY(money >= 0);
+        for (int r = 0; r < 2; ++r)
+            QCOMPARE(list->model()->index(r, money).data().toString().trimmed(), QStringLiteral("1,250,000"));
         // "پاك كن" empties the filters, the list and its total.
         QLineEdit* shop = form.search_panel()->box_as<QLineEdit>(QStringLiteral("m_tamir_name"));
         shop->setText(u("مركز"));

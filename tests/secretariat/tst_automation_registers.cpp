@@ -415,14 +415,19 @@ private slots:
         QVERIFY(arja.offers(register_box::reply_text) && arja.offers(register_box::void_pair));
         QCOMPARE(arja.caption, QStringLiteral(" دفتر ارجاع & اتوماسيون اداري"));
 
-        // The report tree offers it last among its books.
+        // The report tree holds no leaf for it: its books end with the
+        // notice book.
         declare_automation_trees();
         const masterdata::launcher_declaration* tree = masterdata::find_launcher(QStringLiteral("kavon_auto_report"));
         QVERIFY(tree);
         const masterdata::launcher_root& books = tree->roots.front();
         QCOMPARE(books.text, QStringLiteral("دفاتر"));
-        QCOMPARE(books.leaves.back().text, QStringLiteral("دفتر ارجاعات"));
-        QCOMPARE(books.leaves.back().form, QStringLiteral("kavon_auto_book_arja"));
+        QCOMPARE(books.leaves.back().form, QStringLiteral("kavon_auto_book_payam"));
+        for (const masterdata::launcher_root& root : tree->roots)
+            for (const masterdata::launcher_leaf& leaf : root.leaves) {
+                QVERIFY(leaf.text != QStringLiteral("دفتر ارجاعات"));
+                QVERIFY(leaf.form != QStringLiteral("kavon_auto_book_arja"));
+            }
     }
 
     // The referral partners offered: the company's posts in use, by name.

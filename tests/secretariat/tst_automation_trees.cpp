@@ -248,9 +248,10 @@ private slots:
         QCOMPARE(area_->subWindowList().size(), 1);
     }
 
-    // The report tree opens collapsed with its four roots and twenty-five
-    // reports (the referral book last among the books); the report list holds every report with its root, in tree
-    // order.
+    // The report tree opens collapsed with its four roots and their reports
+    // (eight books, nine cardexes, two receipt lists, five statistics; no
+    // referral book among them); the report list holds every report with
+    // its root, in tree order.
     void report_tree_lists_every_report()
     {
         auto* screen = open_from_menu<report_launcher_form>(QStringLiteral("kavon_auto_report"));
@@ -265,14 +266,17 @@ private slots:
             reports += tree->topLevelItem(i)->childCount();
         }
         QCOMPARE(roots, (QStringList{u("دفاتر"), u("كاردكس"), u("رسيد"), u("آمار")}));
-        QCOMPARE(reports, 25);
+        QCOMPARE(reports, 24);
         QComboBox* list = screen->report_list();
-        QCOMPARE(list->count(), 25);
+        QCOMPARE(list->count(), 24);
         QCOMPARE(list->itemText(0), u("دفتر نامه هاي وارده"));
-        QCOMPARE(list->itemText(8), u("دفتر ارجاعات"));
-        QCOMPARE(list->model()->index(8, 1).data().toString(), u("دفاتر"));
-        QCOMPARE(list->model()->index(18, 1).data().toString(), u("رسيد"));
-        QCOMPARE(list->itemText(24), u("آمار نوع/طبقه"));
+        QCOMPARE(list->itemText(7), u("دفتر مديريت اطلاع رساني"));
+        QCOMPARE(list->model()->index(7, 1).data().toString(), u("دفاتر"));
+        QCOMPARE(list->itemText(8), u("كاردكس اشخاص"));
+        QCOMPARE(list->model()->index(8, 1).data().toString(), u("كاردكس"));
+        QCOMPARE(list->model()->index(17, 1).data().toString(), u("رسيد"));
+        QCOMPARE(list->itemText(23), u("آمار نوع/طبقه"));
+        QVERIFY(list->findText(u("دفتر ارجاعات")) < 0);
         // Dropped down, every report's name and root stand whole.
         list->showPopup();
         QAbstractItemView* entries = list->view();
@@ -380,9 +384,9 @@ private slots:
         auto* screen = open_from_menu<report_launcher_form>(QStringLiteral("kavon_auto_report"));
         QVERIFY(screen);
         QCOMPARE(screen->chosen_names(), QStringList{u("آمار مراكز")});
-        screen->choose(19);   // the outgoing receipts
+        screen->choose(18);   // the outgoing receipts
         screen->choose(0);    // the incoming letters' book
-        screen->choose(19);
+        screen->choose(18);
         QCOMPARE(screen->chosen_names().size(), 4);
         test::click(screen, "m_update");
         QCOMPARE(shown_, QStringList{u("ذخيره شد ")});
