@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QStandardItemModel;
 
@@ -66,7 +67,10 @@ private:
     void show_amounts(const kit::field_row& row);
     void fill_from_item();
     void open_finalise();
+    // The `final` button's icon and tip: the card on show finalised or not.
+    void show_final(bool finalised);
     login_state& state_;
+    QPushButton* final_ = nullptr;
     kit::barcode_view* barcode_ = nullptr;
     QStandardItemModel* history_ = nullptr;
     QLabel* sum_add_ = nullptr;
