@@ -79,6 +79,13 @@ kit::line_grid::column code_column(const char* field, const QString& caption, lo
     return c;
 }
 
+// A stored card is finalised unless its flag is "0".
+bool finalised(const kit::field_row& row)
+{
+    const QVariant flag = row.value(QStringLiteral("final"));
+    return flag.isValid() && flag.toString().trimmed() != QLatin1String("0");
+}
+
 // A unit word beside a box, in the box's place.
 void unit_beside(QWidget* box, const QString& word)
 {
@@ -89,10 +96,11 @@ void unit_beside(QWidget* box, const QString& word)
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     delete page->layout()->replaceWidget(box, holder);
-    row->addWidget(box, 1);
+    row->addWidget(box);
     auto* unit = new QLabel(word, holder);
     unit->setObjectName(box->objectName() + QStringLiteral("_unit"));
     row->addWidget(unit);
+    row->addStretch(1);
 }
 
 kit::line_grid::column listed_column(const char* field, const char* caption, int code)
@@ -282,6 +290,7 @@ record::record_screen_declaration asset_card_form::declaration()
     d.search_stays_on_tab = true;
     d.list_shows_result = true;
     d.search_button_caption = t("محاسبه");
+    d.search_buttons_in_sight = true;
     return d;
 }
 
@@ -400,6 +409,12 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
         small_tabs->addTab(grid, t("اطلاعات ثبت"));
     }
     if (auto* grid = fields()->box_as<kit::line_grid>(n("SSDBGrid3"))) {
+        // The remarks take what the page leaves, so the grid never scrolls
+        // sideways and its date stays in sight while a row is typed (its
+        // last columns are hidden: the header's own stretch would widen
+        // the remarks past the page).
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->horizontalHeader()->setSectionResizeMode(grid->column_of(n("attach")), QHeaderView::Stretch);
         grid->cell_edited = [this](int, int) { show_sums(); };
         // A row with depreciation is the runs': neither typed over nor
         // deleted.
@@ -424,7 +439,8 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
     final_->setObjectName(n("final"));
     button(record::record_button::update)->parentWidget()->layout()->addWidget(final_);
     connect(final_, &QPushButton::clicked, this, [this] { open_finalise(); });
-    show_final(false);
+    // The card already on show.
+    show_final(loaded_row() && finalised(*loaded_row()));
     // The seven column groups of the result list, above it; each column
     // keeps the width its group gives it, the last one too.
     if (QTableView* result = list_grid())
@@ -522,8 +538,7 @@ void asset_card_form::after_show(const kit::field_row& row)
     if (auto* item = field_as<kit::pick_box>(n("part_list")); item && item->name_label() && !item->code().isEmpty()
                                                                && item->name_label()->text().isEmpty())
         reported([&] { item->name_label()->setText(item_name(item->code())); });
-    const QVariant final_flag = row.value(n("final"));
-    show_final(final_flag.isValid() && final_flag.toString().trimmed() != QLatin1String("0"));
+    show_final(finalised(row));
     show_amounts(row);
     fill_history(label);
     show_sums();

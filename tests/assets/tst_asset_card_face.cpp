@@ -92,37 +92,39 @@ private slots:
 
     void cleanup() { dialogues_.stop(); }
 
-    // The button's icon and tip follow the card on show: a finalised card,
-    // one that is not, a new card and the empty screen.
+    // The button's icon and tip follow the card on show: the card the
+    // screen opens at, the next one shown, and a new card.
     void final_button_follows_the_card_data()
     {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<bool>("finalised");
-        QTest::newRow("finalised") << QStringLiteral("1") << true;
-        QTest::newRow("not finalised") << QStringLiteral("2") << false;
+        QTest::addColumn<QString>("opened");   // the final flag of the card opened at (label 2)
+        QTest::addColumn<QString>("then");     // and of the card shown next (label 1)
+        QTest::newRow("finalised, then not") << QStringLiteral("1") << QStringLiteral("0");
+        QTest::newRow("not, then finalised") << QStringLiteral("0") << QStringLiteral("1");
+        QTest::newRow("both finalised") << QStringLiteral("1") << QStringLiteral("1");
     }
     void final_button_follows_the_card()
     {
-        QFETCH(QString, label);
-        QFETCH(bool, finalised);
-        card(QStringLiteral("1"), {{QStringLiteral("final"), QStringLiteral("1")}});
-        card(QStringLiteral("2"), {{QStringLiteral("final"), QStringLiteral("0")}});
+        QFETCH(QString, opened);
+        QFETCH(QString, then);
+        card(QStringLiteral("1"), {{QStringLiteral("final"), then}});
+        card(QStringLiteral("2"), {{QStringLiteral("final"), opened}});
         asset_card_form form(state_);
         form.show();
         auto* button = form.findChild<QPushButton*>(QStringLiteral("final"));
         QVERIFY(button);
         const auto face = [button] { return button->icon().pixmap(16, 16).toImage(); };
-        // Opened at the largest label, the card not finalised.
+        const auto tip = [](const QString& flag) { return flag == QLatin1String("1") ? u("قطعي شده") : u("قطعي نشده"); };
         QCOMPARE(shown(form), QStringLiteral("2"));
-        const QImage open_face = face();
-        QVERIFY(form.show_key(label));
-        QCOMPARE(button->toolTip(), finalised ? u("قطعي شده") : u("قطعي نشده"));
-        QCOMPARE(face() == open_face, !finalised);
+        QCOMPARE(button->toolTip(), tip(opened));
+        const QImage opened_face = face();
         QVERIFY(!button->icon().isNull());
+        form.go(record::step::previous);
+        QCOMPARE(shown(form), QStringLiteral("1"));
+        QCOMPARE(button->toolTip(), tip(then));
+        QCOMPARE(face() == opened_face, opened == then);
         // A new card is not finalised, whatever stood before it.
         form.append();
-        QCOMPARE(button->toolTip(), u("قطعي نشده"));
-        QCOMPARE(face(), open_face);
+        QCOMPARE(button->toolTip(), tip(QStringLiteral("0")));
     }
 
     // The list tab opened while the card on show is not in the result: the
@@ -330,6 +332,43 @@ private slots:
             QVERIFY2(c.list, column);
             QCOMPARE(c.list->captions, want);
         }
+    }
+
+    // At the screen's usual size: the search buttons in sight on the
+    // search tab, and the value rows' date in sight while a row's remarks
+    // are typed at length.
+    void in_sight_at_1366_by_768()
+    {
+        card(QStringLiteral("1"));
+        asset_card_form form(state_);
+        form.resize(1366, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.tabs()->setCurrentIndex(tab_captioned(form.tabs(), u(" جستجو ")));
+        QWidget* page = form.tabs()->currentWidget();
+        for (const char* name : {"m_search", "m_undo"}) {
+            auto* b = form.findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY2(b && b->isVisible(), name);
+            QVERIFY2(page->rect().contains(QRect(b->mapTo(page, QPoint(0, 0)), b->size())), name);
+        }
+        QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("m_search"))->text(), u("محاسبه"));
+        QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("m_undo"))->text(), u("پاك كن"));
+
+        form.tabs()->setCurrentIndex(0);
+        kit::line_grid* grid = form.values();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int date = grid->column_of(QStringLiteral("date"));
+        const int remarks = grid->column_of(QStringLiteral("attach"));
+        grid->setFocus();
+        grid->setCurrentCell(0, remarks);
+        grid->edit(grid->model()->index(0, remarks));
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        QTest::keyClicks(editor, QString(150, QLatin1Char('x')));
+        QCoreApplication::processEvents();
+        const QRect seen = grid->viewport()->rect();
+        const QRect date_cell = grid->visualRect(grid->model()->index(0, date));
+        QVERIFY(seen.contains(date_cell));
     }
 
     // Each group's columns take their widths; the groups stand above the
