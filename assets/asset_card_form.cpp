@@ -337,7 +337,10 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
     if (auto* label = fields()->box_as<QLineEdit>(n("label"))) {
         label->installEventFilter(this);
         // The bars follow the label as it is typed.
-        connect(label, &QLineEdit::textChanged, barcode_, [this](const QString& text) { barcode_->set_text(text.trimmed()); });
+        connect(label, &QLineEdit::textChanged, barcode_, [this](const QString& text) {
+            if (barcode_->text() != text.trimmed())
+                barcode_->set_text(text.trimmed());
+        });
     }
     find_num_ = new QLineEdit(entry_fields());
     find_num_->setObjectName(n("find_num"));
@@ -532,7 +535,7 @@ void asset_card_form::show_amounts(const kit::field_row& row)
 void asset_card_form::after_show(const kit::field_row& row)
 {
     const QString label = row.value(n("label")).toString().trimmed();
-    if (barcode_)
+    if (barcode_ && barcode_->text() != label)
         barcode_->set_text(label);
     // An item no longer offered for assets still names the card.
     if (auto* item = field_as<kit::pick_box>(n("part_list")); item && item->name_label() && !item->code().isEmpty()
@@ -681,9 +684,15 @@ void asset_card_form::fill_from_item()
 
 void asset_card_form::show_final(bool finalised)
 {
-    if (!final_)
+    if (!final_ || final_->property("finalised") == QVariant(finalised))
         return;
-    final_->setIcon(style()->standardIcon(finalised ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+    // The two faces are made once: a card shown redraws nothing.
+    if (final_faces_[0].isNull()) {
+        final_faces_[0] = style()->standardIcon(QStyle::SP_DialogCancelButton);
+        final_faces_[1] = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    }
+    final_->setProperty("finalised", finalised);
+    final_->setIcon(final_faces_[finalised ? 1 : 0]);
     final_->setToolTip(t(finalised ? "قطعي شده" : "قطعي نشده"));
 }
 

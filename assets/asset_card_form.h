@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <array>
 
 #include "kit/record/record_screen.h"
@@ -71,6 +72,7 @@ private:
     void show_final(bool finalised);
     login_state& state_;
     QPushButton* final_ = nullptr;
+    std::array<QIcon, 2> final_faces_{};   // not finalised, finalised
     kit::barcode_view* barcode_ = nullptr;
     QStandardItemModel* history_ = nullptr;
     QLabel* sum_add_ = nullptr;

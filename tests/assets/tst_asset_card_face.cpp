@@ -112,11 +112,12 @@ private slots:
         form.show();
         auto* button = form.findChild<QPushButton*>(QStringLiteral("final"));
         QVERIFY(button);
-        const auto face = [button] { return button->icon().pixmap(16, 16).toImage(); };
+        // One face for each state.
+        const auto face = [button] { return button->icon().cacheKey(); };
         const auto tip = [](const QString& flag) { return flag == QLatin1String("1") ? u("قطعي شده") : u("قطعي نشده"); };
         QCOMPARE(shown(form), QStringLiteral("2"));
         QCOMPARE(button->toolTip(), tip(opened));
-        const QImage opened_face = face();
+        const qint64 opened_face = face();
         QVERIFY(!button->icon().isNull());
         form.go(record::step::previous);
         QCOMPARE(shown(form), QStringLiteral("1"));
