@@ -1,7 +1,6 @@
 #include "assets/asset_card_form.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -18,6 +17,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "assets/asset_card.h"
 #include "assets/asset_card_lists.h"
