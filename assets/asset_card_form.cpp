@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "assets/asset_card.h"
 #include "assets/asset_card_lists.h"
@@ -34,6 +36,7 @@
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
+#include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
@@ -69,11 +72,35 @@ kit::line_grid::column code_column(const char* field, const QString& caption, lo
                                    const char* name)
 {
     kit::line_grid::column c{n(field), caption, 5};
-    c.list = kit::line_grid::pick_list{{t("كد"), t("نام")}, 0, [=] { return shared_rows(list, code, name); }, {}};
+    c.list = kit::line_grid::pick_list{lookup_lists::headings(list), 0, [=] { return shared_rows(list, code, name); }, {}};
     c.list->positions = true;
     // A placement without a centre, project or warehouse.
     c.list->takes_as_typed = {QStringLiteral("0")};
     return c;
+}
+
+// A stored card is finalised unless its flag is "0".
+bool finalised(const kit::field_row& row)
+{
+    const QVariant flag = row.value(QStringLiteral("final"));
+    return flag.isValid() && flag.toString().trimmed() != QLatin1String("0");
+}
+
+// A unit word beside a box, in the box's place.
+void unit_beside(QWidget* box, const QString& word)
+{
+    QWidget* page = box ? box->parentWidget() : nullptr;
+    if (!page || !page->layout())
+        return;
+    auto* holder = new QWidget(page);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    delete page->layout()->replaceWidget(box, holder);
+    row->addWidget(box);
+    auto* unit = new QLabel(word, holder);
+    unit->setObjectName(box->objectName() + QStringLiteral("_unit"));
+    row->addWidget(unit);
+    row->addStretch(1);
 }
 
 kit::line_grid::column listed_column(const char* field, const char* caption, int code)
@@ -155,12 +182,12 @@ record::record_screen_declaration asset_card_form::declaration()
     const auto amount = [](const char* box, const char* caption, const char* column, int typed) {
         return kit::line_field(n(box), t(caption), n(column), typed);
     };
-    kit::field_decl item = kit::account_field(n("part_list"), t("كالا"), n("part"), 20, lookup_list::part);
+    kit::field_decl item = kit::account_field(n("part_list"), t("نام كالا"), n("part"), 20, lookup_list::part);
     item.rows = asset_items;
     item.with_headings({t("كد كالا"), t("نام كالا"), t("واحد"), t("طبقه"), t("گروه")}).narrowed_on_f9_by_words();
     kit::field_decl account = kit::account_field(n("moein_list"), t("معين اموال"), n("moein"), 20, lookup_list::hasab_moein);
     account.rows = asset_accounts;
-    account.with_headings({t("كد"), t("نام")});
+    account.with_headings(account_headings());
     kit::field_decl band = kit::field(n("band"), t("گروه"), n("band"), 20, field_kind::combo);
     band.make = [](QWidget* parent) {
         auto* box = new QComboBox(parent);
@@ -171,59 +198,59 @@ record::record_screen_declaration asset_card_form::declaration()
     };
     kit::field_decl method = kit::text_choice_field(n("ravash"), t("روش محاسبه"), n("ravash"), depreciation_methods());
     d.fields = {
-        kit::line_field(n("label"), t("پلاك دارايي"), n("label"), 20),
+        kit::line_field(n("label"), t("پلاك"), n("label"), 20),
         kit::line_field(n("pelak"), t("پلاك قبلي"), n("pelak"), 20),
-        kit::line_field(n("label_name"), t("نام دارايي"), n("label_name"), 100),
-        kit::line_field(n("BARCODE"), t("باركد"), n("barcode"), 20),
+        kit::line_field(n("label_name"), t("نام"), n("label_name"), 100),
+        kit::line_field(n("BARCODE"), t("بارکد"), n("barcode"), 20),
         on(item, details, "مشخصات كالا"),
         on(masterdata::base_list_field(n("tabag"), t("طبقه"), n("tabag"), 20, masterdata::list_store::list_group, 15), details, "مشخصات كالا"),
         on(band, details, "مشخصات كالا"),
         on(masterdata::base_list_field(n("unit"), t("واحد"), n("unit"), 20, masterdata::list_store::list_group, 19), details, "مشخصات كالا"),
-        on(kit::line_field(n("serial"), t("سريال"), n("serial"), 20), details, "مشخصات كالا"),
+        on(kit::line_field(n("serial"), t("شماره سريال"), n("serial"), 20), details, "مشخصات كالا"),
         on(kit::line_field(n("model"), t("مدل"), n("model"), 20), details, "مشخصات كالا"),
         on(account, details, "مشخصات كالا"),
         on(amount("kharid_price", "قيمت خريد", "kharid_price", 12), details, "بهاي تمام شده"),
         on(amount("tamam", "قيمت تمام شده", "tamam", 12), details, "بهاي تمام شده"),
-        on(kit::date_field(n("date"), t("تاريخ بهره برداري"), n("date")), details, "بهاي تمام شده"),
+        on(kit::date_field(n("date"), t("بهره برداري"), n("date")), details, "بهاي تمام شده"),
         on(amount("masset_first", "استهلاك انباشته ابتداي دوره", "asset_first", 12), details, "بهاي تمام شده"),
         on(amount("asghat_price", "ارزش اسقاط", "asghat_price", 12), details, "بهاي تمام شده"),
         on(method, details, "روش استهلاك"),
         on(kit::line_field(n("mofid"), t("عمر مفيد"), n("mofid"), 9), details, "روش استهلاك"),
-        on(kit::line_field(n("zarib"), t("ضريب"), n("zarib"), 9), details, "روش استهلاك"),
+        on(kit::line_field(n("zarib"), t("ضريب * 10"), n("zarib"), 9), details, "روش استهلاك"),
         on(amount("tolid", "حد ميزان توليد", "tolid", 9), details, "روش استهلاك"),
         on(kit::field(n("attach"), t("توضيحات "), n("attach"), 200, field_kind::notes), details, "توضيحات "),
-        on(kit::chart_account_field(n("moein_asset_list"), t("معين هزينه"), n("moein_asset"), kit::chart_level::ledger), details, "حساب هزينه "),
-        on(kit::chart_account_field(n("taf_asset_list"), t("تفصيلي هزينه"), n("taf_asset"), kit::chart_level::detail), details, "حساب هزينه "),
+        on(kit::chart_account_field(n("moein_asset_list"), t("حساب معين"), n("moein_asset"), kit::chart_level::ledger), details, "حساب هزينه "),
+        on(kit::chart_account_field(n("taf_asset_list"), t("حساب تفصيلي"), n("taf_asset"), kit::chart_level::detail), details, "حساب هزينه "),
         on(amount("masset_before", "استهلاك انباشته قبل از استقرار", "asset_before", 12), details, "حساب هزينه "),
         on(kit::check_field(n("sale"), t("فروش رفته"), n("sale")), disposal_tab, " فروش اموال  "),
-        on(amount("sale_price", "مبلغ فروش", "sale_price", 12), disposal_tab, " فروش اموال  "),
+        on(amount("sale_price", "قيمت فروش", "sale_price", 12), disposal_tab, " فروش اموال  "),
         on(amount("sale_money", "هزينه فروش", "sale_money", 12), disposal_tab, " فروش اموال  "),
-        on(kit::date_field(n("sale_date"), t("تاريخ فروش"), n("sale_date")), disposal_tab, " فروش اموال  "),
-        on(kit::line_field(n("sale_sanad"), t("سند فروش"), n("sale_sanad"), 10), disposal_tab, " فروش اموال  "),
-        on(kit::line_field(n("sale_attach"), t("توضيحات"), n("sale_attach"), 200), disposal_tab, " فروش اموال  "),
+        on(kit::date_field(n("sale_date"), t("تاريخ فروش "), n("sale_date")), disposal_tab, " فروش اموال  "),
+        on(kit::line_field(n("sale_sanad"), t("فاكتور فروش"), n("sale_sanad"), 10), disposal_tab, " فروش اموال  "),
+        on(kit::line_field(n("sale_attach"), t("ملاحظات"), n("sale_attach"), 200), disposal_tab, " فروش اموال  "),
         on(kit::check_field(n("asghat"), t("اسقاط شده"), n("asghat")), disposal_tab, " اسقاط اموال  "),
         on(amount("asghat_money", "هزينه اسقاط", "asghat_money", 12), disposal_tab, " اسقاط اموال  "),
         on(kit::date_field(n("asghat_date"), t("تاريخ اسقاط"), n("asghat_date")), disposal_tab, " اسقاط اموال  "),
         on(kit::line_field(n("asghat_sanad"), t("سند اسقاط"), n("asghat_sanad"), 10), disposal_tab, " اسقاط اموال  "),
-        on(kit::line_field(n("asghat_attach"), t("توضيحات"), n("asghat_attach"), 200), disposal_tab, " اسقاط اموال  "),
-        on(kit::check_field(n("kharid"), t("خريد شده"), n("kharid")), disposal_tab, "خريد"),
-        on(kit::line_field(n("kharid_sanad"), t("سند خريد"), n("kharid_sanad"), 10), disposal_tab, "خريد"),
-        on(kit::date_field(n("kharid_date"), t("تاريخ خريد"), n("kharid_date")), disposal_tab, "خريد"),
-        on(kit::line_field(n("rasead_sanad"), t("سند رسيد"), n("rasead_sanad"), 10), disposal_tab, "خريد"),
-        on(kit::date_field(n("rasead_date"), t("تاريخ رسيد"), n("rasead_date")), disposal_tab, "خريد"),
-        on(kit::line_field(n("account_sanad"), t("سند حسابداري"), n("account_sanad"), 10), disposal_tab, "خريد"),
-        on(kit::date_field(n("account_date"), t("تاريخ سند"), n("account_date")), disposal_tab, "خريد"),
-        on(kit::check_field(n("amani"), t("اماني داده شده"), n("amani")), disposal_tab, "اماني"),
-        on(kit::date_field(n("amani_date"), t("تاريخ اماني"), n("amani_date")), disposal_tab, "اماني"),
-        on(kit::line_field(n("amani_person"), t("تحويل گيرنده"), n("amani_person"), 50), disposal_tab, "اماني"),
-        on(kit::check_field(n("car"), t("وسائط نقليه"), n("car")), other_tab, "خودرو"),
-        on(kit::line_field(n("car_number"), t("شماره خودرو"), n("car_number"), 20), other_tab, "خودرو"),
+        on(kit::line_field(n("asghat_attach"), t("ملاحظات"), n("asghat_attach"), 200), disposal_tab, " اسقاط اموال  "),
+        on(kit::check_field(n("kharid"), t("خريد شده"), n("kharid")), disposal_tab, "خريد اموال"),
+        on(kit::line_field(n("kharid_sanad"), t("سريال فاكتور خريد"), n("kharid_sanad"), 10), disposal_tab, "خريد اموال"),
+        on(kit::date_field(n("kharid_date"), t("تاريخ"), n("kharid_date")), disposal_tab, "خريد اموال"),
+        on(kit::line_field(n("rasead_sanad"), t(" سريال رسيد انبار"), n("rasead_sanad"), 10), disposal_tab, "خريد اموال"),
+        on(kit::date_field(n("rasead_date"), t("تاريخ"), n("rasead_date")), disposal_tab, "خريد اموال"),
+        on(kit::line_field(n("account_sanad"), t("سند حسابداري"), n("account_sanad"), 10), disposal_tab, "خريد اموال"),
+        on(kit::date_field(n("account_date"), t("تاريخ"), n("account_date")), disposal_tab, "خريد اموال"),
+        on(kit::check_field(n("amani"), t("اماني داده شده"), n("amani")), disposal_tab, " اماني داده شده"),
+        on(kit::date_field(n("amani_date"), t("تاريخ واگذاري"), n("amani_date")), disposal_tab, " اماني داده شده"),
+        on(kit::line_field(n("amani_person"), t("شخص گيرنده"), n("amani_person"), 50), disposal_tab, " اماني داده شده"),
+        on(kit::check_field(n("car"), t("وسايل نقليه"), n("car")), other_tab, "خودرو"),
+        on(kit::line_field(n("car_number"), t("شماره شهرباني"), n("car_number"), 20), other_tab, "خودرو"),
         on(kit::line_field(n("car_motor"), t("شماره موتور"), n("car_motor"), 20), other_tab, "خودرو"),
         on(kit::line_field(n("car_shasi"), t("شماره شاسي"), n("car_shasi"), 20), other_tab, "خودرو"),
         on(kit::line_field(n("car_country"), t("كشور سازنده"), n("car_country"), 20), other_tab, "خودرو"),
-        on(kit::line_field(n("car_rang"), t("رنگ خودرو"), n("car_rang"), 20), other_tab, "خودرو"),
-        on(kit::check_field(n("mafgod"), t("مفقود شده"), n("mafgod")), other_tab, "مفقودي"),
-        on(kit::date_field(n("mafgod_date"), t("تاريخ مفقودي"), n("mafgod_date")), other_tab, "مفقودي"),
+        on(kit::line_field(n("car_rang"), t("رنگ"), n("car_rang"), 20), other_tab, "خودرو"),
+        on(kit::check_field(n("mafgod"), t("مفقود شده"), n("mafgod")), other_tab, " مفقود شده"),
+        on(kit::date_field(n("mafgod_date"), t("تاريخ مفقود"), n("mafgod_date")), other_tab, " مفقود شده"),
     };
     using column = kit::line_grid::column;
     column value_date{n("date"), t("تاريخ"), 10};
@@ -263,6 +290,7 @@ record::record_screen_declaration asset_card_form::declaration()
     d.search_stays_on_tab = true;
     d.list_shows_result = true;
     d.search_button_caption = t("محاسبه");
+    d.search_buttons_in_sight = true;
     return d;
 }
 
@@ -280,6 +308,13 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
     for (const char* rate : {"mofid", "zarib"})
         if (auto* box = fields()->box_as<QLineEdit>(n(rate)))
             attach_number_filter(box);
+    // The frames of the disposal, purchase, lending and loss boxes under
+    // their titles.
+    for (const char* title : {" فروش اموال  ", " اسقاط اموال  ", "خريد اموال", " اماني داده شده", " مفقود شده"})
+        for (QGroupBox* frame : findChildren<QGroupBox*>(t(title)))
+            frame->setTitle(t(title));
+    unit_beside(fields()->box(n("mofid")), t("سال"));
+    unit_beside(fields()->box(n("tolid")), t("عدد"));
     // The method is chosen, never typed.
     if (auto* box = fields()->box_as<QComboBox>(n("ravash")))
         box->setEditable(false);
@@ -299,8 +334,14 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
     } else {
         entry_layout()->insertWidget(0, barcode_);
     }
-    if (auto* label = fields()->box_as<QLineEdit>(n("label")))
+    if (auto* label = fields()->box_as<QLineEdit>(n("label"))) {
         label->installEventFilter(this);
+        // The bars follow the label as it is typed.
+        connect(label, &QLineEdit::textChanged, barcode_, [this](const QString& text) {
+            if (barcode_->text() != text.trimmed())
+                barcode_->set_text(text.trimmed());
+        });
+    }
     find_num_ = new QLineEdit(entry_fields());
     find_num_->setObjectName(n("find_num"));
     find_num_->hide();
@@ -371,6 +412,12 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
         small_tabs->addTab(grid, t("اطلاعات ثبت"));
     }
     if (auto* grid = fields()->box_as<kit::line_grid>(n("SSDBGrid3"))) {
+        // The remarks take what the page leaves, so the grid never scrolls
+        // sideways and its date stays in sight while a row is typed (its
+        // last columns are hidden: the header's own stretch would widen
+        // the remarks past the page).
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->horizontalHeader()->setSectionResizeMode(grid->column_of(n("attach")), QHeaderView::Stretch);
         grid->cell_edited = [this](int, int) { show_sums(); };
         // A row with depreciation is the runs': neither typed over nor
         // deleted.
@@ -391,11 +438,16 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
         connect(item, qOverload<int>(&QComboBox::activated), this, [this] { fill_from_item(); });
     }
     // The finalise dialog of the asset administration.
-    auto* finalise = new QPushButton(t("قطعي نمودن"), button(record::record_button::update)->parentWidget());
-    finalise->setObjectName(n("final"));
-    button(record::record_button::update)->parentWidget()->layout()->addWidget(finalise);
-    connect(finalise, &QPushButton::clicked, this, [this] { open_finalise(); });
-    // The seven column groups of the result list, beside it.
+    final_ = new QPushButton(t("قطعي نمودن"), button(record::record_button::update)->parentWidget());
+    final_->setObjectName(n("final"));
+    button(record::record_button::update)->parentWidget()->layout()->addWidget(final_);
+    connect(final_, &QPushButton::clicked, this, [this] { open_finalise(); });
+    // The card already on show.
+    show_final(loaded_row() && finalised(*loaded_row()));
+    // The seven column groups of the result list, above it; each column
+    // keeps the width its group gives it, the last one too.
+    if (QTableView* result = list_grid())
+        result->horizontalHeader()->setStretchLastSection(false);
     if (QTableView* result = list_grid())
         if (auto* column = qobject_cast<QVBoxLayout*>(result->parentWidget()->layout())) {
             auto* row = new QHBoxLayout;
@@ -408,7 +460,7 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
                 groups_[size_t(g)] = box;
                 row->addWidget(box);
             }
-            column->addLayout(row);
+            column->insertLayout(std::max(0, column->indexOf(result)), row);
         }
     if (QPushButton* undo = add_search_button(n("m_undo"), t("پاك كن")))
         connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
@@ -483,8 +535,13 @@ void asset_card_form::show_amounts(const kit::field_row& row)
 void asset_card_form::after_show(const kit::field_row& row)
 {
     const QString label = row.value(n("label")).toString().trimmed();
-    if (barcode_)
+    if (barcode_ && barcode_->text() != label)
         barcode_->set_text(label);
+    // An item no longer offered for assets still names the card.
+    if (auto* item = field_as<kit::pick_box>(n("part_list")); item && item->name_label() && !item->code().isEmpty()
+                                                               && item->name_label()->text().isEmpty())
+        reported([&] { item->name_label()->setText(item_name(item->code())); });
+    show_final(finalised(row));
     show_amounts(row);
     fill_history(label);
     show_sums();
@@ -496,6 +553,7 @@ void asset_card_form::clear_fields()
     record_screen::clear_fields();
     if (barcode_)
         barcode_->set_text(QString());
+    show_final(false);
     if (history_)
         history_->setRowCount(0);
     if (sum_add_) {
@@ -507,6 +565,7 @@ void asset_card_form::clear_fields()
 
 void asset_card_form::prepare_new()
 {
+    show_final(false);
     if (auto* label = fields()->box_as<QLineEdit>(n("label"))) {
         reported([&] { label->setText(next_label(kit::session_connection(state_), state_.current_company)); });
         label->setFocus();
@@ -558,16 +617,16 @@ void asset_card_form::tick_column_group(int group, bool on)
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString name = declaration().list_columns.value(c);
         bool shown = always_shown(name);
-        int twips = 0;
+        int width = 0;
         if (ticked)
             for (const column_width& w : column_groups()[size_t(ticked - 1)])
                 if (name == QLatin1String(w.column)) {
                     shown = true;
-                    twips = w.twips;
+                    width = w.twips;
                 }
         grid->setColumnHidden(c, !shown);
-        if (shown && twips)
-            grid->setColumnWidth(c, twips / 15);
+        if (shown && width)
+            grid->setColumnWidth(c, twips(width));
     }
 }
 
@@ -628,6 +687,20 @@ void asset_card_form::fill_from_item()
         }
         return;
     }
+}
+
+void asset_card_form::show_final(bool finalised)
+{
+    if (!final_ || final_->property("finalised") == QVariant(finalised))
+        return;
+    // The two faces are made once: a card shown redraws nothing.
+    if (final_faces_[0].isNull()) {
+        final_faces_[0] = style()->standardIcon(QStyle::SP_DialogCancelButton);
+        final_faces_[1] = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    }
+    final_->setProperty("finalised", finalised);
+    final_->setIcon(final_faces_[finalised ? 1 : 0]);
+    final_->setToolTip(t(finalised ? "قطعي شده" : "قطعي نشده"));
 }
 
 void asset_card_form::open_finalise()

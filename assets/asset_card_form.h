@@ -1,10 +1,12 @@
 #pragma once
+#include <QIcon>
 #include <array>
 
 #include "kit/record/record_screen.h"
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QStandardItemModel;
 
@@ -67,7 +69,11 @@ private:
     void show_amounts(const kit::field_row& row);
     void fill_from_item();
     void open_finalise();
+    // The `final` button's icon and tip: the card on show finalised or not.
+    void show_final(bool finalised);
     login_state& state_;
+    QPushButton* final_ = nullptr;
+    std::array<QIcon, 2> final_faces_{};   // not finalised, finalised
     kit::barcode_view* barcode_ = nullptr;
     QStandardItemModel* history_ = nullptr;
     QLabel* sum_add_ = nullptr;

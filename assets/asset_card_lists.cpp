@@ -96,13 +96,13 @@ const std::vector<std::pair<const char*, const char*>>& list_columns()
 const std::vector<std::vector<column_width>>& column_groups()
 {
     static const std::vector<std::vector<column_width>> groups{
-        {{"unit", 0}, {"serial", 0}, {"model", 0}, {"kharid_price", 0}, {"tamam", 0}},
-        {{"unit", 0}, {"kharid_price", 1200}, {"tamam", 1200}, {"ravash", 800}, {"mofid", 800}, {"zarib", 800}, {"daftar", 1200}},
-        {{"moavan", 0}, {"adareh", 0}, {"shoab", 0}, {"building", 0}, {"room", 0}},
+        {{"unit", 1200}, {"serial", 1200}, {"model", 1200}, {"kharid_price", 1200}, {"tamam", 1200}},
+        {{"unit", 1200}, {"kharid_price", 1200}, {"tamam", 1200}, {"ravash", 800}, {"mofid", 800}, {"zarib", 800}, {"daftar", 1200}},
+        {{"moavan", 1200}, {"adareh", 1200}, {"shoab", 1200}, {"building", 1200}, {"room", 1200}},
         {{"unit", 0}, {"situation", 4000}},
-        {{"unit", 0}, {"asghat_money", 0}, {"asghat_date", 0}, {"asghat_sanad", 0}},
-        {{"unit", 0}, {"sale_price", 0}, {"sale_money", 0}, {"sale_date", 0}, {"sale_sanad", 0}},
-        {{"car_number", 0}, {"car_motor", 0}, {"car_shasi", 0}, {"car_country", 0}, {"car_rang", 0}}};
+        {{"unit", 1200}, {"asghat_date", 1000}, {"asghat_money", 1200}, {"asghat_sanad", 800}},
+        {{"unit", 1200}, {"sale_price", 1200}, {"sale_money", 1200}, {"sale_date", 1000}, {"sale_sanad", 800}},
+        {{"car_number", 1200}, {"car_motor", 1200}, {"car_shasi", 1200}, {"car_country", 1200}, {"car_rang", 1200}}};
     return groups;
 }
 
@@ -123,7 +123,7 @@ kit::filter_decl listed(const char* box, const char* caption, const char* column
 }
 
 kit::filter_decl coded(const char* box, const char* caption, const char* column,
-                       std::function<std::vector<QStringList>()> rows)
+                       std::function<std::vector<QStringList>()> rows, QStringList headings)
 {
     kit::filter_decl d = kit::equal_filter(n(box), t(caption), n(column));
     d.what = kit::filter_decl::kind::party;
@@ -133,8 +133,40 @@ kit::filter_decl coded(const char* box, const char* caption, const char* column,
             out.push_back({r.value(0), r.value(1)});
         return out;
     };
-    d.party_headings = {t("كد"), t("نام")};
+    d.party_headings = std::move(headings);
     return d;
+}
+
+kit::filter_decl shared_coded(const char* box, const char* caption, const char* column, lookup_list list)
+{
+    return coded(
+        box, caption, column,
+        [list] {
+            return shared_rows(list, lookup_lists::code_column(list).toLatin1().constData(),
+                               lookup_lists::name_column(list).toLatin1().constData());
+        },
+        lookup_lists::headings(list));
+}
+
+QStringList account_headings() { return lookup_lists::headings(lookup_list::hasab_moein); }
+
+kit::filter_decl account_coded(const char* box, const char* caption, const char* column)
+{
+    return coded(box, caption, column, asset_accounts, account_headings());
+}
+
+QString item_name(const QString& code)
+{
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty())
+        return {};
+    login_state& state = current_login();
+    connection& conn = kit::session_connection(state);
+    const lookup_rows& rows = kit::session_lookup(conn, state).use(conn, lookup_list::part);
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        if (rows.value(i, n("number")).toString().trimmed() == wanted)
+            return rows.value(i, n("name")).toString().trimmed();
+    return {};
 }
 
 kit::filter_decl tick(const char* box, const char* caption, const char* column, QVariant value)
@@ -177,7 +209,7 @@ std::vector<kit::filter_decl> criteria()
     f.push_back(listed("munit1", "واحد كالا", "unit", 19));
     f.push_back(kit::equal_filter(n("mserial1"), t("ش سريال"), n("serial")));
     f.push_back(kit::equal_filter(n("mmodel1"), t("مدل"), n("model")));
-    f.push_back(coded("moein_list1", "معين اموال", "moein", asset_accounts));
+    f.push_back(account_coded("moein_list1", "معين اموال", "moein"));
     f.push_back(kit::range_filter(n("mkharid1"), n("mkharid2"), n("SSCommand13"), t("قيمت خريد"), n("kharid_price")).zero_is_open());
     f.push_back(kit::date_range_filter(n("mdate1"), n("mdate2"), n("SSCommand6"), t("بهره برداري"), n("date")));
     filter_decl method = kit::equal_filter(n("mravash1"), t("روش"), n("ravash"));
@@ -195,9 +227,9 @@ std::vector<kit::filter_decl> criteria()
     f.push_back(listed("mshoab", "شعبه", "shoab", 30));
     f.push_back(listed("mbuilding", "ساختمان", "building", 31));
     f.push_back(listed("mroom", "اتاق", "room", 32));
-    f.push_back(coded("center_list1", "مركز", "center", [] { return shared_rows(lookup_list::center, "center_code", "center_name"); }));
-    f.push_back(coded("projeh_list1", "پروژه", "projeh", [] { return shared_rows(lookup_list::projeh, "projeh_code", "projeh_name"); }));
-    f.push_back(coded("stock_list1", "انبار", "stock", [] { return shared_rows(lookup_list::stock, "serial", "name"); }));
+    f.push_back(shared_coded("center_list1", "مركز", "center", lookup_list::center));
+    f.push_back(shared_coded("projeh_list1", "پروژه", "projeh", lookup_list::projeh));
+    f.push_back(shared_coded("stock_list1", "انبار", "stock", lookup_list::stock));
     f.push_back(listed("mperson", "شخص", "person", 76));
     f.push_back(kit::contains_filter(n("mattach"), t("توضيحات"), n("attach")));
     f.push_back(tick("msale", "فروش رفته", "sale"));

@@ -36,10 +36,21 @@ const std::vector<std::vector<column_width>>& column_groups();
 bool always_shown(const QString& column);
 // A typed drop-down of the base list `code` taking only its names.
 kit::filter_decl listed(const char* box, const char* caption, const char* column, int code);
-// A drop-down of named codes (code and name rows): the column holds the
-// chosen row's code.
+// A drop-down of named codes (code and name rows, under `headings`): the
+// column holds the chosen row's code.
 kit::filter_decl coded(const char* box, const char* caption, const char* column,
-                       std::function<std::vector<QStringList>()> rows);
+                       std::function<std::vector<QStringList>()> rows, QStringList headings);
+// A drop-down of a shared list (centres, projects, warehouses) under the
+// list's own headings.
+kit::filter_decl shared_coded(const char* box, const char* caption, const char* column, lookup_list list);
+// The headings of the asset accounts' drop-downs: those of the ledger's.
+QStringList account_headings();
+// A drop-down of the company's asset accounts: the column holds the chosen
+// account's number.
+kit::filter_decl account_coded(const char* box, const char* caption, const char* column);
+// The name of an item whatever its state (an item no longer offered still
+// names the cards that hold it); empty when there is none.
+QString item_name(const QString& code);
 // One check box: ticked, the column holds `value` (1 when unset).
 kit::filter_decl tick(const char* box, const char* caption, const char* column, QVariant value = {});
 // A whole number the column equals; 0 or blank is no condition.

@@ -73,6 +73,8 @@ void make_frame(statement_decl& decl)
         return kit::date_span{s->first, s->last};
     };
     f.filters = {kit::shared_list_filter(decl.subject_box, decl.subject_label, decl.subject_column, decl.list)};
+    // The code beside the name, under the list's own headings.
+    f.filters.front().party_headings = lookup_lists::headings(decl.list);
     for (size_t t = 0; t < decl.tabs.size(); ++t) {
         const statement_tab& tab = decl.tabs[t];
         f.pages.push_back({tab.caption, {}});

@@ -88,7 +88,6 @@ private:
 std::vector<kit::filter_decl> book_filters()
 {
     using kit::filter_decl;
-    using card_lists::coded;
     using card_lists::listed;
     using card_lists::tick;
     std::vector<filter_decl> f;
@@ -116,7 +115,7 @@ std::vector<kit::filter_decl> book_filters()
     f.push_back(card_filters::notes("mattach"));
     f.push_back(card_filters::item_code("mpart"));
     f.push_back(kit::contains_filter(n("mpart_name"), t("نام دارايي"), n("label_name")));
-    f.push_back(coded("moein_list", "معين اموال", "moein", card_lists::asset_accounts));
+    f.push_back(card_lists::account_coded("moein_list", "معين اموال", "moein"));
     filter_decl used_up = tick("masset_end", "مستهلك شده", "daftar");
     used_up.what = filter_decl::kind::columns;
     used_up.other_column = n("asghat_price");
@@ -125,8 +124,7 @@ std::vector<kit::filter_decl> book_filters()
     f.push_back(tick("mamani", "اماني داده شده", "amani"));
     f.push_back(tick("mkharid", "خريد شده", "kharid"));
     f.push_back(tick("mmafgod", "مفقود شده", "mafgod"));
-    f.push_back(coded("stock_list1", "انبار", "stock",
-                      [] { return card_lists::shared_rows(lookup_list::stock, "serial", "name"); }));
+    f.push_back(card_lists::shared_coded("stock_list1", "انبار", "stock", lookup_list::stock));
     f.push_back(listed("mperson", "نام شخص", "person", 76).kept());
     f.push_back(kit::date_range_filter(n("mkharid_date1"), n("mkharid_date2"), n("SSCommand6"), t("از تاريخ خريد"),
                                        n("kharid_date"))

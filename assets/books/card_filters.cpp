@@ -83,10 +83,8 @@ std::vector<kit::filter_decl> placements()
             listed("mshoab", "شعبه", "shoab", 30),
             listed("mbuilding", "ساختمان", "building", 31),
             listed("mroom", "اتاق", "room", 32),
-            card_lists::coded("center_list", "مركز", "center",
-                              [] { return card_lists::shared_rows(lookup_list::center, "center_code", "center_name"); }),
-            card_lists::coded("projeh_list", "پروژه", "projeh",
-                              [] { return card_lists::shared_rows(lookup_list::projeh, "projeh_code", "projeh_name"); })};
+            card_lists::shared_coded("center_list", "مركز", "center", lookup_list::center),
+            card_lists::shared_coded("projeh_list", "پروژه", "projeh", lookup_list::projeh)};
 }
 
 std::vector<kit::filter_decl> sold_scrapped_vehicle()

@@ -88,7 +88,7 @@ std::vector<kit::filter_decl> book_filters()
     f.push_back(card_lists::listed("mtabag", "طبقه كالا", "tabag", 15));
     f.push_back(card_lists::listed("mband", "گروه كالا", "band", 16));
     f.push_back(card_filters::method("mravash", "محاسبه"));
-    f.push_back(card_lists::coded("moein_list", "معين اموال", "moein", card_lists::asset_accounts));
+    f.push_back(card_lists::account_coded("moein_list", "معين اموال", "moein"));
     f.push_back(card_filters::notes("mattach"));
     for (kit::filter_decl& p : card_filters::placements())
         f.push_back(std::move(p));

@@ -87,7 +87,7 @@ kit::book_decl make_book()
     kit::filter_decl groups = card_lists::listed("mgroup", "گروه كالا", "band", 16);
     d.filters.push_back(classes);
     d.filters.push_back(groups);
-    d.filters.push_back(card_lists::coded("moein_list", "معين اموال", "moein", card_lists::asset_accounts));
+    d.filters.push_back(card_lists::account_coded("moein_list", "معين اموال", "moein"));
     d.columns = {kit::book_column_of(n("label_name"), t("نام دارايي"), 4000), kit::book_column_of(n("label"), t("پلاك دارايي"), 1931)};
     kit::book_lines placements;
     for (const auto& [name, caption] : placement_columns()) {

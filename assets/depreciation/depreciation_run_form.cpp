@@ -5,10 +5,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <atomic>
 
+#include "assets/asset_card_lists.h"
 #include "assets/depreciation/depreciation_run.h"
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -67,9 +71,23 @@ depreciation_run_form::depreciation_run_form(login_state& state, bool yearly, QW
         month_->addItems(month_names());
     account_ = new QComboBox(this);
     account_->setObjectName(QStringLiteral("moein_list"));
+    // The accounts drop down with their numbers beside their names; the box
+    // shows the name and keeps the number.
+    auto* accounts = new QStandardItemModel(0, 2, account_);
+    accounts->setHorizontalHeaderLabels(card_lists::account_headings());
     for (const QVariantList& r : kit::session_connection(state).rows(
-             QStringLiteral("SELECT number, name FROM amval_moein WHERE company = ? ORDER BY number"), {state.current_company}))
-        account_->addItem(r[1].toString().trimmed(), r[0].toString().trimmed());
+             QStringLiteral("SELECT number, name FROM amval_moein WHERE company = ? ORDER BY number"), {state.current_company})) {
+        auto* name = new QStandardItem(r[1].toString().trimmed());
+        name->setData(r[0].toString().trimmed(), Qt::UserRole);
+        accounts->appendRow({new QStandardItem(r[0].toString().trimmed()), name});
+    }
+    auto* account_view = new QTableView(account_);
+    account_view->verticalHeader()->hide();
+    account_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    account_view->horizontalHeader()->setStretchLastSection(true);
+    account_->setModel(accounts);
+    account_->setView(account_view);
+    account_->setModelColumn(1);
     account_->setCurrentIndex(-1);
     for (QComboBox* list : {action_, month_, account_}) {
         list->setEditable(false);

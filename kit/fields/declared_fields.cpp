@@ -52,7 +52,8 @@ std::vector<pick_box::choice> offered(const list_rows& own, std::optional<lookup
                                                     : columns);
         }
         for (const QStringList& r : rows)
-            out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), more ? more(r) : r.mid(2).join(QStringLiteral("  "))});
+            out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), more ? more(r) : r.mid(2).join(QStringLiteral("  ")),
+                           r.mid(2)});
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -70,7 +71,8 @@ std::vector<pick_box::choice> page_offered(lookup_list shared, const QString& ty
             shared_page_columns(session_connection(state), state, shared, typed,
                                 columns.isEmpty() ? QStringList{QStringLiteral("number"), QStringLiteral("name")} : columns);
         for (const QStringList& r : rows)
-            out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), more ? more(r) : r.mid(2).join(QStringLiteral("  "))});
+            out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), more ? more(r) : r.mid(2).join(QStringLiteral("  ")),
+                           r.mid(2)});
     } catch (const db_error& e) {
         report_db_error(e);
     }

@@ -726,19 +726,32 @@ QVariant record_screen::list_key(int view_row) const
 
 void record_screen::select_in_list(const QVariant& key)
 {
-    if (!list_grid_ || !key.isValid())
+    if (!list_grid_)
         return;
+    const int rows = list_grid_->row_count();
+    if (rows == 0)
+        return;
+    const auto place = [this](int row) {
+        // Not selectRow(): right to left it takes the column at the
+        // viewport's edge, which a grid not shown yet has none of.
+        const QModelIndex cell = list_grid_->proxy()->index(row, 0);
+        list_grid_->selectionModel()->setCurrentIndex(cell,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
     // Among the rows read so far: a long register is not read to its end to
     // find one row.
-    for (int row = 0; row < list_grid_->row_count(); ++row)
-        if (compare_keys(list_key(row), key) == 0) {
-            // Not selectRow(): right to left it takes the column at the
-            // viewport's edge, which a grid not shown yet has none of.
-            const QModelIndex cell = list_grid_->proxy()->index(row, 0);
-            list_grid_->selectionModel()->setCurrentIndex(
-                cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            return;
-        }
+    if (key.isValid())
+        for (int row = 0; row < rows; ++row)
+            if (compare_keys(list_key(row), key) == 0) {
+                place(row);
+                return;
+            }
+    // The record on show is not in the list: the list stands on its last
+    // row when its current row lies before the record, else on its first,
+    // and that row's record is the one going back to the card shows.
+    const QModelIndex current = list_grid_->currentIndex();
+    const int from = current.isValid() ? current.row() : 0;
+    place(key.isValid() && compare_keys(list_key(from), key) < 0 ? rows - 1 : 0);
 }
 
 void record_screen::on_tab_changed(int index)

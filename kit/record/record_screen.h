@@ -115,6 +115,9 @@ struct record_screen_declaration {
     // search_keys only; a screen that finds its keys itself reads them all).
     bool search_streamed = false;
     QString search_button_caption;     // empty: "جستجو"
+    // The search buttons stand under the scrolled criteria, in sight
+    // however long the panel grows; otherwise they follow the criteria.
+    bool search_buttons_in_sight = false;
     // Widths of the list tab's columns in twips, in order (missing or 0:
     // the grid's own); a grid layout the user saved still wins.
     std::vector<int> list_twips;

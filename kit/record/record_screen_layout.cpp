@@ -273,18 +273,25 @@ void record_screen::build()
         search_panel_ = new kit::search_panel(declaration_.search_filters, inside);
         search_panel_->set_table(declaration_.table);
         layout->addWidget(search_panel_);
+        const bool in_sight = declaration_.search_buttons_in_sight;
         auto* row = new QHBoxLayout;
         auto* find = new QPushButton(
             declaration_.search_button_caption.isEmpty() ? texts::search_button : declaration_.search_button_caption,
-            inside);
+            in_sight ? page : inside);
         find->setObjectName(QStringLiteral("m_search"));
         find->setAutoDefault(false);
         connect(find, &QPushButton::clicked, this, [this] { search(); });
         row->addWidget(find);
         row->addStretch(1);
-        layout->addLayout(row);
+        if (in_sight) {
+            layout->addStretch(1);
+            row->setContentsMargins(6, 4, 6, 6);
+            page_layout->addLayout(row);
+        } else {
+            layout->addLayout(row);
+            layout->addStretch(1);
+        }
         search_row_ = row;
-        layout->addStretch(1);
         const QString caption =
             declaration_.search_tab_caption.isEmpty() ? texts::search_tab : declaration_.search_tab_caption;
         if (declaration_.search_before_list && list_tab_ >= 0) {
@@ -338,7 +345,7 @@ QPushButton* record_screen::add_search_button(const QString& name, const QString
 {
     if (!search_row_)
         return nullptr;
-    auto* button = new QPushButton(text, search_panel_->parentWidget());
+    auto* button = new QPushButton(text, search_row_->parentWidget());
     button->setObjectName(name);
     button->setAutoDefault(false);
     search_row_->insertWidget(search_row_->count() - 1, button);

@@ -298,8 +298,11 @@ void pick_box::set_choices(std::vector<choice> choices)
             continue;
         }
         QList<QStandardItem*> row{new QStandardItem(c.code), new QStandardItem(c.name)};
-        if (table_->columnCount() > 2)
+        if (table_->columnCount() == 3)
             row << new QStandardItem(c.more);
+        else
+            for (int at = 2; at < table_->columnCount(); ++at)
+                row << new QStandardItem(c.further.value(at - 2));
         table_->appendRow(row);
     }
     setCurrentIndex(-1);

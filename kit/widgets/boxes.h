@@ -73,11 +73,15 @@ public:
         QString code;
         QString name;
         QString more{}; // the third column's text, when the list has one
+        // Each column's text after the name, when the list has more than
+        // three.
+        QStringList further{};
     };
     explicit pick_box(QWidget* parent = nullptr);
 
     // The list drops down as a table with these column headings: the code,
-    // the name and, with a third heading, each choice's `more`. Without
+    // the name and, with a third heading, each choice's `more` (with more
+    // headings, its `further` texts in their own columns). Without
     // headings it is a plain list of codes. Set before the choices.
     void set_headings(const QStringList& headings);
     void set_choices(std::vector<choice> choices);

@@ -476,6 +476,27 @@ bool lookup_lists::kept_whole(lookup_list list) { return shape_of(list).kept_who
 QString lookup_lists::code_column(lookup_list list) { return QLatin1String(shape_of(list).code); }
 QString lookup_lists::name_column(lookup_list list) { return QLatin1String(shape_of(list).name_alias); }
 
+QStringList lookup_lists::headings(lookup_list list)
+{
+    const auto two = [](const char* code, const char* name) {
+        return QStringList{QString::fromUtf8(code), QString::fromUtf8(name)};
+    };
+    switch (list) {
+    case lookup_list::hasab_moein:
+        return two("معين", "نام حساب");
+    case lookup_list::hasab_taf:
+        return two("تفصيلي", "نام حساب");
+    case lookup_list::center:
+        return two("مركز", "نام");
+    case lookup_list::projeh:
+        return two("پروژه", "نام");
+    case lookup_list::stock:
+        return two("انبار", "نام");
+    default:
+        return {};
+    }
+}
+
 std::shared_ptr<const lookup_rows> lookup_lists::page(connection& conn, lookup_list list, const QString& typed, int limit)
 {
     return kept_matches(conn, list, typed, limit, false);

@@ -146,6 +146,9 @@ public:
     // The column a list's rows carry their code and name in.
     static QString code_column(lookup_list list);
     static QString name_column(lookup_list list);
+    // The headings of a list's code and name columns where its drop-down
+    // shows both (empty where it shows the name alone).
+    static QStringList headings(lookup_list list);
 
     // The list as it was last read (empty before its first use), without checking.
     const lookup_rows& rows(lookup_list list) const;

@@ -84,6 +84,10 @@ private slots:
         QCOMPARE(month->currentText(), u("فروردين"));
         QCOMPARE(account->currentIndex(), -1);
         QCOMPARE(account->itemText(0), u("اثاثيه"));
+        // The accounts drop down with their numbers beside their names.
+        QCOMPARE(account->model()->columnCount(), 2);
+        QCOMPARE(account->model()->headerData(0, Qt::Horizontal).toString(), u("معين"));
+        QCOMPARE(account->model()->headerData(1, Qt::Horizontal).toString(), u("نام حساب"));
         // Typing changes none of the lists.
         QTest::keyClick(month, Qt::Key_Down);
         QTest::keyClicks(month, QStringLiteral("x"));

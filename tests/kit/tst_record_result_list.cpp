@@ -1,7 +1,10 @@
 // A record screen whose list tab lists the search result only: nothing
 // before a search, the records found in the result's order with the key
 // column as declared, nothing again once the result is cleared; a row
-// chosen there is the record the entry tab shows.
+// chosen there is the record the entry tab shows. Opened while the record
+// on show is not in the result, the list stands on the result's row nearest
+// it in the list's direction, and that row's record is what the entry tab
+// shows next.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -118,6 +121,43 @@ private slots:
         QCOMPARE(screen.machine().loaded_key().toInt(), 3);
         screen.clear_search_result();
         QCOMPARE(grid->model()->rowCount(), 0);
+    }
+
+    void stands_on_the_record_on_show_or_the_row_beyond_it_data()
+    {
+        QTest::addColumn<QString>("sought");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("stands_on");
+        // Found: 2 and 4, or 1 and 3.
+        QTest::newRow("on show and found") << QStringLiteral("قفسه") << 4 << 4;
+        QTest::newRow("between the rows: the last") << QStringLiteral("قفسه") << 3 << 4;
+        QTest::newRow("before the first row: the first") << QStringLiteral("قفسه") << 1 << 2;
+        QTest::newRow("beyond the last row: the last") << QStringLiteral("انبار") << 4 << 3;
+    }
+    void stands_on_the_record_on_show_or_the_row_beyond_it()
+    {
+        QFETCH(QString, sought);
+        QFETCH(int, shown);
+        QFETCH(int, stands_on);
+        listed_screen screen(true);
+        screen.show();
+        QTableView* grid = screen.list_grid();
+        static_cast<QLineEdit*>(screen.search_panel()->box(QStringLiteral("m_name")))->setText(sought);
+        QVERIFY(screen.search());
+        QVERIFY(screen.show_key(QString::number(shown)));
+        QCOMPARE(screen.machine().loaded_key().toInt(), shown);
+        screen.tabs()->setCurrentIndex(screen.list_tab());
+        QVERIFY(grid->currentIndex().isValid());
+        QVERIFY(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), QModelIndex()));
+        int code = -1;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c) && grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("كد"))
+                code = c;
+        QVERIFY(code >= 0);
+        QCOMPARE(grid->model()->index(grid->currentIndex().row(), code).data().toString().trimmed().toInt(), stands_on);
+        // Back on the entry tab the row's record is on show.
+        screen.tabs()->setCurrentIndex(screen.entry_tab());
+        QCOMPARE(screen.machine().loaded_key().toInt(), stands_on);
     }
 };
 

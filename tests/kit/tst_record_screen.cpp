@@ -474,6 +474,43 @@ private slots:
         QCOMPARE(first->y(), find->y());
     }
 
+    // Declared so, the search buttons stay in sight under the criteria
+    // however many there are: a long panel scrolls, the buttons do not.
+    void search_buttons_in_sight_data()
+    {
+        QTest::addColumn<int>("criteria");
+        QTest::addColumn<int>("height");
+        QTest::newRow("one criterion") << 1 << 400;
+        QTest::newRow("forty criteria") << 40 << 400;
+        QTest::newRow("forty criteria, a low window") << 40 << 300;
+    }
+    void search_buttons_in_sight()
+    {
+        QFETCH(int, criteria);
+        QFETCH(int, height);
+        choosy_screen s({{1, named(QStringLiteral("الف"))}}, [criteria](record_screen_declaration& d) {
+            d.search_buttons_in_sight = true;
+            for (int i = 0; i < criteria; ++i) {
+                kit::filter_decl f;
+                f.box = QStringLiteral("mname%1").arg(i);
+                f.caption = QStringLiteral("نام %1").arg(i);
+                f.column = QStringLiteral("name");
+                d.search_filters.push_back(f);
+            }
+        });
+        QPushButton* undo = s.search_button(QStringLiteral("m_undo"));
+        s.tabs()->setCurrentIndex(s.search_tab());
+        s.resize(800, height);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QWidget* page = s.tabs()->currentWidget();
+        for (QPushButton* b : {s.findChild<QPushButton*>(QStringLiteral("m_search")), undo}) {
+            QVERIFY(b && b->isVisible());
+            const QRect at(b->mapTo(page, QPoint(0, 0)), b->size());
+            QVERIFY2(page->rect().contains(at), qPrintable(b->objectName()));
+        }
+    }
+
     // Coming back from the list, the screen may refuse the chosen record
     // (gone meanwhile): the record shown stays.
     void list_choice_may_be_refused_data()

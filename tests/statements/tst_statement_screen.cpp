@@ -117,6 +117,12 @@ private slots:
     void opening_and_refusals()
     {
         statement_screen s(centre_statement(), current_login());
+        // The centres drop down with the code beside the name, under the
+        // list's own headings.
+        QAbstractItemModel* centres = s.panel()->box_as<QComboBox>(s.statement().subject_box)->model();
+        QCOMPARE(centres->columnCount(), 2);
+        QCOMPARE(centres->headerData(0, Qt::Horizontal).toString(), QStringLiteral("مركز"));
+        QCOMPARE(centres->headerData(1, Qt::Horizontal).toString(), QStringLiteral("نام"));
         // The period of the vouchers.
         QCOMPARE(s.panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->date_text(), QStringLiteral("1403/02/12"));
         QCOMPARE(s.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1403/02/13"));
@@ -160,6 +166,9 @@ private slots:
     {
         statement_screen s(project_statement(), current_login());
         QVERIFY(s.panel()->box(QStringLiteral("projeh_list")));
+        QAbstractItemModel* projects = s.panel()->box_as<QComboBox>(QStringLiteral("projeh_list"))->model();
+        QCOMPARE(projects->headerData(0, Qt::Horizontal).toString(), QStringLiteral("پروژه"));
+        QCOMPARE(projects->headerData(1, Qt::Horizontal).toString(), QStringLiteral("نام"));
         QCOMPARE(s.statement().tabs[9].grid, QStringLiteral("SSDBGrid11"));
         QCOMPARE(s.statement().tabs[10].grid, QStringLiteral("SSDBGrid10"));
         QVERIFY(!s.sheet_grid(QStringLiteral("SSDBGrid11"))->reports_position());

@@ -1,0 +1,416 @@
+// The asset card as a person sees it: the finalise button tells a finalised
+// card from one that is not, the list tab stands on the result's row nearest
+// the card on show when the card is not in the result, the boxes and frames
+// carry their captions and unit words, the bars follow the label as it is
+// typed, an item no longer offered for assets still names its card, the
+// drop-downs head their columns as the lists name them, and the result
+// list's column groups stand above it and give their columns their widths.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "assets/asset_card_form.h"
+#include "database/connection.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/line_grid.h"
+#include "kit/search/search_panel.h"
+#include "kit/widgets/barcode_view.h"
+#include "kit/widgets/boxes.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::assets;
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+QString shown(const asset_card_form& f) { return f.field_as<QLineEdit>(QStringLiteral("label"))->text(); }
+
+int tab_captioned(QTabWidget* tabs, const QString& caption)
+{
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption)
+            return i;
+    return -1;
+}
+
+QStringList headings(const QAbstractItemModel* model)
+{
+    QStringList out;
+    for (int c = 0; model && c < model->columnCount(); ++c)
+        out << model->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+} // namespace
+
+class tst_asset_card_face : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+
+    void card(const QString& label, std::vector<std::pair<QString, QVariant>> more = {})
+    {
+        more.insert(more.begin(), {{QStringLiteral("company"), 1}, {QStringLiteral("label"), label}});
+        test::put_row(*conn_, QStringLiteral("amval_sanad"), more);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        fixture_.create(*conn_, {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset", "amval_asset_sums",
+                                 "amval_asset_line_sums", "amval_sanad_save", "amval_carbar_control", "amval_setup",
+                                 "amval_machine", "amval_tamir", "amval_moein", "stock_part", "list_group", "tables_status",
+                                 "carbar_control", "center", "projeh", "stock_stock", "hasab_hasab", "file_person",
+                                 "center_setup", "projeh_setup", "stock_setup"});
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        state_ = test::granted_session(conn_, {QStringLiteral("MENU_AMVAL_UPDATEABLE"), QStringLiteral("MENU_AMVAL_DELETEABLE")});
+        dialogues_.start();
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    // The button's icon and tip follow the card on show: the card the
+    // screen opens at, the next one shown, and a new card.
+    void final_button_follows_the_card_data()
+    {
+        QTest::addColumn<QString>("opened");   // the final flag of the card opened at (label 2)
+        QTest::addColumn<QString>("then");     // and of the card shown next (label 1)
+        QTest::newRow("finalised, then not") << QStringLiteral("1") << QStringLiteral("0");
+        QTest::newRow("not, then finalised") << QStringLiteral("0") << QStringLiteral("1");
+        QTest::newRow("both finalised") << QStringLiteral("1") << QStringLiteral("1");
+    }
+    void final_button_follows_the_card()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, then);
+        card(QStringLiteral("1"), {{QStringLiteral("final"), then}});
+        card(QStringLiteral("2"), {{QStringLiteral("final"), opened}});
+        asset_card_form form(state_);
+        form.show();
+        auto* button = form.findChild<QPushButton*>(QStringLiteral("final"));
+        QVERIFY(button);
+        // One face for each state.
+        const auto face = [button] { return button->icon().cacheKey(); };
+        const auto tip = [](const QString& flag) { return flag == QLatin1String("1") ? u("قطعي شده") : u("قطعي نشده"); };
+        QCOMPARE(shown(form), QStringLiteral("2"));
+        QCOMPARE(button->toolTip(), tip(opened));
+        const qint64 opened_face = face();
+        QVERIFY(!button->icon().isNull());
+        form.go(record::step::previous);
+        QCOMPARE(shown(form), QStringLiteral("1"));
+        QCOMPARE(button->toolTip(), tip(then));
+        QCOMPARE(face() == opened_face, opened == then);
+        // A new card is not finalised, whatever stood before it.
+        form.append();
+        QCOMPARE(button->toolTip(), tip(QStringLiteral("0")));
+    }
+
+    // The list tab opened while the card on show is not in the result: the
+    // result's last row when the list's current row lies before the card,
+    // else its first; back on the card, that row's card is on show.
+    void list_tab_stands_on_the_result_data()
+    {
+        QTest::addColumn<QString>("on_show");
+        QTest::addColumn<QString>("stands_on");
+        // The result of labels 2 to 4: 2, 3, 4 (the cards 1 and 5 outside).
+        QTest::newRow("in the result") << QStringLiteral("3") << QStringLiteral("3");
+        QTest::newRow("beyond the result: its last row") << QStringLiteral("5") << QStringLiteral("4");
+        QTest::newRow("before the result: its first row") << QStringLiteral("1") << QStringLiteral("2");
+    }
+    void list_tab_stands_on_the_result()
+    {
+        QFETCH(QString, on_show);
+        QFETCH(QString, stands_on);
+        for (const char* l : {"1", "2", "3", "4", "5"})
+            card(QString::fromLatin1(l));
+        asset_card_form form(state_);
+        form.show();
+        form.search_panel()->box_as<QLineEdit>(QStringLiteral("mlabel1"))->setText(QStringLiteral("2"));
+        form.search_panel()->box_as<QLineEdit>(QStringLiteral("mlabel2"))->setText(QStringLiteral("4"));
+        QVERIFY(form.search());
+        QVERIFY(form.show_key(on_show));
+        const int list = tab_captioned(form.tabs(), u("ليست اطلاعات "));
+        QVERIFY(list > 0);
+        form.tabs()->setCurrentIndex(list);
+        QTableView* grid = form.list_grid();
+        QVERIFY(grid->currentIndex().isValid());
+        QCOMPARE(grid->model()->index(grid->currentIndex().row(), 0).data().toString().trimmed(), stands_on);
+        form.tabs()->setCurrentIndex(0);
+        QCOMPARE(shown(form), stands_on);
+    }
+
+    // The boxes' captions, the frames' titles and the unit words beside
+    // the life and the production ceiling.
+    void captions_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        const auto row = [](const char* box, const char* caption) {
+            QTest::newRow(box) << QString::fromLatin1(box) << u(caption);
+        };
+        row("label", "پلاك");
+        row("label_name", "نام");
+        row("BARCODE", "بارکد");
+        row("part_list", "نام كالا");
+        row("serial", "شماره سريال");
+        row("date", "بهره برداري");
+        row("zarib", "ضريب * 10");
+        row("moein_asset_list", "حساب معين");
+        row("taf_asset_list", "حساب تفصيلي");
+        row("asghat_attach", "ملاحظات");
+        row("sale_attach", "ملاحظات");
+        row("sale_price", "قيمت فروش");
+        row("sale_sanad", "فاكتور فروش");
+        row("kharid_sanad", "سريال فاكتور خريد");
+        row("rasead_sanad", " سريال رسيد انبار");
+        row("kharid_date", "تاريخ");
+        row("rasead_date", "تاريخ");
+        row("account_date", "تاريخ");
+        row("amani_person", "شخص گيرنده");
+        row("amani_date", "تاريخ واگذاري");
+        row("car", "وسايل نقليه");
+        row("car_number", "شماره شهرباني");
+        row("car_rang", "رنگ");
+        row("mafgod_date", "تاريخ مفقود");
+    }
+    void captions()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        asset_card_form form(state_);
+        form.show();
+        if (auto* check = form.field_as<QCheckBox>(box)) {
+            QCOMPARE(check->text(), caption);
+            return;
+        }
+        QLabel* label = form.fields()->caption(box);
+        QVERIFY2(label, qPrintable(box));
+        QCOMPARE(label->text(), caption);
+    }
+
+    void frames_and_units()
+    {
+        asset_card_form form(state_);
+        form.show();
+        QStringList titles;
+        for (const QGroupBox* g : form.findChildren<QGroupBox*>())
+            titles << g->title();
+        for (const char* title : {" فروش اموال  ", " اسقاط اموال  ", "خريد اموال", " اماني داده شده", " مفقود شده"})
+            QVERIFY2(titles.contains(u(title)), title);
+        for (const auto& [box, word] : {std::pair{"mofid", "سال"}, std::pair{"tolid", "عدد"}}) {
+            auto* unit = form.findChild<QLabel*>(QString::fromLatin1(box) + QStringLiteral("_unit"));
+            QVERIFY2(unit, box);
+            QCOMPARE(unit->text(), u(word));
+            // Beside its box, in one row.
+            QWidget* b = form.field(QString::fromLatin1(box));
+            QCOMPARE(unit->parentWidget(), b->parentWidget());
+            const QPoint at = b->mapTo(&form, QPoint(0, b->height() / 2));
+            const QRect span(unit->mapTo(&form, QPoint(0, 0)), unit->size());
+            QVERIFY(at.y() >= span.top() && at.y() <= span.bottom());
+        }
+    }
+
+    // The bars repeat the label, trimmed, with every key typed.
+    void bars_follow_the_typed_label_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("bars");
+        QTest::newRow("digits") << QStringLiteral("501") << QStringLiteral("501");
+        QTest::newRow("blanks around") << QStringLiteral(" 72 ") << QStringLiteral("72");
+        QTest::newRow("erased") << QString() << QString();
+    }
+    void bars_follow_the_typed_label()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, bars);
+        card(QStringLiteral("12"));
+        asset_card_form form(state_);
+        form.show();
+        form.append();
+        auto* label = form.field_as<QLineEdit>(QStringLiteral("label"));
+        QCOMPARE(form.barcode()->text(), QStringLiteral("13"));
+        label->selectAll();
+        QTest::keyClick(label, Qt::Key_Backspace);
+        QCOMPARE(form.barcode()->text(), QString());
+        QTest::keyClicks(label, typed);
+        QCOMPARE(form.barcode()->text(), bars);
+    }
+
+    // The item of a stored card shows its name however the item stands
+    // now; a code no item has shows none.
+    void item_name_of_a_stored_card_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("offered for assets") << QStringLiteral("1") << u("ميز فلزي");
+        QTest::newRow("not for assets") << QStringLiteral("2") << u("صندلي");
+        QTest::newRow("inactive") << QStringLiteral("3") << u("كمد");
+        QTest::newRow("no such item") << QStringLiteral("9") << QString();
+    }
+    void item_name_of_a_stored_card()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, name);
+        const auto item = [&](const char* number, const char* item_name, int active, int amval) {
+            test::put_row(*conn_, QStringLiteral("stock_part"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(number)},
+                           {QStringLiteral("name"), u(item_name)}, {QStringLiteral("active"), active},
+                           {QStringLiteral("active_amval"), amval}});
+        };
+        item("1", "ميز فلزي", 1, 1);
+        item("2", "صندلي", 1, 0);
+        item("3", "كمد", 0, 1);
+        card(QStringLiteral("1"), {{QStringLiteral("part"), part}});
+        asset_card_form form(state_);
+        form.show();
+        auto* pick = form.field_as<kit::pick_box>(QStringLiteral("part_list"));
+        QVERIFY(pick && pick->name_label());
+        QCOMPARE(pick->code(), part);
+        QCOMPARE(pick->name_label()->text(), name);
+    }
+
+    // The drop-downs head their columns as their lists name them; the item
+    // picker gives the unit, class and group a column each.
+    void drop_down_headings()
+    {
+        test::put_row(*conn_, QStringLiteral("stock_part"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("1")},
+                       {QStringLiteral("name"), u("ميز")}, {QStringLiteral("unit"), u("عدد")},
+                       {QStringLiteral("tabag"), u("اداري")}, {QStringLiteral("band"), u("مبلمان")},
+                       {QStringLiteral("active"), 1}, {QStringLiteral("active_amval"), 1}});
+        test::put_row(*conn_, QStringLiteral("amval_moein"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("11")}, {QStringLiteral("name"), u("اثاثه")}});
+        asset_card_form form(state_);
+        form.show();
+        auto* account = form.field_as<QComboBox>(QStringLiteral("moein_list"));
+        QCOMPARE(headings(account->model()), (QStringList{u("معين"), u("نام حساب")}));
+        auto* item = form.field_as<QComboBox>(QStringLiteral("part_list"));
+        item->showPopup();
+        item->hidePopup();
+        QCOMPARE(headings(item->model()), (QStringList{u("كد كالا"), u("نام كالا"), u("واحد"), u("طبقه"), u("گروه")}));
+        QCOMPARE(item->model()->rowCount(), 1);
+        QStringList cells;
+        for (int c = 0; c < item->model()->columnCount(); ++c)
+            cells << item->model()->index(0, c).data().toString();
+        QCOMPARE(cells, (QStringList{QStringLiteral("1"), u("ميز"), u("عدد"), u("اداري"), u("مبلمان")}));
+        const std::pair<const char*, QStringList> criteria[] = {{"moein_list1", {u("معين"), u("نام حساب")}},
+                                                                {"center_list1", {u("مركز"), u("نام")}},
+                                                                {"projeh_list1", {u("پروژه"), u("نام")}},
+                                                                {"stock_list1", {u("انبار"), u("نام")}}};
+        for (const auto& [box, want] : criteria) {
+            auto* combo = form.search_panel()->box_as<QComboBox>(QString::fromLatin1(box));
+            QVERIFY2(combo, box);
+            QCOMPARE(headings(combo->model()), want);
+        }
+        const std::pair<const char*, QStringList> placed[] = {{"stock", {u("انبار"), u("نام")}},
+                                                              {"center", {u("مركز"), u("نام")}},
+                                                              {"projeh", {u("پروژه"), u("نام")}}};
+        for (const auto& [column, want] : placed) {
+            const auto& c = form.placements()->columns().at(size_t(form.placements()->column_of(QString::fromLatin1(column))));
+            QVERIFY2(c.list, column);
+            QCOMPARE(c.list->captions, want);
+        }
+    }
+
+    // At the screen's usual size: the search buttons in sight on the
+    // search tab, and the value rows' date in sight while a row's remarks
+    // are typed at length.
+    void in_sight_at_1366_by_768()
+    {
+        card(QStringLiteral("1"));
+        asset_card_form form(state_);
+        form.resize(1366, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.tabs()->setCurrentIndex(tab_captioned(form.tabs(), u(" جستجو ")));
+        QWidget* page = form.tabs()->currentWidget();
+        for (const char* name : {"m_search", "m_undo"}) {
+            auto* b = form.findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY2(b && b->isVisible(), name);
+            QVERIFY2(page->rect().contains(QRect(b->mapTo(page, QPoint(0, 0)), b->size())), name);
+        }
+        QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("m_search"))->text(), u("محاسبه"));
+        QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("m_undo"))->text(), u("پاك كن"));
+
+        form.tabs()->setCurrentIndex(0);
+        kit::line_grid* grid = form.values();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int date = grid->column_of(QStringLiteral("date"));
+        const int remarks = grid->column_of(QStringLiteral("attach"));
+        grid->setFocus();
+        grid->setCurrentCell(0, remarks);
+        grid->edit(grid->model()->index(0, remarks));
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        QTest::keyClicks(editor, QString(150, QLatin1Char('x')));
+        QCoreApplication::processEvents();
+        const QRect seen = grid->viewport()->rect();
+        const QRect date_cell = grid->visualRect(grid->model()->index(0, date));
+        QVERIFY(seen.contains(date_cell));
+    }
+
+    // Each group's columns take their widths; the groups stand above the
+    // result list.
+    void column_group_widths_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("twips");
+        QTest::newRow("basic: serial") << 1 << QStringLiteral("serial") << 1200;
+        QTest::newRow("basic: full cost") << 1 << QStringLiteral("tamam") << 1200;
+        QTest::newRow("placement: room") << 3 << QStringLiteral("room") << 1200;
+        QTest::newRow("scrapping: date") << 5 << QStringLiteral("asghat_date") << 1000;
+        QTest::newRow("scrapping: document") << 5 << QStringLiteral("asghat_sanad") << 800;
+        QTest::newRow("sale: unit") << 6 << QStringLiteral("unit") << 1200;
+        QTest::newRow("sale: date") << 6 << QStringLiteral("sale_date") << 1000;
+        QTest::newRow("sale: invoice") << 6 << QStringLiteral("sale_sanad") << 800;
+        QTest::newRow("vehicle: colour") << 7 << QStringLiteral("car_rang") << 1200;
+    }
+    void column_group_widths()
+    {
+        QFETCH(int, group);
+        QFETCH(QString, column);
+        QFETCH(int, twips);
+        card(QStringLiteral("1"));
+        asset_card_form form(state_);
+        form.resize(1366, 768);
+        form.show();
+        QVERIFY(form.search());
+        form.tabs()->setCurrentIndex(tab_captioned(form.tabs(), u("ليست اطلاعات ")));
+        QTableView* grid = form.list_grid();
+        const int at = int(form.declaration().list_columns.indexOf(column));
+        QVERIFY(at >= 0);
+        grid->setColumnWidth(at, 7);
+        form.column_group(group)->setChecked(true);
+        QVERIFY(!grid->isColumnHidden(at));
+        QCOMPARE(grid->columnWidth(at), (twips + 7) / 15);
+        QVERIFY(form.column_group(group)->mapTo(&form, QPoint(0, form.column_group(group)->height()))
+                    .y() <= grid->mapTo(&form, QPoint(0, 0)).y());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_asset_card_face)
+#include "tst_asset_card_face.moc"
