@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "bench/bench_figures.h"
+#include "bench/printed_pages.h"
 #include "database/store/declared_query.h"
 #include "database/store/query_model.h"
 #include "desk/caller_log.h"
@@ -102,32 +103,65 @@ int main(int argc, char** argv)
         const desk::day_book_kind& kind = desk::day_book_kinds().front();
         desk::day_book_store store(test::store_login(*conn), kind);
 
-        // A day of kind 1: about 600 rows.
-        bool loaded = true;
-        const double load = median_ms(rounds, [&](int) { loaded = store.load(QStringLiteral("1404/05/13")).lines.size() > 300 && loaded; });
+        // A day of kind 1: about 600 rows, all of them, in the order of
+        // their times as text.
+        const auto stored_of = [&](const QString& day, const char* what) {
+            return conn->scalar(QStringLiteral("SELECT %1 FROM monshi_rozaneh WHERE company = 1 AND no_sanad = 1 AND date = ?")
+                                    .arg(QLatin1String(what)),
+                                {day});
+        };
+        const QString loaded_day = QStringLiteral("1404/05/13");
+        const qsizetype day_rows = stored_of(loaded_day, "COUNT(*)").toLongLong();
+        const QString first_time = stored_of(loaded_day, "MIN(time)").toString();
+        const QString last_time = stored_of(loaded_day, "MAX(time)").toString();
+        bool loaded = day_rows > 300;
+        const double load = median_ms(rounds, [&](int) {
+            const desk::day_entries day = store.load(loaded_day);
+            loaded = loaded && qsizetype(day.lines.size()) == day_rows && day.lines.front().time == first_time
+                  && day.lines.back().time == last_time;
+        });
         std::vector<desk::day_line> grid;
         for (int i = 0; i < 30; ++i)
             grid.push_back({QStringLiteral("مهمان %1").arg(i), QStringLiteral("%1:00").arg(i % 24), {}, {}, {}, {}, {}});
         bool saved = true;
         const double save = median_ms(rounds, [&](int round) {
-            desk::day_entries day = store.load(QStringLiteral("1404/06/1%1").arg(round));
+            const QString date = QStringLiteral("1404/06/1%1").arg(round);
+            desk::day_entries day = store.load(date);
             saved = store.save(day, grid).ok() && saved;
         });
+        for (int round = 0; round < rounds; ++round) {
+            const QString date = QStringLiteral("1404/06/1%1").arg(round);
+            saved = saved && stored_of(date, "COUNT(*)").toInt() == 30
+                 && stored_of(date, "MIN(person_name)").toString() == QStringLiteral("مهمان 0")
+                 && stored_of(date, "MAX(person_name)").toString() == QStringLiteral("مهمان 9");
+        }
 
-        const auto first_page = [&](const kit::book_decl& decl, const QStringList& boxes, bool& sound) {
+        // A first page: as many rows as the fill holds for the search (the
+        // count the listing reads beside it), its first row the one the
+        // listing's order puts first.
+        const auto first_page = [&](const kit::book_decl& decl, const QStringList& boxes, qint64 filled, bool& sound) {
             return median_ms(rounds, [&](int) {
                 kit::book_screen screen(decl, current_login());
                 for (int i = 0; i + 1 < boxes.size(); i += 2)
                     test::fill(screen, boxes[i], boxes[i + 1]);
                 screen.show();
-                sound = screen.calculate() && screen.grid()->row_count() > 0 && sound;
+                const bool shown = screen.calculate() && screen.grid()->row_count() > 0;
                 app.processEvents();
+                if (!sound || !shown)
+                    return void(sound = false);
+                store::declared_query first = screen.rows()->query();
+                const routines::record_set top = first.limit(1).rows();
+                const QAbstractItemModel& shown_rows = *screen.rows();
+                sound = screen.rows()->query().count() == filled && !top.rows().empty()
+                     && shown_rows.index(0, 0).data(Qt::EditRole).toString() == top.rows().front().value(0).toString();
             });
         };
+        const qint64 day_book_rows = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM monshi_rozaneh WHERE company = 1")).toLongLong();
+        const qint64 call_rows = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM telephone WHERE company = 1 AND date >= '1404/01/01'")).toLongLong();
         bool searched = true;
-        const double search = first_page(desk::day_book_search(), {}, searched);
+        const double search = first_page(desk::day_book_search(), {}, day_book_rows, searched);
         bool logged = true;
-        const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")}, logged);
+        const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")}, call_rows, logged);
 
         bool listed = true;
         const double book = median_ms(rounds, [&](int) {
@@ -136,6 +170,13 @@ int main(int argc, char** argv)
             app.processEvents();
             listed = screen.persons()->row_count() > 0 && listed;
         });
+        {
+            // The whole register behind the first page.
+            desk::telephone_book_screen screen(current_login());
+            screen.show();
+            app.processEvents();
+            listed = listed && screen.persons()->model()->rowCount() > 0;
+        }
         desk::telephone_book_screen phones(current_login());
         phones.show();
         app.processEvents();
@@ -172,6 +213,7 @@ int main(int argc, char** argv)
         calls_screen.calculate();
         scroll_down(*calls_screen.rows(), 10000);
         const double after = bench::resident_mb();
+        const bool scrolled = search_screen.rows()->rowCount() >= 10000 && calls_screen.rows()->rowCount() >= 10000;
         std::printf("engine %s: memory %.1f MB before scrolling, %.1f MB after (%d and %d rows listed)\n",
                     qPrintable(test::engine_label()), before, after, search_screen.grid()->row_count(),
                     calls_screen.grid()->row_count());
@@ -231,10 +273,22 @@ int main(int argc, char** argv)
         year_form.bind_rows(kit::printed_rows(year));
         const double gathered = double(whole.elapsed()) / 1000.0;
         const auto year_doc = year_form.run();
-        const bool year_drawn = !year_doc->page(0).items.empty();
+        // The first page holds the first row of the fill, the last page its
+        // last row, as the listing orders them.
+        const auto row_texts = [&](int r) {
+            QStringList out;
+            const report_rows& printed = *year_doc->rows();
+            for (int c = 0; c < printed.column_names().size(); ++c)
+                out << printed.value(r, c).toString();
+            return out;
+        };
+        const bool year_drawn = bench::page_shows_one_of(*year_doc, 0, row_texts(0));
         const double year_first = double(whole.elapsed()) / 1000.0;
-        const bool year_last_drawn = !year_doc->page(year_doc->page_count() - 1).items.empty();
-        const double year_last = double(whole.elapsed()) / 1000.0 - year_first;
+        QElapsedTimer to_last;
+        to_last.start();
+        const int year_pages = year_doc->page_count();
+        const bool year_last_drawn = bench::page_shows_one_of(*year_doc, year_pages - 1, row_texts(year_doc->rows()->row_count() - 1));
+        const double year_last = double(to_last.nsecsElapsed()) / 1e6;
         const double year_memory = bench::resident_mb();
         std::printf("engine %s: the year's %d rows printed on %d pages (rows read in %.1f s)\n",
                     qPrintable(test::engine_label()), year_doc->rows()->row_count(),
@@ -250,15 +304,16 @@ int main(int argc, char** argv)
         engine_under_goal("a letter of the telephone book", letter, "ms", 100, lettered);
         engine_under_goal("another person of the telephone book", person, "ms", 100, changed);
         engine_under_goal("a number added to a person", add, "ms", 50, added);
-        engine_under_goal("memory with both lists scrolled 10,000 rows down", after, "MB", 150, true);
+        engine_under_goal("memory with both lists scrolled 10,000 rows down", after, "MB", 150, scrolled);
         engine_under_goal("five days of the day book (over 10,000 rows) printed to PDF", pdf, "s", 10,
                           printed && doc->rows()->row_count() > 10000);
         engine_under_goal("a page at the end of the year's search read along its order", deep_page, "ms", 50,
-                          deep_rows > 0);
+                          deep_rows == 256);
         engine_under_goal("the year's search (800,000 rows) printed: its first page drawn", year_first, "s", 60,
                           year_drawn && year_doc->rows()->row_count() == year_rows);
-        engine_under_goal("the year's search printed: its last page drawn after the first", year_last, "s", 1,
-                          year_last_drawn);
-        engine_under_goal("memory with the year's search printed", year_memory, "MB", 150, true);
+        engine_under_goal("the year's search printed: its last page drawn after the first", year_last, "ms", 1000,
+                          year_last_drawn && year_pages > 1);
+        engine_under_goal("memory with the year's search printed", year_memory, "MB", 150,
+                          year_drawn && year_last_drawn && year_doc->rows()->row_count() == year_rows);
     });
 }

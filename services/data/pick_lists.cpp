@@ -481,6 +481,69 @@ std::shared_ptr<const lookup_rows> lookup_lists::page(connection& conn, lookup_l
     return kept_matches(conn, list, typed, limit, false);
 }
 
+std::shared_ptr<const lookup_rows> lookup_lists::around(connection& conn, lookup_list list, const QString& typed,
+                                                       int before, int limit)
+{
+    entry& e = entries_[size_t(list)];
+    start(conn, list);
+    const QString text = trim_blanks(typed);
+    const QString key = QStringLiteral("@%1,%2~").arg(before).arg(limit) + text;
+    if (auto kept = e.pages.find(key); kept != e.pages.end())
+        return kept->second;
+
+    const list_shape shape = shape_of(list);
+    // The list's rows as its pick boxes read them, compared by the columns
+    // they are read as.
+    const QString name = QStringLiteral("w.") + QLatin1String(shape.name_alias);
+    const QString code = QStringLiteral("w.") + QLatin1String(shape.code);
+    // In the order of the whole list (list_sql), the code after the name.
+    const QString ordered = conn.sql().persian_order(name);
+    const QString base =
+        QStringLiteral("SELECT * FROM (%1) AS w WHERE 1 = 1").arg(from_where(shape, QLatin1String(shape.table), e.active_only));
+    const auto read = [&conn](const QString& statement, const QVariantList& values, lookup_rows& into) {
+        QSqlQuery q = conn.exec(statement, values);
+        const QSqlRecord record = q.record();
+        if (into.columns.isEmpty())
+            for (int i = 0; i < record.count(); ++i)
+                into.columns << record.fieldName(i);
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row << q.value(i);
+            into.rows.push_back(std::move(row));
+        }
+    };
+    auto out = std::make_shared<lookup_rows>();
+    // The first name beginning with the text, by the folded comparison.
+    QVariantList first;
+    if (!text.isEmpty()) {
+        QString pattern = folded_pattern(text);
+        pattern.replace(u'%', u'_');
+        lookup_rows found;
+        read(base + QStringLiteral(" AND ") + conn.sql().like_sql(name) + QStringLiteral(" ORDER BY %1, %2 LIMIT 1").arg(ordered, code),
+             {company_, pattern + u'%'}, found);
+        if (!found.rows.empty())
+            first = {found.value(0, QLatin1String(shape.name_alias)), found.value(0, QLatin1String(shape.code))};
+    }
+    if (first.isEmpty()) {
+        read(base + QStringLiteral(" ORDER BY %1, %2 LIMIT %3").arg(ordered, code).arg(limit), {company_}, *out);
+    } else {
+        lookup_rows ahead;
+        read(base + QStringLiteral(" AND (%1 < ? OR (%1 = ? AND %2 < ?)) ORDER BY %1 DESC, %2 DESC LIMIT %3")
+                        .arg(ordered, code).arg(before),
+             {company_, first[0], first[0], first[1]}, ahead);
+        out->columns = ahead.columns;
+        out->rows.assign(std::make_move_iterator(ahead.rows.rbegin()), std::make_move_iterator(ahead.rows.rend()));
+        read(base + QStringLiteral(" AND (%1 > ? OR (%1 = ? AND %2 >= ?)) ORDER BY %1, %2 LIMIT %3").arg(ordered, code).arg(limit),
+             {company_, first[0], first[0], first[1]}, *out);
+    }
+    if (e.pages.size() >= 256)
+        e.pages.clear();
+    e.pages.emplace(key, out);
+    return out;
+}
+
 std::shared_ptr<const lookup_rows> lookup_lists::exact(connection& conn, lookup_list list, const QString& text)
 {
     return kept_matches(conn, list, text, pick_page_rows, true);
