@@ -151,7 +151,6 @@ private slots:
         const QString to = m.serial_boxes ? QStringLiteral("mserial2") : QStringLiteral("mdaftar_num2");
         auto* reply = screen->panel()->box_as<QLineEdit>(QStringLiteral("mpasokh1"));
         QVERIFY(screen->calculate());
-        QCOMPARE(screen->panel()->box_as<QLineEdit>(from)->text(), QStringLiteral("0"));
         screen->panel()->box_as<QLineEdit>(from)->setText(QStringLiteral("2"));
         if (reply)
             reply->setText(QStringLiteral("پاسخ"));

@@ -192,7 +192,7 @@ private slots:
         QTest::keyClick(form.unit_box(), Qt::Key_Tab);
         QTRY_COMPARE(said, taken ? QStringList{} : QStringList{QStringLiteral("نامعتبر")});
         QCoreApplication::processEvents();
-        QCOMPARE(form.unit_box()->hasFocus(), !taken);
+        QCOMPARE(form.focusWidget() == form.unit_box(), !taken);
         QCOMPARE(form.unit_box()->currentText(), typed);
         QCOMPARE(int(form.chart().rows().size()), 26);
         dialogues_.start();
