@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -136,10 +137,10 @@ int main(int argc, char** argv)
                  && stored_of(date, "MAX(person_name)").toString() == QStringLiteral("مهمان 9");
         }
 
-        // A first page: as many rows as the fill holds for the search (the
-        // count the listing reads beside it), its first row the one the
-        // listing's order puts first.
-        const auto first_page = [&](const kit::book_decl& decl, const QStringList& boxes, qint64 filled, bool& sound) {
+        // A first page: the listing holds as many rows as the fill has for
+        // the search, and its first row is of the day the order puts first.
+        const auto first_page = [&](const kit::book_decl& decl, const QStringList& boxes, qint64 filled,
+                                    const QString& first_day, bool& sound) {
             return median_ms(rounds, [&](int) {
                 kit::book_screen screen(decl, current_login());
                 for (int i = 0; i + 1 < boxes.size(); i += 2)
@@ -151,17 +152,28 @@ int main(int argc, char** argv)
                     return void(sound = false);
                 store::declared_query first = screen.rows()->query();
                 const routines::record_set top = first.limit(1).rows();
-                const QAbstractItemModel& shown_rows = *screen.rows();
-                sound = screen.rows()->query().count() == filled && !top.rows().empty()
-                     && shown_rows.index(0, 0).data(Qt::EditRole).toString() == top.rows().front().value(0).toString();
+                const qint64 listed = screen.rows()->query().count();
+                const QString day = top.rows().empty() ? QString()
+                                  : top.rows().front().value(int(top.columns().indexOf(QStringLiteral("date")))).toString();
+                sound = listed == filled && day == first_day;
+                if (!sound)
+                    std::printf("engine %s: %s listed %lld rows of %lld, the first of %s (of %s expected)\n",
+                                qPrintable(test::engine_label()), qPrintable(decl.form_name), listed, filled,
+                                qPrintable(day), qPrintable(first_day));
             });
         };
-        const qint64 day_book_rows = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM monshi_rozaneh WHERE company = 1")).toLongLong();
-        const qint64 call_rows = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM telephone WHERE company = 1 AND date >= '1404/01/01'")).toLongLong();
+        // The day book without kind 5 (no entry screen's), oldest first; the
+        // calls from the first day on, newest first.
+        const QVariantList book_fill = conn->rows(QStringLiteral("SELECT COUNT(*), MIN(date) FROM monshi_rozaneh "
+                                                                 "WHERE company = 1 AND no_sanad <> 5")).front();
+        const QVariantList call_fill = conn->rows(QStringLiteral("SELECT COUNT(*), MAX(date) FROM telephone "
+                                                                 "WHERE company = 1 AND date >= '1404/01/01'")).front();
         bool searched = true;
-        const double search = first_page(desk::day_book_search(), {}, day_book_rows, searched);
+        const double search = first_page(desk::day_book_search(), {}, book_fill.value(0).toLongLong(),
+                                         book_fill.value(1).toString(), searched);
         bool logged = true;
-        const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")}, call_rows, logged);
+        const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")},
+                                      call_fill.value(0).toLongLong(), call_fill.value(1).toString(), logged);
 
         bool listed = true;
         const double book = median_ms(rounds, [&](int) {
@@ -250,6 +262,10 @@ int main(int argc, char** argv)
         QVariantList last_key;
         for (const auto& [name, descending] : listing.order_key())
             last_key << at.rows().front().value(int(at.columns().indexOf(name)));
+        // The rows the fill holds after that key along the order (rows of
+        // the same date and time as the key's row come before it or with it).
+        store::declared_query after_last = listing;
+        const qint64 rows_after = after_last.after_key(last_key).count();
         std::size_t deep_rows = 0;
         const double first_page_read = median_ms(rounds, [&](int) {
             store::declared_query q = listing;
@@ -264,8 +280,8 @@ int main(int argc, char** argv)
             q.limit(256, int(year_rows - 256)).rows();
         });
         std::printf("engine %s: %lld rows in the year's search; its first page read in %.1f ms, the page at its end "
-                    "along its order in %.1f ms (%zu rows), by a count of rows skipped in %.1f ms\n",
-                    qPrintable(test::engine_label()), year_rows, first_page_read, deep_page, deep_rows, deep_by_count);
+                    "along its order in %.1f ms (%zu rows of %lld after its key), by a count of rows skipped in %.1f ms\n",
+                    qPrintable(test::engine_label()), year_rows, first_page_read, deep_page, deep_rows, rows_after, deep_by_count);
 
         QElapsedTimer whole;
         whole.start();
@@ -308,7 +324,7 @@ int main(int argc, char** argv)
         engine_under_goal("five days of the day book (over 10,000 rows) printed to PDF", pdf, "s", 10,
                           printed && doc->rows()->row_count() > 10000);
         engine_under_goal("a page at the end of the year's search read along its order", deep_page, "ms", 50,
-                          deep_rows == 256);
+                          rows_after > 0 && qint64(deep_rows) == std::min<qint64>(rows_after, 257));
         engine_under_goal("the year's search (800,000 rows) printed: its first page drawn", year_first, "s", 60,
                           year_drawn && year_doc->rows()->row_count() == year_rows);
         engine_under_goal("the year's search printed: its last page drawn after the first", year_last, "ms", 1000,
