@@ -30,6 +30,8 @@
 #include "kit/book/book_screen.h"
 #include "kit/book/listed_source.h"
 #include "kit/grid/data_grid.h"
+#include "kit/session.h"
+#include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/reports/page_items.h"
 #include "services/reports/print_form.h"
@@ -141,26 +143,34 @@ int main(int argc, char** argv)
         // the search, and its first row is of the day the order puts first.
         const auto first_page = [&](const kit::book_decl& decl, const QStringList& boxes, qint64 filled,
                                     const QString& first_day, bool& sound) {
-            return median_ms(rounds, [&](int) {
-                kit::book_screen screen(decl, current_login());
-                for (int i = 0; i + 1 < boxes.size(); i += 2)
-                    test::fill(screen, boxes[i], boxes[i + 1]);
-                screen.show();
-                const bool shown = screen.calculate() && screen.grid()->row_count() > 0;
-                app.processEvents();
-                if (!sound || !shown)
-                    return void(sound = false);
-                store::declared_query first = screen.rows()->query();
-                const routines::record_set top = first.limit(1).rows();
-                const qint64 listed = screen.rows()->query().count();
-                const QString day = top.rows().empty() ? QString()
-                                  : top.rows().front().value(int(top.columns().indexOf(QStringLiteral("date")))).toString();
-                sound = listed == filled && day == first_day;
-                if (!sound)
-                    std::printf("engine %s: %s listed %lld rows of %lld, the first of %s (of %s expected)\n",
-                                qPrintable(test::engine_label()), qPrintable(decl.form_name), listed, filled,
-                                qPrintable(day), qPrintable(first_day));
-            });
+            std::unique_ptr<kit::book_screen> screen;
+            bool shown = false;
+            return median_ms(
+                rounds,
+                [&](int) {
+                    screen = std::make_unique<kit::book_screen>(decl, current_login());
+                    for (int i = 0; i + 1 < boxes.size(); i += 2)
+                        test::fill(*screen, boxes[i], boxes[i + 1]);
+                    screen->show();
+                    shown = screen->calculate() && screen->grid()->row_count() > 0;
+                    app.processEvents();
+                },
+                // Checked outside the time: the count and the first row read
+                // again from the listing the screen shows.
+                [&](int) {
+                    store::declared_query first = screen->rows()->query();
+                    const routines::record_set top = first.limit(1).rows();
+                    const qint64 listed = screen->rows()->query().count();
+                    const QString day = top.rows().empty() ? QString()
+                                      : top.rows().front().value(int(top.columns().indexOf(QStringLiteral("date")))).toString();
+                    const bool right = shown && listed == filled && day == first_day;
+                    if (sound && !right)
+                        std::printf("engine %s: %s listed %lld rows of %lld, the first of %s (of %s expected)\n",
+                                    qPrintable(test::engine_label()), qPrintable(decl.form_name), listed, filled,
+                                    qPrintable(day), qPrintable(first_day));
+                    sound = sound && right;
+                    screen.reset();
+                });
         };
         // The day book without kind 5 (no entry screen's), oldest first; the
         // calls from the first day on, newest first.
@@ -174,6 +184,41 @@ int main(int argc, char** argv)
         bool logged = true;
         const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")},
                                       call_fill.value(0).toLongLong(), call_fill.value(1).toString(), logged);
+
+        // The day book's person list placed on a name typed: the window of
+        // the register around the first name beginning with it, its rows
+        // before that name and from it on, the name on its place.
+        bool placed = true;
+        std::vector<QStringList> window;
+        // A session of its own, let go after the figure: the list it holds
+        // (the register whole) is not counted in the other screens' memory.
+        auto typing = std::make_unique<login_state>(test::admin_session(conn, 1, 1));
+        // Its first use reads the register whole, once a session (and again
+        // after a change of the register).
+        QElapsedTimer cold;
+        cold.start();
+        placed = kit::shared_window_columns(*conn, *typing, lookup_list::file_person, QStringLiteral("خانواده 1"),
+                                            {QStringLiteral("name"), QStringLiteral("serial")})
+                     .size() >= 100;
+        const double first_use = double(cold.nsecsElapsed()) / 1e6;
+        std::printf("engine %s: the day book's person list, its first use with the register read whole: %.1f ms\n",
+                    qPrintable(test::engine_label()), first_use);
+        const double place = median_ms(
+            rounds,
+            [&](int round) {
+                window = kit::shared_window_columns(*conn, *typing, lookup_list::file_person,
+                                                    QStringLiteral("خانواده %1").arg(round * 11111 + 5000),
+                                                    {QStringLiteral("name"), QStringLiteral("serial")});
+            },
+            [&](int round) {
+                const QString typed = QStringLiteral("خانواده %1").arg(round * 11111 + 5000);
+                placed = placed && window.size() == 110 && window.at(10).value(0).startsWith(typed)
+                      && !window.at(9).value(0).startsWith(typed);
+            });
+        const double with_list = bench::resident_mb();
+        typing.reset();
+        std::printf("engine %s: memory %.1f MB with the person list held, %.1f MB once let go\n",
+                    qPrintable(test::engine_label()), with_list, bench::resident_mb());
 
         bool listed = true;
         const double book = median_ms(rounds, [&](int) {
@@ -316,6 +361,7 @@ int main(int argc, char** argv)
         engine_under_goal("a day of 30 rows saved", save, "ms", 100, saved);
         engine_under_goal("the day-book search's first page", search, "ms", 300, searched);
         engine_under_goal("the caller-ID log's first page, newest first with names", log, "ms", 300, logged);
+        engine_under_goal("a name typed in the day book's person list (100,000 persons)", place, "ms", 100, placed);
         engine_under_goal("the telephone book's first page", book, "ms", 300, listed);
         engine_under_goal("a letter of the telephone book", letter, "ms", 100, lettered);
         engine_under_goal("another person of the telephone book", person, "ms", 100, changed);

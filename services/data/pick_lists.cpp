@@ -14,6 +14,7 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/routines/tables_status.h"
+#include "database/same_text.h"
 #include "database/schema.h"
 #include "database/sqlite_extras.h"
 #include "services/data/text_helpers.h"
@@ -484,60 +485,25 @@ std::shared_ptr<const lookup_rows> lookup_lists::page(connection& conn, lookup_l
 std::shared_ptr<const lookup_rows> lookup_lists::around(connection& conn, lookup_list list, const QString& typed,
                                                        int before, int limit)
 {
+    // The list whole, in its order, read once and again only when its
+    // table changed (which lets the windows kept go too).
+    const std::shared_ptr<const lookup_rows> whole = snapshot(conn, list);
     entry& e = entries_[size_t(list)];
-    start(conn, list);
-    const QString text = trim_blanks(typed);
+    const QString text = fold_kaf_yeh(trim_blanks(typed));
     const QString key = QStringLiteral("@%1,%2~").arg(before).arg(limit) + text;
     if (auto kept = e.pages.find(key); kept != e.pages.end())
         return kept->second;
-
-    const list_shape shape = shape_of(list);
-    // The list's rows as its pick boxes read them, compared by the columns
-    // they are read as.
-    const QString name = QStringLiteral("w.") + QLatin1String(shape.name_alias);
-    const QString code = QStringLiteral("w.") + QLatin1String(shape.code);
-    // In the order of the whole list (list_sql), the code after the name.
-    const QString ordered = conn.sql().persian_order(name);
-    const QString base =
-        QStringLiteral("SELECT * FROM (%1) AS w WHERE 1 = 1").arg(from_where(shape, QLatin1String(shape.table), e.active_only));
-    const auto read = [&conn](const QString& statement, const QVariantList& values, lookup_rows& into) {
-        QSqlQuery q = conn.exec(statement, values);
-        const QSqlRecord record = q.record();
-        if (into.columns.isEmpty())
-            for (int i = 0; i < record.count(); ++i)
-                into.columns << record.fieldName(i);
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(record.count());
-            for (int i = 0; i < record.count(); ++i)
-                row << q.value(i);
-            into.rows.push_back(std::move(row));
-        }
-    };
+    const int name_at = whole->column(QLatin1String(shape_of(list).name_alias));
+    qsizetype first = -1;
+    if (!text.isEmpty() && name_at >= 0)
+        for (size_t r = 0; r < whole->rows.size() && first < 0; ++r)
+            if (fold_kaf_yeh(whole->rows[r].value(name_at).toString().trimmed()).startsWith(text, Qt::CaseInsensitive))
+                first = qsizetype(r);
+    const qsizetype from = first < 0 ? 0 : std::max<qsizetype>(0, first - before);
+    const qsizetype to = std::min<qsizetype>(qsizetype(whole->rows.size()), (first < 0 ? 0 : first) + limit);
     auto out = std::make_shared<lookup_rows>();
-    // The first name beginning with the text, by the folded comparison.
-    QVariantList first;
-    if (!text.isEmpty()) {
-        QString pattern = folded_pattern(text);
-        pattern.replace(u'%', u'_');
-        lookup_rows found;
-        read(base + QStringLiteral(" AND ") + conn.sql().like_sql(name) + QStringLiteral(" ORDER BY %1, %2 LIMIT 1").arg(ordered, code),
-             {company_, pattern + u'%'}, found);
-        if (!found.rows.empty())
-            first = {found.value(0, QLatin1String(shape.name_alias)), found.value(0, QLatin1String(shape.code))};
-    }
-    if (first.isEmpty()) {
-        read(base + QStringLiteral(" ORDER BY %1, %2 LIMIT %3").arg(ordered, code).arg(limit), {company_}, *out);
-    } else {
-        lookup_rows ahead;
-        read(base + QStringLiteral(" AND (%1 < ? OR (%1 = ? AND %2 < ?)) ORDER BY %1 DESC, %2 DESC LIMIT %3")
-                        .arg(ordered, code).arg(before),
-             {company_, first[0], first[0], first[1]}, ahead);
-        out->columns = ahead.columns;
-        out->rows.assign(std::make_move_iterator(ahead.rows.rbegin()), std::make_move_iterator(ahead.rows.rend()));
-        read(base + QStringLiteral(" AND (%1 > ? OR (%1 = ? AND %2 >= ?)) ORDER BY %1, %2 LIMIT %3").arg(ordered, code).arg(limit),
-             {company_, first[0], first[0], first[1]}, *out);
-    }
+    out->columns = whole->columns;
+    out->rows.assign(whole->rows.begin() + from, whole->rows.begin() + std::max(from, to));
     if (e.pages.size() >= 256)
         e.pages.clear();
     e.pages.emplace(key, out);
