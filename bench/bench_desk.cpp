@@ -185,41 +185,6 @@ int main(int argc, char** argv)
         const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")},
                                       call_fill.value(0).toLongLong(), call_fill.value(1).toString(), logged);
 
-        // The day book's person list placed on a name typed: the window of
-        // the register around the first name beginning with it, its rows
-        // before that name and from it on, the name on its place.
-        bool placed = true;
-        std::vector<QStringList> window;
-        // A session of its own, let go after the figure: the list it holds
-        // (the register whole) is not counted in the other screens' memory.
-        auto typing = std::make_unique<login_state>(test::admin_session(conn, 1, 1));
-        // Its first use reads the register whole, once a session (and again
-        // after a change of the register).
-        QElapsedTimer cold;
-        cold.start();
-        placed = kit::shared_window_columns(*conn, *typing, lookup_list::file_person, QStringLiteral("خانواده 1"),
-                                            {QStringLiteral("name"), QStringLiteral("serial")})
-                     .size() >= 100;
-        const double first_use = double(cold.nsecsElapsed()) / 1e6;
-        std::printf("engine %s: the day book's person list, its first use with the register read whole: %.1f ms\n",
-                    qPrintable(test::engine_label()), first_use);
-        const double place = median_ms(
-            rounds,
-            [&](int round) {
-                window = kit::shared_window_columns(*conn, *typing, lookup_list::file_person,
-                                                    QStringLiteral("خانواده %1").arg(round * 11111 + 5000),
-                                                    {QStringLiteral("name"), QStringLiteral("serial")});
-            },
-            [&](int round) {
-                const QString typed = QStringLiteral("خانواده %1").arg(round * 11111 + 5000);
-                placed = placed && window.size() == 110 && window.at(10).value(0).startsWith(typed)
-                      && !window.at(9).value(0).startsWith(typed);
-            });
-        const double with_list = bench::resident_mb();
-        typing.reset();
-        std::printf("engine %s: memory %.1f MB with the person list held, %.1f MB once let go\n",
-                    qPrintable(test::engine_label()), with_list, bench::resident_mb());
-
         bool listed = true;
         const double book = median_ms(rounds, [&](int) {
             desk::telephone_book_screen screen(current_login());
@@ -355,13 +320,47 @@ int main(int argc, char** argv)
                     qPrintable(test::engine_label()), year_doc->rows()->row_count(),
                     year_doc->page_count(), gathered);
 
+        // The day book's person list placed on a name typed: the window of
+        // the register around the first name beginning with it, its rows
+        // before that name and from it on, the name on its place.
+        bool placed = true;
+        std::vector<QStringList> window;
+        // Measured last, in a session of its own let go after it: the list
+        // it holds (the register whole) weighs on no other figure.
+        auto typing = std::make_unique<login_state>(test::admin_session(conn, 1, 1));
+        // Its first use reads the register whole, once a session (and again
+        // after a change of the register).
+        QElapsedTimer cold;
+        cold.start();
+        placed = kit::shared_window_columns(*conn, *typing, lookup_list::file_person, QStringLiteral("خانواده 1"),
+                                            {QStringLiteral("name"), QStringLiteral("serial")})
+                     .size() >= 100;
+        const double first_use = double(cold.nsecsElapsed()) / 1e6;
+        std::printf("engine %s: the day book's person list, its first use with the register read whole: %.1f ms\n",
+                    qPrintable(test::engine_label()), first_use);
+        const double place = median_ms(
+            rounds,
+            [&](int round) {
+                window = kit::shared_window_columns(*conn, *typing, lookup_list::file_person,
+                                                    QStringLiteral("خانواده %1").arg(round * 11111 + 5000),
+                                                    {QStringLiteral("name"), QStringLiteral("serial")});
+            },
+            [&](int round) {
+                const QString typed = QStringLiteral("خانواده %1").arg(round * 11111 + 5000);
+                placed = placed && window.size() == 110 && window.at(10).value(0).startsWith(typed)
+                      && !window.at(9).value(0).startsWith(typed);
+            });
+        const double with_list = bench::resident_mb();
+        typing.reset();
+        std::printf("engine %s: memory %.1f MB with the person list held, %.1f MB once let go\n",
+                    qPrintable(test::engine_label()), with_list, bench::resident_mb());
+
         // The session lets its connection go before the database is dropped.
         current_login() = login_state{};
         engine_under_goal("a day of the day book loaded", load, "ms", 50, loaded);
         engine_under_goal("a day of 30 rows saved", save, "ms", 100, saved);
         engine_under_goal("the day-book search's first page", search, "ms", 300, searched);
         engine_under_goal("the caller-ID log's first page, newest first with names", log, "ms", 300, logged);
-        engine_under_goal("a name typed in the day book's person list (100,000 persons)", place, "ms", 100, placed);
         engine_under_goal("the telephone book's first page", book, "ms", 300, listed);
         engine_under_goal("a letter of the telephone book", letter, "ms", 100, lettered);
         engine_under_goal("another person of the telephone book", person, "ms", 100, changed);
@@ -377,5 +376,6 @@ int main(int argc, char** argv)
                           year_last_drawn && year_pages > 1);
         engine_under_goal("memory with the year's search printed", year_memory, "MB", 150,
                           year_drawn && year_last_drawn && year_doc->rows()->row_count() == year_rows);
+        engine_under_goal("a name typed in the day book's person list (100,000 persons)", place, "ms", 100, placed);
     });
 }
