@@ -15,10 +15,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "bench/bench_figures.h"
+#include "bench/printed_pages.h"
 #include "database/store/declared_query.h"
 #include "database/store/query_model.h"
 #include "desk/caller_log.h"
@@ -28,6 +30,8 @@
 #include "kit/book/book_screen.h"
 #include "kit/book/listed_source.h"
 #include "kit/grid/data_grid.h"
+#include "kit/session.h"
+#include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/reports/page_items.h"
 #include "services/reports/print_form.h"
@@ -102,32 +106,84 @@ int main(int argc, char** argv)
         const desk::day_book_kind& kind = desk::day_book_kinds().front();
         desk::day_book_store store(test::store_login(*conn), kind);
 
-        // A day of kind 1: about 600 rows.
-        bool loaded = true;
-        const double load = median_ms(rounds, [&](int) { loaded = store.load(QStringLiteral("1404/05/13")).lines.size() > 300 && loaded; });
+        // A day of kind 1: about 600 rows, all of them, in the order of
+        // their times as text.
+        const auto stored_of = [&](const QString& day, const char* what) {
+            return conn->scalar(QStringLiteral("SELECT %1 FROM monshi_rozaneh WHERE company = 1 AND no_sanad = 1 AND date = ?")
+                                    .arg(QLatin1String(what)),
+                                {day});
+        };
+        const QString loaded_day = QStringLiteral("1404/05/13");
+        const qsizetype day_rows = stored_of(loaded_day, "COUNT(*)").toLongLong();
+        const QString first_time = stored_of(loaded_day, "MIN(time)").toString();
+        const QString last_time = stored_of(loaded_day, "MAX(time)").toString();
+        bool loaded = day_rows > 300;
+        const double load = median_ms(rounds, [&](int) {
+            const desk::day_entries day = store.load(loaded_day);
+            loaded = loaded && qsizetype(day.lines.size()) == day_rows && day.lines.front().time == first_time
+                  && day.lines.back().time == last_time;
+        });
         std::vector<desk::day_line> grid;
         for (int i = 0; i < 30; ++i)
             grid.push_back({QStringLiteral("مهمان %1").arg(i), QStringLiteral("%1:00").arg(i % 24), {}, {}, {}, {}, {}});
         bool saved = true;
         const double save = median_ms(rounds, [&](int round) {
-            desk::day_entries day = store.load(QStringLiteral("1404/06/1%1").arg(round));
+            const QString date = QStringLiteral("1404/06/1%1").arg(round);
+            desk::day_entries day = store.load(date);
             saved = store.save(day, grid).ok() && saved;
         });
+        for (int round = 0; round < rounds; ++round) {
+            const QString date = QStringLiteral("1404/06/1%1").arg(round);
+            saved = saved && stored_of(date, "COUNT(*)").toInt() == 30
+                 && stored_of(date, "MIN(person_name)").toString() == QStringLiteral("مهمان 0")
+                 && stored_of(date, "MAX(person_name)").toString() == QStringLiteral("مهمان 9");
+        }
 
-        const auto first_page = [&](const kit::book_decl& decl, const QStringList& boxes, bool& sound) {
-            return median_ms(rounds, [&](int) {
-                kit::book_screen screen(decl, current_login());
-                for (int i = 0; i + 1 < boxes.size(); i += 2)
-                    test::fill(screen, boxes[i], boxes[i + 1]);
-                screen.show();
-                sound = screen.calculate() && screen.grid()->row_count() > 0 && sound;
-                app.processEvents();
-            });
+        // A first page: the listing holds as many rows as the fill has for
+        // the search, and its first row is of the day the order puts first.
+        const auto first_page = [&](const kit::book_decl& decl, const QStringList& boxes, qint64 filled,
+                                    const QString& first_day, bool& sound) {
+            std::unique_ptr<kit::book_screen> screen;
+            bool shown = false;
+            return median_ms(
+                rounds,
+                [&](int) {
+                    screen = std::make_unique<kit::book_screen>(decl, current_login());
+                    for (int i = 0; i + 1 < boxes.size(); i += 2)
+                        test::fill(*screen, boxes[i], boxes[i + 1]);
+                    screen->show();
+                    shown = screen->calculate() && screen->grid()->row_count() > 0;
+                    app.processEvents();
+                },
+                // Checked outside the time: the count and the first row read
+                // again from the listing the screen shows.
+                [&](int) {
+                    store::declared_query first = screen->rows()->query();
+                    const routines::record_set top = first.limit(1).rows();
+                    const qint64 listed = screen->rows()->query().count();
+                    const QString day = top.rows().empty() ? QString()
+                                      : top.rows().front().value(int(top.columns().indexOf(QStringLiteral("date")))).toString();
+                    const bool right = shown && listed == filled && day == first_day;
+                    if (sound && !right)
+                        std::printf("engine %s: %s listed %lld rows of %lld, the first of %s (of %s expected)\n",
+                                    qPrintable(test::engine_label()), qPrintable(decl.form_name), listed, filled,
+                                    qPrintable(day), qPrintable(first_day));
+                    sound = sound && right;
+                    screen.reset();
+                });
         };
+        // The day book without kind 5 (no entry screen's), oldest first; the
+        // calls from the first day on, newest first.
+        const QVariantList book_fill = conn->rows(QStringLiteral("SELECT COUNT(*), MIN(date) FROM monshi_rozaneh "
+                                                                 "WHERE company = 1 AND no_sanad <> 5")).front();
+        const QVariantList call_fill = conn->rows(QStringLiteral("SELECT COUNT(*), MAX(date) FROM telephone "
+                                                                 "WHERE company = 1 AND date >= '1404/01/01'")).front();
         bool searched = true;
-        const double search = first_page(desk::day_book_search(), {}, searched);
+        const double search = first_page(desk::day_book_search(), {}, book_fill.value(0).toLongLong(),
+                                         book_fill.value(1).toString(), searched);
         bool logged = true;
-        const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")}, logged);
+        const double log = first_page(desk::caller_log(), {QStringLiteral("mdate1"), QStringLiteral("1404/01/01")},
+                                      call_fill.value(0).toLongLong(), call_fill.value(1).toString(), logged);
 
         bool listed = true;
         const double book = median_ms(rounds, [&](int) {
@@ -136,6 +192,13 @@ int main(int argc, char** argv)
             app.processEvents();
             listed = screen.persons()->row_count() > 0 && listed;
         });
+        {
+            // The whole register behind the first page.
+            desk::telephone_book_screen screen(current_login());
+            screen.show();
+            app.processEvents();
+            listed = listed && screen.persons()->model()->rowCount() > 0;
+        }
         desk::telephone_book_screen phones(current_login());
         phones.show();
         app.processEvents();
@@ -172,6 +235,7 @@ int main(int argc, char** argv)
         calls_screen.calculate();
         scroll_down(*calls_screen.rows(), 10000);
         const double after = bench::resident_mb();
+        const bool scrolled = search_screen.rows()->rowCount() >= 10000 && calls_screen.rows()->rowCount() >= 10000;
         std::printf("engine %s: memory %.1f MB before scrolling, %.1f MB after (%d and %d rows listed)\n",
                     qPrintable(test::engine_label()), before, after, search_screen.grid()->row_count(),
                     calls_screen.grid()->row_count());
@@ -208,6 +272,10 @@ int main(int argc, char** argv)
         QVariantList last_key;
         for (const auto& [name, descending] : listing.order_key())
             last_key << at.rows().front().value(int(at.columns().indexOf(name)));
+        // The rows the fill holds after that key along the order (rows of
+        // the same date and time as the key's row come before it or with it).
+        store::declared_query after_last = listing;
+        const qint64 rows_after = after_last.after_key(last_key).count();
         std::size_t deep_rows = 0;
         const double first_page_read = median_ms(rounds, [&](int) {
             store::declared_query q = listing;
@@ -222,8 +290,8 @@ int main(int argc, char** argv)
             q.limit(256, int(year_rows - 256)).rows();
         });
         std::printf("engine %s: %lld rows in the year's search; its first page read in %.1f ms, the page at its end "
-                    "along its order in %.1f ms (%zu rows), by a count of rows skipped in %.1f ms\n",
-                    qPrintable(test::engine_label()), year_rows, first_page_read, deep_page, deep_rows, deep_by_count);
+                    "along its order in %.1f ms (%zu rows of %lld after its key), by a count of rows skipped in %.1f ms\n",
+                    qPrintable(test::engine_label()), year_rows, first_page_read, deep_page, deep_rows, rows_after, deep_by_count);
 
         QElapsedTimer whole;
         whole.start();
@@ -231,14 +299,61 @@ int main(int argc, char** argv)
         year_form.bind_rows(kit::printed_rows(year));
         const double gathered = double(whole.elapsed()) / 1000.0;
         const auto year_doc = year_form.run();
-        const bool year_drawn = !year_doc->page(0).items.empty();
+        // The first page holds the first row of the fill, the last page its
+        // last row, as the listing orders them.
+        const auto row_texts = [&](int r) {
+            QStringList out;
+            const report_rows& printed = *year_doc->rows();
+            for (int c = 0; c < printed.column_names().size(); ++c)
+                out << printed.value(r, c).toString();
+            return out;
+        };
+        const bool year_drawn = bench::page_shows_one_of(*year_doc, 0, row_texts(0));
         const double year_first = double(whole.elapsed()) / 1000.0;
-        const bool year_last_drawn = !year_doc->page(year_doc->page_count() - 1).items.empty();
-        const double year_last = double(whole.elapsed()) / 1000.0 - year_first;
+        QElapsedTimer to_last;
+        to_last.start();
+        const int year_pages = year_doc->page_count();
+        const bool year_last_drawn = bench::page_shows_one_of(*year_doc, year_pages - 1, row_texts(year_doc->rows()->row_count() - 1));
+        const double year_last = double(to_last.nsecsElapsed()) / 1e6;
         const double year_memory = bench::resident_mb();
         std::printf("engine %s: the year's %d rows printed on %d pages (rows read in %.1f s)\n",
                     qPrintable(test::engine_label()), year_doc->rows()->row_count(),
                     year_doc->page_count(), gathered);
+
+        // The day book's person list placed on a name typed: the window of
+        // the register around the first name beginning with it, its rows
+        // before that name and from it on, the name on its place.
+        bool placed = true;
+        std::vector<QStringList> window;
+        // Measured last, in a session of its own let go after it: the list
+        // it holds (the register whole) weighs on no other figure.
+        auto typing = std::make_unique<login_state>(test::admin_session(conn, 1, 1));
+        // Its first use reads the register whole, once a session (and again
+        // after a change of the register).
+        QElapsedTimer cold;
+        cold.start();
+        placed = kit::shared_window_columns(*conn, *typing, lookup_list::file_person, QStringLiteral("خانواده 1"),
+                                            {QStringLiteral("name"), QStringLiteral("serial")})
+                     .size() >= 100;
+        const double first_use = double(cold.nsecsElapsed()) / 1e6;
+        std::printf("engine %s: the day book's person list, its first use with the register read whole: %.1f ms\n",
+                    qPrintable(test::engine_label()), first_use);
+        const double place = median_ms(
+            rounds,
+            [&](int round) {
+                window = kit::shared_window_columns(*conn, *typing, lookup_list::file_person,
+                                                    QStringLiteral("خانواده %1").arg(round * 11111 + 5000),
+                                                    {QStringLiteral("name"), QStringLiteral("serial")});
+            },
+            [&](int round) {
+                const QString typed = QStringLiteral("خانواده %1").arg(round * 11111 + 5000);
+                placed = placed && window.size() == 110 && window.at(10).value(0).startsWith(typed)
+                      && !window.at(9).value(0).startsWith(typed);
+            });
+        const double with_list = bench::resident_mb();
+        typing.reset();
+        std::printf("engine %s: memory %.1f MB with the person list held, %.1f MB once let go\n",
+                    qPrintable(test::engine_label()), with_list, bench::resident_mb());
 
         // The session lets its connection go before the database is dropped.
         current_login() = login_state{};
@@ -250,15 +365,17 @@ int main(int argc, char** argv)
         engine_under_goal("a letter of the telephone book", letter, "ms", 100, lettered);
         engine_under_goal("another person of the telephone book", person, "ms", 100, changed);
         engine_under_goal("a number added to a person", add, "ms", 50, added);
-        engine_under_goal("memory with both lists scrolled 10,000 rows down", after, "MB", 150, true);
+        engine_under_goal("memory with both lists scrolled 10,000 rows down", after, "MB", 150, scrolled);
         engine_under_goal("five days of the day book (over 10,000 rows) printed to PDF", pdf, "s", 10,
                           printed && doc->rows()->row_count() > 10000);
         engine_under_goal("a page at the end of the year's search read along its order", deep_page, "ms", 50,
-                          deep_rows > 0);
+                          rows_after > 0 && qint64(deep_rows) == std::min<qint64>(rows_after, 257));
         engine_under_goal("the year's search (800,000 rows) printed: its first page drawn", year_first, "s", 60,
                           year_drawn && year_doc->rows()->row_count() == year_rows);
-        engine_under_goal("the year's search printed: its last page drawn after the first", year_last, "s", 1,
-                          year_last_drawn);
-        engine_under_goal("memory with the year's search printed", year_memory, "MB", 150, true);
+        engine_under_goal("the year's search printed: its last page drawn after the first", year_last, "ms", 1000,
+                          year_last_drawn && year_pages > 1);
+        engine_under_goal("memory with the year's search printed", year_memory, "MB", 150,
+                          year_drawn && year_last_drawn && year_doc->rows()->row_count() == year_rows);
+        engine_under_goal("a name typed in the day book's person list (100,000 persons)", place, "ms", 100, placed);
     });
 }

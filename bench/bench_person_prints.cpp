@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_figures.h"
+#include "bench/printed_pages.h"
 #include "database/connection.h"
 #include "parties/person_lists.h"
 #include "services/reports/print_form.h"
@@ -85,10 +86,29 @@ int main(int argc, char** argv)
             } else {
                 pf.bind_rows(*rows);
             }
-            const bool written = export_pdf(*pf.run(), QDir(dir.path()).filePath(def.name + QStringLiteral(".pdf")));
+            const QString path = QDir(dir.path()).filePath(def.name + QStringLiteral(".pdf"));
+            const auto doc = pf.run();
+            const bool written = export_pdf(*doc, path);
             const double s = double(t.elapsed()) / 1000.0;
-            std::printf("%s: %.2f s%s\n", qPrintable(def.name), s, written ? "" : " (not written)");
-            return written ? s : 1e9;
+            // The print against its fill: every row bound laid out, the
+            // first row drawn on the first page and the last on the last,
+            // and a file of as many pages.
+            const QAbstractItemModel& fed = composed ? static_cast<const QAbstractItemModel&>(*composed) : static_cast<const QAbstractItemModel&>(*rows);
+            const auto row_texts = [&fed](int r) {
+                QStringList out;
+                for (int c = 0; c < fed.columnCount(); ++c)
+                    out << fed.index(r, c).data().toString();
+                return out;
+            };
+            const int expected = phones ? fed.rowCount() : printed_persons;
+            const bool whole = doc->rows()->row_count() == expected && fed.rowCount() == expected;
+            const bool first = bench::page_shows_one_of(*doc, 0, row_texts(0));
+            const bool last = bench::page_shows_one_of(*doc, doc->page_count() - 1, row_texts(expected - 1));
+            const bool sized = written && doc->page_count() > 1 && bench::pdf_pages(path) == doc->page_count();
+            std::printf("%s: %.2f s, %d rows on %d pages%s%s%s%s\n", qPrintable(def.name), s, doc->rows()->row_count(),
+                        doc->page_count(), written ? "" : " (not written)", whole ? "" : " (rows missing)",
+                        first ? "" : " (first row not drawn)", last ? "" : " (last row not drawn)");
+            return written && whole && first && last && sized ? s : 1e9;
         };
         // One figure a form: every column list, then the description,
         // phone and label sheets of each kind.

@@ -114,6 +114,7 @@ record::record_screen_declaration contract_form::declaration()
         kit::account_field(latin_name("person_list"), persian_text("طرف قرارداد"), latin_name("person"), 10, lookup_list::file_person,
                            {latin_name("serial"), latin_name("name")})
             .with_headings({persian_text("كد"), persian_text("نام")})
+            .shown_by_name()
             .narrowed_on_f9()
             .with_button(latin_name("SSCommand3"), {}),
         kit::field(latin_name("mmoney"), persian_text("مبلغ قرارداد"), latin_name("money"), 12, field_kind::amount),

@@ -171,8 +171,8 @@ QVariant whole_amount(const QVariant& value)
 
 // The header as it is stored: texts trimmed by the store, amounts whole,
 // the currency amount with two decimals, the flag of a new contract "0";
-// schedule rows without a date or an amount and deductions without a name
-// or an amount dropped.
+// schedule rows without a date or without an amount (an amount of 0 is
+// one) and deductions without a name or an amount dropped.
 void prepare(store::register_store&, store::declared_record& record, const store::declared_record*)
 {
     declared_row& row = record.row;
@@ -186,8 +186,9 @@ void prepare(store::register_store&, store::declared_record& record, const store
         if (!row.contains(latin_name(c)))
             row.set(latin_name(c), QString());
     std::vector<declared_row>& schedule = record.lines[contract_lines::schedule];
+    // A schedule row goes with its date and an amount typed, 0 too.
     std::erase_if(schedule, [](const declared_row& l) {
-        return is_blank_date(l.text(latin_name("date"))) || number_of(l.value(latin_name("money"))) == 0;
+        return is_blank_date(l.text(latin_name("date"))) || l.text(latin_name("money")).trimmed().isEmpty();
     });
     for (declared_row& l : schedule)
         l.set(latin_name("money"), whole_amount(l.value(latin_name("money"))));

@@ -56,6 +56,12 @@ std::vector<kit::line_grid::column> day_columns(const day_book_kind& kind, login
         return kit::shared_page_columns(kit::session_connection(state), state, lookup_list::file_person, typed.trimmed(),
                                         {QStringLiteral("name"), QStringLiteral("serial"), QStringLiteral("no_person")});
     };
+    // Typing places the list on the first name beginning with the text,
+    // the names around it shown in their order.
+    persons.around = [&state](const QString& typed) {
+        return kit::shared_window_columns(kit::session_connection(state), state, lookup_list::file_person, typed,
+                                          {QStringLiteral("name"), QStringLiteral("serial"), QStringLiteral("no_person")});
+    };
     // A name the register does not hold stays as typed, without code or kind.
     persons.any_text = true;
     persons.positions = true;
@@ -324,8 +330,10 @@ void day_book_screen::open_person()
         return;
     const QString code = grid_->cell(r, code_cell).trimmed();
     const QString kind = grid_->cell(r, kind_cell).trimmed();
-    if (code.isEmpty() || kind.isEmpty())
+    if (code.isEmpty())
         return;
+    // Any kind but natural, none included (a code the register no longer
+    // holds), opens the legal person's card.
     kit::open_person_card(kind == QLatin1String("1"), code);
 }
 

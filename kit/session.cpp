@@ -83,6 +83,12 @@ std::vector<QStringList> shared_page_columns(connection& conn, login_state& stat
     return columns_of(*session_lookup(conn, state).page(conn, list, typed), columns);
 }
 
+std::vector<QStringList> shared_window_columns(connection& conn, login_state& state, lookup_list list,
+                                               const QString& typed, const QStringList& columns)
+{
+    return columns_of(*session_lookup(conn, state).around(conn, list, typed), columns);
+}
+
 std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
                                                       const QString& code_column, const QString& name_column)
 {

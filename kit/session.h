@@ -50,6 +50,10 @@ std::vector<QStringList> shared_columns(connection& conn, login_state& state, lo
 // `typed` (lookup_lists::page), the list never read whole.
 std::vector<QStringList> shared_page_columns(connection& conn, login_state& state, lookup_list list, const QString& typed,
                                              const QStringList& columns);
+// The same columns of the window of a shared list around the first name
+// beginning with `typed` (lookup_lists::around), for a list placed as typed.
+std::vector<QStringList> shared_window_columns(connection& conn, login_state& state, lookup_list list,
+                                               const QString& typed, const QStringList& columns);
 // Code and name pairs of a shared list, as shared_columns gives them.
 std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
                                                       const QString& code_column, const QString& name_column);

@@ -1,6 +1,10 @@
 #include "parties/person_code_change.h"
 
+#include <QCollator>
+#include <algorithm>
+
 #include "database/connection.h"
+#include "database/sqlite_extras.h"
 #include "kit/session.h"
 #include "kit/change/code_change_form.h"
 #include "parties/party_settings.h"
@@ -33,7 +37,8 @@ kit::code_change_declaration declared()
     d.list_width = 260;
     d.name_width = 40;
     d.family_caption = QStringLiteral("فاميلي جديد");
-    // The persons of the company as the shared person list names them.
+    // The persons of the company as the shared person list names and
+    // orders them: by name, the code after it.
     d.entries = [](connection& conn, login_state& state, const QString&, bool) {
         std::vector<kit::code_change_entry> out;
         for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, family, name, laghab, no_person FROM file_person "
@@ -43,6 +48,10 @@ kit::code_change_declaration declared()
                            joined_words({r.at(1).toString(), r.at(2).toString(), r.at(3).toString()}),
                            QVariantList{r.at(4).toInt(), r.at(2).toString().trimmed(), r.at(1).toString().trimmed()}});
         }
+        const QCollator order = persian_collator();
+        std::stable_sort(out.begin(), out.end(), [&order](const kit::code_change_entry& a, const kit::code_change_entry& b) {
+            return order.compare(a.name, b.name) < 0;
+        });
         return out;
     };
     d.normalise_code = [](const QString& typed, int width) { return typed_person_code(typed, width); };
@@ -51,13 +60,6 @@ kit::code_change_declaration declared()
     };
     d.has_family = is_natural;
     d.chosen_name_width = [](const kit::code_change_entry& e) { return is_natural(e) ? 20 : 40; };
-    // A natural person's boxes start from the first and family names, a
-    // legal person's from the whole name.
-    d.names_of = [](const kit::code_change_entry& e) {
-        const QVariantList data = e.data.toList();
-        return is_natural(e) ? std::pair{data.value(1).toString(), data.value(2).toString()}
-                             : std::pair{data.value(2).toString(), QString()};
-    };
     d.right_form = QStringLiteral("file_setup");
     d.change = [](connection& conn, login_state& state, const kit::code_change_request& r, bool code_mode,
                   const std::function<bool()>& go_on, work_progress& progress) {

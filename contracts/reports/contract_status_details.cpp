@@ -230,7 +230,8 @@ kit::report_detail treasury_documents(const QString& money_column, const QString
     kit::report_detail d;
     d.grid = QStringLiteral("SSDBGrid5");
     d.tab = tab;
-    d.columns = {{QStringLiteral("year"), QStringLiteral("سال"), report_shows::text, 600},
+    // The year a document was found in travels with it, out of sight.
+    d.columns = {{QStringLiteral("year"), QStringLiteral("سال"), report_shows::text, 600, true},
                  {QStringLiteral("serial"), QStringLiteral("سريال"), report_shows::text, 800},
                  {QStringLiteral("date"), QStringLiteral("تاريخ"), report_shows::text, 1100},
                  {QStringLiteral("no"), QStringLiteral("نوع"), report_shows::text, 1000},

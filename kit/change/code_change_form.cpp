@@ -198,14 +198,6 @@ void code_change_form::chose(int index)
     }
     if (decl_.chosen_name_width)
         new_name_->setMaxLength(decl_.chosen_name_width(*chosen_));
-    // The boxes start from the record's names: a box left as it is keeps
-    // its name.
-    if (decl_.names_of) {
-        const auto [name, family] = decl_.names_of(*chosen_);
-        new_name_->setText(name);
-        if (!new_family_->isHidden())
-            new_family_->setText(family);
-    }
 }
 
 bool code_change_form::choose(const QString& code)

@@ -78,12 +78,11 @@ struct code_change_declaration {
     // The longest new code, read when the screen opens (no record chosen)
     // and when one is chosen (0: no limit).
     std::function<int(connection&, login_state&, const code_change_entry* chosen)> code_width{};
-    // A family box beside the name: shown for the records `has_family` says,
-    // with the names the boxes take when one is chosen (name, family).
+    // A family box beside the name: shown for the records `has_family`
+    // says; the name and family boxes start empty for each record chosen.
     QString family_caption{};
     std::function<bool(const code_change_entry&)> has_family{};
     std::function<int(const code_change_entry&)> chosen_name_width{};
-    std::function<std::pair<QString, QString>(const code_change_entry&)> names_of{};
     // The right a change needs where it runs (empty: none beyond opening).
     QString right_form{};
     // The change: its checks in their order, then `go_on` (null: go on),

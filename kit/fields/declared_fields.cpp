@@ -181,11 +181,14 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         auto* pick = new pick_box(page);
         pick->setObjectName(d.box);
         pick->set_caption(d.caption);
-        if (d.longest > 0)
+        // A box showing names takes a name of any length; its code is the
+        // entry's.
+        if (d.longest > 0 && !d.by_name)
             pick->lineEdit()->setMaxLength(d.longest);
+        pick->show_names(d.by_name);
         // Wide enough for a usual name while its list is still empty (the
         // list is read when it first drops down).
-        pick->setMinimumContentsLength(std::clamp(d.longest > 0 ? d.longest : 20, 4, 20));
+        pick->setMinimumContentsLength(std::clamp(d.longest > 0 && !d.by_name ? d.longest : 20, 4, 20));
         pick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         if (d.kind != field_kind::pick) {
             if (!d.headings.isEmpty())

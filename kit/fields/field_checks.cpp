@@ -75,7 +75,7 @@ std::optional<field_refusal> declared_fields::refused()
         // checked.
         if (!box || !box->isEnabled() || d.column.isEmpty() || !d.owned)
             continue;
-        if (unfit_text(typed_text(d, box), d.kind == field_kind::combo ? 0 : d.longest, d.kind == field_kind::notes))
+        if (unfit_text(typed_text(d, box), d.kind == field_kind::combo || d.by_name ? 0 : d.longest, d.kind == field_kind::notes))
             return field_refusal{d.box, naming_box(invalid, d.caption)};
         switch (d.kind) {
         case field_kind::date:

@@ -93,6 +93,9 @@ struct field_decl {
     // flag shown as "بله" / "خير" ...); none: the row's further columns.
     std::function<QString(const QStringList& row)> more;
     QStringList headings;     // account, list: the list's column headings
+    // account: the box shows the chosen entry's name, its code beside it
+    // (pick_box::show_names); stored as the code all the same.
+    bool by_name = false;
     // account, list: F9 narrows the list to the names holding the typed
     // text (pick_box::narrow_on_f9).
     bool f9_narrows = false;
@@ -180,6 +183,11 @@ struct field_decl {
     field_decl& with_headings(QStringList captions)
     {
         headings = std::move(captions);
+        return *this;
+    }
+    field_decl& shown_by_name()
+    {
+        by_name = true;
         return *this;
     }
     field_decl& narrowed_on_f9()

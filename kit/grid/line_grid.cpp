@@ -86,7 +86,12 @@ public:
             line_grid* grid = grid_;
             box->before_popup = [box, grid, at] { box->set_rows(grid->offered(at, box->currentText())); };
             box->before_popup();
-            if (c.list->positions)
+            if (c.list->positions && c.list->around) {
+                // A window of a long list: read again around each text typed.
+                connect(box->lineEdit(), &QLineEdit::textEdited, box,
+                        [box, grid, at](const QString& typed) { box->set_rows(grid->offered(at, typed)); });
+                box->position_while_typing();
+            } else if (c.list->positions)
                 box->position_while_typing();
             else
                 box->find_while_typing();
@@ -391,6 +396,8 @@ std::vector<QStringList> line_grid::offered(int col, const QString& typed) const
         return {};
     const pick_list& list = *columns_[size_t(col)].list;
     const QString narrow = narrowing_.value(col);
+    if (narrow.isEmpty() && list.positions && list.around)
+        return list.around(typed);
     std::vector<QStringList> rows = list.find ? list.find(narrow.isEmpty() ? typed : narrow)
                                   : list.rows ? list.rows()
                                               : std::vector<QStringList>{};

@@ -45,6 +45,11 @@ public:
         // Typing places the list on the first row beginning with the text
         // instead of narrowing it to the rows containing it.
         bool positions = false;
+        // With `positions` over a register read by `find`: the window of
+        // the list in its order around the first row beginning with the
+        // typed text, which the list shows instead of `find`'s matches
+        // (F9's narrowing and the check of a typed value still ask `find`).
+        std::function<std::vector<QStringList>(const QString& typed)> around{};
         // F9 in the column narrows the list to the rows whose shown cell
         // holds the cell's text (kaf, yeh and case folded); F9 on a blank
         // cell, or a row picked, lifts the narrowing.

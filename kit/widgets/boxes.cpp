@@ -247,7 +247,29 @@ pick_box::pick_box(QWidget* parent) : QComboBox(parent)
     connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
         touched_ = true;
         picked_ = code();
+        picked_name_ = currentText().trimmed();
     });
+}
+
+void pick_box::show_names(bool on)
+{
+    names_ = on;
+    if (table_)
+        setModelColumn(on ? 1 : 0);
+}
+
+QString pick_box::code() const
+{
+    const QString text = currentText().trimmed();
+    if (!names_ || text.isEmpty())
+        return text;
+    const int at = currentIndex();
+    if (at >= 0 && size_t(at) < choices_.size() && choices_[size_t(at)].name.trimmed() == text)
+        return choices_[size_t(at)].code.trimmed();
+    if (text == picked_name_)
+        return picked_;
+    const int found = choice_of(text);
+    return found >= 0 ? choices_[size_t(found)].code.trimmed() : QString();
 }
 
 void pick_box::set_name_label(QLabel* label)
@@ -266,7 +288,7 @@ void pick_box::refill()
         if (!touched_ && !trim_blanks(text).isEmpty()) {
             std::vector<QStringList> codes;
             for (const choice& c : found)
-                codes.push_back({c.code});
+                codes.push_back({shown_of(c)});
             if (row_showing(codes, 0, text) < 0)
                 for (choice& c : finder(text))
                     if (std::none_of(found.begin(), found.end(), [&](const choice& f) { return f.code == c.code; }))
@@ -282,7 +304,7 @@ int pick_box::choice_of(const QString& text) const
     std::vector<QStringList> codes;
     codes.reserve(choices_.size());
     for (const choice& c : choices_)
-        codes.push_back({c.code});
+        codes.push_back({shown_of(c)});
     return row_showing(codes, 0, text);
 }
 
@@ -294,7 +316,7 @@ void pick_box::set_choices(std::vector<choice> choices)
     clear();
     for (const choice& c : choices_) {
         if (!table_) {
-            addItem(c.code);
+            addItem(shown_of(c));
             continue;
         }
         QList<QStandardItem*> row{new QStandardItem(c.code), new QStandardItem(c.name)};
@@ -322,7 +344,7 @@ void pick_box::set_headings(const QStringList& headings)
     view->setMinimumWidth(360);
     setModel(table_);
     setView(view);
-    setModelColumn(0);
+    setModelColumn(names_ ? 1 : 0);
     set_choices(std::move(choices_));
 }
 
@@ -347,6 +369,23 @@ void pick_box::set_code(const QString& code)
         setEditText(code);
         set_choices(finder(code));
     }
+    if (names_) {
+        // The stored code's name; a code no entry has any more as it is.
+        picked_name_ = stored_;
+        int at = -1;
+        for (size_t i = 0; i < choices_.size() && at < 0; ++i)
+            if (choices_[i].code.trimmed() == stored_)
+                at = int(i);
+        if (at >= 0)
+            picked_name_ = choices_[size_t(at)].name.trimmed();
+        {
+            const QSignalBlocker block(this);
+            setCurrentIndex(at);
+            setEditText(picked_name_);
+        }
+        show_companion();
+        return;
+    }
     const int at = findText(code.trimmed());
     if (at >= 0)
         setCurrentIndex(at);
@@ -357,6 +396,17 @@ void pick_box::set_code(const QString& code)
 
 bool pick_box::value_valid() const
 {
+    if (names_) {
+        // By name: a blank box, the stored party left as it is, or a name
+        // standing for an entry of the list (the one picked, else the
+        // first of that name).
+        const QString typed = code();
+        if (currentText().trimmed().isEmpty() || (keep_stored_ && !touched_ && typed == stored_))
+            return true;
+        if (typed.isEmpty() || (picked_only_ && typed != picked_))
+            return false;
+        return std::any_of(choices_.begin(), choices_.end(), [&typed](const choice& c) { return c.code.trimmed() == typed; });
+    }
     const QString typed = code();
     if (typed.isEmpty() || (keep_stored_ && !touched_ && typed == stored_))
         return true;
@@ -370,9 +420,10 @@ bool pick_box::check_value()
     refill();
     if (value_valid()) {
         // The list's own spelling of a value typed with the other kaf or yeh.
-        const int at = code().isEmpty() ? -1 : choice_of(code());
-        if (at >= 0 && choices_[size_t(at)].code.trimmed() != code())
-            setEditText(choices_[size_t(at)].code.trimmed());
+        const QString shown = currentText().trimmed();
+        const int at = shown.isEmpty() ? -1 : choice_of(shown);
+        if (at >= 0 && shown_of(choices_[size_t(at)]).trimmed() != shown)
+            setEditText(shown_of(choices_[size_t(at)]).trimmed());
         return true;
     }
     msg_box(invalid_message_.isEmpty() ? naming_box(current_login().invalid_value_message, caption_) : invalid_message_);
@@ -384,9 +435,9 @@ void pick_box::show_companion()
     if (!companion_ && !name_label_)
         return;
     const QString typed = code();
-    QString name;
+    QString name = names_ ? typed : QString();
     for (const choice& c : choices_)
-        if (c.code.trimmed() == typed) {
+        if (!names_ && c.code.trimmed() == typed) {
             name = c.name;
             break;
         }

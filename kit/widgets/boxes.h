@@ -129,8 +129,15 @@ public:
     void set_invalid_message(QString text) { invalid_message_ = std::move(text); }
     // The box's caption, named after the session's invalid-value message.
     void set_caption(QString caption) { caption_ = std::move(caption); }
+    // The box shows the entry's name instead of its code (a party chosen by
+    // name), the code staying its value: a name is typed or picked, the
+    // name label shows the code. Set before the headings.
+    void show_names(bool on);
+    bool shows_names() const { return names_; }
 
-    QString code() const { return currentText().trimmed(); }
+    // The value: the code typed or picked (by name, the code of the entry
+    // the name stands for; empty for a name no entry has).
+    QString code() const;
     void set_code(const QString& code);
     // The typed value is blank or one of the list's codes.
     bool value_valid() const;
@@ -171,6 +178,10 @@ private:
     bool narrowed_ = false;
     QString picked_;   // the entry last picked, else the stored value
     bool checking_ = false;
+    bool names_ = false;
+    QString picked_name_;   // by name: the text of the entry last picked or stored
+    // The text an entry shows in the box.
+    const QString& shown_of(const choice& c) const { return names_ ? c.name : c.code; }
 };
 
 // Enter moves to the next field (in a grid, to the next cell), read-only

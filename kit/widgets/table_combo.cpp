@@ -6,6 +6,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "database/same_text.h"
 #include "kit/grid/code_direction.h"
 #include "services/data/text_helpers.h"
 #include "services/ui/show_form.h"
@@ -112,12 +113,12 @@ void table_combo::position_while_typing()
 
 void table_combo::position_on(const QString& typed)
 {
-    const QString t = trim_blanks(typed);
+    const QString t = fold_kaf_yeh(trim_blanks(typed));
     if (t.isEmpty() || rows_.empty())
         return;
     positioned_ = 0;
     for (size_t r = 0; r < rows_.size(); ++r)
-        if (rows_[r].value(shown_).trimmed().startsWith(t, Qt::CaseInsensitive)) {
+        if (fold_kaf_yeh(rows_[r].value(shown_).trimmed()).startsWith(t, Qt::CaseInsensitive)) {
             positioned_ = int(r);
             break;
         }

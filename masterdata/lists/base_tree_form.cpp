@@ -22,9 +22,12 @@ struct tree_caption {
     const char* root = nullptr;
     std::vector<const char*> order{};
     bool refusal_as_notice = false;
+    // Where a leaf's right is read from the stored rights at each click:
+    // the lead of its caption (null: the rights held since the login).
+    const char* right_caption = nullptr;
 };
 const tree_caption trees[] = {
-    {"file_base", "اطلاعات پايه اشخاص تجاري", "اطلاعات پايه", {}, true},
+    {"file_base", "اطلاعات پايه اشخاص تجاري", "اطلاعات پايه", {}, true, "اطلاعات پايه - "},
     {"amval_base", "اطلاعات پايه اموال و دارايي ثابت", "اطلاعات پايه",
      {"تعريف معاونت", "تعريف اداره كل", "تعريف شعبه", "تعريف ساختمان", "تعريف اتاق", "تعريف شاخص اموال",
       "تعريف پرسنل", "تعريف كالا", "تعريف واحد کالا", "تعريف طبقه بندي کالا", "تعريف گروه بندي کالا", "تعريف انبار",
@@ -84,7 +87,8 @@ void declare_base_trees()
         launcher_declaration d;
         d.form = QString::fromLatin1(t.tree);
         d.caption = QString::fromUtf8(t.caption);
-        d.may_open = held_keys_rule();
+        d.may_open = t.right_caption ? stored_caption_rule(QString::fromUtf8(t.right_caption), QStringLiteral("menu_file"))
+                                     : held_keys_rule();
         d.refusal_as_notice = t.refusal_as_notice;
         launcher_root root{t.root ? QString::fromUtf8(t.root) : d.caption, {}};
         for (const list_opener& o : list_openers())

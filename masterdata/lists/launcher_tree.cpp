@@ -69,6 +69,40 @@ bool holds_report_right(connection& conn, short company, int user_serial, const 
     return false;
 }
 
+namespace {
+
+QString without_kaf(QString text)
+{
+    text.remove(QChar(0x06A9));
+    text.remove(QChar(0x0643));
+    return text;
+}
+
+} // namespace
+
+bool holds_captioned_right(connection& conn, short company, int user_serial, const QString& caption,
+                           const QString& menu_lead)
+{
+    const QString wanted = without_kaf(caption);
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT name_ability, menu_ability FROM carbar "
+                                                          "WHERE company = ? AND serial = ?"),
+                                           {company, user_serial}))
+        if (r.at(1).toString().startsWith(menu_lead) && without_kaf(r.at(0).toString().trimmed()) == wanted)
+            return true;
+    return false;
+}
+
+leaf_rule stored_caption_rule(const QString& caption_lead, const QString& menu_lead)
+{
+    return [caption_lead, menu_lead](const launcher_leaf& leaf) {
+        login_state& s = current_login();
+        if (!s.shared_connection)
+            return false;
+        return holds_captioned_right(*s.shared_connection, s.current_company, s.current_user_serial,
+                                     caption_lead + leaf.text.trimmed(), menu_lead);
+    };
+}
+
 leaf_rule report_right_rule(const QString& module_word)
 {
     return [module_word](const launcher_leaf& leaf) {

@@ -47,6 +47,15 @@ struct launcher_declaration {
 // The rule of the base-data trees: the user holds every key of the leaf.
 leaf_rule held_keys_rule();
 
+// A rule asked of the database at each click, so that a right granted or
+// taken while the user works counts at once: a `carbar` row of the current
+// user in the current company whose caption is `caption_lead` followed by
+// the leaf's text, every kaf (either form) left out of both, and whose
+// menu name begins with `menu_lead`.
+leaf_rule stored_caption_rule(const QString& caption_lead, const QString& menu_lead);
+bool holds_captioned_right(connection& conn, short company, int user_serial, const QString& caption,
+                           const QString& menu_lead);
+
 // The rule of the report trees: a report right of the current user in the
 // current company (`carbar_report`) for the tree's module word and the
 // report's name, both compared as same_text does, so names typed with either

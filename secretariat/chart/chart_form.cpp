@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -40,6 +42,9 @@ chart_form::chart_form(login_state& state, kit::screen_access access, QWidget* p
     unit_->setInsertPolicy(QComboBox::NoInsert);
     unit_->lineEdit()->setMaxLength(100);
     combo->before_popup = [this] { refill_units(); };
+    // The unit last picked; a unit of the list typed whole counts as picked.
+    connect(unit_, &QComboBox::activated, this, [this](int at) { picked_ = unit_->itemText(at).trimmed(); });
+    unit_->installEventFilter(this);
     unit_row->addWidget(unit_, 1);
     outer->addLayout(unit_row);
 
@@ -74,6 +79,33 @@ chart_form::chart_form(login_state& state, kit::screen_access access, QWidget* p
         report_db_error(e);
     }
     rebuild();
+}
+
+bool chart_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == unit_ && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Checked once the focus has gone on, so that the refusal gives it
+        // back to the box.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, this, [this] { check_unit(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool chart_form::check_unit()
+{
+    const QString text = unit_->currentText().trimmed();
+    if (text.isEmpty() || text == picked_)
+        return true;
+    if (unit_->findText(text) < 0)
+        refill_units();
+    if (unit_->findText(text) >= 0) {
+        picked_ = text;
+        return true;
+    }
+    refuse_in_box(unit_, current_login().invalid_value_message, this);
+    return false;
 }
 
 void chart_form::refill_units()

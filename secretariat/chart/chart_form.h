@@ -33,6 +33,14 @@ public:
     // Selects the node of `text` in the tree.
     void select(const QString& text);
 
+    // The unit box as leaving it checks it: blank, the unit last picked or
+    // a unit of the list; any other text is refused (the message shown,
+    // the focus kept in the box).
+    bool check_unit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refill_units();
     void rebuild();
@@ -42,6 +50,7 @@ private:
     documents::org_chart chart_;
     QTreeWidget* tree_ = nullptr;
     QComboBox* unit_ = nullptr;
+    QString picked_;
 };
 
 } // namespace kavon::secretariat

@@ -126,6 +126,7 @@ std::vector<register_member> declare_members()
     referrals.file_text_caption.clear();
     referrals.file_answer_caption.clear();
     referrals.boxes = referral_boxes;
+    referrals.reply_kept = true;
     referrals.columns = text_grid(remarks, 8969, 1773);
     out.push_back(referrals);
     return out;
@@ -263,10 +264,14 @@ std::vector<kit::filter_decl> register_filters(const register_member& m)
             out.push_back(kit::contains_filter(QStringLiteral("mname_gir1"), QStringLiteral("عنوان"),
                                                QStringLiteral("name_gir")));
             break;
-        case rb::reply_text:
-            out.push_back(kit::filter_decl{fk::custom, QStringLiteral("mpasokh1"), QStringLiteral("متن پاسخ"),
-                                           number}.built_by(line_with(holding(QStringLiteral("pasokh")))));
+        case rb::reply_text: {
+            kit::filter_decl f = kit::filter_decl{fk::custom, QStringLiteral("mpasokh1"), QStringLiteral("متن پاسخ"),
+                                                  number}.built_by(line_with(holding(QStringLiteral("pasokh"))));
+            if (m.reply_kept)
+                f.kept();
+            out.push_back(std::move(f));
             break;
+        }
         case rb::recipient:
             out.push_back(kit::listed_filter(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"),
                                              number).built_by(line_with(equal_to(QStringLiteral("mahal")), lines_form::as_set)));

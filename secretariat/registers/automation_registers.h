@@ -59,6 +59,7 @@ struct register_member {
     QString date_column;       // `date` / `daftar_date`
     bool own_only = false;     // only the documents whose `faras` is the user's name
     bool serial_boxes = false; // the boxes are named mserial / mdate (else mdaftar_num / mdaftar_date)
+    bool reply_kept = false;   // "پاك كن" leaves the answer text box (mpasokh1) as it stands
     QString text_caption;      // mattach1's caption
     QString file_text_caption;   // mattach_public's caption
     QString file_answer_caption; // mpasokh_public's caption

@@ -14,6 +14,7 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/routines/tables_status.h"
+#include "database/same_text.h"
 #include "database/schema.h"
 #include "database/sqlite_extras.h"
 #include "services/data/text_helpers.h"
@@ -500,6 +501,34 @@ QStringList lookup_lists::headings(lookup_list list)
 std::shared_ptr<const lookup_rows> lookup_lists::page(connection& conn, lookup_list list, const QString& typed, int limit)
 {
     return kept_matches(conn, list, typed, limit, false);
+}
+
+std::shared_ptr<const lookup_rows> lookup_lists::around(connection& conn, lookup_list list, const QString& typed,
+                                                       int before, int limit)
+{
+    // The list whole, in its order, read once and again only when its
+    // table changed (which lets the windows kept go too).
+    const std::shared_ptr<const lookup_rows> whole = snapshot(conn, list);
+    entry& e = entries_[size_t(list)];
+    const QString text = fold_kaf_yeh(trim_blanks(typed));
+    const QString key = QStringLiteral("@%1,%2~").arg(before).arg(limit) + text;
+    if (auto kept = e.pages.find(key); kept != e.pages.end())
+        return kept->second;
+    const int name_at = whole->column(QLatin1String(shape_of(list).name_alias));
+    qsizetype first = -1;
+    if (!text.isEmpty() && name_at >= 0)
+        for (size_t r = 0; r < whole->rows.size() && first < 0; ++r)
+            if (fold_kaf_yeh(whole->rows[r].value(name_at).toString().trimmed()).startsWith(text, Qt::CaseInsensitive))
+                first = qsizetype(r);
+    const qsizetype from = first < 0 ? 0 : std::max<qsizetype>(0, first - before);
+    const qsizetype to = std::min<qsizetype>(qsizetype(whole->rows.size()), (first < 0 ? 0 : first) + limit);
+    auto out = std::make_shared<lookup_rows>();
+    out->columns = whole->columns;
+    out->rows.assign(whole->rows.begin() + from, whole->rows.begin() + std::max(from, to));
+    if (e.pages.size() >= 256)
+        e.pages.clear();
+    e.pages.emplace(key, out);
+    return out;
 }
 
 std::shared_ptr<const lookup_rows> lookup_lists::exact(connection& conn, lookup_list list, const QString& text)

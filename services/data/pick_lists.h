@@ -136,6 +136,15 @@ public:
     // kept and given again until the list's table changes.
     std::shared_ptr<const lookup_rows> page(connection& conn, lookup_list list, const QString& typed,
                                             int limit = pick_page_rows);
+    // A window of a list in its order (as `use` reads it), for a pick box
+    // that is placed on what is typed instead of narrowed to it: `before`
+    // rows ahead of the first row whose name begins with `typed` (kaf, yeh
+    // and case folded) and `limit` rows from it on; the list's first
+    // `limit` rows when the text is blank or no name begins so. The list is
+    // read whole at its first use (and again when its table changed); the
+    // window is kept and given again until then.
+    std::shared_ptr<const lookup_rows> around(connection& conn, lookup_list list, const QString& typed,
+                                              int before = 10, int limit = pick_page_rows);
     // The rows whose code or name is `text` (kaf, yeh and case folded): a
     // stored value shown, or a typed one checked, without reading the list.
     // The code is read through its index.

@@ -48,6 +48,7 @@
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -391,7 +392,8 @@ private slots:
         party->hidePopup();
         QVERIFY(!party->narrowed());
         QCOMPARE(party->code(), picked.data().toString());
-        QCOMPARE(party->name_label()->text(), party->model()->index(0, 1).data().toString());
+        QCOMPARE(party->currentText(), party->model()->index(0, 1).data().toString());
+        QCOMPARE(party->name_label()->text(), picked.data().toString());
         party->lineEdit()->clear();
         QTest::keyClick(party, Qt::Key_F9);
         QVERIFY(!party->narrowed());
@@ -844,6 +846,59 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM pictures")).toInt(), 0);
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("2"));
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text().trimmed(), u("ق-3"));
+    }
+
+    // The party box shows the chosen party's name, its code beside it, and
+    // the contract stores the code: a party put by its code, another typed
+    // by its name, a name no party has refused at the save with nothing
+    // stored; a stored contract shows its party's name, and a code the
+    // register no longer holds as it is.
+    void party_box_shows_the_name_data()
+    {
+        QTest::addColumn<QString>("typed");   // over the party put (empty: untouched)
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved");   // the stored party; empty: refused
+        QTest::newRow("put by its code") << QString() << u("احمدي") << "11";
+        QTest::newRow("another typed by name") << u("رضايي") << u("رضايي") << "12";
+        QTest::newRow("a name no party has") << u("ناشناس") << u("ناشناس") << "";
+    }
+    void party_box_shows_the_name()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        test::put_row(*conn_, QStringLiteral("file_person"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("12")},
+                       {QStringLiteral("family"), u("رضايي")}, {QStringLiteral("no_person"), 2}});
+        contract_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        type_contract(form, QStringLiteral("ق-1"));
+        auto* party = form.field_as<kit::pick_box>(QStringLiteral("person_list"));
+        QVERIFY(party);
+        QCOMPARE(party->currentText(), u("احمدي"));
+        QCOMPARE(party->name_label()->text(), QStringLiteral("11"));
+        if (!typed.isEmpty()) {
+            party->setFocus();
+            party->lineEdit()->selectAll();
+            test::type_text(party->lineEdit(), typed);
+        }
+        QCOMPARE(party->currentText(), shown);
+        dialogues_.clear();
+        const bool done = form.save();
+        QVERIFY2(done == !saved.isEmpty(), qPrintable(dialogues_.shown.join(u'|')));
+        QCOMPARE(conn_->rows(QStringLiteral("SELECT person FROM gharar_sanad")).size(), saved.isEmpty() ? size_t(0) : size_t(1));
+        if (saved.isEmpty()) {
+            QCOMPARE(dialogues_.shown.value(0), naming_box(state_.invalid_value_message, u("طرف قرارداد")));
+            return;
+        }
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT person FROM gharar_sanad")).toString().trimmed(), saved);
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET person = '77'"));
+        contract_form again(state_);
+        again.show();
+        auto* stored = again.field_as<kit::pick_box>(QStringLiteral("person_list"));
+        QCOMPARE(stored->currentText(), QStringLiteral("77"));
+        QCOMPARE(stored->code(), QStringLiteral("77"));
     }
 
     // Stores a contract through the register: number, party, amount.

@@ -654,6 +654,69 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT serial FROM gharar_sanad ORDER BY serial")).size(), 3);
     }
 
+    // A schedule row of amount 0 with its date is a row of the schedule
+    // and is stored; one without a date or without an amount is not. Saved
+    // while a second station changes the same contract, the save waits for
+    // it, is refused as changed meanwhile and writes nothing; saved again
+    // over the contract as it now stands, the row of 0 is stored beside the
+    // other station's change.
+    void schedule_row_of_zero_data()
+    {
+        QTest::addColumn<bool>("changed_meanwhile");
+        QTest::newRow("alone") << false;
+        QTest::newRow("while another station changes the contract") << true;
+    }
+    void schedule_row_of_zero()
+    {
+        QFETCH(bool, changed_meanwhile);
+        const qint64 serial = save_new(QStringLiteral("ق-1"));
+        const std::optional<declared_record> loaded = contracts().load(serial);
+        QVERIFY(loaded);
+        declared_record mine = *loaded;
+        std::vector<declared_row>& schedule = mine.lines[contract_lines::schedule];
+        schedule.push_back(declared_row{{QStringLiteral("date"), QStringLiteral("1403/04/01")},
+                                        {QStringLiteral("money"), QStringLiteral("0")},
+                                        {QStringLiteral("attach"), QStringLiteral("صفر")}});
+        schedule.push_back(declared_row{{QStringLiteral("date"), QStringLiteral("1403/05/01")},
+                                        {QStringLiteral("money"), QString()},
+                                        {QStringLiteral("attach"), QStringLiteral("بي مبلغ")}});
+        schedule.push_back(declared_row{{QStringLiteral("date"), QStringLiteral("    /  /  ")},
+                                        {QStringLiteral("money"), qlonglong(7)},
+                                        {QStringLiteral("attach"), QStringLiteral("بي تاريخ")}});
+        const QString stored_lines = QStringLiteral("SELECT date, money, attach FROM gharar_sanad_money WHERE serial = ? ORDER BY date");
+        const QStringList with_zero{QStringLiteral("1403/03/01|1000|قسط"), QStringLiteral("1403/04/01|0|صفر")};
+        if (!changed_meanwhile) {
+            const save_outcome out = contracts().save(mine, &*loaded);
+            QVERIFY2(out.ok(), qPrintable(out.message));
+            QCOMPARE(rows(stored_lines, {serial}), with_zero);
+            return;
+        }
+        QString failure;
+        save_outcome theirs;
+        QVERIFY(test::while_first_holds(
+            *conn_, failure,
+            [&] {
+                declared_record other = *loaded;
+                other.row.set(QStringLiteral("attach"), QStringLiteral("ديگري"));
+                const save_outcome out = contracts().save(other, &*loaded);
+                QVERIFY2(out.ok(), qPrintable(out.message));
+            },
+            [&](connection& conn2) { theirs = contracts(conn2).save(mine, &*loaded); }));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(int(theirs.what), int(save_outcome::kind::changed));
+        QCOMPARE(rows(stored_lines, {serial}), QStringList{QStringLiteral("1403/03/01|1000|قسط")});
+        QCOMPARE(rows(QStringLiteral("SELECT attach FROM gharar_sanad WHERE serial = ?"), {serial}), QStringList{QStringLiteral("ديگري")});
+        // Again over the contract as it stands now.
+        const std::optional<declared_record> now = contracts().load(serial);
+        QVERIFY(now);
+        declared_record again = *now;
+        again.lines[contract_lines::schedule] = mine.lines[contract_lines::schedule];
+        const save_outcome out = contracts().save(again, &*now);
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(rows(stored_lines, {serial}), with_zero);
+        QCOMPARE(rows(QStringLiteral("SELECT attach FROM gharar_sanad WHERE serial = ?"), {serial}), QStringList{QStringLiteral("ديگري")});
+    }
+
     // Deleting 3 of 5 takes its rows and moves 4 and 5 down with their
     // lines, pages of the three series, files, history, film rows,
     // referral lines and cartable items; another company stays.

@@ -6,6 +6,7 @@
 // these screens written to PDF.
 #include <QDir>
 #include <QMainWindow>
+#include <QHeaderView>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -535,6 +536,40 @@ private slots:
             found << screen->tabs()->tabText(t) + u':' + grids.join(u',');
         }
         QCOMPARE(found, tabs);
+    }
+
+    // The treasury documents of the contract under the cursor show the
+    // document's own columns, the year it was found in kept out of sight;
+    // void documents are left out (the details above).
+    void treasury_columns_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("money");
+        QTest::newRow("sale") << "gharar_sale_situation" << "S-1" << "money_res";
+        QTest::newRow("purchase") << "gharar_kharid_situation" << "K-1" << "money_pay";
+    }
+    void treasury_columns()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, number);
+        QFETCH(QString, money);
+        auto screen = open(form);
+        select(*screen, number);
+        kit::data_grid* g = screen->detail_grid(QStringLiteral("SSDBGrid5"));
+        QVERIFY(g);
+        QStringList shown_captions;
+        QHeaderView* header = g->horizontalHeader();
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
+            if (!g->isColumnHidden(c))
+                shown_captions << g->column_caption(c);
+        }
+        QCOMPARE(shown_captions, (QStringList{QStringLiteral("سريال"), QStringLiteral("تاريخ"), QStringLiteral("نوع"),
+                                              QStringLiteral("سر رسيد"), QStringLiteral("حساب"), QStringLiteral("وضعيت"),
+                                              QStringLiteral("بابت"), QStringLiteral("مبلغ")}));
+        QVERIFY(g->column_of_field(money) >= 0);
+        QVERIFY(g->row_count() > 0);
     }
 
     // The detail grids of the selected contract: the rows each lists, in

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableWidget>
@@ -16,12 +17,15 @@
 #include "database/connection.h"
 #include "desk/day_book_screen.h"
 #include "kit/grid/line_grid.h"
+#include "kit/opener.h"
+#include "kit/widgets/table_combo.h"
 #include "kit/record/record_prompts.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/grid_layout.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -269,6 +273,123 @@ private slots:
         s->calendar()->setCurrentCell(r, c);
         QCOMPARE(s->grid()->lines().size(), size_t(1));
         QCOMPARE(s->grid()->lines().front().value(0), QStringLiteral("مهمان"));
+    }
+
+    // A project code the list lacks, typed into the cell's own editor and
+    // left, is refused on each of the four screens: the real message form
+    // comes up and is closed as the user closes it, the screen stands, the
+    // cell keeps the focus and the text, and nothing is taken into the row.
+    void a_refused_project_keeps_the_cell_data() { a_saved_row_goes_by_its_number_data(); }
+    void a_refused_project_keeps_the_cell()
+    {
+        QFETCH(int, kind);
+        years_.current->exec(QStringLiteral("DELETE FROM projeh"));
+        test::put_row(*years_.current, QStringLiteral("projeh"), {{"projeh_code", "P1"}, {"projeh_name", QStringLiteral("پروژه")}, {"company", 1}});
+        auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"), kind);
+        QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+        QPointer<day_book_screen> screen(s.get());
+        kit::line_grid* grid = s->grid();
+        grid->set_lines({{QStringLiteral("مهمان"), {}, {}, {}, {}, {}, {}}});
+        grid->setCurrentCell(0, 3);
+        grid->edit(grid->model()->index(0, 3));
+        QPointer<QComboBox> editor = grid->viewport()->findChild<QComboBox*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        editor->setEditText(QStringLiteral("ZZ"));
+        session_.dialogues.stop();
+        const QStringList said = test::leave_refused(editor);
+        session_.dialogues.start();
+        QVERIFY(screen);
+        QCOMPARE(said, QStringList{naming_box(current_login().invalid_value_message, QStringLiteral("پروژه")).trimmed()});
+        QVERIFY(editor);
+        QCOMPARE(s->focusWidget(), editor.data());
+        QCOMPARE(editor->currentText(), QStringLiteral("ZZ"));
+        QCOMPARE(grid->cell(0, 3), QString());
+    }
+
+    // "اشخاص" opens the natural person's card for kind 1 and the legal
+    // person's for any other kind, none included (a code the register no
+    // longer holds); a row without a code opens nothing.
+    void persons_button_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("person_kind");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("natural") << "10" << "1" << "FILE_real";
+        QTest::newRow("legal") << "11" << "2" << "FILE_unreal";
+        QTest::newRow("no kind") << "77" << "" << "FILE_unreal";
+        QTest::newRow("no code") << "" << "1" << "";
+    }
+    void persons_button()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, person_kind);
+        QFETCH(QString, opened);
+        rights_result granted;
+        granted.held.insert(QStringLiteral("MENU_FILE_REAL"));
+        granted.held.insert(QStringLiteral("MENU_FILE_UNREAL"));
+        current_rights().set(granted);
+        QStringList asked;
+        QString key;
+        for (const char* form : {"FILE_real", "FILE_unreal"})
+            form_registry::instance().add(QString::fromLatin1(form), [&asked, &key, form](const form_args& a) -> QWidget* {
+                asked << QString::fromLatin1(form);
+                key = a.value(QStringLiteral("key")).toString();
+                return nullptr;
+            });
+        auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"));
+        s->grid()->set_lines({{QStringLiteral("مهمان"), {}, {}, {}, {}, code, person_kind}});
+        s->grid()->setCurrentCell(0, 1);
+        s->findChild<QPushButton*>(QStringLiteral("mperson"))->click();
+        QCOMPARE(asked, opened.isEmpty() ? QStringList{} : QStringList{opened});
+        if (!opened.isEmpty())
+            QCOMPARE(key, code);
+        for (const char* form : {"FILE_real", "FILE_unreal"})
+            form_registry::instance().remove(QString::fromLatin1(form));
+    }
+
+    // Typing in the name cell places the person list on the first name
+    // beginning with the text (either kaf alike), the other names still
+    // listed around it in their order; a text no name begins with leaves
+    // the list whole on its first name. Over a register read a window at
+    // a time.
+    void typing_places_the_person_list_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("placed");   // the name the list stands on
+        QTest::newRow("a family") << QStringLiteral("نور") << QStringLiteral("نوروزي");
+        QTest::newRow("a whole name") << QStringLiteral("نوري") << QStringLiteral("نوري");
+        QTest::newRow("the other kaf") << QStringLiteral("کاظ") << QStringLiteral("كاظمي علي");
+        QTest::newRow("family and name") << QStringLiteral("احمدي ب") << QStringLiteral("احمدي بهرام");
+        QTest::newRow("none begins so") << QStringLiteral("ژ") << QStringLiteral("احمدي الف");
+    }
+    void typing_places_the_person_list()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, placed);
+        test::party_rows::person(*years_.current, 1, QStringLiteral("12"), QStringLiteral("احمدي"), {{"name", QStringLiteral("الف")}, {"no_person", 1}});
+        test::party_rows::person(*years_.current, 1, QStringLiteral("13"), QStringLiteral("احمدي"), {{"name", QStringLiteral("بهرام")}, {"no_person", 1}});
+        test::party_rows::person(*years_.current, 1, QStringLiteral("14"), QStringLiteral("نوروزي"), {{"no_person", 2}});
+        auto s = open(QStringLiteral("1404"), QStringLiteral("1404/01/01"));
+        QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+        kit::line_grid* grid = s->grid();
+        grid->set_lines({{QString(), {}, {}, {}, {}, {}, {}}});
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* box = grid->viewport()->findChild<kit::table_combo*>();
+        QVERIFY(box);
+        test::type_text(box->lineEdit(), typed);
+        QCOMPARE(box->currentText(), typed);
+        QVERIFY(box->positioned_row() >= 0);
+        QCOMPARE(box->row(box->positioned_row()).value(0), placed);
+        // Not narrowed: every person of the company is in the list.
+        QCOMPARE(box->row_count(), 5);
+        QStringList names;
+        for (int r = 0; r < box->row_count(); ++r)
+            names << box->row(r).value(0);
+        QCOMPARE(names, (QStringList{QStringLiteral("احمدي الف"), QStringLiteral("احمدي بهرام"), QStringLiteral("كاظمي علي"),
+                                     QStringLiteral("نوروزي"), QStringLiteral("نوري")}));
     }
 
     // A saved row clicked by its number and then Delete leaves the grid at

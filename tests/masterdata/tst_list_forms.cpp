@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 #include "access/user_rights.h"
@@ -28,6 +29,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/second_station.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -454,6 +456,57 @@ private slots:
         grant({});
         QVERIFY(!tree.open_node(root->text(0)));
         QVERIFY(shown_.isEmpty());
+    }
+
+    // A leaf's right is read at each click: a right another station grants
+    // while the tree is open counts at the next click, without a new login;
+    // either kaf in the stored caption matches, a right of another user or
+    // company, or not under the party menu, does not.
+    void party_tree_right_granted_meanwhile_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("company");
+        QTest::addColumn<int>("user");
+        QTest::addColumn<bool>("opens");
+        const QString leaf = u("تعريف شغلهاي کاري");   // its kaf the Persian one
+        QTest::newRow("as the leaf") << u("اطلاعات پايه - ") + leaf << "menu_file13" << 1 << 1 << true;
+        QTest::newRow("arabic kaf") << u("اطلاعات پايه - تعريف شغلهاي كاري") << "menu_file13" << 1 << 1 << true;
+        QTest::newRow("another user") << u("اطلاعات پايه - ") + leaf << "menu_file13" << 1 << 2 << false;
+        QTest::newRow("another company") << u("اطلاعات پايه - ") + leaf << "menu_file13" << 2 << 1 << false;
+        QTest::newRow("not a party menu") << u("اطلاعات پايه - ") + leaf << "menu_amval13" << 1 << 1 << false;
+    }
+    void party_tree_right_granted_meanwhile()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, menu);
+        QFETCH(int, company);
+        QFETCH(int, user);
+        QFETCH(bool, opens);
+        base_tree_form tree(QStringLiteral("file_base"));
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QTreeWidgetItem* leaf = tree.tree()->topLevelItem(0)->child(12);
+        const auto click = [&] {
+            const QRect at = tree.tree()->visualItemRect(leaf);
+            QTest::mouseClick(tree.tree()->viewport(), Qt::LeftButton, {}, at.center());
+        };
+        click();
+        QCOMPARE(shown_, QStringList{opener_refusal()});
+        QVERIFY(!open_screen(QStringLiteral("list_shogl_file")));
+        QString failure;
+        QThread* other = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+            test::put_row(conn2, QStringLiteral("carbar"),
+                          {{QStringLiteral("serial"), user}, {QStringLiteral("company"), company},
+                           {QStringLiteral("name_ability"), caption}, {QStringLiteral("menu_ability"), menu}});
+        });
+        QVERIFY(other->wait(60000));
+        delete other;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        shown_.clear();
+        click();
+        QCOMPARE(shown_, opens ? QStringList{} : QStringList{opener_refusal()});
+        QCOMPARE(bool(open_screen(QStringLiteral("list_shogl_file"))), opens);
     }
 
     void base_tree_opens_its_nodes()

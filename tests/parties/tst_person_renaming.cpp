@@ -159,6 +159,7 @@ private slots:
         QCOMPARE(form.old_code()->text(), QStringLiteral("00045"));
         form.name_mode()->click();
         QVERIFY(!form.code_mode()->isChecked());
+        form.new_name()->setText(fa_text("علي"));
         form.new_family()->setText(fa_text("رضوي"));
         QVERIFY(form.run());
         QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00045'"), QStringList{fa_text("علي|رضوي")});
@@ -467,20 +468,56 @@ private slots:
         QCOMPARE(rows("SELECT count(*) FROM carbar_control"), QStringList{"0"});
     }
 
-    // Name mode starts from the person's names: a family name left as it
-    // is, or emptied, stays.
-    void name_mode_keeps_the_family()
+    // Choosing a person empties the new code and both new names: a family
+    // name alone is changed only with the first name typed again, and the
+    // next person chosen starts from empty boxes too.
+    void chosen_person_starts_empty()
     {
         kit::code_change_form form(person_code_change(), state_);
         QVERIFY(form.choose(QStringLiteral("00012")));
-        QCOMPARE(form.new_name()->text(), fa_text("علي"));
-        QCOMPARE(form.new_family()->text(), fa_text("رضايي"));
+        for (QLineEdit* box : {form.new_code(), form.new_name(), form.new_family()})
+            QCOMPARE(box->text(), QString());
         form.name_mode()->click();
-        form.new_name()->setText(fa_text("حسن"));
+        form.new_family()->setText(fa_text("رضوي"));
+        QVERIFY(!form.run());
+        QCOMPARE(dialogues_.shown.last(), renaming_texts::name_missing);
+        QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00012'"), QStringList{fa_text("علي|رضايي")});
+        form.new_name()->setText(fa_text("علي"));
         QVERIFY(form.run());
-        QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00012'"), QStringList{fa_text("حسن|رضايي")});
+        QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00012'"), QStringList{fa_text("علي|رضوي")});
+        // A family name left empty keeps the stored one.
         QVERIFY(change_person_name(*conn_, 1, "00012", {}, fa_text("رضا"), QString(), renaming_actor).done);
-        QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00012'"), QStringList{fa_text("رضا|رضايي")});
+        QCOMPARE(rows("SELECT name, family FROM file_person WHERE serial = '00012'"), QStringList{fa_text("رضا|رضوي")});
+        form.new_name()->setText(fa_text("حسن"));
+        QVERIFY(form.choose(QStringLiteral("00020")));
+        QCOMPARE(form.new_name()->text(), QString());
+        QVERIFY(form.new_family()->isHidden());
+    }
+
+    // The list names the persons in the order of their names, whatever
+    // their codes.
+    void list_in_name_order_data()
+    {
+        QTest::addColumn<QStringList>("families");   // given to 00030, 00031, 00032
+        QTest::addColumn<QStringList>("codes");      // the list's codes in order
+        QTest::newRow("codes against names") << QStringList{fa_text("يزدي"), fa_text("احمدي"), fa_text("مرادي")}
+                                             << QStringList{"00031", "00012", "00020", "00032", "00030"};
+        QTest::newRow("names as the codes") << QStringList{fa_text("آذري"), fa_text("باقري"), fa_text("تهراني")}
+                                            << QStringList{"00030", "00031", "00032", "00012", "00020"};
+    }
+    void list_in_name_order()
+    {
+        QFETCH(QStringList, families);
+        QFETCH(QStringList, codes);
+        for (int i = 0; i < families.size(); ++i)
+            person(QStringLiteral("0003%1").arg(i), 2, QString(), families.at(i));
+        kit::code_change_form form(person_code_change(), state_);
+        auto* list = qobject_cast<kit::table_combo*>(form.old_list());
+        QVERIFY(list);
+        QStringList shown;
+        for (int r = 0; r < list->row_count(); ++r)
+            shown << list->row(r).value(0);
+        QCOMPARE(shown, codes);
     }
 
     // Two stations moving one person: the first moves it, the second,

@@ -5,6 +5,7 @@
 // the entry screen at the row's number only under that screen's right.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -133,6 +134,32 @@ private slots:
         QVERIFY(sanad);
         QCOMPARE(sanad->text(), QStringLiteral("سند"));
         QCOMPARE(screen->grid()->model()->columnCount(), int(m.columns.size()));
+    }
+
+    // "پاك كن" after a search leaves the serial boxes empty, not 0, and
+    // empties every text box but the referral book's answer text, which
+    // keeps what was typed; the next search then lists everything.
+    void clear_empties_the_boxes_data() { every_register_data(); }
+    void clear_empties_the_boxes()
+    {
+        QFETCH(QString, form);
+        const register_member& m = *register_named(form);
+        seed(m);
+        auto screen = open(form);
+        QVERIFY(screen);
+        const QString from = m.serial_boxes ? QStringLiteral("mserial1") : QStringLiteral("mdaftar_num1");
+        const QString to = m.serial_boxes ? QStringLiteral("mserial2") : QStringLiteral("mdaftar_num2");
+        auto* reply = screen->panel()->box_as<QLineEdit>(QStringLiteral("mpasokh1"));
+        QVERIFY(screen->calculate());
+        screen->panel()->box_as<QLineEdit>(from)->setText(QStringLiteral("2"));
+        if (reply)
+            reply->setText(QStringLiteral("پاسخ"));
+        screen->findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+        QCOMPARE(screen->panel()->box_as<QLineEdit>(from)->text(), QString());
+        QCOMPARE(screen->panel()->box_as<QLineEdit>(to)->text(), QString());
+        if (reply)
+            QCOMPARE(reply->text(), m.reply_kept ? QStringLiteral("پاسخ") : QString());
+        QCOMPARE(screen->rows()->rowCount(), 0);
     }
 
     // A search by a referral recipient picked from the posts in use lists

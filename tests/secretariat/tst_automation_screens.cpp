@@ -25,6 +25,7 @@
 #include "documents/widgets/choice_grid.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -160,6 +161,41 @@ private slots:
         QVERIFY(form.save());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_auto_chart WHERE company = 1")), 23);
         QCOMPARE(count(QStringLiteral("SELECT radif FROM Kavon_auto_chart WHERE node = ?"), {finance}), 23);
+    }
+
+    // Leaving the unit box checks it, before any insert: a blank box, or a
+    // unit of the list typed whole, passes; any other text is refused in
+    // the message form (closed as the user closes it) and the focus stays.
+    void chart_unit_checked_on_leaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("blank") << QString() << true;
+        QTest::newRow("a unit of the list") << finance << true;
+        QTest::newRow("not in the list") << QStringLiteral("بيگانه") << false;
+    }
+    void chart_unit_checked_on_leaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        chart_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        form.unit_box()->setFocus();
+        QTRY_VERIFY(form.unit_box()->hasFocus());
+        form.unit_box()->setEditText(typed);
+        dialogues_.stop();
+        QStringList said;
+        if (!taken)
+            test::close_message(said);
+        QTest::keyClick(form.unit_box(), Qt::Key_Tab);
+        QTRY_COMPARE(said, taken ? QStringList{} : QStringList{QStringLiteral("نامعتبر")});
+        QCoreApplication::processEvents();
+        QCOMPARE(form.focusWidget() == form.unit_box(), !taken);
+        QCOMPARE(form.unit_box()->currentText(), typed);
+        QCOMPARE(int(form.chart().rows().size()), 26);
+        dialogues_.start();
     }
 
     void posts_fields_fit_their_columns()
