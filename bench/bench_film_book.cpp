@@ -153,21 +153,53 @@ int main(int argc, char** argv)
         // Each party is paid 10 per voucher of its account, n / 1000 a year.
         const qint64 paid_each = 3 * 10 * (n / party_count);
         bool sound = true;
+        QStringList wrong;
+        const auto right = [&](bool ok, const char* what) {
+            if (!ok && !wrong.contains(QLatin1String(what)))
+                wrong << QLatin1String(what);
+            return ok;
+        };
+        // The book over every contract as the screen reads it: its parties'
+        // figures and the nine sums, then every page of its rows walked
+        // through and dropped. The rows seen are checked against the fill:
+        // how many, the first and the last, each party paid its share.
         bench::reset_peak();
         const double before = bench::resident_mb();
-        contracts::film_book_run run;
+        contracts::film_book_row first, last;
         const double book_ms = bench::median_ms(3, [&](int) {
             kit::report_years ys = kit::report_years::beside(current, scoped);
-            run = contracts::read_film_book(current, 1, ys, {});
-        }, [&](int) {
-            sound = sound && qint64(run.rows.size()) == n && run.rows.front().debit == paid_each
-                    && run.rows.front().motam == 6;
+            const contracts::film_book_source source(current, 1, ys, {});
+            const contracts::film_book_sums sums = source.sums();
+            store::query_model pages(source.contracts());
+            pages.set_paged_by_key(true);
+            const QStringList columns = source.contracts().columns();
+            qint64 seen = 0;
+            bool paid_right = true;
+            pages.stream_rows([&](const std::vector<QVariantList>& page) {
+                for (contracts::film_book_row& r : source.rows_of(routines::record_set(columns, page))) {
+                    paid_right = paid_right && r.debit == paid_each && r.motam == 6;
+                    if (seen++ == 0)
+                        first = r;
+                    last = std::move(r);
+                }
+                return true;
+            });
+            // Contract i's own share is 5 i, its valuation 100.
+            sound = right(seen == n && paid_right && first.number == number_of(1) && last.number == number_of(n)
+                              && sums.center_money_only == 5 * n * (n + 1) / 2 && sums.motam == 6 * n
+                              && sums.arzyabi == 100 * n && sums.debit == n * paid_each,
+                          "book run over every contract")
+                    && sound;
         });
         const double memory = bench::peak_mb() - before;
         kit::report_years ys = kit::report_years::beside(current, scoped);
         std::vector<contracts::film_ledger_line> lines;
-        const double lines_ms = bench::median_ms(5, [&](int) { lines = contracts::film_book_lines(ys, 1, run.rows.front(), {}); },
-                                                 [&](int) { sound = sound && qint64(lines.size()) == 3 * (n / party_count); });
+        const double lines_ms = bench::median_ms(5, [&](int) { lines = contracts::film_book_lines(ys, 1, first, {}); },
+                                                 [&](int) {
+                                                     sound = right(qint64(lines.size()) == 3 * (n / party_count),
+                                                                   "ledger lines of one contract")
+                                                             && sound;
+                                                 });
 
         // The screens as a person runs them, over every year.
         current_login() = test::admin_session(conns[2], 1, 1);
@@ -175,12 +207,6 @@ int main(int argc, char** argv)
         current_login().today_persian = years[2] + QStringLiteral("/12/29");
         test::dialogue_recorder said;   // a refusal would wait for an answer
         said.start();
-        QStringList wrong;
-        const auto right = [&](bool ok, const char* what) {
-            if (!ok && !wrong.contains(QLatin1String(what)))
-                wrong << QLatin1String(what);
-            return ok;
-        };
         const auto with_years = [&](const kit::report_decl& shared) {
             kit::report_decl d = shared;
             d.year_list = [years](login_state&) { return years; };
@@ -224,7 +250,9 @@ int main(int argc, char** argv)
         book.panel()->box_as<QLineEdit>(QStringLiteral("mnumber1"))->setText(number_of(1));
         book.panel()->box_as<QLineEdit>(QStringLiteral("mnumber2"))->setText(number_of(10000));
         const qint64 listed = std::min<qint64>(n, 10000);
-        sound = right(book.calculate() && qint64(book.run().rows.size()) == listed, "10,000 contracts listed") && sound;
+        sound = right(book.calculate() && book.sheet_query(QStringLiteral("SSDBGrid1"))->total_rows() == listed,
+                      "10,000 contracts listed")
+                && sound;
         QTemporaryDir dir;
         const double pdf_ms = bench::median_ms(1, [&](int) {
             report_context context;
@@ -234,6 +262,13 @@ int main(int argc, char** argv)
                           "project list to PDF")
                     && sound;
         });
+        {
+            const std::vector<contracts::film_project_row> projects = book.project_rows();
+            sound = right(qint64(projects.size()) == listed && !projects.empty() && projects.front().serial == 1
+                              && projects.back().serial == listed && projects.front().payments == 4 * paid_each / 3,
+                          "project list rows")
+                    && sound;
+        }
         kit::data_grid* book_list = book.sheet_grid(QStringLiteral("SSDBGrid1"));
         book_list->setCurrentIndex(book_list->model()->index(0, 0));
         double form_ms = 0;
