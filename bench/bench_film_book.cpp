@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 #include "bench/bench_figures.h"
 #include "contracts/film/film_analysis_reports.h"
@@ -163,6 +164,9 @@ int main(int argc, char** argv)
         // figures and the nine sums, then every page of its rows walked
         // through and dropped. The rows seen are checked against the fill:
         // how many, the first and the last, each party paid its share.
+        // What the fill freed goes back first, so that the run's own use
+        // shows in the peak and not the fill's pages reused.
+        malloc_trim(0);
         bench::reset_peak();
         const double before = bench::resident_mb();
         contracts::film_book_row first, last;
