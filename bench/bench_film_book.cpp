@@ -243,7 +243,8 @@ int main(int argc, char** argv)
         kit::data_grid* subject_contracts = subjects.detail_grid(QStringLiteral("SSDBGrid2"));
         const double subject_ms = bench::median_ms(5, [&](int round) {
             subject_list->setCurrentIndex(subject_list->model()->index(1 + round, 0));
-            sound = right(subject_contracts->row_count() > 0, "a subject's contracts") && sound;
+            // Each subject names one contract in 50.
+            sound = right(subject_contracts->row_count() == n / subject_count, "a subject's contracts") && sound;
         });
 
         // The book of the first 10,000 contracts: its project list to PDF
