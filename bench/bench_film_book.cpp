@@ -11,6 +11,7 @@
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_film_book [contracts]
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -160,41 +161,55 @@ int main(int argc, char** argv)
                 wrong << QLatin1String(what);
             return ok;
         };
-        // The book over every contract as the screen reads it: its parties'
-        // figures and the nine sums, then every page of its rows walked
-        // through and dropped. The rows seen are checked against the fill:
-        // how many, the first and the last, each party paid its share.
+        current_login() = test::admin_session(conns[2], 1, 1);
+        current_login().current_fiscal_year = years[2];
+        current_login().today_persian = years[2] + QStringLiteral("/12/29");
+        test::dialogue_recorder said;   // a refusal would wait for an answer
+        said.start();
+        // The book over every contract as a person runs it, every date and
+        // situation: its parties' figures, the nine sums and the first page.
+        // The run is checked against the fill: how many rows it lists, the
+        // first, the sums; then, outside the time, every page is walked
+        // through and dropped, the rows counted and the last one checked.
         // What the fill freed goes back first, so that the run's own use
         // shows in the peak and not the fill's pages reused.
         malloc_trim(0);
         bench::reset_peak();
         const double before = bench::resident_mb();
-        contracts::film_book_row first, last;
-        const double book_ms = bench::median_ms(3, [&](int) {
-            kit::report_years ys = kit::report_years::beside(current, scoped);
-            const contracts::film_book_source source(current, 1, ys, {});
-            const contracts::film_book_sums sums = source.sums();
-            store::query_model pages(source.contracts());
-            pages.set_paged_by_key(true);
-            const QStringList columns = source.contracts().columns();
+        contracts::film_book_row first;
+        double book_ms = 0;
+        {
+            contracts::film_book_screen whole(current_login(), [years](login_state&) { return years; });
+            for (const char* box : {"mdate1", "mdate2"})
+                whole.panel()->box_as<persian_date_edit>(QLatin1String(box))->set_date_text(QString());
+            auto* situation = whole.panel()->box_as<QComboBox>(QStringLiteral("msituation"));
+            situation->setCurrentIndex(situation->findText(QString()));
+            kit::data_grid* list = whole.sheet_grid(QStringLiteral("SSDBGrid1"));
+            book_ms = bench::median_ms(3, [&](int) { sound = right(whole.calculate(), "book run over every contract") && sound; },
+                                       [&](int) {
+                                           store::query_model* rows = whole.sheet_query(QStringLiteral("SSDBGrid1"));
+                                           const contracts::film_book_sums& sums = whole.sums();
+                                           first = *whole.current_book_row();
+                                           // Contract i's own share is 5 i, its valuation 100.
+                                           sound = right(rows && rows->total_rows() == n && list->row_count() <= 2 * rows->page_size()
+                                                             && first.number == number_of(1) && first.debit == paid_each
+                                                             && first.motam == 6 && sums.center_money_only == 5 * n * (n + 1) / 2
+                                                             && sums.motam == 6 * n && sums.arzyabi == 100 * n
+                                                             && sums.debit == n * paid_each,
+                                                         "book run over every contract")
+                                                     && sound;
+                                       });
+            store::query_model* rows = whole.sheet_query(QStringLiteral("SSDBGrid1"));
+            const int number = rows->column_of(QStringLiteral("number"));
             qint64 seen = 0;
-            bool paid_right = true;
-            pages.stream_rows([&](const std::vector<QVariantList>& page) {
-                for (contracts::film_book_row& r : source.rows_of(routines::record_set(columns, page))) {
-                    paid_right = paid_right && r.debit == paid_each && r.motam == 6;
-                    if (seen++ == 0)
-                        first = r;
-                    last = std::move(r);
-                }
+            QString last;
+            rows->stream_rows([&](const std::vector<QVariantList>& page) {
+                seen += qint64(page.size());
+                last = page.back().value(number).toString();
                 return true;
             });
-            // Contract i's own share is 5 i, its valuation 100.
-            sound = right(seen == n && paid_right && first.number == number_of(1) && last.number == number_of(n)
-                              && sums.center_money_only == 5 * n * (n + 1) / 2 && sums.motam == 6 * n
-                              && sums.arzyabi == 100 * n && sums.debit == n * paid_each,
-                          "book run over every contract")
-                    && sound;
-        });
+            sound = right(seen == n && last == number_of(n), "every page of the book") && sound;
+        }
         const double memory = bench::peak_mb() - before;
         kit::report_years ys = kit::report_years::beside(current, scoped);
         std::vector<contracts::film_ledger_line> lines;
@@ -206,11 +221,6 @@ int main(int argc, char** argv)
                                                  });
 
         // The screens as a person runs them, over every year.
-        current_login() = test::admin_session(conns[2], 1, 1);
-        current_login().current_fiscal_year = years[2];
-        current_login().today_persian = years[2] + QStringLiteral("/12/29");
-        test::dialogue_recorder said;   // a refusal would wait for an answer
-        said.start();
         const auto with_years = [&](const kit::report_decl& shared) {
             kit::report_decl d = shared;
             d.year_list = [years](login_state&) { return years; };
