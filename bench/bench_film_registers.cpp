@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 #include "access/user_rights.h"
 #include "bench/bench_figures.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv)
         for (const film_register which : every_film_register) {
             const QByteArray name = film_register_name(which).toUtf8();
             bool sound = true;
+            // What the screen before freed goes back first, so that this
+            // screen's own use shows in its peak.
+            malloc_trim(0);
             bench::reset_peak();
             const double before = bench::resident_mb();
             // Opening at the last record (the first opening of the process
