@@ -314,9 +314,8 @@ film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, std::
     }
     // The nine sums under their columns, the print choices and the dates
     // switch.
-    kit::report_totals_bar* sums = nullptr;
     if (QWidget* panel = sheet_panel(latin_name("SSDBGrid1"))) {
-        sums = new kit::report_totals_bar(sheet_grid(latin_name("SSDBGrid1")), panel);
+        auto* sums = new kit::report_totals_bar(sheet_grid(latin_name("SSDBGrid1")), panel);
         for (const sum_box& b : sum_boxes()) {
             QLabel* label = sums->add(latin_name(b.box), latin_name(b.column));
             label->setText(QString());
