@@ -11,10 +11,12 @@
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_film_book [contracts]
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 #include "bench/bench_figures.h"
 #include "contracts/film/film_analysis_reports.h"
@@ -153,34 +155,72 @@ int main(int argc, char** argv)
         // Each party is paid 10 per voucher of its account, n / 1000 a year.
         const qint64 paid_each = 3 * 10 * (n / party_count);
         bool sound = true;
-        bench::reset_peak();
-        const double before = bench::resident_mb();
-        contracts::film_book_run run;
-        const double book_ms = bench::median_ms(3, [&](int) {
-            kit::report_years ys = kit::report_years::beside(current, scoped);
-            run = contracts::read_film_book(current, 1, ys, {});
-        }, [&](int) {
-            sound = sound && qint64(run.rows.size()) == n && run.rows.front().debit == paid_each
-                    && run.rows.front().motam == 6;
-        });
-        const double memory = bench::peak_mb() - before;
-        kit::report_years ys = kit::report_years::beside(current, scoped);
-        std::vector<contracts::film_ledger_line> lines;
-        const double lines_ms = bench::median_ms(5, [&](int) { lines = contracts::film_book_lines(ys, 1, run.rows.front(), {}); },
-                                                 [&](int) { sound = sound && qint64(lines.size()) == 3 * (n / party_count); });
-
-        // The screens as a person runs them, over every year.
-        current_login() = test::admin_session(conns[2], 1, 1);
-        current_login().current_fiscal_year = years[2];
-        current_login().today_persian = years[2] + QStringLiteral("/12/29");
-        test::dialogue_recorder said;   // a refusal would wait for an answer
-        said.start();
         QStringList wrong;
         const auto right = [&](bool ok, const char* what) {
             if (!ok && !wrong.contains(QLatin1String(what)))
                 wrong << QLatin1String(what);
             return ok;
         };
+        current_login() = test::admin_session(conns[2], 1, 1);
+        current_login().current_fiscal_year = years[2];
+        current_login().today_persian = years[2] + QStringLiteral("/12/29");
+        test::dialogue_recorder said;   // a refusal would wait for an answer
+        said.start();
+        // The book over every contract as a person runs it, every date and
+        // situation: its parties' figures, the nine sums and the first page.
+        // The run is checked against the fill: how many rows it lists, the
+        // first, the sums; then, outside the time, every page is walked
+        // through and dropped, the rows counted and the last one checked.
+        // What the fill freed goes back first, so that the run's own use
+        // shows in the peak and not the fill's pages reused.
+        malloc_trim(0);
+        bench::reset_peak();
+        const double before = bench::resident_mb();
+        contracts::film_book_row first;
+        double book_ms = 0;
+        {
+            contracts::film_book_screen whole(current_login(), [years](login_state&) { return years; });
+            for (const char* box : {"mdate1", "mdate2"})
+                whole.panel()->box_as<persian_date_edit>(QLatin1String(box))->set_date_text(QString());
+            auto* situation = whole.panel()->box_as<QComboBox>(QStringLiteral("msituation"));
+            situation->setCurrentIndex(situation->findText(QString()));
+            kit::data_grid* list = whole.sheet_grid(QStringLiteral("SSDBGrid1"));
+            book_ms = bench::median_ms(3, [&](int) { sound = right(whole.calculate(), "book run over every contract") && sound; },
+                                       [&](int) {
+                                           store::query_model* rows = whole.sheet_query(QStringLiteral("SSDBGrid1"));
+                                           const contracts::film_book_sums& sums = whole.sums();
+                                           first = *whole.current_book_row();
+                                           // Contract i's own share is 5 i, its valuation 100.
+                                           sound = right(rows && rows->total_rows() == n && list->row_count() <= 2 * rows->page_size()
+                                                             && first.number == number_of(1) && first.debit == paid_each
+                                                             && first.motam == 6 && sums.center_money_only == 5 * n * (n + 1) / 2
+                                                             && sums.motam == 6 * n && sums.arzyabi == 100 * n
+                                                             && sums.debit == n * paid_each,
+                                                         "book run over every contract")
+                                                     && sound;
+                                       });
+            store::query_model* rows = whole.sheet_query(QStringLiteral("SSDBGrid1"));
+            const int number = rows->column_of(QStringLiteral("number"));
+            qint64 seen = 0;
+            QString last;
+            rows->stream_rows([&](const std::vector<QVariantList>& page) {
+                seen += qint64(page.size());
+                last = page.back().value(number).toString();
+                return true;
+            });
+            sound = right(seen == n && last == number_of(n), "every page of the book") && sound;
+        }
+        const double memory = bench::peak_mb() - before;
+        kit::report_years ys = kit::report_years::beside(current, scoped);
+        std::vector<contracts::film_ledger_line> lines;
+        const double lines_ms = bench::median_ms(5, [&](int) { lines = contracts::film_book_lines(ys, 1, first, {}); },
+                                                 [&](int) {
+                                                     sound = right(qint64(lines.size()) == 3 * (n / party_count),
+                                                                   "ledger lines of one contract")
+                                                             && sound;
+                                                 });
+
+        // The screens as a person runs them, over every year.
         const auto with_years = [&](const kit::report_decl& shared) {
             kit::report_decl d = shared;
             d.year_list = [years](login_state&) { return years; };
@@ -213,7 +253,8 @@ int main(int argc, char** argv)
         kit::data_grid* subject_contracts = subjects.detail_grid(QStringLiteral("SSDBGrid2"));
         const double subject_ms = bench::median_ms(5, [&](int round) {
             subject_list->setCurrentIndex(subject_list->model()->index(1 + round, 0));
-            sound = right(subject_contracts->row_count() > 0, "a subject's contracts") && sound;
+            // Each subject names one contract in 50.
+            sound = right(subject_contracts->row_count() == n / subject_count, "a subject's contracts") && sound;
         });
 
         // The book of the first 10,000 contracts: its project list to PDF
@@ -224,7 +265,9 @@ int main(int argc, char** argv)
         book.panel()->box_as<QLineEdit>(QStringLiteral("mnumber1"))->setText(number_of(1));
         book.panel()->box_as<QLineEdit>(QStringLiteral("mnumber2"))->setText(number_of(10000));
         const qint64 listed = std::min<qint64>(n, 10000);
-        sound = right(book.calculate() && qint64(book.run().rows.size()) == listed, "10,000 contracts listed") && sound;
+        sound = right(book.calculate() && book.sheet_query(QStringLiteral("SSDBGrid1"))->total_rows() == listed,
+                      "10,000 contracts listed")
+                && sound;
         QTemporaryDir dir;
         const double pdf_ms = bench::median_ms(1, [&](int) {
             report_context context;
@@ -234,6 +277,13 @@ int main(int argc, char** argv)
                           "project list to PDF")
                     && sound;
         });
+        {
+            const std::vector<contracts::film_project_row> projects = book.project_rows();
+            sound = right(qint64(projects.size()) == listed && !projects.empty() && projects.front().serial == 1
+                              && projects.back().serial == listed && projects.front().payments == 4 * paid_each / 3,
+                          "project list rows")
+                    && sound;
+        }
         kit::data_grid* book_list = book.sheet_grid(QStringLiteral("SSDBGrid1"));
         book_list->setCurrentIndex(book_list->model()->index(0, 0));
         double form_ms = 0;

@@ -169,38 +169,54 @@ int main(int argc, char** argv)
     const bench::open_step_find first = bench::time_open_step_find(state, n, QStringLiteral("F"), sound, form);
     const double open = first.open, step = first.step, find = first.find;
     // A director of 1 in 5,000 contracts: the search fills the list.
+    bool directed = true;
     const double director = bench::median_ms(7, [&](int r) {
         auto* box = form->search_panel()->box_as<QComboBox>(QStringLiteral("mcargardan1"));
         box->setEditText(director_of(r + 1));
-        sound = sound && form->search() && form->list_grid()->model()->rowCount() == int(n / 5000);
+        directed = directed && form->search() && form->list_grid()->model()->rowCount() == int(n / 5000);
     });
     form.reset();
     if (!sound)
         std::printf("the screen showed another contract than the one asked for\n");
-    const double use = bench::median_ms(7, [&](int) { sound = sound && !films.use_of(QStringLiteral("F1")); });
-    const double save = bench::median_ms(5, [&](int r) { sound = sound && films.save(hundred_lines(r), nullptr).ok(); });
+    const auto count = [&](const char* sql) { return conn->scalar(QLatin1String(sql)).toLongLong(); };
+    // F1 is quoted nowhere, Q1 in every quoting place.
+    bool used_right = true;
+    const double use = bench::median_ms(7, [&](int) { used_right = used_right && !films.use_of(QStringLiteral("F1")); },
+                                        [&](int) { used_right = used_right && films.use_of(QStringLiteral("Q1")); });
+    // Each save adds one contract with its six supplements and 100 lines.
+    bool saved = true;
+    const qint64 lines_before = count("SELECT COUNT(*) FROM gharar_sanad_lavazam");
+    const double save = bench::median_ms(5, [&](int r) { saved = saved && films.save(hundred_lines(r), nullptr).ok(); },
+                                         [&](int r) { saved = saved && count("SELECT COUNT(*) FROM gharar_sanad") == n + r + 1; });
+    saved = saved && count("SELECT COUNT(*) FROM gharar_sanad_lavazam") > lines_before;
     const qint64 total = n + 5;
-    const double remove = bench::median_ms(1, [&](int) { sound = sound && films.remove(*films.load(total - 1000)).ok(); });
+    // The 999 later contracts move down one: the last is one less.
+    bool removed = true;
+    const double remove = bench::median_ms(1, [&](int) { removed = films.remove(*films.load(total - 1000)).ok(); });
+    removed = removed && count("SELECT COUNT(*) FROM gharar_sanad") == total - 1
+              && count("SELECT MAX(serial) FROM gharar_sanad") == total - 1;
     double screen_mb = 0, before_screen = 0;
+    bool shown_right = false;
     {
         const bench::screen_process_output said = bench::run_screen_process(*conn, QString::number(total - 1));
-        sound = sound && said.ok && said.words.size() == 2;
+        shown_right = said.ok && said.words.size() == 2;
         before_screen = said.words.value(0).toDouble();
         screen_mb = said.words.value(1).toDouble();
     }
     std::printf("engine %s: %lld film contracts, 3 rows in every film line table each, 1,000 quoting rows in every place\n",
                 qPrintable(test::engine_label()), static_cast<long long>(n));
     std::printf("resident of the station before the screen opened: %.1f MB\n", before_screen);
-    if (!sound)
+    if (!(directed && used_right && saved && removed && shown_right))
         std::printf("the register gave a wrong answer\n");
     bench::engine_under_goal("open the film contract screen at the newest", open, "ms", 100, sound);
     bench::engine_under_goal("step back on the film contract screen", step, "ms", 100, sound);
     bench::engine_under_goal("find by number on the film contract screen", find, "ms", 100, sound);
-    bench::engine_under_goal("search by director on the film contract screen", director, "ms", 100, sound);
-    bench::engine_under_goal("save of a film contract with six supplements and 100 lines", save, "ms", 100, sound);
-    bench::engine_under_goal("use check in the film screen's order", use, "ms", 20, sound);
-    bench::engine_under_goal("delete with 1,000 later film contracts", remove, "ms", 2000, sound);
+    bench::engine_under_goal("search by director on the film contract screen", director, "ms", 100, directed);
+    bench::engine_under_goal("save of a film contract with six supplements and 100 lines", save, "ms", 100, saved);
+    bench::engine_under_goal("use check in the film screen's order", use, "ms", 20, used_right);
+    bench::engine_under_goal("delete with 1,000 later film contracts", remove, "ms", 2000, removed);
     bench::engine_figure("memory with the film contract screen open", screen_mb, "MB", "<", 200,
-                         sound && screen_mb > 0 && screen_mb < 200);
-    return sound ? 0 : 1;
+                         shown_right && screen_mb > 0 && screen_mb < 200);
+    const bool all = sound && directed && used_right && saved && removed && shown_right;
+    return all ? 0 : 1;
 }

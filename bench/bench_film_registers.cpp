@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 #include "access/user_rights.h"
 #include "bench/bench_figures.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv)
         for (const film_register which : every_film_register) {
             const QByteArray name = film_register_name(which).toUtf8();
             bool sound = true;
+            // What the screen before freed goes back first, so that this
+            // screen's own use shows in its peak.
+            malloc_trim(0);
             bench::reset_peak();
             const double before = bench::resident_mb();
             // Opening at the last record (the first opening of the process
@@ -134,33 +138,51 @@ int main(int argc, char** argv)
                 sound = sound && screen->machine().loaded_key().toLongLong() == last;
             }
             std::sort(opens.begin(), opens.end());
-            const double memory = bench::peak_mb() - before;
             bench::engine_under_goal(qPrintable(QStringLiteral("open %1 at the last of %2").arg(QString::fromUtf8(name)).arg(rows)),
                                      opens[opens.size() / 2], "ms", 100, sound);
+            // From the last record a step back and one forward, in turn.
+            bool stepped = sound;
             const double step = bench::median_ms(9, [&](int round) {
                 screen->go(round % 2 == 0 ? record::step::previous : record::step::next);
+            }, [&](int round) {
+                stepped = stepped && screen->machine().loaded_key().toLongLong() == (round % 2 == 0 ? last - 1 : last);
             });
-            sound = screen->machine().loaded_key().toLongLong() >= last - 1;
-            bench::engine_under_goal(qPrintable(QStringLiteral("step %1").arg(QString::fromUtf8(name))), step, "ms", 100, sound);
+            const double memory = bench::peak_mb() - before;
+            bench::engine_under_goal(qPrintable(QStringLiteral("step %1").arg(QString::fromUtf8(name))), step, "ms", 100, stepped);
             bool saved = true;
-            const double save = bench::median_ms(5, [&](int) { saved = screen->save() && saved; });
+            const qint64 shown = screen->machine().loaded_key().toLongLong();
+            const double save = bench::median_ms(5, [&](int) { saved = screen->save() && saved; },
+                                                 [&](int) { saved = saved && screen->machine().loaded_key().toLongLong() == shown; });
             if (!saved)
                 std::printf("unexpected: the save said %s\n", qPrintable(dialogue.shown.join(QStringLiteral(" | "))));
             dialogue.clear();
             bench::engine_under_goal(qPrintable(QStringLiteral("save %1").arg(QString::fromUtf8(name))), save, "ms", 100, saved);
+            // One record holds the searched text, or at the festival of
+            // entries every thousandth from the 992nd.
+            const bool festival = which == film_register::entries_in;
+            const qint64 first_found = festival ? 992 : rows - 7;
+            const std::size_t wanted = festival ? std::size_t((rows - 992) / 1000 + 1) : 1;
             std::size_t found = 0;
+            qint64 first_serial = 0, last_serial = 0;
             const double search = bench::median_ms(5, [&](int) {
                 store::declared_query q = store::register_store(*film_register_decl(which), test::store_login(*shared)).query();
                 q.contains(searched(which), which == film_register::entries_in ? QStringLiteral("name 993") : QStringLiteral("name %1").arg(rows - 7)).select({QStringLiteral("serial")}).order_by(QStringLiteral("serial"));
                 if (which == film_register::sales_center || which == film_register::sales_uncenter
                     || which == film_register::archive)
                     q.distinct();
-                found = q.rows().rows().size();
+                const routines::record_set hits = q.rows();
+                found = hits.rows().size();
+                first_serial = found ? hits.rows().front().value(0).toLongLong() : 0;
+                last_serial = found ? hits.rows().back().value(0).toLongLong() : 0;
             });
             bench::engine_under_goal(qPrintable(QStringLiteral("contains search %1").arg(QString::fromUtf8(name))), search,
-                                     "ms", 100, found >= 1);
+                                     "ms", 100,
+                                     found == wanted && first_serial == first_found
+                                         && last_serial == first_found + qint64(wanted - 1) * 1000);
+            // What the open screen took at its peak, the screen showing the
+            // record it should.
             bench::engine_under_goal(qPrintable(QStringLiteral("open screen memory %1").arg(QString::fromUtf8(name))),
-                                     std::max(memory, bench::resident_mb() - before), "MB", 200, true);
+                                     std::max(memory, bench::resident_mb() - before), "MB", 200, sound && stepped);
             // Deleting record rows - 1000 moves the last 1,000 down.
             const qint64 victim = last - 1000;
             bool removed = screen->show_key(victim);

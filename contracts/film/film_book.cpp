@@ -6,6 +6,8 @@
 #include "contracts/reports/contract_reports.h"
 #include "database/connection.h"
 #include "database/store/declared_query.h"
+#include "database/store/grouped_counts.h"
+#include "database/store/query_model.h"
 #include "kit/report/report_frame.h"
 #include "kit/search/search_panel.h"
 
@@ -13,35 +15,29 @@ namespace kavon::contracts {
 
 namespace {
 
-// Centre supplements of each of `contracts` by serial, 1 to 3 and 1 to 6:
-// the first supplement row of a contract counts. The contracts are asked
-// as their own query's set, not as a list of every serial.
+// Centre supplements of each of `serials`, 1 to 3 and 1 to 6: every
+// supplement row of a contract counts, as the book's sums count them.
 struct supplement_sums {
     qint64 first_three = 0, all_six = 0;
 };
-QHash<qint64, supplement_sums> centre_supplements(connection& current, short company,
-                                                  const store::declared_query& contracts)
+QHash<qint64, supplement_sums> centre_supplements(connection& current, short company, const QVariantList& serials)
 {
     QHash<qint64, supplement_sums> out;
+    if (serials.isEmpty())
+        return out;
     store::declared_query q(current, QStringLiteral("gharar_sanad_mot"));
     QStringList columns{QStringLiteral("serial")};
     for (int n = 1; n <= 6; ++n)
         columns << QStringLiteral("center_money_mot%1").arg(n);
-    q.select(columns)
-        .equal(QStringLiteral("company"), company)
-        .among_lines(contracts, {{QStringLiteral("serial"), QStringLiteral("serial")}});
+    q.select(columns).equal(QStringLiteral("company"), company).in_list(QStringLiteral("serial"), serials);
     const routines::record_set found = q.rows();
     for (const QVariantList& r : found.rows()) {
-        const qint64 serial = r.value(0).toLongLong();
-        if (out.contains(serial))
-            continue;
-        supplement_sums s;
+        supplement_sums& s = out[r.value(0).toLongLong()];
         for (int n = 1; n <= 6; ++n) {
             s.all_six += film_amount(r.value(n));
             if (n <= 3)
                 s.first_three += film_amount(r.value(n));
         }
-        out.insert(serial, s);
     }
     return out;
 }
@@ -140,48 +136,91 @@ QVariantMap film_book_row::values() const
     return out;
 }
 
-film_book_run read_film_book(connection& current, short company, kit::report_years& years,
-                             const film_book_filter& filter)
+film_book_row film_book_row::of(const QVariantMap& values)
 {
-    film_book_run run;
+    film_book_row out;
+    for (const book_field& f : book_fields) {
+        const QVariant v = values.value(QLatin1String(f.column));
+        if (f.text)
+            out.*f.text = v.toString();
+        else
+            out.*f.amount = v.toLongLong();
+    }
+    return out;
+}
+
+film_book_source::film_book_source(connection& current, short company, kit::report_years& years,
+                                   const film_book_filter& filter)
+    : current_(current), company_(company), chosen_(current, QStringLiteral("gharar_sanad")),
+      listed_(current, QStringLiteral("gharar_sanad"))
+{
     // The final contracts the filter selects.
-    store::declared_query chosen(current, QStringLiteral("gharar_sanad"));
-    chosen.equal(QStringLiteral("company"), company).equal(QStringLiteral("final"), QStringLiteral("1"));
-    kit::apply_conditions(chosen, filter.contracts);
-    store::declared_query q = chosen;
+    chosen_.equal(QStringLiteral("company"), company).equal(QStringLiteral("final"), QStringLiteral("1"));
+    kit::apply_conditions(chosen_, filter.contracts);
+    // Their parties, each once, as stored and trimmed.
+    store::declared_query parties = chosen_;
+    parties.select({QStringLiteral("person")}).distinct();
+    const routines::record_set stored = parties.rows();
+    QVariantList persons;
+    for (const QVariantList& r : stored.rows())
+        persons << r.value(0).toString().trimmed();
+    for (auto [code, name] : party_names(current, company, persons).asKeyValueRange())
+        names_.insert(code, name.name);
+    accounts_ = party_accounts(current, company, persons);
+    const QStringList listed = accounts();
+    film_ledger_ask ask;
+    ask.group = film_payment_group();
+    ask.to = filter.paid_to;
+    paid_ = film_ledger_debits(years, company, listed, ask);
+    held_ = film_deposits(current, company, listed);
+    // Only the parties paid something: their contracts are the book's.
+    if (filter.with_padakht) {
+        QVariantList paid_parties;
+        for (const QVariantList& r : stored.rows()) {
+            const QString account = accounts_.value(r.value(0).toString().trimmed());
+            if (!account.isEmpty() && paid_.value(account) != 0)
+                paid_parties << r.value(0);
+        }
+        chosen_.in_list(QStringLiteral("person"), paid_parties);
+    }
+    listed_ = chosen_;
     QStringList read{QStringLiteral("serial")};
     for (const stored_text& t : stored_texts)
         read << QLatin1String(t.column);
     for (const char* amount : stored_amounts)
         read << QLatin1String(amount);
-    q.select(read);
-    q.order_by(QStringLiteral("number")).order_by(QStringLiteral("serial"));
-    const routines::record_set found = q.rows();
-    if (found.empty())
-        return run;
+    listed_.select(read);
+    listed_.order_by(QStringLiteral("number")).order_by(QStringLiteral("serial"));
+}
 
-    QVariantList persons;
-    persons.reserve(found.size());
-    for (const QVariantList& r : found.rows())
-        persons << r.value(3).toString().trimmed();
-    const QHash<qint64, supplement_sums> supplements = centre_supplements(current, company, chosen);
-    const QHash<QString, party_name> names = party_names(current, company, persons);
-    const QHash<QString, QString> accounts = party_accounts(current, company, persons);
-    const QStringList listed = accounts.values();
-    film_ledger_ask ask;
-    ask.group = film_payment_group();
-    ask.to = filter.paid_to;
-    const QHash<QString, qint64> paid = film_ledger_debits(years, company, listed, ask);
-    const QHash<QString, qint64> held = film_deposits(current, company, listed);
+QStringList film_book_source::accounts() const
+{
+    QStringList out;
+    for (const QString& a : accounts_)
+        if (!out.contains(a))
+            out << a;
+    return out;
+}
 
-    run.rows.reserve(found.rows().size());
-    for (const QVariantList& r : found.rows()) {
+std::vector<film_book_row> film_book_source::rows_of(const routines::record_set& page) const
+{
+    std::vector<film_book_row> out;
+    if (page.empty())
+        return out;
+    const qsizetype first = page.columns().indexOf(QStringLiteral("serial"));
+    QVariantList serials;
+    serials.reserve(qsizetype(page.rows().size()));
+    for (const QVariantList& r : page.rows())
+        serials << r.value(first);
+    const QHash<qint64, supplement_sums> supplements = centre_supplements(current_, company_, serials);
+    out.reserve(page.rows().size());
+    for (const QVariantList& r : page.rows()) {
         film_book_row b;
-        b.serial = r.value(0).toLongLong();
-        int at = 1;
+        qsizetype at = first;
+        b.serial = r.value(at++).toLongLong();
         for (const stored_text& t : stored_texts)
             b.*t.field = film_text(r.value(at++));
-        b.person_name = names.value(b.person).name;
+        b.person_name = names_.value(b.person);
         const qint64 valuation = film_amount(r.value(at++));
         b.arzyabi = QString::number(valuation);
         b.percent_projeh = film_amount(r.value(at++));
@@ -192,29 +231,133 @@ film_book_run read_film_book(connection& current, short company, kit::report_yea
         b.center_mot = mot.all_six;
         b.mot_total = b.center_money_only + b.center_mot;
         b.center_money = valuation + b.center_money_only + b.motam;
-        b.account = accounts.value(b.person);
+        b.account = accounts_.value(b.person);
         if (!b.account.isEmpty()) {
-            b.debit = paid.value(b.account);
-            b.hoson = held.value(b.account);
+            b.debit = paid_.value(b.account);
+            b.hoson = held_.value(b.account);
         }
         b.khales = b.debit - b.hoson;
         b.mandeh = b.center_money - b.khales;
-        if (filter.with_padakht && b.debit == 0)
-            continue;
-        film_book_sums& s = run.sums;
-        s.mandeh += b.mandeh;
-        s.khales += b.khales;
-        s.hoson += b.hoson;
-        s.debit += b.debit;
-        s.center_money += b.center_money;
-        s.arzyabi += valuation;
-        s.center_money_only += b.center_money_only;
-        s.motam += b.motam;
-        s.money += b.money;
-        run.rows.push_back(std::move(b));
+        out.push_back(std::move(b));
     }
+    return out;
+}
+
+film_book_sums film_book_source::sums() const
+{
+    film_book_sums s;
+    // The contracts' amounts by party: a party's payments count once for
+    // each of its contracts.
+    const routines::record_set by_party = store::grouped_counts(
+        chosen_, {QStringLiteral("person")}, QString(), {},
+        {{QStringLiteral("s_arzyabi"), QStringLiteral("arzyabi")},
+         {QStringLiteral("s_money"), QStringLiteral("money")},
+         {QStringLiteral("s_center_money"), QStringLiteral("center_money")}},
+        QStringLiteral("n"));
+    for (const QVariantList& r : by_party.rows()) {
+        s.arzyabi += film_amount(r.value(1));
+        s.money += film_amount(r.value(2));
+        s.center_money_only += film_amount(r.value(3));
+        const QString account = accounts_.value(r.value(0).toString().trimmed());
+        if (account.isEmpty())
+            continue;
+        const qint64 contracts = r.value(4).toLongLong();
+        s.debit += contracts * paid_.value(account);
+        s.hoson += contracts * held_.value(account);
+    }
+    store::declared_query mot(current_, QStringLiteral("gharar_sanad_mot"));
+    mot.equal(QStringLiteral("company"), company_)
+        .among_lines(chosen_, {{QStringLiteral("serial"), QStringLiteral("serial")}});
+    const routines::record_set supplements = store::grouped_counts(
+        mot, {QStringLiteral("company")}, QString(), {},
+        {{QStringLiteral("s1"), QStringLiteral("center_money_mot1")},
+         {QStringLiteral("s2"), QStringLiteral("center_money_mot2")},
+         {QStringLiteral("s3"), QStringLiteral("center_money_mot3")}},
+        QStringLiteral("n"));
+    for (const QVariantList& r : supplements.rows())
+        s.motam += film_amount(r.value(1)) + film_amount(r.value(2)) + film_amount(r.value(3));
+    s.center_money = s.arzyabi + s.center_money_only + s.motam;
+    s.khales = s.debit - s.hoson;
+    s.mandeh = s.center_money - s.khales;
+    return s;
+}
+
+film_book_run read_film_book(connection& current, short company, kit::report_years& years,
+                             const film_book_filter& filter)
+{
+    film_book_run run;
+    const film_book_source source(current, company, years, filter);
+    store::query_model pages(source.contracts());
+    pages.set_paged_by_key(true);
+    const QStringList columns = source.contracts().columns();
+    pages.stream_rows([&](const std::vector<QVariantList>& page) {
+        for (film_book_row& r : source.rows_of(routines::record_set(columns, page)))
+            run.rows.push_back(std::move(r));
+        return true;
+    });
+    run.sums = source.sums();
     return run;
 }
+
+namespace {
+
+// The shares of the centre and of the party by contract serial, among the
+// rows of `lines` (the share table narrowed to the contracts): a later row
+// of a place in place of an earlier.
+using place_shares = QHash<qint64, std::pair<qint64, qint64>>;
+place_shares shares_of(store::declared_query lines)
+{
+    place_shares shares;
+    lines.select({QStringLiteral("serial"), QStringLiteral("place"), QStringLiteral("darcad")})
+        .order_by(QStringLiteral("serial"))
+        .order_by(QStringLiteral("radif"));
+    const routines::record_set found = lines.rows();
+    for (const QVariantList& r : found.rows()) {
+        const QString place = r.value(1).toString().trimmed();
+        auto& share = shares[r.value(0).toLongLong()];
+        if (place == QStringLiteral("مركز"))
+            share.first = film_amount(r.value(2));
+        else if (place == QStringLiteral("طرف قرارداد"))
+            share.second = film_amount(r.value(2));
+    }
+    return shares;
+}
+
+// What the project list sums of each account over the years.
+struct project_figures {
+    QHash<QString, qint64> payments, guarantees;
+};
+project_figures figures_of(kit::report_years& years, short company, const QStringList& accounts)
+{
+    film_ledger_ask paid;
+    paid.group = film_payment_group();
+    film_ledger_ask held;
+    held.group = film_guarantee_group(false);
+    held.skip_starred = false;
+    return {film_ledger_debits(years, company, accounts, paid), film_ledger_debits(years, company, accounts, held)};
+}
+
+film_project_row project_row(const film_book_row& r, const place_shares& shares, const project_figures& figures)
+{
+    film_project_row p;
+    p.serial = r.serial;
+    const auto share = shares.value(r.serial);
+    p.saham_center = share.first;
+    p.saham_taraf = share.second;
+    p.total = r.center_money;
+    if (!r.account.isEmpty()) {
+        p.payments = figures.payments.value(r.account);
+        p.guarantees = figures.guarantees.value(r.account);
+    }
+    p.paid_percent = p.total == 0 ? QStringLiteral("0")
+                                  : QString::number(100.0 * double(p.payments) / double(p.total), 'f', 2);
+    p.mandeh = p.total - p.payments;
+    p.money_projeh = r.percent_projeh * p.total / 100;
+    p.time = r.clock + QLatin1Char('-') + r.minute;
+    return p;
+}
+
+} // namespace
 
 std::vector<film_project_row> film_project_rows(connection& current, kit::report_years& years, short company,
                                                 const std::vector<const film_book_row*>& rows)
@@ -228,49 +371,35 @@ std::vector<film_project_row> film_project_rows(connection& current, kit::report
         serials << r->serial;
         accounts << r->account;
     }
-    // The shares by place, a later row of a place in place of an earlier.
-    QHash<qint64, std::pair<qint64, qint64>> shares;
-    store::declared_query q(current, QStringLiteral("gharar_sanad_sharakat"));
-    q.select({QStringLiteral("serial"), QStringLiteral("place"), QStringLiteral("darcad")})
-        .equal(QStringLiteral("company"), company)
-        .in_list(QStringLiteral("serial"), serials)
-        .order_by(QStringLiteral("serial"))
-        .order_by(QStringLiteral("radif"));
-    const routines::record_set found = q.rows();
-    for (const QVariantList& r : found.rows()) {
-        const QString place = r.value(1).toString().trimmed();
-        auto& share = shares[r.value(0).toLongLong()];
-        if (place == QStringLiteral("مركز"))
-            share.first = film_amount(r.value(2));
-        else if (place == QStringLiteral("طرف قرارداد"))
-            share.second = film_amount(r.value(2));
-    }
-    film_ledger_ask paid;
-    paid.group = film_payment_group();
-    film_ledger_ask held;
-    held.group = film_guarantee_group(false);
-    held.skip_starred = false;
-    const QHash<QString, qint64> payments = film_ledger_debits(years, company, accounts, paid);
-    const QHash<QString, qint64> guarantees = film_ledger_debits(years, company, accounts, held);
+    store::declared_query lines(current, QStringLiteral("gharar_sanad_sharakat"));
+    lines.equal(QStringLiteral("company"), company).in_list(QStringLiteral("serial"), serials);
+    const place_shares shares = shares_of(lines);
+    const project_figures figures = figures_of(years, company, accounts);
     out.reserve(rows.size());
-    for (const film_book_row* r : rows) {
-        film_project_row p;
-        p.serial = r->serial;
-        const auto share = shares.value(r->serial);
-        p.saham_center = share.first;
-        p.saham_taraf = share.second;
-        p.total = r->center_money;
-        if (!r->account.isEmpty()) {
-            p.payments = payments.value(r->account);
-            p.guarantees = guarantees.value(r->account);
+    for (const film_book_row* r : rows)
+        out.push_back(project_row(*r, shares, figures));
+    return out;
+}
+
+std::vector<film_project_line> film_project_list(const film_book_source& source, kit::report_years& years,
+                                                 short company)
+{
+    std::vector<film_project_line> out;
+    store::declared_query lines(source.contracts().conn(), QStringLiteral("gharar_sanad_sharakat"));
+    lines.equal(QStringLiteral("company"), company)
+        .among_lines(source.chosen(), {{QStringLiteral("serial"), QStringLiteral("serial")}});
+    const place_shares shares = shares_of(lines);
+    const project_figures figures = figures_of(years, company, source.accounts());
+    store::query_model pages(source.contracts());
+    pages.set_paged_by_key(true);
+    const QStringList columns = source.contracts().columns();
+    pages.stream_rows([&](const std::vector<QVariantList>& page) {
+        for (film_book_row& r : source.rows_of(routines::record_set(columns, page))) {
+            film_project_row p = project_row(r, shares, figures);
+            out.push_back({std::move(r), std::move(p)});
         }
-        p.paid_percent = p.total == 0 ? QStringLiteral("0")
-                                      : QString::number(100.0 * double(p.payments) / double(p.total), 'f', 2);
-        p.mandeh = p.total - p.payments;
-        p.money_projeh = r->percent_projeh * p.total / 100;
-        p.time = r->clock + QLatin1Char('-') + r->minute;
-        out.push_back(std::move(p));
-    }
+        return true;
+    });
     return out;
 }
 

@@ -3,12 +3,14 @@
 // selects with their supplements, what their parties were paid through the
 // ledgers of the years up to the current one, the deposit held, net and
 // remaining, the nine sums, and the payment lines of one contract.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <vector>
 
 #include "contracts/film/film_ledger.h"
+#include "database/store/declared_query.h"
 #include "kit/search/search_panel.h"
 
 namespace kavon {
@@ -54,6 +56,8 @@ struct film_book_row {
     QString account;                // the party's detail account
     // The row's values by column name.
     QVariantMap values() const;
+    // The row those values give back (the account is no column).
+    static film_book_row of(const QVariantMap& values);
 };
 
 // The nine sums under the list, by their columns.
@@ -70,10 +74,43 @@ struct film_book_run {
 // The columns of a book row, as values() names them.
 const QStringList& film_book_columns();
 
-// The book over `years` (the years up to the current one): one statement
-// for the contracts, one for their supplements and parties, and one
-// grouped statement per year for every listed party's payments. A year
-// that fails is named in the years' failures and left out.
+// The book read a page at a time: what a run knows of its parties (their
+// names, accounts, payments and deposits, one statement each for the
+// parties of the listed contracts, not for each contract), the contracts'
+// statement, the rows of one of its pages, and the nine sums as aggregate
+// statements over the same contracts. No contract's row is held.
+class film_book_source {
+public:
+    // The parties of the contracts the filter selects, their payments over
+    // `years` (the years up to the current one); a year that fails is named
+    // in the years' failures and left out.
+    film_book_source(connection& current, short company, kit::report_years& years, const film_book_filter& filter);
+
+    // The listed contracts' stored columns, by number as text then serial.
+    const store::declared_query& contracts() const { return listed_; }
+    // The same contracts as a condition (no columns, no order).
+    const store::declared_query& chosen() const { return chosen_; }
+    // The book rows of a page of contracts()'s rows, in its order.
+    std::vector<film_book_row> rows_of(const routines::record_set& page) const;
+    // The nine sums over every listed contract: one grouped statement over
+    // the contracts by party and one over their supplements.
+    film_book_sums sums() const;
+    // The detail account of a party code (empty: none).
+    QString account_of(const QString& person) const { return accounts_.value(person); }
+    // The accounts of the listed contracts' parties, each once.
+    QStringList accounts() const;
+
+private:
+    connection& current_;
+    short company_;
+    store::declared_query chosen_;
+    store::declared_query listed_;
+    QHash<QString, QString> names_;
+    QHash<QString, QString> accounts_;
+    QHash<QString, qint64> paid_, held_;
+};
+
+// The book over `years` whole, every row read through the source's pages.
 film_book_run read_film_book(connection& current, short company, kit::report_years& years,
                              const film_book_filter& filter);
 
@@ -97,5 +134,15 @@ struct film_project_row {
 // grouped statement per year and figure for every line.
 std::vector<film_project_row> film_project_rows(connection& current, kit::report_years& years, short company,
                                                 const std::vector<const film_book_row*>& rows);
+// A book row with its line of the project list.
+struct film_project_line {
+    film_book_row book;
+    film_project_row project;
+};
+// The project list of the book's contracts read from the source's own
+// statement, in its order, over `years` (every year): the shares of the
+// listed contracts in one statement, each party's figures once.
+std::vector<film_project_line> film_project_list(const film_book_source& source, kit::report_years& years,
+                                                 short company);
 
 } // namespace kavon::contracts

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -16,6 +17,9 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/report/report_print.h"
+#include "kit/report/report_totals_bar.h"
+#include "kit/widgets/boxes.h"
+#include "database/store/query_model.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/reports/report_rows.h"
@@ -101,20 +105,21 @@ const std::vector<report_column>& line_columns()
 struct sum_box {
     const char* box;
     const char* caption;
+    const char* column;
     qint64 film_book_sums::*value;
 };
 const std::vector<sum_box>& sum_boxes()
 {
     static const std::vector<sum_box> boxes{
-        {"sum_mandeh", "مانده", &film_book_sums::mandeh},
-        {"sum_khales", "خالص پرداختي", &film_book_sums::khales},
-        {"sum_hoson", "سپرده", &film_book_sums::hoson},
-        {"sum_debit", "کل پرداختي", &film_book_sums::debit},
-        {"sum_center_money", "کل سهم مرکز", &film_book_sums::center_money},
-        {"sum_arzyabi", "ارزيابي", &film_book_sums::arzyabi},
-        {"sum_center_money_only", "سهم مرکز", &film_book_sums::center_money_only},
-        {"sum_motam", "متمم", &film_book_sums::motam},
-        {"sum_money", "مبلغ قرارداد", &film_book_sums::money}};
+        {"sum_mandeh", "مانده", "mandeh", &film_book_sums::mandeh},
+        {"sum_khales", "خالص پرداختي", "khales", &film_book_sums::khales},
+        {"sum_hoson", "سپرده", "hoson", &film_book_sums::hoson},
+        {"sum_debit", "کل پرداختي", "debit", &film_book_sums::debit},
+        {"sum_center_money", "کل سهم مرکز", "center_money", &film_book_sums::center_money},
+        {"sum_arzyabi", "ارزيابي", "arzyabi", &film_book_sums::arzyabi},
+        {"sum_center_money_only", "سهم مرکز", "center_money_only", &film_book_sums::center_money_only},
+        {"sum_motam", "متمم", "motam", &film_book_sums::motam},
+        {"sum_money", "مبلغ قرارداد", "money", &film_book_sums::money}};
     return boxes;
 }
 
@@ -144,35 +149,21 @@ std::vector<kit::filter_decl> book_filters(const std::shared_ptr<film_lists>& li
     paid.box = paid_only;
     paid.caption = persian_text("فقط با پرداختي");
     paid.column = paid_only;
+    paid.kept_on_clear = true;
     out.push_back(std::move(paid));
     return out;
 }
 
-std::vector<QVariantList> shown_rows(const std::vector<film_book_row>& rows, const std::vector<report_column>& columns)
+// The summary's columns: the total centre share, paid and their
+// difference, by contract.
+QStringList summary_names()
 {
-    std::vector<QVariantList> out;
-    out.reserve(rows.size());
-    for (const film_book_row& r : rows) {
-        QVariantMap v = r.values();
-        v.insert(QStringLiteral("arzyabi"), r.arzyabi.toLongLong());
-        QVariantList row;
-        row.reserve(qsizetype(columns.size()));
-        for (const report_column& c : columns)
-            row << v.value(c.name);
-        out.push_back(std::move(row));
-    }
-    return out;
+    return {QStringLiteral("mandeh"), QStringLiteral("debit"), QStringLiteral("money"), QStringLiteral("person_name"),
+            QStringLiteral("date"),   QStringLiteral("number"), QStringLiteral("serial"), QStringLiteral("account")};
 }
 
-// The summary's rows: the total centre share, paid and their difference.
-std::vector<QVariantList> summary_rows(const std::vector<film_book_row>& rows)
-{
-    std::vector<QVariantList> out;
-    out.reserve(rows.size());
-    for (const film_book_row& r : rows)
-        out.push_back({r.center_money - r.debit, r.debit, r.center_money, r.person_name, r.date, r.number, r.serial});
-    return out;
-}
+// The number boxes a run reads as whole numbers, "0" for none.
+const char* const number_boxes[] = {"mcenter_number1", "mminute1", "mclock1"};
 
 // The lists the book prints over its rows, with the period echoed.
 kit::report_print book_print(const char* grid, const char* form, std::vector<report_column> columns)
@@ -300,9 +291,14 @@ film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, std::
         auto* row = new QHBoxLayout(first);
         row->addWidget(panel(), 1);
         auto* side = new QVBoxLayout;
-        for (const char* name : {"m_calc", "m_sanad"})
-            if (auto* b = findChild<QPushButton*>(latin_name(name)))
-                side->addWidget(b);
+        auto* undo = new QPushButton(persian_text("پاك كن"), first);
+        undo->setObjectName(latin_name("m_undo"));
+        connect(undo, &QPushButton::clicked, this, [this] { reset(); });
+        if (auto* calc = findChild<QPushButton*>(latin_name("m_calc")))
+            side->addWidget(calc);
+        side->addWidget(undo);
+        if (auto* open_contract = findChild<QPushButton*>(latin_name("m_sanad")))
+            side->addWidget(open_contract);
         // The row-count choice stands as the book has it, but every contract
         // is listed: a limit would cut the sums.
         auto* rows = new QComboBox(first);
@@ -316,19 +312,16 @@ film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, std::
         side->addStretch(1);
         row->addLayout(side);
     }
-    // The nine sums under the list, the print choices and the dates switch.
+    // The nine sums under their columns, the print choices and the dates
+    // switch.
     if (QWidget* panel = sheet_panel(latin_name("SSDBGrid1"))) {
-        auto* sums = new QHBoxLayout;
+        auto* sums = new kit::report_totals_bar(sheet_grid(latin_name("SSDBGrid1")), panel);
         for (const sum_box& b : sum_boxes()) {
-            sums->addWidget(new QLabel(persian_text(b.caption), panel));
-            auto* label = new QLabel(panel);
-            label->setObjectName(latin_name(b.box));
-            label->setMinimumWidth(twips(1300));
-            label->setFrameShape(QFrame::StyledPanel);
-            sums->addWidget(label);
+            QLabel* label = sums->add(latin_name(b.box), latin_name(b.column));
+            label->setText(QString());
+            label->setToolTip(persian_text(b.caption));
             sums_[latin_name(b.box)] = label;
         }
-        sums->addStretch(1);
         auto* choices = new QHBoxLayout;
         std::vector<QCheckBox*> prints;
         for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
@@ -359,7 +352,7 @@ film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, std::
         choices->addWidget(dates);
         choices->addStretch(1);
         if (auto* stack = qobject_cast<QVBoxLayout*>(panel->layout())) {
-            stack->addLayout(sums);
+            stack->addWidget(sums);
             stack->addLayout(choices);
         }
     }
@@ -368,6 +361,20 @@ film_book_screen::film_book_screen(std::unique_ptr<kit::report_decl> decl, std::
     open();
     if (auto* situation = panel()->box_as<QComboBox>(QStringLiteral("msituation")))
         situation->setCurrentText(persian_text("در حال اجرا"));
+    for (const char* name : number_boxes)
+        if (auto* box = panel()->box_as<QLineEdit>(latin_name(name)))
+            box->setText(QStringLiteral("0"));
+}
+
+void film_book_screen::reset()
+{
+    panel()->clear();
+    if (auto* situation = panel()->box_as<QComboBox>(QStringLiteral("msituation")))
+        situation->setCurrentIndex(situation->findText(QString()));
+    if (auto* dates = findChild<QCheckBox*>(latin_name("code2")))
+        dates->setChecked(false);
+    set_sheet_query(latin_name("SSDBGrid1"), nullptr);
+    current_.reset();
 }
 
 QLabel* film_book_screen::sum_label(const QString& box) const
@@ -379,17 +386,39 @@ QLabel* film_book_screen::sum_label(const QString& box) const
 const film_book_row* film_book_screen::current_book_row() const
 {
     const QVariantMap row = current_row_of(latin_name("SSDBGrid1"));
-    if (row.isEmpty())
+    if (row.isEmpty()) {
+        current_.reset();
         return nullptr;
-    const qint64 serial = row.value(latin_name("serial")).toLongLong();
-    for (const film_book_row& r : run_.rows)
-        if (r.serial == serial)
-            return &r;
-    return nullptr;
+    }
+    current_ = film_book_row::of(row);
+    current_->account = row.value(latin_name("account")).toString();
+    return &*current_;
+}
+
+std::unique_ptr<store::query_model> film_book_screen::paged_rows(QStringList names,
+                                                                 std::function<QVariantList(const film_book_row&)> row) const
+{
+    auto model = std::make_unique<store::query_model>(source_->contracts());
+    model->set_page_size(200);
+    model->set_paged_by_key(true);
+    model->show_query_columns(false);
+    model->set_computed_columns(std::move(names), [source = source_, row = std::move(row)](const routines::record_set& page) {
+        std::vector<QVariantList> out;
+        for (const film_book_row& r : source->rows_of(page))
+            out.push_back(row(r));
+        return out;
+    });
+    return model;
 }
 
 bool film_book_screen::run_sheets()
 {
+    // The number boxes read as whole numbers, "0" for none.
+    for (const char* name : number_boxes)
+        if (auto* box = panel()->box_as<QLineEdit>(latin_name(name))) {
+            const std::optional<qint64> n = kit::amount_box::parse(box->text());
+            box->setText(QString::number(n.value_or(0)));
+        }
     if (!panel()->check_boxes())
         return false;
     busy_guard busy;
@@ -421,19 +450,45 @@ bool film_book_screen::run_sheets()
             filter.contracts.push_back(c);
     }
     const QStringList failed_before = years().failed();
+    std::unique_ptr<store::query_model> list, summary;
+    std::shared_ptr<const film_book_source> source;
+    film_book_sums sums;
     try {
-        run_ = read_film_book(*state_.shared_connection, state_.current_company, years(), filter);
+        source = std::make_shared<const film_book_source>(*state_.shared_connection, state_.current_company, years(),
+                                                          filter);
+        sums = source->sums();
+        std::swap(source, source_);
+        // The list's columns as the rows name them, the valuation a number.
+        QStringList names = film_book_columns();
+        names << latin_name("account");
+        list = paged_rows(names, [](const film_book_row& r) {
+            QVariantMap v = r.values();
+            v.insert(QStringLiteral("arzyabi"), r.arzyabi.toLongLong());
+            QVariantList out;
+            for (const QString& name : film_book_columns())
+                out << v.value(name);
+            out << r.account;
+            return out;
+        });
+        summary = paged_rows(summary_names(), [](const film_book_row& r) {
+            return QVariantList{r.center_money - r.debit, r.debit, r.center_money, r.person_name, r.date,
+                                r.number, r.serial, r.account};
+        });
     } catch (const db_error& e) {
+        if (source)
+            std::swap(source, source_);
         report_db_error(e);
         return false;
     }
+    sums_total_ = sums;
     paid_to_ = filter.paid_to;
     lines_.clear();
+    current_.reset();
     set_sheet_rows(latin_name("SSDBGrid4"), {});
-    set_sheet_rows(latin_name("SSDBGrid1"), shown_rows(run_.rows, list_columns()));
-    set_sheet_rows(latin_name("SSDBGrid3"), summary_rows(run_.rows));
+    set_sheet_query(latin_name("SSDBGrid1"), std::move(list));
+    set_sheet_query(latin_name("SSDBGrid3"), std::move(summary));
     for (const sum_box& b : sum_boxes())
-        sums_[latin_name(b.box)]->setText(kit::report_text(report_shows::amount, run_.sums.*b.value));
+        sums_[latin_name(b.box)]->setText(kit::report_text(report_shows::amount, sums_total_.*b.value));
     if (years().failed() != failed_before)
         show_notice(QStringLiteral("اطلاعات اين سالها خوانده نشد و در گزارش نيامده است: ")
                     + years().failed().join(QStringLiteral("، ")));
@@ -445,12 +500,11 @@ void film_book_screen::fill_lines()
 {
     lines_.clear();
     const QVariantMap row = current_row_of(latin_name("SSDBGrid3"));
-    const qint64 serial = row.value(latin_name("serial")).toLongLong();
-    const auto found = std::find_if(run_.rows.begin(), run_.rows.end(),
-                                    [serial](const film_book_row& r) { return r.serial == serial; });
-    if (!row.isEmpty() && found != run_.rows.end()) {
+    if (!row.isEmpty()) {
+        film_book_row of_row;
+        of_row.account = row.value(latin_name("account")).toString();
         try {
-            lines_ = film_book_lines(years(), state_.current_company, *found, paid_to_);
+            lines_ = film_book_lines(years(), state_.current_company, of_row, paid_to_);
         } catch (const db_error& e) {
             report_db_error(e);
         }
@@ -464,21 +518,14 @@ void film_book_screen::fill_lines()
 
 std::vector<film_project_row> film_book_screen::project_rows() const
 {
-    kit::data_grid* list = sheet_grid(latin_name("SSDBGrid1"));
-    const std::vector<report_column>& columns = list_columns();
-    int serial_at = 0;
-    while (serial_at < int(columns.size()) && columns[size_t(serial_at)].name != latin_name("serial"))
-        ++serial_at;
-    QHash<qint64, const film_book_row*> by_serial;
-    for (const film_book_row& r : run_.rows)
-        by_serial.insert(r.serial, &r);
-    std::vector<const film_book_row*> shown;
-    for (int r = 0; list && r < list->row_count(); ++r)
-        if (const film_book_row* row = by_serial.value(list->model()->index(r, serial_at).data(Qt::EditRole).toLongLong()))
-            shown.push_back(row);
+    std::vector<film_project_row> out;
+    if (!source_)
+        return out;
     kit::report_years every = kit::report_years::beside(
         *state_.shared_connection, film_ledger_years(*all_years_, state_.current_fiscal_year, film_years::every_year));
-    return film_project_rows(*state_.shared_connection, every, state_.current_company, shown);
+    for (film_project_line& l : film_project_list(*source_, every, state_.current_company))
+        out.push_back(std::move(l.project));
+    return out;
 }
 
 namespace {
@@ -510,27 +557,27 @@ const kit::report_print& project_print()
 
 QWidget* film_book_screen::show_project_list(const report_context& context) const
 {
-    if (run_.rows.empty())
+    kit::data_grid* list = sheet_grid(latin_name("SSDBGrid1"));
+    if (!source_ || !list || list->row_count() == 0)
         return nullptr;
-    std::vector<film_project_row> lines;
+    std::vector<film_project_line> lines;
     try {
-        lines = project_rows();
+        kit::report_years every = kit::report_years::beside(
+            *state_.shared_connection, film_ledger_years(*all_years_, state_.current_fiscal_year, film_years::every_year));
+        lines = film_project_list(*source_, every, state_.current_company);
     } catch (const db_error& e) {
         report_db_error(e);
         return nullptr;
     }
-    QHash<qint64, const film_book_row*> by_serial;
-    for (const film_book_row& r : run_.rows)
-        by_serial.insert(r.serial, &r);
     const kit::report_print& print = project_print();
     QStringList names;
     for (const report_column& c : print.columns)
         names << c.name;
     std::vector<QVariant> values;
     values.reserve(lines.size() * size_t(names.size()));
-    for (const film_project_row& l : lines) {
-        const film_book_row& b = *by_serial.value(l.serial);
-        QVariantMap v = b.values();
+    for (const film_project_line& line : lines) {
+        const film_project_row& l = line.project;
+        QVariantMap v = line.book.values();
         v.insert(latin_name("time"), l.time);
         v.insert(latin_name("total"), l.total);
         v.insert(latin_name("saham_center"), l.saham_center);
@@ -543,6 +590,7 @@ QWidget* film_book_screen::show_project_list(const report_context& context) cons
         for (const QString& n : names)
             values.push_back(v.value(n));
     }
+    lines.clear();
     auto form = std::make_unique<print_form>(kit::report_print_def(print, print.columns), context);
     const kit::report_print_header header = kit::report_print_header_of(*this, print);
     form->set_text(latin_name("mDATE1"), header.first);

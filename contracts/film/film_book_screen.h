@@ -5,12 +5,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "contracts/film/film_book.h"
 #include "kit/report/report_screen.h"
 
 namespace kavon {
 struct login_state;
+namespace store {
+class query_model;
+}
 struct report_context;
 }
 
@@ -35,10 +39,15 @@ public:
 
     static kit::report_decl declared(const std::shared_ptr<film_lists>& lists);
 
-    // The last run's rows and sums.
-    const film_book_run& run() const { return run_; }
+    // The last run's sums, as the labels show them.
+    const film_book_sums& sums() const { return sums_total_; }
+    // The contracts the last run lists (none before a run).
+    const film_book_source* source() const { return source_.get(); }
     // The list's row the single-contract prints take (none: nullptr).
     const film_book_row* current_book_row() const;
+    // "پاك كن": the filters emptied (the payment filter kept), the list
+    // emptied; the summary, its lines and the sums stay as they are.
+    void reset();
     // A sum's label under the list ("sum_mandeh" ...).
     QLabel* sum_label(const QString& box) const;
     // The ledger lines of the summary's current row, as shown.
@@ -61,12 +70,16 @@ private:
     film_book_screen(std::unique_ptr<kit::report_decl> decl, std::shared_ptr<QStringList> all_years, login_state& state,
                      QWidget* parent);
     void fill_lines();
+    std::unique_ptr<store::query_model> paged_rows(QStringList names,
+                                                   std::function<QVariantList(const film_book_row&)> row) const;
 
     std::unique_ptr<kit::report_decl> decl_;
     std::shared_ptr<QStringList> all_years_;
 
     login_state& state_;
-    film_book_run run_;
+    std::shared_ptr<const film_book_source> source_;
+    film_book_sums sums_total_;
+    mutable std::optional<film_book_row> current_;
     QString paid_to_;
     std::vector<film_ledger_line> lines_;
     std::map<QString, QLabel*> sums_;

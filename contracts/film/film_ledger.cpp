@@ -10,6 +10,7 @@
 #include "database/store/grouped_counts.h"
 #include "database/year_store.h"
 #include "kit/report/report_frame.h"
+#include "kit/report/report_side_read.h"
 
 namespace kavon::contracts {
 
@@ -154,16 +155,18 @@ QHash<QString, qint64> film_ledger_debits(kit::report_years& years, short compan
     const QVariantList keys = distinct_accounts(accounts);
     if (keys.isEmpty())
         return out;
-    years.each([&](const QString&, connection& year) {
+    // Each year's sums by account, the years read side by side where the
+    // engine serves that.
+    const std::function<routines::record_set(connection&)> read = [company, keys, ask](connection& year) {
         const std::optional<store::declared_query> lines = counted_lines(year, company, keys, ask);
         if (!lines)
-            return;
-        const routines::record_set sums = store::grouped_counts(*lines, {QStringLiteral("number5")}, QString(), {},
-                                                                {{QStringLiteral("paid"), QStringLiteral("debit")}},
-                                                                QStringLiteral("n"));
+            return routines::record_set();
+        return store::grouped_counts(*lines, {QStringLiteral("number5")}, QString(), {},
+                                     {{QStringLiteral("paid"), QStringLiteral("debit")}}, QStringLiteral("n"));
+    };
+    for (const auto& [year, sums] : kit::read_years_side_by_side(years, read))
         for (const QVariantList& r : sums.rows())
             out[r.value(0).toString().trimmed()] += r.value(1).toLongLong();
-    });
     return out;
 }
 

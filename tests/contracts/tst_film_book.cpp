@@ -3,6 +3,10 @@
 // paid, the deposit held, net and remaining, the filters, `with_padakht`
 // and the sums, and the payment lines of one contract.
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -29,7 +33,9 @@
 #include "contracts/film/film_control_forms.h"
 #include "contracts/film/film_ledger.h"
 #include "database/connection.h"
+#include "database/store/query_model.h"
 #include "database/year_store.h"
+#include "services/ui/look.h"
 #include "kit/report/report_frame.h"
 #include "kit/search/search_panel.h"
 #include "tests/support/fixture_rows.h"
@@ -86,6 +92,7 @@ void paid(connection& c, qint64 serial, const QString& account, qint64 debit, co
 class tst_film_book : public QObject {
     Q_OBJECT
 
+    static constexpr int many = 450;   // the second company's contracts
     server_entry server_;
     QStringList years_;   // ascending: 1401, 1402, 1403 (current), 1404
     std::vector<std::shared_ptr<connection>> conns_;
@@ -118,6 +125,24 @@ class tst_film_book : public QObject {
                 return &r;
         return nullptr;
     }
+
+    // The book screen of `company` over the four years, logged in as an
+    // administrator of that company in the current year.
+    std::unique_ptr<contracts::film_book_screen> book_screen(short company = 1)
+    {
+        current_login() = test::admin_session(conns_[2], 1, company);
+        current_login().current_fiscal_year = current_year();
+        current_login().today_persian = current_year() + QStringLiteral("/12/29");
+        const QStringList all = years_;
+        auto screen = std::make_unique<contracts::film_book_screen>(current_login(), [all](login_state&) { return all; });
+        // The contracts' year, not the private year's number.
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1403/01/01"));
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+        return screen;
+    }
+
+    // One number of the current year's database.
+    qint64 scalar(const QString& sql) { return current().scalar(sql).toLongLong(); }
 
     static QString printed(kit::report_screen& screen, const kit::report_print& print, const char* name)
     {
@@ -225,6 +250,23 @@ private slots:
         cheque(current(), 5, QStringLiteral("1400/01/01"), 9000, {{"gharar", QStringLiteral("201")}});
         test::treasury_rows::document(current(), 1, 3, 6, {{"date", QStringLiteral("1400/01/01")}, {"money_pay", 9000},
                                                            {"gharar", QStringLiteral("200")}});
+
+        // A second company with more contracts than a page: three parties,
+        // every third contract with a supplement.
+        for (int p = 1; p <= 3; ++p)
+            test::party_rows::person(c, 2, QStringLiteral("2%1").arg(p), QStringLiteral("شريك %1").arg(p),
+                                     {{"hasab", QStringLiteral("600%1").arg(p)}});
+        for (int i = 1; i <= many; ++i) {
+            test::put_row(c, QStringLiteral("gharar_sanad"),
+                          {{"serial", 1000 + i}, {"number", QStringLiteral("K%1").arg(i, 4, 10, QChar('0'))},
+                           {"person", QStringLiteral("2%1").arg(i % 3 + 1)}, {"money", i * 3}, {"center_money", i},
+                           {"arzyabi", i % 7}, {"date", QStringLiteral("1403/02/01")}, {"final", QStringLiteral("1")},
+                           {"company", 2}, {"situation", QStringLiteral("در حال اجرا")}});
+            if (i % 3 == 0)
+                test::put_row(c, QStringLiteral("gharar_sanad_mot"),
+                              {{"serial", 1000 + i}, {"company", 2}, {"center_money_mot1", 1}, {"center_money_mot2", 2},
+                               {"center_money_mot4", 50}});
+        }
     }
 
     void cleanupTestCase()
@@ -764,6 +806,291 @@ private slots:
         current_rights().clear();
         form_registry::instance().remove(QStringLiteral("gharar_sanad_film"));
         dialogues.stop();
+    }
+
+    // The nine sums are the database's over the contracts a filter lists:
+    // the stored amounts as one SUM over the listed serials, the payment
+    // figures as the listed rows add them up; the screen's labels show them.
+    void sums_are_the_database_s_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("paid_to");
+        QTest::addColumn<bool>("paid_only");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("every contract") << QString() << QString() << QString() << false << 4;
+        QTest::newRow("a director") << "cargardan" << QStringLiteral("احمدي") << QString() << false << 1;
+        QTest::newRow("a situation") << "situation" << QStringLiteral("در حال اجرا") << QString() << false << 3;
+        QTest::newRow("paid only") << QString() << QString() << QString() << true << 2;
+        QTest::newRow("paid up to 1401") << QString() << QString() << QStringLiteral("1401/12/29") << false << 4;
+        QTest::newRow("paid only up to 1401") << QString() << QString() << QStringLiteral("1401/12/29") << true << 1;
+        QTest::newRow("nothing") << "cargardan" << QStringLiteral("هيچ") << QString() << false << 0;
+    }
+    void sums_are_the_database_s()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, paid_to);
+        QFETCH(bool, paid_only);
+        QFETCH(int, listed);
+        std::vector<kit::search_condition> conditions;
+        if (!column.isEmpty()) {
+            kit::search_condition c;
+            c.column = column;
+            c.value = value;
+            conditions.push_back(c);
+        }
+        kit::report_years years = book_years();
+        contracts::film_book_filter f;
+        f.contracts = conditions;
+        f.paid_to = paid_to;
+        f.with_padakht = paid_only;
+        const contracts::film_book_source source(current(), 1, years, f);
+        const contracts::film_book_sums sums = source.sums();
+        const auto run = book(conditions, paid_to, paid_only);
+        QCOMPARE(int(run.rows.size()), listed);
+        QStringList serials{QStringLiteral("-1")};
+        contracts::film_book_sums added;
+        for (const auto& r : run.rows) {
+            serials << QString::number(r.serial);
+            added.debit += r.debit;
+            added.hoson += r.hoson;
+            added.khales += r.khales;
+            added.mandeh += r.mandeh;
+            added.center_money += r.center_money;
+        }
+        const QString in = QStringLiteral(" WHERE company = 1 AND serial IN (%1)").arg(serials.join(','));
+        QCOMPARE(sums.money, scalar("SELECT COALESCE(SUM(money), 0) FROM gharar_sanad" + in));
+        QCOMPARE(sums.center_money_only, scalar("SELECT COALESCE(SUM(center_money), 0) FROM gharar_sanad" + in));
+        QCOMPARE(sums.arzyabi, scalar("SELECT COALESCE(SUM(arzyabi), 0) FROM gharar_sanad" + in));
+        QCOMPARE(sums.motam, scalar("SELECT COALESCE(SUM(center_money_mot1 + center_money_mot2 + center_money_mot3), 0) "
+                                    "FROM gharar_sanad_mot" + in));
+        QCOMPARE(sums.center_money, added.center_money);
+        QCOMPARE(sums.debit, added.debit);
+        QCOMPARE(sums.hoson, added.hoson);
+        QCOMPARE(sums.khales, added.khales);
+        QCOMPARE(sums.mandeh, added.mandeh);
+
+        // The screen under the same filter shows them under their columns.
+        auto screen = book_screen();
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->set_date_text(QString());
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(QString());
+        screen->panel()->box_as<QComboBox>(QStringLiteral("msituation"))->setCurrentIndex(
+            screen->panel()->box_as<QComboBox>(QStringLiteral("msituation"))->findText(QString()));
+        if (column == QLatin1String("cargardan"))
+            screen->panel()->box_as<QComboBox>(QStringLiteral("mcargardan1"))->setEditText(value);
+        if (column == QLatin1String("situation"))
+            screen->panel()->box_as<QComboBox>(QStringLiteral("msituation"))->setCurrentText(value);
+        if (!paid_to.isEmpty())
+            screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate_end2"))->set_date_text(paid_to);
+        screen->panel()->box_as<QCheckBox>(QStringLiteral("with_padakht"))->setChecked(paid_only);
+        QVERIFY(screen->calculate());
+        QCOMPARE(screen->sheet_grid(QStringLiteral("SSDBGrid1"))->row_count(), listed);
+        const std::pair<const char*, qint64> shown[] = {
+            {"sum_mandeh", sums.mandeh}, {"sum_khales", sums.khales}, {"sum_hoson", sums.hoson},
+            {"sum_debit", sums.debit}, {"sum_center_money", sums.center_money}, {"sum_arzyabi", sums.arzyabi},
+            {"sum_center_money_only", sums.center_money_only}, {"sum_motam", sums.motam}, {"sum_money", sums.money}};
+        for (const auto& [box, sum] : shown)
+            QCOMPARE(screen->sum_label(QLatin1String(box))->text(), kit::report_text(kit::report_shows::amount, sum));
+    }
+
+    // The sums stand under their columns, each as wide as its column and
+    // ten twips more, and follow a column widened.
+    void sums_under_their_columns()
+    {
+        auto screen = book_screen();
+        screen->resize(1300, 700);
+        screen->show();
+        QVERIFY(screen->calculate());
+        screen->tabs()->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        kit::data_grid* list = screen->sheet_grid(QStringLiteral("SSDBGrid1"));
+        const auto under = [&](const char* box, const char* field) {
+            QLabel* label = screen->sum_label(QLatin1String(box));
+            const int column = list->column_of_field(QLatin1String(field));
+            QHeaderView* header = list->horizontalHeader();
+            const QPoint left = header->viewport()->mapTo(screen.get(), QPoint(header->sectionViewportPosition(column), 0));
+            const QPoint at = label->mapTo(screen.get(), QPoint(0, 0));
+            const QPoint grid_bottom = list->mapTo(screen.get(), QPoint(0, list->height()));
+            return at.x() == left.x() && label->width() == header->sectionSize(column) + twips(10)
+                   && at.y() >= grid_bottom.y() && label->isVisible();
+        };
+        const char* const boxes[][2] = {{"sum_mandeh", "mandeh"}, {"sum_khales", "khales"}, {"sum_hoson", "hoson"},
+                                        {"sum_debit", "debit"}, {"sum_center_money", "center_money"},
+                                        {"sum_arzyabi", "arzyabi"}, {"sum_center_money_only", "center_money_only"},
+                                        {"sum_motam", "motam"}, {"sum_money", "money"}};
+        for (const auto& b : boxes)
+            QTRY_VERIFY2(under(b[0], b[1]), b[0]);
+        list->horizontalHeader()->resizeSection(list->column_of_field(QStringLiteral("debit")), 240);
+        QTRY_VERIFY(under("sum_debit", "debit"));
+        QTRY_VERIFY(under("sum_center_money", "center_money"));
+    }
+
+    // "پاك كن" puts every filter box as it stands empty, but the payment
+    // filter; it empties the list and leaves the summary and the sums.
+    void reset_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        const QString mask = QStringLiteral("    /  /  ");
+        for (const char* name : {"mnumber1", "mnumber2", "mcenter_number1", "mminute1", "mclock1", "mmoney1", "mmoney2",
+                                 "mtakhir1", "mattach1"})
+            QTest::newRow(name) << name << "12" << QString();
+        for (const char* name : {"mdate1", "mdate2", "mdate_begin1", "mdate_begin2", "mdate_end1", "mdate_end2"})
+            QTest::newRow(name) << name << "1403/05/05" << mask;
+        QTest::newRow("msituation") << "msituation" << QStringLiteral("پايان يافته") << QString();
+        QTest::newRow("mno_film1") << "mno_film1" << QStringLiteral("بلند") << QString();
+        QTest::newRow("mcargardan1") << "mcargardan1" << QStringLiteral("احمدي") << QString();
+        QTest::newRow("mmozoh1") << "mmozoh1" << QStringLiteral("ساخت") << QString();
+        QTest::newRow("with_padakht kept") << "with_padakht" << "1" << "1";
+        QTest::newRow("code2") << "code2" << "1" << "0";
+    }
+    void reset()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        auto screen = book_screen();
+        QVERIFY(screen->calculate());
+        kit::data_grid* list = screen->sheet_grid(QStringLiteral("SSDBGrid1"));
+        kit::data_grid* summary = screen->sheet_grid(QStringLiteral("SSDBGrid3"));
+        QCOMPARE(list->row_count(), 3);
+        const auto text_of = [&](QWidget* w) {
+            if (auto* date = qobject_cast<persian_date_edit*>(w))
+                return date->date_text();
+            if (auto* line = qobject_cast<QLineEdit*>(w))
+                return line->text();
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                return combo->currentText();
+            if (auto* check = qobject_cast<QCheckBox*>(w))
+                return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+            return QStringLiteral("?");
+        };
+        QWidget* w = screen->findChild<QWidget*>(box);
+        QVERIFY2(w, qPrintable(box));
+        if (auto* date = qobject_cast<persian_date_edit*>(w))
+            date->set_date_text(typed);
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->setText(typed);
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            combo->isEditable() ? combo->setEditText(typed) : combo->setCurrentText(typed);
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            check->setChecked(true);
+        QCOMPARE(text_of(w), typed);
+        screen->findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+        QCOMPARE(text_of(w), after);
+        QCOMPARE(list->row_count(), 0);
+        QVERIFY(!screen->current_book_row());
+        QCOMPARE(summary->row_count(), 3);
+        QCOMPARE(screen->sum_label(QStringLiteral("sum_debit"))->text(), QStringLiteral("690"));
+        report_context context;
+        QVERIFY(!screen->show_project_list(context));
+        // A run after it lists every situation, the payment filter as kept.
+        QVERIFY(screen->calculate());
+        QCOMPARE(list->row_count(), box == QLatin1String("with_padakht") ? 2 : 4);
+    }
+
+    // The centre number and the film's time open at 0, which bounds
+    // nothing; a run rewrites each as a whole number, 0 for none.
+    void number_boxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("rewritten");
+        QTest::addColumn<int>("listed");
+        for (const char* name : {"mcenter_number1", "mminute1", "mclock1"}) {
+            QTest::addRow("%s as it opens", name) << name << QString("-") << "0" << 3;
+            QTest::addRow("%s emptied", name) << name << QString() << "0" << 3;
+        }
+        QTest::newRow("a time of 35 seconds") << "mminute1" << "035" << "35" << 1;
+        QTest::newRow("a time of 1 minute") << "mclock1" << "1" << "1" << 1;
+        QTest::newRow("no such centre") << "mcenter_number1" << "9" << "9" << 0;
+    }
+    void number_boxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, rewritten);
+        QFETCH(int, listed);
+        auto screen = book_screen();
+        auto* line = screen->panel()->box_as<QLineEdit>(box);
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("0"));
+        if (typed != QLatin1String("-"))
+            line->setText(typed);
+        QVERIFY(screen->calculate());
+        QCOMPARE(line->text(), rewritten);
+        QCOMPARE(screen->sheet_grid(QStringLiteral("SSDBGrid1"))->row_count(), listed);
+    }
+
+    // A book of more contracts than a page reads its first page only; its
+    // sums are those of every contract, and walking to the end reads the
+    // rest in order.
+    void book_reads_a_page()
+    {
+        auto screen = book_screen(2);
+        QVERIFY(screen->calculate());
+        for (const char* grid : {"SSDBGrid1", "SSDBGrid3"}) {
+            store::query_model* rows = screen->sheet_query(QLatin1String(grid));
+            QVERIFY(rows);
+            QCOMPARE(rows->total_rows(), qint64(many));
+            QVERIFY2(rows->rowCount() <= rows->page_size() && rows->rowCount() < many, grid);
+        }
+        const qint64 shares = qint64(many) * (many + 1) / 2;
+        qint64 valuations = 0;
+        for (int i = 1; i <= many; ++i)
+            valuations += i % 7;
+        QCOMPARE(screen->sums().center_money_only, shares);
+        QCOMPARE(screen->sums().money, 3 * shares);
+        QCOMPARE(screen->sums().arzyabi, valuations);
+        QCOMPARE(screen->sums().motam, qint64(3 * (many / 3)));
+        QCOMPARE(screen->sums().center_money, shares + valuations + 3 * (many / 3));
+        QCOMPARE(screen->sum_label(QStringLiteral("sum_money"))->text(),
+                 kit::report_text(kit::report_shows::amount, 3 * shares));
+        store::query_model* rows = screen->sheet_query(QStringLiteral("SSDBGrid1"));
+        rows->fetch_all();
+        QCOMPARE(rows->rowCount(), many);
+        kit::data_grid* list = screen->sheet_grid(QStringLiteral("SSDBGrid1"));
+        QCOMPARE(test::grid_text(list, 0, QStringLiteral("number")), QStringLiteral("K0001"));
+        QCOMPARE(test::grid_text(list, many - 1, QStringLiteral("number")), QStringLiteral("K0450"));
+        QCOMPARE(test::grid_text(list, many - 1, QStringLiteral("motam")), QStringLiteral("3"));
+        QCOMPARE(test::grid_text(list, many - 1, QStringLiteral("person_name")), QStringLiteral("شريك 1"));
+    }
+
+    // The project list reads the run's contracts itself, in their order,
+    // whatever order the list grid shows: each line as the rows of the
+    // same contracts give it.
+    void project_list_reads_its_own_rows()
+    {
+        auto screen = book_screen();
+        QVERIFY(screen->calculate());
+        kit::data_grid* list = screen->sheet_grid(QStringLiteral("SSDBGrid1"));
+        list->sortByColumn(list->column_of_field(QStringLiteral("number")), Qt::DescendingOrder);
+        const auto project = screen->project_rows();
+        kit::search_condition dates;
+        dates.what = kit::search_condition::kind::range;
+        dates.column = "date";
+        dates.value = QStringLiteral("1403/01/01");
+        dates.to = QStringLiteral("1403/12/29");
+        kit::search_condition running;
+        running.column = "situation";
+        running.value = QStringLiteral("در حال اجرا");
+        const auto run = book({dates, running});
+        std::vector<const contracts::film_book_row*> rows;
+        for (const auto& r : run.rows)
+            rows.push_back(&r);
+        kit::report_years every = kit::report_years::beside(current(), years_);
+        const auto expected = contracts::film_project_rows(current(), every, 1, rows);
+        const auto line = [](const contracts::film_project_row& p) {
+            return QVariantList{p.serial, p.saham_center, p.saham_taraf, p.total, p.guarantees, p.payments,
+                                p.mandeh, p.money_projeh, p.paid_percent, p.time};
+        };
+        QCOMPARE(project.size(), expected.size());
+        QCOMPARE(project.size(), size_t(3));
+        for (size_t i = 0; i < project.size(); ++i)
+            QCOMPARE(line(project[i]), line(expected[i]));
+        QCOMPARE(project.front().serial, qint64(1));
     }
 };
 
