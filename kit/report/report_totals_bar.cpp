@@ -76,10 +76,13 @@ void report_totals_bar::place()
             t.label->hide();   // scrolled out of view with its column
             continue;
         }
-        // As wide as its column, or its figure, within the part in view.
+        // At its column's left edge, as wide as the column and ten twips
+        // more, or as its figure where the figure is wider; kept within the
+        // part in view.
         const int w = std::min(std::max(size + twips(10), whole_width(t.label)), seen_right - seen_left);
-        int left = x + (size - w) / 2;
-        left = std::clamp(left, seen_left, seen_right - w);
+        // (The ten twips more may pass the view's edge, within the bar.)
+        const int right = std::min(width(), seen_right + twips(10));
+        const int left = std::clamp(x, seen_left, std::max(seen_left, right - w));
         t.label->setGeometry(left, 2, w, height() - 4);
         t.label->show();
     }
