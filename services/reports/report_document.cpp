@@ -61,6 +61,8 @@ struct prepared_control {
     int image = -1;
     int acc = -1;
     int format_column = -1;   // the row's own format
+    // A fitting field's smaller fonts, largest first, down to six points.
+    std::vector<int> smaller_fonts;
 };
 
 struct prepared_band {
@@ -141,12 +143,15 @@ struct report_document::impl {
 
     // A fitting label's font: its own size, or the largest smaller one down
     // to six points at which its text stays inside its width.
+    static constexpr double least_fitted_size = 6;
+    // Fonts are measured only where a window system's fonts are loaded.
+    static bool fonts_measured() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
+
     static font_choice fitted_font(const report_control& c)
     {
-        constexpr double least = 6;
+        constexpr double least = least_fitted_size;
         font_choice f = c.font;
-        // Fonts are measured only where a window system's fonts are loaded.
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (!fonts_measured())
             return f;
         const int room = c.width - 2 * text_padding;
         while (f.size > least && !c.text.isEmpty()
@@ -170,6 +175,11 @@ struct report_document::impl {
                 pc.format_column = rows->column(c.format_field);
             if (c.is_text() || c.kind == control_kind::barcode)
                 pc.font = add_font(c.kind == control_kind::label && c.fit_width ? fitted_font(c) : c.font);
+            if (c.kind == control_kind::field && c.fit_width && fonts_measured())
+                for (font_choice f = c.font; f.size > least_fitted_size;) {
+                    f.size = std::max(least_fitted_size, f.size - 0.5);
+                    pc.smaller_fonts.push_back(add_font(f));
+                }
             if (c.kind == control_kind::picture && !c.image.isEmpty()) {
                 QImage img = QImage::fromData(c.image);
                 if (!img.isNull()) {
@@ -340,6 +350,21 @@ struct report_document::impl {
         return *m;
     }
 
+    // The font a text prints in: its control's, or for a fitting field the
+    // largest smaller one at which this text stays inside its width.
+    int fitting_font(const prepared_control& pc, const QString& text) const
+    {
+        if (pc.smaller_fonts.empty() || text.isEmpty())
+            return pc.font;
+        const qreal room = pc.control->width - 2 * text_padding;
+        if (metrics_of(pc.font).horizontalAdvance(text) <= room)   // pixels of the font are twips
+            return pc.font;
+        for (int f : pc.smaller_fonts)
+            if (metrics_of(f).horizontalAdvance(text) <= room)
+                return f;
+        return pc.smaller_fonts.back();
+    }
+
     QString text_of(const prepared_control& pc, int row, const walk_state& s, int page_number) const
     {
         const report_control& c = *pc.control;
@@ -422,7 +447,7 @@ struct report_document::impl {
             case control_kind::field:
                 it.type = page_item::kind::text;
                 it.text = text_of(pc, row, s, s.page);
-                it.font = static_cast<quint16>(pc.font);
+                it.font = static_cast<quint16>(fitting_font(pc, it.text));
                 it.align = static_cast<quint8>(c.align);
                 it.wrap = c.word_wrap;
                 break;
