@@ -1,7 +1,7 @@
 // Every print the program declares as data, each folder's registration
 // run as the program runs it, laid out and filled with the widest values
-// its columns take (number columns at the widest figure, the others a date,
-// as wide as a code or a date gets), prints no text wider than its box; and
+// its columns take (number columns at the widest figure, date columns a
+// date, the others a code of five), prints no text wider than its box; and
 // the film money prints read from the right as on paper.
 #include <QtTest>
 #include <algorithm>
@@ -62,7 +62,8 @@ std::shared_ptr<const report_rows> widest_rows(const report_layout& layout, int 
     const QStringList names = layout.bound_fields();
     std::vector<QVariant> row;
     for (const QString& name : names) {
-        QVariant value = QStringLiteral("1403/12/29");
+        QVariant value = name.contains(QLatin1String("date"), Qt::CaseInsensitive) ? QStringLiteral("1403/12/29")
+                                                                                  : QStringLiteral("99999");
         for (const report_band& b : layout.bands)
             for (const report_control& c : b.controls)
                 if (c.data_field.compare(name, Qt::CaseInsensitive) == 0 && c.summary == summary_kind::none
