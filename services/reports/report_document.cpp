@@ -340,6 +340,31 @@ struct report_document::impl {
         }
     }
 
+    // Each font's letters' widths, those of the Latin and Persian letters
+    // in a table of their own (-1 until measured).
+    static constexpr int table_letters = 0x800;
+    mutable std::vector<std::vector<float>> letter_tables;
+    mutable QHash<quint64, qreal> letter_widths;
+    qreal letter_width(int font, QChar ch) const
+    {
+        if (ch.unicode() < table_letters) {
+            if (letter_tables.size() <= size_t(font))
+                letter_tables.resize(size_t(font) + 1);
+            std::vector<float>& table = letter_tables[size_t(font)];
+            if (table.empty())
+                table.assign(table_letters, -1);
+            float& w = table[ch.unicode()];
+            if (w < 0)
+                w = float(metrics_of(font).horizontalAdvance(ch));
+            return w;
+        }
+        const quint64 key = quint64(font) << 16 | ch.unicode();
+        auto it = letter_widths.constFind(key);
+        if (it == letter_widths.constEnd())
+            it = letter_widths.insert(key, metrics_of(font).horizontalAdvance(ch));
+        return *it;
+    }
+
     const QFontMetricsF& metrics_of(int font) const
     {
         if (metrics.size() < resources.fonts.size())
@@ -357,7 +382,13 @@ struct report_document::impl {
         if (pc.smaller_fonts.empty() || text.isEmpty())
             return pc.font;
         const qreal room = pc.control->width - 2 * text_padding;
-        if (metrics_of(pc.font).horizontalAdvance(text) <= room)   // pixels of the font are twips
+        // The letters' own widths side by side are no less than the shaped
+        // text (joined letters are narrower than standing alone): a text
+        // within the room by them is not shaped to be measured.
+        qreal letters = 0;
+        for (const QChar ch : text)
+            letters += letter_width(pc.font, ch);
+        if (letters <= room || metrics_of(pc.font).horizontalAdvance(text) <= room)   // pixels of the font are twips
             return pc.font;
         for (int f : pc.smaller_fonts)
             if (metrics_of(f).horizontalAdvance(text) <= room)
