@@ -11,6 +11,7 @@
 #include "centres/setup_form.h"
 #include "centres/list_report.h"
 #include "services/reports/print_form.h"
+#include "services/reports/print_registry.h"
 #include "kit/grid/grid_print.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
@@ -44,6 +45,8 @@ void register_centre_forms()
 void register_centre_prints()
 {
     // The centre and project registers print their lists.
+    for (const centre_kind* kind : {&centre(), &project()})
+        print_form_registry::instance().add_declared(list_report(*kind).name, [kind] { return list_report(*kind); });
     for (const centre_kind* kind : {&centre(), &project()})
         kit::add_view_print(list_report(*kind).name,
                             [kind](const kit::screen_view& screen, const report_context& context) -> QWidget* {

@@ -279,11 +279,21 @@ kit::book_decl make_caller_log()
 
 } // namespace
 
-QWidget* show_caller_log_print(const kit::book_screen& screen, const report_context& context)
+namespace {
+
+print_form_def caller_log_print()
 {
     print_form_def def;
     def.name = calls_print;
     def.layout = [] { return register_layout(calls_print, caller_print_outline()); };
+    return def;
+}
+
+} // namespace
+
+QWidget* show_caller_log_print(const kit::book_screen& screen, const report_context& context)
+{
+    const print_form_def def = caller_log_print();
     const kit::search_panel& panel = *screen.panel();
     return kit::show_listed_print(screen, def, context,
                                   {{QStringLiteral("Label4"), QStringLiteral(": از تاريخ")},
@@ -295,6 +305,7 @@ QWidget* show_caller_log_print(const kit::book_screen& screen, const report_cont
 void register_caller_log()
 {
     kit::register_book(caller_log(), calls_print, show_caller_log_print);
+    print_form_registry::instance().add_declared(calls_print, caller_log_print);
 }
 
 } // namespace kavon::desk

@@ -183,11 +183,21 @@ register_outline day_book_print_outline()
     return o;
 }
 
-QWidget* show_day_book_print(const kit::book_screen& screen, const report_context& context)
+namespace {
+
+print_form_def day_book_print()
 {
     print_form_def def;
     def.name = print_name;
     def.layout = [] { return register_layout(print_name, day_book_print_outline()); };
+    return def;
+}
+
+} // namespace
+
+QWidget* show_day_book_print(const kit::book_screen& screen, const report_context& context)
+{
+    const print_form_def def = day_book_print();
     const kit::search_panel& panel = *screen.panel();
     return kit::show_listed_print(screen, def, context,
                                   {{QStringLiteral("Label104"), QStringLiteral(": موضوع")},
@@ -205,6 +215,7 @@ QWidget* show_day_book_print(const kit::book_screen& screen, const report_contex
 void register_day_book_search()
 {
     kit::register_book(day_book_search(), print_name, show_day_book_print);
+    print_form_registry::instance().add_declared(print_name, day_book_print);
 }
 
 } // namespace kavon::desk

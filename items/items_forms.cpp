@@ -30,6 +30,9 @@ void register_item_prints()
     // The 32 item lists: the result grid's rows in its sort and filter, the
     // screen's comment under the title. The dispatch table picks the list.
     for (const item_list_layout& layout : item_list_layouts())
+        print_form_registry::instance().add_declared(item_list_form_name(layout.number),
+                                                     [layout] { return item_list_print_form(layout); });
+    for (const item_list_layout& layout : item_list_layouts())
         kit::add_view_print(item_list_form_name(layout.number),
                             [layout](const kit::screen_view& screen, const report_context& context) -> QWidget* {
                                 QTableView* table = screen.table(QStringLiteral("SSDBGrid3"));

@@ -100,6 +100,9 @@ void register_party_prints()
     const QString grid = QStringLiteral("SSDBGrid3");
     for (const bool natural : {true, false}) {
         for (const person_list& list : person_lists(natural))
+            print_form_registry::instance().add_declared(person_list_form_name(natural, list.number),
+                                                         [list] { return person_list_print_form(list); });
+        for (const person_list& list : person_lists(natural))
             kit::add_view_print(
                 person_list_form_name(natural, list.number),
                 [list, grid](const kit::screen_view& screen, const report_context& context) -> QWidget* {

@@ -163,6 +163,18 @@ const QStringList& asset_book_layout_names()
     return names;
 }
 
+namespace {
+
+// A session without a database, its managed titles the built-in ones.
+report_context titled_context()
+{
+    report_context context;
+    context.title_lookup = [](const QString&) { return t("اموال"); };
+    return context;
+}
+
+} // namespace
+
 print_form_def asset_book_layout(const QString& name, const report_context& context)
 {
     print_form_def def;
@@ -195,6 +207,8 @@ void register_asset_book_layouts()
             name, [name](const kit::book_screen& screen, const report_context& context) {
                 return show_asset_book_layout(screen, name, context);
             });
+    for (const QString& name : asset_book_layout_names())
+        print_form_registry::instance().add_declared(name, [name] { return asset_book_layout(name, titled_context()); });
 }
 
 } // namespace kavon::assets

@@ -192,7 +192,9 @@ const kit::book_decl& depreciation_book()
     return d;
 }
 
-QWidget* show_depreciation_book_print(const kit::book_screen& screen, const report_context& context)
+namespace {
+
+print_form_def depreciation_print(const report_context& context)
 {
     print_form_def def;
     def.name = print_name;
@@ -201,6 +203,14 @@ QWidget* show_depreciation_book_print(const kit::book_screen& screen, const repo
     const QString title = context.title_lookup ? context.title_lookup(title_key)
                                                : report_title(context.conn, context.company, title_key);
     def.tag = t(" گزارش چاپي ") + title + t(" & اموال ");
+    return def;
+}
+
+} // namespace
+
+QWidget* show_depreciation_book_print(const kit::book_screen& screen, const report_context& context)
+{
+    const print_form_def def = depreciation_print(context);
     const auto* comment = screen.findChild<QLineEdit*>(QStringLiteral("comment"));
     return kit::show_listed_print(screen, def, context, {{QStringLiteral("TEXT1"), comment ? comment->text() : QString()}});
 }
@@ -208,6 +218,11 @@ QWidget* show_depreciation_book_print(const kit::book_screen& screen, const repo
 void register_depreciation_book()
 {
     kit::register_book(depreciation_book(), print_name, show_depreciation_book_print);
+    print_form_registry::instance().add_declared(print_name, [] {
+        report_context context;
+        context.title_lookup = [](const QString&) { return t("استهلاك"); };
+        return depreciation_print(context);
+    });
 }
 
 } // namespace kavon::assets

@@ -135,18 +135,27 @@ const kit::book_decl& placement_history()
     return d;
 }
 
+namespace {
+
+print_form_def placement_print()
+{
+    print_form_def def;
+    def.name = print_name;
+    def.layout = [] { return register_layout(print_name, print_outline()); };
+    def.title_key = QStringLiteral("amval_place_Part");
+    def.layout_file = QStringLiteral("amval_PLACE_PART_rep");
+    return def;
+}
+
+} // namespace
+
 QWidget* show_placement_print(const kit::book_screen& screen, const report_context& context)
 {
     kit::data_grid* lines = screen.lines_grid();
     kit::data_grid* cards = screen.grid();
     if (!lines || !lines->model() || lines->row_count() == 0 || cards->current_row() < 0)
         return nullptr;
-    print_form_def def;
-    def.name = print_name;
-    def.layout = [] { return register_layout(print_name, print_outline()); };
-    def.title_key = QStringLiteral("amval_place_Part");
-    def.layout_file = QStringLiteral("amval_PLACE_PART_rep");
-    auto form = std::make_unique<print_form>(def, context);
+    auto form = std::make_unique<print_form>(placement_print(), context);
     const int row = cards->current_row();
     form->set_text(n("Label1"), t(": کد اموال"));
     form->set_text(n("Label2"), t(": نام اموال"));
@@ -161,6 +170,7 @@ QWidget* show_placement_print(const kit::book_screen& screen, const report_conte
 void register_placement_history()
 {
     kit::register_book(placement_history(), print_name, show_placement_print);
+    print_form_registry::instance().add_declared(print_name, placement_print);
 }
 
 } // namespace kavon::assets

@@ -184,6 +184,7 @@ kit::report_decl structure_report()
     p.form = latin_name("gharar_film_saztar_rep");
     p.title_key = latin_name("gharar_film_saztar");
     p.title = persian_text("گزارش قراردادها بتفکيک ساختار");
+    p.tag = persian_text(" گزارش چاپي قراردادهاي فيلم بتفكيك ساختار  & قراردادها ");
     p.echoes = {{latin_name("mDATE1"), persian_text(":از تاريخ قرارداد "), {}, latin_name("mdate1")},
                 {latin_name("mDATE2"), persian_text(":تا تاريخ قرارداد "), {}, latin_name("mdate2")},
                 {latin_name("mghanar"), persian_text(": نوع ساختار"), {}, latin_name("mghanar")}};
@@ -262,14 +263,25 @@ kit::report_decl money_report(bool discrepancy)
     p.title = discrepancy ? persian_text(" گزارش مغايرت مالي قراردادها ") : persian_text(" گزارش مالي قراردادها ");
     p.first_label = persian_text(":از تاريخ قرارداد ");
     p.second_label = persian_text(":تا تاريخ قرارداد ");
-    // The discrepancy's thirteen columns narrowed to stand whole on the page.
+    p.tag = discrepancy ? persian_text(" گزارش چاپي مغايرت مالي قراردادها  & قراردادها ")
+                        : persian_text(" گزارش چاپي مالي قراردادها  & قراردادها ");
+    // As on paper: the number and date first from the right, the sums last.
+    const auto print_amount = [](const char* name, const char* caption) {
+        return report_column{latin_name(name), persian_text(caption), report_shows::amount, 1400};
+    };
+    p.columns = {text("number", "شماره قرارداد", 1000), text("date", "تاريخ قرارداد", 1000),
+                 text("person_name", "طرف قرارداد", discrepancy ? 1800 : 2500), text("no", "نوع قرارداد")};
     if (discrepancy)
-        for (const report_column& c : d.columns)
-            if (!c.hidden) {
-                report_column narrow = c;
-                narrow.twips = c.twips * 3 / 4;
-                p.columns.push_back(narrow);
-            }
+        p.columns.push_back(text("mozoh", "موضوع قرارداد", 1500));
+    p.columns.insert(p.columns.end(), {text("projeh", "پروژه", 700), text("center", "مرکز", 700),
+                                       print_amount("center_money", "مبلغ قرارداد"), print_amount("mot", "متمم قرارداد"),
+                                       print_amount("sum", "جمع كل")});
+    if (discrepancy)
+        p.columns.insert(p.columns.end(), {print_amount("money_pay_nagad", "جمع پرداختي نقدينگي"),
+                                           print_amount("money_pay_mali", "جمع پرداختي مالي"),
+                                           print_amount("mandeh", "مغايرت پرداخت نقدينگي و مالي ")});
+    else
+        p.columns.insert(p.columns.end(), {print_amount("money_pay", "جمع پرداختي"), print_amount("mandeh", "مانده")});
     d.prints = {p};
     return d;
 }

@@ -3,6 +3,7 @@
 #include "access/user_rights.h"
 #include "kit/opener.h"
 #include "services/login_state.h"
+#include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/ui/messages.h"
 
@@ -46,6 +47,7 @@ void register_company_log(const log_screen_decl& decl, const QString& open_right
         print.name, [print](const log_screen& screen, const report_context& context) {
             return show_log_print(screen, context, print);
         });
+    print_form_registry::instance().add_declared(print.name, [print] { return log_print_def(print); });
     register_log_screen(decl, open_right, refusal);
 }
 

@@ -7,6 +7,7 @@
 #include "kit/report/report_screen.h"
 #include "services/data/persian_date_edit.h"
 #include "services/reports/print_form.h"
+#include "services/reports/print_registry.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
 #include "services/ui/show_form.h"
@@ -118,6 +119,7 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
     def.title_key = print.title_key;
     def.restyle = print.restyle;
     def.layout_file = print.layout_file;
+    def.tag = print.tag;
     if (!print.standard_setup)
         skip_standard_setup(def);
     def.layout = [print, columns = printed_columns(print, columns)] {
@@ -125,6 +127,7 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
         outline.title = print.title;
         outline.columns = report_print_columns(columns);
         outline.report_totals_every_page = true;
+        fit_register_columns(outline);
         // A narrow grid still prints across the page: the echoes beside
         // the title keep their place.
         int wide = outline.left_edge + outline.row_number_width;
@@ -171,6 +174,13 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
         return layout;
     };
     return def;
+}
+
+void declare_report_prints(const report_decl& decl)
+{
+    for (const report_print& p : decl.prints)
+        if (const std::vector<report_column>* columns = columns_of(decl, p.grid))
+            print_form_registry::instance().add_declared(p.form, [&p, columns] { return report_print_def(p, *columns); });
 }
 
 report_print_header report_print_header_of(const report_screen& screen, const report_print& print)

@@ -15,6 +15,7 @@ namespace kavon::kit {
 
 struct report_column;
 struct report_print;
+struct report_decl;
 class report_screen;
 
 // The print columns of a report grid: its shown columns in order, amounts
@@ -28,6 +29,9 @@ QString per_row_format_field(const QString& column);
 // every page and the header fields the form echoes; the print's own
 // columns when it declares them, else `columns`.
 print_form_def report_print_def(const report_print& print, const std::vector<report_column>& columns);
+// Declares the prints of a report (held by reference) with the print
+// registry, each made from the report's declaration alone.
+void declare_report_prints(const report_decl& decl);
 
 // The header texts of a print: the period, or the current row's
 // number and party.

@@ -723,6 +723,7 @@ void register_report_prints(const std::vector<report_print>& prints)
 void register_report(const report_decl& decl)
 {
     register_report_prints(decl.prints);
+    declare_report_prints(decl);
     add_child_screen<report_screen>(decl.form_name, std::cref(decl));
 }
 

@@ -150,6 +150,7 @@ struct report_print {
     // false: the form skips the standard set-up (skip_standard_setup).
     bool standard_setup = true;
     QString layout_file{};               // the layout file's own name when it differs from `form`
+    QString tag{};                       // the preview window's caption (empty: the title's text)
 };
 
 // A tab of a screen without a main query: its caption, tip and picture.

@@ -34,6 +34,17 @@ QWidget* print_form_registry::show(const QString& form, QWidget* screen, const r
     return it == makers_.constEnd() ? nullptr : (*it)(screen, context);
 }
 
+void print_form_registry::add_declared(const QString& form, std::function<print_form_def()> definition)
+{
+    // Registering again (a second registration of the folder) replaces.
+    for (declared_form& d : declared_)
+        if (d.form.compare(form, Qt::CaseInsensitive) == 0) {
+            d.definition = std::move(definition);
+            return;
+        }
+    declared_.push_back({form, std::move(definition)});
+}
+
 void print_form_registry::add_screen_form(const QString& screen, const QString& form)
 {
     screen_forms_.insert(screen.toUpper(), form);

@@ -2,12 +2,14 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
 namespace kavon {
 
 struct report_context;
+struct print_form_def;
 
 // Makes and shows one print form for the screen in front; returns the
 // report window, or nullptr when the form printed nothing.
@@ -41,9 +43,19 @@ public:
     void add_screen_form(const QString& screen, const QString& form);
     QString screen_form(const QString& screen) const;
 
+    // A form declared as data: its definition made without its screen, so
+    // that every such print can be laid out and run at once.
+    struct declared_form {
+        QString form;
+        std::function<print_form_def()> definition;
+    };
+    void add_declared(const QString& form, std::function<print_form_def()> definition);
+    const std::vector<declared_form>& declared() const { return declared_; }
+
 private:
     QHash<QString, print_form_maker> makers_;
     QHash<QString, QString> screen_forms_;
+    std::vector<declared_form> declared_;
 };
 
 // The screen's description box (`comment`) and the text of a box, as the

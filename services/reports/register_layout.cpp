@@ -2,12 +2,14 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include "services/reports/font_policy.h"
 #include "services/reports/layout_file.h"
+#include "services/reports/number_format.h"
 
 static void init_register_resources()
 {
@@ -29,13 +31,95 @@ report_control text_control(control_kind kind, const QString& name, int left, in
     report_control c = placed_text(kind, name, {}, left, top, width, height, align);
     c.font.family = family;
     c.font.size = size;
+    c.fit_width = true;
     return c;
+}
+
+// The widest figure a number column prints: an amount of twelve digits
+// (hundreds of billions), negative, in the column's format; and the widest
+// sum under a summed column, of fifteen.
+constexpr qint64 widest_amount = -999'999'999'999;
+constexpr qint64 widest_sum = -999'999'999'999'999;
+// The smallest size a fitting text is printed at.
+constexpr double least_size = 6;
+// The labels of a totals row are printed at their own size, those of the
+// detail's figures and captions down to the least size.
+constexpr double totals_label_size = 8.5;
+
+bool number_format(const QString& format)
+{
+    return format.contains(QLatin1Char('#')) || format.contains(QLatin1Char('0'));
+}
+
+// The width (twips) `text` needs in a cell at `size` points, measured in
+// the layout's font and in the heavier font the print restyles it to.
+int needed_width(const QString& text, const QString& family, double size)
+{
+    qreal widest = 0;
+    for (const QString& f : {family, QStringLiteral("selkaSELKA")}) {
+        font_choice font;
+        font.family = f;
+        font.size = size;
+        font.bold = true;
+        widest = std::max(widest, QFontMetricsF(report_font(font)).horizontalAdvance(text));   // pixels are twips
+    }
+    return int(std::ceil(widest)) + 2 * cell_padding + 15;
+}
+
+// The labels the totals rows of `decl` print.
+QStringList totals_labels(const register_outline& decl)
+{
+    QStringList out;
+    if (decl.page_totals)
+        out << QStringLiteral("جمع صفحه");
+    if (decl.report_totals)
+        out << QStringLiteral("جمع گزارش");
+    if (!decl.group_field.isEmpty())
+        out << QStringLiteral("جمع گروه");
+    if (decl.carried_totals)
+        out << decl.carried_in << decl.carried_out;
+    return out;
 }
 
 } // namespace
 
-report_layout register_layout(const QString& name, const register_outline& decl)
+void fit_register_columns(register_outline& decl)
 {
+    // Fonts are measured only where a window system's fonts are loaded.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    for (register_column& c : decl.columns) {
+        if (number_format(c.format))
+            c.width = std::max(c.width, needed_width(format_value(c.total ? widest_sum : widest_amount, c.format),
+                                                     decl.detail_font, least_size));
+        c.width = std::max(c.width, needed_width(c.caption, decl.header_font, least_size));
+    }
+    // A totals row's label spans the columns before the first summed one;
+    // the one nearest the sums widens until the longest label stands whole.
+    const auto first_total = std::find_if(decl.columns.begin(), decl.columns.end(),
+                                          [](const register_column& c) { return c.total; });
+    if (first_total == decl.columns.end())
+        return;
+    int label_room = decl.row_number_width;
+    for (auto c = decl.columns.begin(); c != first_total; ++c)
+        label_room += c->width;
+    if (label_room == 0)
+        return;
+    int label_needs = 0;
+    for (const QString& label : totals_labels(decl))
+        label_needs = std::max(label_needs, needed_width(label, decl.detail_font, totals_label_size));
+    if (label_needs <= label_room)
+        return;
+    if (first_total == decl.columns.begin())
+        decl.row_number_width += label_needs - label_room;
+    else
+        std::prev(first_total)->width += label_needs - label_room;
+}
+
+report_layout register_layout(const QString& name, const register_outline& declared)
+{
+    register_outline decl = declared;
+    fit_register_columns(decl);
     struct placed { const register_column* column; int left; };
     std::vector<register_column> all;
     if (decl.row_number_width > 0) {
@@ -52,7 +136,8 @@ report_layout register_layout(const QString& name, const register_outline& decl)
         columns_width += c.width;
         any_total = any_total || c.total;
     }
-    const int width = decl.print_width > 0 ? decl.print_width : decl.left_edge + columns_width;
+    const int width = decl.print_width > 0 ? std::max(decl.print_width, decl.left_edge + columns_width)
+                                           : decl.left_edge + columns_width;
     // From the right: the first column ends where the leftmost one, laid
     // from `left_edge`, makes the row end.
     std::vector<placed> cells;
@@ -78,8 +163,10 @@ report_layout register_layout(const QString& name, const register_outline& decl)
         for (report_control& c : b.controls) {
             if (c.is_text() && c.align == text_align::center)
                 c.left += shift;
-            if (c.is_text())
+            if (c.is_text()) {
                 c.font.family = family;
+                c.fit_width = true;
+            }
         }
         return b;
     };

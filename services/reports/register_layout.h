@@ -59,7 +59,17 @@ struct register_outline {
     QString detail_font = QStringLiteral("MS Sans Serif");
 };
 
+// The columns are first brought to the widths fit_register_columns gives.
 report_layout register_layout(const QString& name, const register_outline& decl);
+
+// Widens what would cut a figure or a label: a number column to its
+// widest figure (an amount of twelve digits, negative, in its format; a
+// summed column to a sum of fifteen) and
+// every column to its caption, each as it prints at the least size its
+// text is fitted to; and the columns before the first summed one until
+// the totals rows' labels over them stand whole at their own size. Widths
+// are left as they are where no window system measures fonts.
+void fit_register_columns(register_outline& decl);
 
 // Column widths brought within `room`: the widest columns give up their
 // excess first, so a narrow column (a date, a number) keeps the width that

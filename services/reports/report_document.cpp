@@ -61,6 +61,8 @@ struct prepared_control {
     int image = -1;
     int acc = -1;
     int format_column = -1;   // the row's own format
+    // A fitting field's smaller fonts, largest first, down to six points.
+    std::vector<int> smaller_fonts;
 };
 
 struct prepared_band {
@@ -141,12 +143,15 @@ struct report_document::impl {
 
     // A fitting label's font: its own size, or the largest smaller one down
     // to six points at which its text stays inside its width.
+    static constexpr double least_fitted_size = 6;
+    // Fonts are measured only where a window system's fonts are loaded.
+    static bool fonts_measured() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
+
     static font_choice fitted_font(const report_control& c)
     {
-        constexpr double least = 6;
+        constexpr double least = least_fitted_size;
         font_choice f = c.font;
-        // Fonts are measured only where a window system's fonts are loaded.
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (!fonts_measured())
             return f;
         const int room = c.width - 2 * text_padding;
         while (f.size > least && !c.text.isEmpty()
@@ -170,6 +175,11 @@ struct report_document::impl {
                 pc.format_column = rows->column(c.format_field);
             if (c.is_text() || c.kind == control_kind::barcode)
                 pc.font = add_font(c.kind == control_kind::label && c.fit_width ? fitted_font(c) : c.font);
+            if (c.kind == control_kind::field && c.fit_width && fonts_measured())
+                for (font_choice f = c.font; f.size > least_fitted_size;) {
+                    f.size = std::max(least_fitted_size, f.size - 0.5);
+                    pc.smaller_fonts.push_back(add_font(f));
+                }
             if (c.kind == control_kind::picture && !c.image.isEmpty()) {
                 QImage img = QImage::fromData(c.image);
                 if (!img.isNull()) {
@@ -330,6 +340,31 @@ struct report_document::impl {
         }
     }
 
+    // Each font's letters' widths, those of the Latin and Persian letters
+    // in a table of their own (-1 until measured).
+    static constexpr int table_letters = 0x800;
+    mutable std::vector<std::vector<float>> letter_tables;
+    mutable QHash<quint64, qreal> letter_widths;
+    qreal letter_width(int font, QChar ch) const
+    {
+        if (ch.unicode() < table_letters) {
+            if (letter_tables.size() <= size_t(font))
+                letter_tables.resize(size_t(font) + 1);
+            std::vector<float>& table = letter_tables[size_t(font)];
+            if (table.empty())
+                table.assign(table_letters, -1);
+            float& w = table[ch.unicode()];
+            if (w < 0)
+                w = float(metrics_of(font).horizontalAdvance(ch));
+            return w;
+        }
+        const quint64 key = quint64(font) << 16 | ch.unicode();
+        auto it = letter_widths.constFind(key);
+        if (it == letter_widths.constEnd())
+            it = letter_widths.insert(key, metrics_of(font).horizontalAdvance(ch));
+        return *it;
+    }
+
     const QFontMetricsF& metrics_of(int font) const
     {
         if (metrics.size() < resources.fonts.size())
@@ -338,6 +373,27 @@ struct report_document::impl {
         if (!m)
             m.emplace(report_font(resources.fonts[font]));
         return *m;
+    }
+
+    // The font a text prints in: its control's, or for a fitting field the
+    // largest smaller one at which this text stays inside its width.
+    int fitting_font(const prepared_control& pc, const QString& text) const
+    {
+        if (pc.smaller_fonts.empty() || text.isEmpty())
+            return pc.font;
+        const qreal room = pc.control->width - 2 * text_padding;
+        // The letters' own widths side by side are no less than the shaped
+        // text (joined letters are narrower than standing alone): a text
+        // within the room by them is not shaped to be measured.
+        qreal letters = 0;
+        for (const QChar ch : text)
+            letters += letter_width(pc.font, ch);
+        if (letters <= room || metrics_of(pc.font).horizontalAdvance(text) <= room)   // pixels of the font are twips
+            return pc.font;
+        for (int f : pc.smaller_fonts)
+            if (metrics_of(f).horizontalAdvance(text) <= room)
+                return f;
+        return pc.smaller_fonts.back();
     }
 
     QString text_of(const prepared_control& pc, int row, const walk_state& s, int page_number) const
@@ -422,7 +478,7 @@ struct report_document::impl {
             case control_kind::field:
                 it.type = page_item::kind::text;
                 it.text = text_of(pc, row, s, s.page);
-                it.font = static_cast<quint16>(pc.font);
+                it.font = static_cast<quint16>(fitting_font(pc, it.text));
                 it.align = static_cast<quint8>(c.align);
                 it.wrap = c.word_wrap;
                 break;

@@ -55,8 +55,9 @@ struct report_control {
     int line_width = 15;  // twips, for lines, boxes and borders
     bool visible = true;
     bool word_wrap = false;
-    // A label printed smaller, down to six points, where its text would run
-    // over its width at its own size (a register's column captions).
+    // A text printed smaller, down to six points, where it would run over
+    // its width at its own size: a label once, a field for each text it
+    // prints (a register's captions, figures, sums and footer labels).
     bool fit_width = false;
     QColor fore = Qt::black;
     QColor back;          // invalid: transparent

@@ -1,0 +1,173 @@
+// Every print the program declares as data, each folder's registration
+// run as the program runs it, laid out and filled with the widest values
+// its columns take (number columns at the widest figure, date columns a
+// date, the others a code of five), prints no text wider than its box; and
+// the film money prints read from the right as on paper.
+#include <QtTest>
+#include <algorithm>
+
+#include "admin/admin_forms.h"
+#include "assets/assets_forms.h"
+#include "centres/centres_forms.h"
+#include "contracts/contracts_forms.h"
+#include "desk/desk_forms.h"
+#include "items/items_forms.h"
+#include "parties/parties_forms.h"
+#include "secretariat/secretariat_forms.h"
+#include "sending/sending_forms.h"
+#include "services/reports/print_form.h"
+#include "services/reports/print_registry.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_rows.h"
+#include "statements/statements_forms.h"
+#include "tests/support/test_main.h"
+#include "tests/support/whole_texts.h"
+#include "viewers/viewers_forms.h"
+
+using namespace kavon;
+
+namespace {
+
+void register_every_folder()
+{
+    static const bool done = [] {
+        register_admin_forms();
+        centres::register_centre_forms();
+        parties::register_party_forms();
+        items::register_item_forms();
+        register_secretariat_forms();
+        viewers::register_viewer_forms();
+        register_sending_forms();
+        contracts::register_contract_forms();
+        assets::register_asset_forms();
+        desk::register_desk_forms();
+        statements::register_statements_forms();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+const print_form_registry::declared_form* declared(const QString& form)
+{
+    for (const auto& d : print_form_registry::instance().declared())
+        if (d.form.compare(form, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+// `count` rows for every column the layout reads: the widest figure under
+// a number format, else a date.
+std::shared_ptr<const report_rows> widest_rows(const report_layout& layout, int count)
+{
+    const QStringList names = layout.bound_fields();
+    std::vector<QVariant> row;
+    for (const QString& name : names) {
+        QVariant value = name.contains(QLatin1String("date"), Qt::CaseInsensitive) ? QStringLiteral("1403/12/29")
+                                                                                  : QStringLiteral("99999");
+        for (const report_band& b : layout.bands)
+            for (const report_control& c : b.controls)
+                if (c.data_field.compare(name, Qt::CaseInsensitive) == 0 && c.summary == summary_kind::none
+                    && (c.format.contains(QLatin1Char('#')) || !c.format_field.isEmpty()))
+                    value = qint64(-999'999'999'999);
+        for (const report_band& b : layout.bands)
+            for (const report_control& c : b.controls)
+                if (c.format_field.compare(name, Qt::CaseInsensitive) == 0)
+                    value = QStringLiteral("###,###");
+        row.push_back(value);
+    }
+    std::vector<QVariant> values;
+    for (int r = 0; r < count; ++r)
+        values.insert(values.end(), row.begin(), row.end());
+    return std::make_shared<const report_rows>(names, std::move(values));
+}
+
+// The captions of the page header's column row, from the right.
+QStringList captions_from_the_right(const report_layout& layout)
+{
+    std::vector<const report_control*> caps;
+    for (const report_control& c : layout.band(band_kind::page_header)->controls)
+        if (c.name.startsWith(QLatin1String("caption")))
+            caps.push_back(&c);
+    std::sort(caps.begin(), caps.end(), [](const report_control* a, const report_control* b) { return a->left > b->left; });
+    QStringList out;
+    for (const report_control* c : caps)
+        out << c->text;
+    return out;
+}
+
+} // namespace
+
+class tst_declared_prints_whole : public QObject {
+    Q_OBJECT
+private slots:
+    void nothing_is_cut_data();
+    void nothing_is_cut();
+    void film_money_prints_read_as_on_paper_data();
+    void film_money_prints_read_as_on_paper();
+};
+
+void tst_declared_prints_whole::nothing_is_cut_data()
+{
+    register_every_folder();
+    QTest::addColumn<QString>("form");
+    for (const auto& d : print_form_registry::instance().declared())
+        QTest::newRow(qPrintable(d.form)) << d.form;
+}
+
+void tst_declared_prints_whole::nothing_is_cut()
+{
+    QFETCH(QString, form);
+    const print_form_def def = declared(form)->definition();
+    print_form print(def, report_context{});
+    print.bind_rows(widest_rows(print.layout(), 40));
+    const std::shared_ptr<report_document> doc = print.run();
+    const QStringList cut = test::cut_texts(*doc);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_declared_prints_whole::film_money_prints_read_as_on_paper_data()
+{
+    register_every_folder();
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("tag");
+    const QStringList first = {QStringLiteral("رديف"), QStringLiteral("شماره قرارداد"), QStringLiteral("تاريخ قرارداد"),
+                               QStringLiteral("طرف قرارداد"), QStringLiteral("نوع قرارداد")};
+    const QStringList amounts = {QStringLiteral("پروژه"), QStringLiteral("مرکز"), QStringLiteral("مبلغ قرارداد"),
+                                 QStringLiteral("متمم قرارداد"), QStringLiteral("جمع كل")};
+    QTest::newRow("financial") << QStringLiteral("gharar_film_mali_rep")
+                               << first + amounts + QStringList{QStringLiteral("جمع پرداختي"), QStringLiteral("مانده")}
+                               << QStringLiteral(" گزارش چاپي مالي قراردادها  & قراردادها ");
+    QTest::newRow("discrepancy") << QStringLiteral("gharar_film_mogayer_rep")
+                                 << first + QStringList{QStringLiteral("موضوع قرارداد")} + amounts
+                                        + QStringList{QStringLiteral("جمع پرداختي نقدينگي"),
+                                                      QStringLiteral("جمع پرداختي مالي"),
+                                                      QStringLiteral("مغايرت پرداخت نقدينگي و مالي ")}
+                                 << QStringLiteral(" گزارش چاپي مغايرت مالي قراردادها  & قراردادها ");
+}
+
+void tst_declared_prints_whole::film_money_prints_read_as_on_paper()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, tag);
+    const print_form_registry::declared_form* d = declared(form);
+    QVERIFY(d);
+    const print_form_def def = d->definition();
+    QCOMPARE(def.tag, tag);
+    print_form print(def, report_context{});
+    QCOMPARE(captions_from_the_right(print.layout()), captions);
+    // The totals' label spans the columns before the first sum.
+    print.bind_rows(widest_rows(print.layout(), 3));
+    const rendered_page page = print.run()->page(0);
+    const auto label = std::find_if(page.items.begin(), page.items.end(),
+                                    [](const page_item& it) { return it.text == QStringLiteral("جمع صفحه"); });
+    QVERIFY(label != page.items.end());
+    const report_control* first_sum = print.layout().control(QStringLiteral("page_sum_center_money"));
+    const report_control* radif = print.layout().control(QStringLiteral("radif"));
+    QVERIFY(first_sum && radif);
+    QCOMPARE(label->rect.width(), radif->left + radif->width - (first_sum->left + first_sum->width));
+}
+
+KAVON_TEST_MAIN(tst_declared_prints_whole)
+#include "tst_declared_prints_whole.moc"

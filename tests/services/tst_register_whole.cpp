@@ -1,0 +1,123 @@
+// A register print never cuts a figure or a label: its number columns hold
+// their widest figure, captions and the totals rows' labels stand whole,
+// sums beyond the columns' figures are printed smaller, and a footer that
+// keeps its page count reads "صفحه N از M".
+#include <QtTest>
+
+#include "services/reports/print_form.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_rows.h"
+#include "tests/support/test_main.h"
+#include "tests/support/whole_texts.h"
+
+using namespace kavon;
+
+Q_DECLARE_METATYPE(kavon::register_outline)
+
+namespace {
+
+constexpr qint64 widest = -999'999'999'999;
+
+register_column column(const char* caption, const char* field, int width, bool money = false)
+{
+    register_column c{QString::fromUtf8(caption), QLatin1String(field), width};
+    if (money) {
+        c.format = QStringLiteral("###,###");
+        c.total = true;
+    }
+    return c;
+}
+
+// `count` rows, every number column at the widest figure, the others a
+// date (as wide as the register's codes and dates get).
+std::shared_ptr<const report_rows> widest_rows(const register_outline& decl, int count)
+{
+    QStringList names;
+    for (const register_column& c : decl.columns)
+        names << c.field;
+    std::vector<QVariant> values;
+    for (int r = 0; r < count; ++r)
+        for (const register_column& c : decl.columns)
+            values.push_back(c.format.isEmpty() ? QVariant(QStringLiteral("1403/12/29")) : QVariant(widest));
+    return std::make_shared<const report_rows>(names, std::move(values));
+}
+
+} // namespace
+
+class tst_register_whole : public QObject {
+    Q_OBJECT
+private slots:
+    void nothing_is_cut_data();
+    void nothing_is_cut();
+};
+
+void tst_register_whole::nothing_is_cut_data()
+{
+    QTest::addColumn<register_outline>("decl");
+    QTest::addColumn<bool>("restyled");
+
+    // The sums first: the totals' label has the row number alone over it.
+    register_outline sums_first;
+    sums_first.columns = {column("مانده", "mandeh", 750, true), column("مبلغ", "money", 750, true),
+                          column("شماره", "number", 900)};
+    QTest::newRow("sums first, restyled") << sums_first << true;
+    QTest::newRow("sums first, own footer") << sums_first << false;
+
+    // Eighteen narrow columns under long captions, as a project list.
+    register_outline narrow;
+    narrow.report_totals_every_page = true;
+    narrow.columns = {column("شماره قرارداد", "number", 700), column("تاريخ قرارداد", "date", 780)};
+    for (int i = 0; i < 8; ++i)
+        narrow.columns.push_back(column("مبلغ سهم مرکز", qPrintable(QStringLiteral("m%1").arg(i)), 750, true));
+    for (int i = 0; i < 8; ++i)
+        narrow.columns.push_back(column("درصد طرف قرارداد", qPrintable(QStringLiteral("p%1").arg(i)), 500, true));
+    QTest::newRow("narrow columns") << narrow << true;
+
+    register_outline carried = sums_first;
+    carried.carried_totals = true;
+    carried.report_totals_every_page = true;
+    QTest::newRow("carried totals") << carried << true;
+
+    register_outline grouped = sums_first;
+    grouped.group_field = QStringLiteral("number");
+    QTest::newRow("group totals") << grouped << true;
+
+    register_outline no_number = sums_first;
+    no_number.row_number_width = 0;
+    no_number.columns.insert(no_number.columns.begin(), column("ش", "code", 200));
+    QTest::newRow("a narrow code before the sums") << no_number << true;
+}
+
+void tst_register_whole::nothing_is_cut()
+{
+    QFETCH(register_outline, decl);
+    QFETCH(bool, restyled);
+    print_form_def def;
+    def.name = QStringLiteral("whole_REP");
+    def.layout = [decl] { return register_layout(QStringLiteral("whole_REP"), decl); };
+    if (!restyled)
+        skip_standard_setup(def);
+    print_form form(def, report_context{});
+    form.bind_rows(widest_rows(decl, 60));
+    const std::shared_ptr<report_document> doc = form.run();
+    QVERIFY(doc->page_count() > 1);
+    const QStringList cut = test::cut_texts(*doc);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+    // Every totals label is printed, whole (above), on the first page.
+    const QStringList first = test::page_texts(*doc, 0);
+    QVERIFY(first.contains(QStringLiteral("جمع صفحه")));
+    // The page count stands after "از" where the footer keeps it.
+    const QString count = QString::number(doc->page_count());
+    const qsizetype of = first.indexOf(QStringLiteral("از"));
+    QCOMPARE(of >= 0, !restyled);
+    if (of >= 0) {
+        QCOMPARE(first.value(of - 1), QStringLiteral("1"));
+        QCOMPARE(first.value(of + 1), count);
+        QCOMPARE(first.value(of - 2), QStringLiteral("صفحه"));
+    }
+}
+
+KAVON_TEST_MAIN(tst_register_whole)
+#include "tst_register_whole.moc"
