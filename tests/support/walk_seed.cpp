@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "access/right_keys.h"
+#include "access/rights_catalogue.h"
 #include "access/user_repository.h"
 #include "database/connection.h"
 #include "database/data_root.h"
@@ -428,9 +429,17 @@ void seed(connection& conn)
             u.name = name;
             u.company = c;
             // "حسن" holds every right but the treasury's check flags.
-            for (const QString& key : grantable_right_keys())
+            QStringList keys = grantable_right_keys();
+            for (const QString& key : rights_catalogue::get().menu_keys())
+                if (!keys.contains(key))
+                    keys << key;
+            for (const QString& key : keys)
                 if (name != QStringLiteral("حسن") || !key.startsWith(QStringLiteral("menu_nagad_control_")))
                     u.menu_rights.push_back({key, key});
+            // And every report of every module.
+            for (const right_grid& grid : rights_catalogue::get().report_grids())
+                for (const right_row& report : grid.rows)
+                    u.report_rights.push_back({report.caption, grid.module_word});
             users.save(u, QStringLiteral("1234"));
         }
     transaction tx(conn);
