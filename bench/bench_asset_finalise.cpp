@@ -44,6 +44,9 @@ int main(int argc, char** argv)
         const QByteArray label = QByteArray::number(i);
         in_range += label >= QByteArray("1") && label <= QByteArray("199999");
     }
+    // The table holds the range the fill made.
+    const qint64 stored_in_range =
+        conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE label >= '1' AND label <= '199999'")).toLongLong();
     const store::login who = test::store_login(*conn);
     QElapsedTimer t;
     t.start();
@@ -64,7 +67,7 @@ int main(int argc, char** argv)
     // Every card open again, the flag as the fill left it.
     const qint64 still_final = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE final <> '0'")).toLongLong();
     const qint64 history = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad_save")).toLongLong();
-    sound = sound && finalised == in_range && history == 2 * in_range;
+    sound = sound && stored_in_range == in_range && finalised == in_range && history == 2 * in_range;
     std::printf("engine %s: %lld cards, %lld in the range\n", qPrintable(test::engine_label()), qlonglong(n),
                 qlonglong(in_range));
     if (!sound)
