@@ -306,16 +306,14 @@ int main(int argc, char** argv)
         const double holdings = bench::median_ms(7, [&](int r) {
             list->setCurrentIndex(list->model()->index(1 + r, 0));
             app.processEvents();
-            a.holds(holdings_right(*centre, n, centres, QStringLiteral("center_code")), "another centre's holdings");
-        });
+        }, [&](int) { a.holds(holdings_right(*centre, n, centres, QStringLiteral("center_code")), "another centre's holdings"); });
         auto places = filled(app, QStringLiteral("amval_cardex_mahal"), state);
         places->tabs()->setCurrentIndex(4);
         kit::data_grid* room_list = places->named_grid(QStringLiteral("SSDBGrid2"));
         const double room = bench::median_ms(7, [&](int r) {
             room_list->setCurrentIndex(room_list->model()->index(1 + r, 0));
             app.processEvents();
-            a.holds(holdings_right(*places, n, rooms, QStringLiteral("place")), "another room's holdings");
-        });
+        }, [&](int) { a.holds(holdings_right(*places, n, rooms, QStringLiteral("place")), "another room's holdings"); });
 
         auto depreciation = filled(app, QStringLiteral("amval_asset_center"), state);
         depreciation->tabs()->setCurrentIndex(0);
@@ -325,6 +323,7 @@ int main(int argc, char** argv)
         const double summary = bench::median_ms(5, [&](int) {
             a.holds(depreciation->calculate(), "no summary");
             app.processEvents();
+        }, [&](int) {
             a.holds(depreciation->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == std::min<qint64>(n, centres)
                         && shown_total(*depreciation, "sum_asset_month") == 10 * n
                         && shown_total(*depreciation, "sum_asset_col") == 10 * (n + fifths),
@@ -370,8 +369,7 @@ int main(int argc, char** argv)
         const double sales = bench::median_ms(5, [&](int) {
             a.holds(sale->calculate(), "no sales");
             app.processEvents();
-            a.holds(disposal_right(*sale, sold_cards, "sum_sale", 1800, 300), "another sale range");
-        });
+        }, [&](int) { a.holds(disposal_right(*sale, sold_cards, "sum_sale", 1800, 300), "another sale range"); });
         // The range's every row, the pages the grid has not read yet too.
         sale->named_grid(QStringLiteral("SSDBGrid1"))->proxy()->fetch_all();
         const int sold = sale->named_grid(QStringLiteral("SSDBGrid1"))->row_count();
@@ -380,10 +378,7 @@ int main(int argc, char** argv)
         const double scraps = bench::median_ms(5, [&](int) {
             a.holds(scrap->calculate(), "no scraps");
             app.processEvents();
-            a.holds(disposal_right(*scrap, scrapped_cards, "sum_asghat", 50, 50 + 1500), "another scrap range");
-        });
-        scrap->named_grid(QStringLiteral("SSDBGrid1"))->proxy()->fetch_all();
-        a.holds(scrap->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == scrapped_cards, "another count scrapped");
+        }, [&](int) { a.holds(disposal_right(*scrap, scrapped_cards, "sum_asghat", 50, 50 + 1500), "another scrap range"); });
 
         auto roll = filled(app, QStringLiteral("amval_moein_tafsili"), state);
         const double rollforward = bench::median_ms(3, [&](int) {
@@ -403,6 +398,9 @@ int main(int argc, char** argv)
                         && column_sum(accounts, "tamam_end") == 2000 * (finalised_cards - left),
                     "another roll-forward's amounts");
         }
+
+        scrap->named_grid(QStringLiteral("SSDBGrid1"))->proxy()->fetch_all();
+        a.holds(scrap->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == scrapped_cards, "another count scrapped");
 
         // The year's 10,000 sold cards printed.
         kit::data_grid* sold_grid = sale->named_grid(QStringLiteral("SSDBGrid1"));
