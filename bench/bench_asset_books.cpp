@@ -128,12 +128,25 @@ int screen_run(QApplication& app, const QStringList& args)
     return sound ? 0 : 1;
 }
 
-// The labels of the fill's cards a filter of the asset book finds, by
-// the filter's first box, in the book's order (the labels' own); none for
-// a filter on a column the fill leaves at its default.
+// The labels of the fill's cards a filter of the asset book (or of the
+// stocktake differences) finds, by the filter's first box, in the book's
+// order (the labels' own); none for a filter on a column the fill leaves
+// at its default.
 QStringList labels_found(qint64 n, const QStringList& boxes)
 {
     const QString first = boxes.value(0);
+    // The stocktake differences, of the cards at hand (all but the sold,
+    // every fiftieth): those the count left out (every tenth), or those it
+    // holds; none in a room the fill names nowhere.
+    if (first == QLatin1String("mogayar") || first == QLatin1String("not_mogayar")) {
+        QStringList out;
+        if (boxes.size() <= 2)
+            for (qint64 i = 1; i <= n; ++i)
+                if (i % 50 != 0 && (i % 10 == 0) == (first == QLatin1String("mogayar")))
+                    out << label_of(i);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     const auto meets = [&](qint64 i) {
         const QString label = label_of(i);
         if (first.isEmpty() || first == QLatin1String("mdate1"))
@@ -164,7 +177,7 @@ QStringList labels_found(qint64 n, const QStringList& boxes)
     return out;
 }
 
-// The asset book lists what the fill implies for the filter: as many
+// A book of cards lists what the fill implies for the filter: as many
 // cards, the first and the last as the labels' order puts them.
 bool listed_as_filled(kit::book_screen& screen, qint64 n, const QStringList& boxes)
 {
@@ -296,6 +309,12 @@ int main(int argc, char** argv)
                 a.holds(boxes.size() > 2 ? screen.calculate() : first_page(screen), "differences not listed");
             });
             std::printf("differences first page, %s: %.1f ms\n", qPrintable(boxes.mid(0, boxes.size() > 2 ? 3 : 1).join(u' ')), ms);
+            {
+                kit::book_screen screen(assets::stocktake_differences(), current_login());
+                for (int i = 0; i + 1 < boxes.size(); i += 2)
+                    test::fill(screen, boxes[i], boxes[i + 1]);
+                a.holds(screen.calculate() && listed_as_filled(screen, n, boxes), "the differences listed other cards");
+            }
             differences_slowest = std::max(differences_slowest, ms);
         }
 
