@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
@@ -25,6 +26,7 @@
 #include "bench/screen_process.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/store/query_model.h"
 #include "kit/book/book_screen.h"
 #include "kit/grid/data_grid.h"
 #include "services/data_root.h"
@@ -177,6 +179,16 @@ QStringList labels_found(qint64 n, const QStringList& boxes)
     return out;
 }
 
+// Until the counts a checked list started in the background have ended:
+// they would run beside the next figure's rounds.
+void counts_ended()
+{
+    while (store::query_model::counts_under_way() > 0) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
 // A book of cards lists what the fill implies for the filter: as many
 // cards, the first and the last as the labels' order puts them.
 bool listed_as_filled(kit::book_screen& screen, qint64 n, const QStringList& boxes)
@@ -265,6 +277,7 @@ int main(int argc, char** argv)
                     test::fill(screen, boxes[i], boxes[i + 1]);
                 a.holds(screen.calculate() && listed_as_filled(screen, n, boxes), "the asset book listed other cards");
             }
+            counts_ended();
             book_slowest = std::max(book_slowest, ms);
         }
         double depreciation_slowest = 0;
@@ -315,6 +328,7 @@ int main(int argc, char** argv)
                     test::fill(screen, boxes[i], boxes[i + 1]);
                 a.holds(screen.calculate() && listed_as_filled(screen, n, boxes), "the differences listed other cards");
             }
+            counts_ended();
             differences_slowest = std::max(differences_slowest, ms);
         }
 
