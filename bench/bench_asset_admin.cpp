@@ -27,6 +27,16 @@
 
 using namespace kavon;
 
+namespace {
+
+// The rows of "table WHERE ..." with its values bound.
+qint64 counted(connection& conn, const QString& rows, const QVariantList& values)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + rows, values).toLongLong();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -75,8 +85,11 @@ int main(int argc, char** argv)
         t.restart();
         assets::rebuild_book_values(who);
         const double rebuild_s = double(t.elapsed()) / 1000.0;
-        bool sound = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE daftar = 100000 + 2000 - 6000 - 1000"))
-                         .toLongLong()
+        // Each card: 12 rows of 500 booked, 2,000 added in the first month,
+        // 1,000 held before the year, on a cost of 100,000.
+        const qint64 booked = 12 * 500, added = 2000, book_value = 100000 + added - booked - 1000;
+        bool sound = counted(*conn, QStringLiteral("amval_sanad WHERE company = 1 AND asset = ? AND asset_add = ? AND daftar = ?"),
+                             {booked, added, book_value})
                      == n;
         bench::engine_figure("rebuilding the book values", rebuild_s, "s", "<", 60, sound && rebuild_s < 60);
 
@@ -85,10 +98,13 @@ int main(int argc, char** argv)
         const double carry_s = double(t.elapsed()) / 1000.0;
         {
             auto there = year_store::open(server, next);
+            // Every card carried, its one added-value row with it; its
+            // depreciation so far now held before the year.
             sound = carried.done && carried.cards == n && carried.values == n
-                    && there->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE asset_first = 7000 AND asset_add = 2000"))
-                               .toLongLong()
-                           == n;
+                    && counted(*there, QStringLiteral("amval_sanad WHERE asset_first = ? AND asset_add = ?"), {1000 + booked, added})
+                           == n
+                    && counted(*there, QStringLiteral("amval_sanad"), {}) == n
+                    && counted(*there, QStringLiteral("amval_asset WHERE add_asset = ?"), {added}) == n;
         }
         bench::engine_figure("carrying the register into the next year", carry_s, "s", "<", 120, sound && carry_s < 120);
 
@@ -96,8 +112,12 @@ int main(int argc, char** argv)
         assets::asset_export_filter range;
         range.label_from = QStringLiteral("1");
         range.label_to = QStringLiteral("199999");
-        const qint64 in_range =
-            conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE label >= '1' AND label <= '199999'")).toLongLong();
+        // The labels of the range in byte order, as the fill numbers them.
+        qint64 in_range = 0;
+        for (qint64 i = 1; i <= n; ++i) {
+            const QString label = QString::number(i);
+            in_range += label >= range.label_from && label <= range.label_to;
+        }
         bench::reset_peak();
         const double before_export = bench::resident_mb();
         t.restart();
@@ -114,8 +134,14 @@ int main(int argc, char** argv)
         const assets::asset_import_result in = assets::import_assets(test::store_login(*conn, 2), dir.path());
         const double import_s = double(t.elapsed()) / 1000.0;
         const double import_mb = bench::peak_mb() - before_import;
-        sound = in.done
-                && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset WHERE company = 2")).toLongLong() == in_range * 12;
+        // The range's cards with their twelve value rows each and their
+        // placement, their figures as they left.
+        sound = in.done && in.cards == in_range
+                && counted(*conn, QStringLiteral("amval_sanad WHERE company = 2 AND daftar = ?"), {book_value}) == in_range
+                && counted(*conn, QStringLiteral("amval_asset WHERE company = 2"), {}) == in_range * 12
+                && conn->scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset WHERE company = 2")).toLongLong() == in_range * booked
+                && counted(*conn, QStringLiteral("amval_situation WHERE company = 2 AND person = ?"), {QStringLiteral("كارمند")})
+                       == in_range;
         if (!in.done)
             std::printf("import: %s\n", qPrintable(in.message));
         bench::engine_figure("importing them into another company", import_s, "s", "<", 60, sound && import_s < 60);

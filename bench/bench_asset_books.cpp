@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 #include "assets/books/asset_book.h"
@@ -24,6 +26,7 @@
 #include "bench/screen_process.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/store/query_model.h"
 #include "kit/book/book_screen.h"
 #include "kit/grid/data_grid.h"
 #include "services/data_root.h"
@@ -127,6 +130,82 @@ int screen_run(QApplication& app, const QStringList& args)
     return sound ? 0 : 1;
 }
 
+// The labels of the fill's cards a filter of the asset book (or of the
+// stocktake differences) finds, by the filter's first box, in the book's
+// order (the labels' own); none for a filter on a column the fill leaves
+// at its default.
+QStringList labels_found(qint64 n, const QStringList& boxes)
+{
+    const QString first = boxes.value(0);
+    // The stocktake differences, of the cards at hand (all but the sold,
+    // every fiftieth): those the count left out (every tenth), or those it
+    // holds; none in a room the fill names nowhere.
+    if (first == QLatin1String("mogayar") || first == QLatin1String("not_mogayar")) {
+        QStringList out;
+        if (boxes.size() <= 2)
+            for (qint64 i = 1; i <= n; ++i)
+                if (i % 50 != 0 && (i % 10 == 0) == (first == QLatin1String("mogayar")))
+                    out << label_of(i);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    const auto meets = [&](qint64 i) {
+        const QString label = label_of(i);
+        if (first.isEmpty() || first == QLatin1String("mdate1"))
+            return true;
+        if (first == QLatin1String("mlabel1"))
+            return label >= boxes.value(1) && label <= boxes.value(3);
+        if (first == QLatin1String("mkharid1"))
+            return i >= boxes.value(1).toLongLong() && i <= boxes.value(3).toLongLong();
+        if (first == QLatin1String("msale"))
+            return i % 50 == 0;
+        if (first == QLatin1String("without_sale") || first == QLatin1String("mexist"))
+            return i % 50 != 0;
+        if (first == QLatin1String("mattach"))   // "note 5" within "note 5", "note 50" .. "note 59"
+            return i % 97 == 5 || (i % 97 >= 50 && i % 97 <= 59);
+        if (first == QLatin1String("mpart"))     // codes that begin "P12"
+            return i % 1000 == 12 || (i % 1000 >= 120 && i % 1000 <= 129);
+        if (first == QLatin1String("mpart_name"))   // "ميز 99" within "ميز 99", "ميز 990" ...
+            return label.startsWith(QLatin1String("99"));
+        if (first == QLatin1String("masset_end"))   // a book value of 0, not above 100
+            return i % 10 == 0;
+        return false;
+    };
+    QStringList out;
+    for (qint64 i = 1; i <= n; ++i)
+        if (meets(i))
+            out << label_of(i);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Until the counts a checked list started in the background have ended:
+// they would run beside the next figure's rounds.
+void counts_ended()
+{
+    while (store::query_model::counts_under_way() > 0) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+// A book of cards lists what the fill implies for the filter: as many
+// cards, the first and the last as the labels' order puts them.
+bool listed_as_filled(kit::book_screen& screen, qint64 n, const QStringList& boxes)
+{
+    const QStringList expected = labels_found(n, boxes);
+    const std::vector<QVariant> keys = screen.listed_keys();
+    const bool right = qsizetype(keys.size()) == expected.size()
+                       && (expected.isEmpty()
+                           || (keys.front().toString().trimmed() == expected.front() && keys.back().toString().trimmed() == expected.back()));
+    if (!right)
+        std::printf("%s: %zu listed (%s .. %s), %lld expected (%s .. %s)\n", qPrintable(boxes.value(0, QStringLiteral("no filter"))),
+                    keys.size(), keys.empty() ? "" : qPrintable(keys.front().toString()),
+                    keys.empty() ? "" : qPrintable(keys.back().toString()), qlonglong(expected.size()),
+                    qPrintable(expected.value(0)), qPrintable(expected.value(expected.size() - 1)));
+    return right;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -192,6 +271,13 @@ int main(int argc, char** argv)
                         "asset book not listed");
             });
             std::printf("asset book first page, %s: %.1f ms\n", qPrintable(boxes.value(0, QStringLiteral("no filter"))), ms);
+            {
+                kit::book_screen screen(assets::asset_book(), current_login());
+                for (int i = 0; i + 1 < boxes.size(); i += 2)
+                    test::fill(screen, boxes[i], boxes[i + 1]);
+                a.holds(screen.calculate() && listed_as_filled(screen, n, boxes), "the asset book listed other cards");
+            }
+            counts_ended();
             book_slowest = std::max(book_slowest, ms);
         }
         double depreciation_slowest = 0;
@@ -236,6 +322,13 @@ int main(int argc, char** argv)
                 a.holds(boxes.size() > 2 ? screen.calculate() : first_page(screen), "differences not listed");
             });
             std::printf("differences first page, %s: %.1f ms\n", qPrintable(boxes.mid(0, boxes.size() > 2 ? 3 : 1).join(u' ')), ms);
+            {
+                kit::book_screen screen(assets::stocktake_differences(), current_login());
+                for (int i = 0; i + 1 < boxes.size(); i += 2)
+                    test::fill(screen, boxes[i], boxes[i + 1]);
+                a.holds(screen.calculate() && listed_as_filled(screen, n, boxes), "the differences listed other cards");
+            }
+            counts_ended();
             differences_slowest = std::max(differences_slowest, ms);
         }
 

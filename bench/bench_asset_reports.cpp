@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <set>
 
 #include "assets/reports/asset_report_screens.h"
 #include "bench/asset_bench.h"
@@ -187,6 +188,110 @@ int screen_run(QApplication& app, const QStringList& args)
     return g->row_count() > 0 ? 0 : 1;
 }
 
+// An amount as the screen shows it, its separators dropped.
+qint64 number_of(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c == u'-')
+            digits += c;
+        else if (c.isDigit())
+            digits += QChar(u'0' + c.digitValue());
+    return digits.toLongLong();
+}
+
+qint64 shown_total(const kit::computed_report_screen& s, const char* box)
+{
+    return number_of(s.total_text(QString::fromLatin1(box)));
+}
+
+QString shown(kit::data_grid* grid, int row, const QString& field)
+{
+    return grid->model()->index(row, grid->column_of_field(field)).data().toString();
+}
+
+// A column of a grid summed over its rows.
+qint64 column_sum(kit::data_grid* grid, const char* field)
+{
+    qint64 sum = 0;
+    for (int r = 0; r < grid->row_count(); ++r)
+        sum += number_of(shown(grid, r, QString::fromLatin1(field)));
+    return sum;
+}
+
+// Card i of a fill of n cards as the fill makes it: sold, scrapped, its
+// month of the year's twelve, and finalised (every card but one in fifty
+// that is not sold).
+struct card_of_fill {
+    bool sold = false, scrapped = false, finalised = true;
+    qint64 month = 0;
+};
+
+card_of_fill card_at(qint64 n, qint64 i)
+{
+    const qint64 step = std::max<qint64>(1, n / 10000), k = i / step;
+    card_of_fill c;
+    c.sold = i % step == 0 && k < 10000;
+    c.scrapped = i % step == 1 % step && k < 10000 && !c.sold;
+    c.finalised = !(i % 50 == 7 && !c.sold);
+    c.month = k % 12 + 1;
+    return c;
+}
+
+bool finalised(qint64 n, qint64 i) { return card_at(n, i).finalised; }
+
+// The finalised cards sold, scrapped, and either up to the ninth month's
+// end.
+struct disposals {
+    qint64 sold = 0, scrapped = 0, by_the_ninth_month = 0;
+};
+
+disposals disposals_of(qint64 n)
+{
+    disposals d;
+    for (qint64 i = 0; i < n; ++i) {
+        const card_of_fill c = card_at(n, i);
+        if (!c.finalised)
+            continue;
+        d.sold += c.sold;
+        d.scrapped += c.scrapped;
+        d.by_the_ninth_month += (c.sold || c.scrapped) && c.month <= 9;
+    }
+    return d;
+}
+
+// What the fill places at one centre or room (card i at i % `places`):
+// every card counts, whatever its state; one line per item.
+struct holdings_of_fill {
+    qint64 lines = 0, cards = 0, kharid = 0, tamam = 0;
+};
+
+holdings_of_fill holdings_at(qint64 n, int places, qint64 at)
+{
+    holdings_of_fill h;
+    std::set<qint64> parts;
+    for (qint64 i = at; i < n; i += places) {
+        parts.insert(i % items);
+        ++h.cards;
+        h.kharid += 1000 + i % 500;
+        h.tamam += 2000;
+    }
+    h.lines = qint64(parts.size());
+    return h;
+}
+
+// The holdings screen shows what the fill places at the list's current
+// row (its code `field`, a letter and the place's number).
+bool holdings_right(const kit::computed_report_screen& s, qint64 n, int places, const QString& field)
+{
+    kit::data_grid* list = s.named_grid(QStringLiteral("SSDBGrid2"));
+    const QString code = shown(list, list->currentIndex().row(), field).trimmed();
+    const holdings_of_fill h = holdings_at(n, places, code.mid(1).toLongLong());
+    return code.size() > 1 && s.named_grid(QStringLiteral("SSDBGrid1"))->row_count() == h.lines
+           && shown_total(s, "sum_quantity") == h.cards && shown_total(s, "sum_kharid") == h.kharid
+           && shown_total(s, "sum_tamam") == h.tamam;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -201,23 +306,28 @@ int main(int argc, char** argv)
         const double holdings = bench::median_ms(7, [&](int r) {
             list->setCurrentIndex(list->model()->index(1 + r, 0));
             app.processEvents();
-            a.holds(centre->named_grid(QStringLiteral("SSDBGrid1"))->row_count() > 0, "no holdings");
-        });
+        }, [&](int) { a.holds(holdings_right(*centre, n, centres, QStringLiteral("center_code")), "another centre's holdings"); });
         auto places = filled(app, QStringLiteral("amval_cardex_mahal"), state);
         places->tabs()->setCurrentIndex(4);
         kit::data_grid* room_list = places->named_grid(QStringLiteral("SSDBGrid2"));
         const double room = bench::median_ms(7, [&](int r) {
             room_list->setCurrentIndex(room_list->model()->index(1 + r, 0));
             app.processEvents();
-            a.holds(places->named_grid(QStringLiteral("SSDBGrid1"))->row_count() > 0, "no room holdings");
-        });
+        }, [&](int) { a.holds(holdings_right(*places, n, rooms, QStringLiteral("place")), "another room's holdings"); });
 
         auto depreciation = filled(app, QStringLiteral("amval_asset_center"), state);
         depreciation->tabs()->setCurrentIndex(0);
+        // Each card's 10 of the ninth month, and 10 of the eighth for one
+        // card in five, every row counted at its centre.
+        const qint64 fifths = (n + 4) / 5;
         const double summary = bench::median_ms(5, [&](int) {
             a.holds(depreciation->calculate(), "no summary");
             app.processEvents();
-            a.holds(depreciation->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == centres, "another summary");
+        }, [&](int) {
+            a.holds(depreciation->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == std::min<qint64>(n, centres)
+                        && shown_total(*depreciation, "sum_asset_month") == 10 * n
+                        && shown_total(*depreciation, "sum_asset_col") == 10 * (n + fifths),
+                    "another summary");
         });
         const double detail = bench::median_ms(5, [&](int) {
             depreciation->tabs()->setCurrentIndex(1);
@@ -225,12 +335,41 @@ int main(int argc, char** argv)
             a.holds(depreciation->named_grid(QStringLiteral("SSDBGrid2"))->row_count() > 0, "no detail");
             depreciation->tabs()->setCurrentIndex(0);
         });
+        {
+            // The detail of the summary's centre: its finalised cards, each
+            // with its month's 10.
+            kit::data_grid* centres_grid = depreciation->named_grid(QStringLiteral("SSDBGrid1"));
+            const QString at = shown(centres_grid, std::max(0, centres_grid->currentIndex().row()), QStringLiteral("center")).trimmed();
+            depreciation->tabs()->setCurrentIndex(1);
+            app.processEvents();
+            kit::data_grid* cards = depreciation->named_grid(QStringLiteral("SSDBGrid2"));
+            cards->proxy()->fetch_all();
+            qint64 held = 0, year = 0;
+            for (qint64 i = at.mid(1).toLongLong(); i < n; i += centres)
+                if (finalised(n, i)) {
+                    ++held;
+                    year += i % 5 == 0 ? 20 : 10;
+                }
+            a.holds(at.size() > 1 && cards->row_count() == held && column_sum(cards, "asset_month") == 10 * held
+                        && column_sum(cards, "asset_col") == year,
+                    "another centre's detail");
+            depreciation->tabs()->setCurrentIndex(0);
+        }
 
+        // The year's sold cards: each of a full cost of 2,000, a book value
+        // of 1,500, sold for 1,800; each scrapped card's cost 50.
+        const disposals gone = disposals_of(n);
+        const qint64 sold_cards = gone.sold, scrapped_cards = gone.scrapped;
+        const auto disposal_right = [&](const kit::computed_report_screen& s, qint64 cards, const char* amount, qint64 each,
+                                        qint64 result) {
+            return shown_total(s, "sum_tamam") == 2000 * cards && shown_total(s, "sum_daftar") == 1500 * cards
+                   && shown_total(s, amount) == each * cards && shown_total(s, "sum_sood") == result * cards;
+        };
         auto sale = filled(app, QStringLiteral("amval_sood_sale"), state);
         const double sales = bench::median_ms(5, [&](int) {
             a.holds(sale->calculate(), "no sales");
             app.processEvents();
-        });
+        }, [&](int) { a.holds(disposal_right(*sale, sold_cards, "sum_sale", 1800, 300), "another sale range"); });
         // The range's every row, the pages the grid has not read yet too.
         sale->named_grid(QStringLiteral("SSDBGrid1"))->proxy()->fetch_all();
         const int sold = sale->named_grid(QStringLiteral("SSDBGrid1"))->row_count();
@@ -239,7 +378,7 @@ int main(int argc, char** argv)
         const double scraps = bench::median_ms(5, [&](int) {
             a.holds(scrap->calculate(), "no scraps");
             app.processEvents();
-        });
+        }, [&](int) { a.holds(disposal_right(*scrap, scrapped_cards, "sum_asghat", 50, 50 + 1500), "another scrap range"); });
 
         auto roll = filled(app, QStringLiteral("amval_moein_tafsili"), state);
         const double rollforward = bench::median_ms(3, [&](int) {
@@ -247,11 +386,26 @@ int main(int argc, char** argv)
             app.processEvents();
             a.holds(roll->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == 20, "another roll-forward");
         });
+        {
+            // Every finalised card's full cost of 2,000 at the start; those
+            // sold or scrapped by the month's end leave with theirs.
+            qint64 finalised_cards = 0;
+            for (qint64 i = 0; i < n; ++i)
+                finalised_cards += finalised(n, i);
+            const qint64 left = gone.by_the_ninth_month;
+            kit::data_grid* accounts = roll->named_grid(QStringLiteral("SSDBGrid1"));
+            a.holds(column_sum(accounts, "tamam_first") == 2000 * finalised_cards && column_sum(accounts, "tamam_sale") == 2000 * left
+                        && column_sum(accounts, "tamam_end") == 2000 * (finalised_cards - left),
+                    "another roll-forward's amounts");
+        }
+
+        scrap->named_grid(QStringLiteral("SSDBGrid1"))->proxy()->fetch_all();
+        a.holds(scrap->named_grid(QStringLiteral("SSDBGrid1"))->row_count() == scrapped_cards, "another count scrapped");
 
         // The year's 10,000 sold cards printed.
         kit::data_grid* sold_grid = sale->named_grid(QStringLiteral("SSDBGrid1"));
         const int printed_rows = sold_grid->row_count();
-        a.holds(printed_rows == std::min<qint64>(n, 10000), "another count sold");
+        a.holds(printed_rows == sold_cards, "another count sold");
         QTemporaryDir dir;
         double print_ms = 0;
         {

@@ -241,6 +241,29 @@ qint64 stored_rows_estimate(connection& conn, const QString& table)
     return bounds.front().value(1).toLongLong() - bounds.front().value(0).toLongLong() + 1;
 }
 
+QHash<QString, std::vector<qint64>> index_reach(connection& conn, const QString& table)
+{
+    QHash<QString, std::vector<qint64>> out;
+    if (conn.engine() != engine_kind::sqlite
+        || !conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).isValid())
+        return out;
+    for (const QVariantList& row :
+         conn.rows(QStringLiteral("SELECT idx, stat FROM sqlite_stat1 WHERE lower(tbl) = lower(?) AND idx IS NOT NULL"), {table})) {
+        std::vector<qint64> reach;
+        // "rows per-prefix..." and then words such as "unordered".
+        for (const QString& word : row.value(1).toString().split(u' ', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint64 v = word.toLongLong(&ok);
+            if (!ok)
+                break;
+            reach.push_back(v);
+        }
+        if (!reach.empty())
+            out.insert(row.value(0).toString().toLower(), std::move(reach));
+    }
+    return out;
+}
+
 void keep_few_pages(connection& conn)
 {
     if (conn.engine() == engine_kind::sqlite)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -78,6 +79,13 @@ QVariantList stored_slice_values(const connection& conn, const stored_slice& par
 // About how many rows the table holds, as the engine knows it without
 // counting them.
 qint64 stored_rows_estimate(connection& conn, const QString& table);
+// About how many rows of `table` a seek along each of its indexes reaches,
+// as the engine's own statistics tell: for each index (named as
+// dialect::index_name names it) the rows it holds, then the rows that hold
+// one value of its first column, of its first two, and so on. Empty where
+// the engine keeps none, or plans each statement for its values itself
+// (the server).
+QHash<QString, std::vector<qint64>> index_reach(connection& conn, const QString& table);
 // A connection of many opened at once to read most of a database, each
 // page mostly once: the embedded engine keeps fewer of its pages in memory
 // (a quarter of its own cache). Nothing on a server.

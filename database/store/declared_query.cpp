@@ -239,6 +239,7 @@ declared_query& declared_query::ranged_along(const QString& name, const QVariant
     values_ << along_values_;
     along_column_ = c.name;
     along_sought_ = u'(' + sought.join(and_word) + u')';
+    along_weighs_subject_ = !tested_apart;
     along_tested_ = tested_apart ? conn_->sql().row_tested_range_sql(c.name, has_from, has_to) : along_sought_;
     conditions_ << along_sought_;
     return *this;
@@ -888,6 +889,27 @@ QString declared_query::walked_page_sql(QVariantList& params) const
     const qint64 walked = (qint64(offset_) + limit_) * walked_per_row;
     if (walked > longest_walk)
         return {};
+    // The first columns of an index that the query holds equal.
+    const auto held_lead = [&](const index_def& i) {
+        qsizetype lead = 0;
+        while (lead < i.columns.size() && equal_columns_.contains(i.columns.at(lead), Qt::CaseInsensitive))
+            ++lead;
+        return lead;
+    };
+    // Where the statement as it stands finds its rows through an index of
+    // the columns held equal among no more rows than the walk would look
+    // at (a small subject), its sort of them is the cheaper way.
+    if (along_weighs_subject_ && !equal_columns_.isEmpty()) {
+        const QHash<QString, std::vector<qint64>> reach = index_reach(*conn_, table_->name);
+        for (const index_def& i : table_->indexes) {
+            if (i.contains || !i.only_where.isEmpty())
+                continue;
+            const qsizetype lead = held_lead(i);
+            const auto known = reach.constFind(dialect::index_name(table_->name, i.name));
+            if (lead > 0 && known != reach.constEnd() && qsizetype(known->size()) > lead && known->at(size_t(lead)) <= walked)
+                return {};
+        }
+    }
     // The walk goes along an index that holds columns the query holds
     // equal, then the order's columns, all read one way.
     const bool descending = order_key_.front().second;
@@ -899,9 +921,7 @@ QString declared_query::walked_page_sql(QVariantList& params) const
     for (const index_def& i : table_->indexes) {
         if (i.contains || !i.only_where.isEmpty())
             continue;
-        qsizetype lead = 0;
-        while (lead < i.columns.size() && equal_columns_.contains(i.columns.at(lead), Qt::CaseInsensitive))
-            ++lead;
+        const qsizetype lead = held_lead(i);
         if (i.columns.size() < lead + qsizetype(order_key_.size()))
             continue;
         bool led = true;

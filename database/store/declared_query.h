@@ -92,8 +92,10 @@ public:
     // along the order as range_along_order's is: a subject's lines that
     // hold the subject themselves (a centre's) and whose index of the
     // subject and the column leaves the rest of the order to sort, which
-    // for a large subject is a sort of most of its lines for one page. One
-    // such range a query, as range_along_order's.
+    // for a large subject is a sort of most of its lines for one page. A
+    // subject the engine's statistics give no more lines than the look
+    // along the order would pass over is read through its index and sorted
+    // at once. One such range a query, as range_along_order's.
     declared_query& range_walked_first(const QString& column, const QVariant& from, const QVariant& to);
     // The contains conditions added after this test each row rather than
     // read the rows a contains-search index proposes: rows narrowed to a
@@ -341,6 +343,9 @@ private:
     QString along_sought_;
     QString along_tested_;
     QString along_column_;
+    // The walk left out for a subject its index reaches few rows of
+    // (range_walked_first).
+    bool along_weighs_subject_ = false;
     QVariantList along_values_;
     // The conditions after_key added and their values, the seek first: a
     // walk along the order starts where they do.
