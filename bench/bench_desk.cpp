@@ -272,10 +272,6 @@ int main(int argc, char** argv)
         QVariantList last_key;
         for (const auto& [name, descending] : listing.order_key())
             last_key << at.rows().front().value(int(at.columns().indexOf(name)));
-        // The rows the fill holds after that key along the order (rows of
-        // the same date and time as the key's row come before it or with it).
-        store::declared_query after_last = listing;
-        const qint64 rows_after = after_last.after_key(last_key).count();
         std::size_t deep_rows = 0;
         const double first_page_read = median_ms(rounds, [&](int) {
             store::declared_query q = listing;
@@ -289,6 +285,11 @@ int main(int argc, char** argv)
             store::declared_query q = listing;
             q.limit(256, int(year_rows - 256)).rows();
         });
+        // The rows the fill holds after that key along the order (rows of
+        // the same date and time as the key's row come before it or with it),
+        // counted once the pages are timed.
+        store::declared_query after_last = listing;
+        const qint64 rows_after = after_last.after_key(last_key).count();
         std::printf("engine %s: %lld rows in the year's search; its first page read in %.1f ms, the page at its end "
                     "along its order in %.1f ms (%zu rows of %lld after its key), by a count of rows skipped in %.1f ms\n",
                     qPrintable(test::engine_label()), year_rows, first_page_read, deep_page, deep_rows, rows_after, deep_by_count);
