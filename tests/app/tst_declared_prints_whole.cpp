@@ -6,23 +6,13 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "admin/admin_forms.h"
-#include "assets/assets_forms.h"
-#include "centres/centres_forms.h"
-#include "contracts/contracts_forms.h"
-#include "desk/desk_forms.h"
-#include "items/items_forms.h"
-#include "parties/parties_forms.h"
-#include "secretariat/secretariat_forms.h"
-#include "sending/sending_forms.h"
+#include "app/subsystem_forms.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
-#include "statements/statements_forms.h"
 #include "tests/support/test_main.h"
 #include "tests/support/whole_texts.h"
-#include "viewers/viewers_forms.h"
 
 using namespace kavon;
 
@@ -31,17 +21,7 @@ namespace {
 void register_every_folder()
 {
     static const bool done = [] {
-        register_admin_forms();
-        centres::register_centre_forms();
-        parties::register_party_forms();
-        items::register_item_forms();
-        register_secretariat_forms();
-        viewers::register_viewer_forms();
-        register_sending_forms();
-        contracts::register_contract_forms();
-        assets::register_asset_forms();
-        desk::register_desk_forms();
-        statements::register_statements_forms();
+        register_subsystem_forms();
         return true;
     }();
     Q_UNUSED(done);
