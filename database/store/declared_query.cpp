@@ -708,9 +708,15 @@ QString declared_query::navigation_sql(QVariantList& params) const
     return sql;
 }
 
+declared_query& declared_query::in_stored_order()
+{
+    stored_order_ = true;
+    return *this;
+}
+
 QString declared_query::from_table() const
 {
-    if (lead_)
+    if (lead_ || stored_order_)
         return conn_->sql().lead_table_sql(table_->name);
     if (!through_.isEmpty())
         return conn_->sql().through_index_sql(table_->name, table_->name, through_);

@@ -176,6 +176,12 @@ public:
     // the engine is sought along one stretch at most.
     bool through_index_led_by(const QStringList& columns);
 
+    // The rows read in one pass over the table as it is stored, no index
+    // walked: for a statement that reads most of a large table (sums over
+    // every contract), where a planner walking an index of its grouping
+    // would fetch each row from elsewhere in the table.
+    declared_query& in_stored_order();
+
     // Each selected row once (a table holding several rows per record).
     declared_query& distinct();
     // Each value of the one selected column once, in the column's order,
@@ -342,6 +348,7 @@ private:
     bool distinct_ = false;
     bool stepped_ = false;
     bool lead_ = false;   // a contains-search index finds the rows first
+    bool stored_order_ = false;   // read in one pass over the table
     bool sorted_when_led_ = false;
     QString through_;     // the declared index the rows are found through
     QStringList equal_columns_;   // the columns held equal to one value
