@@ -43,6 +43,12 @@ std::optional<std::pair<qint64, qint64>> ledger_ends(connection& year, short com
     return std::make_pair(r.rows().front().value(0).toLongLong(), r.rows().front().value(1).toLongLong());
 }
 
+// The index holding the payments' and deposits' lines with their vouchers
+// and amounts, and those lines only: a query of them names its rows.
+const QString account_lines_index = QStringLiteral("company_account_lines");
+
+bool in_lines_index(const film_ledger_group& group);
+
 // Past this many accounts the group's lines are counted under every
 // account and the sums of the wanted ones kept: a longer list travels as one
 // value, whose length a server's planner cannot see (it takes the list to
@@ -72,6 +78,8 @@ std::optional<store::declared_query> counted_lines(connection& year, short compa
     else
         lines.in_list(QStringLiteral("number3"), QVariantList(ask.group.number3.begin(), ask.group.number3.end()));
     lines.equal(QStringLiteral("number4"), ask.group.number4);
+    if (in_lines_index(ask.group))
+        lines.only_rows_of(account_lines_index);
     if (accounts.size() <= listed_accounts)
         lines.in_list(QStringLiteral("number5"), accounts);
     lines.not_equal(QStringLiteral("debit"), 0);
@@ -88,6 +96,14 @@ std::optional<store::declared_query> counted_lines(connection& year, short compa
     else
         lines.has_line(vouchers, QStringList{QStringLiteral("serial")});
     return lines;
+}
+
+bool in_lines_index(const film_ledger_group& group)
+{
+    const auto same = [&group](const film_ledger_group& g) {
+        return group.number3 == g.number3 && group.number4 == g.number4;
+    };
+    return same(film_payment_group()) || same(film_deposit_group());
 }
 
 } // namespace
@@ -195,6 +211,7 @@ QHash<QString, qint64> film_deposits(connection& current, short company, const Q
     lines.equal(QStringLiteral("company"), company)
         .equal(QStringLiteral("number3"), film_deposit_group().number3.front())
         .equal(QStringLiteral("number4"), film_deposit_group().number4)
+        .only_rows_of(account_lines_index)
         .in_list(QStringLiteral("number5"), keys);
     const routines::record_set sums = store::grouped_counts(
         lines, {QStringLiteral("number5")}, QString(), {},

@@ -733,6 +733,17 @@ declared_query& declared_query::through_index(const QString& index)
     refuse(QStringLiteral("no index %1 on %2").arg(index, table_->name));
 }
 
+declared_query& declared_query::only_rows_of(const QString& index)
+{
+    for (const index_def& i : table_->indexes)
+        if (i.name.compare(index, Qt::CaseInsensitive) == 0 && !i.only_where.isEmpty()) {
+            if (!conditions_.contains(i.only_where))
+                conditions_ << i.only_where;
+            return *this;
+        }
+    refuse(QStringLiteral("no partial index %1 on %2").arg(index, table_->name));
+}
+
 const index_def* index_led_by(const table_def& table, const QStringList& columns)
 {
     if (columns.isEmpty())

@@ -167,6 +167,10 @@ public:
     // engine's sampled statistics would rather walk a wider one (see
     // dialect::through_index_sql); throws db_error for an undeclared index.
     declared_query& through_index(const QString& index);
+    // Only the rows the table's partial index `index` holds, named by its
+    // own condition word for word, so that either engine's planner may read
+    // them through it; throws db_error for an undeclared or whole index.
+    declared_query& only_rows_of(const QString& index);
     // The rows found through the table's declared index whose first columns
     // are `columns` in that order (the narrowest such index when several
     // are); false, the query unchanged, when the table has none. Where the
