@@ -193,6 +193,12 @@ schema schema::parse(const QString& text)
                 if (!last || !last->has_default)
                     fail(n, QStringLiteral("index %1 is filled on a column without a default").arg(i.name));
                 i.only_where = QStringLiteral("%1 <> %2").arg(last->name, last->default_sql);
+            } else if (f.size() > 3 && f.at(3) == QLatin1String("where")) {
+                // Only the rows the condition names, written as both engines
+                // read it; a query reads them through the index by naming them.
+                if (f.size() < 5 || f.at(4).trimmed().isEmpty())
+                    fail(n, QStringLiteral("index %1 is partial without a condition").arg(i.name));
+                i.only_where = f.at(4).trimmed();
             } else if (f.size() > 3 && f.at(3) == QLatin1String("rewritten")) {
                 if (i.columns.size() < 2)
                     fail(n, QStringLiteral("index %1 holds nothing but its rewritten flag").arg(i.name));

@@ -157,6 +157,7 @@ film_book_source::film_book_source(connection& current, short company, kit::repo
     // The final contracts the filter selects.
     chosen_.equal(QStringLiteral("company"), company).equal(QStringLiteral("final"), QStringLiteral("1"));
     kit::apply_conditions(chosen_, filter.contracts);
+    every_contract_ = filter.contracts.empty();
     // Their parties, each once, as stored and trimmed.
     store::declared_query parties = chosen_;
     parties.select({QStringLiteral("person")}).distinct();
@@ -247,9 +248,13 @@ film_book_sums film_book_source::sums() const
 {
     film_book_sums s;
     // The contracts' amounts by party: a party's payments count once for
-    // each of its contracts.
+    // each of its contracts. Over every contract the table is read in one
+    // pass rather than along its parties' index, row by row.
+    store::declared_query summed = chosen_;
+    if (every_contract_)
+        summed.in_stored_order();
     const routines::record_set by_party = store::grouped_counts(
-        chosen_, {QStringLiteral("person")}, QString(), {},
+        summed, {QStringLiteral("person")}, QString(), {},
         {{QStringLiteral("s_arzyabi"), QStringLiteral("arzyabi")},
          {QStringLiteral("s_money"), QStringLiteral("money")},
          {QStringLiteral("s_center_money"), QStringLiteral("center_money")}},

@@ -105,6 +105,7 @@ private:
     short company_;
     store::declared_query chosen_;
     store::declared_query listed_;
+    bool every_contract_ = false;   // no condition narrows the final contracts
     QHash<QString, QString> names_;
     QHash<QString, QString> accounts_;
     QHash<QString, qint64> paid_, held_;

@@ -43,8 +43,21 @@ std::optional<std::pair<qint64, qint64>> ledger_ends(connection& year, short com
     return std::make_pair(r.rows().front().value(0).toLongLong(), r.rows().front().value(1).toLongLong());
 }
 
-// The lines `ask` counts under `accounts` in one year; none without the
-// ledger's settings row.
+// The index holding the payments' and deposits' lines with their vouchers
+// and amounts, and those lines only: a query of them names its rows.
+const QString account_lines_index = QStringLiteral("company_account_lines");
+
+bool in_lines_index(const film_ledger_group& group);
+
+// Past this many accounts the group's lines are counted under every
+// account and the sums of the wanted ones kept: a longer list travels as one
+// value, whose length a server's planner cannot see (it takes the list to
+// meet a few lines and looks each line's voucher up alone), while the
+// group's lines of every account are read from its index in one stretch.
+constexpr qsizetype listed_accounts = 64;
+
+// The lines `ask` counts under `accounts` (all of the group's past
+// listed_accounts) in one year; none without the ledger's settings row.
 std::optional<store::declared_query> counted_lines(connection& year, short company, const QVariantList& accounts,
                                                    const film_ledger_ask& ask)
 {
@@ -64,9 +77,12 @@ std::optional<store::declared_query> counted_lines(connection& year, short compa
         lines.equal(QStringLiteral("number3"), ask.group.number3.front());
     else
         lines.in_list(QStringLiteral("number3"), QVariantList(ask.group.number3.begin(), ask.group.number3.end()));
-    lines.equal(QStringLiteral("number4"), ask.group.number4)
-        .in_list(QStringLiteral("number5"), accounts)
-        .not_equal(QStringLiteral("debit"), 0);
+    lines.equal(QStringLiteral("number4"), ask.group.number4);
+    if (in_lines_index(ask.group))
+        lines.only_rows_of(account_lines_index);
+    if (accounts.size() <= listed_accounts)
+        lines.in_list(QStringLiteral("number5"), accounts);
+    lines.not_equal(QStringLiteral("debit"), 0);
     if (ask.skip_starred)
         lines.not_equal(QStringLiteral("check_number"), QStringLiteral("*"));
     // For many accounts the counted vouchers are read once as a set (looked
@@ -80,6 +96,14 @@ std::optional<store::declared_query> counted_lines(connection& year, short compa
     else
         lines.has_line(vouchers, QStringList{QStringLiteral("serial")});
     return lines;
+}
+
+bool in_lines_index(const film_ledger_group& group)
+{
+    const auto same = [&group](const film_ledger_group& g) {
+        return group.number3 == g.number3 && group.number4 == g.number4;
+    };
+    return same(film_payment_group()) || same(film_deposit_group());
 }
 
 } // namespace
@@ -164,9 +188,16 @@ QHash<QString, qint64> film_ledger_debits(kit::report_years& years, short compan
         return store::grouped_counts(*lines, {QStringLiteral("number5")}, QString(), {},
                                      {{QStringLiteral("paid"), QStringLiteral("debit")}}, QStringLiteral("n"));
     };
+    QSet<QString> wanted;
+    for (const QVariant& k : keys)
+        wanted.insert(k.toString());
     for (const auto& [year, sums] : kit::read_years_side_by_side(years, read))
-        for (const QVariantList& r : sums.rows())
-            out[r.value(0).toString().trimmed()] += r.value(1).toLongLong();
+        for (const QVariantList& r : sums.rows()) {
+            // As the list would have matched it: the stored account itself.
+            const QString account = r.value(0).toString();
+            if (wanted.contains(account))
+                out[account] += r.value(1).toLongLong();
+        }
     return out;
 }
 
@@ -180,6 +211,7 @@ QHash<QString, qint64> film_deposits(connection& current, short company, const Q
     lines.equal(QStringLiteral("company"), company)
         .equal(QStringLiteral("number3"), film_deposit_group().number3.front())
         .equal(QStringLiteral("number4"), film_deposit_group().number4)
+        .only_rows_of(account_lines_index)
         .in_list(QStringLiteral("number5"), keys);
     const routines::record_set sums = store::grouped_counts(
         lines, {QStringLiteral("number5")}, QString(), {},

@@ -719,9 +719,15 @@ QString declared_query::navigation_sql(QVariantList& params) const
     return sql;
 }
 
+declared_query& declared_query::in_stored_order()
+{
+    stored_order_ = true;
+    return *this;
+}
+
 QString declared_query::from_table() const
 {
-    if (lead_)
+    if (lead_ || stored_order_)
         return conn_->sql().lead_table_sql(table_->name);
     if (!through_.isEmpty())
         return conn_->sql().through_index_sql(table_->name, table_->name, through_);
@@ -736,6 +742,17 @@ declared_query& declared_query::through_index(const QString& index)
             return *this;
         }
     refuse(QStringLiteral("no index %1 on %2").arg(index, table_->name));
+}
+
+declared_query& declared_query::only_rows_of(const QString& index)
+{
+    for (const index_def& i : table_->indexes)
+        if (i.name.compare(index, Qt::CaseInsensitive) == 0 && !i.only_where.isEmpty()) {
+            if (!conditions_.contains(i.only_where))
+                conditions_ << i.only_where;
+            return *this;
+        }
+    refuse(QStringLiteral("no partial index %1 on %2").arg(index, table_->name));
 }
 
 const index_def* index_led_by(const table_def& table, const QStringList& columns)

@@ -177,6 +177,10 @@ public:
     // engine's sampled statistics would rather walk a wider one (see
     // dialect::through_index_sql); throws db_error for an undeclared index.
     declared_query& through_index(const QString& index);
+    // Only the rows the table's partial index `index` holds, named by its
+    // own condition word for word, so that either engine's planner may read
+    // them through it; throws db_error for an undeclared or whole index.
+    declared_query& only_rows_of(const QString& index);
     // The rows found through the table's declared index whose first columns
     // are `columns` in that order (the narrowest such index when several
     // are); false, the query unchanged, when the table has none. Where the
@@ -185,6 +189,12 @@ public:
     // sorted afterwards as sorted_when_led sorts them: an index named to
     // the engine is sought along one stretch at most.
     bool through_index_led_by(const QStringList& columns);
+
+    // The rows read in one pass over the table as it is stored, no index
+    // walked: for a statement that reads most of a large table (sums over
+    // every contract), where a planner walking an index of its grouping
+    // would fetch each row from elsewhere in the table.
+    declared_query& in_stored_order();
 
     // Each selected row once (a table holding several rows per record).
     declared_query& distinct();
@@ -358,6 +368,7 @@ private:
     bool distinct_ = false;
     bool stepped_ = false;
     bool lead_ = false;   // a contains-search index finds the rows first
+    bool stored_order_ = false;   // read in one pass over the table
     bool sorted_when_led_ = false;
     QString through_;     // the declared index the rows are found through
     QStringList equal_columns_;   // the columns held equal to one value

@@ -59,10 +59,11 @@ private:
 
 // What `read` gives for each year of `years` that opens, in the years'
 // order; a year whose statements fail (db_error) is named in failed() and
-// left out. Where statements travel to a server, every year after the first
-// is read beside it by the year's side worker, on the session it keeps
-// (`read` must then bear running in another thread, touching nothing but
-// its connection); elsewhere one year after another.
+// left out. Every year after the first is read beside it by the year's side
+// worker, on the session it keeps (`read` must bear running in another
+// thread, touching nothing but its connection): on a server each year's
+// statements run at once, on the embedded engine each year's file is read
+// by a thread of its own.
 template <typename Result>
 std::vector<std::pair<QString, Result>> read_years_side_by_side(report_years& years,
                                                                 const std::function<Result(connection& year)>& read)
@@ -71,7 +72,7 @@ std::vector<std::pair<QString, Result>> read_years_side_by_side(report_years& ye
     for (const QString& year : years.years())
         if (connection* conn = years.at(year))
             open.emplace_back(year, conn);
-    const bool beside = open.size() > 1 && open.front().second->sql().statements_travel();
+    const bool beside = open.size() > 1;
     std::vector<std::future<std::optional<Result>>> side(open.size());
     // The reads beside are over before `read` goes.
     const auto waited = qScopeGuard([&] {

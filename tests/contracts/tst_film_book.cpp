@@ -205,6 +205,7 @@ private slots:
         paid(current(), 2, QStringLiteral("5001"), 7);    // the closing voucher
         paid(current(), 22, QStringLiteral("5001"), 0, {}, {{"credit", 5}});
         paid(current(), 23, QStringLiteral("5001"), 7, {}, {}, QStringLiteral("230"), QStringLiteral("0004"));
+        paid(current(), 24, QStringLiteral("5001 "), 7);   // another account than 5001
         // Deposit of the current year only: credit 60 less debit 10.
         paid(current(), 30, QStringLiteral("5001"), 10, {}, {{"credit", 0}}, QStringLiteral("300"), QStringLiteral("0020"));
         paid(current(), 31, QStringLiteral("5001"), 0, {}, {{"credit", 60}}, QStringLiteral("300"), QStringLiteral("0020"));
@@ -335,6 +336,39 @@ private slots:
         const auto all = contracts::film_ledger_debits(years, 1, {"5001", "5002", "5004"}, ask);
         for (const char* a : {"5001", "5002", "5004"})
             QCOMPARE(all.value(a), contracts::film_ledger_debits(years, 1, {a}, ask).value(a));
+    }
+
+    // A list of more accounts than are named to the engine one by one
+    // counts each listed account as the short list does, under every
+    // condition of the lines and their vouchers, and gives no account it
+    // does not list (5002 paid in 1402, "5001 ").
+    void many_accounts_data()
+    {
+        QTest::addColumn<bool>("guarantees");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("payments") << false << QString() << qint64(390);
+        QTest::newRow("payments to a date") << false << QStringLiteral("1403/06/31") << qint64(350);
+        QTest::newRow("guarantees, starred kept") << true << QString() << qint64(75);
+    }
+    void many_accounts()
+    {
+        QFETCH(bool, guarantees);
+        QFETCH(QString, to);
+        QFETCH(qint64, expected);
+        kit::report_years years = book_years();
+        contracts::film_ledger_ask ask;
+        ask.group = guarantees ? contracts::film_guarantee_group(true) : contracts::film_payment_group();
+        ask.skip_starred = !guarantees;
+        ask.to = to;
+        QStringList listed{QStringLiteral(" 5001")};
+        for (int k = 0; k < 300; ++k)
+            listed << QStringLiteral("8%1").arg(k, 3, 10, QChar('0'));
+        const auto sums = contracts::film_ledger_debits(years, 1, listed, ask);
+        QCOMPARE(sums.keys(), QList<QString>{QStringLiteral("5001")});
+        QCOMPARE(sums.value("5001"), expected);
+        QCOMPARE(contracts::film_ledger_debits(years, 1, {"5001"}, ask).value("5001"), expected);
+        QVERIFY(!years.partial());
     }
 
     void deposits_and_guarantees()

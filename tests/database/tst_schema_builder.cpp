@@ -521,22 +521,31 @@ void tst_schema_builder::index_of_filled_values_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("held");   // empty: the layout is refused
-    QTest::newRow("a text") << "column\tpelak\tvarchar(20)\t''\tno\n" << "pelak <> ''";
-    QTest::newRow("a number") << "column\tmofid\tbigint\t0\tno\n" << "mofid <> 0";
-    QTest::newRow("a date") << "column\tkharid_date\tvarchar(10)\t'    /  /  '\tno\tdate\n" << "kharid_date <> '    /  /  '";
-    QTest::newRow("no default") << "column\tpelak\tvarchar(20)\t-\tno\n" << "";
+    QTest::addColumn<QString>("kind");
+    const QString filled = QStringLiteral("filled");
+    QTest::newRow("a text") << "column\tpelak\tvarchar(20)\t''\tno\n" << "pelak <> ''" << filled;
+    QTest::newRow("a number") << "column\tmofid\tbigint\t0\tno\n" << "mofid <> 0" << filled;
+    QTest::newRow("a date") << "column\tkharid_date\tvarchar(10)\t'    /  /  '\tno\tdate\n" << "kharid_date <> '    /  /  '" << filled;
+    QTest::newRow("no default") << "column\tpelak\tvarchar(20)\t-\tno\n" << "" << filled;
+    // An index of the rows its own condition names.
+    QTest::newRow("named rows") << "column\tpelak\tvarchar(20)\t-\tno\n" << "(pelak = 'x' OR pelak = 'y')"
+                                << "where\t(pelak = 'x' OR pelak = 'y')";
+    QTest::newRow("named rows, no condition") << "column\tpelak\tvarchar(20)\t''\tno\n" << "" << "where";
+    QTest::newRow("named rows, blank condition") << "column\tpelak\tvarchar(20)\t''\tno\n" << "" << "where\t ";
 }
 
-// An index of the rows whose column is not at its default holds those
-// rows alone, in the engine as declared; a column without a default has
-// none to leave out.
+// An index of the rows whose column is not at its default, or of the rows
+// its own condition names, holds those rows alone, in the engine as
+// declared; a column without a default has none to leave out, an index
+// without its condition names none.
 void tst_schema_builder::index_of_filled_values()
 {
     QFETCH(QString, column);
     QFETCH(QString, held);
+    QFETCH(QString, kind);
     const QString name = column.section(u'\t', 1, 1);
     const QString layout = QStringLiteral("table\tcards\ncolumn\tcompany\ttinyint\t-\tno\n") + column
-                         + QStringLiteral("index\tcompany_held\tcompany,%1\tfilled\n").arg(name);
+                         + QStringLiteral("index\tcompany_held\tcompany,%1\t%2\n").arg(name, kind);
     if (held.isEmpty()) {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, schema::parse(layout));
         return;
