@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -389,9 +388,7 @@ bool cardex_screen::check_action()
     for (const QString& e : *entries)
         if (e.trimmed() == text)
             return true;
-    msg_box(current_login().invalid_value_message, this);
-    QComboBox* combo = action_;
-    QTimer::singleShot(0, combo, [combo] { combo->setFocus(Qt::OtherFocusReason); });
+    refuse_in_box(action_, current_login().invalid_value_message, this);
     return false;
 }
 

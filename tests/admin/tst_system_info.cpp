@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include "services/ui/messages.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -207,6 +209,39 @@ private slots:
         QCOMPARE(form.keyboard_box()->text(), received);
         QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
         installation_settings::set_value(QStringLiteral("service_code"), QString());
+    }
+
+    // The verdict comes in the real message form, closed as the user closes
+    // it: the screen stands in its service mode and the test box keeps what
+    // it received.
+    void keyboard_verdict_with_the_real_message()
+    {
+        const QString received(QChar(0x06A9));
+        installation_settings::set_value(QStringLiteral("farsi_saz"), received);
+        QVERIFY(system_info::set_service_code(QStringLiteral("1234567")));
+        auto reset = qScopeGuard([] {
+            installation_settings::set_value(QStringLiteral("farsi_saz"), QString());
+            installation_settings::set_value(QStringLiteral("service_code"), QString());
+        });
+        auto* form = new admin::system_info_form(state_);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<admin::system_info_form> guard(form);
+        auto close = qScopeGuard([&guard] { delete guard.data(); });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        form->show_code_box();
+        form->code_box()->setText(QStringLiteral("1234567"));
+        form->try_service_code();
+        QVERIFY(form->in_service_mode());
+        QStringList said;
+        test::close_message(said);
+        form->test_keyboard();
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.front().trimmed(), system_info::texts::keyboard_converter_missing.trimmed());
+        QVERIFY(guard);
+        QVERIFY(form->in_service_mode());
+        QCOMPARE(form->keyboard_box()->text(), received);
+        QVERIFY(form->isVisible());
     }
 
     // Refused without the administrator right; with it the statement runs

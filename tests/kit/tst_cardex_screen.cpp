@@ -23,6 +23,8 @@
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include <memory>
+#include <QPointer>
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
@@ -274,6 +276,31 @@ private slots:
         QVERIFY(!s.fetch());
         QCOMPARE(data_.asked.size(), asked);
         QCOMPARE(dialogues_.shown, QStringList{invalid});
+    }
+
+    // An unknown action refused with the real message form, closed as the
+    // user closes it: the screen and its action box stand, and the box has
+    // the focus back.
+    void unknown_action_with_the_real_message()
+    {
+        dialogues_.stop();
+        data_.actions = {QStringLiteral("بررسي")};
+        auto s = std::make_unique<kit::cardex_screen>(places_, current_login());
+        s->show();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
+        QPointer<QComboBox> box = s->action_box();
+        box->setEditText(QStringLiteral("ناشناخته"));
+        QStringList said;
+        test::close_message(said);
+        QVERIFY(!s->fetch());
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.front().trimmed(), invalid.trimmed());
+        QVERIFY(box);
+        s->activateWindow();
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->currentText(), QStringLiteral("ناشناخته"));
+        dialogues_.start();
     }
 
     // The open button opens the state's register at the current letter,
