@@ -469,7 +469,7 @@ asset_export_result export_assets_through(const store::login& who, const asset_e
     }
     if (out.done) {
         whole_file_set copies;
-        if (!copy_into_set(copies, staging, folder, exchange_file_names) || !copies.commit()) {
+        if (!move_into_set(copies, staging, folder, exchange_file_names) || !copies.commit()) {
             out.done = false;
             out.message = set_not_written_text(copies, copy_failed + QStringLiteral("\r\r"));
         } else

@@ -181,7 +181,11 @@ whole_file::whole_file(const QString& path, access mode) : path_(QFileInfo(path)
 
 whole_file::~whole_file() { discard(); }
 
-bool whole_file::open()
+bool whole_file::open() { return open_temp(QString()); }
+
+bool whole_file::open_linked(const QString& source) { return open_temp(source); }
+
+bool whole_file::open_temp(const QString& source)
 {
     discard();
     error_.clear();
@@ -213,7 +217,18 @@ bool whole_file::open()
             temp_path_.clear();
             return fail(fault);
         }
-        fd = ::open(QFile::encodeName(temp_path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
+        const QByteArray temp = QFile::encodeName(temp_path_);
+        if (source.isEmpty())
+            fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
+        else if (::link(QFile::encodeName(source).constData(), temp.constData()) == 0) {
+            fd = ::open(temp.constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0) {
+                const int error_number = errno;
+                ::unlink(temp.constData());
+                temp_path_.clear();
+                return fail(error_number);
+            }
+        }
         if (fd < 0 && errno != EEXIST) {
             const int error_number = errno;
             temp_path_.clear();

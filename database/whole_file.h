@@ -27,6 +27,12 @@ public:
 
     // Creates the temporary file; the target's folder must exist.
     bool open();
+    // As open(), the content being the file at `source` on the same file
+    // system: the temporary name is a second link to it, so nothing is
+    // copied (the caller writes nothing more and removes `source` when it
+    // is done with it). False with error_number() when the system refuses
+    // the link (EXDEV across file systems).
+    bool open_linked(const QString& source);
     // The device to write into (seekable, and what was written reads back);
     // valid after a successful open().
     QIODevice* device();
@@ -46,6 +52,7 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    bool open_temp(const QString& source);
     class device_impl;
     QString path_;
     access mode_;

@@ -23,8 +23,15 @@ whole_file_set::~whole_file_set() = default;
 
 QIODevice* whole_file_set::open(const QString& path)
 {
+    bool linked = false;
+    return open_from(QString(), path, linked);
+}
+
+QIODevice* whole_file_set::open_from(const QString& source, const QString& path, bool& linked)
+{
     auto file = std::make_unique<whole_file>(path);
-    if (!file->open()) {
+    linked = !source.isEmpty() && file->open_linked(source);
+    if (!linked && !file->open()) {
         error_number_ = file->error_number() ? file->error_number() : EIO;
         files_.push_back(std::move(file));
         synced_.push_back(false);
@@ -111,16 +118,19 @@ int whole_file_set::error_number() const
     return files_.back()->error_number();
 }
 
-bool copy_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names)
+namespace {
+
+bool put_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names, bool link)
 {
     for (const QString& name : names) {
         QFile source(QDir(from).filePath(name));
         if (!source.open(QIODevice::ReadOnly))
             return false;
-        QIODevice* target = files.open(QDir(to).filePath(name));
+        bool linked = false;
+        QIODevice* target = files.open_from(link ? source.fileName() : QString(), QDir(to).filePath(name), linked);
         if (!target)
             return false;
-        while (!source.atEnd()) {
+        while (!linked && !source.atEnd()) {
             const QByteArray part = source.read(1 << 16);
             if (part.isEmpty() && source.error() != QFileDevice::NoError)
                 return false;
@@ -131,6 +141,18 @@ bool copy_into_set(whole_file_set& files, const QString& from, const QString& to
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool copy_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names)
+{
+    return put_into_set(files, from, to, names, false);
+}
+
+bool move_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names)
+{
+    return put_into_set(files, from, to, names, true);
 }
 
 QString set_not_written_text(const whole_file_set& files, const QString& head)

@@ -24,6 +24,10 @@ public:
     // Opens the next file of the set, to stand at `path`; null on failure
     // (see error_number()).
     QIODevice* open(const QString& path);
+    // As open(), the file's content being the file at `source`: a second
+    // link to it where both are on one file system (`linked` true, nothing
+    // to write), else an empty file to write the content into.
+    QIODevice* open_from(const QString& source, const QString& path, bool& linked);
     // The file last opened written out and synced (its target untouched);
     // false on failure.
     bool sync_last();
@@ -47,6 +51,11 @@ private:
 // folder `to`, each synced: false when one cannot be read or written (the
 // set says why); `files.commit()` then puts them in place together.
 bool copy_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names);
+
+// As copy_into_set, for files of `from` that are not needed there once the
+// set stands (a staging folder the caller empties after): on one file
+// system each is linked in place of a copy, so nothing is written twice.
+bool move_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names);
 
 // What an export says when its set was not written: on a full disk what
 // every writer says (disk_full_text), else `head` followed by the system's

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <memory>
+#include <sys/stat.h>
 
 #include "services/files/file_set.h"
 #include "tests/support/test_main.h"
@@ -76,6 +78,68 @@ private slots:
         QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
         names.sort();
         QCOMPARE(names, done ? (QStringList{"a.xml", "b.xml", "c.xml"}) : (QStringList{"a.xml", "b.xml"}));
+    }
+
+    // A staged set moved into a folder: linked where both are on one file
+    // system, copied across file systems; the old set stays whole when one
+    // file cannot be put in place, and the staged files stand as they were.
+    void moved_set_data()
+    {
+        QTest::addColumn<QString>("staging_root");   // empty: beside the target
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("one file system") << QString() << false;
+        QTest::newRow("across file systems") << QStringLiteral("/dev/shm") << false;
+        QTest::newRow("b cannot be put in place") << QString() << true;
+    }
+    void moved_set()
+    {
+        QFETCH(QString, staging_root);
+        QFETCH(bool, fails);
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        std::unique_ptr<QTemporaryDir> other;
+        if (!staging_root.isEmpty()) {
+            struct stat a {}, b {};
+            if (::stat(QFile::encodeName(staging_root).constData(), &a) != 0
+                || ::stat(QFile::encodeName(tmp.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+                QSKIP("no second file system here");
+            other = std::make_unique<QTemporaryDir>(staging_root + QStringLiteral("/kavon_XXXXXX"));
+            QVERIFY(other->isValid());
+        }
+        QVERIFY(dir.mkpath(QStringLiteral("staged")) && dir.mkpath(QStringLiteral("target")));
+        const QDir staged(other ? other->path() : dir.filePath(QStringLiteral("staged")));
+        const QDir target(dir.filePath(QStringLiteral("target")));
+        const QStringList names{QStringLiteral("a.xml"), QStringLiteral("b.xml")};
+        for (const QString& n : names) {
+            QVERIFY(write_whole_file(staged.filePath(n), "new " + n.toLatin1()));
+            QVERIFY(write_whole_file(target.filePath(n), "old " + n.toLatin1()));
+        }
+        if (fails)
+            set_file_fault([](file_step s, const QString& path) {
+                return s == file_step::rename && path.endsWith(QLatin1String("b.xml")) ? EIO : 0;
+            });
+        bool done = false;
+        {
+            whole_file_set set;
+            done = move_into_set(set, staged.path(), target.path(), names) && set.commit();
+        }
+        set_file_fault({});
+        QCOMPARE(done, !fails);
+        for (const QString& n : names) {
+            QCOMPARE(content(staged.filePath(n)), "new " + n.toLatin1());
+            QCOMPARE(content(target.filePath(n)), (fails ? "old " : "new ") + n.toLatin1());
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(staged.filePath(n)).constData(), &st), 0);
+            QCOMPARE(st.st_nlink, nlink_t(!fails && !other ? 2 : 1));
+        }
+        QStringList left = target.entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, names);
+        // The staged files removed, the target keeps its content.
+        for (const QString& n : names)
+            QFile::remove(staged.filePath(n));
+        for (const QString& n : names)
+            QCOMPARE(content(target.filePath(n)), (fails ? "old " : "new ") + n.toLatin1());
     }
 
     // Why a set was not written, as its export says it: a full disk in
