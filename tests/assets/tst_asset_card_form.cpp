@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "kit/widgets/boxes.h"
 #include "kit/widgets/barcode_view.h"
 #include "services/login_state.h"
+#include "services/ui/message_forms.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -113,6 +115,43 @@ private slots:
         // Esc leaves the screen open.
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(form.isVisible());
+    }
+
+    // The jump box as the user drives it: a double click on the label, an
+    // unknown label typed and Return. The real notice comes from the box's
+    // leaving; closed as the user closes it, the screen stands on its card.
+    void jump_box_with_the_real_notice()
+    {
+        card(QStringLiteral("3"));
+        asset_card_form form(state_);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(shown(form), QStringLiteral("3"));
+        auto* label = form.field_as<QLineEdit>(QStringLiteral("label"));
+        QTest::mouseDClick(label, Qt::LeftButton);
+        QLineEdit* jump = nullptr;
+        for (QLineEdit* l : form.findChildren<QLineEdit*>())
+            if (l->isVisible() && l->hasFocus())
+                jump = l;
+        QVERIFY(jump && jump != label);
+        QPointer<QLineEdit> kept(jump);
+        dialogues_.stop();
+        QString said;
+        test::when_modal([&said](QWidget* up) {
+            if (auto* notice = qobject_cast<wait_form*>(up))
+                said = notice->label_text();
+            up->close();
+        });
+        QTest::keyClicks(jump, QStringLiteral("77"));
+        QTest::keyClick(jump, Qt::Key_Return);
+        QTRY_COMPARE(said.trimmed(), asset_texts::no_such_label.trimmed());
+        QCoreApplication::processEvents();
+        QVERIFY(kept);
+        QVERIFY(!kept->isVisible());
+        QCOMPARE(shown(form), QStringLiteral("3"));
+        QVERIFY(form.isVisible());
+        dialogues_.start();
     }
 
     // Opened at a label (a report's opening key): that card; an open card

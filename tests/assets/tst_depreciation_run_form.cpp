@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "access/user_rights.h"
@@ -15,6 +18,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -120,6 +124,44 @@ private slots:
         form.press_ok();
         QCOMPARE(dialogues_.shown.last(), u(" شما مجوز اين عمل را نداريد "));
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM amval_asset")), QStringLiteral("0"));
+    }
+
+    // The same refusal with the real forms: the question answered with its
+    // ok, then the message closed as the user closes it; the screen stands
+    // with its lists as they were and nothing is booked.
+    void right_refused_with_the_real_forms()
+    {
+        auto* form = new depreciation_run_form(state_, false);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<depreciation_run_form> guard(form);
+        auto gone = qScopeGuard([&guard] { delete guard.data(); });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        auto* month = form->findChild<QComboBox*>(QStringLiteral("mah"));
+        month->setCurrentIndex(3);
+        hold_right(false);
+        dialogues_.stop();
+        QStringList said;
+        bool asked = false;
+        test::when_modal(
+            [&](QWidget* question) {
+                auto* ok = question->findChild<QPushButton*>(QStringLiteral("ok"));
+                asked = ok != nullptr;
+                test::close_message(said);
+                if (ok)
+                    ok->click();
+                else
+                    question->close();
+            },
+            test::modal_wait::after_pending_events);
+        form->press_ok();
+        QVERIFY(asked);
+        QCOMPARE(said, QStringList{u("شما مجوز اين عمل را نداريد")});
+        QVERIFY(guard);
+        QVERIFY(form->isVisible());
+        QCOMPARE(month->currentIndex(), 3);
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM amval_asset")), QStringLiteral("0"));
+        dialogues_.start();
     }
 
     void year_for_one_account()
