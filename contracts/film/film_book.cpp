@@ -1,6 +1,7 @@
 #include "contracts/film/film_book.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 
 #include "contracts/reports/contract_reports.h"
@@ -196,10 +197,15 @@ film_book_source::film_book_source(connection& current, short company, kit::repo
 
 QStringList film_book_source::accounts() const
 {
+    // Each account once, in a set's time: a register of many parties is
+    // not walked once per party.
     QStringList out;
+    QSet<QString> seen;
     for (const QString& a : accounts_)
-        if (!out.contains(a))
+        if (!seen.contains(a)) {
+            seen.insert(a);
             out << a;
+        }
     return out;
 }
 
