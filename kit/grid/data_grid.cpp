@@ -382,4 +382,12 @@ void data_grid::focusInEvent(QFocusEvent* event)
         emit grid_positions::instance().changed(this, current_row(), count_at_hand());
 }
 
+int data_grid::columns_width() const
+{
+    int need = horizontalHeader()->length() + 2 * frameWidth();
+    if (verticalHeader()->isVisible())
+        need += verticalHeader()->width();
+    return need;
+}
+
 } // namespace kavon::kit

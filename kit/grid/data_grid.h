@@ -25,6 +25,9 @@ public:
 
     // The rows to show; the grid does not take ownership. nullptr empties it.
     void set_source(QAbstractItemModel* model);
+    // The width that shows every column whole: the columns, the frame and
+    // the row numbers (a scroll bar beside them not counted).
+    int columns_width() const;
     grid_proxy* proxy() const { return proxy_; }
     QAbstractItemModel* source() const;
     // The source row behind a row of the grid; -1 for none.

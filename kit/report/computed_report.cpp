@@ -84,10 +84,7 @@ void computed_report_screen::fit_to_columns()
         data_grid* list = named_grid(l.grid);
         if (!list)
             continue;
-        int need = list->horizontalHeader()->length() + 2 * list->frameWidth();
-        if (list->verticalHeader()->isVisible())
-            need += list->verticalHeader()->width();
-        at_least(list, need + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+        at_least(list, list->columns_width() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
     }
     // The lists' tabs with every caption in view.
     if (tabs_ && !decl_.lists.empty())

@@ -118,10 +118,7 @@ void report_totals_bar::fit_window()
     if (!form || !form->isVisible())
         return;
     const auto short_by = [this] {
-        QHeaderView* header = grid_->horizontalHeader();
-        int need = header->length() + 2 * grid_->frameWidth();
-        if (grid_->verticalHeader()->isVisible())
-            need += grid_->verticalHeader()->width();
+        int need = grid_->columns_width();
         if (grid_->verticalScrollBar()->isVisible())
             need += grid_->verticalScrollBar()->width();
         return need - grid_->width();

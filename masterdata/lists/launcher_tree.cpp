@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "access/rights_catalogue.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/same_text.h"
@@ -69,25 +70,13 @@ bool holds_report_right(connection& conn, short company, int user_serial, const 
     return false;
 }
 
-namespace {
-
-QString without_kaf(QString text)
-{
-    text.remove(QChar(0x06A9));
-    text.remove(QChar(0x0643));
-    return text;
-}
-
-} // namespace
-
 bool holds_captioned_right(connection& conn, short company, int user_serial, const QString& caption,
                            const QString& menu_lead)
 {
-    const QString wanted = without_kaf(caption);
     for (const QVariantList& r : conn.rows(QStringLiteral("SELECT name_ability, menu_ability FROM carbar "
                                                           "WHERE company = ? AND serial = ?"),
                                            {company, user_serial}))
-        if (r.at(1).toString().startsWith(menu_lead) && without_kaf(r.at(0).toString().trimmed()) == wanted)
+        if (r.at(1).toString().startsWith(menu_lead) && same_caption(r.at(0).toString(), caption))
             return true;
     return false;
 }
