@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "assets/asset_sums.h"
 #include "database/connection.h"
@@ -17,6 +18,7 @@
 #include "database/empty_date.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
+#include "database/store/stored_codes.h"
 #include "database/store/typed_value.h"
 #include "kit/finalise/period_finalise.h"
 #include "services/files/file_set.h"
@@ -583,6 +585,15 @@ asset_import_result import_assets(const store::login& who, const QString& folder
         // the company's card of that label with all its rows, deleted
         // before the batch that first brings it is written.
         QSet<QString> labels;
+        // The codes of other registers the files name (centres, projects,
+        // persons, items) are read by those checks under the locks their
+        // code changes hold, taken first.
+        std::set<QString> taken;
+        for (int f = 0; f < int(exchange_tables.size()); ++f) {
+            store::row_codes named(exchange_tables[f], files.write_columns(f));
+            named.leave_out(cards_table);
+            named.lock_columns(db, taken);
+        }
         // The depreciation the rows hold kept in its sums as they go by:
         // the replaced cards' rows taken out, the file's added.
         store::streamed_sums booked(booked_sums(), files.write_columns(1));

@@ -6,6 +6,7 @@
 #include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "database/store/logged_write.h"
+#include "database/store/stored_codes.h"
 #include "desk/caller_add.h"
 #include "kit/book/book_screen.h"
 #include "kit/book/listed_source.h"
@@ -194,9 +195,10 @@ store::save_outcome add_caller_number(const store::login& who, const QString& pe
         return store::save_outcome::refused(caller_texts::no_number);
     const QString lock = QStringLiteral("file_person_tel:%1:%2").arg(who.company).arg(serial);
     return store::logged_write<store::save_outcome>(who, lock, [&](connection& conn) {
-        store::declared_query known(conn, QStringLiteral("file_person"));
-        known.select({QStringLiteral("serial")}).equal(QStringLiteral("company"), who.company).equal(QStringLiteral("serial"), serial);
-        if (serial.isEmpty() || !known.exists())
+        // The person still stands, under the lock a change of its code holds.
+        store::row_codes named(phones_table, {QStringLiteral("serial")});
+        named.add(QVariantList{serial});
+        if (serial.isEmpty() || named.missing(conn, who.company))
             return store::save_outcome::refused(caller_texts::not_picked);
         store::declared_query held(conn, phones_table);
         held.select({QStringLiteral("radif")}).equal(QStringLiteral("company"), who.company).equal(QStringLiteral("serial"), serial);

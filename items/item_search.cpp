@@ -1,5 +1,6 @@
 #include "items/item_search.h"
 
+#include "database/store/checked_insert.h"
 #include "database/store/logged_write.h"
 
 #include "database/connection.h"
@@ -129,10 +130,15 @@ qint64 make_item_set(connection& conn, short company, const QStringList& codes)
     return store::logged_write<qint64>(who, QStringLiteral("store:stock_part_mix:%1").arg(company), [&](connection& c) {
         const qint64 set =
             c.scalar(QStringLiteral("SELECT MAX(serial) FROM stock_part_mix WHERE company = ?"), {company}).toLongLong() + 1;
+        // Each item still stands, under the lock a change of its code holds.
+        std::vector<QVariantList> rows;
         int radif = 0;
         for (const QString& code : codes)
-            c.exec(QStringLiteral("INSERT INTO stock_part_mix (serial, name, part, company, radif) VALUES (?, ?, ?, ?, ?)"),
-                   {set, texts::set_name, code.trimmed(), company, ++radif});
+            rows.push_back({set, texts::set_name, code.trimmed(), company, ++radif});
+        store::insert_checked(c, QStringLiteral("stock_part_mix"),
+                              {QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("part"),
+                               QStringLiteral("company"), QStringLiteral("radif")},
+                              rows);
         return set;
     });
 }

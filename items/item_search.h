@@ -45,7 +45,9 @@ routines::record_set search_items(connection& conn, short company, const item_fi
 // Stores the codes as a new item set "مجموعه کالاي نمونه" numbered the
 // company's largest set number plus one, members numbered from 1, in one
 // transaction under a lock on the company's sets. Returns the set number;
-// 0 (nothing written) for an empty list.
+// 0 (nothing written) for an empty list. An item that no longer stands
+// (another station changed its code) refuses the set with nothing written
+// (db_error refused_value_error, store::insert_checked).
 qint64 make_item_set(connection& conn, short company, const QStringList& codes);
 
 } // namespace kavon::items

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -13,6 +14,8 @@
 #include "database/schema.h"
 #include "database/store/declared_store.h"
 #include "database/store/logged_write.h"
+#include "database/store/store_texts.h"
+#include "database/store/stored_codes.h"
 #include "database/store/typed_value.h"
 #include "database/store/usage_registry.h"
 #include "services/files/file_set.h"
@@ -211,6 +214,50 @@ std::vector<QVariantList> import_grid_rows(const person_set& set)
     return out;
 }
 
+namespace {
+
+// The refusal of the first code of another register the set's files name
+// that the company does not hold (a linked good no item of the company),
+// the persons' own codes aside: they come with the set. With `locked`,
+// under the locks of those codes' changes, inside the import's unit of
+// work, so that none changes before the import is kept.
+std::optional<QString> unknown_code(connection& db, short company, const person_set& set, bool locked)
+{
+    std::vector<store::written_code> codes;
+    for (int i = 0; i < exchange::file_count; ++i) {
+        store::row_codes of(exchange::tables[i], set.files[size_t(i)].columns);
+        of.leave_out(QStringLiteral("file_person"));
+        of.add(set.files[size_t(i)].rows);
+        codes.insert(codes.end(), of.codes().begin(), of.codes().end());
+    }
+    // A linked good names an item, though no use of an item is declared
+    // there (an item's change leaves the persons' goods as they are).
+    const loaded_file& goods = set.files[2];
+    const QString part = QStringLiteral("part");
+    const qsizetype part_at = goods.columns.indexOf(part);
+    if (part_at >= 0 && std::none_of(codes.begin(), codes.end(), [&](const store::written_code& c) { return c.column == part; })) {
+        QSet<QString> seen;
+        for (const QVariantList& row : goods.rows)
+            if (const QString code = text_of(row.value(int(part_at))).trimmed(); !code.isEmpty() && !seen.contains(code)) {
+                seen.insert(code);
+                codes.push_back({exchange::tables[2], part, part, code, &store::usage_registry::domain(QStringLiteral("item"))});
+            }
+    }
+    if (codes.empty())
+        return std::nullopt;
+    if (locked) {
+        std::set<QString> taken;
+        store::lock_codes(db, codes, taken);
+    }
+    const std::optional<store::written_code> gone = store::first_missing(db, company, codes);
+    if (!gone)
+        return std::nullopt;
+    return gone->domain->name() == QLatin1String("item") ? exchange_texts::item_missing + gone->value
+                                                         : store::texts::invalid_value;
+}
+
+} // namespace
+
 std::optional<QString> check_person_set(const store::login& who, const person_set& set)
 {
     // Every value the import writes must fit its column as it stands: a
@@ -238,19 +285,7 @@ std::optional<QString> check_person_set(const store::login& who, const person_se
     }
     // Every linked good is an item of the company, also those of persons an
     // add-new import will skip.
-    const loaded_file& goods = set.files[2];
-    const int part_at = int(goods.columns.indexOf(QStringLiteral("part")));
-    if (part_at < 0 || goods.rows.empty())
-        return std::nullopt;
-    QSet<QString> items;
-    for (const QVariantList& r : who.db().rows(QStringLiteral("SELECT number FROM stock_part WHERE company = ?"), {who.company}))
-        items.insert(text_of(r.value(0)).trimmed());
-    for (const QVariantList& row : goods.rows) {
-        const QString part = text_of(row.value(part_at)).trimmed();
-        if (!part.isEmpty() && !items.contains(part))
-            return exchange_texts::item_missing + part;
-    }
-    return std::nullopt;
+    return unknown_code(who.db(), who.company, set, false);
 }
 
 namespace {
@@ -382,6 +417,8 @@ import_result import_persons(const store::login& who, const person_set& set, imp
             who, store::table_lock(QStringLiteral("file_person")),
             [&](connection& db) {
                 import_result done;
+                if (const std::optional<QString> refused = unknown_code(db, who.company, set, true))
+                    throw import_refused{*refused};
                 add_pick_texts(db, who.company, set.files[0]);
                 // Add-new: the codes the company had when the import began.
                 QSet<QString> existing;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "assets/asset_sums.h"
@@ -15,6 +16,7 @@
 #include "database/module_log.h"
 #include "database/store/kept_sums.h"
 #include "database/store/logged_write.h"
+#include "database/store/stored_codes.h"
 #include "database/work_progress.h"
 #include "services/data/decimal.h"
 
@@ -87,6 +89,13 @@ void book_month(connection& conn, short company, const run_request& request, con
     using namespace depreciation_texts;
     const QString& F = period.first_day;
     const QString& L = period.last_day;
+    // The cards' centres, projects and labels are copied into the month's
+    // rows as they stand: under the locks their code changes hold, so that
+    // none moves between the read and the write.
+    std::set<QString> taken;
+    store::row_codes(QStringLiteral("amval_asset"), {QStringLiteral("label"), QStringLiteral("center"),
+                                                      QStringLiteral("projeh"), QStringLiteral("stock")})
+        .lock_columns(conn, taken);
 
     QVariantList v{company, F};
     const QString filter = account_where(request, v);

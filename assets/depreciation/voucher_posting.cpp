@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <optional>
+#include <set>
 
 #include "database/connection.h"
 #include "database/empty_date.h"
@@ -9,6 +10,7 @@
 #include "database/routines/ledger_vouchers.h"
 #include "database/store/checked_insert.h"
 #include "database/store/logged_write.h"
+#include "database/store/stored_codes.h"
 #include "database/store/store_texts.h"
 #include "services/data/document_history.h"
 
@@ -251,6 +253,17 @@ posting_result post_voucher(const store::login& who, const std::vector<voucher_l
                 r.message = store::texts::no_right;
                 return r;
             }
+            // The centres and projects the lines name are read by the checks
+            // under the locks their code changes hold, as the lines are
+            // written (store::insert_checked checks them once more).
+            std::vector<QVariantList> rows;
+            rows.reserve(lines.size());
+            for (int i = 0; i < int(lines.size()); ++i)
+                rows.push_back(line_values(lines[size_t(i)], 0, i + 1, company));
+            store::row_codes named(QStringLiteral("hasab_sanad_radif"), line_columns);
+            named.add(rows);
+            std::set<QString> taken;
+            store::lock_codes(conn, named.codes(), taken);
             const voucher_check check = check_voucher(conn, company, lines, setup.col_width);
             if (!check.passed()) {
                 r.message = check.text;
@@ -271,10 +284,8 @@ posting_result post_voucher(const store::login& who, const std::vector<voucher_l
                                   {{v.serial, v.date, posting_texts::header_text, posting_texts::header_text, QStringLiteral("0"),
                                     0, 1, company, who.actor.name, QString(), 0, empty_date_text, QString(), v.paygir,
                                     v.radif_date}});
-            std::vector<QVariantList> rows;
-            rows.reserve(lines.size());
-            for (int i = 0; i < int(lines.size()); ++i)
-                rows.push_back(line_values(lines[size_t(i)], v.serial, i + 1, company));
+            for (QVariantList& row : rows)
+                row[0] = v.serial;
             store::insert_checked(conn, QStringLiteral("hasab_sanad_radif"), line_columns, rows);
             log_document_action(who, v.serial, ledger_history_kind, history_action::post);
             r.posted = true;

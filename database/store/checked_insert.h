@@ -16,7 +16,10 @@ namespace kavon::store {
 // calendar, a number beyond its column, a text too long or holding a
 // control character is refused before any statement (db_error
 // refused_value_error naming the column), so nothing of the rows is
-// written. One statement, prepared once for every row. Throws db_error for
+// written. A code of another register the rows name (stored_codes.h) is
+// checked under its code change's lock: one that no longer stands is
+// refused the same way (the column and the code named). One statement,
+// prepared once for every row. Throws db_error for
 // an undeclared table or column and for a row of another width.
 void insert_checked(connection& conn, const QString& table, const QStringList& columns,
                     const std::vector<QVariantList>& rows);

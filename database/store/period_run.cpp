@@ -2,6 +2,7 @@
 
 #include "database/store/declared_store.h"
 #include "database/store/kept_sums.h"
+#include "database/store/stored_codes.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -212,6 +213,17 @@ int run_period(const login& who, const period_run& run)
         // The kind's saves read what the run changes under this lock.
         if (!run.lock_number.isEmpty())
             next_number(conn, table.name, run.lock_number, scope);
+        // A code of another register the update writes still stands.
+        QStringList set_columns;
+        QVariantList set_values;
+        for (const auto& [name, value] : run.set) {
+            set_columns << name;
+            set_values << value;
+        }
+        row_codes codes(table.name, set_columns);
+        codes.add(set_values);
+        if (const std::optional<written_code> gone = codes.missing(conn, who.company))
+            refuse_code("period_run", *gone);
         const bulk_cache pages(conn);
         if (!run.history.table.isEmpty()) {
             // Only the records the update changes: those that meet the

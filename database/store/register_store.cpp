@@ -455,7 +455,7 @@ save_outcome register_store::value_refused(const QString& table, const QString& 
     QString text = decl_.value_text ? decl_.value_text(table, column, value) : QString();
     if (text.isEmpty())
         text = texts::invalid_value;
-    return save_outcome::refused(text, focus);
+    return save_outcome::value_refused(text, focus, column, value.toString());
 }
 
 qint64 register_store::proposed_key() const
@@ -691,7 +691,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
         give_scoped_numbers(row);
         // The codes of other registers the record names, under the locks
         // their code changes hold: the checks below see them as they stand.
-        codes.lock(conn(), codes.written(row, stored, record.lines, loaded));
+        std::vector<written_code> written = codes.written(row, stored, record.lines, loaded);
+        codes.lock(conn(), written);
         if (decl_.hooks.check)
             if (std::optional<save_outcome> stop = decl_.hooks.check(*this, stored, row, agreed))
                 return stop;
@@ -724,7 +725,10 @@ save_outcome register_store::save(declared_record record, const declared_record*
                     row.set(keep, stored->value(keep));
             }
         }
-        if (std::optional<written_code> gone = codes.missing(conn(), who_.company, codes.written(row, stored, record.lines, loaded)))
+        // The checks may have changed the row (a used record keeps its
+        // code); its lines are as they were.
+        codes.row_again(row, stored, written);
+        if (std::optional<written_code> gone = codes.missing(conn(), who_.company, written))
             return value_refused(gone->table, gone->column, gone->value, gone->focus);
         return unique_refusal(row, stored, old_keys);
     };

@@ -3,11 +3,14 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <set>
 
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/routines/tables_status.h"
 #include "database/schema.h"
+#include "database/store/store_texts.h"
+#include "database/store/stored_codes.h"
 
 namespace kavon::store {
 
@@ -85,7 +88,13 @@ save_outcome replace_rows(const login& who, const row_set& set, const std::vecto
     const QString remove = QStringLiteral("DELETE FROM %1").arg(table.name)
                          + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
 
+    row_codes codes(table.name, own);
     const std::function<save_outcome(connection&)> work = [&](connection& conn) {
+        // What the check and the refinement read of the codes' registers
+        // stands until the rows are written: the locks of their code
+        // changes first.
+        std::set<QString> taken;
+        codes.lock_columns(conn, taken);
         if (set.check)
             if (std::optional<save_outcome> stop = set.check(conn))
                 return *stop;
@@ -97,6 +106,13 @@ save_outcome replace_rows(const login& who, const row_set& set, const std::vecto
                     refuse(QStringLiteral("a row of %1 values for the %2 columns of %3").arg(row.size()).arg(own.size()).arg(table.name));
         }
         const std::vector<QVariantList>& rows = set.refine ? refined : given;
+        // The codes of other registers the rows name still stand, or the
+        // set held them already.
+        row_codes named = codes;
+        named.add(rows);
+        const held_rows held{where.isEmpty() ? QStringLiteral("1 = 1") : where.join(QStringLiteral(" AND ")), keys};
+        if (const std::optional<written_code> gone = named.missing(conn, who.company, &held))
+            return save_outcome::value_refused(texts::invalid_value, gone->column, gone->column, gone->value);
         conn.exec(remove, keys);
         const int per_statement = rows_per_statement(int(columns.size()));
         std::optional<statement> full;
@@ -143,6 +159,20 @@ void rewrite_lines(connection& conn, const QString& table_name, const number_sco
         scope_values << value;
     }
     const QString in_scope = where.isEmpty() ? QStringLiteral("1 = 1") : where.join(QStringLiteral(" AND "));
+    for (const QVariantList& row : rows)
+        if (row.size() != columns.size() + 1)
+            refuse(QStringLiteral("a line of %1 values for %2 columns").arg(row.size()).arg(columns.size() + 1));
+    // The codes of other registers the lines name still stand, or the
+    // document's lines held them already.
+    row_codes codes(table->name, QStringList{key} + named);
+    codes.add(rows);
+    short company = 0;
+    for (const auto& [column, value] : scope)
+        if (column.compare(QLatin1String("company"), Qt::CaseInsensitive) == 0)
+            company = short(value.toInt());
+    const held_rows held{in_scope, scope_values};
+    if (const std::optional<written_code> gone = codes.missing(conn, company, &held))
+        refuse_code("rewrite_lines", *gone);
     QHash<QString, QVariant> stored;
     for (const QVariantList& r : conn.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(key, table->name, in_scope),
                                            scope_values))
@@ -156,8 +186,6 @@ void rewrite_lines(connection& conn, const QString& table_name, const number_sco
         insert_columns << declared(*table, column);
     statement insert = conn.prepare(insert_sql(*table, insert_columns, 1));
     for (const QVariantList& row : rows) {
-        if (row.size() != columns.size() + 1)
-            refuse(QStringLiteral("a line of %1 values for %2 columns").arg(row.size()).arg(columns.size() + 1));
         const QString k = row.at(0).toString();
         given.insert(k);
         if (stored.contains(k)) {

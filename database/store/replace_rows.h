@@ -53,7 +53,11 @@ struct row_set {
 // afterwards the set holds exactly the rows given, written in their order.
 // Rows of another company or another set are never touched. When any row
 // is refused (a NULL where the table wants a value) nothing is kept and the
-// stored rows stay as they were. Returns done with the number of rows
+// stored rows stay as they were. A code of another register the rows name
+// (stored_codes.h) is checked under its code change's lock, after the check
+// and the refinement: one that no longer stands, and that no stored row of
+// the set held in its column, refuses the set as a value (the column the
+// focus, the code the value), with nothing written. Returns done with the number of rows
 // written, or the check's outcome. Throws db_error for an undeclared table
 // or column and for a row of another width than `columns`.
 save_outcome replace_rows(const login& who, const row_set& set, const std::vector<QVariantList>& rows);
@@ -64,7 +68,10 @@ save_outcome replace_rows(const login& who, const row_set& set, const std::vecto
 // (every other column keeps what it holds), a key not stored yet is
 // inserted with the scope's values, and a stored key not given is deleted.
 // Each row holds the key first, then `columns` in order. Throws db_error
-// for an undeclared table or column and for a row of another width.
+// for an undeclared table or column and for a row of another width, and
+// (refused_value_error, stored_codes.h) for a code of another register that
+// no longer stands and that no stored line held, before any line is
+// written.
 void rewrite_lines(connection& conn, const QString& table, const number_scope& scope, const QString& key_column,
                    const QStringList& columns, const std::vector<QVariantList>& rows);
 

@@ -28,6 +28,11 @@ struct save_outcome {
     // What the write told on its way, whatever it came to (a quoted number
     // kept as stored): shown in this order before the outcome's own words.
     QStringList told{};
+    // refused for a value: the column that would have held it and the
+    // value as given (a code that no longer stands, a date no calendar
+    // holds), beside the box `focus` names.
+    QString column{};
+    QString value{};
 
     static save_outcome done(const QVariant& key = {}) { return {kind::done, {}, key, {}, {}, {}}; }
     static save_outcome refused(const QString& message, const QString& focus = {})
@@ -39,6 +44,16 @@ struct save_outcome {
     static save_outcome confirm(const QString& question, const QString& answer, const QString& notice = {})
     {
         return {kind::confirm, question, {}, {}, answer, notice};
+    }
+
+    // refused for `value` of `column`, the focus on `focus`.
+    static save_outcome value_refused(const QString& message, const QString& focus, const QString& column,
+                                      const QString& value)
+    {
+        save_outcome out = refused(message, focus);
+        out.column = column;
+        out.value = value;
+        return out;
     }
 
     bool ok() const { return what == kind::done; }

@@ -1,12 +1,18 @@
 #include "database/store/stored_codes.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <algorithm>
+#include <map>
+
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/schema.h"
 #include "database/store/register_store.h"
+#include "database/store/typed_value.h"
 #include "database/store/usage_registry.h"
-
-#include <algorithm>
 
 namespace kavon::store {
 
@@ -14,9 +20,7 @@ namespace {
 
 bool same_name(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// A value that names no code: nothing, blanks, or only zeros (a line
-// without a warehouse is stored as "0").
-bool names_no_code(const QString& trimmed)
+bool only_zeros(const QString& trimmed)
 {
     return std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c == QLatin1Char('0'); });
 }
@@ -33,15 +37,7 @@ void add_column(std::vector<code_column>& out, const QString& column, const usag
     out.push_back({column, &domain});
 }
 
-// Whether any of `columns` is blank in the line.
-bool any_blank(const declared_row& line, const QStringList& columns)
-{
-    return std::any_of(columns.begin(), columns.end(), [&](const QString& c) { return line.text(c).trimmed().isEmpty(); });
-}
-
-} // namespace
-
-std::vector<code_column> code_columns(const QString& table)
+std::vector<code_column> columns_of(const QString& table)
 {
     std::vector<code_column> out;
     for (const QString& name : usage_registry::domains()) {
@@ -67,6 +63,202 @@ std::vector<code_column> code_columns(const QString& table)
     return out;
 }
 
+// Whether any of `columns` is blank in the line.
+bool any_blank(const declared_row& line, const QStringList& columns)
+{
+    return std::any_of(columns.begin(), columns.end(), [&](const QString& c) { return line.text(c).trimmed().isEmpty(); });
+}
+
+// The code a value names in a column: none for a blank.
+std::optional<written_code> code_of(const QString& table, const code_column& c, const QString& focus,
+                                    const QString& value)
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    return written_code{table, c.column, focus, value, c.domain, only_zeros(value), false};
+}
+
+// Codes bound in one IN list; well under both engines' limits.
+constexpr size_t codes_per_look_up = 500;
+
+QString marks(size_t n) { return QStringList(qsizetype(n), QStringLiteral("?")).join(u','); }
+
+} // namespace
+
+const std::vector<code_column>& code_columns(const QString& table)
+{
+    // The domains are complete once every folder has registered its places
+    // (at start-up, before any write).
+    static QMutex mutex;
+    static QHash<QString, std::vector<code_column>> found;
+    const QString key = table.toLower();
+    QMutexLocker hold(&mutex);
+    auto it = found.constFind(key);
+    if (it == found.cend())
+        it = found.insert(key, columns_of(table));
+    return *it;
+}
+
+void lock_codes(connection& conn, const std::vector<written_code>& codes, std::set<QString>& taken)
+{
+    std::set<QString> keys;
+    for (const written_code& c : codes)
+        if (const QString key = c.domain->code_lock(); !key.isEmpty() && !taken.contains(key))
+            keys.insert(key);
+    for (const QString& key : keys) {
+        conn.sql().lock_scope(conn, key);
+        taken.insert(key);
+    }
+}
+
+std::optional<written_code> first_missing(connection& conn, short company, const std::vector<written_code>& codes,
+                                          const held_rows* held)
+{
+    // The codes of one owner (natural and legal persons share theirs), each
+    // distinct code once, looked up together.
+    struct owner_codes {
+        const usage_registry* domain = nullptr;
+        QStringList values;
+        QStringList columns;   // of the written table, for the held rows
+        bool zeros = false;
+    };
+    std::map<QString, owner_codes> owners;
+    for (const written_code& c : codes) {
+        owner_codes& o = owners[c.domain->owner_table().toLower() + u'.' + c.domain->owner_column().toLower()];
+        o.domain = c.domain;
+        if (!o.values.contains(c.value))
+            o.values << c.value;
+        if (held && !o.columns.contains(c.column, Qt::CaseInsensitive))
+            o.columns << c.column;
+        o.zeros = o.zeros || c.zeros;
+    }
+    // What stands, by owner: the codes found, those held by column, and
+    // whether the owner holds a code of only zeros.
+    struct standing {
+        QSet<QString> codes;
+        QHash<QString, QSet<QString>> held;
+        bool zero_code = false;
+    };
+    std::map<QString, standing> found;
+    for (auto& [key, o] : owners) {
+        standing& s = found[key];
+        const QString& owner = o.domain->owner_table();
+        const QString& code = o.domain->owner_column();
+        const table_def* def = schema::year().find(owner);
+        const bool by_company = def && def->column(QStringLiteral("company"));
+        const QString in_company = by_company ? QStringLiteral("company = ? AND ") : QString();
+        for (qsizetype first = 0; first < o.values.size(); first += qsizetype(codes_per_look_up)) {
+            const QStringList part = o.values.mid(first, qsizetype(codes_per_look_up));
+            QVariantList values;
+            if (by_company)
+                values << company;
+            for (const QString& v : part)
+                values << v;
+            QString sql = QStringLiteral("SELECT %1, 0 FROM %2 WHERE %3%1 IN (%4)")
+                              .arg(code, owner, in_company, marks(size_t(part.size())));
+            if (held)
+                for (qsizetype i = 0; i < o.columns.size(); ++i) {
+                    sql += QStringLiteral(" UNION ALL SELECT %1, %2 FROM %3 WHERE %4 AND %1 IN (%5)")
+                               .arg(o.columns.at(i))
+                               .arg(i + 1)
+                               .arg(codes.front().table, held->where, marks(size_t(part.size())));
+                    values << held->values;
+                    for (const QString& v : part)
+                        values << v;
+                }
+            // A code of only zeros is a code like any where the owner holds one.
+            if (o.zeros && first == 0) {
+                sql += QStringLiteral(" UNION ALL SELECT min(%1), -1 FROM %2 WHERE %3trim(%1) <> ''"
+                                      " AND replace(trim(%1), '0', '') = ''")
+                           .arg(code, owner, in_company);
+                if (by_company)
+                    values << company;
+            }
+            for (const QVariantList& r : conn.rows(sql, values)) {
+                const int tag = r.value(1).toInt();
+                const QString text = r.value(0).toString().trimmed();
+                if (tag == 0)
+                    s.codes.insert(text);
+                else if (tag > 0)
+                    s.held[o.columns.at(tag - 1).toLower()].insert(text);
+                else
+                    s.zero_code = s.zero_code || !r.value(0).isNull();
+            }
+        }
+    }
+    for (const written_code& c : codes) {
+        const standing& s = found[c.domain->owner_table().toLower() + u'.' + c.domain->owner_column().toLower()];
+        if (c.zeros && !s.zero_code)
+            continue;   // names no code
+        if (s.codes.contains(c.value) || s.held.value(c.column.toLower()).contains(c.value))
+            continue;
+        return c;
+    }
+    return std::nullopt;
+}
+
+row_codes::row_codes(const QString& table, const QStringList& columns) : table_(table)
+{
+    for (const code_column& c : code_columns(table))
+        for (qsizetype at = 0; at < columns.size(); ++at)
+            if (same_name(columns.at(at), c.column)) {
+                at_.push_back({int(at), c});
+                break;
+            }
+}
+
+void row_codes::leave_out(const QString& owner_table)
+{
+    std::erase_if(at_, [&](const auto& a) { return same_name(a.second.domain->owner_table(), owner_table); });
+}
+
+void row_codes::lock_columns(connection& conn, std::set<QString>& taken) const
+{
+    std::vector<written_code> every;
+    for (const auto& [at, c] : at_)
+        every.push_back({table_, c.column, c.column, QString(), c.domain, false, true});
+    lock_codes(conn, every, taken);
+}
+
+void row_codes::add(const QVariantList& row)
+{
+    for (const auto& [at, c] : at_) {
+        const QVariant v = row.value(at);
+        if (v.isNull())
+            continue;
+        const QString value = v.toString().trimmed();
+        if (value.isEmpty() || !seen_.insert({at, value}).second)
+            continue;
+        if (std::optional<written_code> code = code_of(table_, c, c.column, value)) {
+            code->line = true;
+            codes_.push_back(std::move(*code));
+        }
+    }
+}
+
+void row_codes::add(const std::vector<QVariantList>& rows)
+{
+    if (at_.empty())
+        return;
+    for (const QVariantList& row : rows)
+        add(row);
+}
+
+std::optional<written_code> row_codes::missing(connection& conn, short company, const held_rows* held)
+{
+    if (codes_.empty())
+        return std::nullopt;
+    std::set<QString> taken;
+    lock_codes(conn, codes_, taken);
+    return first_missing(conn, company, codes_, held);
+}
+
+void refuse_code(const char* writer, const written_code& code)
+{
+    throw db_error(refused_value_error, QString::fromLatin1(writer),
+                   QStringLiteral("%1.%2:%3").arg(code.table, code.column, code.value));
+}
+
 stored_codes::stored_codes(const register_decl& decl)
 {
     if (std::vector<code_column> own = code_columns(decl.table); !own.empty())
@@ -80,6 +272,20 @@ stored_codes::stored_codes(const register_decl& decl)
     }
 }
 
+void stored_codes::row_codes_of(const table_codes& t, const declared_row& row, const declared_row* stored,
+                                std::vector<written_code>& out) const
+{
+    for (const code_column& c : t.columns) {
+        if (!row.contains(c.column))
+            continue;
+        const QString value = row.text(c.column).trimmed();
+        if (stored && stored->text(c.column).trimmed() == value)
+            continue;
+        if (std::optional<written_code> code = code_of(t.table, c, c.column, value))
+            out.push_back(std::move(*code));
+    }
+}
+
 std::vector<written_code> stored_codes::written(const declared_row& row, const declared_row* stored,
                                                 const QMap<QString, std::vector<declared_row>>& lines,
                                                 const declared_record* loaded) const
@@ -87,14 +293,7 @@ std::vector<written_code> stored_codes::written(const declared_row& row, const d
     std::vector<written_code> out;
     for (const table_codes& t : tables_) {
         if (!t.child) {
-            for (const code_column& c : t.columns) {
-                if (!row.contains(c.column))
-                    continue;
-                const QString value = row.text(c.column).trimmed();
-                if (names_no_code(value) || (stored && stored->text(c.column).trimmed() == value))
-                    continue;
-                out.push_back({t.table, c.column, c.column, value, c.domain});
-            }
+            row_codes_of(t, row, stored, out);
             continue;
         }
         const QString travel = t.child->travel_name();
@@ -105,55 +304,48 @@ std::vector<written_code> stored_codes::written(const declared_row& row, const d
         if (loaded)
             if (const auto it = loaded->lines.constFind(travel); it != loaded->lines.cend())
                 held = &*it;
-        for (const declared_row& line : *given) {
-            if (any_blank(line, t.child->needed))
-                continue;
-            for (const code_column& c : t.columns) {
+        for (const code_column& c : t.columns) {
+            // What a blank of the column is stored as names no code.
+            const auto blank = t.child->blank_as.constFind(c.column);
+            const QString none = blank == t.child->blank_as.cend() ? QString() : blank->toString().trimmed();
+            QSet<QString> passed;
+            if (held)
+                for (const declared_row& h : *held)
+                    passed.insert(h.text(c.column).trimmed());
+            for (const declared_row& line : *given) {
+                if (any_blank(line, t.child->needed))
+                    continue;
                 const QString value = line.text(c.column).trimmed();
-                if (names_no_code(value))
+                if (value == none || passed.contains(value))
                     continue;
-                if (held && std::any_of(held->begin(), held->end(), [&](const declared_row& h) {
-                        return h.text(c.column).trimmed() == value;
-                    }))
-                    continue;
-                out.push_back({t.table, c.column, travel, value, c.domain});
+                passed.insert(value);
+                if (std::optional<written_code> code = code_of(t.table, c, travel, value)) {
+                    code->line = true;
+                    out.push_back(std::move(*code));
+                }
             }
         }
     }
     return out;
 }
 
-void stored_codes::lock(connection& conn, const std::vector<written_code>& codes)
+void stored_codes::row_again(const declared_row& row, const declared_row* stored, std::vector<written_code>& codes) const
 {
-    std::set<QString> keys;
-    for (const written_code& c : codes)
-        if (const QString key = c.domain->code_lock(); !key.isEmpty() && !locked_.contains(key))
-            keys.insert(key);
-    for (const QString& key : keys) {
-        conn.sql().lock_scope(conn, key);
-        locked_.insert(key);
-    }
+    if (tables_.empty() || tables_.front().child)
+        return;
+    std::vector<written_code> again;
+    row_codes_of(tables_.front(), row, stored, again);
+    std::erase_if(codes, [](const written_code& c) { return !c.line; });
+    codes.insert(codes.begin(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
 }
+
+void stored_codes::lock(connection& conn, const std::vector<written_code>& codes) { lock_codes(conn, codes, locked_); }
 
 std::optional<written_code> stored_codes::missing(connection& conn, short company,
                                                   const std::vector<written_code>& codes)
 {
     lock(conn, codes);
-    std::set<std::pair<QString, QString>> seen;
-    for (const written_code& c : codes) {
-        const QString& owner = c.domain->owner_table();
-        if (!seen.insert({owner.toLower() + QLatin1Char('.') + c.domain->owner_column().toLower(), c.value}).second)
-            continue;
-        const table_def* def = schema::year().find(owner);
-        const bool by_company = def && def->column(QStringLiteral("company"));
-        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 = ? LIMIT 1")
-                                .arg(owner, by_company ? QStringLiteral("company = ? AND ") : QString(),
-                                     c.domain->owner_column());
-        const QVariant held = by_company ? conn.scalar(sql, {company, c.value}) : conn.scalar(sql, {c.value});
-        if (!held.isValid())
-            return c;
-    }
-    return std::nullopt;
+    return first_missing(conn, company, codes);
 }
 
 } // namespace kavon::store

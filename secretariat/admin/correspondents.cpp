@@ -4,7 +4,9 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/store/replace_rows.h"
+#include "database/store/typed_value.h"
 #include "kit/opener.h"
 #include "kit/person_card.h"
 #include "kit/session.h"
@@ -92,7 +94,10 @@ void save_list(login_state& state, connection& conn, int company, int kind,
     values.reserve(rows.size());
     for (const auto& [code, name] : rows)
         values.push_back({code, name});
-    store::replace_rows(who, set, values);
+    // A party whose code changed since it was picked: nothing is kept, and
+    // the user is told of the value.
+    if (const store::save_outcome out = store::replace_rows(who, set, values); !out.ok())
+        throw db_error(refused_value_error, QStringLiteral("kavon_person"), out.column + u':' + out.value);
 }
 
 list_source business_source(login_state& state)

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
@@ -17,6 +18,7 @@
 #include "database/store/store_texts.h"
 #include "database/store/typed_value.h"
 #include "database/store/logged_write.h"
+#include "database/store/stored_codes.h"
 #include "services/files/file_set.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
@@ -510,6 +512,13 @@ import_result import_letters(const store::login& who, const QString& folder, wor
             letters.columns.push_back(QLatin1String(set));
     auto write = [&](connection& db) -> import_result {
         import_result done;
+        // The codes of other registers the letters and their lines name
+        // (persons, centres, projects) are asked under the locks their code
+        // changes hold, taken first.
+        std::set<QString> taken;
+        store::row_codes(letters_table, QStringList(letters.columns.begin(), letters.columns.end())).lock_columns(db, taken);
+        for (const QString& table : file_tables)
+            store::row_codes(table, exchange_column_names(table)).lock_columns(db, taken);
         document_numbering numbering(db);
         // Per kind: the next number, and the letters' old numbers onto their
         // new ones (the first letter of a number takes its lines).

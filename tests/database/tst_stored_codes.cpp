@@ -1,22 +1,36 @@
-// A code a register stores (a person, a centre, a project, an item, a
-// warehouse, an asset label) while another station changes it: the save
-// and the change never interleave. A change that lands first leaves the
-// save refused with nothing stored; a save that lands first is found by
-// the change, which moves it along or keeps the code in use.
+// A code a writer stores (a person, a centre, a project, an item, a
+// warehouse, an asset label) while another station changes it: the write
+// and the change never interleave, whichever writer of the usage place
+// writes (a register's save, a day book's set of lines, a voucher's
+// posting, a caller's number, a list replaced whole, a document's lines
+// rewritten, an import). A change that lands first leaves the write
+// refused with nothing stored; a write that lands first is found by the
+// change, which moves it along or keeps the code in use.
+#include <QRegularExpression>
 #include <QTest>
 
 #include "assets/asset_label_change.h"
+#include "assets/depreciation/voucher_posting.h"
 #include "assets/depreciation/production_records.h"
 #include "centres/centre_kind.h"
 #include "centres/centre_register.h"
 #include "centres/code_tools.h"
 #include "contracts/contract_register.h"
 #include "database/connection.h"
+#include "database/db_error.h"
+#include "database/schema.h"
+#include "database/store/stored_codes.h"
+#include "database/store/replace_rows.h"
 #include "database/store/register_store.h"
 #include "database/store/store_texts.h"
+#include "database/store/typed_value.h"
+#include "desk/caller_log.h"
+#include "desk/day_book.h"
 #include "database/store/usage_registry.h"
+#include "items/item_search.h"
 #include "items/item_store.h"
 #include "items/warehouse_store.h"
+#include "parties/person_exchange.h"
 #include "parties/person_renaming.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
@@ -88,6 +102,197 @@ save_outcome save_production(connection& conn)
     return store::register_store(*assets::production_register(), test::store_login(conn)).save(r, nullptr);
 }
 
+// A save that refused for a value, as the register's save says it.
+save_outcome refused_value(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const db_error& e) {
+        if (e.number() != refused_value_error)
+            throw;
+        return save_outcome::refused(store::texts::invalid_value);
+    }
+    return save_outcome::done();
+}
+
+// The secretary's day: one line naming person 10000 or project 011.
+save_outcome save_day(connection& conn, const QString& person, const QString& project)
+{
+    desk::day_book_store book(test::store_login(conn), desk::day_book_kinds().front());
+    desk::day_entries day{QStringLiteral("1403/02/01"), {}, {}};
+    return book.save(day, {desk::day_line{QStringLiteral("علي رضايي"), QStringLiteral("10:00"), QStringLiteral("تماس"),
+                                          project, QString(), person, {}}});
+}
+
+// A voucher of two lines, the debit naming centre 011 (account 810) or
+// project 011 (account 820).
+save_outcome post_voucher(connection& conn, bool centre)
+{
+    const auto line = [](const char* general, qint64 debit, qint64 credit) {
+        assets::voucher_line l = assets::blank_voucher_line();
+        assets::set_account(l, QString::fromLatin1(general) + QStringLiteral("1001"), 3);
+        l[assets::voucher_cell::desc] = QStringLiteral("استهلاك");
+        l[assets::voucher_cell::debit] = QString::number(debit);
+        l[assets::voucher_cell::credit] = QString::number(credit);
+        return l;
+    };
+    assets::voucher_line debit = line(centre ? "810" : "820", 500, 0);
+    debit[centre ? assets::voucher_cell::center : assets::voucher_cell::projeh] = QStringLiteral("011");
+    const assets::posting_result r = assets::post_voucher(test::store_login(conn), {debit, line("110", 0, 500)},
+                                                          assets::read_ledger_setup(conn, 1));
+    return r.posted ? save_outcome::done() : save_outcome::refused(r.message);
+}
+
+// A list of persons replaced whole, as the secretariat's correspondents are.
+save_outcome replace_persons(connection& conn)
+{
+    store::row_set set;
+    set.table = QStringLiteral("kavon_person");
+    set.scope = {{QStringLiteral("no_person"), 1}};
+    set.columns = {QStringLiteral("person"), QStringLiteral("person_name")};
+    return store::replace_rows(test::store_login(conn), set, {{QStringLiteral("10000"), QString()}});
+}
+
+// A request's lines rewritten in place, as an approval writes them.
+save_outcome rewrite_request_lines(connection& conn)
+{
+    return refused_value([&] {
+        transaction tx(conn);
+        store::rewrite_lines(conn, QStringLiteral("stock_request_radif"),
+                             {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}}, QStringLiteral("radif"),
+                             {QStringLiteral("part")}, {{1, QStringLiteral("101")}});
+        tx.commit();
+    });
+}
+
+// A person imported with a good linked to item 101.
+save_outcome import_person(connection& conn)
+{
+    parties::person_set set;
+    for (int i = 0; i < parties::exchange::file_count; ++i) {
+        set.files[size_t(i)].columns = {parties::exchange::code_columns[i]};
+        set.files[size_t(i)].code_at = 0;
+    }
+    set.files[0].columns << QStringLiteral("no_person") << QStringLiteral("name") << QStringLiteral("family");
+    set.files[0].rows = {{QStringLiteral("20000"), 1, QStringLiteral("حسن"), QStringLiteral("كريمي")}};
+    set.files[2].columns << QStringLiteral("part");
+    set.files[2].rows = {{QStringLiteral("20000"), QStringLiteral("101")}};
+    const parties::import_result r = parties::import_persons(test::store_login(conn), set, parties::import_mode::add_new);
+    return r.done ? save_outcome::done() : save_outcome::refused(r.message);
+}
+
+// The races, a writer and a kind of code each.
+const std::vector<const char*>& race_rows()
+{
+    static const std::vector<const char*> rows{
+        "contract person", "contract centre", "contract centre replaced", "contract project", "contract line item",
+        "item place warehouse", "production record asset label", "day book person", "day book project",
+        "voucher centre", "voucher project", "caller number person", "list replaced person", "lines rewritten item",
+        "item set item", "import item"};
+    return rows;
+}
+
+// The code columns this program's writers store, each with the race of
+// its writer and kind of code (a register's save stands for every register
+// over the store, its own race for each kind).
+struct written_place {
+    const char* table;
+    const char* column;
+    const char* race;
+};
+const std::vector<written_place>& written_places()
+{
+    static const std::vector<written_place> places{
+        {"gharar_sanad", "person", "contract person"},
+        {"gharar_sanad", "center", "contract centre"},
+        {"gharar_sanad", "projeh", "contract project"},
+        {"gharar_sanad_part", "part", "contract line item"},
+        {"stock_part_place", "stock", "item place warehouse"},
+        {"amval_machine", "label", "production record asset label"},
+        {"monshi_rozaneh", "person", "day book person"},
+        {"monshi_rozaneh", "projeh", "day book project"},
+        {"hasab_sanad_radif", "center", "voucher centre"},
+        {"hasab_sanad_radif", "projeh", "voucher project"},
+        {"file_person_tel", "serial", "caller number person"},
+        {"kavon_person", "person", "list replaced person"},
+        {"stock_request_radif", "part", "lines rewritten item"},
+        {"file_person_part", "part", "import item"},
+        {"stock_part_mix", "part", "item set item"},
+        // The other registers' saves: one path over the store for every
+        // register, raced above for each kind of code.
+        {"gharar_sanad_part", "part", "contract line item"},
+        {"kavon_sanad", "center", "contract centre"},
+        {"kavon_sanad", "projeh", "contract project"},
+        {"kavon_sanad", "gir", "contract person"},
+        {"kavon_sanad", "faras", "contract person"},
+        {"file_person", "person_sale", "contract person"},
+        {"file_collection", "person", "contract person"},
+        {"center_collection", "center", "contract centre"},
+        {"projeh_collection", "projeh", "contract project"},
+        {"amval_sanad", "center", "contract centre"},
+        {"amval_sanad", "projeh", "contract project"},
+        {"amval_sanad", "part", "contract line item"},
+        {"amval_sanad", "stock", "item place warehouse"},
+        {"amval_situation", "center", "contract centre"},
+        {"amval_situation", "projeh", "contract project"},
+        {"amval_situation", "stock", "item place warehouse"},
+        {"amval_situation", "label", "production record asset label"},
+        {"amval_asset", "center", "contract centre"},
+        {"amval_asset", "projeh", "contract project"},
+        {"amval_asset", "label", "production record asset label"},
+        {"amval_shakhas", "label", "production record asset label"},
+        {"amval_tamir", "label", "production record asset label"},
+        {"stock_part_similar", "part_similar", "contract line item"},
+        {"kharid_request_radif", "center", "contract centre"},
+        {"kharid_request_radif", "projeh", "contract project"},
+        {"kharid_request_radif", "part", "contract line item"},
+        {"kharid_request_person", "person", "contract person"},
+        {"stock_request_radif", "center", "contract centre"},
+        {"stock_request_radif", "projeh", "contract project"},
+        {"stock_request_person", "person", "contract person"},
+    };
+    return places;
+}
+
+// The code columns no writer of this program stores a code of another
+// register in: those only the sibling programs write, those this program
+// writes only blank (the day book's centre, a logged call's person), and
+// those of the owner's own records, written with them under the owner's
+// lock (a person's phones, members, goods and attributes, a picture's
+// owner, an item's own code beside its similar ones).
+const QStringList& unwritten_places()
+{
+    static const QStringList places = [] {
+        QStringList out{"monshi_rozaneh.center", "telephone.person", "file_person_member.serial",
+                        "file_person_part.serial", "file_shakhes.person", "pictures.person", "stock_part_similar.part"};
+        for (const char* table :
+             {"hasab_hasab", "hasab_saham", "hasab_saham_projeh", "hasab_sanad_daily_radif", "hasab_sanad_month_radif",
+              "bojeh_takhsis", "bojeh_takhsis_edit", "bojeh_stock", "nagad_sanad", "nagad_sanad_radif", "nagad_ruved",
+              "nagad_tankhah", "stock_book", "stock_book_radif", "stock_movagat",
+              "stock_movagat_radif", "stock_to_stock", "stock_to_stock_radif", "stock_request", "stock_product_generate",
+              "stock_gardan", "sale_book", "sale_book_radif", "sale_request", "sale_request_radif", "kharid_request",
+              "person_person", "sale_price", "sale_takhfif", "sale_mavad", "sale_porsant", "sale_porsant_radif",
+              "sale_porsant2", "sale_visitor", "sale_agent", "sale_masir", "sale_control_center", "sale_control_bazar",
+              "sale_control_atabar", "sale_pas_request", "sale_pas_doreh", "sale_pas_barg", "center_list_tolid"})
+            out << QStringLiteral("%1.*").arg(QLatin1String(table));
+        for (const char* prefix : {"tolid_", "person_"})
+            out << QStringLiteral("%1*").arg(QLatin1String(prefix));
+        return out;
+    }();
+    return places;
+}
+
+// Whether `place` (table.column) is among the unwritten ones.
+bool unwritten(const QString& place)
+{
+    for (const QString& p : unwritten_places())
+        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(place).hasMatch())
+            return true;
+    return false;
+}
+
+QString change_person(connection& c) { return parties::change_person_code(c, 1, "10000", "10001", actor).message; }
+
 // A register's record given another code: the loaded record saved under
 // `to`, a used one kept as it is (the in-use question agreed).
 QString recode(connection& conn, const std::shared_ptr<const store::register_decl>& decl, const QString& from,
@@ -141,6 +346,47 @@ race_case case_named(const QString& name)
                 [](connection& c) { return recode(c, items::warehouse_register(), "001", "serial", "005"); },
                 QStringLiteral("SELECT stock FROM stock_part_place WHERE part = '201'"), invalid, items::place_lines,
                 QStringLiteral("001")};
+    const auto recode_project = [](connection& c) {
+        return recode(c, centres::centre_register(centres::project()), "011", "projeh_code", "033");
+    };
+    const auto recode_centre = [](connection& c) {
+        return recode(c, centres::centre_register(centres::centre()), "011", "center_code", "033");
+    };
+    const auto recode_item = [](connection& c) { return recode(c, items::item_register(), "101", "number", "105"); };
+    if (name == QLatin1String("day book person"))
+        return {[](connection& c) { return save_day(c, "10000", {}); }, change_person,
+                QStringLiteral("SELECT person FROM monshi_rozaneh"), invalid, QStringLiteral("person"),
+                QStringLiteral("10001")};
+    if (name == QLatin1String("day book project"))
+        return {[](connection& c) { return save_day(c, {}, "011"); },
+                [](connection& c) { return centres::change_code(c, centres::project(), 1, "011", "022", actor).message; },
+                QStringLiteral("SELECT projeh FROM monshi_rozaneh"), QString(), QString(), QStringLiteral("022")};
+    // The voucher's own checks read the chart under the code's lock and
+    // say so in their words.
+    if (name == QLatin1String("voucher centre"))
+        return {[](connection& c) { return post_voucher(c, true); }, recode_centre,
+                QStringLiteral("SELECT center FROM hasab_sanad_radif WHERE center <> ''"),
+                assets::posting_texts::line_check_texts().at(15), QString(), QStringLiteral("011")};
+    if (name == QLatin1String("voucher project"))
+        return {[](connection& c) { return post_voucher(c, false); }, recode_project,
+                QStringLiteral("SELECT projeh FROM hasab_sanad_radif WHERE projeh <> ''"),
+                assets::posting_texts::line_check_texts().at(16), QString(), QStringLiteral("011")};
+    if (name == QLatin1String("caller number person"))
+        return {[](connection& c) { return desk::add_caller_number(test::store_login(c), "10000", "02188776655"); },
+                change_person, QStringLiteral("SELECT serial FROM file_person_tel"), desk::caller_texts::not_picked,
+                QString(), QStringLiteral("10001")};
+    if (name == QLatin1String("list replaced person"))
+        return {replace_persons, change_person, QStringLiteral("SELECT person FROM kavon_person"), invalid,
+                QStringLiteral("person"), QStringLiteral("10001")};
+    if (name == QLatin1String("lines rewritten item"))
+        return {rewrite_request_lines, recode_item, QStringLiteral("SELECT part FROM stock_request_radif"), invalid,
+                QString(), QStringLiteral("101")};
+    if (name == QLatin1String("item set item"))
+        return {[](connection& c) { return refused_value([&] { items::make_item_set(c, 1, {"101"}); }); }, recode_item,
+                QStringLiteral("SELECT part FROM stock_part_mix"), invalid, QString(), QStringLiteral("101")};
+    if (name == QLatin1String("import item"))
+        return {import_person, recode_item, QStringLiteral("SELECT part FROM file_person_part"),
+                parties::exchange_texts::item_missing + QStringLiteral("101"), QString(), QStringLiteral("101")};
     // The production record's own check reads the card under the label
     // change's lock and says so in its words.
     return {save_production,
@@ -172,7 +418,9 @@ private slots:
                            "amval_machine", "amval_carbar_control", "gharar_sanad", "gharar_sanad_part",
                            "gharar_sanad_money", "gharar_sanad_kasr", "gharar_sanad_save", "gharar_setup",
                            "gharar_carbar_control", "kavon_auto_arja", "Kavon_inbox", "stock_part_place",
-                           "stock_part_similar", "stock_part_shakhes", "stock_part_mix"};
+                           "stock_part_similar", "stock_part_shakhes", "stock_part_mix", "hasab_setup",
+                           "hasab_sanad", "hasab_sanad_save", "file_person_member", "file_person_part",
+                           "file_person_tel", "file_shakhes", "monshi_rozaneh", "kavon_person"};
         for (const char* domain : {"person", "centre", "project", "item", "warehouse", "asset_label", "contract"}) {
             const store::usage_registry& d = store::usage_registry::domain(QString::fromLatin1(domain));
             for (const store::usage_place& p : d.places())
@@ -194,19 +442,29 @@ private slots:
                       {{"company", 1}, {"serial", "10000"}, {"no_person", 1}, {"name", "علي"}, {"family", "رضايي"}});
         for (const char* code : {"011", "022"})
             test::put_row(*conn_, "center", {{"company", 1}, {"center_code", code}, {"center_name", QStringLiteral("مركز ") + code}});
-        test::put_row(*conn_, "projeh", {{"company", 1}, {"projeh_code", "011"}, {"projeh_name", "پروژه"}});
+        for (const char* code : {"011", "022"})
+            test::put_row(*conn_, "projeh", {{"company", 1}, {"projeh_code", code}, {"projeh_name", QStringLiteral("پروژه ") + code}});
         test::put_row(*conn_, "stock_part", {{"company", 1}, {"number", "101"}, {"name", "پيچ"}, {"unit", "عدد"}});
         test::put_row(*conn_, "stock_stock", {{"company", 1}, {"serial", "001"}, {"name", "اصلي"}, {"calculate", "FIFO"}});
         test::put_row(*conn_, "amval_sanad",
                       {{"company", 1}, {"label", "10"}, {"label_name", "دستگاه"}, {"ravash", "توليد"}});
+        // The chart a voucher is posted on: an expense that asks for a
+        // centre, one that asks for a project, the asset account.
+        test::ledger_rows::setup(*conn_, 1, {{"col_width", 3}, {"first_sanad", 1001}});
+        for (const char* general : {"110", "810", "820"})
+            test::ledger_rows::account(*conn_, 1, 3, QLatin1String(general), QString(), QString(), "كل");
+        const QString yes = QStringLiteral("باشد"), no = QStringLiteral("نباشد");
+        for (const auto& [general, centre, project] :
+             {std::tuple{"110", no, no}, std::tuple{"810", yes, QString()}, std::tuple{"820", QString(), yes}})
+            test::ledger_rows::account(*conn_, 1, 4, QLatin1String(general), QStringLiteral("1001"), QString(), "حساب",
+                                       {{"center", centre}, {"projeh", project}, {"gharar", no}, {"taf_ok", 0}});
     }
 
     void races_data()
     {
         QTest::addColumn<QString>("register_code");
         QTest::addColumn<bool>("change_first");
-        for (const char* c : {"contract person", "contract centre", "contract centre replaced", "contract project",
-                              "contract line item", "item place warehouse", "production record asset label"})
+        for (const char* c : race_rows())
             for (const bool change_first : {true, false})
                 QTest::addRow("%s, %s", c, change_first ? "change first" : "save first") << QString::fromLatin1(c) << change_first;
     }
@@ -242,6 +500,37 @@ private slots:
             QCOMPARE(saved.focus, c.focus);
             QCOMPARE(rows(c.named), QStringList{});
         }
+    }
+
+    // Every column where a writer of this program stores a code of another
+    // register, as the usage registry names them (store::code_columns over
+    // every declared table), has its writers' rows in the races above, one
+    // a kind of code; any other such column is one only the sibling
+    // programs write. A new usage place fails here until it is placed.
+    void every_written_place_has_its_races()
+    {
+        QStringList races;
+        for (const auto& [table, column, race] : written_places())
+            races << QStringLiteral("%1.%2").arg(QLatin1String(table), QLatin1String(column));
+        QStringList unplaced, placed_twice;
+        for (const table_def& t : schema::year().tables())
+            for (const store::code_column& c : store::code_columns(t.name)) {
+                const QString place = (t.name + u'.' + c.column).toLower();
+                const bool written = races.contains(place, Qt::CaseInsensitive);
+                const bool sibling = unwritten(place);
+                if (written == sibling)
+                    (written ? placed_twice : unplaced) << place;
+            }
+        for (const QString& place : unplaced)
+            qInfo().noquote() << "unplaced:" << place;
+        QVERIFY2(unplaced.isEmpty(), qPrintable(QStringLiteral("unplaced: ") + unplaced.join(u' ')));
+        QVERIFY2(placed_twice.isEmpty(), qPrintable(QStringLiteral("twice: ") + placed_twice.join(u' ')));
+        // Each writer's row names a race this test runs.
+        QStringList rows;
+        for (const char* c : race_rows())
+            rows << QString::fromLatin1(c);
+        for (const auto& [table, column, race] : written_places())
+            QVERIFY2(rows.contains(QString::fromLatin1(race)), race);
     }
 
     // A code that never stood, blank, or only zeros: a blank names none; a

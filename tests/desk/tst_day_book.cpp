@@ -61,7 +61,8 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, {QStringLiteral("monshi_rozaneh"), QStringLiteral("file_person"), QStringLiteral("carbar_control")});
+        fixture_.create(*conn_, {QStringLiteral("monshi_rozaneh"), QStringLiteral("file_person"), QStringLiteral("carbar_control"),
+                                 QStringLiteral("projeh"), QStringLiteral("center")});
     }
     void init()
     {
@@ -125,7 +126,11 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, kind);
         day_book_store s = store_of(*conn_);
+        // A person stands when the row is saved; "gone" leaves the register after.
+        if (code == QLatin1String("99"))
+            test::party_rows::person(*conn_, 1, code, QStringLiteral("رفته"));
         QVERIFY(fresh(s, day, {line(QStringLiteral("نام ثبت شده"), QStringLiteral("08:00"), code)}).ok());
+        conn_->exec(QStringLiteral("DELETE FROM file_person WHERE serial = '99'"));
         const day_entries d = s.load(day);
         QCOMPARE(d.lines.size(), size_t(1));
         QCOMPARE(d.lines[0].name, shown);

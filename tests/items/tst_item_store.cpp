@@ -578,6 +578,11 @@ private slots:
     // Each item set takes the next number and numbers its members from 1.
     void item_sets()
     {
+        // A set names items that stand.
+        for (const auto& [company, code] : {std::pair{1, "A"}, std::pair{1, "B"}, std::pair{1, "C"}, std::pair{2, "A"}})
+            test::put_row(*conn, QStringLiteral("stock_part"),
+                          {{QStringLiteral("company"), company}, {QStringLiteral("number"), QString::fromLatin1(code)},
+                           {QStringLiteral("name"), QStringLiteral("كالا")}, {QStringLiteral("unit"), QStringLiteral("عدد")}});
         QCOMPARE(make_item_set(*conn, 1, {}), 0);
         QCOMPARE(make_item_set(*conn, 1, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}), 1);
         QCOMPARE(make_item_set(*conn, 1, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}), 2);
