@@ -73,9 +73,10 @@ bool any_blank(const declared_row& line, const QStringList& columns)
 std::optional<written_code> code_of(const QString& table, const code_column& c, const QString& focus,
                                     const QString& value)
 {
-    if (value.isEmpty())
+    const bool zeros = only_zeros(value);
+    if (value.isEmpty() || (zeros && !c.domain->holds_zero_codes()))
         return std::nullopt;
-    return written_code{table, c.column, focus, value, c.domain, only_zeros(value), false};
+    return written_code{table, c.column, focus, value, c.domain, zeros, false};
 }
 
 // Codes bound in one IN list; well under both engines' limits.

@@ -620,13 +620,16 @@ std::vector<usage_registry> declared_usage_domains()
     return {usage_registry(QStringLiteral("company"), places("company", company_uses)),
             usage_registry(QStringLiteral("user"), places("serial", user_uses)),
             // A change of a centre's or a project's code holds its register's
-            // lock, as a save naming one does.
+            // lock, as a save naming one does; neither register holds a code
+            // of only zeros.
             code_domain(true)
                 .rewriting(table_lock(QStringLiteral("center")), code_rewrites(true))
-                .owned_by(QStringLiteral("center"), QStringLiteral("center_code")),
+                .owned_by(QStringLiteral("center"), QStringLiteral("center_code"))
+                .without_zero_codes(),
             code_domain(false)
                 .rewriting(table_lock(QStringLiteral("projeh")), code_rewrites(false))
-                .owned_by(QStringLiteral("projeh"), QStringLiteral("projeh_code")),
+                .owned_by(QStringLiteral("projeh"), QStringLiteral("projeh_code"))
+                .without_zero_codes(),
             // Natural and legal persons share one code sequence: a change of
             // a person's code moves it through the places the party register
             // declares (parties/), under its lock.

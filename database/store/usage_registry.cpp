@@ -138,6 +138,12 @@ usage_registry& usage_registry::rewriting(QString lock, std::vector<rewrite_plac
     return *this;
 }
 
+usage_registry& usage_registry::without_zero_codes()
+{
+    zero_codes_ = false;
+    return *this;
+}
+
 usage_registry& usage_registry::owned_by(QString table, QString column)
 {
     owner_table_ = std::move(table);

@@ -140,6 +140,12 @@ public:
     // checks, under code_lock(), that the code still stands there
     // (stored_codes.h).
     usage_registry& owned_by(QString table, QString column);
+    // The owner's register never holds a code of only zeros (it refuses
+    // one): such a value names no code of the domain, with nothing to look
+    // up. Elsewhere a value of only zeros is a code where the register
+    // holds one (stored_codes.h).
+    usage_registry& without_zero_codes();
+    bool holds_zero_codes() const { return zero_codes_; }
     const QString& owner_table() const { return owner_table_; }
     const QString& owner_column() const { return owner_column_; }
     // The lock a change of the domain's codes holds: the rewrite's, else
@@ -196,6 +202,7 @@ private:
     QString rewrite_lock_;
     QString owner_table_;
     QString owner_column_;
+    bool zero_codes_ = true;
 };
 
 // usage_registry::domain(domain).first_use(conn, value, company).

@@ -84,11 +84,11 @@ save_outcome save_contract(connection& conn)
     return store::register_store(*contracts::contract_register(), test::store_login(conn)).save(contract(), nullptr);
 }
 
-save_outcome save_item_with_place(connection& conn)
+save_outcome save_item_with_place(connection& conn, const QString& stock = QStringLiteral("001"))
 {
     declared_record r;
     r.row = {{"number", QStringLiteral("201")}, {"name", QStringLiteral("مهره")}, {"unit", QStringLiteral("عدد")}};
-    r.lines[items::place_lines] = {declared_row{{"stock", QStringLiteral("001")}, {"vorood", QString()},
+    r.lines[items::place_lines] = {declared_row{{"stock", stock}, {"vorood", QString()},
                                                 {"room", QString()}, {"ghafas", QString()}, {"radif", QString()}}};
     return store::register_store(*items::item_register(), test::store_login(conn)).save(r, nullptr);
 }
@@ -342,7 +342,7 @@ race_case case_named(const QString& name)
                 contracts::contract_texts::line_head + QStringLiteral("1\r") + contracts::contract_texts::line_tail,
                 QString(), QStringLiteral("101")};
     if (name == QLatin1String("item place warehouse"))
-        return {save_item_with_place,
+        return {[](connection& c) { return save_item_with_place(c); },
                 [](connection& c) { return recode(c, items::warehouse_register(), "001", "serial", "005"); },
                 QStringLiteral("SELECT stock FROM stock_part_place WHERE part = '201'"), invalid, items::place_lines,
                 QStringLiteral("001")};
@@ -563,6 +563,38 @@ private slots:
             QCOMPARE(out.message, store::texts::invalid_value);
             QCOMPARE(out.focus, column);
             QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM gharar_sanad")), QStringList{"0"});
+        }
+    }
+
+    // A value of only zeros names no code where the register holds no code
+    // of only zeros (a line's blank is stored as "0"); where it holds one
+    // (a warehouse "000"), such a value is a code that must stand.
+    void codes_of_only_zeros_data()
+    {
+        QTest::addColumn<bool>("zero_warehouse");
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("none held, zeros") << false << "00" << true;
+        QTest::newRow("none held, blank") << false << "" << true;
+        QTest::newRow("held, the same") << true << "000" << true;
+        QTest::newRow("held, another") << true << "00" << false;
+        QTest::newRow("held, blank") << true << "" << true;
+    }
+    void codes_of_only_zeros()
+    {
+        QFETCH(bool, zero_warehouse);
+        QFETCH(QString, stock);
+        QFETCH(bool, kept);
+        if (zero_warehouse)
+            test::put_row(*conn_, "stock_stock", {{"company", 1}, {"serial", "000"}, {"name", "صفر"}, {"calculate", "FIFO"}});
+        const save_outcome out = save_item_with_place(*conn_, stock);
+        QCOMPARE(out.ok(), kept);
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM stock_part_place")), QStringList{kept ? "1" : "0"});
+        if (!kept) {
+            QCOMPARE(out.message, store::texts::invalid_value);
+            QCOMPARE(out.focus, items::place_lines);
+            QCOMPARE(out.column, QStringLiteral("stock"));
+            QCOMPARE(out.value, stock);
         }
     }
 
