@@ -148,6 +148,15 @@ std::optional<written_code> first_missing(connection& conn, short company, const
         const table_def* def = schema::year().find(owner);
         const bool by_company = def && def->column(QStringLiteral("company"));
         const QString in_company = by_company ? QStringLiteral("company = ? AND ") : QString();
+        // Whether the owner holds a code of only zeros: each such code its
+        // column can hold asked with the others, through the code's index.
+        if (o.zeros) {
+            const column_def* c = def ? def->column(code) : nullptr;
+            const int width = std::clamp(c ? c->type.width : 0, 1, 20);
+            for (int n = 1; n <= width; ++n)
+                if (const QString zeros(n, QLatin1Char('0')); !o.values.contains(zeros))
+                    o.values << zeros;
+        }
         for (qsizetype first = 0; first < o.values.size(); first += qsizetype(codes_per_look_up)) {
             const QStringList part = o.values.mid(first, qsizetype(codes_per_look_up));
             QVariantList values;
@@ -167,23 +176,15 @@ std::optional<written_code> first_missing(connection& conn, short company, const
                     for (const QString& v : part)
                         values << v;
                 }
-            // A code of only zeros is a code like any where the owner holds one.
-            if (o.zeros && first == 0) {
-                sql += QStringLiteral(" UNION ALL SELECT min(%1), -1 FROM %2 WHERE %3trim(%1) <> ''"
-                                      " AND replace(trim(%1), '0', '') = ''")
-                           .arg(code, owner, in_company);
-                if (by_company)
-                    values << company;
-            }
             for (const QVariantList& r : conn.rows(sql, values)) {
                 const int tag = r.value(1).toInt();
                 const QString text = r.value(0).toString().trimmed();
-                if (tag == 0)
+                if (tag == 0) {
                     s.codes.insert(text);
-                else if (tag > 0)
+                    s.zero_code = s.zero_code || (!text.isEmpty() && only_zeros(text));
+                } else {
                     s.held[o.columns.at(tag - 1).toLower()].insert(text);
-                else
-                    s.zero_code = s.zero_code || !r.value(0).isNull();
+                }
             }
         }
     }
