@@ -1,6 +1,7 @@
 #include "database/store/stored_codes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
@@ -120,15 +121,22 @@ std::optional<written_code> first_missing(connection& conn, short company, const
     struct owner_codes {
         const usage_registry* domain = nullptr;
         QStringList values;
+        QSet<QString> listed;
         QStringList columns;   // of the written table, for the held rows
         bool zeros = false;
+        void add(const QString& value)
+        {
+            if (!listed.contains(value)) {
+                listed.insert(value);
+                values << value;
+            }
+        }
     };
     std::map<QString, owner_codes> owners;
     for (const written_code& c : codes) {
         owner_codes& o = owners[c.domain->owner_table().toLower() + u'.' + c.domain->owner_column().toLower()];
         o.domain = c.domain;
-        if (!o.values.contains(c.value))
-            o.values << c.value;
+        o.add(c.value);
         if (held && !o.columns.contains(c.column, Qt::CaseInsensitive))
             o.columns << c.column;
         o.zeros = o.zeros || c.zeros;
@@ -154,8 +162,7 @@ std::optional<written_code> first_missing(connection& conn, short company, const
             const column_def* c = def ? def->column(code) : nullptr;
             const int width = std::clamp(c ? c->type.width : 0, 1, 20);
             for (int n = 1; n <= width; ++n)
-                if (const QString zeros(n, QLatin1Char('0')); !o.values.contains(zeros))
-                    o.values << zeros;
+                o.add(QString(n, QLatin1Char('0')));
         }
         for (qsizetype first = 0; first < o.values.size(); first += qsizetype(codes_per_look_up)) {
             const QStringList part = o.values.mid(first, qsizetype(codes_per_look_up));
