@@ -260,10 +260,8 @@ posting_result post_voucher(const store::login& who, const std::vector<voucher_l
             rows.reserve(lines.size());
             for (int i = 0; i < int(lines.size()); ++i)
                 rows.push_back(line_values(lines[size_t(i)], 0, i + 1, company));
-            store::row_codes named(QStringLiteral("hasab_sanad_radif"), line_columns);
-            named.add(rows);
             std::set<QString> taken;
-            store::lock_codes(conn, named.codes(), taken);
+            store::row_codes(QStringLiteral("hasab_sanad_radif"), line_columns).lock_columns(conn, taken);
             const voucher_check check = check_voucher(conn, company, lines, setup.col_width);
             if (!check.passed()) {
                 r.message = check.text;
