@@ -123,10 +123,21 @@ QMap<QString, QVariant> register_asks(const QString& form)
         out.insert(QStringLiteral("no_sanad"), f.endsWith(QLatin1String("_in"))    ? 1
                                                : f.endsWith(QLatin1String("_out")) ? 2
                                                                                    : 3);
-    // A sender's own register lists only what the user sent.
-    for (const char* own : {"kavon_auto_car", "kavon_auto_payam", "kavon_auto_nameh", "kavon_auto_baygan"})
+    // A sender's own register lists only what the user sent; the archive
+    // and the drafted letters are kinds of letter rows.
+    for (const char* own : {"kavon_auto_car", "kavon_auto_payam"})
         if (f == QLatin1String(own))
             out.insert(QStringLiteral("faras"), current_login().current_user_name);
+    if (f == QLatin1String("kavon_auto_baygan"))
+        out.insert(QStringLiteral("no_sanad"), 4);
+    if (f == QLatin1String("kavon_auto_nameh"))
+        out.insert(QStringLiteral("no_sanad"), 5);
+    // An item's value-added percent is shown as a whole percent, its
+    // standard price figured as a double (fifteen digits hold exactly).
+    if (f == QLatin1String("stock_part")) {
+        out.insert(QStringLiteral("arzesh_number"), 99);
+        out.insert(QStringLiteral("standard"), QStringLiteral("999999999999.99"));
+    }
     if (f == QLatin1String("file_real") || f == QLatin1String("file_unreal"))
         out.insert(QStringLiteral("serial"), QStringLiteral("00001"));
     if (f == QLatin1String("file_real"))
@@ -156,26 +167,39 @@ QStringList written_by_rule(const QString& form)
         out << QStringLiteral("person_save") << QStringLiteral("person_ok");
     if (is_letter(f) && f.endsWith(QLatin1String("_out")))
         out << QStringLiteral("nameh_num");
+    // A request's answer box shows the answer of its current referral line;
+    // an item's hidden second name is emptied by every save.
+    if (f == QLatin1String("kavon_auto_car"))
+        out << QStringLiteral("pasokh");
+    if (f == QLatin1String("stock_part"))
+        out << QStringLiteral("name1");
     return out;
 }
 
-// Screens whose record cannot stand alone in an empty year: it needs rows
-// of other registers (members of a collection, an asset card for a plate,
-// a user's chosen rights) or a kind of document the seed does not make.
+// The rows of other registers a record refers to, by screen: a production
+// record's asset card (found by its plate, depreciated by production).
+std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QString& form)
+{
+    if (form.toLower() == QLatin1String("amval_machine"))
+        return {{QStringLiteral("amval_sanad"),
+                 {{QStringLiteral("label"), digits(20)},
+                  {QStringLiteral("label_name"), QStringLiteral("1")},
+                  {QStringLiteral("ravash"), QStringLiteral("توليد")}}}};
+    return {};
+}
+
+// Screens whose record cannot stand alone in an empty year: a collection
+// is saved with its members, a user with the rights chosen; the asset
+// card reads its amounts through a double, which holds no widest bigint.
 QString left_out(const QString& form)
 {
     static const QMap<QString, QString> reasons{
-        {QStringLiteral("amval_cart"), QStringLiteral("the cost checks read the amounts as a sum")},
-        {QStringLiteral("amval_machine"), QStringLiteral("needs an asset card for its plate")},
+        {QStringLiteral("amval_cart"), QStringLiteral("its amounts are read through a double")},
         {QStringLiteral("carbar"), QStringLiteral("needs the user's chosen rights")},
         {QStringLiteral("center_collection"), QStringLiteral("needs members")},
         {QStringLiteral("projeh_collection"), QStringLiteral("needs members")},
         {QStringLiteral("file_collection"), QStringLiteral("needs members")},
         {QStringLiteral("gharar_collection"), QStringLiteral("needs members")},
-        {QStringLiteral("kavon_auto_baygan"), QStringLiteral("needs an archived document")},
-        {QStringLiteral("kavon_auto_nameh"), QStringLiteral("needs a drafted letter's document")},
-        {QStringLiteral("kavon_auto_car"), QStringLiteral("the answer is written by the referral")},
-        {QStringLiteral("stock_part"), QStringLiteral("needs its unit in the units list")},
     };
     return reasons.value(form.toLower());
 }
@@ -283,15 +307,18 @@ class tst_untouched_save : public QObject {
             if (!s.compared.contains(it.key()))
                 s.compared << it.key();
         }
-        QStringList marks;
-        QVariantList values;
-        for (auto it = row.begin(); it != row.end(); ++it) {
-            marks << QStringLiteral("?");
-            values << it.value();
+        insert(*table, row);
+        for (const auto& [other, given_row] : referred_rows(form)) {
+            const table_def* t = schema::year().find(other);
+            QMap<QString, QVariant> r = given_row;
+            if (t->column(QStringLiteral("company")))
+                r.insert(QStringLiteral("company"), 1);
+            for (const column_def& c : t->columns)
+                if (!r.contains(c.name) && c.not_null && !c.has_default)
+                    r.insert(c.name, filler_of(c));
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(other));
+            insert(*t, r);
         }
-        conn_->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table->name, QStringList(row.keys()).join(u','), marks.join(u',')),
-                    values);
         for (const QString& c : written_by_rule(form))
             s.compared.removeAll(c);
         s.before = conn_->rows(read_sql(s));
@@ -308,6 +335,19 @@ class tst_untouched_save : public QObject {
         }
         s.screen = screen;
         return s;
+    }
+
+    void insert(const table_def& table, const QMap<QString, QVariant>& row)
+    {
+        QStringList marks;
+        QVariantList values;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            marks << QStringLiteral("?");
+            values << it.value();
+        }
+        conn_->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table.name, QStringList(row.keys()).join(u','), marks.join(u',')),
+                    values);
     }
 
     static QString read_sql(const seeded& s)
