@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSize>
+#include <QVariant>
 #include <algorithm>
 
 namespace kavon::kit {
@@ -23,6 +25,28 @@ void follow(QLineEdit* box)
     const int limit = typing_limit(box);
     if (limit > 0)
         box->setMaxLength(std::max(limit, int(box->text().size())));
+}
+
+// A box no wider than its longest entry widens for a longer text shown
+// whole, and comes back to its own width for a text that fits it.
+void widen_for(QLineEdit* box, const QString& text)
+{
+    const char* const designed = "designed_width";
+    if (!box->property(designed).isValid()) {
+        if (box->maximumWidth() >= QWIDGETSIZE_MAX)
+            return;   // it takes the row's width
+        // Its own least and greatest width.
+        box->setProperty(designed, QSize(box->minimumWidth(), box->maximumWidth()));
+    }
+    const QSize own = box->property(designed).toSize();
+    const int needed = box->fontMetrics().horizontalAdvance(text) + 2 * box->fontMetrics().averageCharWidth() + 12;
+    if (needed > own.height()) {
+        box->setMaximumWidth(needed);
+        box->setMinimumWidth(needed);
+    } else {
+        box->setMinimumWidth(own.width());
+        box->setMaximumWidth(own.height());
+    }
 }
 
 } // namespace
@@ -60,6 +84,7 @@ void show_whole(QLineEdit* box, const QString& text)
     make_room(box, int(text.size()));
     box->setText(text);
     follow(box);
+    widen_for(box, text);
 }
 
 void limit_typing(QPlainTextEdit* box, int longest)

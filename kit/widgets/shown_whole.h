@@ -17,7 +17,9 @@ namespace kavon::kit {
 void limit_typing(QLineEdit* box, int longest);
 // The longest entry `limit_typing` set (0: none).
 int typing_limit(const QLineEdit* box);
-// Shows `text` in the box whole, whatever its limit.
+// Shows `text` in the box whole, whatever its limit; a box as narrow as its
+// longest entry widens for a longer text (and narrows again for one that
+// fits).
 void show_whole(QLineEdit* box, const QString& text);
 // Makes room in the box for a text of `length` characters that is about to
 // be shown (by a widget that sets the text itself).
