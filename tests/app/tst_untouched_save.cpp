@@ -3,10 +3,12 @@
 // (every digit of a whole number, a text as wide as its column), the screen
 // opens the record, it is saved untouched, and the row reads back as it was
 // read before. The screens are found among the registered forms, the boxes
-// and values from their declarations and the year database's.
+// and values from their declarations and the year database's; a few
+// records that cannot stand alone in an empty year are named with why. The
+// faults first met are held at their screens as well: a contract's amount,
+// a person's credit limit, a letter whose party no longer stands.
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QtTest>
 #include <limits>
 #include <memory>
@@ -235,11 +237,7 @@ class tst_untouched_save : public QObject {
         current_rights().set(granted);
     }
 
-    QWidget* made(const QString& form)
-    {
-        QWidget* w = form_registry::instance().create(form);
-        return w;
-    }
+    static QWidget* made(const QString& form) { return form_registry::instance().create(form); }
 
     // A record screen opened on one stored record: the widest value in
     // every box's column (`given` instead where it names the column), the
@@ -294,9 +292,6 @@ class tst_untouched_save : public QObject {
         } else if (table->column(QStringLiteral("company"))) {
             row.insert(QStringLiteral("company"), 1);
         }
-        for (const column_def& c : table->columns)
-            if (!row.contains(c.name) && c.not_null && !c.has_default)
-                row.insert(c.name, filler_of(c));
         QMap<QString, QVariant> asked = register_asks(form);
         for (auto it = given.begin(); it != given.end(); ++it)
             asked.insert(it.key(), it.value());
@@ -313,9 +308,6 @@ class tst_untouched_save : public QObject {
             QMap<QString, QVariant> r = given_row;
             if (t->column(QStringLiteral("company")))
                 r.insert(QStringLiteral("company"), 1);
-            for (const column_def& c : t->columns)
-                if (!r.contains(c.name) && c.not_null && !c.has_default)
-                    r.insert(c.name, filler_of(c));
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(other));
             insert(*t, r);
         }
@@ -337,8 +329,13 @@ class tst_untouched_save : public QObject {
         return s;
     }
 
-    void insert(const table_def& table, const QMap<QString, QVariant>& row)
+    // Inserts `given`, something in every column that needs a value.
+    void insert(const table_def& table, const QMap<QString, QVariant>& given)
     {
+        QMap<QString, QVariant> row = given;
+        for (const column_def& c : table.columns)
+            if (!row.contains(c.name) && c.not_null && !c.has_default)
+                row.insert(c.name, filler_of(c));
         QStringList marks;
         QVariantList values;
         for (auto it = row.begin(); it != row.end(); ++it) {
@@ -478,6 +475,8 @@ private slots:
             QVERIFY(s.screen->has_unsaved_input());
         }
         save_untouched(s);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(as_text(conn_->scalar(QStringLiteral("SELECT %1 FROM %2").arg(column, s.table))), stored.toString());
     }
 };
