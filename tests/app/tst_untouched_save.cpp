@@ -152,6 +152,10 @@ QMap<QString, QVariant> register_asks(const QString& form)
         out.insert(QStringLiteral("calculate"), QStringLiteral("FIFO"));
         out.insert(QStringLiteral("calculate_sec"), QString());
     }
+    // A collection is stored with its members, one row each.
+    if (f.endsWith(QLatin1String("_collection")))
+        for (const char* member : {"person", "gharar", "center", "projeh"})
+            out.insert(QLatin1String(member), QStringLiteral("1"));
     if (f == QLatin1String("center") || f == QLatin1String("projeh"))
         for (const char* ledger : {"moein1", "moein2"})
             out.insert(QLatin1String(ledger), QString());
@@ -178,11 +182,32 @@ QStringList written_by_rule(const QString& form)
     return out;
 }
 
-// The rows of other registers a record refers to, by screen: a production
-// record's asset card (found by its plate, depreciated by production).
+// The rows of other registers a record refers to, by screen: a collection's
+// member, a production record's asset card (found by its plate,
+// depreciated by production).
 std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QString& form)
 {
-    if (form.toLower() == QLatin1String("amval_machine"))
+    const QString f = form.toLower();
+    // A collection's member, stored in its own register.
+    const std::pair<QString, QMap<QString, QVariant>> person{
+        QStringLiteral("file_person"),
+        {{QStringLiteral("serial"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("1")},
+         {QStringLiteral("no_person"), 1}}};
+    if (f == QLatin1String("file_collection"))
+        return {person};
+    // A contract is listed once it is final, with its party.
+    if (f == QLatin1String("gharar_collection"))
+        return {person,
+                {QStringLiteral("gharar_sanad"),
+                 {{QStringLiteral("serial"), 1}, {QStringLiteral("number"), QStringLiteral("1")},
+                  {QStringLiteral("final"), QStringLiteral("1")}, {QStringLiteral("person"), QStringLiteral("1")}}}};
+    if (f == QLatin1String("center_collection"))
+        return {{QStringLiteral("center"), {{QStringLiteral("center_code"), QStringLiteral("1")},
+                                            {QStringLiteral("center_name"), QStringLiteral("1")}}}};
+    if (f == QLatin1String("projeh_collection"))
+        return {{QStringLiteral("projeh"), {{QStringLiteral("projeh_code"), QStringLiteral("1")},
+                                            {QStringLiteral("projeh_name"), QStringLiteral("1")}}}};
+    if (f == QLatin1String("amval_machine"))
         return {{QStringLiteral("amval_sanad"),
                  {{QStringLiteral("label"), digits(20)},
                   {QStringLiteral("label_name"), QStringLiteral("1")},
@@ -198,10 +223,6 @@ QString left_out(const QString& form)
     static const QMap<QString, QString> reasons{
         {QStringLiteral("amval_cart"), QStringLiteral("its amounts are read through a double")},
         {QStringLiteral("carbar"), QStringLiteral("needs the user's chosen rights")},
-        {QStringLiteral("center_collection"), QStringLiteral("needs members")},
-        {QStringLiteral("projeh_collection"), QStringLiteral("needs members")},
-        {QStringLiteral("file_collection"), QStringLiteral("needs members")},
-        {QStringLiteral("gharar_collection"), QStringLiteral("needs members")},
     };
     return reasons.value(form.toLower());
 }
