@@ -28,11 +28,17 @@ void follow(QLineEdit* box)
 }
 
 // A box no wider than its longest entry widens for a longer text shown
-// whole, and comes back to its own width for a text that fits it.
+// whole, and comes back to its own width for a text that fits it. A text
+// within the longest entry fits the box as it was laid out.
 void widen_for(QLineEdit* box, const QString& text)
 {
     const char* const designed = "designed_width";
-    if (!box->property(designed).isValid()) {
+    const int limit = typing_limit(box);
+    const QVariant laid_out = box->property(designed);
+    const bool widened = laid_out.isValid() && box->maximumWidth() != laid_out.toSize().height();
+    if (limit <= 0 || (!widened && text.size() <= limit))
+        return;
+    if (!laid_out.isValid()) {
         if (box->maximumWidth() >= QWIDGETSIZE_MAX)
             return;   // it takes the row's width
         // Its own least and greatest width.
