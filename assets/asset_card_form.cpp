@@ -32,6 +32,7 @@
 #include "kit/session.h"
 #include "kit/widgets/barcode_view.h"
 #include "kit/widgets/boxes.h"
+#include "kit/widgets/shown_whole.h"
 #include "masterdata/lists/base_list_field.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
@@ -301,7 +302,7 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
     set_login(state);
     for (const amount_box_decl& a : amount_boxes)
         if (auto* box = fields()->box_as<QLineEdit>(n(a.box))) {
-            box->setMaxLength(a.typed);
+            kit::limit_typing(box, a.typed);
             kit::group_digits_when_left(box, a.typed, a.shown);
             kit::align_left_while_focused(box);
         }
@@ -526,7 +527,7 @@ void asset_card_form::show_amounts(const kit::field_row& row)
 {
     for (const amount_box_decl& a : amount_boxes)
         if (auto* box = fields()->box_as<QLineEdit>(n(a.box)))
-            box->setText(kit::amount_box::shown(row.value(n(a.column)).toLongLong()));
+            kit::show_whole(box, kit::amount_box::shown(row.value(n(a.column)).toLongLong()));
     for (const char* zero : {"masset_first", "masset_before"})
         if (auto* box = fields()->box_as<QLineEdit>(n(zero)); box && box->text().isEmpty())
             box->setText(QStringLiteral("0"));

@@ -28,6 +28,7 @@
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
 #include "kit/widgets/boxes.h"
+#include "kit/widgets/shown_whole.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
 #include "database/store/store_texts.h"
@@ -578,7 +579,7 @@ void contract_form::show_amounts(const kit::field_row& row)
     if (auto* dollar = field_as<QLineEdit>(latin_name("mdollar"))) {
         const QSignalBlocker quiet(dollar);
         const QVariant value = row.value(QStringLiteral("dollar"));
-        dollar->setText(value.isValid() ? format_value(value, QStringLiteral("###,##0.0#")) : QString());
+        kit::show_whole(dollar, value.isValid() ? format_value(value, QStringLiteral("###,##0.0#")) : QString());
     }
 }
 

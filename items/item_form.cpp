@@ -19,6 +19,7 @@
 #include "items/item_texts.h"
 #include "items/item_values.h"
 #include "items/warehouse_form.h"
+#include "kit/widgets/shown_whole.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
@@ -185,7 +186,7 @@ void item_form::after_show(const field_row& row)
 {
     for (const auto& [box, column] : number_boxes)
         if (QLineEdit* line = box ? fields()->box_as<QLineEdit>(QLatin1String(box)) : nullptr)
-            line->setText(shown_text(QLatin1String(column), row.value(QLatin1String(column))));
+            kit::show_whole(line, shown_text(QLatin1String(column), row.value(QLatin1String(column))));
     if (auto* date = fields()->box(QStringLiteral("mdate")))
         kit::declared_fields::set_value(*fields()->decl(QStringLiteral("mdate")), date,
                                         shown_date(row.value(QStringLiteral("date"))));
@@ -259,8 +260,12 @@ bool item_form::before_save(field_row& row, bool)
 {
     for (const auto& [b, column] : number_boxes) {
         const QString c = QLatin1String(column);
-        if (!fields()->decl(QLatin1String(b))->owned)
+        // A figure only shown (a stock quantity) is never written: its
+        // grouped text is not handed to the store.
+        if (!fields()->decl(QLatin1String(b))->owned) {
+            row.remove(c);
             continue;
+        }
         row.insert(c, stored_value(c, row.value(c).toString()));
     }
     put_lines(row);
@@ -355,11 +360,12 @@ bool item_form::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && line && line->isEnabled() && !line->isReadOnly()) {
         const QString column = column_of_box(name);
         if (!column.isEmpty())
-            line->setText(entry_text(column, line->text()));
+            kit::show_whole(line, entry_text(column, line->text()));
     } else if (event->type() == QEvent::FocusOut && line && watched != quick_) {
         const QString column = column_of_box(name);
         if (!column.isEmpty() && !line->isReadOnly())
-            line->setText(line->text().trimmed().isEmpty() ? QString() : shown_text(column, stored_value(column, line->text())));
+            kit::show_whole(line, line->text().trimmed().isEmpty() ? QString()
+                                                                   : shown_text(column, stored_value(column, line->text())));
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == quick_) {
             quick_->hide();

@@ -61,7 +61,11 @@ QString cleaned_text(const QString& text)
     return t.trimmed();
 }
 
-std::optional<double> leading_number(const QString& text)
+namespace {
+
+// The number a text begins with, as plain digits (a point and a sign kept),
+// separators left out.
+QString leading_digits(const QString& text)
 {
     QString digits;
     bool point = false;
@@ -79,8 +83,15 @@ std::optional<double> leading_number(const QString& text)
         else
             break;
     }
+    return digits;
+}
+
+} // namespace
+
+std::optional<double> leading_number(const QString& text)
+{
     bool ok = false;
-    const double v = digits.toDouble(&ok);
+    const double v = leading_digits(text).toDouble(&ok);
     if (!ok)
         return std::nullopt;
     return v;
@@ -89,6 +100,12 @@ std::optional<double> leading_number(const QString& text)
 QVariant stored_value(const QString& column, const QString& text)
 {
     if (whole_columns().contains(column)) {
+        // A whole number is read exactly, all its digits kept; one with a
+        // fraction is rounded.
+        bool whole = false;
+        const qint64 exact = leading_digits(text).toLongLong(&whole);
+        if (whole)
+            return exact;
         const std::optional<double> v = leading_number(text);
         return qint64(v ? rounded(*v, 0) : 0);
     }

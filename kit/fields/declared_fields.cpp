@@ -22,6 +22,7 @@
 #include "database/store/typed_value.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
+#include "kit/widgets/shown_whole.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
 #include "services/data/pick_lists.h"
@@ -140,12 +141,12 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         if (d.padded_width) {
             auto* line = static_cast<QLineEdit*>(box);
             const int width = d.padded_width();
-            line->setMaxLength(width);
+            limit_typing(line, width);
             line->setAlignment(Qt::AlignCenter);
             attach_number_filter(line);
             QObject::connect(line, &QLineEdit::editingFinished, line, [line, width] {
                 if (line->isEnabled())
-                    line->setText(zero_pad(trim_blanks(line->text()), width));
+                    show_whole(line, zero_pad(trim_blanks(line->text()), width));
             });
         }
         break;
@@ -164,8 +165,7 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
     case field_kind::amount: {
         auto* a = new amount_box(page);
         a->setObjectName(d.box);
-        if (d.longest > 0)
-            a->setMaxLength(d.longest + d.longest / 3 + 1);
+        a->set_longest(d.longest);
         box = a;
         break;
     }
@@ -183,8 +183,8 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         pick->set_caption(d.caption);
         // A box showing names takes a name of any length; its code is the
         // entry's.
-        if (d.longest > 0 && !d.by_name)
-            pick->lineEdit()->setMaxLength(d.longest);
+        if (!d.by_name)
+            limit_typing(pick->lineEdit(), d.longest);
         pick->show_names(d.by_name);
         // Wide enough for a usual name while its list is still empty (the
         // list is read when it first drops down).
@@ -232,8 +232,8 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         combo->setObjectName(d.box);
         if (!d.make)
             combo->addItems(d.choices);
-        if (combo->isEditable() && d.longest > 0)
-            combo->lineEdit()->setMaxLength(d.longest);
+        if (combo->isEditable())
+            limit_typing(combo->lineEdit(), d.longest);
         // Wide enough for a usual entry even while its list is still empty.
         combo->setMinimumContentsLength(std::clamp(d.longest > 0 ? d.longest : 20, 4, 30));
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -511,7 +511,7 @@ void declared_fields::show_read_only(const field_decl& d, QWidget* box, const fi
     const QVariant stored = d.column.isEmpty() ? QVariant() : row.value(d.column);
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
         // As read: the blanks of a fixed-width column are kept.
-        line->setText(d.text ? d.text(row) : d.format ? d.format(stored) : stored.isNull() ? QString() : stored.toString());
+        show_whole(line, d.text ? d.text(row) : d.format ? d.format(stored) : stored.isNull() ? QString() : stored.toString());
         line->setCursorPosition(0);
         return;
     }
@@ -650,13 +650,13 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
     switch (d.kind) {
     case field_kind::line:
     case field_kind::code:
-        static_cast<QLineEdit*>(box)->setText(d.kind == field_kind::line && !d.as_typed ? text.trimmed() : text);
+        show_whole(static_cast<QLineEdit*>(box), d.kind == field_kind::line && !d.as_typed ? text.trimmed() : text);
         break;
     case field_kind::number:
-        static_cast<QLineEdit*>(box)->setText(d.format ? d.format(value) : text);
+        show_whole(static_cast<QLineEdit*>(box), d.format ? d.format(value) : text);
         break;
     case field_kind::notes:
-        static_cast<QPlainTextEdit*>(box)->setPlainText(d.as_typed ? text : text.trimmed());
+        show_whole(static_cast<QPlainTextEdit*>(box), d.as_typed ? text : text.trimmed());
         break;
     case field_kind::amount:
         static_cast<amount_box*>(box)->set_amount(value.toLongLong());
@@ -671,6 +671,8 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
         // An account's name shows with the record, before the list opens.
         if (d.kind == field_kind::account && !text.trimmed().isEmpty())
             pick->refill();
+        // A stored code is shown whole (a name shown for it has no limit).
+        make_room(pick->lineEdit(), int(text.size()));
         pick->set_code(text);
         break;
     }
@@ -710,6 +712,7 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
         auto* combo = static_cast<QComboBox*>(box);
         if (combo->isEditable()) {
             combo->setCurrentIndex(-1);
+            make_room(combo->lineEdit(), int(text.trimmed().size()));
             combo->setEditText(text.trimmed());
             break;
         }

@@ -70,8 +70,10 @@ public:
     // The first required field left blank, else null.
     const field_decl* missing_required() const;
     // What keeps the fields from a save: the first required field left
-    // blank, else the first account or list box holding a text its list
-    // (read afresh) does not hold, with the login's invalid-value text.
+    // blank, else the first box holding a text it may not hand on (longer
+    // than its longest entry and than the stored text it showed), else the
+    // first account or list box holding a text its list (read afresh) does
+    // not hold, with the login's invalid-value text.
     std::optional<field_refusal> refused();
 
     // Typed into since the last fill or clear (a grid's lines too).

@@ -6,10 +6,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "database/empty_date.h"
 #include "database/store/typed_value.h"
 #include "kit/widgets/boxes.h"
+#include "kit/widgets/shown_whole.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -75,7 +77,12 @@ std::optional<field_refusal> declared_fields::refused()
         // checked.
         if (!box || !box->isEnabled() || d.column.isEmpty() || !d.owned)
             continue;
-        if (unfit_text(typed_text(d, box), d.kind == field_kind::combo || d.by_name ? 0 : d.longest, d.kind == field_kind::notes))
+        // A stored text longer than the longest entry is shown whole and
+        // goes back as it stands: the box's room is the longer of the two.
+        const int longest = d.kind == field_kind::combo || d.by_name || d.longest <= 0
+                                ? 0
+                                : std::max(d.longest, typing_room(box));
+        if (unfit_text(typed_text(d, box), longest, d.kind == field_kind::notes))
             return field_refusal{d.box, naming_box(invalid, d.caption)};
         switch (d.kind) {
         case field_kind::date:

@@ -1,4 +1,5 @@
 #include "kit/widgets/boxes.h"
+#include "kit/widgets/shown_whole.h"
 
 #include <QEvent>
 #include "kit/widgets/table_combo.h"
@@ -40,8 +41,7 @@ QLineEdit* text_box(QWidget* parent, const QString& name, int max_length)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    if (max_length > 0)
-        box->setMaxLength(max_length);
+    limit_typing(box, max_length);
     return box;
 }
 
@@ -55,15 +55,7 @@ QPlainTextEdit* note_box(QWidget* parent, const QString& name, int max_length)
     option.setAlignment(Qt::AlignRight);
     box->document()->setDefaultTextOption(option);
     box->setTabChangesFocus(true);
-    if (max_length > 0)
-        QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, max_length] {
-            const QString text = box->toPlainText();
-            if (text.size() > max_length) {
-                const QSignalBlocker block(box);
-                box->setPlainText(text.left(max_length));
-                box->moveCursor(QTextCursor::End);
-            }
-        });
+    limit_typing(box, max_length);
     return box;
 }
 
@@ -144,21 +136,35 @@ qint64 amount_box::amount() const
 
 void amount_box::set_amount(qint64 value)
 {
-    setText(hasFocus() ? QString::number(value) : shown(value));
+    show_whole(this, hasFocus() ? QString::number(value) : shown(value));
+}
+
+void amount_box::set_longest(int digits)
+{
+    longest_ = std::max(digits, 0);
+    limit_to(hasFocus());
+}
+
+void amount_box::limit_to(bool focused)
+{
+    if (longest_ > 0)
+        limit_typing(this, focused ? longest_ : longest_ + (longest_ - 1) / 3 + 1);
 }
 
 void amount_box::focusInEvent(QFocusEvent* event)
 {
     // Typed without separators; shown with them.
+    limit_to(true);
     if (const auto v = parse(text()))
-        setText(*v == 0 && text().trimmed().isEmpty() ? QString() : QString::number(*v));
+        show_whole(this, *v == 0 && text().trimmed().isEmpty() ? QString() : QString::number(*v));
     QLineEdit::focusInEvent(event);
 }
 
 void amount_box::focusOutEvent(QFocusEvent* event)
 {
+    limit_to(false);
     if (const auto v = parse(text()))
-        setText(shown(*v));
+        show_whole(this, shown(*v));
     QLineEdit::focusOutEvent(event);
 }
 
@@ -200,12 +206,10 @@ public:
         const bool in = event->type() == QEvent::FocusIn;
         const QString text = box_->text();
         const std::optional<qint64> value = amount_box::parse(text);
-        if (!text.trimmed().isEmpty() && value) {
-            // Room for either form while the text changes.
-            box_->setMaxLength(std::max(typed_, shown_));
-            box_->setText(in ? QString::number(*value) : amount_box::format(*value));
-        }
-        box_->setMaxLength(in ? typed_ : shown_);
+        // A stored figure longer than either form stays whole.
+        limit_typing(box_, in ? typed_ : shown_);
+        if (!text.trimmed().isEmpty() && value)
+            show_whole(box_, in ? QString::number(*value) : amount_box::format(*value));
         return false;
     }
 

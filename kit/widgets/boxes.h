@@ -38,7 +38,11 @@ class amount_box : public QLineEdit {
 public:
     explicit amount_box(QWidget* parent = nullptr);
     qint64 amount() const;
+    // A stored amount is shown whole, however many digits it has.
     void set_amount(qint64 value);
+    // At most this many digits are typed (0: any); a longer amount set is
+    // shown and kept whole all the same.
+    void set_longest(int digits);
     // "1,234,567"; a negative amount keeps its sign in front.
     static QString format(qint64 value);
     // What the box shows for `value` while it is not being typed in: the
@@ -51,6 +55,12 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The digits typed at most while the box has the focus, the separators
+    // added once it is left.
+    void limit_to(bool focused);
+    int longest_ = 0;
 };
 
 // The box's text stands at its left while the box has the focus (a number

@@ -108,7 +108,11 @@ std::shared_ptr<const store::register_decl> entry_register()
             } else if (is_blank_date(row.text(QStringLiteral("date")))) {
                 row.set(QStringLiteral("date"), empty_date_text);
             }
-            row.set(QStringLiteral("ID_number"), QString::number(id_number_of(row.text(QStringLiteral("ID_number")))));
+            // An ID left as it was read goes back as it stands: a sibling
+            // program's may hold more digits than a whole number takes.
+            const QString id = row.text(QStringLiteral("ID_number"));
+            if (!loaded || loaded->row.text(QStringLiteral("ID_number")) != id)
+                row.set(QStringLiteral("ID_number"), QString::number(id_number_of(id)));
             row.set(QStringLiteral("text37"), 0);
             for (const char* flag : {"aks", "zir", "check1", "check2", "check3", "check4", "check5", "batel"}) {
                 const QString c = QLatin1String(flag);

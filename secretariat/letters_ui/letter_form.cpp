@@ -447,12 +447,18 @@ bool letter_form::before_save(field_row& row, bool adding)
     document_screen::before_save(row, adding);
     // Parties, centres and projects are stored by code, "0" for none. A
     // name typed that no party (centre, project) has is refused here: the
-    // box may still hold the focus, so that leaving it never checked it.
+    // box may still hold the focus, so that leaving it never checked it. A
+    // box the person left untouched keeps the stored letter's code, also one
+    // whose party (centre, project) no longer stands and shows no name.
     const auto code_of = [&](const QString& box_name, const QString& column,
                              const std::function<QString(kit::pick_box*)>& code) {
         auto* box = fields()->box_as<kit::pick_box>(box_name);
         if (!box)
             return true;
+        if (!adding && !shown_.empty() && !box->typed_anew() && shown_.stored.contains(column)) {
+            row.insert(column, shown_.stored.text(column));
+            return true;
+        }
         const QString c = code(box);
         if (c == QLatin1String("0") && !box->code().isEmpty()) {
             show_message(current_login().invalid_value_message);

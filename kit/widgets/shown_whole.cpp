@@ -1,0 +1,134 @@
+#include "kit/widgets/shown_whole.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSize>
+#include <QVariant>
+#include <algorithm>
+
+namespace kavon::kit {
+
+namespace {
+
+const char* const limit_property = "typing_limit";
+// A several-line box: the length of the text it holds whole.
+const char* const room_property = "typing_room";
+
+// QLineEdit cuts a text set longer than its limit: the limit stands at the
+// longer of the longest entry and the text the box was given or the person
+// left in it. A text emptied on the way to being set again (a drop-down
+// filling its list) keeps its room.
+void follow(QLineEdit* box)
+{
+    const int limit = typing_limit(box);
+    if (limit > 0)
+        box->setMaxLength(std::max(limit, int(box->text().size())));
+}
+
+// A box no wider than its longest entry widens for a longer text shown
+// whole, and comes back to its own width for a text that fits it. A text
+// within the longest entry fits the box as it was laid out.
+void widen_for(QLineEdit* box, const QString& text)
+{
+    const char* const designed = "designed_width";
+    const int limit = typing_limit(box);
+    const QVariant laid_out = box->property(designed);
+    const bool widened = laid_out.isValid() && box->maximumWidth() != laid_out.toSize().height();
+    if (limit <= 0 || (!widened && text.size() <= limit))
+        return;
+    if (!laid_out.isValid()) {
+        if (box->maximumWidth() >= QWIDGETSIZE_MAX)
+            return;   // it takes the row's width
+        // Its own least and greatest width.
+        box->setProperty(designed, QSize(box->minimumWidth(), box->maximumWidth()));
+    }
+    const QSize own = box->property(designed).toSize();
+    const int needed = box->fontMetrics().horizontalAdvance(text) + 2 * box->fontMetrics().averageCharWidth() + 12;
+    if (needed > own.height()) {
+        box->setMaximumWidth(needed);
+        box->setMinimumWidth(needed);
+    } else {
+        box->setMinimumWidth(own.width());
+        box->setMaximumWidth(own.height());
+    }
+}
+
+} // namespace
+
+void limit_typing(QLineEdit* box, int longest)
+{
+    if (!box)
+        return;
+    const bool followed = box->property(limit_property).isValid();
+    box->setProperty(limit_property, std::max(longest, 0));
+    if (longest <= 0) {
+        box->setMaxLength(32767);
+        return;
+    }
+    follow(box);
+    if (!followed)
+        QObject::connect(box, &QLineEdit::textEdited, box, [box] { follow(box); });
+}
+
+int typing_limit(const QLineEdit* box)
+{
+    return box ? box->property(limit_property).toInt() : 0;
+}
+
+void make_room(QLineEdit* box, int length)
+{
+    if (box && length > box->maxLength())
+        box->setMaxLength(length);
+}
+
+void show_whole(QLineEdit* box, const QString& text)
+{
+    if (!box)
+        return;
+    make_room(box, int(text.size()));
+    box->setText(text);
+    follow(box);
+    widen_for(box, text);
+}
+
+void limit_typing(QPlainTextEdit* box, int longest)
+{
+    if (!box || longest <= 0)
+        return;
+    box->setProperty(limit_property, longest);
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, longest] {
+        const QString text = box->toPlainText();
+        const int room = std::max(longest, box->property(room_property).toInt());
+        if (text.size() > room) {
+            const QSignalBlocker block(box);
+            box->setPlainText(text.left(room));
+            box->moveCursor(QTextCursor::End);
+        }
+        box->setProperty(room_property, int(std::min(qsizetype(room), text.size())));
+    });
+}
+
+void show_whole(QPlainTextEdit* box, const QString& text)
+{
+    if (!box)
+        return;
+    box->setProperty(room_property, int(text.size()));
+    box->setPlainText(text);
+}
+
+int typing_room(const QWidget* box)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        box = combo->lineEdit();
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return typing_limit(line) > 0 ? line->maxLength() : 0;
+    if (const auto* note = qobject_cast<const QPlainTextEdit*>(box)) {
+        const int limit = note->property(limit_property).toInt();
+        return limit > 0 ? std::max(limit, note->property(room_property).toInt()) : 0;
+    }
+    return 0;
+}
+
+} // namespace kavon::kit
