@@ -8,6 +8,7 @@
 // generation (an older version's or a peer's).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -225,6 +226,9 @@ private slots:
             if (then_export) {
                 QVERIFY(s.write(*conn_, folder));
                 QVERIFY(generation_of(QDir(folder).filePath(s.names.front())) != old);
+                // A transfer folder the set went through keeps nothing.
+                if (const QString transfer = folder + QStringLiteral("_transfer"); QFileInfo::exists(transfer))
+                    QCOMPARE(left_beside(transfer, {}), QStringList());
             } else {
                 const QString refused = s.read(*conn_, folder);
                 QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(at) + refused));
