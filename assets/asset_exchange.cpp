@@ -161,9 +161,12 @@ public:
     {
         if (folder_.trimmed().isEmpty())
             return no_folder;
+        finish_file_set(folder_, exchange_file_names);
         for (int f = 0; f < exchange_file_names.size(); ++f)
             if (!QFile::exists(folder_path(folder_, exchange_file_names[f])))
                 return missing_file(exchange_file_names[f]);
+        if (const QString mixed = check_file_set(folder_, exchange_file_names); !mixed.isEmpty())
+            return mixed;
         for (int f = 0; f < exchange_file_names.size(); ++f) {
             QFile in(folder_path(folder_, exchange_file_names[f]));
             if (!in.open(QIODevice::ReadOnly))
@@ -489,11 +492,19 @@ QString stage_asset_files(const QString& folder, const QString& staging, QString
             *error = copy_failed;
         return {};
     }
+    // A set half put in place is finished first; files of two sets are
+    // refused here already.
+    finish_file_set(folder, exchange_file_names);
     // A file missing from the set stays missing: the reading names it.
     QStringList present;
     for (const QString& name : exchange_file_names)
         if (QFileInfo::exists(folder_path(folder, name)))
             present << name;
+    if (const QString mixed = check_file_set(folder, present); !mixed.isEmpty()) {
+        if (error)
+            *error = mixed;
+        return {};
+    }
     whole_file_set copies;
     if (!copy_into_set(copies, folder, made.path(), present) || !copies.commit()) {
         if (error)

@@ -2,14 +2,17 @@
 // labelled "1" .. "N", all finalised, with 12 value rows each, in a year
 // beside an empty next one: the book values rebuilt; the register carried
 // into the next year; the 100,000-odd cards of the labels "1" .. "199999"
-// (byte order) exported with their rows and imported into another
-// company, the memory they take beside. The goals of its figures: the
+// (byte order) exported with their rows as the screen exports them
+// (through the transfer folder) and imported into another company, the
+// memory they take beside. The goals of its figures: the
 // rebuild in < 60 s, the carry-forward in < 120 s, the export in < 30 s,
 // the import in < 60 s, and under 100 MB of memory for each of the two.
 //
 //   build/bench/bench_asset_admin [cards]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_asset_admin [cards]
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include "database/dialect_extra_bulk.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
+#include "services/files/recordset_xml.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
@@ -108,7 +112,9 @@ int main(int argc, char** argv)
         }
         bench::engine_figure("carrying the register into the next year", carry_s, "s", "<", 120, sound && carry_s < 120);
 
-        QTemporaryDir dir;
+        // The export as the screen makes it: written into the transfer
+        // folder, then moved into the chosen one.
+        QTemporaryDir dir, transfer;
         assets::asset_export_filter range;
         range.label_from = QStringLiteral("1");
         range.label_to = QStringLiteral("199999");
@@ -121,10 +127,24 @@ int main(int argc, char** argv)
         bench::reset_peak();
         const double before_export = bench::resident_mb();
         t.restart();
-        const assets::asset_export_result out = assets::export_assets(who, range, dir.path());
+        const assets::asset_export_result out = assets::export_assets_through(who, range, transfer.path(), dir.path());
         const double export_s = double(t.elapsed()) / 1000.0;
         const double export_mb = bench::peak_mb() - before_export;
-        sound = out.done && out.cards == in_range;
+        // The chosen folder holds the four files alone, with the range's
+        // cards, their twelve value rows each and their placement; the
+        // transfer folder is left empty.
+        const auto rows_in = [&](const QString& name) {
+            QFile in(QDir(dir.path()).filePath(name));
+            return in.open(QIODevice::ReadOnly) ? count_recordset_rows(in) : -1;
+        };
+        const qint64 file_rows[] = {in_range, in_range * 12, 0, in_range};
+        sound = out.done && out.cards == in_range
+                && QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == assets::exchange_file_names.size()
+                && QDir(transfer.path()).entryList(QDir::Files | QDir::Hidden).isEmpty();
+        for (int f = 0; f < assets::exchange_file_names.size(); ++f)
+            sound = sound && rows_in(assets::exchange_file_names[f]) == file_rows[f];
+        if (!sound)
+            std::printf("export: %s\n", qPrintable(out.message));
         bench::engine_figure("exporting the cards of a range with their rows", export_s, "s", "<", 30, sound && export_s < 30);
         bench::engine_figure("memory the export takes", export_mb, "MB", "<", 100, sound && export_mb < 100);
 

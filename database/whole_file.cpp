@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -375,6 +377,16 @@ bool write_whole_file(const QString& path, const QByteArray& bytes, QString* err
     if (!ok && error)
         *error = file.error();
     return ok;
+}
+
+bool is_temporary_name(const QString& name, const QString& target)
+{
+    // The names open_temp() gives: "." + target + "." + 8 hex digits + ".part".
+    if (name.size() != target.size() + 15 || !name.startsWith(u'.') || QStringView(name).mid(1, target.size()) != target
+        || name.at(target.size() + 1) != u'.' || !name.endsWith(QLatin1String(".part")))
+        return false;
+    const QStringView digits = QStringView(name).mid(target.size() + 2, 8);
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return std::isxdigit(c.unicode()) != 0; });
 }
 
 bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, QString* error)

@@ -50,6 +50,10 @@ public:
     // The system's error number of the first failure (0: none).
     int error_number() const;
     const QString& path() const { return path_; }
+    // The temporary file the bytes stand in until commit() (empty before
+    // open() and once committed or discarded): a writer of a set of files
+    // notes it, so that a set left half in place can be finished.
+    const QString& temp_path() const { return temp_path_; }
 
 private:
     bool open_temp(const QString& source);
@@ -76,6 +80,11 @@ bool is_disk_full(int error_number);
 // False with the reason in `error` on failure (the old file kept).
 bool write_whole_file(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                       whole_file::access mode = whole_file::access::usual);
+
+// Whether `name` is the name of a temporary file of a whole_file writing a
+// file named `target` (in the same folder): what writers ended before
+// their commit() (a crash, a power cut) leave beside it.
+bool is_temporary_name(const QString& name, const QString& target);
 
 // Reads a file of at most `max_bytes`; false with a reason for a larger or
 // unreadable file. Readers of outside files use it instead of readAll().

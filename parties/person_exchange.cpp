@@ -146,11 +146,16 @@ person_set load_person_set(const QString& folder, work_progress& progress)
         set.refusal = exchange_texts::no_folder;
         return set;
     }
+    finish_file_set(folder, exchange::file_names);
     for (const QString& name : exchange::file_names)
         if (!QFile::exists(folder_path(folder, name))) {
             set.refusal = exchange_texts::file_missing;
             return set;
         }
+    if (const QString mixed = check_file_set(folder, exchange::file_names); !mixed.isEmpty()) {
+        set.refusal = mixed;
+        return set;
+    }
     for (int i = 0; i < exchange::file_count; ++i) {
         QFile in(folder_path(folder, exchange::file_names[i]));
         progress.begin_step(exchange_texts::step_read + exchange::file_names[i]);

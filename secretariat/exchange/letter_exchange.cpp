@@ -203,9 +203,16 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
         out.refusal = texts::no_folder;
         return out;
     }
+    finish_file_set(folder, file_names);
     QFile in(folder_path(folder, file_names[0]));
     if (!in.exists() || !in.open(QIODevice::ReadOnly)) {
         out.refusal = texts::no_file_head + texts::no_file_name + texts::no_file_tail;
+        return out;
+    }
+    // A line file a peer's set lacks is passed over; one of a set of this
+    // program's (which writes them all) is not.
+    if (const QString mixed = check_file_set(folder, file_names); !mixed.isEmpty()) {
+        out.refusal = mixed;
         return out;
     }
     // The columns first: the read stops at the first record.

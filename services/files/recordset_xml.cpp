@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QXmlStreamReader>
+#include <cctype>
 
 #include "services/data/text_helpers.h"
 
@@ -18,6 +19,12 @@ const QByteArray head =
     "\txmlns:z='#RowsetSchema'>\n"
     "<s:Schema id='RowsetSchema'>\n"
     "\t<s:ElementType name='row' content='eltOnly' rs:updatable='true'>\n";
+
+// The comment that names a file's set, right after the document's start tag.
+const QByteArray generation_head = "<!-- set ";
+const QByteArray generation_tail = " -->\n";
+constexpr qsizetype generation_reach = 1024;   // how far into a file it is looked for
+constexpr qsizetype generation_longest = 64;
 
 struct type_name {
     field_type type;
@@ -150,11 +157,13 @@ QVariant value_of(QStringView text, field_type t)
 
 } // namespace
 
-recordset_writer::recordset_writer(QIODevice& out, std::vector<recordset_field> fields)
+recordset_writer::recordset_writer(QIODevice& out, std::vector<recordset_field> fields, const QByteArray& generation)
     : out_(out), fields_(std::move(fields))
 {
     buffer_.reserve(2 << 20);
     buffer_ += head;
+    if (!generation.isEmpty())
+        buffer_.insert(head.indexOf(">\n") + 2, generation_head + generation + generation_tail);
     for (size_t i = 0; i < fields_.size(); ++i) {
         const recordset_field& f = fields_[i];
         const bool plain = plain_name(f.name);
@@ -356,6 +365,23 @@ qint64 count_recordset_rows(QIODevice& in, const std::function<void()>& between)
             between();
     }
     return rows;
+}
+
+QByteArray recordset_generation(QIODevice& in)
+{
+    const QByteArray start = in.read(generation_reach);
+    const qsizetype root = start.indexOf(">\n");
+    if (root < 0 || !start.mid(root + 2).startsWith(generation_head))
+        return {};
+    const qsizetype from = root + 2 + generation_head.size();
+    const qsizetype end = start.indexOf(generation_tail, from);
+    if (end < 0 || end - from > generation_longest)
+        return {};
+    const QByteArray generation = start.mid(from, end - from);
+    for (char c : generation)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return {};
+    return generation;
 }
 
 } // namespace kavon

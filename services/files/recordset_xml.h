@@ -27,10 +27,13 @@ struct recordset_field {
 };
 
 // Writes the schema first, then rows as the caller hands them over, straight
-// to the device (a million rows never sit in memory twice).
+// to the device (a million rows never sit in memory twice). A file of a set
+// of exchange files carries the set's `generation` (hex digits) in a comment
+// at its head, which every reader of the format passes over: files of one
+// set carry the same one (recordset_generation).
 class recordset_writer {
 public:
-    recordset_writer(QIODevice& out, std::vector<recordset_field> fields);
+    recordset_writer(QIODevice& out, std::vector<recordset_field> fields, const QByteArray& generation = {});
     ~recordset_writer();
     // One record, a value per field in field order; an invalid or null
     // QVariant is written as null. False once the device refused a write.
@@ -71,5 +74,10 @@ recordset_read_result read_recordset(QIODevice& in, const QStringList& accepted 
 // parsing them (a fraction of a read's time). The device is read to its end,
 // `between` called after each part of it (a megabyte).
 qint64 count_recordset_rows(QIODevice& in, const std::function<void()>& between = {});
+
+// The generation a recordset_writer wrote at the head of the file `in`
+// reads from its start, empty for a file without one (a peer's or an older
+// version's file).
+QByteArray recordset_generation(QIODevice& in);
 
 } // namespace kavon

@@ -107,7 +107,7 @@ qint64 write_select_file(whole_file_set& files, const QString& path, const std::
         return -1;
     qint64 count = 0;
     {
-        recordset_writer writer(*device, fields);
+        recordset_writer writer(*device, fields, files.generation());
         QSqlQuery rows = db.exec(sql, params);
         count = write_exchange_rows(writer, rows, int(fields.size()), progress);
         if (!writer.finish() || count < 0)

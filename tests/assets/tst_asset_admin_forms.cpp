@@ -28,6 +28,7 @@
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
 #include "kit/settings/settings_page.h"
+#include "services/files/file_set.h"
 #include "services/ui/escape.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -199,6 +200,23 @@ private slots:
         QCOMPARE(dialogues_.shown, QStringList{asset_exchange_texts::no_folder});
         in->findChild<QPushButton*>(QStringLiteral("mfind12"))->click();
         QCOMPARE(in->path_box()->text(), dir.path());
+        // A file of the set replaced by an older version's: the folder holds
+        // no one set, and the screen says so, reading nothing.
+        {
+            QFile values(QDir(dir.path()).filePath(exchange_file_names[1]));
+            QVERIFY(values.open(QIODevice::ReadOnly));
+            const QByteArray set_bytes = values.readAll();
+            values.close();
+            QByteArray older = set_bytes;
+            const qsizetype mark = older.indexOf("<!-- set ");
+            QVERIFY(mark > 0);
+            older.remove(mark, older.indexOf("-->\n", mark) + 4 - mark);
+            QVERIFY(write_whole_file(values.fileName(), older));
+            dialogues_.clear();
+            QVERIFY(!in->compute());
+            QCOMPARE(dialogues_.shown, QStringList{mixed_set_text});
+            QVERIFY(write_whole_file(values.fileName(), set_bytes));
+        }
         QVERIFY(in->compute());
         QCOMPARE(in->grid()->model()->rowCount(), 3);
         // The import writes its own copy of what it read: the chosen

@@ -452,9 +452,13 @@ private slots:
         else if (fault == "file")
             QVERIFY(QFile::remove(QDir(out).filePath(exchange::file_names[2])));
         else {
+            // Written as a file of the set, with the set's generation.
+            QFile other(QDir(out).filePath(exchange::file_names[1]));
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            const QByteArray generation = recordset_generation(other);
             QFile f(QDir(out).filePath(exchange::file_names[0]));
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            recordset_writer w(f, {recordset_field{message}, recordset_field{"family"}});
+            recordset_writer w(f, {recordset_field{message}, recordset_field{"family"}}, generation);
             QVERIFY(w.write_row({"00001", "x"}));
             QVERIFY(w.finish());
         }

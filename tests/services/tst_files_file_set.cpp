@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "services/files/file_set.h"
 #include "tests/support/test_main.h"
@@ -78,6 +79,51 @@ private slots:
         QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
         names.sort();
         QCOMPARE(names, done ? (QStringList{"a.xml", "b.xml", "c.xml"}) : (QStringList{"a.xml", "b.xml"}));
+    }
+
+    // What a writer ended between two renames left in a folder without a
+    // note of its set (an older version kept none): the files it had put in
+    // place, their old content under a second name, its temporary files.
+    // The next writer there and an import's finish_file_set put the old
+    // content back and remove the rest; a hidden file of no writer stays.
+    void left_behind_data()
+    {
+        QTest::addColumn<bool>("by_writer");
+        QTest::newRow("cleared by the next writer") << true;
+        QTest::newRow("cleared by the import") << false;
+    }
+    void left_behind()
+    {
+        QFETCH(bool, by_writer);
+        QTemporaryDir tmp;
+        const QDir dir(tmp.path());
+        const auto put = [&](const char* name, const QByteArray& bytes) {
+            QVERIFY(write_whole_file(dir.filePath(QLatin1String(name)), bytes));
+        };
+        // a.xml was put in place, b.xml was not; c.xml had no old file.
+        put("a.xml", "new a");
+        put("a.xml.old~", "old a");
+        put("b.xml", "old b");
+        QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("b.xml"))).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("b.xml.old~"))).constData()),
+                 0);
+        put(".b.xml.0badf00d.part", "new b");
+        put(".c.xml.00c0ffee.part", "new c");
+        put("..a.xml.set~.12345678.part", "kavon file set 1\n");
+        put(".kept", "not a writer's");
+        if (by_writer)
+            QVERIFY(write_set(dir));
+        else
+            finish_file_set(dir.path(), {QStringLiteral("a.xml"), QStringLiteral("b.xml"), QStringLiteral("c.xml")});
+        QStringList found;
+        for (const char* name : {"a.xml", "b.xml", "c.xml"})
+            found << QString::fromLatin1(content(dir.filePath(QLatin1String(name))));
+        const QStringList expected = by_writer ? QStringList{"new a.xml", "new b.xml", "new c.xml"}
+                                               : QStringList{"old a", "old b", "<none>"};
+        QCOMPARE(found, expected);
+        QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        QCOMPARE(names, by_writer ? (QStringList{".kept", "a.xml", "b.xml", "c.xml"}) : (QStringList{".kept", "a.xml", "b.xml"}));
     }
 
     // A staged set moved into a folder: linked where both are on one file

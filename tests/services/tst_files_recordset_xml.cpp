@@ -18,11 +18,12 @@ std::vector<recordset_field> sample_fields()
             {QStringLiteral("سال مالي"), field_type::text, 4}};
 }
 
-QByteArray write(const std::vector<recordset_field>& fields, const std::vector<QVariantList>& rows)
+QByteArray write(const std::vector<recordset_field>& fields, const std::vector<QVariantList>& rows,
+                 const QByteArray& generation = {})
 {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
-    recordset_writer w(buf, fields);
+    recordset_writer w(buf, fields, generation);
     for (const QVariantList& r : rows)
         w.write_row(r);
     w.finish();
@@ -77,6 +78,31 @@ private slots:
         QVERIFY(bytes.contains("<s:AttributeType name='serial' rs:number='1' rs:nullable='true' rs:writeunknown='true'>"));
         QVERIFY(bytes.contains("<s:datatype dt:type='int'/>"));
         QVERIFY(bytes.contains("<rs:data>\n\t<z:row serial='5'/>\n</rs:data>"));
+    }
+
+    // A file of a set carries the set's generation in a comment at its head,
+    // which a reader of the format passes over: the file reads as one
+    // without it, a peer's file (none) gives none back, and the columns and
+    // rows stand as they do without it.
+    void set_generation()
+    {
+        const std::vector<QVariantList> rows{{1, QStringLiteral("a")}, {2, QVariant()}};
+        const QByteArray plain = write(sample_fields(), rows);
+        const QByteArray marked = write(sample_fields(), rows, "0a1b2c3d4e5f60718293a4b5c6d7e8f9");
+        QVERIFY(marked.startsWith("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'"));
+        QCOMPARE(QByteArray(marked).replace("<!-- set 0a1b2c3d4e5f60718293a4b5c6d7e8f9 -->\n", ""), plain);
+        const recordset_read_result a = read(plain), b = read(marked);
+        QVERIFY2(b.ok(), qPrintable(b.error));
+        QCOMPARE(b.fields.size(), a.fields.size());
+        QCOMPARE(b.rows, a.rows);
+        QBuffer in;
+        in.setData(marked);
+        in.open(QIODevice::ReadOnly);
+        QCOMPARE(recordset_generation(in), QByteArray("0a1b2c3d4e5f60718293a4b5c6d7e8f9"));
+        in.close();
+        in.setData(plain);
+        in.open(QIODevice::ReadOnly);
+        QVERIFY(recordset_generation(in).isEmpty());
     }
 
     // Names map onto the declared columns without regard to case; a name the
