@@ -10,6 +10,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/next_number.h"
 #include "database/schema.h"
 #include "database/system_log.h"
 
@@ -299,6 +300,44 @@ int run_period(const login& who, const period_run& run)
     if (rows > 0)
         clear_old_row_versions(who.db(), table.name);
     return rows;
+}
+
+bool keeps_spans(connection& conn)
+{
+    return conn.sql().table_exists(conn, schema::year().table(spans_table).name);
+}
+
+void mark_kept_spans(const login& who, const period_run& run)
+{
+    const table_def& table = schema::year().table(run.table);
+    const auto column = [&](const QString& name) -> const QString& {
+        if (const column_def* c = table.column(name))
+            return c->name;
+        throw db_error(-43, QStringLiteral("period_run"), QStringLiteral("no declared column %1.%2").arg(table.name, name));
+    };
+    number_scope scope;
+    if (!run.company_column.isEmpty())
+        scope.emplace_back(run.company_column, who.company);
+    scope.insert(scope.end(), run.kind.begin(), run.kind.end());
+    if (run.marked.empty())
+        return;
+    logged_write(who, run.lock_number.isEmpty() ? table_lock(table.name) : QString(), [&](connection& conn) {
+        if (!run.lock_number.isEmpty())
+            lock_number_scope(conn, table.name, run.lock_number, scope);
+        mark_spans(conn, table, run, scope, run.company_column.isEmpty() ? short(0) : who.company, column);
+    });
+}
+
+void forget_kept_spans(connection& conn, const QString& table, short company)
+{
+    if (!keeps_spans(conn))
+        return;
+    const QString& spans = schema::year().table(spans_table).name;
+    const QString name = table.toLower();
+    if (company == 0)
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE table_name = ?").arg(spans), {name});
+    else
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE table_name = ? AND company = ?").arg(spans), {name, int(company)});
 }
 
 } // namespace kavon::store

@@ -282,6 +282,45 @@ QString period_finalise::refusal(const QString& from, const QString& to) const
     return {};
 }
 
+store::period_run period_finalise::marking_run() const
+{
+    store::period_run run;
+    run.table = member_.table;
+    run.company_column = member_.company_column;
+    run.kind = member_.kind;
+    run.range_column = member_.range_column;
+    run.lock_number = member_.lock_number;
+    // The span of the final records (and of those final for good) as the
+    // run leaves it, for the next proposal.
+    const QVariant holds = member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1);
+    run.marked.push_back({member_.final_column, holds, {}});
+    if (!member_.ultimate_column.isEmpty())
+        run.marked.push_back({member_.ultimate_column, holds, member_.ultimate_number});
+    return run;
+}
+
+bool period_finalise::spans_stand() const
+{
+    if (!store::keeps_spans(who_.db()))
+        return true;
+    const store::period_run run = marking_run();
+    number_scope scope;
+    if (!member_.company_column.isEmpty())
+        scope.emplace_back(member_.company_column, who_.company);
+    scope.insert(scope.end(), member_.kind.begin(), member_.kind.end());
+    for (const store::period_run::marked_flag& m : run.marked)
+        if (!store::kept_span_of(who_.db(), member_.table, scope, m.flag, m.holds, member_.range_column, m.number))
+            return false;
+    return true;
+}
+
+void period_finalise::keep_spans_on(connection& conn) const
+{
+    store::login on = who_;
+    on.conn = &conn;
+    store::mark_kept_spans(on, marking_run());
+}
+
 store::save_outcome period_finalise::run(const QString& from, const QString& to)
 {
     return run_on(who_.db(), from, to);
@@ -293,12 +332,8 @@ store::save_outcome period_finalise::run_on(connection& conn, const QString& fro
         return store::save_outcome::refused(why);
     const bool finalising = action_ == period_action::finalise;
     const bool ultimate = action_ == period_action::final_finalise;
-    store::period_run run;
-    run.table = member_.table;
-    run.company_column = member_.company_column;
-    run.kind = member_.kind;
+    store::period_run run = marking_run();
     run.only = finalising ? number_scope{} : ultimate ? member_.ultimate_only : member_.unfinalise_only;
-    run.range_column = member_.range_column;
     run.from = bound(from);
     run.to = bound(to);
     run.set = finalising ? member_.set : ultimate ? member_.ultimate_set : member_.unfinalise_set;
@@ -324,14 +359,7 @@ store::save_outcome period_finalise::run_on(connection& conn, const QString& fro
         run.only.emplace_back(member_.final_column,
                               member_.text_flag ? QVariant(QString::number(was)) : QVariant(was));
     }
-    // The span of the final records (and of those final for good) as the
-    // run leaves it, for the next proposal.
-    const QVariant holds = member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1);
-    run.marked.push_back({member_.final_column, holds, {}});
-    if (!member_.ultimate_column.isEmpty())
-        run.marked.push_back({member_.ultimate_column, holds, member_.ultimate_number});
     run.owned_sums = member_.owned_sums;
-    run.lock_number = member_.lock_number;
     run.log.module = member_.log_module;
     run.log.table = member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table;
     run.log.amal = finalising ? finalise_texts::amal : ultimate ? finalise_texts::ultimate_amal : finalise_texts::reopen_amal;

@@ -11,6 +11,8 @@
 
 namespace kavon::store {
 struct kept_sums;
+struct kept_span;
+struct period_run;
 }
 
 namespace kavon::kit {
@@ -186,6 +188,16 @@ public:
 
     // The values the action's dialog proposes.
     finalise_range proposal() const;
+    // Whether the spans the proposal answers from stand (those of the
+    // final records and of those final for good, as the last run marked
+    // them), or the year keeps none: false for a kind whose records were
+    // made final past the runs (by an older version, an import, rows
+    // written by other paths), whose proposal reads the whole kind until
+    // keep_spans_on has marked them once.
+    bool spans_stand() const;
+    // Marks them from what the records hold, on `conn` (a long work's own
+    // connection to the login's database).
+    void keep_spans_on(connection& conn) const;
     // Why the range may not be run (the action's right, a value that is no
     // date or code, a start after the end); empty when it may.
     QString refusal(const QString& from, const QString& to) const;
@@ -208,6 +220,8 @@ public:
 
 private:
     QVariant bound(const QString& value) const;
+    // The kind a run changes, with the marks it leaves (no range, no rule).
+    store::period_run marking_run() const;
     QString empty_value() const;
 
     const finalise_member& member_;
