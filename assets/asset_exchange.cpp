@@ -17,7 +17,6 @@
 #include "database/empty_date.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
-#include "database/store/period_run.h"
 #include "database/store/typed_value.h"
 #include "kit/finalise/period_finalise.h"
 #include "services/files/file_set.h"
@@ -589,9 +588,6 @@ asset_import_result import_assets(const store::login& who, const QString& folder
         store::streamed_sums booked(booked_sums(), files.write_columns(1));
         store::streamed_sums lines(line_sums(), files.write_columns(1), files.write_columns(0));
         asset_import_result done;
-        // The file's cards may come final: the finalise dialogs' spans are
-        // marked anew from the cards.
-        store::forget_kept_spans(db, cards_table, who.company);
         begin_cards_step(progress, step_save, folder);
         // One large page cache for every batch of cards and placements,
         // given back before the value rows take theirs.

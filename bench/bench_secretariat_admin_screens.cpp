@@ -232,9 +232,12 @@ int main(int argc, char** argv)
         std::printf("engine %s: %d letters a kind, %d log rows\n", qPrintable(test::engine_label()), shape.letters,
                     log_rows);
         bool all_found = true;
-        for (const screen& s : screens) {
+        // The figure of a screen opened nine times after its first opening
+        // (which `first` tells of).
+        const auto time_openings = [&](const screen& s, const char* figure,
+                                       const std::function<void(double)>& first) {
             bool found = true;
-            open_once(s, found);   // the first opening pays for fonts and styles
+            first(open_once(s, found));
             std::vector<double> times;
             for (int i = 0; i < rounds; ++i)
                 times.push_back(open_once(s, found));
@@ -243,29 +246,23 @@ int main(int argc, char** argv)
             if (!found)
                 std::printf("unexpected: %s did not open\n", s.form);
             all_found = all_found && found;
-            const QByteArray name = QByteArray(s.name) + " screen opens";
+            const QByteArray name = QByteArray(s.name) + figure;
             engine_figure(name.constData(), ms, "ms", "<", 50, found && ms < 50);
-        }
+        };
+        // The first opening pays for fonts and styles.
+        for (const screen& s : screens)
+            time_openings(s, " screen opens", [](double) {});
 
-        // The same year made final by plain statements, no span kept.
+        // The same year made final by plain statements, no span kept: each
+        // period window's first opening marks its kind's spans.
         finalise_by_plain_statements(*conn, shape);
         for (const screen& s : std::vector<screen>(std::begin(screens), std::begin(screens) + 5)) {
             conn->exec(QStringLiteral("DELETE FROM period_run_spans"));
-            bool found = true;
-            const double first = open_once(s, found);
-            std::printf("engine %s: %s first opened over letters made final by plain statements in %.0f ms "
-                        "(its kind's spans marked)\n",
-                        qPrintable(test::engine_label()), s.name, first);
-            std::vector<double> times;
-            for (int i = 0; i < rounds; ++i)
-                times.push_back(open_once(s, found));
-            std::sort(times.begin(), times.end());
-            const double ms = times[times.size() / 2];
-            if (!found)
-                std::printf("unexpected: %s did not open\n", s.form);
-            all_found = all_found && found;
-            const QByteArray name = QByteArray(s.name) + " screen opens, made final by plain statements";
-            engine_figure(name.constData(), ms, "ms", "<", 50, found && ms < 50);
+            time_openings(s, " screen opens, made final by plain statements", [&](double first) {
+                std::printf("engine %s: %s first opened over letters made final by plain statements in %.0f ms "
+                            "(its kind's spans marked)\n",
+                            qPrintable(test::engine_label()), s.name, first);
+            });
         }
         if (!told.isEmpty())
             std::printf("unexpected messages: %s\n", qPrintable(told.join(QStringLiteral(" | "))));

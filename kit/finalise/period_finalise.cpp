@@ -308,8 +308,10 @@ bool period_finalise::spans_stand() const
     if (!member_.company_column.isEmpty())
         scope.emplace_back(member_.company_column, who_.company);
     scope.insert(scope.end(), member_.kind.begin(), member_.kind.end());
+    // Only final-finalising reads the records final for good.
     for (const store::period_run::marked_flag& m : run.marked)
-        if (!store::kept_span_of(who_.db(), member_.table, scope, m.flag, m.holds, member_.range_column, m.number))
+        if ((m.flag == member_.final_column || action_ == period_action::final_finalise)
+            && !store::kept_span_of(who_.db(), member_.table, scope, m.flag, m.holds, member_.range_column, m.number))
             return false;
     return true;
 }

@@ -188,12 +188,12 @@ public:
 
     // The values the action's dialog proposes.
     finalise_range proposal() const;
-    // Whether the spans the proposal answers from stand (those of the
-    // final records and of those final for good, as the last run marked
-    // them), or the year keeps none: false for a kind whose records were
-    // made final past the runs (by an older version, an import, rows
-    // written by other paths), whose proposal reads the whole kind until
-    // keep_spans_on has marked them once.
+    // Whether the spans the proposal answers from stand (that of the final
+    // records, final-finalising's that of the records final for good too,
+    // as the last run marked them), or the year keeps none: false for a
+    // kind whose records were made final past the runs (by an older
+    // version, an import, rows written by other paths), whose proposal
+    // reads the whole kind until keep_spans_on has marked them once.
     bool spans_stand() const;
     // Marks them from what the records hold, on `conn` (a long work's own
     // connection to the login's database).
