@@ -89,6 +89,35 @@ void mark_spans(connection& conn, const table_def& table, const period_run& run,
     }
 }
 
+// How many of a kind's records at its far end are looked at.
+constexpr int far_window = 256;
+
+// Whether the kind's records farthest out beyond `value` (the `far_window`
+// with the highest `of` past it, or the lowest; at the kind's end itself
+// where no value is kept) hold no `holds` in `flag`: records made final
+// past the runs at the newest or oldest end of the kind, where another
+// program or a tool writes them, are seen so without reading the kind.
+bool far_end_free(connection& conn, const QString& table, const QString& scope_where, const QVariantList& scope_values,
+                  const QString& flag, const QVariant& holds, const QString& of, const std::optional<QString>& value,
+                  bool above)
+{
+    QVariantList p = scope_values;
+    QString beyond = QStringLiteral(" AND %1 IS NOT NULL").arg(of);
+    if (value) {
+        beyond = QStringLiteral(" AND %1 %2 ?").arg(of, above ? QStringLiteral(">") : QStringLiteral("<"));
+        p << *value;
+    }
+    p << holds;
+    return conn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 AS f FROM %2 WHERE %3%4 ORDER BY %5 %6 LIMIT %7) w "
+                                      "WHERE w.f = ?")
+                           .arg(flag, table, scope_where, beyond, of, above ? QStringLiteral("DESC") : QStringLiteral("ASC"))
+                           .arg(far_window),
+                       p)
+               .toInt()
+           == 0;
+}
+
 } // namespace
 
 std::optional<kept_span> kept_span_of(connection& conn, const QString& table_name, const number_scope& scope,
@@ -160,7 +189,9 @@ std::optional<kept_span> kept_span_of(connection& conn, const QString& table_nam
         return next.empty() || next.front().at(0).toString() != holds.toString();
     };
     const auto stands = [&](const QString& of, const std::optional<QString>& value, bool above) {
-        return !value || (holds_at(of, *value) && free_beyond(of, *value, above));
+        return of.isEmpty()
+               || ((!value || (holds_at(of, *value) && free_beyond(of, *value, above)))
+                   && far_end_free(conn, table.name, scope_where, values, flag_name, holds, column(of), value, above));
     };
     if (!stands(range_column, span.low, false) || !stands(range_column, span.high, true)
         || !stands(number_column, span.last_number, true))
