@@ -90,7 +90,7 @@ void mark_spans(connection& conn, const table_def& table, const period_run& run,
 }
 
 // How many of a kind's records at its far end are looked at.
-constexpr int far_window = 256;
+constexpr int far_window = 32;
 
 // Whether the kind's records farthest out beyond `value` (the `far_window`
 // with the highest `of` past it, or the lowest; at the kind's end itself

@@ -126,6 +126,8 @@ finalise_range period_finalise::proposal() const
         scope_values.emplace_back(member_.company_column, who_.company);
     scope_values.insert(scope_values.end(), member_.kind.begin(), member_.kind.end());
     std::map<QString, std::optional<store::kept_span>> marks;
+    for (const auto& [flag, span] : std::exchange(standing_, {}))
+        marks.emplace(flag, span);
     const auto marked = [&](const QString& flag, const QVariant& flag_value) -> const std::optional<store::kept_span>& {
         const auto at = marks.find(flag);
         if (at != marks.end())
@@ -309,10 +311,18 @@ bool period_finalise::spans_stand() const
         scope.emplace_back(member_.company_column, who_.company);
     scope.insert(scope.end(), member_.kind.begin(), member_.kind.end());
     // Only final-finalising reads the records final for good.
-    for (const store::period_run::marked_flag& m : run.marked)
-        if ((m.flag == member_.final_column || action_ == period_action::final_finalise)
-            && !store::kept_span_of(who_.db(), member_.table, scope, m.flag, m.holds, member_.range_column, m.number))
+    const table_def& table = schema::year().table(member_.table);
+    standing_.clear();
+    for (const store::period_run::marked_flag& m : run.marked) {
+        if (m.flag != member_.final_column && action_ != period_action::final_finalise)
+            continue;
+        const std::optional<store::kept_span> span =
+            store::kept_span_of(who_.db(), member_.table, scope, m.flag, m.holds, member_.range_column, m.number);
+        if (!span)
             return false;
+        if (const column_def* c = table.column(m.flag))
+            standing_.emplace(c->name, *span);
+    }
     return true;
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "database/module_log.h"
 #include "database/next_number.h"
+#include "database/store/period_run.h"
 #include "database/store/register_store.h"  // store::login
 #include "database/store/save_outcome.h"
 
 namespace kavon::store {
 struct kept_sums;
-struct kept_span;
-struct period_run;
 }
 
 namespace kavon::kit {
@@ -225,6 +225,9 @@ private:
     QString empty_value() const;
 
     const finalise_member& member_;
+    // The spans spans_stand found standing, by their flag's column: the
+    // next proposal answers from them without looking again.
+    mutable std::map<QString, store::kept_span> standing_;
     store::login who_;
     period_action action_;
     QString right_;
