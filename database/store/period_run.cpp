@@ -92,30 +92,41 @@ void mark_spans(connection& conn, const table_def& table, const period_run& run,
 // How many of a kind's records at its far end are looked at.
 constexpr int far_window = 32;
 
-// Whether the kind's records farthest out beyond `value` (the `far_window`
-// with the highest `of` past it, or the lowest; at the kind's end itself
-// where no value is kept) hold no `holds` in `flag`: records made final
+// Whether a kept end `value` of `of` stands, read in one statement of
+// bounded look-ups through the index of `of`, each stopping early: the
+// value is found again on a record of the kind holding `holds` in `flag`,
+// the kind's nearest record beyond it does not hold it, and none of the
+// kind's `far_window` farthest records beyond it does (records made final
 // past the runs at the newest or oldest end of the kind, where another
-// program or a tool writes them, are seen so without reading the kind.
-bool far_end_free(connection& conn, const QString& table, const QString& scope_where, const QVariantList& scope_values,
-                  const QString& flag, const QVariant& holds, const QString& of, const std::optional<QString>& value,
-                  bool above)
+// program or a tool writes them). Where no value is kept (no record held
+// the flag), the kind's far end alone is looked at.
+bool end_stands(connection& conn, const QString& table, const QString& scope_where, const QVariantList& scope_values,
+                const QString& flag, const QVariant& holds, const QString& of, const std::optional<QString>& value,
+                bool above)
 {
+    const QString beyond = value ? QStringLiteral("%1 %2 ?").arg(of, above ? QStringLiteral(">") : QStringLiteral("<"))
+                                 : QStringLiteral("%1 IS NOT NULL").arg(of);
+    const QString far = QStringLiteral("(SELECT COUNT(*) FROM (SELECT %1 AS f FROM %2 WHERE %3 AND %4 ORDER BY %5 %6 "
+                                       "LIMIT %7) w WHERE w.f = ?)")
+                            .arg(flag, table, scope_where, beyond, of, above ? QStringLiteral("DESC") : QStringLiteral("ASC"))
+                            .arg(far_window);
     QVariantList p = scope_values;
-    QString beyond = QStringLiteral(" AND %1 IS NOT NULL").arg(of);
-    if (value) {
-        beyond = QStringLiteral(" AND %1 %2 ?").arg(of, above ? QStringLiteral(">") : QStringLiteral("<"));
-        p << *value;
+    if (!value) {
+        p << holds;
+        return conn.scalar(QStringLiteral("SELECT ") + far, p).toInt() == 0;
     }
-    p << holds;
-    return conn
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 AS f FROM %2 WHERE %3%4 ORDER BY %5 %6 LIMIT %7) w "
-                                      "WHERE w.f = ?")
-                           .arg(flag, table, scope_where, beyond, of, above ? QStringLiteral("DESC") : QStringLiteral("ASC"))
-                           .arg(far_window),
-                       p)
-               .toInt()
-           == 0;
+    p << holds << *value;
+    p += scope_values;
+    p << *value;
+    p += scope_values;
+    p << *value << holds;
+    const std::vector<QVariantList> found = conn.rows(
+        QStringLiteral("SELECT (SELECT 1 FROM %1 WHERE %2 AND %3 = ? AND %4 = ? LIMIT 1), "
+                       "(SELECT %3 FROM %1 WHERE %2 AND %5 ORDER BY %4 %6 LIMIT 1), %7")
+            .arg(table, scope_where, flag, of, beyond, above ? QStringLiteral("ASC") : QStringLiteral("DESC"), far),
+        p);
+    return !found.empty() && found.front().at(0).toInt() == 1 && found.front().at(1).toString() != holds.toString()
+           && found.front().at(2).toInt() == 0;
 }
 
 } // namespace
@@ -157,11 +168,10 @@ std::optional<kept_span> kept_span_of(connection& conn, const QString& table_nam
         || (!number_column.isEmpty() && m.at(2).toString() != column(number_column).toLower()))
         return std::nullopt;
     kept_span span{text_of(m.at(3)), text_of(m.at(4)), number_column.isEmpty() ? std::nullopt : text_of(m.at(5))};
-    // Each value named is found again on a record of the kind that holds
-    // the flag, and the kind's nearest record beyond it does not hold it:
-    // two look-ups each through the index of its column, each stopping at
-    // its first row. A record gone since, or flags written past the runs
-    // over the edge of the span, and the records are read instead.
+    // Each end named is found again on a record of the kind that holds the
+    // flag, and nothing beyond it holds it at its edge or at the kind's far
+    // end (end_stands). A record gone since, or flags written past the runs
+    // there, and the records are read instead.
     QStringList where;
     QVariantList values;
     for (const auto& [name, value] : scope) {
@@ -170,28 +180,8 @@ std::optional<kept_span> kept_span_of(connection& conn, const QString& table_nam
     }
     const QString scope_where = where.join(QStringLiteral(" AND "));
     const QString& flag_name = column(flag);
-    const auto holds_at = [&](const QString& of, const QString& value) {
-        QVariantList p = values;
-        p << holds << value;
-        return !conn.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 = ? AND %4 = ? LIMIT 1")
-                              .arg(table.name, scope_where, flag_name, column(of)),
-                          p)
-                    .empty();
-    };
-    const auto free_beyond = [&](const QString& of, const QString& value, bool above) {
-        QVariantList p = values;
-        p << value;
-        const std::vector<QVariantList> next = conn.rows(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 %5 ? ORDER BY %4 %6 LIMIT 1")
-                .arg(flag_name, table.name, scope_where, column(of), above ? QStringLiteral(">") : QStringLiteral("<"),
-                     above ? QStringLiteral("ASC") : QStringLiteral("DESC")),
-            p);
-        return next.empty() || next.front().at(0).toString() != holds.toString();
-    };
     const auto stands = [&](const QString& of, const std::optional<QString>& value, bool above) {
-        return of.isEmpty()
-               || ((!value || (holds_at(of, *value) && free_beyond(of, *value, above)))
-                   && far_end_free(conn, table.name, scope_where, values, flag_name, holds, column(of), value, above));
+        return of.isEmpty() || end_stands(conn, table.name, scope_where, values, flag_name, holds, column(of), value, above);
     };
     if (!stands(range_column, span.low, false) || !stands(range_column, span.high, true)
         || !stands(number_column, span.last_number, true))

@@ -303,8 +303,6 @@ store::period_run period_finalise::marking_run() const
 
 bool period_finalise::spans_stand() const
 {
-    if (!store::keeps_spans(who_.db()))
-        return true;
     const store::period_run run = marking_run();
     number_scope scope;
     if (!member_.company_column.isEmpty())
@@ -318,8 +316,9 @@ bool period_finalise::spans_stand() const
             continue;
         const std::optional<store::kept_span> span =
             store::kept_span_of(who_.db(), member_.table, scope, m.flag, m.holds, member_.range_column, m.number);
+        // A year that keeps no spans has none to mark.
         if (!span)
-            return false;
+            return !store::keeps_spans(who_.db());
         if (const column_def* c = table.column(m.flag))
             standing_.emplace(c->name, *span);
     }
