@@ -89,44 +89,37 @@ void mark_spans(connection& conn, const table_def& table, const period_run& run,
     }
 }
 
-// How many of a kind's records at its far end are looked at.
-constexpr int far_window = 32;
-
 // Whether a kept end `value` of `of` stands, read in one statement of
-// bounded look-ups through the index of `of`, each stopping early: the
+// look-ups through the index of `of`, each stopping at its first row: the
 // value is found again on a record of the kind holding `holds` in `flag`,
-// the kind's nearest record beyond it does not hold it, and none of the
-// kind's `far_window` farthest records beyond it does (records made final
-// past the runs at the newest or oldest end of the kind, where another
-// program or a tool writes them). Where no value is kept (no record held
-// the flag), the kind's far end alone is looked at.
+// and neither the kind's nearest record beyond it nor its farthest (its
+// newest or oldest, where another program or a tool adds a record made
+// final past the runs) holds it. Where no value is kept (no record held the
+// flag), the kind's farthest record alone is looked at.
 bool end_stands(connection& conn, const QString& table, const QString& scope_where, const QVariantList& scope_values,
                 const QString& flag, const QVariant& holds, const QString& of, const std::optional<QString>& value,
                 bool above)
 {
     const QString beyond = value ? QStringLiteral("%1 %2 ?").arg(of, above ? QStringLiteral(">") : QStringLiteral("<"))
                                  : QStringLiteral("%1 IS NOT NULL").arg(of);
-    const QString far = QStringLiteral("(SELECT COUNT(*) FROM (SELECT %1 AS f FROM %2 WHERE %3 AND %4 ORDER BY %5 %6 "
-                                       "LIMIT %7) w WHERE w.f = ?)")
-                            .arg(flag, table, scope_where, beyond, of, above ? QStringLiteral("DESC") : QStringLiteral("ASC"))
-                            .arg(far_window);
+    const QString farthest = QStringLiteral("(SELECT %1 FROM %2 WHERE %3 AND %4 ORDER BY %5 %6 LIMIT 1)")
+                                 .arg(flag, table, scope_where, beyond, of,
+                                      above ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     QVariantList p = scope_values;
-    if (!value) {
-        p << holds;
-        return conn.scalar(QStringLiteral("SELECT ") + far, p).toInt() == 0;
-    }
+    if (!value)
+        return conn.scalar(QStringLiteral("SELECT ") + farthest, p).toString() != holds.toString();
     p << holds << *value;
     p += scope_values;
     p << *value;
     p += scope_values;
-    p << *value << holds;
+    p << *value;
     const std::vector<QVariantList> found = conn.rows(
         QStringLiteral("SELECT (SELECT 1 FROM %1 WHERE %2 AND %3 = ? AND %4 = ? LIMIT 1), "
                        "(SELECT %3 FROM %1 WHERE %2 AND %5 ORDER BY %4 %6 LIMIT 1), %7")
-            .arg(table, scope_where, flag, of, beyond, above ? QStringLiteral("ASC") : QStringLiteral("DESC"), far),
+            .arg(table, scope_where, flag, of, beyond, above ? QStringLiteral("ASC") : QStringLiteral("DESC"), farthest),
         p);
     return !found.empty() && found.front().at(0).toInt() == 1 && found.front().at(1).toString() != holds.toString()
-           && found.front().at(2).toInt() == 0;
+           && found.front().at(2).toString() != holds.toString();
 }
 
 } // namespace

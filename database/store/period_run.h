@@ -80,8 +80,8 @@ struct kept_span {
 // the company's and the kind's equalities, as the run's lock takes them)
 // of `table`, once each of its ends and its number is found again on a
 // record of the kind that still holds the flag (one look-up each through
-// the indexes) and none of the kind's farthest records beyond it holds the
-// flag (a bounded walk from the kind's end through the same index). Nothing
+// the indexes) and neither the kind's nearest record beyond it nor its
+// farthest holds the flag (one statement each end). Nothing
 // where no run marked it, where it was marked over another range or number
 // column, where a record it names has gone (deleted or renumbered since) or
 // where records beyond it were made final past the runs: the caller reads

@@ -189,7 +189,8 @@ private slots:
     // A record made final by another program at the newest or oldest end of
     // the kind, open records between it and the span last marked, is seen
     // at the next opening: the spans are marked anew and the answer is the
-    // records'.
+    // records'. (One made final between, away from both, is seen only at
+    // the next run or marking.)
     void made_final_at_an_end_data()
     {
         QTest::addColumn<int>("action");
