@@ -89,37 +89,24 @@ void mark_spans(connection& conn, const table_def& table, const period_run& run,
     }
 }
 
-// Whether a kept end `value` of `of` stands, read in one statement of
+// Whether a kept end `value` of `of` stands, read in one statement of two
 // look-ups through the index of `of`, each stopping at its first row: the
 // value is found again on a record of the kind holding `holds` in `flag`,
-// and neither the kind's nearest record beyond it nor its farthest (its
-// newest or oldest, where another program or a tool adds a record made
-// final past the runs) holds it. Where no value is kept (no record held the
-// flag), the kind's farthest record alone is looked at.
+// and the kind's nearest record beyond it does not hold it.
 bool end_stands(connection& conn, const QString& table, const QString& scope_where, const QVariantList& scope_values,
-                const QString& flag, const QVariant& holds, const QString& of, const std::optional<QString>& value,
-                bool above)
+                const QString& flag, const QVariant& holds, const QString& of, const QString& value, bool above)
 {
-    const QString beyond = value ? QStringLiteral("%1 %2 ?").arg(of, above ? QStringLiteral(">") : QStringLiteral("<"))
-                                 : QStringLiteral("%1 IS NOT NULL").arg(of);
-    const QString farthest = QStringLiteral("(SELECT %1 FROM %2 WHERE %3 AND %4 ORDER BY %5 %6 LIMIT 1)")
-                                 .arg(flag, table, scope_where, beyond, of,
-                                      above ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     QVariantList p = scope_values;
-    if (!value)
-        return conn.scalar(QStringLiteral("SELECT ") + farthest, p).toString() != holds.toString();
-    p << holds << *value;
+    p << holds << value;
     p += scope_values;
-    p << *value;
-    p += scope_values;
-    p << *value;
+    p << value;
     const std::vector<QVariantList> found = conn.rows(
         QStringLiteral("SELECT (SELECT 1 FROM %1 WHERE %2 AND %3 = ? AND %4 = ? LIMIT 1), "
-                       "(SELECT %3 FROM %1 WHERE %2 AND %5 ORDER BY %4 %6 LIMIT 1), %7")
-            .arg(table, scope_where, flag, of, beyond, above ? QStringLiteral("ASC") : QStringLiteral("DESC"), farthest),
+                       "(SELECT %3 FROM %1 WHERE %2 AND %4 %5 ? ORDER BY %4 %6 LIMIT 1)")
+            .arg(table, scope_where, flag, of, above ? QStringLiteral(">") : QStringLiteral("<"),
+                 above ? QStringLiteral("ASC") : QStringLiteral("DESC")),
         p);
-    return !found.empty() && found.front().at(0).toInt() == 1 && found.front().at(1).toString() != holds.toString()
-           && found.front().at(2).toString() != holds.toString();
+    return !found.empty() && found.front().at(0).toInt() == 1 && found.front().at(1).toString() != holds.toString();
 }
 
 } // namespace
@@ -161,10 +148,10 @@ std::optional<kept_span> kept_span_of(connection& conn, const QString& table_nam
         || (!number_column.isEmpty() && m.at(2).toString() != column(number_column).toLower()))
         return std::nullopt;
     kept_span span{text_of(m.at(3)), text_of(m.at(4)), number_column.isEmpty() ? std::nullopt : text_of(m.at(5))};
-    // Each end named is found again on a record of the kind that holds the
-    // flag, and nothing beyond it holds it at its edge or at the kind's far
-    // end (end_stands). A record gone since, or flags written past the runs
-    // there, and the records are read instead.
+    // Each value named is found again on a record of the kind that holds
+    // the flag, and the kind's nearest record beyond it does not hold it
+    // (end_stands). A record gone since, or flags written past the runs
+    // over the edge of the span, and the records are read instead.
     QStringList where;
     QVariantList values;
     for (const auto& [name, value] : scope) {
@@ -174,7 +161,7 @@ std::optional<kept_span> kept_span_of(connection& conn, const QString& table_nam
     const QString scope_where = where.join(QStringLiteral(" AND "));
     const QString& flag_name = column(flag);
     const auto stands = [&](const QString& of, const std::optional<QString>& value, bool above) {
-        return of.isEmpty() || end_stands(conn, table.name, scope_where, values, flag_name, holds, column(of), value, above);
+        return !value || end_stands(conn, table.name, scope_where, values, flag_name, holds, column(of), *value, above);
     };
     if (!stands(range_column, span.low, false) || !stands(range_column, span.high, true)
         || !stands(number_column, span.last_number, true))

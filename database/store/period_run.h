@@ -79,13 +79,11 @@ struct kept_span {
 // The span a run marked for `flag` holding `holds` over the kind (`scope`:
 // the company's and the kind's equalities, as the run's lock takes them)
 // of `table`, once each of its ends and its number is found again on a
-// record of the kind that still holds the flag (one look-up each through
-// the indexes) and neither the kind's nearest record beyond it nor its
-// farthest holds the flag (one statement each end). Nothing
-// where no run marked it, where it was marked over another range or number
-// column, where a record it names has gone (deleted or renumbered since) or
-// where records beyond it were made final past the runs: the caller reads
-// the records then.
+// record of the kind that still holds the flag and the kind's nearest
+// record beyond it does not (one statement each end, of two look-ups
+// through the indexes). Nothing where no run marked it, where it was marked
+// over another range or number column, or where a record it names has gone
+// (deleted or renumbered since): the caller reads the records then.
 std::optional<kept_span> kept_span_of(connection& conn, const QString& table, const number_scope& scope,
                                       const QString& flag, const QVariant& holds, const QString& range_column,
                                       const QString& number_column);

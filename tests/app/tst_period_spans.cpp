@@ -186,36 +186,6 @@ private slots:
         QCOMPARE(spans_of(m), m.ultimate_column.isEmpty() ? 1 : 2);
     }
 
-    // A record made final by another program at the newest or oldest end of
-    // the kind, open records between it and the span last marked, is seen
-    // at the next opening: the spans are marked anew and the answer is the
-    // records'. (One made final between, away from both, is seen only at
-    // the next run or marking.)
-    void made_final_at_an_end_data()
-    {
-        QTest::addColumn<int>("action");
-        QTest::addColumn<int>("record");
-        QTest::newRow("the newest letter, finalising") << int(period_action::finalise) << records;
-        QTest::newRow("the oldest letter, un-finalising") << int(period_action::unfinalise) << 1;
-    }
-
-    void made_final_at_an_end()
-    {
-        QFETCH(int, action);
-        QFETCH(int, record);
-        const finalise_member& m = outgoing();
-        const period_action a = period_action(action);
-        fill(m);
-        { const finalise_dialog first(m, state_, nullptr, a); }
-        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE company = ? AND no_sanad = 2 AND daftar_num = ?"),
-                    {int(company), record});
-        const store::login who = store_login(state_);
-        QVERIFY(!period_finalise(m, who, a).spans_stand());
-        const finalise_dialog again(m, state_, nullptr, a);
-        QCOMPARE(box_value(a == period_action::finalise ? again.last_final() : again.from_box()), day_of(record));
-        QVERIFY(period_finalise(m, who, a).spans_stand());
-    }
-
     // Cards or contracts brought in final by an import or a carry into the
     // year make the spans over their table marked anew at the next opening:
     // the answer follows the new records.
