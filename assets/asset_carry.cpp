@@ -8,6 +8,7 @@
 #include "database/other_year_write.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
+#include "database/store/period_run.h"
 #include "database/year_store.h"
 
 namespace kavon::assets {
@@ -84,6 +85,9 @@ struct carry_run {
         progress.begin_step(asset_carry_texts::step_cards);
         for (const char* table : {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset"})
             there.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(QLatin1String(table)), {company()});
+        // The cards come there final as they are here: the finalise
+        // dialogs' spans there are marked anew from them.
+        store::forget_kept_spans(there, cards_table, who.company);
         // The rows there begin anew without depreciation: so do its sums.
         for (const store::kept_sums* sums : {&booked_sums(), &line_sums()})
             store::clear_sums(there, *sums, QStringLiteral("company = ?"), {company()});

@@ -9,7 +9,12 @@
 //   the letter move, the export and the import, the work dossiers, both
 //   correspondent lists and the activity log, each shown and laid out,
 //   goal < 50 ms each (the median of nine openings, after one that pays
-//   for fonts and styles).
+//   for fonts and styles);
+//   then the same year as an older version leaves it, the next 100,000
+//   letters of each kind made final and final for good by plain statements
+//   and no span kept: each of the five period windows opened once (which
+//   marks its kind's spans, its time printed) and nine times after,
+//   goal < 50 ms each (the median).
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_secretariat_admin_screens            (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_secretariat_admin_screens
 // A first argument sets another number of letters a kind (the log rows ten
@@ -20,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "access/user_rights.h"
 #include "bench/bench_figures.h"
@@ -27,6 +33,7 @@
 #include "kit/finalise/period_finalise.h"
 #include "kit/opener.h"
 #include "kit/settings/settings_page.h"
+#include "kit/work/long_task.h"
 #include "masterdata/masterdata_forms.h"
 #include "secretariat/finalise/period_finalise.h"
 #include "secretariat/secretariat_forms.h"
@@ -98,6 +105,22 @@ void fill(connection& conn, const bench::letter_shape& shape, int log_rows)
                           dossiers);
     bench::fill_generated(conn, QStringLiteral("Kavon_setup"), QStringLiteral("company, check_no_daftar"),
                           QStringLiteral("i, 5"), 2);
+}
+
+// The year as an older version (or an import, or rows written elsewhere)
+// leaves it: the next tenth of each kind's letters made final and final for
+// good by plain statements, and nothing marked of what is final.
+void finalise_by_plain_statements(connection& conn, const bench::letter_shape& shape)
+{
+    transaction tx(conn);
+    conn.exec(QStringLiteral("UPDATE kavon_sanad SET final = 1, person_ok = 'دبير' WHERE company = 1 AND daftar_num > ? "
+                             "AND daftar_num <= ?"),
+              {shape.letters * 6 / 10, shape.letters * 7 / 10});
+    conn.exec(QStringLiteral("UPDATE kavon_sanad SET final_final = 1 WHERE company = 1 AND daftar_num > ? AND daftar_num <= ?"),
+              {shape.letters * 3 / 10, shape.letters * 4 / 10});
+    conn.exec(QStringLiteral("DELETE FROM period_run_spans"));
+    tx.commit();
+    conn.sql().refresh_statistics(conn);
 }
 
 // How a screen is opened: its form name and what its opener passes.
@@ -175,16 +198,26 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             double ms = -1;
             bool seen = false;
-            QTimer::singleShot(0, [&] {
-                if (QWidget* form = QApplication::activeModalWidget()) {
-                    QCoreApplication::processEvents();
-                    ms = double(t.nsecsElapsed()) / 1e6;
-                    seen = is_it(form);
-                    close_form(form);
+            bool returned = false;
+            // A long work's progress window (a first opening marking a
+            // kind's spans) is waited out.
+            std::function<void()> look = [&] {
+                if (returned)
+                    return;
+                QWidget* form = QApplication::activeModalWidget();
+                if (!form || form == kit::shown_long_task_window()) {
+                    QTimer::singleShot(1, look);
+                    return;
                 }
-            });
+                QCoreApplication::processEvents();
+                ms = double(t.nsecsElapsed()) / 1e6;
+                seen = is_it(form);
+                close_form(form);
+            };
+            QTimer::singleShot(0, look);
             t.start();
             const bool opened = open_form(QString::fromLatin1(s.form), s.args);
+            returned = true;
             if (ms < 0) {
                 QCoreApplication::processEvents();
                 ms = double(t.nsecsElapsed()) / 1e6;
@@ -199,9 +232,12 @@ int main(int argc, char** argv)
         std::printf("engine %s: %d letters a kind, %d log rows\n", qPrintable(test::engine_label()), shape.letters,
                     log_rows);
         bool all_found = true;
-        for (const screen& s : screens) {
+        // The figure of a screen opened nine times after its first opening
+        // (which `first` tells of).
+        const auto time_openings = [&](const screen& s, const char* figure,
+                                       const std::function<void(double)>& first) {
             bool found = true;
-            open_once(s, found);   // the first opening pays for fonts and styles
+            first(open_once(s, found));
             std::vector<double> times;
             for (int i = 0; i < rounds; ++i)
                 times.push_back(open_once(s, found));
@@ -210,8 +246,23 @@ int main(int argc, char** argv)
             if (!found)
                 std::printf("unexpected: %s did not open\n", s.form);
             all_found = all_found && found;
-            const QByteArray name = QByteArray(s.name) + " screen opens";
+            const QByteArray name = QByteArray(s.name) + figure;
             engine_figure(name.constData(), ms, "ms", "<", 50, found && ms < 50);
+        };
+        // The first opening pays for fonts and styles.
+        for (const screen& s : screens)
+            time_openings(s, " screen opens", [](double) {});
+
+        // The same year made final by plain statements, no span kept: each
+        // period window's first opening marks its kind's spans.
+        finalise_by_plain_statements(*conn, shape);
+        for (const screen& s : std::vector<screen>(std::begin(screens), std::begin(screens) + 5)) {
+            conn->exec(QStringLiteral("DELETE FROM period_run_spans"));
+            time_openings(s, " screen opens, made final by plain statements", [&](double first) {
+                std::printf("engine %s: %s first opened over letters made final by plain statements in %.0f ms "
+                            "(its kind's spans marked)\n",
+                            qPrintable(test::engine_label()), s.name, first);
+            });
         }
         if (!told.isEmpty())
             std::printf("unexpected messages: %s\n", qPrintable(told.join(QStringLiteral(" | "))));

@@ -12,6 +12,7 @@
 #include "database/other_year_write.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
+#include "database/store/period_run.h"
 #include "database/year_store.h"
 #include "documents/kinds/document_kinds.h"
 
@@ -236,6 +237,9 @@ std::vector<fate> carry_step(const carry_run& run, const QStringList& numbers)
             for (const QVariantList* c : carried)
                 heads.push_back(c->mid(qsizetype(tables.size())));
             insert_rows(there, tables.front(), heads, serial_there);
+            // The contracts come there final as they are here: the finalise
+            // dialog's spans there are marked anew from them.
+            store::forget_kept_spans(there, contract_table, run.who.company);
             for (size_t i = 1; i < tables.size(); ++i) {
                 const table_copy& t = tables[i];
                 // The contracts with rows here, read a few together: all of

@@ -11,6 +11,7 @@
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/schema_builder.h"
+#include "database/store/period_run.h"
 
 static void init_copy_resources()
 {
@@ -186,6 +187,9 @@ private:
         QVariantList delete_params;
         const QString delete_where = where(e, delete_params, target_company());
         target_.exec(QStringLiteral("DELETE FROM %1%2").arg(e.table, delete_where), delete_params);
+        // Records copied final as they stand: the finalise dialogs' spans
+        // over them are marked anew.
+        store::forget_kept_spans(target_, e.table, one_company(e) ? target_company() : short(0));
 
         QVariantList select_params;
         const QString list = select_list(cols, e, select_params);

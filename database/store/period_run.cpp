@@ -11,6 +11,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/next_number.h"
 #include "database/schema.h"
 #include "database/system_log.h"
 
@@ -89,6 +90,26 @@ void mark_spans(connection& conn, const table_def& table, const period_run& run,
     }
 }
 
+// Whether a kept end `value` of `of` stands, read in one statement of two
+// look-ups through the index of `of`, each stopping at its first row: the
+// value is found again on a record of the kind holding `holds` in `flag`,
+// and the kind's nearest record beyond it does not hold it.
+bool end_stands(connection& conn, const QString& table, const QString& scope_where, const QVariantList& scope_values,
+                const QString& flag, const QVariant& holds, const QString& of, const QString& value, bool above)
+{
+    QVariantList p = scope_values;
+    p << holds << value;
+    p += scope_values;
+    p << value;
+    const std::vector<QVariantList> found = conn.rows(
+        QStringLiteral("SELECT (SELECT 1 FROM %1 WHERE %2 AND %3 = ? AND %4 = ? LIMIT 1), "
+                       "(SELECT %3 FROM %1 WHERE %2 AND %4 %5 ? ORDER BY %4 %6 LIMIT 1)")
+            .arg(table, scope_where, flag, of, above ? QStringLiteral(">") : QStringLiteral("<"),
+                 above ? QStringLiteral("ASC") : QStringLiteral("DESC")),
+        p);
+    return !found.empty() && found.front().at(0).toInt() == 1 && found.front().at(1).toString() != holds.toString();
+}
+
 } // namespace
 
 std::optional<kept_span> kept_span_of(connection& conn, const QString& table_name, const number_scope& scope,
@@ -129,9 +150,8 @@ std::optional<kept_span> kept_span_of(connection& conn, const QString& table_nam
         return std::nullopt;
     kept_span span{text_of(m.at(3)), text_of(m.at(4)), number_column.isEmpty() ? std::nullopt : text_of(m.at(5))};
     // Each value named is found again on a record of the kind that holds
-    // the flag, and the kind's nearest record beyond it does not hold it:
-    // two look-ups each through the index of its column, each stopping at
-    // its first row. A record gone since, or flags written past the runs
+    // the flag, and the kind's nearest record beyond it does not hold it
+    // (end_stands). A record gone since, or flags written past the runs
     // over the edge of the span, and the records are read instead.
     QStringList where;
     QVariantList values;
@@ -141,26 +161,8 @@ std::optional<kept_span> kept_span_of(connection& conn, const QString& table_nam
     }
     const QString scope_where = where.join(QStringLiteral(" AND "));
     const QString& flag_name = column(flag);
-    const auto holds_at = [&](const QString& of, const QString& value) {
-        QVariantList p = values;
-        p << holds << value;
-        return !conn.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 = ? AND %4 = ? LIMIT 1")
-                              .arg(table.name, scope_where, flag_name, column(of)),
-                          p)
-                    .empty();
-    };
-    const auto free_beyond = [&](const QString& of, const QString& value, bool above) {
-        QVariantList p = values;
-        p << value;
-        const std::vector<QVariantList> next = conn.rows(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 %5 ? ORDER BY %4 %6 LIMIT 1")
-                .arg(flag_name, table.name, scope_where, column(of), above ? QStringLiteral(">") : QStringLiteral("<"),
-                     above ? QStringLiteral("ASC") : QStringLiteral("DESC")),
-            p);
-        return next.empty() || next.front().at(0).toString() != holds.toString();
-    };
     const auto stands = [&](const QString& of, const std::optional<QString>& value, bool above) {
-        return !value || (holds_at(of, *value) && free_beyond(of, *value, above));
+        return !value || end_stands(conn, table.name, scope_where, values, flag_name, holds, column(of), *value, above);
     };
     if (!stands(range_column, span.low, false) || !stands(range_column, span.high, true)
         || !stands(number_column, span.last_number, true))
@@ -311,6 +313,44 @@ int run_period(const login& who, const period_run& run)
     if (rows > 0)
         clear_old_row_versions(who.db(), table.name);
     return rows;
+}
+
+bool keeps_spans(connection& conn)
+{
+    return conn.sql().table_exists(conn, schema::year().table(spans_table).name);
+}
+
+void mark_kept_spans(const login& who, const period_run& run)
+{
+    const table_def& table = schema::year().table(run.table);
+    const auto column = [&](const QString& name) -> const QString& {
+        if (const column_def* c = table.column(name))
+            return c->name;
+        throw db_error(-43, QStringLiteral("period_run"), QStringLiteral("no declared column %1.%2").arg(table.name, name));
+    };
+    number_scope scope;
+    if (!run.company_column.isEmpty())
+        scope.emplace_back(run.company_column, who.company);
+    scope.insert(scope.end(), run.kind.begin(), run.kind.end());
+    if (run.marked.empty())
+        return;
+    logged_write(who, run.lock_number.isEmpty() ? table_lock(table.name) : QString(), [&](connection& conn) {
+        if (!run.lock_number.isEmpty())
+            lock_number_scope(conn, table.name, run.lock_number, scope);
+        mark_spans(conn, table, run, scope, run.company_column.isEmpty() ? short(0) : who.company, column);
+    });
+}
+
+void forget_kept_spans(connection& conn, const QString& table, short company)
+{
+    if (!keeps_spans(conn))
+        return;
+    const QString& spans = schema::year().table(spans_table).name;
+    const QString name = table.toLower();
+    if (company == 0)
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE table_name = ?").arg(spans), {name});
+    else
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE table_name = ? AND company = ?").arg(spans), {name, int(company)});
 }
 
 } // namespace kavon::store

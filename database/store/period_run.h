@@ -79,13 +79,34 @@ struct kept_span {
 // The span a run marked for `flag` holding `holds` over the kind (`scope`:
 // the company's and the kind's equalities, as the run's lock takes them)
 // of `table`, once each of its ends and its number is found again on a
-// record of the kind that still holds the flag (one look-up each through
-// the indexes). Nothing where no run marked it, where it was marked over
-// another range or number column, or where a record it names has gone
+// record of the kind that still holds the flag and the kind's nearest
+// record beyond it does not (one statement each end, of two look-ups
+// through the indexes). Nothing where no run marked it, where it was marked
+// over another range or number column, or where a record it names has gone
 // (deleted or renumbered since): the caller reads the records then.
 std::optional<kept_span> kept_span_of(connection& conn, const QString& table, const number_scope& scope,
                                       const QString& flag, const QVariant& holds, const QString& range_column,
                                       const QString& number_column);
+
+// Whether the year keeps the runs' spans at all (a partial database a tool
+// made keeps none: its proposals read the records).
+bool keeps_spans(connection& conn);
+
+// Marks the spans of `run.marked` over the run's kind anew from what its
+// records hold, as a run over the kind would leave them, changing no record:
+// for a kind whose records were made final where no run marked them (by an
+// older version, an import, rows written by other paths). One pass over the
+// kind, in one transaction under the kind's lock (a run marks nothing in
+// between); a failure or a cancelled statement keeps the marks as they were.
+// Only the table, company column, kind, range column, lock and marks of
+// `run` are read.
+void mark_kept_spans(const login& who, const period_run& run);
+
+// Forgets every span marked over `table` for `company` (0: of every
+// company), inside the caller's transaction: for a writer that puts records
+// holding a marked flag in place other than by a run (an import, a carry
+// into another year), after which the next proposal marks them anew.
+void forget_kept_spans(connection& conn, const QString& table, short company = 0);
 
 // Runs it in one transaction under the kind's lock, with its log row.
 // Returns the number of records changed. Throws db_error for an undeclared

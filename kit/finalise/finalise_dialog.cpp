@@ -79,7 +79,7 @@ QPushButton* finalise_dialog::button(const QString& name) const
 void finalise_dialog::propose()
 {
     try {
-        range_->show_range(period_finalise(member_, store_login(state_), action_).proposal());
+        range_->show_proposal(period_finalise(member_, store_login(state_), action_));
     } catch (const db_error& e) {
         report_db_error(e);
     }

@@ -126,6 +126,8 @@ finalise_range period_finalise::proposal() const
         scope_values.emplace_back(member_.company_column, who_.company);
     scope_values.insert(scope_values.end(), member_.kind.begin(), member_.kind.end());
     std::map<QString, std::optional<store::kept_span>> marks;
+    for (const auto& [flag, span] : std::exchange(standing_, {}))
+        marks.emplace(flag, span);
     const auto marked = [&](const QString& flag, const QVariant& flag_value) -> const std::optional<store::kept_span>& {
         const auto at = marks.find(flag);
         if (at != marks.end())
@@ -282,6 +284,54 @@ QString period_finalise::refusal(const QString& from, const QString& to) const
     return {};
 }
 
+store::period_run period_finalise::marking_run() const
+{
+    store::period_run run;
+    run.table = member_.table;
+    run.company_column = member_.company_column;
+    run.kind = member_.kind;
+    run.range_column = member_.range_column;
+    run.lock_number = member_.lock_number;
+    // The span of the final records (and of those final for good) as the
+    // run leaves it, for the next proposal.
+    const QVariant holds = member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1);
+    run.marked.push_back({member_.final_column, holds, {}});
+    if (!member_.ultimate_column.isEmpty())
+        run.marked.push_back({member_.ultimate_column, holds, member_.ultimate_number});
+    return run;
+}
+
+bool period_finalise::spans_stand() const
+{
+    const store::period_run run = marking_run();
+    number_scope scope;
+    if (!member_.company_column.isEmpty())
+        scope.emplace_back(member_.company_column, who_.company);
+    scope.insert(scope.end(), member_.kind.begin(), member_.kind.end());
+    // Only final-finalising reads the records final for good.
+    const table_def& table = schema::year().table(member_.table);
+    standing_.clear();
+    for (const store::period_run::marked_flag& m : run.marked) {
+        if (m.flag != member_.final_column && action_ != period_action::final_finalise)
+            continue;
+        const std::optional<store::kept_span> span =
+            store::kept_span_of(who_.db(), member_.table, scope, m.flag, m.holds, member_.range_column, m.number);
+        // A year that keeps no spans has none to mark.
+        if (!span)
+            return !store::keeps_spans(who_.db());
+        if (const column_def* c = table.column(m.flag))
+            standing_.emplace(c->name, *span);
+    }
+    return true;
+}
+
+void period_finalise::keep_spans_on(connection& conn) const
+{
+    store::login on = who_;
+    on.conn = &conn;
+    store::mark_kept_spans(on, marking_run());
+}
+
 store::save_outcome period_finalise::run(const QString& from, const QString& to)
 {
     return run_on(who_.db(), from, to);
@@ -293,12 +343,8 @@ store::save_outcome period_finalise::run_on(connection& conn, const QString& fro
         return store::save_outcome::refused(why);
     const bool finalising = action_ == period_action::finalise;
     const bool ultimate = action_ == period_action::final_finalise;
-    store::period_run run;
-    run.table = member_.table;
-    run.company_column = member_.company_column;
-    run.kind = member_.kind;
+    store::period_run run = marking_run();
     run.only = finalising ? number_scope{} : ultimate ? member_.ultimate_only : member_.unfinalise_only;
-    run.range_column = member_.range_column;
     run.from = bound(from);
     run.to = bound(to);
     run.set = finalising ? member_.set : ultimate ? member_.ultimate_set : member_.unfinalise_set;
@@ -324,14 +370,7 @@ store::save_outcome period_finalise::run_on(connection& conn, const QString& fro
         run.only.emplace_back(member_.final_column,
                               member_.text_flag ? QVariant(QString::number(was)) : QVariant(was));
     }
-    // The span of the final records (and of those final for good) as the
-    // run leaves it, for the next proposal.
-    const QVariant holds = member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1);
-    run.marked.push_back({member_.final_column, holds, {}});
-    if (!member_.ultimate_column.isEmpty())
-        run.marked.push_back({member_.ultimate_column, holds, member_.ultimate_number});
     run.owned_sums = member_.owned_sums;
-    run.lock_number = member_.lock_number;
     run.log.module = member_.log_module;
     run.log.table = member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table;
     run.log.amal = finalising ? finalise_texts::amal : ultimate ? finalise_texts::ultimate_amal : finalise_texts::reopen_amal;

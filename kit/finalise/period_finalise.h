@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "database/module_log.h"
 #include "database/next_number.h"
+#include "database/store/period_run.h"
 #include "database/store/register_store.h"  // store::login
 #include "database/store/save_outcome.h"
 
@@ -186,6 +188,16 @@ public:
 
     // The values the action's dialog proposes.
     finalise_range proposal() const;
+    // Whether the spans the proposal answers from stand (that of the final
+    // records, final-finalising's that of the records final for good too,
+    // as the last run marked them), or the year keeps none: false for a
+    // kind whose records were made final past the runs (by an older
+    // version, an import, rows written by other paths), whose proposal
+    // reads the whole kind until keep_spans_on has marked them once.
+    bool spans_stand() const;
+    // Marks them from what the records hold, on `conn` (a long work's own
+    // connection to the login's database).
+    void keep_spans_on(connection& conn) const;
     // Why the range may not be run (the action's right, a value that is no
     // date or code, a start after the end); empty when it may.
     QString refusal(const QString& from, const QString& to) const;
@@ -208,9 +220,14 @@ public:
 
 private:
     QVariant bound(const QString& value) const;
+    // The kind a run changes, with the marks it leaves (no range, no rule).
+    store::period_run marking_run() const;
     QString empty_value() const;
 
     const finalise_member& member_;
+    // The spans spans_stand found standing, by their flag's column: the
+    // next proposal answers from them without looking again.
+    mutable std::map<QString, store::kept_span> standing_;
     store::login who_;
     period_action action_;
     QString right_;

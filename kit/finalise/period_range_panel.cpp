@@ -14,6 +14,13 @@
 
 namespace kavon::kit {
 
+namespace {
+
+// The step of the first opening over a kind made final past the runs.
+const QString marking_step = QStringLiteral(" در حال خواندن اسناد قطعي شده .... ");
+
+} // namespace
+
 period_range_panel::period_range_panel(finalise_range_kind range, bool fixed_start, bool fixed_end,
                                        const QString& last_label, const QString& to_tail, QWidget* parent,
                                        const QString& from_label, const QString& to_label)
@@ -80,6 +87,22 @@ void period_range_panel::show_range(const finalise_range& r)
         else
             box->setText(value);
     }
+}
+
+void period_range_panel::show_proposal(const period_finalise& rules)
+{
+    // A marking that fails (the kind's lock held too long at another
+    // station) leaves the proposal to read the records, as a stop does.
+    try {
+        if (!rules.spans_stand())
+            run_long_task_on(this, window()->windowTitle(), rules.who().db().params(),
+                             [&](connection& conn, work_progress& progress) {
+                                 progress.begin_step(marking_step);
+                                 rules.keep_spans_on(conn);
+                             });
+    } catch (const db_error&) {
+    }
+    show_range(rules.proposal());
 }
 
 bool period_range_panel::ask_and_run(period_finalise& rules)

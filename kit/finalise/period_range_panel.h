@@ -26,6 +26,12 @@ public:
                        const QString& to_label = {});
 
     void show_range(const finalise_range& r);
+    // Shows the rules' proposal. Where its kind's spans do not stand (its
+    // records were made final past the runs), they are marked first, once,
+    // as long work beside the window: after a moment its progress shows
+    // with a stop, which keeps no marks and leaves the proposal to read the
+    // records.
+    void show_proposal(const period_finalise& rules);
     // `ok` of a period dialog over this range: the refusal's message, else
     // the question, then the run (the busy pointer meanwhile) and the
     // action's notice; a database error is reported. True when the range

@@ -99,7 +99,7 @@ void unfinalise_screen::propose()
     if (decl_.members.empty())
         return;
     try {
-        range_->show_range(period_finalise(chosen(), store_login(state_), decl_.action).proposal());
+        range_->show_proposal(period_finalise(chosen(), store_login(state_), decl_.action));
     } catch (const db_error& e) {
         report_db_error(e);
     }

@@ -10,11 +10,13 @@
 #include <QtTest>
 
 #include "assets/asset_carry.h"
+#include "assets/asset_finalise.h"
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/layout_stamp.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
+#include "kit/finalise/period_finalise.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -121,6 +123,30 @@ private slots:
         for (const QString& t : tables)
             for (connection* c : {here_.get(), next.get()})
                 c->exec(QStringLiteral("DELETE FROM %1").arg(t));
+    }
+
+    // Cards carried final into the next year past the last card final
+    // there (an open one between them) are what the next year's finalise
+    // dialog proposes from: the spans marked there before the carry are
+    // marked anew from the cards.
+    void carried_final_cards_are_proposed_there()
+    {
+        fixture();
+        here_->exec(QStringLiteral("UPDATE amval_sanad SET final = '1' WHERE company = 1 AND label IN ('1', '6')"));
+        auto next = there();
+        card(*next, QStringLiteral("1"), "0 0 0 1", 7, 7);
+        card(*next, QStringLiteral("4"), "0 0 0 0", 7, 7);
+        next->exec(QStringLiteral("UPDATE amval_sanad SET final = '1' WHERE label = '1'"));
+        const kit::period_finalise there_rules(assets::asset_finalise_member(), test::store_login(*next));
+        there_rules.keep_spans_on(*next);
+        QVERIFY(there_rules.spans_stand());
+        QCOMPARE(there_rules.proposal().last_final, QStringLiteral("1"));
+
+        QVERIFY(carry_assets(who(), carry_variant::held, next_).done);
+        QVERIFY(!there_rules.spans_stand());
+        there_rules.keep_spans_on(*next);
+        QCOMPARE(there_rules.proposal().last_final, QStringLiteral("6"));
+        next->exec(QStringLiteral("DELETE FROM period_run_spans"));
     }
 
     // What each variant leaves in the next year: its cards with the year's

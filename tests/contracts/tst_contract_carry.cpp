@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "contracts/contract_admin.h"
 #include "contracts/contract_carry.h"
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -16,6 +17,7 @@
 #include "database/schema_builder.h"
 #include "database/store/settings_row.h"
 #include "database/year_store.h"
+#include "kit/finalise/period_finalise.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/second_station.h"
 #include "tests/support/stopping_progress.h"
@@ -119,6 +121,32 @@ private slots:
         for (const QString& t : tables())
             for (connection* c : {here_.get(), next.get()})
                 c->exec(QStringLiteral("DELETE FROM %1").arg(t));
+    }
+
+    // A contract carried final into the next year, far past the last one
+    // final there (an open one between them), is what the next year's
+    // finalise dialog proposes from: the spans marked there before the
+    // carry are marked anew from the contracts.
+    void carried_final_contracts_are_proposed_there()
+    {
+        auto next = there();
+        contract(*next, 1, QStringLiteral("N-1"), running, 1);
+        contract(*next, 2, QStringLiteral("N-2"), running);
+        next->exec(QStringLiteral("UPDATE gharar_sanad SET date = '1402/07/01' WHERE serial = 2"));
+        const kit::period_finalise there_rules(contracts::contract_finalise_member(), test::store_login(*next));
+        there_rules.keep_spans_on(*next);
+        QVERIFY(there_rules.spans_stand());
+        QCOMPARE(there_rules.proposal().last_final, QStringLiteral("1402/05/01"));
+
+        full_contract(3, running, 1);
+        here_->exec(QStringLiteral("UPDATE gharar_sanad SET date = '1402/09/09' WHERE serial = 3"));
+        const carry_result r = carry_contracts(test::store_login(*here_), running, next_);
+        QVERIFY2(!r.refused && !r.stopped, qPrintable(r.notice + r.failure));
+        QCOMPARE(r.carried, 1);
+        QVERIFY(!there_rules.spans_stand());
+        there_rules.keep_spans_on(*next);
+        QCOMPARE(there_rules.proposal().last_final, QStringLiteral("1402/09/09"));
+        next->exec(QStringLiteral("DELETE FROM period_run_spans"));
     }
 
     // Nothing is copied and nothing logged: no situation, no next year, no

@@ -4,6 +4,7 @@
 #include "database/copy/base_copy.h"
 #include "database/dialect_extra_maintenance.h"
 #include "database/schema_builder.h"
+#include "database/store/period_run.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/test_database.h"
 
@@ -113,6 +114,41 @@ private slots:
         QCOMPARE(count(*conn_, "pictures", "where company = 2 and person = 'b'"), 9);
         QCOMPARE(count(*conn_, "stock_part", "where company = 2 and number = 'a1' and quantity = 0 and last_sale = 0"), 1);
         QCOMPARE(count(*conn_, "stock_part", "where company = 1 and quantity = 40"), 1);
+    }
+
+    // Contracts copied into another company come as final as they stand:
+    // what the finalise dialog marked of that company's contracts is
+    // forgotten (and marked anew at its next opening); the source's stays.
+    void copied_contracts_forget_the_targets_spans()
+    {
+        test::create_tables(*conn_, {QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_money"),
+                                     QStringLiteral("gharar_sanad_part"), QStringLiteral("period_run_spans")});
+        for (const auto& [serial, date, final, company] :
+             std::vector<std::tuple<int, const char*, const char*, int>>{{1, "1402/09/09", "1", 1}, {2, "1402/10/01", "0", 1},
+                                                                         {1, "1402/05/01", "1", 2}, {2, "1402/07/01", "0", 2}})
+            conn_->exec(QStringLiteral("insert into gharar_sanad (serial, number, date, final, company) values (?, ?, ?, ?, ?)"),
+                        {serial, QString::number(serial), QLatin1String(date), QLatin1String(final), company});
+        store::period_run marks;
+        marks.table = QStringLiteral("gharar_sanad");
+        marks.range_column = QStringLiteral("date");
+        marks.lock_number = QStringLiteral("serial");
+        marks.marked.push_back({QStringLiteral("final"), QStringLiteral("1"), {}});
+        for (short company : {1, 2}) {
+            store::login who;
+            who.conn = conn_.get();
+            who.company = company;
+            store::mark_kept_spans(who, marks);
+        }
+        QCOMPARE(count(*conn_, "period_run_spans", "where table_name = 'gharar_sanad'"), 2);
+        copy_request r;
+        r.kind = copy_kind::company;
+        r.keys = QStringList{"gharar_sanad"};
+        r.source_company = 1;
+        r.target_company = 2;
+        QCOMPARE(copy_base_data(*conn_, *conn_, r).failed, QStringList{});
+        QCOMPARE(count(*conn_, "gharar_sanad", "where company = 2 and final = '1' and date = '1402/09/09'"), 1);
+        QCOMPARE(count(*conn_, "period_run_spans", "where company = 2"), 0);
+        QCOMPARE(count(*conn_, "period_run_spans", "where company = 1 and high = '1402/09/09'"), 1);
     }
 
     // A copy stopped before its first group, midway or after its last
