@@ -382,12 +382,10 @@ void pick_box::set_code(const QString& code)
         set_choices(finder(code));
     }
     if (names_) {
-        // The stored code's name; a code no entry has any more as it is.
+        // The stored code's name; a code no entry has any more as it is,
+        // or by the name `stored_name` gives it.
         picked_name_ = stored_;
-        int at = -1;
-        for (size_t i = 0; i < choices_.size() && at < 0; ++i)
-            if (choices_[i].code.trimmed() == stored_)
-                at = int(i);
+        const int at = coded_choice(stored_);
         if (at >= 0)
             picked_name_ = choices_[size_t(at)].name.trimmed();
         else if (stored_name && !stored_.isEmpty())
