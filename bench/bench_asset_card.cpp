@@ -15,6 +15,7 @@
 #include "access/user_rights.h"
 #include "assets/asset_card.h"
 #include "assets/asset_card_form.h"
+#include "assets/assets_usage.h"
 #include "bench/asset_bench.h"
 #include "bench/bench_figures.h"
 #include "bench/screen_process.h"
@@ -34,6 +35,7 @@ namespace {
 
 const QStringList tables{QStringLiteral("amval_sanad"),      QStringLiteral("amval_situation"),
                          QStringLiteral("amval_shakhas"),    QStringLiteral("amval_asset"),
+                         QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
                          QStringLiteral("amval_sanad_save"), QStringLiteral("amval_carbar_control"),
                          QStringLiteral("amval_setup"),      QStringLiteral("amval_machine"),
                          QStringLiteral("amval_tamir"),      QStringLiteral("amval_moein"),
@@ -115,6 +117,9 @@ int main(int argc, char** argv)
 {
     bench::asset_bench b{tables, fill, screen_run, {}};
     b.measure = [](QApplication& app, const std::shared_ptr<connection>& conn, qint64 n, bench::answers& a) {
+        // The places a change of label moves, as the program registers them
+        // with the asset screens.
+        assets::register_assets_usage();
         // The largest label as text ("9999" of 1 .. 20,000).
         QString largest;
         for (qint64 i = 1; i <= n; ++i)
