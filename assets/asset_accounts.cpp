@@ -13,6 +13,7 @@
 #include "services/login_state.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::assets {
 
@@ -106,6 +107,8 @@ asset_accounts_form::asset_accounts_form(login_state& state, QWidget* parent) : 
     kit::column_group_strip::over(grid_, {{QStringLiteral("هزينه استهلاک معين اموال"), 0, 1},
                                           {QStringLiteral("معين اموال"), 2, 3}});
     resize(760, 420);
+    // At the top of the screen, centred across it.
+    place_dialog(this, 0.0);
     try {
         grid_->set_lines(asset_account_lines(kit::session_connection(state_), state_.current_company));
     } catch (const db_error& e) {

@@ -1,5 +1,6 @@
 #include "assets/asset_card.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +28,10 @@ namespace {
 const QString label = QStringLiteral("label");
 const QString company = QStringLiteral("company");
 const QString cr2 = QStringLiteral("\r\r");
+// The runs' rows the value-row grid showed, with their places in it:
+// handed from the preparing to the writing under a name no line travels
+// by, so the store writes none of them.
+const QString shown_runs = QStringLiteral("amval_asset_shown_runs");
 
 QString c(const char* name) { return QString::fromLatin1(name); }
 
@@ -80,6 +85,37 @@ void recompute_sums(store::register_store& rs, const QString& at)
                                     card.at(2).toLongLong());
     conn.exec(QStringLiteral("UPDATE amval_sanad SET asset_add = ?, asset = ?, daftar = ? WHERE company = ? AND label = ?"),
               {added, depreciation, value, co, at});
+}
+
+// The runs' rows the card showed, each at its place in the value-row
+// grid: inside the save's transaction, under the card's lock and its
+// present label. A stored run row takes the place of the shown row it
+// matches (date, amounts, remarks and places); one a run added while the
+// card was open, never shown, keeps its own.
+void place_run_rows(store::register_store& rs, const declared_row& row, const std::vector<declared_row>& runs)
+{
+    constexpr size_t per_statement = 100;
+    connection& conn = rs.conn();
+    const QVariantList card{rs.who().company, row.text(label).trimmed()};
+    for (size_t at = 0; at < runs.size(); at += per_statement) {
+        QString cases;
+        QVariantList when;
+        for (size_t i = at; i < std::min(runs.size(), at + per_statement); ++i) {
+            const declared_row& l = runs[i];
+            cases += QStringLiteral(" WHEN COALESCE(TRIM(date), '') = ? AND asset = ? AND add_asset = ? AND "
+                                    "COALESCE(TRIM(attach), '') = ? AND COALESCE(TRIM(center), '') = ? AND "
+                                    "COALESCE(TRIM(projeh), '') = ? AND COALESCE(TRIM(stock), '') = ? "
+                                    "THEN CAST(? AS INTEGER)");
+            when << l.text(c("date")) << l.value(c("asset")) << l.value(c("add_asset")) << l.text(c("attach"))
+                 << l.text(c("center")) << l.text(c("projeh")) << l.text(c("stock")) << l.value(c("radif"));
+        }
+        const QString place = QStringLiteral("CASE") + cases + QStringLiteral(" ELSE radif END");
+        // Only the rows whose place changes are written.
+        conn.exec(QStringLiteral("UPDATE amval_asset SET radif = %1 WHERE company = ? AND label = ? AND asset <> 0 "
+                                 "AND radif <> %1")
+                      .arg(place),
+                  when + card + when);
+    }
 }
 
 // Every value row of the card, those the runs wrote among them, takes the
@@ -136,20 +172,29 @@ void prepare(store::register_store&, store::declared_record& record, const store
         if (blank_date(l.value(c("date"))))
             l.set(c("date"), QString());
     // The value rows: every row's added value counts in the checks; a row
-    // the runs wrote is theirs and is left to them; of the others those
-    // with a date and an amount are stored at their place in the grid,
-    // with the card's account, method, life and rate.
+    // the runs wrote is theirs and is left to them, only taking its place
+    // in the grid; of the others those with a date and an amount are
+    // stored at their place in the grid, with the card's account, method,
+    // life and rate.
     std::vector<declared_row>& values = record.lines[asset_lines::values];
     qint64 added = 0, depreciation = 0;
-    std::vector<declared_row> own;
+    std::vector<declared_row> own, runs;
     for (size_t i = 0; i < values.size(); ++i) {
         declared_row l = values[i];
         const qint64 add = typed_amount(l.value(c("add_asset"))).value_or(0);
         const qint64 dep = typed_amount(l.value(c("asset"))).value_or(0);
         added += add;
         depreciation += dep;
-        if (dep != 0)
+        if (dep != 0) {
+            declared_row shown;
+            for (const char* col : {"date", "attach", "center", "projeh", "stock"})
+                shown.set(c(col), l.text(c(col)).trimmed());
+            shown.set(c("add_asset"), qlonglong(add));
+            shown.set(c("asset"), qlonglong(dep));
+            shown.set(c("radif"), qlonglong(i));
+            runs.push_back(std::move(shown));
             continue;
+        }
         if (blank_date(l.value(c("date"))) || (blank(l.value(c("add_asset"))) && blank(l.value(c("asset")))))
             continue;
         l.set(c("add_asset"), qlonglong(add));
@@ -162,6 +207,7 @@ void prepare(store::register_store&, store::declared_record& record, const store
         own.push_back(std::move(l));
     }
     values = std::move(own);
+    record.lines[shown_runs] = std::move(runs);
     row.set(c("asset_add"), qlonglong(added));
     row.set(c("asset"), qlonglong(depreciation));
     row.set(c("daftar"), qlonglong(book_value(whole(row.value(c("tamam"))), added, depreciation,
@@ -467,6 +513,10 @@ std::shared_ptr<const store::register_decl> asset_card_register()
         d->hooks.rekeyed = [](store::register_store& rs, const QVariant& old_key, const declared_row& row) {
             store::rewrite_uses(rs.conn(), store::usage_registry::domain(QStringLiteral("asset_label")), rs.who().company,
                                 old_key.toString().trimmed(), row.text(label).trimmed());
+        };
+        d->hooks.lines_written = [](store::register_store& rs, const declared_row& row,
+                                    const QMap<QString, std::vector<declared_row>>& lines) {
+            place_run_rows(rs, row, lines.value(shown_runs));
         };
         d->hooks.after = [](store::register_store& rs, const declared_row& row, bool removed) {
             if (removed) {

@@ -183,12 +183,21 @@ record::record_screen_declaration asset_card_form::declaration()
     const auto amount = [](const char* box, const char* caption, const char* column, int typed) {
         return kit::line_field(n(box), t(caption), n(column), typed);
     };
+    // The item and the asset account by their names, their codes kept. An
+    // item no longer offered for assets still names the card that holds
+    // it; an account the company no longer has leaves the box blank.
     kit::field_decl item = kit::account_field(n("part_list"), t("نام كالا"), n("part"), 20, lookup_list::part);
     item.rows = asset_items;
-    item.with_headings({t("كد كالا"), t("نام كالا"), t("واحد"), t("طبقه"), t("گروه")}).narrowed_on_f9_by_words();
+    item.with_headings({t("كد كالا"), t("نام كالا"), t("واحد"), t("طبقه"), t("گروه")})
+        .shown_by_name([](const QString& code) {
+            QString name;
+            reported([&] { name = item_name(code); });
+            return name;
+        })
+        .narrowed_on_f9_by_words();
     kit::field_decl account = kit::account_field(n("moein_list"), t("معين اموال"), n("moein"), 20, lookup_list::hasab_moein);
     account.rows = asset_accounts;
-    account.with_headings(account_headings());
+    account.with_headings(account_headings()).shown_by_name([](const QString&) { return QString(); });
     kit::field_decl band = kit::field(n("band"), t("گروه"), n("band"), 20, field_kind::combo);
     band.make = [](QWidget* parent) {
         auto* box = new QComboBox(parent);
@@ -432,8 +441,8 @@ asset_card_form::asset_card_form(login_state& state, kit::screen_access access, 
     for (const char* name : {"SSDBGrid3", "SSDBGrid4", "SSDBGrid5"})
         if (auto* grid = fields()->box_as<kit::line_grid>(n(name)))
             grid->report_position(true);
-    // A chosen item fills what is still empty at once; a code typed by
-    // hand fills it when the box is left.
+    // A chosen item fills what is still empty at once; a name or code
+    // typed by hand fills it when the box is left.
     if (auto* item = field_as<kit::pick_box>(n("part_list"))) {
         item->installEventFilter(this);
         connect(item, qOverload<int>(&QComboBox::activated), this, [this] { fill_from_item(); });
@@ -538,10 +547,6 @@ void asset_card_form::after_show(const kit::field_row& row)
     const QString label = row.value(n("label")).toString().trimmed();
     if (barcode_ && barcode_->text() != label)
         barcode_->set_text(label);
-    // An item no longer offered for assets still names the card.
-    if (auto* item = field_as<kit::pick_box>(n("part_list")); item && item->name_label() && !item->code().isEmpty()
-                                                               && item->name_label()->text().isEmpty())
-        reported([&] { item->name_label()->setText(item_name(item->code())); });
     show_final(finalised(row));
     show_amounts(row);
     fill_history(label);

@@ -62,6 +62,9 @@ kit::settings_page_decl label_change_page()
     kit::settings_page_decl d;
     d.form_name = label_change_texts::form;
     d.caption = label_change_texts::caption;
+    // Centred across the screen, a quarter of the height it leaves free
+    // above it.
+    d.dialog_top_share = 0.25;
     d.fields = {kit::field(QStringLiteral("part_old"), QStringLiteral("كد قديمي"), QStringLiteral("part_old"), 20),
                 kit::field(QStringLiteral("part_new"), QStringLiteral("كد جديد"), QStringLiteral("part_new"), 20)};
     d.run = [](kit::settings_page& page, const kit::field_row& values) {

@@ -175,6 +175,8 @@ kit::settings_page_decl asset_setup_page()
     d.ok_caption = QStringLiteral("ذخيره");
     d.ok_button = QStringLiteral("Command1");
     d.cancel_button = QStringLiteral("Command2");
+    // At the top of the screen, centred across it.
+    d.dialog_top_share = 0.0;
     kit::page_action rebuild;
     rebuild.button = QStringLiteral("SSCommand3");
     rebuild.caption = QStringLiteral("تنظيم مجدد استهلاک اموال");

@@ -15,6 +15,7 @@
 #include "access/user_rights.h"
 #include "assets/asset_card.h"
 #include "assets/asset_card_form.h"
+#include "assets/assets_usage.h"
 #include "bench/asset_bench.h"
 #include "bench/bench_figures.h"
 #include "bench/screen_process.h"
@@ -34,6 +35,7 @@ namespace {
 
 const QStringList tables{QStringLiteral("amval_sanad"),      QStringLiteral("amval_situation"),
                          QStringLiteral("amval_shakhas"),    QStringLiteral("amval_asset"),
+                         QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
                          QStringLiteral("amval_sanad_save"), QStringLiteral("amval_carbar_control"),
                          QStringLiteral("amval_setup"),      QStringLiteral("amval_machine"),
                          QStringLiteral("amval_tamir"),      QStringLiteral("amval_moein"),
@@ -115,6 +117,9 @@ int main(int argc, char** argv)
 {
     bench::asset_bench b{tables, fill, screen_run, {}};
     b.measure = [](QApplication& app, const std::shared_ptr<connection>& conn, qint64 n, bench::answers& a) {
+        // The places a change of label moves, as the program registers them
+        // with the asset screens.
+        assets::register_assets_usage();
         // The largest label as text ("9999" of 1 .. 20,000).
         QString largest;
         for (qint64 i = 1; i <= n; ++i)
@@ -171,6 +176,23 @@ int main(int argc, char** argv)
             if (!out.ok())
                 std::printf("save refused: %s\n", qPrintable(out.message));
             a.sound = a.sound && out.ok();
+        }, [&](int r) {
+            // What the card as saved says: ten placements, ten value rows
+            // of 10 at their places, the sums and the book value of 1,000.
+            const QVariantList at{QStringLiteral("0B%1").arg(r)};
+            const auto one = [&](const char* sql) { return conn->rows(QString::fromLatin1(sql), at); };
+            const std::vector<QVariantList> card =
+                one("SELECT asset_add, asset, daftar FROM amval_sanad WHERE company = 1 AND label = ?");
+            a.holds(card.size() == 1 && card[0][0].toLongLong() == 100 && card[0][1].toLongLong() == 0
+                        && card[0][2].toLongLong() == 1100,
+                    "the saved card's sums");
+            a.holds(one("SELECT COUNT(*) FROM amval_situation WHERE company = 1 AND label = ?")[0][0].toLongLong() == 10,
+                    "the saved card's placements");
+            const QVariantList values =
+                one("SELECT COUNT(*), SUM(add_asset), MIN(radif), MAX(radif) FROM amval_asset WHERE company = 1 AND label = ?")[0];
+            a.holds(values[0].toLongLong() == 10 && values[1].toLongLong() == 100 && values[2].toLongLong() == 0
+                        && values[3].toLongLong() == 9,
+                    "the saved card's value rows");
         });
         const double relabel = bench::median_ms(3, [&](int r) {
             const QString from = QString::number(n / 3 + r);
@@ -182,6 +204,20 @@ int main(int argc, char** argv)
             store::declared_record rec = *loaded;
             rec.row.set(QStringLiteral("label"), QStringLiteral("0R%1").arg(r));
             a.holds(cards.save(rec, &*loaded).ok(), "relabel refused");
+        }, [&](int r) {
+            // The card under its new label with its twelve run rows of the
+            // fill, at their places in date order, none left behind.
+            const QVariantList card = conn->rows(QStringLiteral("SELECT COUNT(*), MAX(daftar) FROM amval_sanad WHERE company = 1 "
+                                                                "AND label IN (?, ?)"),
+                                                 {QString::number(n / 3 + r), QStringLiteral("0R%1").arg(r)})[0];
+            const QVariantList rows =
+                conn->rows(QStringLiteral("SELECT COUNT(*), SUM(asset), MIN(radif), MAX(radif), COUNT(DISTINCT radif) FROM amval_asset "
+                                          "WHERE company = 1 AND label = ?"),
+                           {QStringLiteral("0R%1").arg(r)})[0];
+            a.holds(card[0].toLongLong() == 1 && card[1].toLongLong() == 880000 && rows[0].toLongLong() == 12
+                        && rows[1].toLongLong() == 120000 && rows[2].toLongLong() == 0 && rows[3].toLongLong() == 11
+                        && rows[4].toLongLong() == 12,
+                    "the relabelled card and its rows");
         });
         // The label a new card proposes, read over every label.
         QString proposed;

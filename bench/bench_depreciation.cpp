@@ -323,14 +323,23 @@ int main(int argc, char** argv)
                              && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM hasab_sanad_radif")).toLongLong()
                                     == voucher_groups + 1;
         bench::engine_figure("posting them", post_s, "s", "<", 5, written && post_s < 5);
-        bench::engine_under_goal("memory the runs leave", std::max(0.0, bench::resident_mb() - before), "MB", 100, true);
+        // What the runs left: the year's rows of the formula with their
+        // kept sums, and the posted voucher's lines.
+        const double left_mb = std::max(0.0, bench::resident_mb() - before);
+        const bool left_right = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset")).toLongLong() == 12 * eligible
+                                && amounts_of_formula(*conn, 12 * amounts.all) && sums_kept(*conn) && written;
+        bench::engine_under_goal("memory the runs leave", left_mb, "MB", 100, left_right);
         // Flat: the month taken back and booked again holds no more than
         // the first runs did.
         const double settled = bench::resident_mb();
         long_run(who, undo_a_month);
         const bool rebooked = long_run(who, run_a_month) == run_outcome::done;
-        bench::engine_under_goal("memory a further undo and run add", std::max(0.0, bench::resident_mb() - settled), "MB", 20,
-                                 rebooked);
+        const double added_mb = std::max(0.0, bench::resident_mb() - settled);
+        // The month booked again: the year's rows as they were.
+        const bool year_again = rebooked
+                                && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_asset")).toLongLong() == 12 * eligible
+                                && amounts_of_formula(*conn, 12 * amounts.all) && sums_kept(*conn);
+        bench::engine_under_goal("memory a further undo and run add", added_mb, "MB", 20, year_again);
 
         login_state state = test::granted_session(conn, {QStringLiteral("MENU_AMVAL_UPDATEABLE"),
                                                          QStringLiteral("MENU_AMVAL_DELETEABLE")});

@@ -147,6 +147,9 @@ int ask_label_style()
         buttons.push_back(b);
     }
     layout->addWidget(ok_cancel(dialog.get()));
+    // Centred across the screen, a quarter of the height it leaves free
+    // above it.
+    place_dialog(dialog.get(), 0.25);
     QPointer<QDialog> guard(dialog.get());
     show_form(dialog.get());
     if (!guard || dialog->result() != QDialog::Accepted)

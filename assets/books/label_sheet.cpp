@@ -160,22 +160,25 @@ std::shared_ptr<report_rows> label_sheet_print_rows(const store::login& who, con
     const QHash<QString, QString> names = style >= 3 ? card_names(who, sheet) : QHash<QString, QString>{};
     QStringList columns;
     for (int n = 1; n <= 4; ++n)
-        columns << slot(n) << slot(n) + QStringLiteral("_bars") << slot(n) + QStringLiteral("_plain")
-                << slot(n) + QStringLiteral("_name");
+        columns << slot(n) << slot(n) + QStringLiteral("_plain") << slot(n) + QStringLiteral("_name");
+    const bool bars = style == 2 || style == 4;
     std::vector<QVariant> values;
     values.reserve(sheet.size() * size_t(columns.size()));
     for (const label_row& r : sheet)
         for (const QString& label : r) {
             const QString name = names.value(label);
-            // An empty slot draws no bars; a label the bars cannot encode
-            // prints as plain text.
-            const bool encodable = !label.isEmpty() && !code39_elements(label).empty();
+            // The bars' slot holds the label between the start and stop
+            // characters, an empty slot "**" (the start and stop bars
+            // alone); a label the bars cannot encode prints as plain text.
+            const QString framed = QLatin1Char('*') + label + QLatin1Char('*');
+            const bool encodable = !code39_elements(framed).empty();
             QString text = label;
-            if (style == 3 && !name.isEmpty())
+            if (bars)
+                text = encodable ? framed : QString();
+            else if (style == 3 && !name.isEmpty())
                 text = label + QLatin1Char('\r') + name;
             values.push_back(text);
-            values.push_back(encodable ? label : QString());
-            values.push_back(encodable ? QString() : label);
+            values.push_back(bars && !encodable ? label : QString());
             values.push_back(style == 4 ? name : QString());
         }
     return std::make_shared<report_rows>(columns, std::move(values));

@@ -33,9 +33,11 @@ std::vector<label_row> label_sheet_rows(const QStringList& labels);
 QString label_sheet_form(int style);
 report_layout label_sheet_layout(int style);
 print_form_def label_sheet_print(int style);
-// What a sheet prints in a style: for each slot its text (`labelN`), a
-// label Code 39 cannot encode as plain text beside empty bars, and in style
-// 4 the card's name (`labelN_name`); the names read in one query.
+// What a sheet prints in a style: for each slot its text (`labelN`; in the
+// styles with bars the label between the start and stop characters, "**"
+// for an empty slot), a label Code 39 cannot encode as plain text
+// (`labelN_plain`) beside empty bars, and in style 4 the card's name
+// (`labelN_name`); the names read in one query.
 std::shared_ptr<report_rows> label_sheet_print_rows(const store::login& who, const std::vector<label_row>& sheet,
                                                     int style);
 

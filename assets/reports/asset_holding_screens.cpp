@@ -103,6 +103,15 @@ std::vector<kit::computed_total> holding_totals()
             {QStringLiteral("sum_tamam"), QStringLiteral("tamam")}};
 }
 
+// The holdings grid with its three totals, blank until a first place is
+// chosen.
+kit::computed_grid holdings_grid()
+{
+    kit::computed_grid g{QStringLiteral("SSDBGrid1"), holding_columns(), holding_totals()};
+    g.totals_blank_at_first = true;
+    return g;
+}
+
 kit::filter_decl names_box(const char* box, const char* caption, int code)
 {
     kit::filter_decl f = kit::listed_filter(QString::fromLatin1(box), t(caption), QString::fromLatin1(box));
@@ -176,7 +185,7 @@ kit::computed_report_decl make_holdings(const holdings_variant& v)
     };
     list.label = t(v.header);
     d.lists = {list};
-    d.grids = {{QStringLiteral("SSDBGrid1"), holding_columns(), holding_totals()}};
+    d.grids = {holdings_grid()};
     kit::computed_trigger row;
     row.when = kit::computed_trigger::kind::list_row;
     row.follows = QStringLiteral("SSDBGrid2");
@@ -231,7 +240,7 @@ kit::computed_report_decl make_places()
         };
         d.triggers.push_back(row);
     }
-    d.grids = {{QStringLiteral("SSDBGrid1"), holding_columns(), holding_totals()}};
+    d.grids = {holdings_grid()};
     d.opening = opening_dates;
     kit::computed_print p;
     p.grid = QStringLiteral("SSDBGrid1");

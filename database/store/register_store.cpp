@@ -747,6 +747,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
             decl_.hooks.created(*this, row);
         if (decl_.hooks.rekeyed && !old_keys.isEmpty() && new_keys != old_keys)
             decl_.hooks.rekeyed(*this, key_count > 1 ? QVariant(old_keys) : old_keys.front(), row);
+        if (decl_.hooks.lines_written)
+            decl_.hooks.lines_written(*this, row, record.lines);
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, false);
         if (call.after)

@@ -212,6 +212,14 @@ struct record_hooks {
     // Inside the transaction, once the record and its lines are written
     // (`removed`: deleted), before the log row.
     std::function<void(register_store& store, const declared_row& row, bool removed)> after;
+    // Inside a save's transaction, once the record and its lines are
+    // written under the key it keeps (after `rekeyed`, before `after`): the
+    // lines as `prepare` left them, those under a name no child travels by
+    // among them, for a register that writes what the lines say of the
+    // lines another writer keeps (their place among the record's).
+    std::function<void(register_store& store, const declared_row& row,
+                       const QMap<QString, std::vector<declared_row>>& lines)>
+        lines_written;
     // Inside the transaction, when a save gave the record another key
     // (`old_key` as key_of hands it on): what hangs on the old key moves.
     std::function<void(register_store& store, const QVariant& old_key, const declared_row& row)> rekeyed;

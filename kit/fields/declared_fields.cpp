@@ -186,6 +186,7 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         if (!d.by_name)
             limit_typing(pick->lineEdit(), d.longest);
         pick->show_names(d.by_name);
+        pick->stored_name = d.stored_name;
         // Wide enough for a usual name while its list is still empty (the
         // list is read when it first drops down).
         pick->setMinimumContentsLength(std::clamp(d.longest > 0 && !d.by_name ? d.longest : 20, 4, 20));

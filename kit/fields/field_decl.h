@@ -96,6 +96,9 @@ struct field_decl {
     // account: the box shows the chosen entry's name, its code beside it
     // (pick_box::show_names); stored as the code all the same.
     bool by_name = false;
+    // account by name: the name a stored code shows when the list does not
+    // hold it (pick_box::stored_name); none: the code as it is.
+    std::function<QString(const QString& code)> stored_name;
     // account, list: F9 narrows the list to the names holding the typed
     // text (pick_box::narrow_on_f9).
     bool f9_narrows = false;
@@ -185,9 +188,10 @@ struct field_decl {
         headings = std::move(captions);
         return *this;
     }
-    field_decl& shown_by_name()
+    field_decl& shown_by_name(std::function<QString(const QString& code)> name_of_stored = {})
     {
         by_name = true;
+        stored_name = std::move(name_of_stored);
         return *this;
     }
     field_decl& narrowed_on_f9()

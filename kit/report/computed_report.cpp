@@ -174,7 +174,8 @@ void computed_report_screen::build()
         if (!g.totals.empty()) {
             v.totals = new report_totals_bar(v.grid, place);
             for (const computed_total& t : g.totals)
-                v.totals->add(t.box, t.column);
+                if (QLabel* label = v.totals->add(t.box, t.column); g.totals_blank_at_first)
+                    label->clear();
             add_to(place, v.totals, 0);
         }
         views_[g.grid] = v;

@@ -63,6 +63,9 @@ struct computed_grid {
     std::vector<computed_total> totals{};
     QString red_when_negative{};
     int page = -1;
+    // The totals stand blank until a computation first fills the grid;
+    // false: "0" from the start.
+    bool totals_blank_at_first = false;
 };
 
 // A list read once when the screen opens, on a page of `SSTab1` (-1: beside

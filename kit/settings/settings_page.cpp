@@ -231,6 +231,8 @@ settings_dialog::settings_dialog(settings_page_decl decl, login_state& state, sc
     if (close_when_done)
         connect(page_, &settings_page::done, this, &QDialog::accept);
     connect(page_, &settings_page::cancelled, this, &QDialog::reject);
+    if (const std::optional<double> share = page_->decl().dialog_top_share)
+        place_dialog(this, *share);
     if (!page_->decl().escape_closes) {
         // Neither the application's Esc nor the dialog's own closes it.
         set_escape_exempt(this);

@@ -83,6 +83,10 @@ struct settings_page_decl {
     // Esc closes the dialog holding the page; false: a dialog with no key
     // handling of its own stays open.
     bool escape_closes = true;
+    // The dialog holding the page opens centred across the screen, this
+    // share of the height it leaves free above it (0: at the top); none:
+    // where a dialog opens, over its owner.
+    std::optional<double> dialog_top_share{};
 };
 
 class settings_page : public QWidget {

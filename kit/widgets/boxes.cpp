@@ -272,8 +272,20 @@ QString pick_box::code() const
         return choices_[size_t(at)].code.trimmed();
     if (text == picked_name_)
         return picked_;
-    const int found = choice_of(text);
-    return found >= 0 ? choices_[size_t(found)].code.trimmed() : QString();
+    if (const int found = choice_of(text); found >= 0)
+        return choices_[size_t(found)].code.trimmed();
+    // A code of the list typed as it stands there.
+    const int coded = coded_choice(text);
+    return coded >= 0 ? choices_[size_t(coded)].code.trimmed() : QString();
+}
+
+int pick_box::coded_choice(const QString& text) const
+{
+    const QString t = text.trimmed();
+    for (size_t i = 0; i < choices_.size() && !t.isEmpty(); ++i)
+        if (choices_[i].code.trimmed() == t)
+            return int(i);
+    return -1;
 }
 
 void pick_box::set_name_label(QLabel* label)
@@ -374,14 +386,14 @@ void pick_box::set_code(const QString& code)
         set_choices(finder(code));
     }
     if (names_) {
-        // The stored code's name; a code no entry has any more as it is.
+        // The stored code's name; a code no entry has any more as it is,
+        // or by the name `stored_name` gives it.
         picked_name_ = stored_;
-        int at = -1;
-        for (size_t i = 0; i < choices_.size() && at < 0; ++i)
-            if (choices_[i].code.trimmed() == stored_)
-                at = int(i);
+        const int at = coded_choice(stored_);
         if (at >= 0)
             picked_name_ = choices_[size_t(at)].name.trimmed();
+        else if (stored_name && !stored_.isEmpty())
+            picked_name_ = stored_name(stored_).trimmed();
         {
             const QSignalBlocker block(this);
             setCurrentIndex(at);
@@ -423,11 +435,15 @@ bool pick_box::check_value()
 {
     refill();
     if (value_valid()) {
-        // The list's own spelling of a value typed with the other kaf or yeh.
+        // The list's own spelling of a value typed with the other kaf or yeh;
+        // by name, a code typed shows its entry's name.
         const QString shown = currentText().trimmed();
         const int at = shown.isEmpty() ? -1 : choice_of(shown);
         if (at >= 0 && shown_of(choices_[size_t(at)]).trimmed() != shown)
             setEditText(shown_of(choices_[size_t(at)]).trimmed());
+        else if (at < 0 && names_ && !shown.isEmpty() && shown != picked_name_)
+            if (const int coded = coded_choice(shown); coded >= 0)
+                setCurrentIndex(coded);
         return true;
     }
     msg_box(invalid_message_.isEmpty() ? naming_box(current_login().invalid_value_message, caption_) : invalid_message_);

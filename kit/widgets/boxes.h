@@ -140,13 +140,19 @@ public:
     // The box's caption, named after the session's invalid-value message.
     void set_caption(QString caption) { caption_ = std::move(caption); }
     // The box shows the entry's name instead of its code (a party chosen by
-    // name), the code staying its value: a name is typed or picked, the
-    // name label shows the code. Set before the headings.
+    // name), the code staying its value: a name or a code of the list is
+    // typed, or an entry picked; once the box is left it shows the entry's
+    // name, and the name label shows the code. Set before the headings.
     void show_names(bool on);
     bool shows_names() const { return names_; }
+    // By name: the name a record's stored code shows when the list does not
+    // hold it (an entry no longer offered, read from its register); an
+    // empty name leaves the box blank, so the code goes with it. None: the
+    // code shows as it is and stays.
+    std::function<QString(const QString& code)> stored_name;
 
     // The value: the code typed or picked (by name, the code of the entry
-    // the name stands for; empty for a name no entry has).
+    // the name or code typed stands for; empty for a text no entry has).
     QString code() const;
     void set_code(const QString& code);
     // The typed value is blank or one of the list's codes.
@@ -173,6 +179,8 @@ protected:
 
 private:
     void show_companion();
+    // The choice whose code is the trimmed text; -1 when none.
+    int coded_choice(const QString& text) const;
     std::vector<choice> choices_;
     QStandardItemModel* table_ = nullptr;
     QLineEdit* companion_ = nullptr;

@@ -35,7 +35,10 @@ const char* pattern_of(QChar c)
 
 std::vector<int> code39_elements(const QString& text, int wide)
 {
-    const QString framed = QLatin1Char('*') + text.toUpper() + QLatin1Char('*');
+    // A text already framed ("*123*", "**" for the start and stop alone)
+    // is taken as it stands.
+    const bool given_framed = text.size() >= 2 && text.startsWith(QLatin1Char('*')) && text.endsWith(QLatin1Char('*'));
+    const QString framed = given_framed ? text.toUpper() : QLatin1Char('*') + text.toUpper() + QLatin1Char('*');
     std::vector<int> out;
     out.reserve(framed.size() * 10);
     for (int i = 0; i < framed.size(); ++i) {

@@ -5,7 +5,8 @@
 namespace kavon {
 
 // Code 39 barcodes (asset and item labels). The text is upper-cased and
-// framed by the start/stop character '*'. The result lists the element
+// framed by the start/stop character '*' (a text given framed, "*123*" or
+// "**" for the start and stop bars alone, as it stands). The result lists the element
 // widths in narrow modules, bars and spaces alternating from a bar, with
 // one narrow space between characters; wide elements are `wide` modules.
 // Empty when the text holds a character Code 39 cannot encode.

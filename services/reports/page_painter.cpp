@@ -71,8 +71,8 @@ bool is_plain_number(const QString& text)
 
 void draw_barcode(QPainter& p, const page_item& it)
 {
-    // An empty value (an empty slot of a label sheet) draws no bars, not
-    // the start and stop characters alone.
+    // An empty value draws no bars, not the start and stop characters
+    // alone (a label sheet's empty slot that wants those says "**").
     if (it.text.trimmed().isEmpty())
         return;
     const std::vector<int> elements = code39_elements(it.text);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <cerrno>
 
@@ -34,7 +35,9 @@
 #include "kit/work/long_task.h"
 #include "services/files/recordset_xml.h"
 #include "services/login_state.h"
+#include "services/ui/form_geometry.h"
 #include "services/ui/message_forms.h"
+#include "services/ui/zoom_rules.h"
 #include "services/reports/font_policy.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
@@ -293,8 +296,9 @@ private slots:
         delete s.widget;
     }
 
-    // The asset label style: its dialog under its own title, the chosen
-    // style given back, none when cancelled.
+    // The asset label style: its dialog under its own title, centred across
+    // the screen a quarter of the free height down, the chosen style given
+    // back, none when cancelled.
     void label_style_dialog_data()
     {
         QTest::addColumn<QByteArray>("option");
@@ -312,13 +316,18 @@ private slots:
         QFETCH(int, expected);
         fake_screen s(QStringLiteral("amval_book"), QStringLiteral("SSDBGrid1"), 1);
         QString caption;
+        QPoint at, wanted;
         test::when_modal([&](QWidget* dialog) {
             caption = dialog->windowTitle();
+            at = dialog->pos();
+            wanted = zoom::dialog_position(dialog->screen()->availableGeometry(), form_geometry::designed_form_size(dialog),
+                                           current_login().zoom_percent, 0.25);
             dialog->findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
             test::click(dialog, button.constData());
         });
         QCOMPARE(screen_dialogs(s.widget).label_style(), expected);
         QCOMPARE(caption, QStringLiteral(" فرم چاپي ليبل اموال & اموال "));
+        QCOMPARE(at, wanted);
         delete s.widget;
     }
 

@@ -4,13 +4,15 @@
 // change refusing with its texts and focus and changing after its
 // question; the un-finalise dialog with its fixed first label; the
 // settings' buttons of the year-end carry and the exchange screens they
-// open, a set written by one and read back by the other.
+// open, a set written by one and read back by the other; the modal screens
+// where their screens place them.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,8 +32,12 @@
 #include "kit/settings/settings_page.h"
 #include "services/files/file_set.h"
 #include "services/ui/escape.h"
+#include "services/ui/form_geometry.h"
+#include "services/ui/show_form.h"
+#include "services/ui/zoom_rules.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -100,6 +106,42 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT mah FROM amval_setup WHERE company = 1")).toString(),
                  QStringLiteral("مهر"));
         QVERIFY(dialogues_.shown.contains(QStringLiteral(" ذخيره شد ")));
+    }
+
+    // The administration's modal screens open where their screens place
+    // them, centred across the screen: the settings and the asset accounts
+    // at its top, the label change a quarter of the free height down; each
+    // shown through show_form as its menu item or button shows it, and
+    // closed.
+    void dialogs_placed_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<double>("share");   // of the height the screen leaves free, above it
+        QTest::newRow("settings") << "amval_setup" << 0.0;
+        QTest::newRow("label change") << "amval_rename_code" << 0.25;
+        QTest::newRow("asset accounts") << "amval_moein" << 0.0;
+    }
+    void dialogs_placed()
+    {
+        QFETCH(QString, form);
+        QFETCH(double, share);
+        rights_result r;
+        r.held.insert(QStringLiteral("MENU_AMVAL_SETUP"));
+        current_rights().set(r);
+        std::unique_ptr<QDialog> dialog = open<QDialog>(qPrintable(form));
+        QVERIFY(dialog);
+        const QSize designed = form_geometry::designed_form_size(dialog.get());
+        const QRect screen = dialog->screen()->availableGeometry();
+        const QPoint wanted = zoom::dialog_position(screen, designed, current_login().zoom_percent, share);
+        QPoint at(-1, -1);
+        test::when_modal([&](QWidget* up) {
+            at = up->pos();
+            up->close();
+        });
+        show_form(dialog.get());
+        QCOMPARE(at, wanted);
+        // Not where a dialog would centre itself.
+        QVERIFY(at.y() < screen.y() + (screen.height() - designed.height()) / 2);
     }
 
     // The carry buttons stand on the settings with their captions; a

@@ -434,7 +434,9 @@ private slots:
     // that changes the card, deletes it or changes its label: whichever
     // holds the card first, the other waits and then finds what it left;
     // nothing lands on the neighbour card and no value row names a label
-    // that no longer stands.
+    // that no longer stands. A save that goes through gives the run's row
+    // the card showed its place in the grid, as the card's own; a row a
+    // run books meanwhile, never shown, keeps its own place.
     void save_races_data()
     {
         QTest::addColumn<QString>("first");    // the station holding the card
@@ -447,6 +449,7 @@ private slots:
         QTest::newRow("relabelled, then the save") << "relabel" << "save" << k(save_outcome::kind::vanished) << "101|300";
         QTest::newRow("the save, then relabelled") << "save" << "relabel" << k(save_outcome::kind::done) << "101|300";
         QTest::newRow("the save, then deleted") << "save" << "delete" << k(save_outcome::kind::done) << "100|101";
+        QTest::newRow("a run's row booked, then the save") << "run" << "save" << k(save_outcome::kind::done) << "100|101";
     }
     void save_races()
     {
@@ -478,6 +481,8 @@ private slots:
                 other = st.save(r, &loaded);
             } else if (what == QLatin1String("delete"))
                 other = st.remove(loaded);
+            else if (what == QLatin1String("run"))
+                run_row(on, QStringLiteral("100"), 500, QStringLiteral("1402/03/31"));
             else
                 other = store::rewrite_code(test::store_login(on), QStringLiteral("asset_label"), QStringLiteral("100"),
                                             QStringLiteral("300"),
@@ -515,9 +520,13 @@ private slots:
         // The save gave every row of the card, the run's among them, the
         // method it saved; they followed the card wherever it went.
         const QString moved = standing.split(u'|').contains(QStringLiteral("300")) ? QStringLiteral("300") : QStringLiteral("100");
-        QCOMPARE(rows(QStringLiteral("SELECT asset, moein, ravash, mofid, zarib FROM amval_asset WHERE label = ? ORDER BY date"),
+        QCOMPARE(rows(QStringLiteral("SELECT asset, moein, ravash, mofid, zarib FROM amval_asset WHERE label = ? AND radif < 50 "
+                                     "ORDER BY date"),
                       {moved}),
                  (QStringList{s("300|11|نزولي|9|20"), s("0|11|نزولي|9|20")}));
+        // The grid showed the run's row first and the card's own second.
+        QCOMPARE(rows(QStringLiteral("SELECT asset, radif FROM amval_asset WHERE label = ? ORDER BY date"), {moved}),
+                 (first == QLatin1String("run") ? QStringList{"300|0", "500|50", "0|1"} : QStringList{"300|0", "0|1"}));
     }
 
     // A new label moves the card with every row of the old one: lines, the

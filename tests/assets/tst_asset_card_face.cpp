@@ -2,9 +2,11 @@
 // card from one that is not, the list tab stands on the result's row nearest
 // the card on show when the card is not in the result, the boxes and frames
 // carry their captions and unit words, the bars follow the label as it is
-// typed, an item no longer offered for assets still names its card, the
-// drop-downs head their columns as the lists name them, and the result
-// list's column groups stand above it and give their columns their widths.
+// typed, the item and the asset account show by their names (an item no
+// longer offered for assets still naming its card) and take a name or a
+// code of their lists, the drop-downs head their columns as the lists name
+// them, and the result list's column groups stand above it and give their
+// columns their widths.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "assets/asset_card.h"
 #include "assets/asset_card_form.h"
 #include "database/connection.h"
 #include "kit/fields/declared_fields.h"
@@ -25,9 +28,11 @@
 #include "kit/widgets/barcode_view.h"
 #include "kit/widgets/boxes.h"
 #include "services/login_state.h"
+#include "services/ui/messages.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -259,21 +264,30 @@ private slots:
         QCOMPARE(form.barcode()->text(), bars);
     }
 
-    // The item of a stored card shows its name however the item stands
-    // now; a code no item has shows none.
-    void item_name_of_a_stored_card_data()
+    // A stored card's item and asset account show by their names, the codes
+    // beside them: the item whatever it stands as now, an account the
+    // company has; a code no item or account has leaves the box blank and
+    // the card holds no code (the save stores none, or asks for an
+    // account).
+    void stored_names_data()
     {
-        QTest::addColumn<QString>("part");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("offered for assets") << QStringLiteral("1") << u("ميز فلزي");
-        QTest::newRow("not for assets") << QStringLiteral("2") << u("صندلي");
-        QTest::newRow("inactive") << QStringLiteral("3") << u("كمد");
-        QTest::newRow("no such item") << QStringLiteral("9") << QString();
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("name");   // the box's text
+        QTest::addColumn<QString>("code");   // its value, and the label beside it
+        QTest::newRow("item offered for assets") << "part_list" << "1" << u("ميز فلزي") << "1";
+        QTest::newRow("item not for assets") << "part_list" << "2" << u("صندلي") << "2";
+        QTest::newRow("item inactive") << "part_list" << "3" << u("كمد") << "3";
+        QTest::newRow("no such item") << "part_list" << "9" << QString() << QString();
+        QTest::newRow("account") << "moein_list" << "11" << u("اثاثه") << "11";
+        QTest::newRow("no such account") << "moein_list" << "77" << QString() << QString();
     }
-    void item_name_of_a_stored_card()
+    void stored_names()
     {
-        QFETCH(QString, part);
+        QFETCH(QString, box);
+        QFETCH(QString, stored);
         QFETCH(QString, name);
+        QFETCH(QString, code);
         const auto item = [&](const char* number, const char* item_name, int active, int amval) {
             test::put_row(*conn_, QStringLiteral("stock_part"),
                           {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(number)},
@@ -283,13 +297,107 @@ private slots:
         item("1", "ميز فلزي", 1, 1);
         item("2", "صندلي", 1, 0);
         item("3", "كمد", 0, 1);
-        card(QStringLiteral("1"), {{QStringLiteral("part"), part}});
+        test::put_row(*conn_, QStringLiteral("amval_moein"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("11")}, {QStringLiteral("name"), u("اثاثه")}});
+        card(QStringLiteral("1"), {{box == QLatin1String("part_list") ? QStringLiteral("part") : QStringLiteral("moein"), stored}});
         asset_card_form form(state_);
         form.show();
-        auto* pick = form.field_as<kit::pick_box>(QStringLiteral("part_list"));
+        auto* pick = form.field_as<kit::pick_box>(box);
         QVERIFY(pick && pick->name_label());
-        QCOMPARE(pick->code(), part);
-        QCOMPARE(pick->name_label()->text(), name);
+        QCOMPARE(pick->currentText(), name);
+        QCOMPARE(pick->code(), code);
+        QCOMPARE(pick->name_label()->text(), code);
+    }
+
+    // Typed into the item or the asset account box and left: a name or a
+    // code standing in the list is taken and the box shows the entry's name,
+    // the code beside it; any other text is refused with the invalid-value
+    // message naming the box (the real message form, closed as the user
+    // closes it) and the focus stays; an emptied box holds no code. The save
+    // stores the code taken; an emptied account is refused for want of one.
+    void typed_name_or_code_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // once left; refused: as typed
+        QTest::addColumn<QString>("code");    // empty: none (refused or emptied)
+        QTest::addColumn<QString>("caption"); // the box named by its refusal; empty: taken
+        QTest::addColumn<QString>("stored");  // after the save; "-": the save refused
+        const QString item = u("نام كالا"), account = u("معين اموال");
+        QTest::newRow("item by its name") << "part_list" << u("صندلي") << u("صندلي") << "2" << QString() << "2";
+        QTest::newRow("item by its code") << "part_list" << "2" << u("صندلي") << "2" << QString() << "2";
+        QTest::newRow("item by its name, the other yeh") << "part_list" << u("صندل") + QChar(0x06CC) << u("صندلي") << "2" << QString() << "2";
+        QTest::newRow("item by a name no item has") << "part_list" << u("كتاب") << u("كتاب") << "" << item << "1";
+        QTest::newRow("item not offered for assets, by its code") << "part_list" << "3" << "3" << "" << item << "1";
+        QTest::newRow("item emptied") << "part_list" << "" << "" << "" << QString() << "";
+        QTest::newRow("account by its name") << "moein_list" << u("وسايط نقليه") << u("وسايط نقليه") << "12" << QString() << "12";
+        QTest::newRow("account by its code") << "moein_list" << "12" << u("وسايط نقليه") << "12" << QString() << "12";
+        QTest::newRow("account by another code") << "moein_list" << "13" << "13" << "" << account << "11";
+        QTest::newRow("account emptied") << "moein_list" << "" << "" << "" << QString() << "-";
+    }
+    void typed_name_or_code()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, code);
+        QFETCH(QString, caption);
+        QFETCH(QString, stored);
+        const auto item = [&](const char* number, const char* name, int active) {
+            test::put_row(*conn_, QStringLiteral("stock_part"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(number)},
+                           {QStringLiteral("name"), u(name)}, {QStringLiteral("active"), active},
+                           {QStringLiteral("active_amval"), 1}});
+        };
+        item("1", "ميز فلزي", 1);
+        item("2", "صندلي", 1);
+        item("3", "كمد", 0);
+        for (const auto& [number, name] : {std::pair{"11", "اثاثه"}, std::pair{"12", "وسايط نقليه"}})
+            test::put_row(*conn_, QStringLiteral("amval_moein"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(number)},
+                           {QStringLiteral("name"), u(name)}});
+        card(QStringLiteral("1"), {{QStringLiteral("part"), QStringLiteral("1")}, {QStringLiteral("moein"), QStringLiteral("11")},
+                                   {QStringLiteral("label_name"), u("ميز")}, {QStringLiteral("unit"), u("عدد")},
+                                   {QStringLiteral("tamam"), 1000}, {QStringLiteral("date"), QStringLiteral("1402/01/15")},
+                                   {QStringLiteral("ravash"), u("مستقيم")}, {QStringLiteral("mofid"), 5},
+                                   {QStringLiteral("final"), QStringLiteral("0")}});
+        asset_card_form form(state_);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* pick = form.field_as<kit::pick_box>(box);
+        QVERIFY(pick);
+        pick->setFocus();
+        QTRY_VERIFY(pick->hasFocus());
+        pick->lineEdit()->selectAll();
+        QTest::keyClick(pick->lineEdit(), Qt::Key_Backspace);
+        test::type_text(pick->lineEdit(), typed);
+        if (caption.isEmpty()) {
+            QTest::keyClick(pick, Qt::Key_Tab);
+            QVERIFY2(dialogues_.shown.isEmpty(), qPrintable(dialogues_.shown.join(u'|')));
+            QVERIFY(!pick->hasFocus());
+        } else {
+            dialogues_.stop();
+            const QStringList said = test::leave_refused(pick);
+            dialogues_.start();
+            QCOMPARE(said, QStringList{naming_box(state_.invalid_value_message, caption).trimmed()});
+            QCOMPARE(form.focusWidget(), pick);
+        }
+        QCOMPARE(pick->currentText(), shown);
+        QCOMPARE(pick->code(), code);
+        if (caption.isEmpty())
+            QCOMPARE(pick->name_label()->text(), code);
+        // Mended by hand where it was refused: the stored value again.
+        if (!caption.isEmpty())
+            pick->set_code(box == QLatin1String("part_list") ? QStringLiteral("1") : QStringLiteral("11"));
+        const bool saved = form.save();
+        QCOMPARE(saved, stored != QLatin1String("-"));
+        const QString column = box == QLatin1String("part_list") ? QStringLiteral("part") : QStringLiteral("moein");
+        if (saved)
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT %1 FROM amval_sanad WHERE label = '1'").arg(column)).toString().trimmed(),
+                     stored);
+        else
+            QCOMPARE(dialogues_.shown.value(0), asset_texts::refusal(u(" معين اموال مشخص نشده است ")));
     }
 
     // The drop-downs head their columns as their lists name them; the item

@@ -204,7 +204,7 @@ private slots:
         auto* account = form.field_as<QComboBox>(QStringLiteral("moein_list"));
         account->showPopup();
         account->hidePopup();
-        account->setCurrentIndex(account->findText(QStringLiteral("11")));
+        account->setCurrentIndex(account->findText(u("اثاثه")));
         form.placements()->set_lines({{QStringLiteral("1402/01/15"), QString(), QString(), QString(), QString(), QString(),
                                        QString(), QString(), QString(), QString(), u("اول")},
                                       {QStringLiteral("1402/03/01"), QString(), QString(), QString(), QString(), QString(),
@@ -556,7 +556,7 @@ private slots:
         QCOMPARE(int(pick->choices().size()), 2);
         // Choosing item 1 fills the empty name and class, not the typed unit.
         form.field_as<QComboBox>(QStringLiteral("unit"))->setEditText(u("دستگاه"));
-        pick->setCurrentIndex(pick->findText(QStringLiteral("1")));
+        pick->setCurrentIndex(pick->findText(u("ميز فلزي بزرگ")));
         emit pick->activated(pick->currentIndex());
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("label_name"))->text(), u("ميز فلزي بزرگ"));
         QCOMPARE(form.field_as<QComboBox>(QStringLiteral("unit"))->currentText(), u("دستگاه"));

@@ -175,6 +175,41 @@ private slots:
         QCOMPARE(s->total_text(QStringLiteral("sum_tamam")), QStringLiteral("0"));
     }
 
+    // The holdings' totals stand blank until a place's holdings are
+    // computed: the location screen opens on a deputyship list with no
+    // place (so does the project and the warehouse screen on their empty
+    // lists) and shows its figures once a room is chosen; the centre screen
+    // computes its first centre at opening.
+    void holdings_totals_blank_until_computed_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("opened");   // sum_quantity at opening
+        QTest::addColumn<QString>("chosen");   // a room chosen (empty: none) ...
+        QTest::addColumn<QString>("then");     // ... and sum_quantity then
+        QTest::newRow("location") << "amval_cardex_mahal" << "" << QStringLiteral("اتاق يك") << "2";
+        QTest::newRow("project") << "amval_cardex_projeh" << "" << "" << "";
+        QTest::newRow("warehouse") << "amval_cardex_stock" << "" << "" << "";
+        QTest::newRow("centre") << "amval_cardex_center" << "2" << "" << "2";
+    }
+    void holdings_totals_blank_until_computed()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, opened);
+        QFETCH(QString, chosen);
+        QFETCH(QString, then);
+        auto s = open(assets::holdings_report(form));
+        for (const char* total : {"sum_quantity", "sum_kharid", "sum_tamam"})
+            QCOMPARE(s->total_text(QLatin1String(total)).isEmpty(), opened.isEmpty());
+        QCOMPARE(s->total_text(QStringLiteral("sum_quantity")), opened);
+        if (!chosen.isEmpty()) {
+            s->tabs()->setCurrentIndex(4);
+            choose(s->named_grid(QStringLiteral("SSDBGrid2")), QStringLiteral("place"), chosen);
+        }
+        QCOMPARE(s->total_text(QStringLiteral("sum_quantity")), then);
+        if (!then.isEmpty())
+            QCOMPARE(s->total_text(QStringLiteral("sum_kharid")), QStringLiteral("201"));
+    }
+
     // The room list compares the item's class: card 3 (its own class T1,
     // its item's T2) is found under T2 there.
     void the_room_list_takes_the_items_class()

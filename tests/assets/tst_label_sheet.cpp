@@ -1,8 +1,9 @@
 // The asset label sheet on the engine under test: the book's list four
 // labels a row in the grid's order, built when "فقط پلاك" is ticked and
 // emptied when it is cleared; the bars of a label read back as the label,
-// an empty slot drawing none and a label the bars cannot encode printing
-// as text; the names of styles 3 and 4; the sheet's own page settings.
+// an empty slot drawing the start and stop bars alone and a label the bars
+// cannot encode printing as text; the names of styles 3 and 4; the sheet's
+// own page settings.
 #include <QCheckBox>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -129,15 +130,24 @@ private slots:
         QCOMPARE(QStringList(sheet.front().begin(), sheet.front().end()).join(u'|'), QStringLiteral("105|104|103|102"));
     }
 
-    // Style 2 over the row "123", "", "ب": the bars of the first read back
-    // as the label, the empty slot draws none, the last prints as text.
+    // The styles with bars over the row "123", "", "ب", "": the bars of the
+    // first read back as the label, an empty slot prints "**" (the start
+    // and stop bars alone), the label the bars cannot encode prints as
+    // text.
+    void bars_read_back_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("label with bars") << 2;
+        QTest::newRow("label with name and bars") << 4;
+    }
     void bars_read_back()
     {
+        QFETCH(int, style);
         const std::vector<label_row> sheet{{QStringLiteral("123"), QString(), u("ب"), QString()}};
         report_context context;
-        print_form form(label_sheet_print(2), context);
+        print_form form(label_sheet_print(style), context);
         QVERIFY(!form.definition().restyle);
-        form.bind_rows(label_sheet_print_rows(test::store_login(*conn_, 1), sheet, 2));
+        form.bind_rows(label_sheet_print_rows(test::store_login(*conn_, 1), sheet, style));
         const auto doc = form.run();
         QCOMPARE(doc->page_count(), 1);
         const rendered_page page = doc->page(0);
@@ -155,28 +165,34 @@ private slots:
             const double k = double(dpi) / 1440;
             return QRect(int(r.left() * k), int(r.top() * k), int(r.width() * k), int(r.height() * k));
         };
-        // The slots without bars, the one printing its label as text aside,
-        // are white.
+        // The slot printing its label as text draws no bars.
         const auto under_text = [&](const page_item& b) {
             for (const page_item& t : texts)
                 if (!t.text.isEmpty() && t.rect.intersects(b.rect))
                     return true;
             return false;
         };
-        int decoded = 0, blank = 0;
+        int decoded = 0, framing = 0, blank = 0;
         for (const page_item& b : bars) {
             const std::vector<int> modules = test::scan_bars(image, pixels(b.rect));
-            if (b.text == QLatin1String("123")) {
+            if (b.text == QLatin1String("*123*")) {
                 QCOMPARE(code39_decode(modules), QStringLiteral("123"));
                 ++decoded;
-            } else if (!under_text(b)) {
+            } else if (b.text == QLatin1String("**")) {
+                // Two characters, the start and the stop, nothing between.
+                QCOMPARE(modules.size(), size_t(19));
+                QCOMPARE(modules, code39_elements(QStringLiteral("**")));
+                ++framing;
+            } else {
+                // The text over it is all that is drawn there.
+                QVERIFY(under_text(b));
                 QVERIFY(b.text.isEmpty());
-                QVERIFY(modules.empty());
                 ++blank;
             }
         }
         QCOMPARE(decoded, 1);
-        QCOMPARE(blank, 2);
+        QCOMPARE(framing, 2);
+        QCOMPARE(blank, 1);
     }
 
     // Styles 3 and 4 print the card's name, read when printed; a label of

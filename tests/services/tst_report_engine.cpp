@@ -193,6 +193,12 @@ void tst_report_engine::code39_round_trip()
     QCOMPARE(code39_decode(bars), QStringLiteral("A12-34"));
     QVERIFY(code39_elements(QStringLiteral("ب")).empty());
     QVERIFY(code39_elements(QStringLiteral("A*B")).empty());
+    // A text given framed is taken as it stands: the same bars, and "**"
+    // the start and stop alone.
+    QCOMPARE(code39_elements(QStringLiteral("*a12-34*")), bars);
+    QCOMPARE(code39_elements(QStringLiteral("**")).size(), std::size_t(2 * 9 + 1));
+    QCOMPARE(code39_decode(code39_elements(QStringLiteral("**"))), QString());
+    QVERIFY(code39_elements(QStringLiteral("*A*B*")).empty());
 
     // Drawn and read back from the pixels of one scan line.
     rendered_page page;
