@@ -63,12 +63,18 @@ struct prepared_control {
     int format_column = -1;   // the row's own format
     // A fitting field's smaller fonts, largest first, down to six points.
     std::vector<int> smaller_fonts;
+    // A fitting field that wraps: its text stands on one line down to six
+    // points where it can, else runs onto more lines at its own size.
+    bool wraps_when_long = false;
 };
 
 struct prepared_band {
     const report_band* band = nullptr;
     int height = 0;
     bool grows = false;
+    // Its cells grow with a long text: every text reaching the band's foot
+    // is drawn to the grown foot, so the row's borders stay one row.
+    bool cells_grow = false;
     std::vector<prepared_control> controls;
 };
 
@@ -195,6 +201,10 @@ struct report_document::impl {
                 bottom = std::max(bottom, c.top + c.height);
                 if (b.can_grow && c.word_wrap && c.is_text())
                     p.grows = true;
+                if (b.can_grow && c.word_wrap && c.kind == control_kind::field && c.fit_width) {
+                    pc.wraps_when_long = true;
+                    p.cells_grow = true;
+                }
             }
             p.controls.push_back(pc);
         }
@@ -377,8 +387,11 @@ struct report_document::impl {
 
     // The font a text prints in: its control's, or for a fitting field the
     // largest smaller one at which this text stays inside its width.
-    int fitting_font(const prepared_control& pc, const QString& text) const
+    // `whole` tells whether the text stands inside its width in that font.
+    int fitting_font(const prepared_control& pc, const QString& text, bool* whole = nullptr) const
     {
+        if (whole)
+            *whole = true;
         if (pc.smaller_fonts.empty() || text.isEmpty())
             return pc.font;
         const qreal room = pc.control->width - 2 * text_padding;
@@ -393,6 +406,8 @@ struct report_document::impl {
         for (int f : pc.smaller_fonts)
             if (metrics_of(f).horizontalAdvance(text) <= room)
                 return f;
+        if (whole)
+            *whole = false;
         return pc.smaller_fonts.back();
     }
 
@@ -441,6 +456,16 @@ struct report_document::impl {
             const QString text = text_of(pc, row, s, page_number);
             if (text.isEmpty())
                 continue;
+            if (pc.wraps_when_long) {
+                // Measured only where it does not stand on one line.
+                bool whole = true;
+                fitting_font(pc, text, &whole);
+                if (!whole)
+                    h = std::max(h, c.top + static_cast<int>(std::ceil(wrapped_text_height(
+                                                report_font(resources.fonts[size_t(pc.font)]), text,
+                                                c.width - 2 * text_padding))));
+                continue;
+            }
             const QRectF r = metrics_of(pc.font).boundingRect(
                 QRectF(0, 0, std::max(1, c.width), 1e7), Qt::TextWordWrap, text);
             h = std::max(h, c.top + static_cast<int>(std::ceil(r.height())));
@@ -466,7 +491,7 @@ struct report_document::impl {
             page_item it;
             it.band = band_number;
             it.rect = QRect(x0 + c.left, y + c.top, c.width, c.height);
-            if (grown && c.word_wrap && c.is_text())
+            if (grown && c.is_text() && (c.word_wrap || (b->cells_grow && c.top + c.height >= b->band->height)))
                 it.rect.setHeight(h - c.top);
             it.fore = c.fore.rgba();
             it.back = c.back.isValid() ? c.back.rgba() : 0;
@@ -478,9 +503,16 @@ struct report_document::impl {
             case control_kind::field:
                 it.type = page_item::kind::text;
                 it.text = text_of(pc, row, s, s.page);
-                it.font = static_cast<quint16>(fitting_font(pc, it.text));
                 it.align = static_cast<quint8>(c.align);
-                it.wrap = c.word_wrap;
+                if (pc.wraps_when_long) {
+                    bool whole = true;
+                    const int f = fitting_font(pc, it.text, &whole);
+                    it.font = static_cast<quint16>(whole ? f : pc.font);
+                    it.wrap = whole ? page_item::no_wrap : page_item::word_or_anywhere;
+                } else {
+                    it.font = static_cast<quint16>(fitting_font(pc, it.text));
+                    it.wrap = c.word_wrap ? page_item::word_wrap : page_item::no_wrap;
+                }
                 break;
             case control_kind::barcode:
                 it.type = page_item::kind::barcode;

@@ -1,14 +1,17 @@
 // Every print the program declares as data, each folder's registration
 // run as the program runs it, laid out and filled with the widest values
-// its columns take (number columns at the widest figure, date columns a
-// date, the others a code of five), prints no text wider than its box; and
-// the film money prints read from the right as on paper.
+// its columns can hold (each column the widest value of the type it is
+// declared with; number columns otherwise the widest 64-bit figure, date
+// columns a date, the others a code of five), prints no text wider or
+// taller than its box; and the film money prints read from the right as on
+// paper.
 #include <QtTest>
 #include <algorithm>
 
 #include "app/subsystem_forms.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
+#include "services/reports/register_layout.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "tests/support/test_main.h"
@@ -35,8 +38,10 @@ const print_form_registry::declared_form* declared(const QString& form)
     return nullptr;
 }
 
-// `count` rows for every column the layout reads: the widest figure under
-// a number format, else a date.
+// `count` rows for every column the layout reads: the widest value of the
+// type its field declares it holds (a figure of all the type's digits, a
+// code or text of its whole length); else the widest 64-bit figure under a
+// number format, a date, or a code of five.
 std::shared_ptr<const report_rows> widest_rows(const report_layout& layout, int count)
 {
     const QStringList names = layout.bound_fields();
@@ -46,9 +51,12 @@ std::shared_ptr<const report_rows> widest_rows(const report_layout& layout, int 
                                                                                   : QStringLiteral("99999");
         for (const report_band& b : layout.bands)
             for (const report_control& c : b.controls)
-                if (c.data_field.compare(name, Qt::CaseInsensitive) == 0 && c.summary == summary_kind::none
-                    && (c.format.contains(QLatin1Char('#')) || !c.format_field.isEmpty()))
-                    value = qint64(-999'999'999'999);
+                if (c.data_field.compare(name, Qt::CaseInsensitive) == 0 && c.summary == summary_kind::none) {
+                    if (const QVariant widest = widest_value(c.holds); widest.isValid())
+                        value = widest;
+                    else if (c.format.contains(QLatin1Char('#')) || !c.format_field.isEmpty())
+                        value = widest_value(QStringLiteral("bigint"));
+                }
         for (const report_band& b : layout.bands)
             for (const report_control& c : b.controls)
                 if (c.format_field.compare(name, Qt::CaseInsensitive) == 0)
