@@ -5,10 +5,13 @@
 // columns a date, the others a code of five), prints no text wider or
 // taller than its box; and the film money prints read from the right as on
 // paper.
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 #include <algorithm>
 
 #include "app/subsystem_forms.h"
+#include "kit/grid/grid_print.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/reports/register_layout.h"
@@ -90,6 +93,8 @@ class tst_declared_prints_whole : public QObject {
 private slots:
     void nothing_is_cut_data();
     void nothing_is_cut();
+    void grid_prints_cut_nothing_data();
+    void grid_prints_cut_nothing();
     void film_money_prints_read_as_on_paper_data();
     void film_money_prints_read_as_on_paper();
 };
@@ -110,6 +115,45 @@ void tst_declared_prints_whole::nothing_is_cut()
     print.bind_rows(widest_rows(print.layout(), 40));
     const std::shared_ptr<report_document> doc = print.run();
     const QStringList cut = test::cut_texts(*doc);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// A screen's grid printed as a register (the company, collection and user
+// grids of the administration): its columns as the grid shows them, a
+// column narrowed to the page printing its widest value on more lines, a
+// figure or code wider than its column smaller; nothing cut.
+void tst_declared_prints_whole::grid_prints_cut_nothing_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("length");
+    QTest::newRow("two columns of long texts") << 2 << 200;
+    QTest::newRow("twelve columns narrowed to the page") << 12 << 60;
+    QTest::newRow("codes in narrow columns") << 8 << 20;
+}
+
+void tst_declared_prints_whole::grid_prints_cut_nothing()
+{
+    QFETCH(int, columns);
+    QFETCH(int, length);
+    QStandardItemModel model(30, columns);
+    for (int c = 0; c < columns; ++c) {
+        model.setHeaderData(c, Qt::Horizontal, QStringLiteral("ستون %1").arg(c + 1));
+        model.setHeaderData(c, Qt::Horizontal, QStringLiteral("c%1").arg(c), column_name_role);
+        for (int r = 0; r < model.rowCount(); ++r)
+            model.setData(model.index(r, c), c % 2 == 0 ? QString(length, QChar(0x0634))
+                                                        : QString(length, QLatin1Char('9')));
+    }
+    QTableView grid;
+    grid.setModel(&model);
+    for (int c = 0; c < columns; ++c)
+        grid.setColumnWidth(c, 60);
+    const register_outline decl = kit::grid_register(grid, QStringLiteral("شركتها & مديريت"));
+    print_form_def def;
+    def.name = QStringLiteral("company_REP");
+    def.layout = [decl] { return register_layout(QStringLiteral("company_REP"), decl); };
+    print_form print(def, report_context{});
+    print.bind_rows(model);
+    const QStringList cut = test::cut_texts(*print.run());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
