@@ -52,17 +52,19 @@ bool number_format(const QString& format)
 }
 
 // The width (twips) `text` needs in a cell at `size` points, measured in
-// the layout's font and in the heavier font the print restyles it to.
+// the layout's font, plain and bold, and in the heavier font the print
+// restyles it to.
 int needed_width(const QString& text, const QString& family, double size)
 {
     qreal widest = 0;
-    for (const QString& f : {family, QStringLiteral("selkaSELKA")}) {
-        font_choice font;
-        font.family = f;
-        font.size = size;
-        font.bold = true;
-        widest = std::max(widest, QFontMetricsF(report_font(font)).horizontalAdvance(text));   // pixels are twips
-    }
+    for (const QString& f : {family, QStringLiteral("selkaSELKA")})
+        for (const bool bold : {false, true}) {
+            font_choice font;
+            font.family = f;
+            font.size = size;
+            font.bold = bold;
+            widest = std::max(widest, QFontMetricsF(report_font(font)).horizontalAdvance(text));   // pixels are twips
+        }
     return int(std::ceil(widest)) + 2 * cell_padding + 15;
 }
 

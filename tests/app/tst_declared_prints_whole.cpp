@@ -49,7 +49,13 @@ std::shared_ptr<const report_rows> widest_rows(const report_layout& layout, int 
 {
     const QStringList names = layout.bound_fields();
     std::vector<QVariant> row;
+    std::vector<bool> summed;
     for (const QString& name : names) {
+        bool sum = false;
+        for (const report_band& b : layout.bands)
+            for (const report_control& c : b.controls)
+                sum = sum || (c.data_field.compare(name, Qt::CaseInsensitive) == 0 && c.summary != summary_kind::none);
+        summed.push_back(sum);
         QVariant value = name.contains(QLatin1String("date"), Qt::CaseInsensitive) ? QStringLiteral("1403/12/29")
                                                                                   : QStringLiteral("99999");
         for (const report_band& b : layout.bands)
@@ -66,9 +72,13 @@ std::shared_ptr<const report_rows> widest_rows(const report_layout& layout, int 
                     value = QStringLiteral("###,###");
         row.push_back(value);
     }
+    // A summed figure alternates its sign, so its sums stay within the 64
+    // bits they are kept in, as wide as the figures themselves.
     std::vector<QVariant> values;
     for (int r = 0; r < count; ++r)
-        values.insert(values.end(), row.begin(), row.end());
+        for (size_t i = 0; i < row.size(); ++i)
+            values.push_back(summed[i] && r % 2 == 1 && row[i].typeId() == QMetaType::LongLong ? QVariant(-row[i].toLongLong())
+                                                                                                : row[i]);
     return std::make_shared<const report_rows>(names, std::move(values));
 }
 
