@@ -102,8 +102,8 @@ QVariant widest_value(const QString& type)
     const column_type t = column_type::parse(type, &ok);
     if (!ok)
         return {};
-    // The whole digits of a figure that keeps a fraction, and the
-    // fraction: a figure beyond 18 digits is held as 64 bits.
+    // A negative figure of `whole` nines before the point and `scale`
+    // after it: a whole number, or with a fraction as a double.
     const auto figure = [](int whole, int scale) -> QVariant {
         whole = std::clamp(whole, 1, 18);
         qint64 nines = 0;
@@ -120,8 +120,9 @@ QVariant widest_value(const QString& type)
     case column_type::base::int_: return std::numeric_limits<qint32>::min();
     case column_type::base::bigint: return -std::numeric_limits<qint64>::max();
     case column_type::base::numeric:
-        return t.width - t.scale > 18 ? QVariant(-std::numeric_limits<qint64>::max()) : figure(t.width - t.scale, 0);
-    case column_type::base::money: return figure(15, 0);
+        return t.width - t.scale > 18 ? QVariant(-std::numeric_limits<qint64>::max())
+                                      : figure(t.width - t.scale, t.scale);
+    case column_type::base::money: return figure(15, 4);
     case column_type::base::real:
     case column_type::base::float_: return figure(15, 0);   // the digits a double keeps
     case column_type::base::char_:
