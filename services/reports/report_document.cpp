@@ -442,6 +442,37 @@ struct report_document::impl {
         return format_value(value, format);
     }
 
+    // The texts and fonts a band's wrapping fields were measured with for
+    // a row (by control), which drawing that row reuses: their texts come
+    // from the row alone.
+    struct measured_text {
+        QString text;
+        int font = 0;
+        bool whole = true;
+    };
+    mutable const prepared_band* measured_band = nullptr;
+    mutable int measured_row = -1;
+    mutable std::vector<measured_text> measured;
+
+    const measured_text& measure(const prepared_band* b, std::size_t at, int row, const walk_state& s,
+                                 int page_number) const
+    {
+        if (measured_band != b || measured_row != row) {
+            measured_band = b;
+            measured_row = row;
+            measured.assign(b->controls.size(), measured_text{});
+            for (std::size_t i = 0; i < b->controls.size(); ++i)
+                measured[i].font = -1;
+        }
+        measured_text& m = measured[at];
+        if (m.font < 0) {
+            const prepared_control& pc = b->controls[at];
+            m.text = text_of(pc, row, s, page_number);
+            m.font = fitting_font(pc, m.text, &m.whole);
+        }
+        return m;
+    }
+
     int height_of(const prepared_band* b, int row, const walk_state& s, int page_number) const
     {
         if (!b)
@@ -449,23 +480,23 @@ struct report_document::impl {
         int h = b->height;
         if (!b->grows || h == 0)
             return h;
-        for (const auto& pc : b->controls) {
+        for (std::size_t i = 0; i < b->controls.size(); ++i) {
+            const prepared_control& pc = b->controls[i];
             const report_control& c = *pc.control;
             if (!c.visible || !c.word_wrap || !c.is_text())
                 continue;
-            const QString text = text_of(pc, row, s, page_number);
-            if (text.isEmpty())
-                continue;
             if (pc.wraps_when_long) {
-                // Measured only where it does not stand on one line.
-                bool whole = true;
-                fitting_font(pc, text, &whole);
-                if (!whole)
+                // Laid out onto lines only where it does not stand on one.
+                const measured_text& m = measure(b, i, row, s, page_number);
+                if (!m.whole)
                     h = std::max(h, c.top + static_cast<int>(std::ceil(wrapped_text_height(
-                                                report_font(resources.fonts[size_t(pc.font)]), text,
+                                                report_font(resources.fonts[size_t(pc.font)]), m.text,
                                                 c.width - 2 * text_padding))));
                 continue;
             }
+            const QString text = text_of(pc, row, s, page_number);
+            if (text.isEmpty())
+                continue;
             const QRectF r = metrics_of(pc.font).boundingRect(
                 QRectF(0, 0, std::max(1, c.width), 1e7), Qt::TextWordWrap, text);
             h = std::max(h, c.top + static_cast<int>(std::ceil(r.height())));
@@ -484,7 +515,8 @@ struct report_document::impl {
         if (layout.right_to_left && layout.print_width > 0)
             x0 = std::max(band_area.left(), band_area.left() + band_area.width() - layout.print_width);
         const bool grown = h != b->height;
-        for (const auto& pc : b->controls) {
+        for (std::size_t i = 0; i < b->controls.size(); ++i) {
+            const prepared_control& pc = b->controls[i];
             const report_control& c = *pc.control;
             if (!c.visible)
                 continue;
@@ -502,14 +534,14 @@ struct report_document::impl {
             case control_kind::label:
             case control_kind::field:
                 it.type = page_item::kind::text;
-                it.text = text_of(pc, row, s, s.page);
                 it.align = static_cast<quint8>(c.align);
-                if (pc.wraps_when_long) {
-                    bool whole = true;
-                    const int f = fitting_font(pc, it.text, &whole);
-                    it.font = static_cast<quint16>(whole ? f : pc.font);
-                    it.wrap = whole ? page_item::no_wrap : page_item::word_or_anywhere;
+                if (pc.wraps_when_long && b->grows) {
+                    const measured_text& m = measure(b, i, row, s, s.page);
+                    it.text = m.text;
+                    it.font = static_cast<quint16>(m.whole ? m.font : pc.font);
+                    it.wrap = m.whole ? page_item::no_wrap : page_item::word_or_anywhere;
                 } else {
+                    it.text = text_of(pc, row, s, s.page);
                     it.font = static_cast<quint16>(fitting_font(pc, it.text));
                     it.wrap = c.word_wrap ? page_item::word_wrap : page_item::no_wrap;
                 }
