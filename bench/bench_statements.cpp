@@ -12,7 +12,10 @@
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "bench/bench_figures.h"
@@ -138,8 +141,15 @@ struct expected_sums {
     qint64 ledger_debit = 0;                  // the centre's and the person's voucher lines alike
     qint64 centre_sales_lines = 0;
     qint64 receipts = 0, payments = 0;        // the person's
+    qint64 receipt_rows = 0, payment_rows = 0;
     qint64 stock_in_lines = 0, stock_out_lines = 0, purchase_lines = 0, sale_lines = 0, proforma_lines = 0;
     qint64 letters_in = 0, letters_out = 0;
+    // The centre's rows of each tab.
+    qint64 centre_ledger = 0, centre_receipts = 0, centre_stock_in = 0, centre_letters_in = 0;
+    // The person's day-book rows, request lines and the items it bought
+    // and sold (lines of each item).
+    qint64 calls = 0, meetings = 0, request_lines = 0;
+    std::map<QString, qint64> bought, sold;
 };
 
 expected_sums expected_of_fill()
@@ -150,9 +160,37 @@ expected_sums expected_of_fill()
             e.ledger_debit += i;
             e.centre_sales_lines += 1;
             e.letters_in += 1;
+            e.centre_ledger += 1;
+            // Receipts are kinds 1 and 3 (i % 4 + 1).
+            e.centre_receipts += i % 4 == 0 || i % 4 == 2;
+            e.centre_stock_in += i <= rows - rows / 10;
+            e.centre_letters_in += 1;
         }
-        if (i / 4 % 10 == 0)
-            (i % 4 == 0 || i % 4 == 2 ? e.receipts : e.payments) += i;
+        if (i / 4 % 10 == 0) {
+            const bool receipt = i % 4 == 0 || i % 4 == 2;
+            (receipt ? e.receipts : e.payments) += i;
+            (receipt ? e.receipt_rows : e.payment_rows) += 1;
+        }
+    }
+    // The day book: kinds 1 and 2 are calls, 3 and 4 visits and appointments.
+    for (qint64 i = 1; i <= rows / 5; ++i)
+        if (i % 10 == 0)
+            (i % 4 + 1 <= 2 ? e.calls : e.meetings) += 1;
+    // Ten lines to a request; the person's are every tenth request.
+    for (qint64 i = 1; i <= rows / 10; ++i)
+        if (((i - 1) / 10 + 1) % 10 == 0 && (i - 1) / 10 + 1 <= rows / 100)
+            e.request_lines += 1;
+    // The person's sales and purchases by item: line i of an invoice holds
+    // item P(i % 1000).
+    for (qint64 i = 1; i <= rows + rows / 5; ++i) {
+        const qint64 serial = (i - 1) / 10 + 1;
+        if (serial % 10 != 0)
+            continue;
+        const QString part = QStringLiteral("P%1").arg(i % 1000);
+        if (serial <= rows / 10)
+            ++e.sold[part];
+        else if (serial <= rows / 10 + rows / 100)
+            ++e.bought[part];
     }
     for (qint64 i = rows + 1; i <= rows + rows / 10; ++i)
         e.letters_out += i % 10 == 0;
@@ -169,6 +207,31 @@ expected_sums expected_of_fill()
 bool goods_of(const statements::goods_totals& g, qint64 lines)
 {
     return g.quantity == 2.0 * double(lines) && g.amount == 10.0 * double(lines) && g.fee && *g.fee == 5.0;
+}
+
+// The items of a person's purchases or sales, each with the lines the fill
+// gave it.
+bool items_of(const std::vector<statements::item_line>& items, const std::map<QString, qint64>& lines)
+{
+    if (items.size() != lines.size())
+        return false;
+    for (const statements::item_line& item : items) {
+        const auto it = lines.find(item.part.trimmed());
+        if (it == lines.end() || item.quantity != 2.0 * double(it->second) || item.amount != 10 * it->second
+            || !item.fee || *item.fee != 5)
+            return false;
+    }
+    return true;
+}
+
+// The pages of a PDF file as its page objects count them.
+int pdf_pages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
 }
 
 } // namespace
@@ -203,21 +266,24 @@ int main(int argc, char** argv)
             return;
         }
 
-        // A tab's first page: the query's model over its first rows.
-        const auto first_page = [&](const auto& make, bool& sound) {
+        // A tab's first page: the query's model over its first rows, as
+        // many as the tab's `count` rows fill of a page of 200.
+        const auto first_page = [&](const auto& make, bool& sound, qint64 count) {
             return median_ms(rounds, [&](int) {
                 statements::tab_source s = make();
                 store::query_model m(s.rows, 200, s.computed, s.fill);
-                sound = m.rowCount() == 200 && sound;
+                sound = m.rowCount() == std::min<qint64>(200, count) && sound;
             });
         };
         bool ledger_ok = true, treasury_ok = true, stock_ok = true, invoice_ok = true, letters_ok = true;
-        const double ledger = first_page([&] { return statements::ledger_lines(c, in); }, ledger_ok);
-        const double treasury =
-            first_page([&] { return statements::treasury_rows(c, in, statements::treasury_side::receipts); }, treasury_ok);
-        const double stock = first_page([&] { return statements::stock_lines(c, in, 1); }, stock_ok);
-        const double invoice = first_page([&] { return statements::invoice_lines(c, in, 1); }, invoice_ok);
-        const double letter = first_page([&] { return statements::letters(c, in, 1); }, letters_ok);
+        const double ledger = first_page([&] { return statements::ledger_lines(c, in); }, ledger_ok, expected.centre_ledger);
+        const double treasury = first_page(
+            [&] { return statements::treasury_rows(c, in, statements::treasury_side::receipts); }, treasury_ok,
+            expected.centre_receipts);
+        const double stock = first_page([&] { return statements::stock_lines(c, in, 1); }, stock_ok, expected.centre_stock_in);
+        const double invoice =
+            first_page([&] { return statements::invoice_lines(c, in, 1); }, invoice_ok, expected.centre_sales_lines);
+        const double letter = first_page([&] { return statements::letters(c, in, 1); }, letters_ok, expected.centre_letters_in);
         const double assets = asset_tab();
 
         bool totals_ok = true;
@@ -259,10 +325,20 @@ int main(int argc, char** argv)
         form.bind_rows(std::make_shared<const report_rows>(names, std::move(values)));
         const auto doc = form.run();
         QString error;
-        const bool printed = export_pdf(*doc, dir.filePath(QStringLiteral("ledger.pdf")), form.title(), &error);
+        const QString pdf_file = dir.filePath(QStringLiteral("ledger.pdf"));
+        const bool exported = export_pdf(*doc, pdf_file, form.title(), &error);
         const double pdf = double(printing.elapsed()) / 1000.0;
-        std::printf("engine %s: %d pages printed%s\n", qPrintable(test::engine_label()), doc->page_count(),
-                    printed ? "" : qPrintable(QStringLiteral(", failed: ") + error));
+        // Every row printed, numbered to the last, on the pages the file holds.
+        const QStringList last_page = [&] {
+            QStringList texts;
+            for (const page_item& it : doc->page(doc->page_count() - 1).items)
+                texts << it.text;
+            return texts;
+        }();
+        const bool printed = exported && doc->page_count() > 1 && last_page.contains(QStringLiteral("10000"))
+                             && !last_page.contains(QStringLiteral("10001")) && pdf_pages(pdf_file) == doc->page_count();
+        std::printf("engine %s: %d pages printed, %d in the file%s\n", qPrintable(test::engine_label()), doc->page_count(),
+                    pdf_pages(pdf_file), exported ? "" : qPrintable(QStringLiteral(", failed: ") + error));
 
         // Each of the person's tabs on its own: its first page, then its
         // totals (the sums its labels show and the count of its rows).
@@ -273,7 +349,7 @@ int main(int argc, char** argv)
             bool sound = true;
         };
         std::vector<person_figure> person_tabs;
-        // `count`: the tab's rows the fill implies (< 0: only some).
+        // `count`: the tab's rows the fill implies.
         const auto person_tab = [&](const QString& name, const auto& make, const auto& sums, qint64 count) {
             person_figure f{name};
             if (qEnvironmentVariableIsSet("KAVON_BENCH_PLANS")) {
@@ -287,11 +363,10 @@ int main(int argc, char** argv)
                 std::printf("plan of the %s page:\n%s\nplan of its count:\n%s\n", qPrintable(name),
                             qPrintable(plan_of(c, page.rows.sql(), page.rows.params(), {}).text), qPrintable(plan_of(c, counted, p, {}).text));
             }
-            f.page = first_page(make, f.sound);
+            f.page = first_page(make, f.sound, count);
             f.totals = median_ms(rounds, [&](int) {
                 const statements::tab_source s = make();
-                const qint64 listed = s.rows.count();
-                f.sound = (count < 0 ? listed > 0 : listed == count) && sums(s) && f.sound;
+                f.sound = s.rows.count() == count && sums(s) && f.sound;
             });
             person_tabs.push_back(f);
         };
@@ -310,12 +385,12 @@ int main(int argc, char** argv)
                    [&](const statements::tab_source& s) {
                        return statements::treasury_sum(s, statements::treasury_side::receipts) == expected.receipts;
                    },
-                   -1);
+                   expected.receipt_rows);
         person_tab(QStringLiteral("payments"), [&] { return statements::treasury_rows(c, of_person, statements::treasury_side::payments); },
                    [&](const statements::tab_source& s) {
                        return statements::treasury_sum(s, statements::treasury_side::payments) == expected.payments;
                    },
-                   -1);
+                   expected.payment_rows);
         person_tab(QStringLiteral("stock receipts"), [&] { return statements::stock_lines(c, of_person, 1); },
                    goods(expected.stock_in_lines), expected.stock_in_lines);
         person_tab(QStringLiteral("stock issues"), [&] { return statements::stock_lines(c, of_person, 2); },
@@ -331,15 +406,17 @@ int main(int argc, char** argv)
         person_tab(QStringLiteral("pro-formas"), [&] { return statements::invoice_lines(c, of_person, 3); },
                    goods(expected.proforma_lines), expected.proforma_lines);
         person_tab(QStringLiteral("calls"), [&] { return statements::desk_rows(c, of_person, statements::desk_side::calls, 0); }, no_sums,
-                   -1);
+                   expected.calls);
         person_tab(QStringLiteral("visits"), [&] { return statements::desk_rows(c, of_person, statements::desk_side::meetings, 0); },
-                   no_sums, -1);
-        person_tab(QStringLiteral("requests"), [&] { return statements::customer_requests(c, of_person); }, no_sums, -1);
+                   no_sums, expected.meetings);
+        person_tab(QStringLiteral("requests"), [&] { return statements::customer_requests(c, of_person); }, no_sums,
+                   expected.request_lines);
         // The goods per item are one grouped statement, rows and totals at once.
         for (const int kind : {2, 1}) {
             person_figure f{kind == 2 ? QStringLiteral("goods bought") : QStringLiteral("goods sold")};
             f.page = median_ms(rounds, [&](int) {
-                f.sound = !statements::trade_by_item(c, of_person, kind, {}).empty() && f.sound;
+                f.sound = items_of(statements::trade_by_item(c, of_person, kind, {}), kind == 2 ? expected.bought : expected.sold)
+                          && f.sound;
             });
             f.totals = -1;
             person_tabs.push_back(f);

@@ -112,6 +112,10 @@ void register_party_prints()
                     return show_with_comment(person_list_print_form(list), screen, context, *rows, true);
                 });
         for (const person_sheet sheet : {person_sheet::description, person_sheet::phones, person_sheet::labels})
+            print_form_registry::instance().add_declared(person_sheet_form_name(natural, sheet), [natural, sheet] {
+                return person_sheet_print_form(natural, sheet);
+            });
+        for (const person_sheet sheet : {person_sheet::description, person_sheet::phones, person_sheet::labels})
             kit::add_view_print(
                 person_sheet_form_name(natural, sheet),
                 [natural, sheet, grid](const kit::screen_view& screen, const report_context& context) -> QWidget* {

@@ -13,6 +13,8 @@ namespace kavon::parties {
 namespace {
 
 const QString natural_title = QStringLiteral("ليست اشخاص حقيقي");
+// The persons' table, whose declared columns the lists lay out whole.
+const QString person_table = QStringLiteral("file_person");
 const QString legal_title = QStringLiteral("ليست اشخاص حقوقي");
 
 // The optional columns a list may print: field, caption, alignment of the
@@ -204,15 +206,27 @@ void centre_header_on(report_layout& l, int centre, bool footer_too)
 
 // The columns at the Lefts given, right to left, the row number first:
 // their caption cells and their detail cells.
-void place_columns(report_layout& l, const std::vector<int>& lefts)
+// The columns stand where the sheet places them, as wide as it declares
+// them (row number first): a figure or code wider prints smaller, a text
+// longer runs onto more lines.
+void place_columns(report_layout& l, const std::vector<int>& lefts, const register_outline& decl)
 {
     report_band* header = l.band(band_kind::page_header);
     report_band* detail = l.band(band_kind::detail);
+    std::vector<int> widths{decl.row_number_width};
+    for (const register_column& c : decl.columns)
+        widths.push_back(c.width);
     for (std::size_t i = 0; i < lefts.size(); ++i) {
-        if (report_control* cap = header->control(QStringLiteral("caption%1").arg(i + 1)))
+        report_control* cap = header->control(QStringLiteral("caption%1").arg(i + 1));
+        if (cap)
             cap->left = lefts[i];
         if (i < detail->controls.size())
             detail->controls[i].left = lefts[i];
+        if (i < widths.size() && i < detail->controls.size()) {
+            detail->controls[i].width = widths[i];
+            if (cap)
+                cap->width = widths[i];
+        }
     }
 }
 
@@ -316,6 +330,7 @@ register_outline person_list_outline(const person_list& list)
     decl.left_edge = list.left_edge;
     decl.detail_height = list.cell_height;
     decl.header_fields = {text1(list.text1_left, list.text1_width)};
+    decl.table = person_table;
     return decl;
 }
 
@@ -367,6 +382,7 @@ report_layout person_sheet_layout(bool natural, person_sheet sheet)
     register_outline decl;
     decl.title = natural ? natural_title : legal_title;
     decl.left_edge = 150;
+    decl.table = person_table;
     if (sheet == person_sheet::description) {
         // The name column holds the surname alone, on both cards.
         decl.columns = {{QStringLiteral("سريال"), QStringLiteral("serial"), 945, text_align::center},
@@ -378,7 +394,7 @@ report_layout person_sheet_layout(bool natural, person_sheet sheet)
         decl.header_fields = {text1(3960, 6810)};
         report_layout l = register_layout(name, decl);
         l.band(band_kind::detail)->height = 555;   // the cells stand 600 high in it
-        place_columns(l, {14084, 13139, 12305, 9040, 150});
+        place_columns(l, {14084, 13139, 12305, 9040, 150}, decl);
         centre_header_on(l, 7267, false);
         return l;
     }
@@ -398,9 +414,9 @@ report_layout person_sheet_layout(bool natural, person_sheet sheet)
     decl.header_fields = {natural ? text1(2865, 12390) : text1(3870, 6810)};
     report_layout l = register_layout(name, decl);
     if (natural)
-        place_columns(l, {15704, 14759, 13925, 11992, 9040, 7530, 6020, 150});
+        place_columns(l, {15704, 14759, 13925, 11992, 9040, 7530, 6020, 150}, decl);
     else
-        place_columns(l, {14084, 13139, 12305, 9040, 7530, 6020, 150});
+        place_columns(l, {14084, 13139, 12305, 9040, 7530, 6020, 150}, decl);
     centre_header_on(l, natural ? 8092 : 7267, false);
     return l;
 }

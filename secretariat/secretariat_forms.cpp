@@ -224,6 +224,22 @@ void register_secretariat_prints()
                                           [](const kit::log_screen& screen, const report_context& context) {
                                               return show_action_log_print(screen, context);
                                           });
+    // Every register print above is also declared as data, laid out
+    // without its screen.
+    for (const receipt_list_decl* d : receipt_lists())
+        prints.add_declared(d->print_form, [d] { return receipt_print_def(*d); });
+    prints.add_declared(QStringLiteral("kavon_sanad_rep"), misc_docs_print_def);
+    prints.add_declared(QStringLiteral("kavon_file_rep"), work_file_print_def);
+    prints.add_declared(action_log_print_name, action_log_print_def);
+    for (const exception_print& p : exception_prints())
+        prints.add_declared(p.layout.form, [&p] { return exception_print_def(p); });
+    for (const book_print_decl* d : automation_book_and_cardex_prints())
+        prints.add_declared(d->form, [d] { return book_print_def(*d); });
+    for (const reports::statistic_decl& d : reports::letter_statistics())
+        prints.add_declared(d.print_form, [&d] { return reports::statistic_print_def(d); });
+    for (const std::vector<book_print_decl>* decls : {&secretariat_book_prints(), &secretariat_cardex_prints()})
+        for (const book_print_decl& d : *decls)
+            prints.add_declared(d.form, [&d] { return book_print_def(d); });
     // The secretariat's work dossiers print their search result.
     prints.add_for<const work_file_form>(QStringLiteral("kavon_file_rep"),
                                          [](const work_file_form& screen, const report_context& context) {

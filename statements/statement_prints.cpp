@@ -1,5 +1,7 @@
 #include "statements/statement_prints.h"
 
+#include "services/reports/print_registry.h"
+
 #include <memory>
 
 #include "services/reports/print_form.h"
@@ -302,18 +304,29 @@ const statement_layout* statement_layout_of(const QString& form)
     return nullptr;
 }
 
+print_form_def statement_print_def(const statement_layout& layout)
+{
+    print_form_def def;
+    def.name = layout.form;
+    def.layout_file = layout.layout_file;
+    def.layout = [l = &layout] { return register_layout(l->form, l->outline); };
+    def.centred = layout.centred;
+    return def;
+}
+
+void declare_statement_prints()
+{
+    for (const statement_layout& l : statement_layouts())
+        print_form_registry::instance().add_declared(l.form, [&l] { return statement_print_def(l); });
+}
+
 QWidget* show_statement_print(const statement_decl& decl, const statement_tab& tab, const tab_result& result,
                               QAbstractItemModel& rows, const report_context& context)
 {
     const statement_layout* l = statement_layout_of(tab.print_form);
     if (!l || rows.rowCount() == 0)
         return nullptr;
-    print_form_def def;
-    def.name = l->form;
-    def.layout_file = l->layout_file;
-    def.layout = [l] { return register_layout(l->form, l->outline); };
-    def.centred = l->centred;
-    auto form = std::make_unique<print_form>(def, context);
+    auto form = std::make_unique<print_form>(statement_print_def(*l), context);
     form->set_text(QStringLiteral("Label_from"), QStringLiteral(": از تاريخ"));
     form->set_text(QStringLiteral("Label_to"), QStringLiteral(": تا تاريخ"));
     form->set_text(QStringLiteral("Label_name"), l->header.name_label);

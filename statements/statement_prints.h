@@ -12,6 +12,7 @@ class QAbstractItemModel;
 class QWidget;
 
 namespace kavon {
+struct print_form_def;
 struct report_context;
 }
 
@@ -40,6 +41,11 @@ struct statement_layout {
 const statement_layout* statement_layout_of(const QString& form);
 // Every layout, in the order of the tabs (centre, project, person).
 const std::vector<statement_layout>& statement_layouts();
+
+// A layout's print form, as every print of a tab makes it.
+print_form_def statement_print_def(const statement_layout& layout);
+// Declares every layout's print form with the print registry.
+void declare_statement_prints();
 
 // The print of a tab over the grid's rows (every row read, in the grid's
 // sort and filter), its header the subject and period the tab was computed

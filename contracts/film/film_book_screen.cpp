@@ -534,6 +534,9 @@ const kit::report_print& project_print()
 {
     static const kit::report_print p = [] {
         kit::report_print p = book_print("SSDBGrid1", "gharar_film_book_projeh_rep", {});
+        // The book's columns hold what the contracts declare; the computed
+        // amounts are 64-bit.
+        p.table = latin_name("gharar_sanad");
         // Eighteen columns standing whole on a turned page.
         const auto col = [](const char* name, const char* caption, int width, report_shows shows = report_shows::text) {
             return report_column{latin_name(name), persian_text(caption), shows, width, false, false};
@@ -637,6 +640,9 @@ void register_film_book()
     print_form_registry::instance().add_for<const film_book_screen>(
         latin_name("gharar_film_book_projeh_rep"),
         [](const film_book_screen& screen, const report_context& context) { return screen.show_project_list(context); });
+    print_form_registry::instance().add_declared(latin_name("gharar_film_book_projeh_rep"), [] {
+        return kit::report_print_def(project_print(), project_print().columns);
+    });
     kit::register_report_prints(film_book_prints());
     kit::add_child_screen<film_book_screen>(latin_name("gharar_film_book"));
 }

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -79,7 +80,11 @@ void show_archive_items(QTableWidget& grid, const kit::field_row& row)
                                                                                                 : Qt::Unchecked);
         grid.item(r, note_column)->setText(row.value(slot("attach", i)).toString());
     }
+    // The first row's note is current, ready for typing; making it current
+    // scrolls a note column wider than the room left into view, so the view
+    // goes back to its reading edge, where the items' captions stand.
     grid.setCurrentCell(0, note_column);
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->minimum());
 }
 
 void read_archive_items(const QTableWidget& grid, kit::field_row& row)

@@ -13,6 +13,7 @@
 #include <memory>
 #include "kit/grid/screen_view.h"
 #include "services/reports/print_form.h"
+#include "services/reports/print_registry.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_windows.h"
 
@@ -121,6 +122,7 @@ std::unique_ptr<print_form> film_card_print_form(QAbstractItemModel& listed, con
 
 void register_film_register_prints()
 {
+    print_form_registry::instance().add_declared(card_form, film_card_print_def);
     kit::add_view_print(card_form, [](const kit::screen_view& screen, const report_context& context) -> QWidget* {
         QTableView* grid = screen.table(QStringLiteral("SSDBGrid2"));
         if (!grid || !grid->model())

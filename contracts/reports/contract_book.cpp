@@ -251,6 +251,8 @@ QWidget* show_contract_book_print(const kit::book_screen& screen, const report_c
 void register_contract_book()
 {
     kit::register_book(contract_book(), book_print().form, show_contract_book_print);
+    print_form_registry::instance().add_declared(book_print().form,
+                                                 [] { return kit::report_print_def(book_print(), print_columns()); });
 }
 
 } // namespace kavon::contracts

@@ -76,6 +76,9 @@ register_outline grid_register(QTableView& grid, const QString& caption)
         if (col.field.isEmpty())
             col.field = col.caption;
         col.width = grid.columnWidth(c) * twips_per_pixel;
+        // What a grid shows is text of any length: a value its column
+        // narrowed on paper cannot show on one line runs onto more lines.
+        col.holds = QStringLiteral("varchar(max)");
         decl.columns.push_back(col);
         shown.push_back(c);
     }

@@ -42,7 +42,7 @@ void add_grid_print(const grid_print& print);
 // The register a grid prints: its visible columns in their visual order,
 // each as wide as in the grid and at least as wide as its widest value on
 // paper; columns wider than the page leaves give up their excess, widest
-// first.
+// first, and a value wider than its column runs onto more lines.
 register_outline grid_register(QTableView& grid, const QString& caption);
 // The print form of a grid: a register of its visible columns under the
 // screen's caption (the part before " & ").

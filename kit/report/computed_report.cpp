@@ -567,11 +567,19 @@ void register_computed_report(const computed_report_decl& decl)
     std::vector<const computed_report_decl*>& decls = computed_reports_registered();
     if (std::find(decls.begin(), decls.end(), &decl) == decls.end())
         decls.push_back(&decl);
-    for (const computed_print& p : decl.prints)
+    for (const computed_print& p : decl.prints) {
         print_form_registry::instance().add_for<const computed_report_screen>(
             p.form, [&p](const computed_report_screen& screen, const report_context& context) {
                 return show_computed_print(screen, context, p);
             });
+        // Laid out without its screen, over its grid's declared columns.
+        for (const computed_grid& g : decl.grids)
+            if (g.grid.compare(p.grid, Qt::CaseInsensitive) == 0) {
+                print_form_registry::instance().add_declared(
+                    p.form, [&p, columns = &g.columns] { return computed_print_def(p, *columns); });
+                break;
+            }
+    }
     add_child_screen<computed_report_screen>(decl.form_name, std::cref(decl));
 }
 

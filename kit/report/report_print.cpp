@@ -126,6 +126,7 @@ print_form_def report_print_def(const report_print& print, const std::vector<rep
         register_outline outline;
         outline.title = print.title;
         outline.columns = report_print_columns(columns);
+        outline.table = print.table;
         outline.report_totals_every_page = true;
         fit_register_columns(outline);
         // A narrow grid still prints across the page: the echoes beside

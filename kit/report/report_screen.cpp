@@ -713,11 +713,15 @@ bool report_screen::open_party()
 
 void register_report_prints(const std::vector<report_print>& prints)
 {
-    for (const report_print& p : prints)
+    for (const report_print& p : prints) {
         print_form_registry::instance().add_for<const report_screen>(
             p.form, [&p](const report_screen& screen, const report_context& context) {
                 return show_report_print(screen, context, p);
             });
+        // A print with columns of its own is laid out without its screen.
+        if (!p.columns.empty())
+            print_form_registry::instance().add_declared(p.form, [&p] { return report_print_def(p, p.columns); });
+    }
 }
 
 void register_report(const report_decl& decl)

@@ -151,6 +151,9 @@ struct report_print {
     bool standard_setup = true;
     QString layout_file{};               // the layout file's own name when it differs from `form`
     QString tag{};                       // the preview window's caption (empty: the title's text)
+    // The declared table whose columns the printed rows show, each column
+    // laid out for the widest value its type holds (empty: none).
+    QString table{};
 };
 
 // A tab of a screen without a main query: its caption, tip and picture.

@@ -15,6 +15,7 @@
 #include "kit/grid/listed_rows.h"
 #include "kit/grid/screen_view.h"
 #include "services/reports/print_form.h"
+#include "services/reports/print_registry.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
@@ -218,6 +219,15 @@ report_layout application_form_layout()
     return l;
 }
 
+print_form_def application_form_def()
+{
+    print_form_def def;
+    def.name = entry_layout_name(7);
+    def.layout_file = application_form_file;
+    def.layout = application_form_layout;
+    return def;
+}
+
 print_form_def list_def(const list_layout& l)
 {
     print_form_def def;
@@ -226,6 +236,7 @@ print_form_def list_def(const list_layout& l)
     def.layout = [&l] {
         register_outline outline;
         outline.title = QString::fromUtf8(l.title);
+        outline.table = table;
         outline.detail_height = l.detail_height;
         // The heading takes a caption line of its own.
         if (*l.heading)
@@ -293,11 +304,7 @@ std::unique_ptr<QAbstractItemModel> listed_entries(QAbstractItemModel& listed, c
 std::unique_ptr<print_form> entry_list_print(int number, QAbstractItemModel& entries, const report_context& context)
 {
     if (number == 7) {
-        print_form_def def;
-        def.name = entry_layout_name(7);
-        def.layout_file = application_form_file;
-        def.layout = application_form_layout;
-        auto form = std::make_unique<print_form>(def, context);
+        auto form = std::make_unique<print_form>(application_form_def(), context);
         form->bind_rows(entries);
         return form;
     }
@@ -313,8 +320,11 @@ std::unique_ptr<print_form> entry_list_print(int number, QAbstractItemModel& ent
 void register_festival_entry_prints()
 {
     std::vector<int> numbers;
-    for (const list_layout& l : list_layouts())
+    for (const list_layout& l : list_layouts()) {
         numbers.push_back(l.number);
+        print_form_registry::instance().add_declared(entry_layout_name(l.number), [&l] { return list_def(l); });
+    }
+    print_form_registry::instance().add_declared(entry_layout_name(7), application_form_def);
     numbers.push_back(7);
     for (const int number : numbers) {
         kit::add_view_print(entry_layout_name(number), [number](const kit::screen_view& screen,

@@ -81,8 +81,8 @@ QWidget* show_document_sheet(std::unique_ptr<print_form> sheet)
 
 std::unique_ptr<print_form> letter_print_form(letter_form& form, const report_context& context)
 {
-    if (form.shown().empty())
-        return nullptr;
+    // With no letter shown the sheet prints the boxes as they stand and no
+    // lines, as the workflow screens print theirs.
     const letter_variant& v = form.variant();
     document_sheet sheet;
     sheet.name = v.form_name + QStringLiteral("_REP");
@@ -113,7 +113,7 @@ std::unique_ptr<print_form> letter_print_form(letter_form& form, const report_co
     const document_kind* kind = document_kinds::registry().find(v.document_kind);
     const referral_lines* lines = kind ? kind->lines_named(v.kind == 2 ? QStringLiteral("copy") : QStringLiteral("arja"))
                                        : nullptr;
-    if (lines)
+    if (lines && !form.shown().empty())
         sheet.lines = [&form, lines](const QStringList& columns) {
             store::declared_query query(kit::session_connection(form.session()), lines->table);
             query.select(columns)

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QStringList>
+#include <QTextLayout>
 #include <cmath>
 
 namespace kavon {
@@ -37,6 +38,22 @@ QString report_font_family(const QString& layout_family)
         family = persian_family();
     resolved.insert(layout_family, family);
     return family;
+}
+
+double wrapped_text_height(const QFont& font, const QString& text, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 QFont report_font(const font_choice& font)

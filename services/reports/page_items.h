@@ -19,10 +19,13 @@ inline constexpr int text_padding = 30;
 // and saved report documents all work from it.
 struct page_item {
     enum class kind : quint8 { text, line, box, image, barcode };
+    // How a text runs onto more lines: not at all, at its words, or at its
+    // words and, for a word longer than the line, anywhere in it.
+    enum wrapping : quint8 { no_wrap = 0, word_wrap = 1, word_or_anywhere = 2 };
     kind type = kind::text;
     quint8 align = 0;        // text_align
     quint8 border = 0;       // border_side bits (text and box)
-    bool wrap = false;
+    quint8 wrap = 0;         // page_item::wrapping
     bool rtl = true;
     quint16 font = 0;        // index into page_resources::fonts
     qint32 image = -1;       // index into page_resources::images

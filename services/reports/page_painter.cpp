@@ -190,8 +190,15 @@ void page_painter::paint_items(QPainter& p, const rendered_page& page)
                     }
                     set_pen(it.fore, std::max(1, current_width));
                     const QRect inner = it.rect.adjusted(text_padding, 0, -text_padding, 0);
-                    p.drawText(inner, align_flags(it.align) | Qt::AlignAbsolute | Qt::TextWordWrap | Qt::AlignTop,
-                               it.text);
+                    if (it.wrap == page_item::word_or_anywhere) {
+                        QTextOption option(Qt::Alignment(align_flags(it.align)) | Qt::AlignAbsolute | Qt::AlignTop);
+                        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                        option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+                        p.drawText(QRectF(inner), it.text, option);
+                    } else {
+                        p.drawText(inner, align_flags(it.align) | Qt::AlignAbsolute | Qt::TextWordWrap | Qt::AlignTop,
+                                   it.text);
+                    }
                 } else {
                     set_pen(it.fore, std::max(1, current_width));
                     draw_text(p, it);

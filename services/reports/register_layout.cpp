@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
+#include "database/schema.h"
 #include "services/reports/font_policy.h"
 #include "services/reports/layout_file.h"
 #include "services/reports/number_format.h"
@@ -35,11 +37,9 @@ report_control text_control(control_kind kind, const QString& name, int left, in
     return c;
 }
 
-// The widest figure a number column prints: an amount of twelve digits
-// (hundreds of billions), negative, in the column's format; and the widest
-// sum under a summed column, of fifteen.
-constexpr qint64 widest_amount = -999'999'999'999;
-constexpr qint64 widest_sum = -999'999'999'999'999;
+// What a number column holds unless declared narrower, and what every
+// sum adds up in: a 64-bit amount.
+const QString amount_type = QStringLiteral("bigint");
 // The smallest size a fitting text is printed at.
 constexpr double least_size = 6;
 // The labels of a totals row are printed at their own size, those of the
@@ -52,17 +52,19 @@ bool number_format(const QString& format)
 }
 
 // The width (twips) `text` needs in a cell at `size` points, measured in
-// the layout's font and in the heavier font the print restyles it to.
+// the layout's font, plain and bold, and in the heavier font the print
+// restyles it to.
 int needed_width(const QString& text, const QString& family, double size)
 {
     qreal widest = 0;
-    for (const QString& f : {family, QStringLiteral("selkaSELKA")}) {
-        font_choice font;
-        font.family = f;
-        font.size = size;
-        font.bold = true;
-        widest = std::max(widest, QFontMetricsF(report_font(font)).horizontalAdvance(text));   // pixels are twips
-    }
+    for (const QString& f : {family, QStringLiteral("selkaSELKA")})
+        for (const bool bold : {false, true}) {
+            font_choice font;
+            font.family = f;
+            font.size = size;
+            font.bold = bold;
+            widest = std::max(widest, QFontMetricsF(report_font(font)).horizontalAdvance(text));   // pixels are twips
+        }
     return int(std::ceil(widest)) + 2 * cell_padding + 15;
 }
 
@@ -83,17 +85,81 @@ QStringList totals_labels(const register_outline& decl)
 
 } // namespace
 
+QString held_type(const register_outline& decl, const register_column& column)
+{
+    if (!column.holds.isEmpty())
+        return column.holds;
+    if (decl.table.isEmpty() || column.field.isEmpty())
+        return {};
+    const table_def* table = schema::year().find(decl.table);
+    const column_def* declared = table ? table->column(column.field) : nullptr;
+    return declared ? declared->type.to_string() : QString();
+}
+
+QVariant widest_value(const QString& type)
+{
+    bool ok = false;
+    const column_type t = column_type::parse(type, &ok);
+    if (!ok)
+        return {};
+    // A negative figure of `whole` nines before the point and `scale`
+    // after it: a whole number, or with a fraction as a double.
+    const auto figure = [](int whole, int scale) -> QVariant {
+        whole = std::clamp(whole, 1, 18);
+        qint64 nines = 0;
+        for (int i = 0; i < whole; ++i)
+            nines = nines * 10 + 9;
+        if (scale <= 0)
+            return -nines;
+        return QVariant(QStringLiteral("-%1.%2").arg(nines).arg(QString(scale, QLatin1Char('9'))).toDouble());
+    };
+    switch (t.kind) {
+    case column_type::base::bit: return 1;
+    case column_type::base::tinyint: return 255;
+    case column_type::base::smallint: return std::numeric_limits<qint16>::min();
+    case column_type::base::int_: return std::numeric_limits<qint32>::min();
+    case column_type::base::bigint: return -std::numeric_limits<qint64>::max();
+    case column_type::base::numeric:
+        return t.width - t.scale > 18 ? QVariant(-std::numeric_limits<qint64>::max())
+                                      : figure(t.width - t.scale, t.scale);
+    case column_type::base::money: return figure(15, 4);
+    case column_type::base::real:
+    case column_type::base::float_: return figure(15, 0);   // the digits a double keeps
+    case column_type::base::char_:
+    case column_type::base::varchar:
+    case column_type::base::nvarchar:
+        return t.width > 0 ? QVariant(QString(t.width, QLatin1Char('9'))) : QVariant();
+    case column_type::base::text:
+    case column_type::base::image:
+    case column_type::base::datetime: return {};
+    }
+    return {};
+}
+
 void fit_register_columns(register_outline& decl)
 {
     // Fonts are measured only where a window system's fonts are loaded.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     for (register_column& c : decl.columns) {
-        if (number_format(c.format))
-            c.width = std::max(c.width, needed_width(format_value(c.total ? widest_sum : widest_amount, c.format),
-                                                     decl.detail_font, least_size));
+        const QString type = held_type(decl, c);
+        if (number_format(c.format)) {
+            const QVariant widest = widest_value(type);
+            const QVariant figure = widest.isValid() && widest.typeId() != QMetaType::QString ? widest
+                                                                                               : widest_value(amount_type);
+            c.width = std::max(c.width, needed_width(format_value(figure, c.format), decl.detail_font, least_size));
+            if (c.total)
+                c.width = std::max(c.width, needed_width(format_value(widest_value(amount_type), c.format),
+                                                         decl.detail_font, least_size));
+        } else if (const QVariant widest = widest_value(type); widest.isValid() && c.texts.isEmpty()) {
+            // A code or a figure printed as it stands.
+            const QString text = format_value(widest, c.format);
+            if (widest.typeId() != QMetaType::QString || text.size() <= code_length)
+                c.width = std::max(c.width, needed_width(text, decl.detail_font, least_size));
+        }
         c.width = std::max(c.width, needed_width(c.caption, decl.header_font, least_size));
     }
+
     // A totals row's label spans the columns before the first summed one;
     // the one nearest the sums widens until the longest label stands whole.
     const auto first_total = std::find_if(decl.columns.begin(), decl.columns.end(),
@@ -256,6 +322,16 @@ report_layout register_layout(const QString& name, const register_outline& decla
         f.format_field = c.format_field;
         f.texts = c.texts;
         f.border = border_all;
+        if (!is_radif) {
+            f.holds = held_type(decl, c);
+            // A declared text runs onto more lines where it cannot stand on
+            // one down to the least size.
+            bool ok = false;
+            if (!number_format(c.format) && c.texts.isEmpty() && column_type::parse(f.holds, &ok).is_text() && ok) {
+                f.word_wrap = true;
+                detail.can_grow = true;
+            }
+        }
         detail.controls.push_back(f);
     }
     l.bands.push_back(detail);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMap>
 #include <QString>
+#include <QVariant>
 
 class QAbstractItemModel;
 #include <vector>
@@ -25,6 +26,10 @@ struct register_column {
     bool total = false;                   // page and report totals under it
     QString format_field{};               // a column holding each row's own format (blank: `format`)
     QMap<QString, QString> texts{};       // a stored code -> the text printed for it
+    // The type of what the column shows where the outline's table does not
+    // declare its field ("bigint" for a computed amount); empty: the
+    // table's, else a number column holds a 64-bit amount.
+    QString holds{};
 };
 
 struct header_field {                     // a text the calling screen fills
@@ -55,6 +60,9 @@ struct register_outline {
     QString carried_in = QStringLiteral("نقل از صفحه قبل");
     QString carried_out = QStringLiteral("نقل به صفحه بعد");
     QString group_field;                  // a group band per value of this column (optional)
+    // The declared table whose columns the rows show: each column is laid
+    // out for the widest value its declared type holds (empty: none).
+    QString table{};
     QString header_font = QStringLiteral("MS Dialog");
     QString detail_font = QStringLiteral("MS Sans Serif");
 };
@@ -62,14 +70,29 @@ struct register_outline {
 // The columns are first brought to the widths fit_register_columns gives.
 report_layout register_layout(const QString& name, const register_outline& decl);
 
-// Widens what would cut a figure or a label: a number column to its
-// widest figure (an amount of twelve digits, negative, in its format; a
-// summed column to a sum of fifteen) and
-// every column to its caption, each as it prints at the least size its
-// text is fitted to; and the columns before the first summed one until
-// the totals rows' labels over them stand whole at their own size. Widths
-// are left as they are where no window system measures fonts.
+// Widens what would cut a figure, a code or a label: a number column to
+// the widest figure of the type it holds (a 64-bit amount unless declared
+// narrower, negative, in its format; its sum alike); a text column declared
+// as a code (at most `code_length` characters) to as many digits; and every
+// column to its caption, each as it prints at the least size its text is
+// fitted to; and the columns before the first summed one until the totals
+// rows' labels over them stand whole at their own size. A column declared
+// as text runs onto more lines in its cell, the row growing, where its
+// text cannot stand on one line at the least size (a long text, or a code
+// in a column the layout places narrower).
+// Widths are left as they are where no window system measures fonts.
 void fit_register_columns(register_outline& decl);
+constexpr int code_length = 20;
+
+// The type a register column holds: its own, else its outline table's
+// declaration of its field, else empty.
+QString held_type(const register_outline& decl, const register_column& column);
+
+// The widest value a column of `type` (as declared: "bigint",
+// "numeric(15,2)", "varchar(20)") holds: a number type's largest figure,
+// negative where it takes a sign; a text type's length in digits; invalid
+// for a type of no bound (varchar(max), image) or no type.
+QVariant widest_value(const QString& type);
 
 // Column widths brought within `room`: the widest columns give up their
 // excess first, so a narrow column (a date, a number) keeps the width that

@@ -63,12 +63,18 @@ struct prepared_control {
     int format_column = -1;   // the row's own format
     // A fitting field's smaller fonts, largest first, down to six points.
     std::vector<int> smaller_fonts;
+    // A fitting field that wraps: its text stands on one line down to six
+    // points where it can, else runs onto more lines at its own size.
+    bool wraps_when_long = false;
 };
 
 struct prepared_band {
     const report_band* band = nullptr;
     int height = 0;
     bool grows = false;
+    // Its cells grow with a long text: every text reaching the band's foot
+    // is drawn to the grown foot, so the row's borders stay one row.
+    bool cells_grow = false;
     std::vector<prepared_control> controls;
 };
 
@@ -195,6 +201,10 @@ struct report_document::impl {
                 bottom = std::max(bottom, c.top + c.height);
                 if (b.can_grow && c.word_wrap && c.is_text())
                     p.grows = true;
+                if (b.can_grow && c.word_wrap && c.kind == control_kind::field && c.fit_width) {
+                    pc.wraps_when_long = true;
+                    p.cells_grow = true;
+                }
             }
             p.controls.push_back(pc);
         }
@@ -377,8 +387,11 @@ struct report_document::impl {
 
     // The font a text prints in: its control's, or for a fitting field the
     // largest smaller one at which this text stays inside its width.
-    int fitting_font(const prepared_control& pc, const QString& text) const
+    // `whole` tells whether the text stands inside its width in that font.
+    int fitting_font(const prepared_control& pc, const QString& text, bool* whole = nullptr) const
     {
+        if (whole)
+            *whole = true;
         if (pc.smaller_fonts.empty() || text.isEmpty())
             return pc.font;
         const qreal room = pc.control->width - 2 * text_padding;
@@ -393,6 +406,8 @@ struct report_document::impl {
         for (int f : pc.smaller_fonts)
             if (metrics_of(f).horizontalAdvance(text) <= room)
                 return f;
+        if (whole)
+            *whole = false;
         return pc.smaller_fonts.back();
     }
 
@@ -427,6 +442,37 @@ struct report_document::impl {
         return format_value(value, format);
     }
 
+    // The texts and fonts a band's wrapping fields were measured with for
+    // a row (by control), which drawing that row reuses: their texts come
+    // from the row alone.
+    struct measured_text {
+        QString text;
+        int font = 0;
+        bool whole = true;
+    };
+    mutable const prepared_band* measured_band = nullptr;
+    mutable int measured_row = -1;
+    mutable std::vector<measured_text> measured;
+
+    const measured_text& measure(const prepared_band* b, std::size_t at, int row, const walk_state& s,
+                                 int page_number) const
+    {
+        if (measured_band != b || measured_row != row) {
+            measured_band = b;
+            measured_row = row;
+            measured.assign(b->controls.size(), measured_text{});
+            for (std::size_t i = 0; i < b->controls.size(); ++i)
+                measured[i].font = -1;
+        }
+        measured_text& m = measured[at];
+        if (m.font < 0) {
+            const prepared_control& pc = b->controls[at];
+            m.text = text_of(pc, row, s, page_number);
+            m.font = fitting_font(pc, m.text, &m.whole);
+        }
+        return m;
+    }
+
     int height_of(const prepared_band* b, int row, const walk_state& s, int page_number) const
     {
         if (!b)
@@ -434,10 +480,20 @@ struct report_document::impl {
         int h = b->height;
         if (!b->grows || h == 0)
             return h;
-        for (const auto& pc : b->controls) {
+        for (std::size_t i = 0; i < b->controls.size(); ++i) {
+            const prepared_control& pc = b->controls[i];
             const report_control& c = *pc.control;
             if (!c.visible || !c.word_wrap || !c.is_text())
                 continue;
+            if (pc.wraps_when_long) {
+                // Laid out onto lines only where it does not stand on one.
+                const measured_text& m = measure(b, i, row, s, page_number);
+                if (!m.whole)
+                    h = std::max(h, c.top + static_cast<int>(std::ceil(wrapped_text_height(
+                                                report_font(resources.fonts[size_t(pc.font)]), m.text,
+                                                c.width - 2 * text_padding))));
+                continue;
+            }
             const QString text = text_of(pc, row, s, page_number);
             if (text.isEmpty())
                 continue;
@@ -459,14 +515,15 @@ struct report_document::impl {
         if (layout.right_to_left && layout.print_width > 0)
             x0 = std::max(band_area.left(), band_area.left() + band_area.width() - layout.print_width);
         const bool grown = h != b->height;
-        for (const auto& pc : b->controls) {
+        for (std::size_t i = 0; i < b->controls.size(); ++i) {
+            const prepared_control& pc = b->controls[i];
             const report_control& c = *pc.control;
             if (!c.visible)
                 continue;
             page_item it;
             it.band = band_number;
             it.rect = QRect(x0 + c.left, y + c.top, c.width, c.height);
-            if (grown && c.word_wrap && c.is_text())
+            if (grown && c.is_text() && (c.word_wrap || (b->cells_grow && c.top + c.height >= b->band->height)))
                 it.rect.setHeight(h - c.top);
             it.fore = c.fore.rgba();
             it.back = c.back.isValid() ? c.back.rgba() : 0;
@@ -477,10 +534,17 @@ struct report_document::impl {
             case control_kind::label:
             case control_kind::field:
                 it.type = page_item::kind::text;
-                it.text = text_of(pc, row, s, s.page);
-                it.font = static_cast<quint16>(fitting_font(pc, it.text));
                 it.align = static_cast<quint8>(c.align);
-                it.wrap = c.word_wrap;
+                if (pc.wraps_when_long && b->grows) {
+                    const measured_text& m = measure(b, i, row, s, s.page);
+                    it.text = m.text;
+                    it.font = static_cast<quint16>(m.whole ? m.font : pc.font);
+                    it.wrap = m.whole ? page_item::no_wrap : page_item::word_or_anywhere;
+                } else {
+                    it.text = text_of(pc, row, s, s.page);
+                    it.font = static_cast<quint16>(fitting_font(pc, it.text));
+                    it.wrap = c.word_wrap ? page_item::word_wrap : page_item::no_wrap;
+                }
                 break;
             case control_kind::barcode:
                 it.type = page_item::kind::barcode;

@@ -59,6 +59,10 @@ struct report_control {
     // its width at its own size: a label once, a field for each text it
     // prints (a register's captions, figures, sums and footer labels).
     bool fit_width = false;
+    // The declared type of the column a field shows ("bigint",
+    // "varchar(20)"), which a register lays its column out to show whole;
+    // empty: not declared.
+    QString holds{};
     QColor fore = Qt::black;
     QColor back;          // invalid: transparent
     QByteArray image;     // picture: encoded image bytes (PNG, JPEG ...)

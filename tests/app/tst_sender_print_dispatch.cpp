@@ -23,6 +23,7 @@
 #include "services/ui/show_form.h"
 #include "secretariat/workflow/sender_print.h"
 #include "tests/secretariat/fake_sender.h"
+#include "tests/secretariat/letter_fixture.h"
 #include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -55,7 +56,15 @@ private slots:
                                      QStringLiteral("kavon_auto_payam"), QStringLiteral("kavon_auto_arja"),
                                      QStringLiteral("kavon_person"), QStringLiteral("tables_status"),
                                      QStringLiteral("pictures"), QStringLiteral("data_public"),
-                                     QStringLiteral("Data_wav"), QStringLiteral("Data_sign")});
+                                     QStringLiteral("Data_wav"), QStringLiteral("Data_sign"),
+                                     QStringLiteral("file_person"), QStringLiteral("gharar_sanad"),
+                                     QStringLiteral("kavon_arja"), QStringLiteral("kavon_copy"),
+                                     QStringLiteral("issued_number"), QStringLiteral("kavon_arja_int"),
+                                     QStringLiteral("kavon_copy_int"), QStringLiteral("hasab_sanad_radif"),
+                                     QStringLiteral("nagad_sanad"), QStringLiteral("stock_book_radif"),
+                                     QStringLiteral("sale_book_radif"), QStringLiteral("center"),
+                                     QStringLiteral("projeh"), QStringLiteral("file_setup"),
+                                     QStringLiteral("center_setup"), QStringLiteral("projeh_setup")});
         state().shared_connection = conn_;
         state().current_company = 1;
         state().current_user_name = QStringLiteral("مريم");
@@ -115,6 +124,43 @@ private slots:
             QCOMPARE(subject->text, QStringLiteral("خريد كاغذ"));
         }
         delete widget;
+    }
+
+    // Every document screen of the automation, the rows of the dispatch
+    // table without a condition, opened with no record to show: the print
+    // button shows its sheet without any test, one page of the boxes as
+    // they stand and no lines.
+    void nothing_shown_prints_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char* screen : {"kavon_auto_nameh_in", "kavon_auto_nameh_out", "kavon_auto_nameh_internal",
+                                   "kavon_auto_car", "kavon_auto_payam", "kavon_auto_baygan"})
+            QTest::newRow(screen) << QString::fromLatin1(screen);
+    }
+
+    void nothing_shown_prints()
+    {
+        QFETCH(QString, screen);
+        for (const char* table : {"kavon_sanad", "kavon_auto_car", "kavon_auto_payam", "kavon_auto_arja", "kavon_arja",
+                                  "kavon_copy", "kavon_arja_int", "kavon_copy_int"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        rights_result rights;
+        rights.flags.right_kavon_auto_updateable = true;
+        rights.held.insert(secretariat::letters::letter_rights::update.toUpper());
+        current_rights().set(rights);
+        QVERIFY(open_form(screen));
+        QWidget* front = kit::active_screen(desk_.area());
+        QVERIFY(front);
+        QCOMPARE(front->objectName(), screen);
+        const press_result r = print_active_form(front, state(), {});
+        current_rights().clear();
+        const QString sheet = screen + QStringLiteral("_REP");
+        QCOMPARE(r.shown, QStringList{sheet});
+        QVERIFY(r.not_built.isEmpty());
+        auto* preview = qobject_cast<report_preview*>(kit::active_screen(desk_.area()));
+        QVERIFY(preview);
+        QCOMPARE(preview->objectName(), sheet);
+        QCOMPARE(preview->document()->page_count(), 1);
     }
 
     // The request or archive screen opened by its name stands in front; the

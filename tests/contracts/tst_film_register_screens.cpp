@@ -571,6 +571,75 @@ private slots:
         QCOMPARE(s.focusWidget(), s.field(QStringLiteral("mname")));
     }
 
+    // At 1366 x 768 every item caption stays inside the grid's view after a
+    // note is typed into its cell and the record saved, and while the
+    // records are browsed after it: with the columns as wide as their texts
+    // and with the grid's layout file widening the note column.
+    void archive_captions_stay_in_view_data()
+    {
+        QTest::addColumn<int>("note_width");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first item's note") << 0 << 0;
+        QTest::newRow("last item's note") << 0 << 11;
+        QTest::newRow("the layout file the first opening wrote") << -1 << 3;
+        QTest::newRow("a wide note column from the layout file") << 1400 << 5;
+    }
+
+    void archive_captions_stay_in_view()
+    {
+        QFETCH(int, note_width);
+        QFETCH(int, row);
+        three_archive_records();
+        QTemporaryDir folder;
+        if (note_width != 0) {
+            state_.grid_layout_folder = folder.path();
+            current_login() = state_;
+            film_register_screen laid(film_register::archive, state_);
+            laid.resize(1366, 768);
+            laid.show();
+            if (note_width > 0) {
+                QTableWidget* grid = archive_grid(laid);
+                grid->horizontalHeader()->setStretchLastSection(false);
+                grid->setColumnWidth(note_at, note_width);
+                QVERIFY(save_grid_layout(grid, QDir(folder.path()).filePath(QStringLiteral("gharar_film_arshive.grd"))));
+            }
+        }
+        film_register_screen s(film_register::archive, state_);
+        s.resize(1366, 768);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QTableWidget* grid = archive_grid(s);
+        QVERIFY(grid);
+        const auto captions_in_view = [&](const char* when) {
+            QApplication::processEvents();
+            const QRect view = grid->viewport()->rect();
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QRect cell = grid->visualRect(grid->model()->index(r, 0));
+                QVERIFY2(view.contains(cell), qPrintable(QStringLiteral("%1: item %2 at %3,%4 %5 wide, view %6 wide")
+                                                             .arg(QLatin1String(when)).arg(r + 1).arg(cell.x())
+                                                             .arg(cell.y()).arg(cell.width()).arg(view.width())));
+            }
+        };
+        captions_in_view("opened");
+        // The note typed into its cell's editor, as a person types it.
+        QTableWidgetItem* note = grid->item(row, note_at);
+        grid->setCurrentItem(note);
+        grid->editItem(note);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        editor->insert(u("يك نسخه در انبار مركزي و يك نسخه نزد تهيه كننده"));
+        QTest::keyClick(editor, Qt::Key_Return);   // the editor closes once the events run
+        QApplication::processEvents();
+        QCOMPARE(note->text(), u("يك نسخه در انبار مركزي و يك نسخه نزد تهيه كننده"));
+        QVERIFY(s.save());
+        captions_in_view("saved");
+        for (const record::step where : {record::step::previous, record::step::first, record::step::last}) {
+            s.go(where);
+            captions_in_view("browsed");
+        }
+    }
+
     // The item grid's layout file "gharar_film_arshive.grd" is written from
     // the grid when the screen opens without it, and read when it is there.
     void archive_grid_layout_file()

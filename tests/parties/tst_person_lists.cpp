@@ -85,48 +85,49 @@ private slots:
     // Each of the 38 layouts prints exactly what it printed when it was
     // first written down: the layout file it writes (bands, controls,
     // captions, fields, widths, alignments) hashes to the value taken then.
-    // A changed width, caption or column order changes the hash.
+    // A changed width, caption or column order changes the hash. (Taken
+    // again when the columns came to hold their declared widths.)
     void every_layout_prints_as_written_data()
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QByteArray>("hash");
-        QTest::newRow("file_real1_REP") << QStringLiteral("file_real1_REP") << QByteArray("e31d2f7b69c1dbe8");
-        QTest::newRow("file_real2_REP") << QStringLiteral("file_real2_REP") << QByteArray("ec48e3ea3b67540a");
-        QTest::newRow("file_real3_REP") << QStringLiteral("file_real3_REP") << QByteArray("926f22da53e9aa8a");
-        QTest::newRow("file_real4_REP") << QStringLiteral("file_real4_REP") << QByteArray("07ecb74807e2b6d9");
-        QTest::newRow("file_real5_REP") << QStringLiteral("file_real5_REP") << QByteArray("f5e1e03c5a923646");
-        QTest::newRow("file_real6_REP") << QStringLiteral("file_real6_REP") << QByteArray("5c7a0bf48a8a9baf");
-        QTest::newRow("file_real7_REP") << QStringLiteral("file_real7_REP") << QByteArray("fff6ddafdf2e840b");
-        QTest::newRow("file_real8_REP") << QStringLiteral("file_real8_REP") << QByteArray("7e71e3fbaa4622e4");
-        QTest::newRow("file_real9_REP") << QStringLiteral("file_real9_REP") << QByteArray("a1fdd086bafbefbc");
-        QTest::newRow("file_real10_REP") << QStringLiteral("file_real10_REP") << QByteArray("8a132c74c22602c4");
-        QTest::newRow("file_real11_REP") << QStringLiteral("file_real11_REP") << QByteArray("3bb45438a6fbfb37");
-        QTest::newRow("file_real12_REP") << QStringLiteral("file_real12_REP") << QByteArray("bc60cd404d5a526b");
-        QTest::newRow("file_real13_REP") << QStringLiteral("file_real13_REP") << QByteArray("b1e1c1a3ec4ccc25");
-        QTest::newRow("file_real14_REP") << QStringLiteral("file_real14_REP") << QByteArray("70367964de6807fe");
-        QTest::newRow("file_real15_REP") << QStringLiteral("file_real15_REP") << QByteArray("5abd24fff3bb6839");
-        QTest::newRow("file_real16_REP") << QStringLiteral("file_real16_REP") << QByteArray("8834980160f655fc");
-        QTest::newRow("file_real_desc_REP") << QStringLiteral("file_real_desc_REP") << QByteArray("e6d70b19087cc08d");
-        QTest::newRow("file_real_tel_REP") << QStringLiteral("file_real_tel_REP") << QByteArray("0247a31666694a81");
+        QTest::newRow("file_real1_REP") << QStringLiteral("file_real1_REP") << QByteArray("596c2ff136c54329");
+        QTest::newRow("file_real2_REP") << QStringLiteral("file_real2_REP") << QByteArray("f9cf1bef890a12f0");
+        QTest::newRow("file_real3_REP") << QStringLiteral("file_real3_REP") << QByteArray("f696e8480e39039c");
+        QTest::newRow("file_real4_REP") << QStringLiteral("file_real4_REP") << QByteArray("0a05c24f02065bb8");
+        QTest::newRow("file_real5_REP") << QStringLiteral("file_real5_REP") << QByteArray("5d93e0895ad71168");
+        QTest::newRow("file_real6_REP") << QStringLiteral("file_real6_REP") << QByteArray("08f61952bac7d89c");
+        QTest::newRow("file_real7_REP") << QStringLiteral("file_real7_REP") << QByteArray("20f097d180bde773");
+        QTest::newRow("file_real8_REP") << QStringLiteral("file_real8_REP") << QByteArray("fe75f0423b5137ee");
+        QTest::newRow("file_real9_REP") << QStringLiteral("file_real9_REP") << QByteArray("6ac1469338826536");
+        QTest::newRow("file_real10_REP") << QStringLiteral("file_real10_REP") << QByteArray("9a9460ca11a2f3b2");
+        QTest::newRow("file_real11_REP") << QStringLiteral("file_real11_REP") << QByteArray("b630ac71843bfb14");
+        QTest::newRow("file_real12_REP") << QStringLiteral("file_real12_REP") << QByteArray("789b738ec43b70af");
+        QTest::newRow("file_real13_REP") << QStringLiteral("file_real13_REP") << QByteArray("e32145e7953a5d67");
+        QTest::newRow("file_real14_REP") << QStringLiteral("file_real14_REP") << QByteArray("c3d1b9d95d47102e");
+        QTest::newRow("file_real15_REP") << QStringLiteral("file_real15_REP") << QByteArray("5c810ffaf1ca5b27");
+        QTest::newRow("file_real16_REP") << QStringLiteral("file_real16_REP") << QByteArray("a1afe0156c7cec4f");
+        QTest::newRow("file_real_desc_REP") << QStringLiteral("file_real_desc_REP") << QByteArray("6de2461f18e7baa8");
+        QTest::newRow("file_real_tel_REP") << QStringLiteral("file_real_tel_REP") << QByteArray("84503c0cc0839cb1");
         QTest::newRow("file_real_label_REP") << QStringLiteral("file_real_label_REP") << QByteArray("c9086d34bb1fbc16");
-        QTest::newRow("file_unreal1_REP") << QStringLiteral("file_unreal1_REP") << QByteArray("8b8440bb41b11356");
-        QTest::newRow("file_unreal2_REP") << QStringLiteral("file_unreal2_REP") << QByteArray("93c1aa9a66648600");
-        QTest::newRow("file_unreal3_REP") << QStringLiteral("file_unreal3_REP") << QByteArray("bac68d9e2f22660f");
-        QTest::newRow("file_unreal4_REP") << QStringLiteral("file_unreal4_REP") << QByteArray("c626c5193f671267");
-        QTest::newRow("file_unreal5_REP") << QStringLiteral("file_unreal5_REP") << QByteArray("fd094d233b872cc7");
-        QTest::newRow("file_unreal6_REP") << QStringLiteral("file_unreal6_REP") << QByteArray("77ae3e4a607e4840");
-        QTest::newRow("file_unreal7_REP") << QStringLiteral("file_unreal7_REP") << QByteArray("32ae6bda0febe58f");
-        QTest::newRow("file_unreal8_REP") << QStringLiteral("file_unreal8_REP") << QByteArray("bf8419fad7baf9e1");
-        QTest::newRow("file_unreal9_REP") << QStringLiteral("file_unreal9_REP") << QByteArray("a815efd23db91aec");
-        QTest::newRow("file_unreal10_REP") << QStringLiteral("file_unreal10_REP") << QByteArray("66f0fc3c6df01f64");
-        QTest::newRow("file_unreal11_REP") << QStringLiteral("file_unreal11_REP") << QByteArray("6b7b4c34b5c84393");
-        QTest::newRow("file_unreal12_REP") << QStringLiteral("file_unreal12_REP") << QByteArray("34b3f3da270a6b59");
-        QTest::newRow("file_unreal13_REP") << QStringLiteral("file_unreal13_REP") << QByteArray("fbe697d23789e22b");
-        QTest::newRow("file_unreal14_REP") << QStringLiteral("file_unreal14_REP") << QByteArray("26155eb896d2b6e9");
-        QTest::newRow("file_unreal15_REP") << QStringLiteral("file_unreal15_REP") << QByteArray("d004f695bfe31dd6");
-        QTest::newRow("file_unreal16_REP") << QStringLiteral("file_unreal16_REP") << QByteArray("f9f8a0d2787ecd28");
-        QTest::newRow("file_unreal_desc_REP") << QStringLiteral("file_unreal_desc_REP") << QByteArray("b222ab55da4c998e");
-        QTest::newRow("file_unreal_tel_REP") << QStringLiteral("file_unreal_tel_REP") << QByteArray("e6ca2c593e63ebed");
+        QTest::newRow("file_unreal1_REP") << QStringLiteral("file_unreal1_REP") << QByteArray("8fc689a24b0e55ef");
+        QTest::newRow("file_unreal2_REP") << QStringLiteral("file_unreal2_REP") << QByteArray("2322ac201afe11f5");
+        QTest::newRow("file_unreal3_REP") << QStringLiteral("file_unreal3_REP") << QByteArray("4e079445b9abf254");
+        QTest::newRow("file_unreal4_REP") << QStringLiteral("file_unreal4_REP") << QByteArray("cea8b1c60969077d");
+        QTest::newRow("file_unreal5_REP") << QStringLiteral("file_unreal5_REP") << QByteArray("4b04521150b84f8e");
+        QTest::newRow("file_unreal6_REP") << QStringLiteral("file_unreal6_REP") << QByteArray("1085345c972b2cb5");
+        QTest::newRow("file_unreal7_REP") << QStringLiteral("file_unreal7_REP") << QByteArray("b38772a0e70e0a10");
+        QTest::newRow("file_unreal8_REP") << QStringLiteral("file_unreal8_REP") << QByteArray("0f0679adb3f3237b");
+        QTest::newRow("file_unreal9_REP") << QStringLiteral("file_unreal9_REP") << QByteArray("452d1cf0e76226e4");
+        QTest::newRow("file_unreal10_REP") << QStringLiteral("file_unreal10_REP") << QByteArray("ed363b1a3ce80c37");
+        QTest::newRow("file_unreal11_REP") << QStringLiteral("file_unreal11_REP") << QByteArray("5d2af85638e7fb7e");
+        QTest::newRow("file_unreal12_REP") << QStringLiteral("file_unreal12_REP") << QByteArray("5655cc13e4fce61c");
+        QTest::newRow("file_unreal13_REP") << QStringLiteral("file_unreal13_REP") << QByteArray("7b1428dfcbe41220");
+        QTest::newRow("file_unreal14_REP") << QStringLiteral("file_unreal14_REP") << QByteArray("5d77fee9219f49f9");
+        QTest::newRow("file_unreal15_REP") << QStringLiteral("file_unreal15_REP") << QByteArray("040db21b47f8a8a6");
+        QTest::newRow("file_unreal16_REP") << QStringLiteral("file_unreal16_REP") << QByteArray("6a9f1a9b124f77a8");
+        QTest::newRow("file_unreal_desc_REP") << QStringLiteral("file_unreal_desc_REP") << QByteArray("d5529422c43da4a6");
+        QTest::newRow("file_unreal_tel_REP") << QStringLiteral("file_unreal_tel_REP") << QByteArray("e72549ad2d838795");
         QTest::newRow("file_unreal_label_REP") << QStringLiteral("file_unreal_label_REP") << QByteArray("4e302673bebca9fa");
     }
 

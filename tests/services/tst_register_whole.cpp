@@ -17,7 +17,8 @@ Q_DECLARE_METATYPE(kavon::register_outline)
 
 namespace {
 
-constexpr qint64 widest = -999'999'999'999;
+// The widest figure of an amount, held in 64 bits.
+const qint64 widest = widest_value(QStringLiteral("bigint")).toLongLong();
 
 register_column column(const char* caption, const char* field, int width, bool money = false)
 {
@@ -29,8 +30,9 @@ register_column column(const char* caption, const char* field, int width, bool m
     return c;
 }
 
-// `count` rows, every number column at the widest figure, the others a
-// date (as wide as the register's codes and dates get).
+// `count` rows, every number column at the widest figure (the sign
+// alternating, so that the sums stay within 64 bits), a column of a
+// declared type at its widest value, the others a date.
 std::shared_ptr<const report_rows> widest_rows(const register_outline& decl, int count)
 {
     QStringList names;
@@ -38,8 +40,14 @@ std::shared_ptr<const report_rows> widest_rows(const register_outline& decl, int
         names << c.field;
     std::vector<QVariant> values;
     for (int r = 0; r < count; ++r)
-        for (const register_column& c : decl.columns)
-            values.push_back(c.format.isEmpty() ? QVariant(QStringLiteral("1403/12/29")) : QVariant(widest));
+        for (const register_column& c : decl.columns) {
+            if (!c.format.isEmpty())
+                values.push_back(r % 2 == 0 ? widest : -widest);
+            else if (const QVariant w = widest_value(held_type(decl, c)); w.isValid())
+                values.push_back(w);
+            else
+                values.push_back(QStringLiteral("1403/12/29"));
+        }
     return std::make_shared<const report_rows>(names, std::move(values));
 }
 
@@ -82,6 +90,17 @@ void tst_register_whole::nothing_is_cut_data()
     register_outline grouped = sums_first;
     grouped.group_field = QStringLiteral("number");
     QTest::newRow("group totals") << grouped << true;
+
+    // Codes and texts of a declared table: a code of twenty in a column of
+    // 900, a long text in a narrow one, a figure of an int shown as it
+    // stands.
+    register_outline declared;
+    declared.table = QStringLiteral("kavon_velmora");
+    declared.columns = {column("کد فيلم", "number", 900), column("عنوان فيلم", "text1", 1200),
+                        column("خلاصه فيلم", "text20", 2000), column("کارگردان", "text3", 400),
+                        column("سريال", "serial", 300), column("مبلغ", "money", 750, true)};
+    declared.columns.back().holds = QStringLiteral("bigint");
+    QTest::newRow("declared codes and texts") << declared << true;
 
     register_outline no_number = sums_first;
     no_number.row_number_width = 0;
