@@ -452,10 +452,12 @@ std::optional<save_outcome> register_store::value_refusal(const declared_row& ro
 save_outcome register_store::value_refused(const QString& table, const QString& column, const QVariant& value,
                                            const QString& focus) const
 {
-    QString text = decl_.value_text ? decl_.value_text(table, column, value) : QString();
-    if (text.isEmpty())
-        text = texts::invalid_value;
-    return save_outcome::refused(text, focus);
+    const QString text = decl_.value_text ? decl_.value_text(table, column, value) : QString();
+    if (!text.isEmpty())
+        return save_outcome::refused(text, focus);
+    save_outcome out = save_outcome::refused(texts::invalid_value, focus);
+    out.names_box = true;
+    return out;
 }
 
 qint64 register_store::proposed_key() const

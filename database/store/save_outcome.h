@@ -28,6 +28,9 @@ struct save_outcome {
     // What the write told on its way, whatever it came to (a quoted number
     // kept as stored): shown in this order before the outcome's own words.
     QStringList told{};
+    // refused: `message` is the store's own word for the value of `focus`,
+    // said without naming where; the screen names the box.
+    bool names_box = false;
 
     static save_outcome done(const QVariant& key = {}) { return {kind::done, {}, key, {}, {}, {}}; }
     static save_outcome refused(const QString& message, const QString& focus = {})
