@@ -57,6 +57,10 @@ public:
     // `close_gaps` is false: a grid with ticks then shows each file with
     // its number as stored).
     void reload(bool close_gaps = true);
+    // An owner that names no rows refuses a store or a delete with `text`
+    // (a person whose code is no number); empty, the default: nothing
+    // happens.
+    void set_unnamed_refusal(QString text) { unnamed_refusal_ = std::move(text); }
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
     // The document shown as its screen holds it, asked before each write
     // of the grid's own (and before the gaps are closed): refused when
@@ -191,6 +195,8 @@ protected:
 private:
     // The store carrying the document as its screen holds it now.
     store::file_store& current_store();
+    // Says the owner names no rows, where a refusal for that is set.
+    bool refused_unnamed();
     void on_clicked(int row, int column);
     void fill(const std::vector<store::attached_file>& files, int least_rows);
     // Fills the grid from rows typed or shown (not read from the store):
@@ -204,6 +210,7 @@ private:
     store::attachment_owner owner_;
     std::unique_ptr<store::file_store> store_;
     std::function<bool()> may_change_;
+    QString unnamed_refusal_;
     bool seek_enabled_ = true;
     store_hook store_hook_;
     std::function<store::loaded_document()> document_source_;
