@@ -225,6 +225,11 @@ bool refuse_in_box(QWidget* box, const QString& text, QWidget* parent)
 
 void focus_refused(QWidget* box)
 {
+    // The message that refused it was the active window: its closing hands
+    // the keys back to the box's window, also where no window manager
+    // activates it again, so what is typed next reaches the box.
+    if (QWidget* window = box->window(); window && window->isVisible() && !window->isActiveWindow())
+        window->activateWindow();
     box->setFocus(Qt::OtherFocusReason);
     auto* line = qobject_cast<QLineEdit*>(box);
     if (auto* combo = qobject_cast<QComboBox*>(box))
