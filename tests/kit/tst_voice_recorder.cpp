@@ -68,6 +68,20 @@ void press(voice_recorder* recorder, const QStringList& steps)
     }
 }
 
+// No input answers: the machine's own input (false where the machine has
+// one), or a virtual input that opens none.
+bool without_an_input_device(bool machine)
+{
+    if (!machine) {
+        set_voice_input([] { return std::unique_ptr<QIODevice>(); });
+        return true;
+    }
+    if (!QMediaDevices::defaultAudioInput().isNull())
+        return false;
+    set_voice_input({});
+    return true;
+}
+
 QString enabled_buttons(voice_recorder& recorder)
 {
     QStringList on;
@@ -345,13 +359,8 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, enabled);
         QFETCH(QStringList, notices);
-        if (machine) {
-            if (!QMediaDevices::defaultAudioInput().isNull())
-                QSKIP("this machine has an audio input");
-            set_voice_input({});
-        } else {
-            set_voice_input([] { return std::unique_ptr<QIODevice>(); });
-        }
+        if (!without_an_input_device(machine))
+            QSKIP("this machine has an audio input");
         test::dialogue_recorder said;
         said.start();
         voice_recorder recorder;
@@ -373,13 +382,8 @@ private slots:
     void opening_notice_stands_above_the_recorder()
     {
         QFETCH(bool, machine);
-        if (machine) {
-            if (!QMediaDevices::defaultAudioInput().isNull())
-                QSKIP("this machine has an audio input");
-            set_voice_input({});
-        } else {
-            set_voice_input([] { return std::unique_ptr<QIODevice>(); });
-        }
+        if (!without_an_input_device(machine))
+            QSKIP("this machine has an audio input");
         QWidget screen;
         screen.resize(600, 400);
         screen.show();
