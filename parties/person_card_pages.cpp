@@ -209,7 +209,7 @@ void person_form::build_card()
     files_->set_unnamed_refusal(person_texts::files_need_number);
     // A file goes to the person as shown: refused once another station
     // has changed, renamed or deleted the person meanwhile.
-    files_->set_document_source([this] { return record::loaded_document_of(rules(), loaded_row()); });
+    files_->set_document_source([this] { return record::loaded_document_of(rules(), loaded_row()); }, false);
     inner_pages_->addTab(files_, QStringLiteral("ضمائم"));
     history_ = new QTableWidget(0, 3);
     history_->setObjectName(QStringLiteral("history"));

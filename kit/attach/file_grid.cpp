@@ -174,7 +174,7 @@ void file_grid::reload(bool close_gaps)
     std::vector<store::attached_file> files;
     if (store_) {
         try {
-            files = current_store().files(!read_only_ && close_gaps);
+            files = (document_on_showing_ ? current_store() : *store_).files(!read_only_ && close_gaps);
         } catch (const db_error& e) {
             report_db_error(e);
         }

@@ -66,7 +66,14 @@ public:
     // of the grid's own (and before the gaps are closed): refused when
     // another document stands at the owner's number meanwhile. Unset: the
     // owner's own, as it was set.
-    void set_document_source(std::function<store::loaded_document()> source) { document_source_ = std::move(source); }
+    // `on_showing` false: asked before writes only, the files shown (their
+    // gaps closed) without it, as for an owner that is not a numbered
+    // document (a person).
+    void set_document_source(std::function<store::loaded_document()> source, bool on_showing = true)
+    {
+        document_source_ = std::move(source);
+        document_on_showing_ = on_showing;
+    }
     // Read only: only the description and the copy and open buttons show,
     // a row per stored file in number order, numbers read as they are.
     void set_read_only(bool on);
@@ -214,6 +221,7 @@ private:
     bool seek_enabled_ = true;
     store_hook store_hook_;
     std::function<store::loaded_document()> document_source_;
+    bool document_on_showing_ = true;
     std::function<bool()> may_delete_;
     std::function<store::save_outcome(int)> delete_hook_;
     bool delete_asks_itself_ = false;
