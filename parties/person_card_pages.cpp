@@ -30,6 +30,7 @@
 #include "kit/fields/field_columns.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
+#include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
 #include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
@@ -39,6 +40,7 @@
 #include "parties/code_keys.h"
 #include "parties/party_settings_form.h"
 #include "parties/person_collections.h"
+#include "parties/person_register.h"
 #include "parties/person_search.h"
 #include "parties/phone_tools.h"
 #include "services/data/persian_date.h"
@@ -204,6 +206,10 @@ void person_form::build_card()
     files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"));
     files_->set_seek_enabled(natural(kind_));
     files_->set_change_right([this] { return may_change_attachments(); });
+    files_->set_unnamed_refusal(person_texts::files_need_number);
+    // A file goes to the person as shown: refused once another station
+    // has changed, renamed or deleted the person meanwhile.
+    files_->set_document_source([this] { return record::loaded_document_of(rules(), loaded_row()); }, false);
     inner_pages_->addTab(files_, QStringLiteral("ضمائم"));
     history_ = new QTableWidget(0, 3);
     history_->setObjectName(QStringLiteral("history"));

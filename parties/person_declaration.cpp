@@ -302,28 +302,44 @@ record::record_screen_declaration person_form::declaration(person_kind kind, std
         d.search_filters.push_back(x);
         return d.search_filters.back();
     };
-    filter(f::kind::equal, "m_laghab", n ? QStringLiteral("لقب") : QStringLiteral("عنوان"), "laghab");
+    // The pick lists: a base list's names read afresh at each drop-down,
+    // a typed text none of them refused as the box is left; the natural
+    // title offers its three titles and takes any text of ten characters
+    // (checked by the screen), the form of address one of its two.
+    auto base = [&d](const char* box, const QString& caption, const char* column, int list) {
+        f x = kit::base_list_filter(QLatin1String(box), caption, QLatin1String(column),
+                                    masterdata::base_list_rows(masterdata::list_store::list_group, list), QString());
+        x.listed_only = true;
+        d.search_filters.push_back(x);
+    };
     if (n) {
-        filter(f::kind::equal, "m_sex", QStringLiteral("آقاي / خانم"), "sex");
+        f title = kit::listed_filter(QStringLiteral("m_laghab"), QStringLiteral("لقب"), QStringLiteral("laghab"),
+                                     {QStringLiteral("مهندس"), QStringLiteral("دكتر"), QStringLiteral("دكتر مهندس")});
+        title.listed_only = false;
+        d.search_filters.push_back(title);
+        d.search_filters.push_back(kit::listed_filter(QStringLiteral("m_sex"), QStringLiteral("آقاي / خانم"),
+                                                      QStringLiteral("sex"), {QStringLiteral("آقاي"), QStringLiteral("خانم")}));
         filter(f::kind::contains, "m_name", QStringLiteral("نام"), "name");
+    } else {
+        base("m_laghab", QStringLiteral("عنوان"), "laghab", 5);
     }
     filter(f::kind::contains, "m_family", n ? QStringLiteral("فاميلي") : QStringLiteral("نام"), "family");
-    filter(f::kind::equal, "m_tabag", QStringLiteral("طبقه بندي"), "tabag");
+    base("m_tabag", QStringLiteral("طبقه بندي"), "tabag", 6);
     if (n) {
-        filter(f::kind::equal, "m_shoghol", QStringLiteral("شغل"), "shoghol");
+        base("m_shoghol", QStringLiteral("شغل"), "shoghol", 14);
     } else {
-        filter(f::kind::equal, "m_faliat", QStringLiteral("فعاليت"), "faliat");
-        filter(f::kind::equal, "m_bakhsh", QStringLiteral("بخش"), "bakhsh");
+        base("m_faliat", QStringLiteral("فعاليت"), "faliat", 7);
+        base("m_bakhsh", QStringLiteral("بخش"), "bakhsh", 11);
     }
-    filter(f::kind::equal, "m_artabat", QStringLiteral("ارتباط"), "artabat");
+    base("m_artabat", QStringLiteral("ارتباط"), "artabat", 8);
     filter(f::kind::equal, "m_economy", QStringLiteral("كد اقتصادي"), "economy");
     filter(f::kind::equal, "m_post_code", QStringLiteral("كد پستي"), "post_code");
     filter(f::kind::equal, "m_e_mail", QStringLiteral("ايميل"), "e_mail");
     filter(f::kind::equal, "m_internet", QStringLiteral("سايت"), "internet");
-    filter(f::kind::equal, "m_ostan", QStringLiteral("استان"), "ostan");
-    filter(f::kind::equal, "m_city", QStringLiteral("شهر"), "city");
-    filter(f::kind::equal, "mmantageh1", QStringLiteral("منطقه"), "mantageh");
-    filter(f::kind::equal, "mnahiyeh1", QStringLiteral("ناحيه"), "nahiyeh");
+    base("m_ostan", QStringLiteral("استان"), "ostan", 10);
+    base("m_city", QStringLiteral("شهر"), "city", 9);
+    base("mmantageh1", QStringLiteral("منطقه"), "mantageh", 104);
+    base("mnahiyeh1", QStringLiteral("ناحيه"), "nahiyeh", 105);
     filter(f::kind::contains, "m_address", QStringLiteral("آدرس"), "address");
     filter(f::kind::contains, "m_attach", QStringLiteral("توضيحات"), "attach");
     filter(f::kind::custom, "m_tel", QStringLiteral("شماره تلفن"), "").condition = has_phone;

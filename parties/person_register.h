@@ -38,6 +38,9 @@ inline const QString in_use_tail =
     QStringLiteral("\r\r در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
 inline const QString delete_question = QStringLiteral(" اطلاعات بطور كامل حذف ميگردد ..... ادامه");
 inline const QString code_not_found = QStringLiteral(" اين شماره سريال وجود ندارد ");
+// The attached files are kept under the code read as a whole number.
+inline const QString files_need_number =
+    QStringLiteral(" كد اين شخص عدد نيست ، فايل ضميمه فقط براي شخصي با كد عددي ذخيره ميگردد ");
 } // namespace person_texts
 
 // The names a person's side lines travel under (in a field row: a list of

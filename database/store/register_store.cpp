@@ -452,10 +452,12 @@ std::optional<save_outcome> register_store::value_refusal(const declared_row& ro
 save_outcome register_store::value_refused(const QString& table, const QString& column, const QVariant& value,
                                            const QString& focus) const
 {
-    QString text = decl_.value_text ? decl_.value_text(table, column, value) : QString();
-    if (text.isEmpty())
-        text = texts::invalid_value;
-    return save_outcome::value_refused(text, focus, column, value.toString());
+    const QString text = decl_.value_text ? decl_.value_text(table, column, value) : QString();
+    save_outcome out = save_outcome::value_refused(text.isEmpty() ? texts::invalid_value : text, focus, column,
+                                                   value.toString());
+    // The invalid-value text says nothing of where: the screen names the box.
+    out.names_box = text.isEmpty();
+    return out;
 }
 
 qint64 register_store::proposed_key() const

@@ -111,8 +111,11 @@ save_outcome replace_rows(const login& who, const row_set& set, const std::vecto
         row_codes named = codes;
         named.add(rows);
         const held_rows held{where.isEmpty() ? QStringLiteral("1 = 1") : where.join(QStringLiteral(" AND ")), keys};
-        if (const std::optional<written_code> gone = named.missing(conn, who.company, &held))
-            return save_outcome::value_refused(texts::invalid_value, gone->column, gone->column, gone->value);
+        if (const std::optional<written_code> gone = named.missing(conn, who.company, &held)) {
+            save_outcome out = save_outcome::value_refused(texts::invalid_value, gone->column, gone->column, gone->value);
+            out.names_box = true;
+            return out;
+        }
         conn.exec(remove, keys);
         const int per_statement = rows_per_statement(int(columns.size()));
         std::optional<statement> full;

@@ -33,6 +33,9 @@ struct save_outcome {
     // holds), beside the box `focus` names.
     QString column{};
     QString value{};
+    // refused: `message` is the store's own word for the value of `focus`,
+    // said without naming where; the screen names the box.
+    bool names_box = false;
 
     static save_outcome done(const QVariant& key = {}) { return {kind::done, {}, key, {}, {}, {}}; }
     static save_outcome refused(const QString& message, const QString& focus = {})

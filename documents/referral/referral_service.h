@@ -68,6 +68,10 @@ inline const QString no_file_ticked = QStringLiteral(" انتخابي صورت �
 inline const QString document_final = QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ");
 // The log word of the row an item view writes each time it opens.
 inline const QString seen_row = QStringLiteral("رويت");
+// Closing or leaving a document whose referral grid holds lines not yet
+// referred (a save keeps them apart; only the referral writes them).
+inline const QString lines_not_referred_question =
+    QStringLiteral(" رديفهايي که ارجاع نشده اند ارجاع نميگردند . آيا از ارجاع آنها صرفنظر ميكنيد ..... ادامه ");
 } // namespace referral_texts
 
 // One referral line as a document screen holds it.

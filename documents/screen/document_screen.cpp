@@ -11,6 +11,7 @@
 #include "database/db_error.h"
 #include "database/store/store_texts.h"
 #include "documents/referral/referral_lines_grid.h"
+#include "documents/referral/referral_service.h"
 #include "kit/attach/file_grid.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/fields/declared_fields.h"
@@ -45,6 +46,7 @@ public:
     {
         return grid_->lines_mode() != referral_lines_grid::mode::history && !grid_->new_lines().empty();
     }
+    QString typed_question() const override { return referral_texts::lines_not_referred_question; }
     void set_stored(bool stored) override
     {
         if (refer_)
@@ -150,11 +152,9 @@ qint64 document_screen::document_number() const
 
 store::loaded_document document_screen::loaded_document()
 {
-    const auto* declared = dynamic_cast<const record::declared_rules*>(&rules());
-    if (!declared || !loaded_row() || number_ <= 0)
+    if (number_ <= 0)
         return {};
-    return {declared->decl_ptr(),
-            std::make_shared<const store::declared_record>(record::to_record(*loaded_row(), declared->decl()))};
+    return record::loaded_document_of(rules(), loaded_row());
 }
 
 // ------------------------------------------------------------ declaring
@@ -316,6 +316,15 @@ void document_screen::after_save(const QVariant&)
 bool document_screen::own_input_changed() const
 {
     return std::any_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->typed(); });
+}
+
+QString document_screen::own_input_question() const
+{
+    QStringList asked;
+    for (const auto& part : parts_)
+        if (part->typed() && !part->typed_question().isEmpty() && !asked.contains(part->typed_question()))
+            asked << part->typed_question();
+    return asked.isEmpty() ? record_screen::own_input_question() : asked.join(QStringLiteral("\n\n"));
 }
 
 bool document_screen::before_save(kit::field_row& row, bool)

@@ -41,8 +41,9 @@ public:
     // typed and not yet written apart (lines not referred) stays.
     virtual void saved() {}
     // The part holds input typed and not written (lines not referred): the
-    // screen asks before it is dropped.
+    // screen asks before it is dropped, in the part's words.
     virtual bool typed() const { return false; }
+    virtual QString typed_question() const { return {}; }
 };
 
 // How the document's number comes to be: as its box is declared (a code
@@ -171,6 +172,7 @@ protected:
     // (a register that adds its own step calls this too).
     void after_save(const QVariant& key) override;
     bool own_input_changed() const override;
+    QString own_input_question() const override;
     record::record_rights rights_now() override;
     void state_changed() override;
 

@@ -174,7 +174,7 @@ void file_grid::reload(bool close_gaps)
     std::vector<store::attached_file> files;
     if (store_) {
         try {
-            files = current_store().files(!read_only_ && close_gaps);
+            files = (document_on_showing_ ? current_store() : *store_).files(!read_only_ && close_gaps);
         } catch (const db_error& e) {
             report_db_error(e);
         }
@@ -505,6 +505,15 @@ void file_grid::add_listed_rows(const QStringList& paths, bool after_every_row)
 
 bool file_grid::may_change() const { return !may_change_ || may_change_(); }
 
+bool file_grid::refused_unnamed()
+{
+    if (store_ || !conn_ || unnamed_refusal_.isEmpty())
+        return false;
+    show_message(unnamed_refusal_);
+    setFocus();
+    return true;
+}
+
 QString file_grid::row_path(int row) const { return item(row, path) ? item(row, path)->text() : QString(); }
 void file_grid::set_row_path(int row, const QString& text)
 {
@@ -592,6 +601,8 @@ bool file_grid::store_row(int row)
         show_notice_text(record::texts::saved);
         return true;
     }
+    if (!read_only_ && refused_unnamed())
+        return false;
     if (!store_ || row < 0 || row >= rowCount() || !may_change())
         return false;
     const QString file = row_path(row).trimmed();
@@ -629,6 +640,8 @@ bool file_grid::store_row(int row)
 
 bool file_grid::delete_row(int row)
 {
+    if (!read_only_ && refused_unnamed())
+        return false;
     if (read_only_ || !store_ || row < 0 || !(may_delete_ ? may_delete_() : may_change()) ||
         !(delete_asks_itself_ || ask_question(delete_question)))
         return false;

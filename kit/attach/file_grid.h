@@ -57,12 +57,23 @@ public:
     // `close_gaps` is false: a grid with ticks then shows each file with
     // its number as stored).
     void reload(bool close_gaps = true);
+    // An owner that names no rows refuses a store or a delete with `text`
+    // (a person whose code is no number); empty, the default: nothing
+    // happens.
+    void set_unnamed_refusal(QString text) { unnamed_refusal_ = std::move(text); }
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
     // The document shown as its screen holds it, asked before each write
     // of the grid's own (and before the gaps are closed): refused when
     // another document stands at the owner's number meanwhile. Unset: the
     // owner's own, as it was set.
-    void set_document_source(std::function<store::loaded_document()> source) { document_source_ = std::move(source); }
+    // `on_showing` false: asked before writes only, the files shown (their
+    // gaps closed) without it, as for an owner that is not a numbered
+    // document (a person).
+    void set_document_source(std::function<store::loaded_document()> source, bool on_showing = true)
+    {
+        document_source_ = std::move(source);
+        document_on_showing_ = on_showing;
+    }
     // Read only: only the description and the copy and open buttons show,
     // a row per stored file in number order, numbers read as they are.
     void set_read_only(bool on);
@@ -191,6 +202,8 @@ protected:
 private:
     // The store carrying the document as its screen holds it now.
     store::file_store& current_store();
+    // Says the owner names no rows, where a refusal for that is set.
+    bool refused_unnamed();
     void on_clicked(int row, int column);
     void fill(const std::vector<store::attached_file>& files, int least_rows);
     // Fills the grid from rows typed or shown (not read from the store):
@@ -204,9 +217,11 @@ private:
     store::attachment_owner owner_;
     std::unique_ptr<store::file_store> store_;
     std::function<bool()> may_change_;
+    QString unnamed_refusal_;
     bool seek_enabled_ = true;
     store_hook store_hook_;
     std::function<store::loaded_document()> document_source_;
+    bool document_on_showing_ = true;
     std::function<bool()> may_delete_;
     std::function<store::save_outcome(int)> delete_hook_;
     bool delete_asks_itself_ = false;

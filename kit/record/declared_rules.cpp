@@ -117,4 +117,12 @@ store::declared_query declared_rules::list_query(connection& conn, const QString
     return table == decl_->table ? store().query() : store::declared_query(conn, table);
 }
 
+store::loaded_document loaded_document_of(const record_rules& rules, const std::optional<kit::field_row>& loaded)
+{
+    const auto* declared = dynamic_cast<const declared_rules*>(&rules);
+    if (!declared || !loaded)
+        return {};
+    return {declared->decl_ptr(), std::make_shared<const store::declared_record>(to_record(*loaded, declared->decl()))};
+}
+
 } // namespace kavon::record

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "database/store/attachment_store.h"
 #include "database/store/register_store.h"
 #include "kit/record/record_rules.h"
 
@@ -47,5 +48,10 @@ private:
     short keys_company_ = -1;
     connection* keys_conn_ = nullptr;
 };
+
+// The record a screen loaded as the writes of its pages and files compare
+// it (refused when another record stands at its key meanwhile): unset
+// without a loaded record or when the rules are not a declared register's.
+store::loaded_document loaded_document_of(const record_rules& rules, const std::optional<kit::field_row>& loaded);
 
 } // namespace kavon::record

@@ -320,12 +320,20 @@ bool record_screen::may_drop_input()
     kit::commit_open_editors(this);
     if (!has_unsaved_input())
         return true;
-    if (!ask_question(texts::drop_input_question))
+    // Asked about what is unsaved: the fields typed, what the screen holds
+    // apart (lines not referred), or both.
+    const bool typed = machine_.adding() || fields_->changed();
+    const QString own = own_input_changed() ? own_input_question() : QString();
+    const QString question = !typed ? own : own.isEmpty() || own == texts::drop_input_question
+                                                ? texts::drop_input_question : texts::two_part(texts::drop_input_question, own);
+    if (!ask_question(question))
         return false;
     // Asked once: what was typed is dropped.
     fields_->set_changed(false);
     return true;
 }
+
+QString record_screen::own_input_question() const { return texts::drop_input_question; }
 
 void record_screen::set_search_result(std::vector<QVariant> keys)
 {
@@ -611,10 +619,7 @@ bool record_screen::save()
             show_saved(outcome.key);
             return true;
         case store::save_outcome::kind::refused:
-            if (!outcome.message.isEmpty())
-                show_message(outcome.message);
-            if (!outcome.focus.isEmpty())
-                focus_box(fields_->box_or_column(outcome.focus));
+            show_refusal(outcome);
             return false;
         case store::save_outcome::kind::confirm:
             if (agreed_.contains(outcome.answer) || !ask_question(outcome.message, outcome.notice))

@@ -293,6 +293,9 @@ protected:
     virtual void state_changed() {}
     // Input of the register's own widgets typed and not saved.
     virtual bool own_input_changed() const { return false; }
+    // What dropping that input would lose, as the question before it is
+    // dropped says it (the record's own question unless told otherwise).
+    virtual QString own_input_question() const;
     // After the list tab read its rows anew (columns shown again as
     // declared): columns the register shows or hides itself.
     virtual void list_reloaded() {}
@@ -324,6 +327,11 @@ private:
     void build();
     // Gives `box` the focus, its inner tab brought to the front first.
     void focus_box(QWidget* box);
+    // The store's refusal of a save: its message, the store's own word for
+    // a value refused (a code no longer standing, a value its column cannot
+    // hold) naming the box, then the focus in that box; the screen's labels
+    // (a name beside a code) stay as they stood.
+    void show_refusal(const store::save_outcome& outcome);
     bool allowed(record_button which);
     // Asks before typed input is dropped; true: go on.
     bool may_drop_input();

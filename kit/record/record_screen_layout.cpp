@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -21,6 +23,8 @@
 #include "kit/record/record_prompts.h"
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
 #include "services/ui/form_host.h"
 #include "services/ui/look.h"
 
@@ -319,6 +323,30 @@ void record_screen::focus_box(QWidget* box)
                 break;
             }
     box->setFocus();
+}
+
+void record_screen::show_refusal(const store::save_outcome& outcome)
+{
+    QWidget* box = outcome.focus.isEmpty() ? nullptr : fields_->box_or_column(outcome.focus);
+    std::vector<std::pair<QPointer<QLabel>, QString>> labels;
+    for (QLabel* label : findChildren<QLabel*>())
+        labels.emplace_back(label, label->text());
+    if (!outcome.message.isEmpty()) {
+        QString text = outcome.message;
+        if (box && outcome.names_box) {
+            const auto d = std::find_if(declaration_.fields.begin(), declaration_.fields.end(),
+                                        [box](const kit::field_decl& f) { return f.box == box->objectName(); });
+            const QString& session = current_login().invalid_value_message;
+            text = naming_box(session.isEmpty() ? text : session, d == declaration_.fields.end() ? QString() : d->caption);
+        }
+        show_message(text);
+    }
+    focus_box(box);
+    // Whatever the message and the focus moved read again (a code's name
+    // looked up anew as its box was left) goes back as the refusal found it.
+    for (const auto& [label, text] : labels)
+        if (label && label->text() != text)
+            label->setText(text);
 }
 
 void record_screen::place_buttons()

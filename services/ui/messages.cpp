@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include "services/login_state.h"
 #include "services/ui/beep.h"
@@ -67,9 +69,19 @@ std::function<void()>& cartable_opener()
 
 void open_notice(const QString& text);
 
+bool is_modifier(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_Mode_switch;
+}
+
 // Looks after a notice on the screen: a mouse button pressed on any other
-// window closes it, and the press goes on where it was aimed; once closed,
-// the next text waiting its turn comes up.
+// window closes it, and the press goes on where it was aimed; so does a
+// key typed into another window (the notice's owner closed and the keys
+// went elsewhere), but not the key whose handling asked for it. A window
+// that comes up while it shows (the form the same code opens next) takes
+// it above itself, in reach of that form's modality. Once closed, the
+// next text waiting its turn comes up.
 class notice_keeper : public QObject {
 public:
     explicit notice_keeper(wait_form* notice) : QObject(notice), notice_(notice)
@@ -87,16 +99,41 @@ public:
             }, Qt::QueuedConnection);
             return false;
         }
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
-            && type != QEvent::NonClientAreaMouseButtonPress)
-            return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() != notice_ && notice_->isVisible())
+        if (!widget || widget->window() == notice_ || !notice_->isVisible())
+            return false;
+        if (type == QEvent::Show && widget->isWindow()) {
+            const Qt::WindowType kind = widget->windowType();
+            if (kind == Qt::Window || kind == Qt::Dialog)
+                stand_above(widget);
+            return false;
+        }
+        if (type == QEvent::KeyPress) {
+            if (!notice_->property(fresh_property).toBool() && !is_modifier(static_cast<QKeyEvent*>(event)->key()))
+                close_form(notice_);
+            return false;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::NonClientAreaMouseButtonPress)
             close_form(notice_);
         return false;
     }
 
 private:
+    // Once the window is on the screen (its modality has blocked the other
+    // windows by then), the notice becomes its dialog: above it, and not
+    // held by it.
+    void stand_above(QWidget* window)
+    {
+        const QPointer<QWidget> above(window);
+        QMetaObject::invokeMethod(this, [this, above] {
+            if (!above || !above->isVisible() || !notice_->isVisible() || !above->windowHandle())
+                return;
+            notice_->windowHandle()->setTransientParent(above->windowHandle());
+            notice_->raise();
+        }, Qt::QueuedConnection);
+    }
+
     wait_form* notice_;
 };
 
@@ -188,6 +225,11 @@ bool refuse_in_box(QWidget* box, const QString& text, QWidget* parent)
 
 void focus_refused(QWidget* box)
 {
+    // The message that refused it was the active window: its closing hands
+    // the keys back to the box's window, also where no window manager
+    // activates it again, so what is typed next reaches the box.
+    if (QWidget* window = box->window(); window && window->isVisible() && !window->isActiveWindow())
+        window->activateWindow();
     box->setFocus(Qt::OtherFocusReason);
     auto* line = qobject_cast<QLineEdit*>(box);
     if (auto* combo = qobject_cast<QComboBox*>(box))

@@ -32,8 +32,10 @@ void focus_refused(QWidget* box);
 
 // A one-line notice, shown above the window in front without holding
 // anything out of reach; the call returns with it on the screen. It closes
-// when clicked, on a key, when the mouse moves over it or at a press on any
-// other window (which goes on to its control). Asked for again while it is
+// when clicked, on a key, when the mouse moves over it or at a press or a
+// key on any other window (which goes on to its control); a form that comes
+// up while it shows (the next step of the code that asked for it) leaves it
+// above itself and in reach. Asked for again while it is
 // on the screen, a second notice only beeps and its text is dropped; one
 // asked for before the program has taken its next event (by the same code)
 // comes up once the first closes.

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -197,6 +198,59 @@ private slots:
         show_form(form);
         delete form;
         QCOMPARE(screen, QSize(1366, 768));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+    }
+
+    // The form at each zoom, each note's text laid out as its label draws it (its
+    // font, its wrap, the room inside its margins): no line is wider than
+    // that room, so none is clipped at the label's left edge, and the lines
+    // stand within the label's height.
+    void note_lines_fit_their_labels_data()
+    {
+        QTest::addColumn<int>("zoom");
+        for (const int zoom : {0, 12, 25, 50, 75})
+            QTest::addRow("zoom %d", zoom) << zoom;
+    }
+    void note_lines_fit_their_labels()
+    {
+        QFETCH(int, zoom);
+        const auto restore = qScopeGuard([&] { current_login().zoom_percent = 0; });
+        current_login().zoom_percent = zoom;
+        login_state s = test::admin_session(conn_, 1, 1);
+        s.current_fiscal_year = QStringLiteral("1404");
+        auto* form = new admin::backup_form(s);
+        QStringList cut;
+        int notes = 0;
+        test::when_modal([&](QWidget* shown) {
+            QCoreApplication::processEvents();
+            for (QLabel* label : shown->findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->wordWrap() || label->text().trimmed().isEmpty())
+                    continue;
+                ++notes;
+                const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                                  -label->margin());
+                QTextLayout layout(QString(label->text()).replace(u'\n', QChar::LineSeparator), label->font());
+                QTextOption option(label->alignment());
+                option.setWrapMode(QTextOption::WordWrap);
+                option.setTextDirection(label->layoutDirection());
+                layout.setTextOption(option);
+                qreal height = 0;
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(room.width());
+                    height += line.height();
+                    if (line.naturalTextWidth() > room.width())
+                        cut << label->text().mid(line.textStart(), line.textLength()).trimmed().left(24);
+                }
+                layout.endLayout();
+                if (height > room.height() + 1)
+                    cut << QStringLiteral("below: ") + label->text().trimmed().left(24);
+            }
+            close_form(shown);
+        });
+        show_form(form);
+        delete form;
+        QCOMPARE(notes, 3);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 

@@ -5,14 +5,19 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QtEndian>
 #include <cmath>
 
 #include "kit/media/plugin/voice_recorder.h"
+#include "services/ui/show_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_main.h"
@@ -61,6 +66,20 @@ void press(voice_recorder* recorder, const QStringList& steps)
         else
             test::click(recorder, step.toLatin1().constData());
     }
+}
+
+// No input answers: the machine's own input (false where the machine has
+// one), or a virtual input that opens none.
+bool without_an_input_device(bool machine)
+{
+    if (!machine) {
+        set_voice_input([] { return std::unique_ptr<QIODevice>(); });
+        return true;
+    }
+    if (!QMediaDevices::defaultAudioInput().isNull())
+        return false;
+    set_voice_input({});
+    return true;
 }
 
 QString enabled_buttons(voice_recorder& recorder)
@@ -340,13 +359,8 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, enabled);
         QFETCH(QStringList, notices);
-        if (machine) {
-            if (!QMediaDevices::defaultAudioInput().isNull())
-                QSKIP("this machine has an audio input");
-            set_voice_input({});
-        } else {
-            set_voice_input([] { return std::unique_ptr<QIODevice>(); });
-        }
+        if (!without_an_input_device(machine))
+            QSKIP("this machine has an audio input");
         test::dialogue_recorder said;
         said.start();
         voice_recorder recorder;
@@ -354,6 +368,51 @@ private slots:
         QCOMPARE(said.shown, notices);
         QCOMPARE(enabled_buttons(recorder), enabled);
         QVERIFY(recorder.result().wav.isEmpty());
+    }
+
+    // Opened where no input answers, the recorder comes up with its notice
+    // above it, the real notice, within reach: a click on it closes it and
+    // the recorder stays up to be closed as the user closes it.
+    void opening_notice_stands_above_the_recorder_data()
+    {
+        QTest::addColumn<bool>("machine");
+        QTest::newRow("no input device") << false;
+        QTest::newRow("the machine's own input") << true;
+    }
+    void opening_notice_stands_above_the_recorder()
+    {
+        QFETCH(bool, machine);
+        if (!without_an_input_device(machine))
+            QSKIP("this machine has an audio input");
+        QWidget screen;
+        screen.resize(600, 400);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QApplication::setActiveWindow(&screen);
+        voice_recorder recorder(&screen);
+        QPointer<QWidget> notice = form_in_reach();
+        QVERIFY(notice);
+        QVERIFY(notice->findChild<QLabel*>(QStringLiteral("label1"))->text().contains(voice_recorder::open_failed));
+        bool above = false, in_reach = false, recorder_up = false;
+        QTimer::singleShot(0, &recorder, [&] {
+            QTest::qWait(30);
+            above = notice && notice->isVisible() && notice->windowHandle()->transientParent() == recorder.windowHandle();
+            if (notice)
+                QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::qWait(20);
+            in_reach = !notice || !notice->isVisible();
+            recorder_up = recorder.isVisible();
+            test::click(&recorder, "cancel");
+        });
+        show_form(&recorder);
+        QVERIFY(above);
+        QVERIFY(in_reach);
+        QVERIFY(recorder_up);
+        // Closing says the input could not be closed, above the screen.
+        QPointer<QWidget> closing = form_in_reach();
+        QVERIFY(closing);
+        QVERIFY(closing->findChild<QLabel*>(QStringLiteral("label1"))->text().contains(voice_recorder::close_failed));
+        close_form(closing);
     }
 
     // A stored voice goes to the installed player as the bytes given; the

@@ -30,6 +30,7 @@
 #include "tests/support/fixture_rows.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/second_station.h"
+#include "tests/support/seeded_rights.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -456,6 +457,31 @@ private slots:
         grant({});
         QVERIFY(!tree.open_node(root->text(0)));
         QVERIFY(shown_.isEmpty());
+    }
+
+    // A user holding every right as the walk's seed stores them (each
+    // right's caption beside its key, as the user screen writes them with
+    // every box ticked) opens every leaf of the party's base-data tree.
+    void party_tree_leaves_open_for_every_right_data() { party_tree_leaves_data(); }
+    void party_tree_leaves_open_for_every_right()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(QString, form);
+        QStringList key_slots;
+        int radif = 0;
+        for (const user_menu_right& r :
+             test::every_menu_right([](const QString& key) { return key.startsWith(QLatin1String("menu_file")); })) {
+            test::put_row(*conn_, QStringLiteral("carbar"),
+                          {{QStringLiteral("serial"), 1}, {QStringLiteral("company"), 1}, {QStringLiteral("radif"), ++radif},
+                           {QStringLiteral("name_ability"), r.caption}, {QStringLiteral("menu_ability"), r.key}});
+            key_slots << r.key;
+        }
+        apply_user_rights(*conn_, 1, 1, key_slots);
+        base_tree_form tree(QStringLiteral("file_base"));
+        shown_.clear();
+        QVERIFY(tree.open_node(leaf));
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(open_screen(form));
     }
 
     // A leaf's right is read at each click: a right another station grants

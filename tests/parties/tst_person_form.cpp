@@ -33,6 +33,7 @@
 #include "services/files/safe_open.h"
 #include "services/login_state.h"
 #include "services/scan/scanner.h"
+#include "tests/parties/person_tables.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -55,14 +56,7 @@ using test::count;
 
 namespace {
 
-// The register's tables, the lists its boxes read and the places that quote a person.
-const QStringList tables{
-    "file_person", "file_person_tel", "file_person_member", "file_shakhes", "file_person_part", "file_sanad_save",
-    "file_setup", "file_collection", "pictures", "data_public", "carbar_control", "tables_status", "stock_part",
-    "list_group", "sale_porsant_matrix", "sale_masir", "sale_book", "sale_porsant", "sale_takhfif", "sale_price",
-    "hasab_hasab", "nagad_sanad", "stock_book", "stock_to_stock", "stock_movagat", "kavon_sanad", "monshi_rozaneh",
-    "kharid_request_person", "sale_visitor", "sale_request", "sale_pas_barg", "sale_pas_doreh", "sale_pas_request",
-    "sale_agent", "kavon_person", "gharar_sanad", "tolid_program"};
+const QStringList& tables = test::person_screen_tables;
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 

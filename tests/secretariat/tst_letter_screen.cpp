@@ -422,6 +422,67 @@ private slots:
         QVERIFY(lines->stored_at(1));
     }
 
+    // Closing a stored letter asks only about what is unsaved, in words
+    // that say what: fields typed, lines of the referral grid not referred
+    // (a save keeps them apart, so they are asked about after it too), or
+    // both; a letter saved with nothing left apart closes unasked. Declined
+    // (the real question closed as the user closes it on one row), the
+    // screen stays.
+    void closing_asks_about_what_is_unsaved_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("real");
+        const QString fields = record::texts::drop_input_question;
+        const QString lines = documents::referral_texts::lines_not_referred_question;
+        QTest::newRow("fields typed") << true << false << false << fields << true;
+        QTest::newRow("a line not referred, after a save") << false << true << true << lines << true;
+        QTest::newRow("a line not referred, after two saves") << true << true << true << lines << false;
+        QTest::newRow("fields and a line typed") << true << true << false << record::texts::two_part(fields, lines)
+                                                 << false;
+        QTest::newRow("saved, nothing left apart") << true << false << true << QString() << false;
+    }
+    void closing_asks_about_what_is_unsaved()
+    {
+        QFETCH(bool, typed);
+        QFETCH(bool, line);
+        QFETCH(bool, saved);
+        QFETCH(QString, asked);
+        QFETCH(bool, real);
+        auto form = shown_letter_for_two_posts();
+        if (line)
+            QVERIFY(form->line_grid()->grid()->enter_text(0, referral_lines_grid::recipient, sara));
+        if (typed)
+            QTest::keyClicks(form->field_as<QLineEdit>(QStringLiteral("mpeavast")), QStringLiteral("2"));
+        if (saved) {
+            QVERIFY2(form->save(), qPrintable(shown_.join(u'|')));
+            // A second save with the line still apart asks nothing more.
+            if (typed && line)
+                QVERIFY(form->save());
+        }
+        shown_.clear();
+        answer_ = 0;
+        QStringList said;
+        if (real) {
+            dialogues_.stop();
+            test::close_message(said);
+        }
+        const bool closed = form->close();
+        if (real)
+            dialogues_.start();
+        else
+            said = shown_.filter(QStringLiteral("آيا"));
+        QCOMPARE(said, asked.isEmpty() ? QStringList() : QStringList{real ? asked.trimmed() : asked});
+        QCOMPARE(closed, asked.isEmpty());
+        // Confirmed, the screen closes and drops what was apart.
+        if (!closed) {
+            answer_ = 1;
+            QVERIFY(form->close());
+        }
+    }
+
     // A cell of the referral grid still being typed into when the letter is
     // saved or referred goes with the others, through the grid holding its
     // editor: the console says nothing about an editor of another view.

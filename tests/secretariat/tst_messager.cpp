@@ -1,9 +1,12 @@
 // The message form: a text and a file sent to chosen users as one workflow
 // document, the right checked at opening and at the send, the checks before
 // anything is written, and nothing kept when the send fails.
+#include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -418,6 +421,65 @@ private slots:
         QVERIFY(form->send());
         QCOMPARE(count(QStringLiteral("kavon_auto_car")), 2);
         QCOMPARE(count(QStringLiteral("data_public")), 2);
+    }
+
+    // The recipient list as a person types into it: a click on the first
+    // cell and the letters typed show in the cell's editor as they are
+    // typed; a name of no user is refused as the cell is left (the real
+    // message form, closed as the user closes it) and the editor, still
+    // open, shows what is typed next.
+    void typed_recipient_shows_in_the_editor()
+    {
+        current_login() = form_state();
+        grant_right();
+        register_secretariat_forms();
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1366, 768));
+        QVERIFY(open_form(QStringLiteral("messager")));
+        auto* form = qobject_cast<messager_form*>(area->subWindowList().front()->widget());
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto* grid = form->findChild<kit::line_grid*>(QStringLiteral("SSDBGrid1"));
+        QVERIFY(grid);
+        const QModelIndex first = grid->model()->index(0, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+        const auto editor_text = [] {
+            QWidget* focus = QApplication::focusWidget();
+            if (auto* line = qobject_cast<QLineEdit*>(focus))
+                return line->text();
+            if (auto* combo = qobject_cast<QComboBox*>(focus))
+                return combo->currentText();
+            return QStringLiteral("<no editor>");
+        };
+        // Persian letters as the keyboard sends them: a key press carrying
+        // the letter.
+        const auto type = [](const QString& text) {
+            for (const QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(QApplication::focusWidget(), &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(QApplication::focusWidget(), &release);
+            }
+        };
+        type(QStringLiteral("سا"));
+        QCOMPARE(editor_text(), QStringLiteral("سا"));
+        // A name of no user, left with Tab: refused, the editor stays with
+        // the name selected and takes what is typed next.
+        type(QStringLiteral("قق"));
+        QCOMPARE(editor_text(), QStringLiteral("ساقق"));
+        QPointer<QWidget> editor = QApplication::focusWidget();
+        dialogues_.stop();
+        const QStringList said = test::leave_refused(editor, Qt::Key_Tab);
+        dialogues_.start();
+        QCOMPARE(said.size(), 1);
+        QVERIFY(editor);
+        QCOMPARE(QApplication::focusWidget(), editor.data());
+        type(QStringLiteral("سارا"));
+        QCOMPARE(editor_text(), sara);
+        auto* combo = qobject_cast<QComboBox*>(editor.data());
+        QVERIFY(combo && combo->lineEdit()->isVisible());
+        QCOMPARE(combo->lineEdit()->text(), sara);
     }
 
     // Opened by the toolbar's name: one child window at the top of the

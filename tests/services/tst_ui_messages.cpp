@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -281,6 +282,126 @@ private slots:
             QTRY_VERIFY(!notice->isVisible());
             delete owner;
         }
+        QVERIFY(!form_in_reach());
+    }
+
+    // A form the same code opens right after a notice (a message, a modal
+    // screen) takes the notice above itself and in reach of its modality:
+    // a click on the notice closes it while the form stays up.
+    void a_notice_stands_above_the_form_opened_after_it_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("the message form") << "message";
+        QTest::newRow("a modal screen") << "screen";
+    }
+    void a_notice_stands_above_the_form_opened_after_it()
+    {
+        QFETCH(QString, form);
+        QWidget window;
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        bool above = false, in_reach = false, form_stayed = false;
+        QString said;
+        // Acts once the form is up: the notice itself never counts.
+        std::function<void()> poll;
+        poll = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() == QLatin1String("wait")) {
+                QTimer::singleShot(10, poll);
+                return;
+            }
+            QTest::qWait(30);
+            QPointer<QWidget> notice = form_in_reach();
+            above = notice && notice->isVisible() && notice->windowHandle()->transientParent() == modal->windowHandle();
+            if (notice) {
+                QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+                QTest::qWait(20);
+                in_reach = !notice || !notice->isVisible();
+            }
+            form_stayed = modal->isVisible();
+            if (auto* label = modal->findChild<QLabel*>(QStringLiteral("label")))
+                said = label->text();
+            // Closed as the user closes it.
+            if (auto* exit = modal->findChild<QPushButton*>())
+                exit->click();
+            else
+                close_form(modal);
+        };
+        QTimer::singleShot(0, poll);
+        show_notice(QStringLiteral(" بازكردن ممكن نيست "));
+        if (form == QLatin1String("message")) {
+            msg_box(QStringLiteral(" پيام بعدي "));
+            QVERIFY(said.contains(QStringLiteral("پيام بعدي")));
+        } else {
+            QDialog screen(&window);
+            screen.resize(300, 200);
+            show_form(&screen);
+        }
+        QVERIFY(above);
+        QVERIFY(in_reach);
+        QVERIFY(form_stayed);
+        if (QWidget* notice = form_in_reach())
+            close_form(notice);
+    }
+
+    // A notice whose window closed goes at the next key typed into another
+    // window (the login form coming back), as at a click there; a modifier
+    // alone leaves it, and so does the key whose own handling asked for it.
+    void a_notice_goes_at_the_next_key_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("a letter") << "letter" << false;
+        QTest::newRow("Enter") << "enter" << false;
+        QTest::newRow("Shift alone") << "shift" << true;
+        QTest::newRow("the key that asked for it") << "asking" << true;
+    }
+    void a_notice_goes_at_the_next_key()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, stays);
+        QWidget login;
+        auto* password = new QLineEdit(&login);
+        login.resize(300, 100);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QPointer<QWidget> notice;
+        if (key == QLatin1String("asking")) {
+            QApplication::setActiveWindow(&login);
+            password->setFocus();
+            connect(password, &QLineEdit::returnPressed, password, [] { show_notice(QStringLiteral(" وارد نشده است ")); });
+            QTest::keyClick(password, Qt::Key_Return);
+            notice = form_in_reach();
+            QVERIFY(notice);
+        } else {
+            auto* owner = new QDialog;
+            owner->resize(400, 300);
+            owner->show();
+            QVERIFY(QTest::qWaitForWindowExposed(owner));
+            QApplication::setActiveWindow(owner);
+            show_notice(QStringLiteral(" ذخيره شد "));
+            notice = form_in_reach();
+            QVERIFY(notice);
+            QVERIFY(QTest::qWaitForWindowExposed(notice));
+            delete owner;
+            QVERIFY(notice && notice->isVisible());
+            QApplication::setActiveWindow(&login);
+            password->setFocus();
+            QTest::keyClick(password, key == QLatin1String("letter") ? Qt::Key_A
+                                      : key == QLatin1String("enter") ? Qt::Key_Return
+                                                                       : Qt::Key_Shift);
+        }
+        QTest::qWait(20);
+        QCOMPARE(bool(notice && notice->isVisible()), stays);
+        if (notice && notice->isVisible()) {
+            // The next key goes on to the box and takes the notice away.
+            QTest::keyClick(password, Qt::Key_B);
+            QVERIFY(!notice || !notice->isVisible());
+        }
+        QVERIFY(password->text().endsWith(QLatin1Char('b')) || !stays);
+        QTest::qWait(20);
         QVERIFY(!form_in_reach());
     }
 

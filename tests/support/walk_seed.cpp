@@ -34,6 +34,7 @@
 #include "tests/support/company_database.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/report_choices.h"
+#include "tests/support/seeded_rights.h"
 
 using namespace kavon;
 
@@ -428,14 +429,12 @@ void seed(connection& conn)
             user_record u;
             u.name = name;
             u.company = c;
-            // "حسن" holds every right but the treasury's check flags.
-            QStringList keys = grantable_right_keys();
-            for (const QString& key : rights_catalogue::get().menu_keys())
-                if (!keys.contains(key))
-                    keys << key;
-            for (const QString& key : keys)
-                if (name != QStringLiteral("حسن") || !key.startsWith(QStringLiteral("menu_nagad_control_")))
-                    u.menu_rights.push_back({key, key});
+            // Held as the user screen stores them (each right's caption
+            // beside its key); "حسن" holds every right but the treasury's
+            // check flags.
+            u.menu_rights = test::every_menu_right([&name](const QString& key) {
+                return name != QStringLiteral("حسن") || !key.startsWith(QStringLiteral("menu_nagad_control_"));
+            });
             // And every report of every module.
             for (const right_grid& grid : rights_catalogue::get().report_grids())
                 for (const right_row& report : grid.rows)
