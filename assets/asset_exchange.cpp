@@ -22,6 +22,7 @@
 #include "services/files/file_set.h"
 #include "services/files/recordset_xml.h"
 #include "services/files/table_recordset.h"
+#include "database/whole_file.h"
 
 namespace kavon::assets {
 
@@ -163,8 +164,8 @@ public:
             if (!QFile::exists(folder_path(folder_, exchange_file_names[f])))
                 return missing_file(exchange_file_names[f]);
         for (int f = 0; f < exchange_file_names.size(); ++f) {
-            QFile in(folder_path(folder_, exchange_file_names[f]));
-            if (!in.open(QIODevice::ReadOnly))
+            QFile in;
+            if (!open_outside_file(in, folder_path(folder_, exchange_file_names[f])))
                 return missing_file(exchange_file_names[f]);
             // The cards' names must all be the card table's: an unknown one
             // refuses the set and is named. The row files' other names are
@@ -227,8 +228,8 @@ public:
     // the cards set.
     QString read(int f, const std::function<bool(const QVariantList&)>& each)
     {
-        QFile in(folder_path(folder_, exchange_file_names[f]));
-        if (!in.open(QIODevice::ReadOnly))
+        QFile in;
+        if (!open_outside_file(in, folder_path(folder_, exchange_file_names[f])))
             return missing_file(exchange_file_names[f]);
         const file_map& m = maps_[size_t(f)];
         QVariantList values;

@@ -13,14 +13,23 @@ public:
     static void set(const QString& path);   // tests
     static QString path();
     static QString file(const QString& name);   // path() + "/" + name
-    // Whether `candidate` (or what a link there points to) is a file the
-    // embedded engine keeps open: a database of the root (`*.sqlite`: the
-    // years, the help) or its `-wal`, `-shm`, `-journal`, and a year's file
-    // (`account` and four digits) wherever it lies. Only the engine opens,
-    // reads or closes them: closing any other descriptor of such a file
-    // drops every lock the process holds on it, and another process then
-    // takes the year for unused and removes its write-ahead log.
+    // Whether `candidate` is a file the embedded engine keeps open, whatever
+    // its name: by the name, a database of the root (`*.sqlite`: the years,
+    // the help) or its `-wal`, `-shm`, `-journal`, and a year's file
+    // (`account` and four digits) wherever it lies; by the file itself (its
+    // device and inode, what a link there points to), any of those files of
+    // a database the engine has open, under any other name (a hard link, a
+    // link, another way into its folder). Only the engine opens, reads or
+    // closes them: closing any other descriptor of such a file drops every
+    // lock the process holds on it, and another process then takes the year
+    // for unused and removes its write-ahead log. Every reader and writer of
+    // a file the program did not make asks here before it opens anything
+    // (open_outside_file, read_bounded_file, whole_file).
     static bool engine_file(const QString& candidate);
+    // The engine's own record of the databases it has open, counted per
+    // link: a file database opened, and closed again.
+    static void engine_opened(const QString& database);
+    static void engine_closed(const QString& database);
 };
 
 // Why a reader or a writer of files left an engine file alone.

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "database/connection.h"
+#include "database/data_root.h"
 #include "database/sqlite_calls.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
@@ -75,6 +76,17 @@ public:
         for (qsizetype i = 1; i < statements.size(); ++i)
             conn.exec(statements.at(i));
         opened_ = file_identity(conn.params().database);
+        // The files of the year are the engine's alone from now on: no
+        // reader or writer of the program opens them by any name.
+        if (registered_.isEmpty() && !conn.params().database.isEmpty()) {
+            registered_ = conn.params().database;
+            data_root::engine_opened(registered_);
+        }
+    }
+    ~sqlite_dialect() override
+    {
+        if (!registered_.isEmpty())
+            data_root::engine_closed(registered_);
     }
 
     // The file at a path as the system knows it: its device and inode (0, 0
@@ -110,6 +122,7 @@ public:
         return at_path.inode != 0 && !(at_path == opened_);
     }
     mutable identity opened_;
+    mutable QString registered_;
     mutable std::chrono::steady_clock::time_point looked_{};
 
     // A bounded sample per index keeps a measurement to milliseconds even on
