@@ -120,23 +120,24 @@ bool data_root::engine_file(const QString& candidate)
     return ::stat(QFile::encodeName(candidate).constData(), &file) == 0 && one_of_the_open_databases(file);
 }
 
-void data_root::engine_opened(const QString& database)
+void held_database::hold(const QString& database)
 {
-    if (database.isEmpty() || database.startsWith(u':'))
+    if (!database_.isEmpty() || database.isEmpty() || database.startsWith(u':'))
         return;
+    database_ = QFileInfo(database).absoluteFilePath();
     open_databases& o = opened();
     const QMutexLocker hold(&o.lock);
-    ++o.links[QFileInfo(database).absoluteFilePath()];
+    ++o.links[database_];
     o.count.store(int(o.links.size()), std::memory_order_release);
 }
 
-void data_root::engine_closed(const QString& database)
+held_database::~held_database()
 {
-    if (database.isEmpty() || database.startsWith(u':'))
+    if (database_.isEmpty())
         return;
     open_databases& o = opened();
     const QMutexLocker hold(&o.lock);
-    const auto it = o.links.find(QFileInfo(database).absoluteFilePath());
+    const auto it = o.links.find(database_);
     if (it != o.links.end() && --it.value() <= 0)
         o.links.erase(it);
     o.count.store(int(o.links.size()), std::memory_order_release);

@@ -26,10 +26,21 @@ public:
     // a file the program did not make asks here before it opens anything
     // (open_outside_file, read_bounded_file, whole_file).
     static bool engine_file(const QString& candidate);
-    // The engine's own record of the databases it has open, counted per
-    // link: a file database opened, and closed again.
-    static void engine_opened(const QString& database);
-    static void engine_closed(const QString& database);
+};
+
+// A file database the engine holds open, for as long as this lives: the
+// dialect of every embedded link keeps one, so engine_file knows the files.
+class held_database {
+public:
+    held_database() = default;
+    ~held_database();
+    held_database(const held_database&) = delete;
+    held_database& operator=(const held_database&) = delete;
+    // The first database named is held; a link opened again keeps it.
+    void hold(const QString& database);
+
+private:
+    QString database_;
 };
 
 // Why a reader or a writer of files left an engine file alone.

@@ -76,17 +76,7 @@ public:
         for (qsizetype i = 1; i < statements.size(); ++i)
             conn.exec(statements.at(i));
         opened_ = file_identity(conn.params().database);
-        // The files of the year are the engine's alone from now on: no
-        // reader or writer of the program opens them by any name.
-        if (registered_.isEmpty() && !conn.params().database.isEmpty()) {
-            registered_ = conn.params().database;
-            data_root::engine_opened(registered_);
-        }
-    }
-    ~sqlite_dialect() override
-    {
-        if (!registered_.isEmpty())
-            data_root::engine_closed(registered_);
+        held_.hold(conn.params().database);
     }
 
     // The file at a path as the system knows it: its device and inode (0, 0
@@ -122,7 +112,7 @@ public:
         return at_path.inode != 0 && !(at_path == opened_);
     }
     mutable identity opened_;
-    mutable QString registered_;
+    mutable held_database held_;   // no reader or writer opens its files by any name
     mutable std::chrono::steady_clock::time_point looked_{};
 
     // A bounded sample per index keeps a measurement to milliseconds even on
