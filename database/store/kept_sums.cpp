@@ -136,7 +136,8 @@ column_def work_column(const table_def& table, const QString& like, const QStrin
 // never sorted on every key: the few kinds of record (what the keys take
 // from a record) are numbered first, then each record's kind is noted, and
 // the rows are grouped by their kind and their own keys only; each kind's
-// keys join the few groups at the end.
+// keys join the few groups at the end. A key is never NULL (the sums'
+// keys are NOT NULL), so the kinds are matched by plain equality.
 void add_owned_rows_again(connection& conn, const kept_sums& sums, short company)
 {
     const table_def& sums_table = schema::year().table(sums.table);
