@@ -52,13 +52,15 @@ void make_key(const QString& path)
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         key_failure(QString::fromLocal8Bit(std::strerror(errno)));
-    const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;
-    const int write_error = errno;
+    int write_error = write_fully(fd, reinterpret_cast<const char*>(key), qint64(sizeof key), path);
+    if (write_error == 0 && ::fsync(fd) != 0)
+        write_error = errno;
+    const bool written = write_error == 0;
     sodium::sodium_memzero(key, sizeof key);
     ::close(fd);
     if (!written) {
         ::unlink(temp.constData());
-        key_failure(QString::fromLocal8Bit(std::strerror(write_error)));
+        key_failure(is_disk_full(write_error) ? disk_full_text : QString::fromLocal8Bit(std::strerror(write_error)));
     }
     const int linked = ::link(temp.constData(), QFile::encodeName(path).constData());
     const int link_error = errno;

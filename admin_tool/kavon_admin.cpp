@@ -43,6 +43,7 @@
 #include "database/schema_builder.h"
 #include "database/work_progress.h"
 #include "database/year_store.h"
+#include "database/whole_file.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ int import_calls(const kavon::server_entry& server, const QString& year, int tim
 {
     QFile in;
     const bool opened = file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly)
-                                                   : (in.setFileName(file), in.open(QIODevice::ReadOnly));
+                                                   : kavon::open_outside_file(in, file);
     if (!opened) {
         err() << "cannot read " << file << ": " << in.errorString() << '\n';
         err().flush();

@@ -24,6 +24,7 @@
 #include "services/files/file_set.h"
 #include "services/files/recordset_xml.h"
 #include "services/files/table_recordset.h"
+#include "database/whole_file.h"
 
 namespace kavon::assets {
 
@@ -168,8 +169,8 @@ public:
         if (const QString mixed = check_file_set(folder_, exchange_file_names); !mixed.isEmpty())
             return mixed;
         for (int f = 0; f < exchange_file_names.size(); ++f) {
-            QFile in(folder_path(folder_, exchange_file_names[f]));
-            if (!in.open(QIODevice::ReadOnly))
+            QFile in;
+            if (!open_outside_file(in, folder_path(folder_, exchange_file_names[f])))
                 return missing_file(exchange_file_names[f]);
             // The cards' names must all be the card table's: an unknown one
             // refuses the set and is named. The row files' other names are
@@ -232,8 +233,8 @@ public:
     // the cards set.
     QString read(int f, const std::function<bool(const QVariantList&)>& each)
     {
-        QFile in(folder_path(folder_, exchange_file_names[f]));
-        if (!in.open(QIODevice::ReadOnly))
+        QFile in;
+        if (!open_outside_file(in, folder_path(folder_, exchange_file_names[f])))
             return missing_file(exchange_file_names[f]);
         const file_map& m = maps_[size_t(f)];
         QVariantList values;

@@ -1,6 +1,7 @@
 #include "assets/asset_setup.h"
 
 #include "assets/asset_carry.h"
+#include "assets/asset_sums.h"
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -251,6 +252,11 @@ void rebuild_book_values(const store::login& who, work_progress& progress)
                       {company});
         }
         conn.exec(QStringLiteral("DROP TABLE ") + work);
+        // And what the reports read of those rows: the depreciation kept
+        // per month and account, and per voucher line, counted again from
+        // the rows as they stand (a row removed or changed outside the
+        // program had left them behind).
+        read_booked_sums_again(conn, who.company);
         progress.check_stop();
     });
 }

@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <sys/stat.h>
 
 #include "database/whole_file.h"
@@ -16,6 +19,39 @@ namespace kavon {
 
 namespace {
 QString g_root;
+
+// The file databases the engine has open, each with its count of links
+// (connections open it side by side, in threads of their own).
+struct open_databases {
+    QMutex lock;
+    QHash<QString, int> links;
+    std::atomic<int> count{0};
+};
+
+open_databases& opened()
+{
+    static open_databases o;
+    return o;
+}
+
+// Whether the file `file` is one of the files of a database the engine has
+// open: looked at now, so a year replaced under its name (a restore) or a
+// log made since is seen as it stands.
+bool one_of_the_open_databases(const struct stat& file)
+{
+    open_databases& o = opened();
+    const QMutexLocker hold(&o.lock);
+    for (auto it = o.links.cbegin(); it != o.links.cend(); ++it) {
+        const QByteArray base = QFile::encodeName(it.key());
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            struct stat held {};
+            if (::stat((base + suffix).constData(), &held) == 0 && held.st_dev == file.st_dev
+                && held.st_ino == file.st_ino)
+                return true;
+        }
+    }
+    return false;
+}
 
 QString default_root()
 {
@@ -72,10 +108,39 @@ bool data_root::engine_file(const QString& candidate)
     const QFileInfo named(candidate);
     if (owned(named))
         return true;
-    if (!named.isSymLink())
+    if (named.isSymLink()) {
+        const QString real = named.canonicalFilePath();   // empty for a link to nothing
+        if (!real.isEmpty() && owned(QFileInfo(real)))
+            return true;
+    }
+    // Then by the file itself: looking at it opens nothing.
+    if (opened().count.load(std::memory_order_acquire) == 0)
         return false;
-    const QString real = named.canonicalFilePath();   // empty for a link to nothing
-    return !real.isEmpty() && owned(QFileInfo(real));
+    struct stat file {};
+    return ::stat(QFile::encodeName(candidate).constData(), &file) == 0 && one_of_the_open_databases(file);
+}
+
+void held_database::hold(const QString& database)
+{
+    if (!database_.isEmpty() || database.isEmpty() || database.startsWith(u':'))
+        return;
+    database_ = QFileInfo(database).absoluteFilePath();
+    open_databases& o = opened();
+    const QMutexLocker hold(&o.lock);
+    ++o.links[database_];
+    o.count.store(int(o.links.size()), std::memory_order_release);
+}
+
+held_database::~held_database()
+{
+    if (database_.isEmpty())
+        return;
+    open_databases& o = opened();
+    const QMutexLocker hold(&o.lock);
+    const auto it = o.links.find(database_);
+    if (it != o.links.end() && --it.value() <= 0)
+        o.links.erase(it);
+    o.count.store(int(o.links.size()), std::memory_order_release);
 }
 
 QString installation_settings::file_path() { return data_root::file(QStringLiteral("kavon.conf")); }

@@ -16,7 +16,12 @@
 #include "database/connection.h"
 #include "database/sqlite_extras.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/whole_file.h"
 #include "database/work_progress.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kavon {
 
@@ -25,6 +30,43 @@ namespace {
 [[noreturn]] void fail(const QString& text)
 {
     throw db_error(-1, QStringLiteral("backup"), text);
+}
+
+// A file that could not be written: a full disk said as every writer says
+// it, any other reason with the file.
+[[noreturn]] void not_written(const QString& path, int error_number)
+{
+    if (is_disk_full(error_number))
+        throw db_error(disk_full_error, QStringLiteral("backup"), disk_full_text);
+    fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error_number))));
+}
+
+// `from` copied whole to a new owner-only file `to`, through the one disk
+// writer, synced; `to` is removed when the copy fails.
+void copy_whole(const QString& from, const QString& to)
+{
+    QFile in;
+    QString why;
+    if (!open_outside_file(in, from, &why))
+        fail(QStringLiteral("%1: %2").arg(from, why));
+    const QByteArray target = QFile::encodeName(to);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        not_written(to, errno);
+    int failed = 0;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    for (qint64 n; failed == 0 && (n = in.read(buf.data(), buf.size())) > 0;)
+        failed = write_fully(fd, buf.constData(), n, to);
+    if (failed == 0 && in.error() != QFileDevice::NoError)
+        failed = EIO;
+    if (failed == 0 && ::fsync(fd) != 0)
+        failed = errno;
+    if (::close(fd) != 0 && failed == 0)
+        failed = errno;
+    if (failed != 0) {
+        ::unlink(target.constData());
+        not_written(to, failed);
+    }
 }
 
 sqlite3* raw_handle(connection& conn)
@@ -99,12 +141,11 @@ QByteArray run_pg_tool(const QString& tool, QStringList args, const connection_p
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!p.password.isEmpty()) {
         const QString pass_path = secret.filePath(QStringLiteral("pgpass"));
-        QFile f(pass_path);
-        if (!f.open(QIODevice::WriteOnly))
-            fail(f.errorString());
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write(QStringLiteral("*:*:*:%1:%2\n").arg(pass_field(p.user), pass_field(p.password)).toUtf8());
-        f.close();
+        QString why;
+        if (!write_whole_file(pass_path,
+                              QStringLiteral("*:*:*:%1:%2\n").arg(pass_field(p.user), pass_field(p.password)).toUtf8(),
+                              &why, whole_file::access::owner_only))
+            fail(why);
         env.insert(QStringLiteral("PGPASSFILE"), pass_path);
     }
     if (!p.host.isEmpty())
@@ -249,11 +290,7 @@ void restore_engine_backup(engine_kind engine, const QString& path, const connec
     if (engine == engine_kind::sqlite) {
         const QString temp = target.database + QStringLiteral(".restore");
         QFile::remove(temp);
-        if (!QFile::copy(path, temp)) {
-            QFile::remove(temp);
-            fail(QStringLiteral("%1: cannot be written").arg(temp));
-        }
-        QFile(temp).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        copy_whole(path, temp);
         if (progress.stop_asked()) {
             QFile::remove(temp);
             throw work_stopped();

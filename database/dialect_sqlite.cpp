@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "database/connection.h"
+#include "database/data_root.h"
 #include "database/sqlite_calls.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
@@ -75,6 +76,7 @@ public:
         for (qsizetype i = 1; i < statements.size(); ++i)
             conn.exec(statements.at(i));
         opened_ = file_identity(conn.params().database);
+        held_.hold(conn.params().database);
     }
 
     // The file at a path as the system knows it: its device and inode (0, 0
@@ -110,6 +112,7 @@ public:
         return at_path.inode != 0 && !(at_path == opened_);
     }
     mutable identity opened_;
+    mutable held_database held_;   // no reader or writer opens its files by any name
     mutable std::chrono::steady_clock::time_point looked_{};
 
     // A bounded sample per index keeps a measurement to milliseconds even on

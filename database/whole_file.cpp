@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,7 @@ namespace kavon {
 namespace {
 
 file_fault g_fault;
+std::atomic<qint64> g_room{-1};
 
 int injected(file_step step, const QString& path)
 {
@@ -44,6 +46,36 @@ QString failure_text(int error_number, const QString& path)
 } // namespace
 
 void set_file_fault(file_fault fault) { g_fault = std::move(fault); }
+
+void set_disk_room(qint64 bytes) { g_room.store(bytes); }
+
+int write_fully(int fd, const char* data, qint64 size, const QString& path)
+{
+    while (size > 0) {
+        if (const int fault = injected(file_step::write, path))
+            return fault;
+        size_t asked = size_t(size);
+        const qint64 room = g_room.load();
+        if (room == 0)
+            return ENOSPC;
+        if (room > 0 && qint64(asked) > room)
+            asked = size_t(room);
+        const ssize_t n = ::write(fd, data, asked);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno ? errno : EIO;
+        }
+        // A write that takes nothing would take nothing again.
+        if (n == 0)
+            return ENOSPC;
+        if (room > 0)
+            g_room.fetch_sub(qint64(n));
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
 
 int file_fault_at(file_step step, const QString& path) { return injected(step, path); }
 
@@ -86,21 +118,11 @@ public:
     {
         if (errno_ != 0)
             return false;
-        const char* data = buffer_.constData();
-        qint64 left = buffer_.size();
-        while (left > 0) {
-            if (const int fault = injected(file_step::write, path_))
-                return remember(fault);
-            const ssize_t n = ::write(fd_, data, size_t(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return remember(errno);
-            }
-            data += n;
-            left -= n;
-            file_pos_ += n;
-        }
+        if (buffer_.isEmpty())
+            return true;
+        if (const int failed = write_fully(fd_, buffer_.constData(), buffer_.size(), path_))
+            return remember(failed);
+        file_pos_ += buffer_.size();
         buffer_.clear();
         return true;
     }
@@ -389,7 +411,7 @@ bool is_temporary_name(const QString& name, const QString& target)
     return std::all_of(digits.begin(), digits.end(), [](QChar c) { return std::isxdigit(c.unicode()) != 0; });
 }
 
-bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, QString* error)
+bool open_outside_file(QFile& file, const QString& path, QString* error)
 {
     // Closing a descriptor of a year's file would drop the engine's locks.
     if (data_root::engine_file(path)) {
@@ -397,12 +419,20 @@ bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, Q
             *error = engine_file_refused;
         return false;
     }
-    QFile file(path);
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
+    return true;
+}
+
+bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, QString* error)
+{
+    QFile file;
+    if (!open_outside_file(file, path, error))
+        return false;
     if (file.size() > max_bytes) {
         if (error)
             *error = QStringLiteral("file larger than %1 bytes (%2)").arg(max_bytes).arg(path);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -90,6 +91,19 @@ bool is_temporary_name(const QString& name, const QString& target);
 // unreadable file. Readers of outside files use it instead of readAll().
 bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, QString* error = nullptr);
 
+// Opens for reading a file the program did not make itself (one chosen, one
+// found in a folder, one a setting or a set names): a file of the engine's
+// (data_root::engine_file) is refused with engine_file_refused before
+// anything opens it. Every reader of such a file opens it here.
+bool open_outside_file(QFile& file, const QString& path, QString* error = nullptr);
+
+// Writes all `size` bytes at `fd` in as many calls as the system needs: a
+// disk that fills takes part of a write without an error and refuses the
+// next. 0 when all are written, else the system's error number (ENOSPC for
+// a write that takes nothing). Every writer of a file on the disk writes
+// through it; `path` names the file for the test hooks.
+int write_fully(int fd, const char* data, qint64 size, const QString& path);
+
 // Test hook: called before each step of every whole_file; a non-zero
 // return is taken as the system's error number of that step.
 enum class file_step { create, write, sync, close, rename, sync_folder };
@@ -99,5 +113,10 @@ void set_file_fault(file_fault fault);
 // without a hook), for the writers that cannot go through whole_file (a
 // backup's parts, renamed only once every part is checked).
 int file_fault_at(file_step step, const QString& path);
+
+// Test hook: the disk takes `bytes` more (-1: no limit, the default): the
+// write that reaches the limit is cut short there without an error and
+// every later one is refused with ENOSPC, as a disk that fills does.
+void set_disk_room(qint64 bytes);
 
 } // namespace kavon

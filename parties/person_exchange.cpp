@@ -22,6 +22,7 @@
 #include "services/files/recordset_xml.h"
 #include "services/files/table_recordset.h"
 #include "services/data/text_helpers.h"
+#include "database/whole_file.h"
 
 namespace kavon::parties {
 
@@ -157,9 +158,9 @@ person_set load_person_set(const QString& folder, work_progress& progress)
         return set;
     }
     for (int i = 0; i < exchange::file_count; ++i) {
-        QFile in(folder_path(folder, exchange::file_names[i]));
+        QFile in;
         progress.begin_step(exchange_texts::step_read + exchange::file_names[i]);
-        if (!in.open(QIODevice::ReadOnly)) {
+        if (!open_outside_file(in, folder_path(folder, exchange::file_names[i]))) {
             set.refusal = exchange_texts::unreadable + exchange::file_names[i];
             return set;
         }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "database/data_root.h"
+#include "database/whole_file.h"
 #include "database/db_error.h"
 #include "kit/session.h"
 #include "sending/sending_setup.h"
@@ -121,8 +122,10 @@ bool fax_form::view_document()
 {
     const QString path = mfile_attach1->text().trimmed();
     // A year's file typed in the box stays unread, as the file dialogs keep it.
-    QImageReader reader(data_root::engine_file(path) ? QString() : path);
-    const QImage image = reader.read();
+    QFile file;
+    QImage image;
+    if (open_outside_file(file, path))
+        image = QImageReader(&file).read();
     if (image.isNull()) {
         show_notice(QStringLiteral(" اشکالي در نمايش تصوير وجود دارد "));
         return false;

@@ -174,8 +174,8 @@ std::optional<std::vector<recipient>> read_list_file(const sending_kind_decl& ki
             *error = why;
         return std::nullopt;
     };
-    QFile in(path);
-    if (path.trimmed().isEmpty() || !in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (path.trimmed().isEmpty() || !open_outside_file(in, path))
         return fail(QStringLiteral("the file cannot be read"));
     // The names any of the three screens writes; anything else is no list.
     const QStringList accepted{QStringLiteral("subject"), QStringLiteral("person_name"), QStringLiteral("tel"),

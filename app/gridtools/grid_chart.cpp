@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <cerrno>
 
 #include "app/printing/xlsx_calls.h"
+#include "database/data_root.h"
+#include "database/whole_file.h"
 #include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
@@ -41,7 +44,7 @@ chart_data chart_rows(const kit::data_grid& grid, const chart_choices& choices)
     return data;
 }
 
-bool write_chart_workbook(const QString& path, const chart_data& data)
+bool write_chart_workbook(const QString& path, const chart_data& data, QString* why)
 {
     if (const QString why = xlsx::missing(); !why.isEmpty()) {
         report_error(-1, QStringLiteral("libxlsxwriter.so.4"), why);
@@ -76,10 +79,15 @@ bool write_chart_workbook(const QString& path, const chart_data& data)
     lxw_chartsheet* chart_sheet = xlsx::workbook_add_chartsheet(book, nullptr);
     xlsx::chartsheet_set_chart(chart_sheet, chart);
     xlsx::chartsheet_activate(chart_sheet);
-    if (xlsx::workbook_close(book) != LXW_NO_ERROR)
+    if (xlsx::workbook_close(book) != LXW_NO_ERROR) {
+        if (why && is_disk_full(errno))
+            *why = disk_full_text;
         return false;
-    QFile::remove(path);
-    return QFile::rename(draft, path);
+    }
+    // Put in place by the one file writer: never over one of the engine's
+    // files, and a disk that fills on the way is said as full.
+    QByteArray bytes;
+    return read_bounded_file(draft, qint64(1) << 30, bytes, why) && write_whole_file(path, bytes, why);
 }
 
 chart_window::chart_window(chart_data data, QWidget* parent) : QWidget(parent), data_(std::move(data))
@@ -113,8 +121,9 @@ void chart_window::save_workbook()
     if (path.isEmpty())
         return;
     const QString file = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".xlsx");
-    if (!write_chart_workbook(file, data_))
-        msg_box(QStringLiteral(" فايل ذخيره نشد "));
+    QString why;
+    if (!write_chart_workbook(file, data_, &why))
+        msg_box(why == disk_full_text || why == engine_file_refused ? why : QStringLiteral(" فايل ذخيره نشد "));
 }
 
 } // namespace kavon::gridtools

@@ -26,8 +26,9 @@ chart_data chart_rows(const kit::data_grid& grid, const chart_choices& choices);
 // The same data as an .xlsx workbook: the value caption in A2, categories in
 // row 1 and values in row 2 from column B on, and a chart sheet with a
 // clustered-column chart titled with the chart's title. False when the file
-// cannot be written.
-bool write_chart_workbook(const QString& path, const chart_data& data);
+// cannot be written, with the reason in `why` when it is a full disk or one
+// of the engine's files.
+bool write_chart_workbook(const QString& path, const chart_data& data, QString* why = nullptr);
 
 // The chart in a child window: a clustered-column chart of the values by
 // category, and a button that saves the same data as a workbook.

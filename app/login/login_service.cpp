@@ -22,6 +22,7 @@
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -65,9 +66,9 @@ bool login_service::load()
     const QString password_file = data_root::file(QStringLiteral("password.txt"));
     single_company_mode_ = QFile::exists(password_file);
     if (single_company_mode_) {
-        QFile f(password_file);
+        QFile f;
         QString first;
-        if (f.open(QIODevice::ReadOnly))
+        if (open_outside_file(f, password_file))
             first = QString::fromUtf8(f.readLine()).trimmed();
         single_company_code_ = short(first.toInt());   // empty or unreadable: company 0
     }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "database/connection.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -67,8 +68,8 @@ server_file parse_server_file(const QString& text)
 
 server_file read_server_file(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!open_outside_file(file, path))
         return {};
     // Only three short lines are read: the head of the file is enough.
     QByteArray head = file.read(max_server_file_bytes);

@@ -14,6 +14,7 @@
 #include "database/system_log.h"
 #include "database/data_root.h"
 #include "services/ui/look.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -256,8 +257,8 @@ std::unique_ptr<mdi_background> set_up_background(QMdiArea* area, connection& co
         return plain(area);
     case background_mode::product_picture: {
         // Read into memory: the picture never passes through another file.
-        QFile file(data_root::file(QStringLiteral("vexil.bmp")));
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (!open_outside_file(file, data_root::file(QStringLiteral("vexil.bmp"))))
             return plain(area);
         const QImage picture = QImage::fromData(file.readAll());
         return picture.isNull() ? plain(area) : attach_picture(area, picture);

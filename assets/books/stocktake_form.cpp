@@ -22,6 +22,7 @@
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "database/whole_file.h"
 
 namespace kavon::assets {
 
@@ -179,8 +180,8 @@ void stocktake_form::read_file()
     if (model_->rowCount() > 0 && msg_yesno(stocktake_texts::clear_question, this) == 1)
         model_->setRowCount(0);
     const QString path = path_->text().trimmed();
-    QFile file(path);
-    if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (path.isEmpty() || !QFileInfo::exists(path) || !open_outside_file(file, path)) {
         show_notice(stocktake_texts::no_path);
         return;
     }

@@ -12,6 +12,9 @@
 #include <thread>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -57,69 +60,80 @@ QString system_reason()
 // reason as the system gives it.
 [[noreturn]] void write_failed(const QString& path, int error_number, const QString& reason = {})
 {
-    if (error_number == ENOSPC)
+    if (is_disk_full(error_number))
         fail(backup_texts::no_space + QFileInfo(path).absolutePath());
     fail(QStringLiteral("%1: %2").arg(path, reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(error_number)) : reason));
 }
 
-// A write of a work file that fell short: a full disk told apart (Qt says
-// so with its resource error).
-[[noreturn]] void write_failed(const QString& path, const QFile& file)
-{
-    write_failed(path, file.error() == QFileDevice::ResourceError ? ENOSPC : EIO, file.errorString());
-}
+// A work or backup file written at a descriptor of its own through the one
+// disk writer (write_fully): a disk that fills part-way through a write is
+// told as plainly as one full from the start. Owner-only.
+class disk_file {
+public:
+    // `hooked` names the file for the test hooks (a part by its target).
+    disk_file(const QString& path, const QString& hooked) : path_(path), hooked_(hooked)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            write_failed(path, errno);
+        ::fchmod(fd_, 0600);
+    }
+    ~disk_file()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    disk_file(const disk_file&) = delete;
+    disk_file& operator=(const disk_file&) = delete;
+    void write(const char* data, qint64 size)
+    {
+        if (const int failed = write_fully(fd_, data, size, hooked_))
+            write_failed(path_, failed);
+        size_ += size;
+    }
+    // Synced and closed; the file on disk then holds every byte written.
+    void close()
+    {
+        if (fd_ < 0)
+            return;
+        if (const int fault = file_fault_at(file_step::sync, hooked_))
+            write_failed(path_, fault);
+        if (::fsync(fd_) != 0)
+            write_failed(path_, errno);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            write_failed(path_, errno);
+        if (QFileInfo(path_).size() != size_)
+            fail(QStringLiteral("%1: %2").arg(path_, QStringLiteral("فايل کامل نوشته نشد")));
+    }
+
+private:
+    QString path_;
+    QString hooked_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
 
 // Writes a file beside its target under a temporary name, checking every
 // write and syncing before it is closed.
 class part_file {
 public:
-    explicit part_file(const QString& target) : target_(target), temp_(target + QStringLiteral(".partial"))
-    {
-        file_.setFileName(temp_);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
-        file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    explicit part_file(const QString& target)
+        : target_(target), temp_(target + QStringLiteral(".partial")), file_(temp_, target_) {}
     // A part not renamed over its target is not left behind.
-    ~part_file()
-    {
-        file_.close();
-        QFile::remove(temp_);
-    }
-    void write(const char* data, qint64 size)
-    {
-        if (const int fault = file_fault_at(file_step::write, target_))
-            write_failed(temp_, fault);
-        if (file_.write(data, size) != size)
-            written_short();
-        size_ += size;
-    }
+    ~part_file() { QFile::remove(temp_); }
+    void write(const char* data, qint64 size) { file_.write(data, size); }
     // Flushed, synced and closed; the file on disk then holds every byte
     // written, which the stream's digest was made of.
-    void close()
-    {
-        if (const int fault = file_fault_at(file_step::sync, target_))
-            write_failed(temp_, fault);
-        if (!file_.flush())
-            written_short();
-        if (::fsync(file_.handle()) != 0)
-            write_failed(temp_, errno);
-        file_.close();
-        if (file_.error() != QFileDevice::NoError)
-            fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
-        if (QFileInfo(temp_).size() != size_)
-            fail(QStringLiteral("%1: %2").arg(temp_, QStringLiteral("فايل کامل نوشته نشد")));
-    }
+    void close() { file_.close(); }
     const QString& temp() const { return temp_; }
     const QString& target() const { return target_; }
 
 private:
-    [[noreturn]] void written_short() { write_failed(temp_, file_); }
-
     QString target_;
     QString temp_;
-    QFile file_;
-    qint64 size_ = 0;
+    disk_file file_;
 };
 
 engine_kind engine_from(const QByteArray& word)
@@ -254,8 +268,8 @@ engine_kind read_stream(const QStringList& parts, const QString& copy, work_prog
     // The first line names the version, and with it the digest.
     QCryptographicHash::Algorithm digest = digest_kind;
     {
-        QFile first(parts.first());
-        if (first.open(QIODevice::ReadOnly) && first.read(magic_v1.size()) == magic_v1)
+        QFile first;
+        if (open_outside_file(first, parts.first()) && first.read(magic_v1.size()) == magic_v1)
             digest = QCryptographicHash::Sha256;
     }
     QCryptographicHash hash(digest);
@@ -265,9 +279,9 @@ engine_kind read_stream(const QStringList& parts, const QString& copy, work_prog
     engine_kind engine = engine_kind::sqlite;
     bool in_payload = false;
     const bool keep = !copy.isEmpty();
-    QFile out(copy);
-    if (keep && !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+    std::optional<disk_file> out;
+    if (keep)
+        out.emplace(copy, copy);
     z_stream z{};
     bool z_open = false;
     bool z_done = false;
@@ -278,8 +292,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy, work_prog
         if (!keep)
             return;
         if (!compressed) {
-            if (out.write(data, size) != size)
-                write_failed(copy, out);
+            out->write(data, size);
             return;
         }
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
@@ -290,8 +303,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy, work_prog
             const int rc = inflate(&z, Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END)
                 fail(QStringLiteral("پشتيبان خراب است"));
-            if (out.write(zout.constData(), chunk - z.avail_out) != qint64(chunk - z.avail_out))
-                write_failed(copy, out);
+            out->write(zout.constData(), qint64(chunk - z.avail_out));
             z_done = rc == Z_STREAM_END;
         }
     };
@@ -299,9 +311,10 @@ engine_kind read_stream(const QStringList& parts, const QString& copy, work_prog
     QByteArray buf(chunk, Qt::Uninitialized);
     try {
         for (const QString& p : parts) {
-            QFile in(p);
-            if (!in.open(QIODevice::ReadOnly))
-                fail(QStringLiteral("%1: %2").arg(p, in.errorString()));
+            QFile in;
+            QString why;
+            if (!open_outside_file(in, p, &why))
+                fail(QStringLiteral("%1: %2").arg(p, why));
             for (qint64 n; (n = in.read(buf.data(), chunk)) > 0;) {
                 progress.check_stop();
                 progress.advance(n);
@@ -349,9 +362,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy, work_prog
         return engine;
     if (compressed && !z_done)
         fail(QStringLiteral("پشتيبان ناقص است"));
-    if (!out.flush())
-        write_failed(copy, out);
-    out.close();
+    out->close();
     return engine;
 }
 
@@ -387,15 +398,15 @@ std::vector<std::unique_ptr<part_file>> stream_into_parts(const QString& copy, e
         return std::move(sink.parts());
     }
     const QString stream_path = work.filePath(QStringLiteral("stream"));
+    {
+        disk_file written(stream_path, stream_path);
+        write_stream(copy, engine, true, [&](const char* d, qint64 n) { written.write(d, n); }, progress);
+        written.close();
+    }
     QFile stream(stream_path);
-    if (!stream.open(QIODevice::ReadWrite))
-        fail(stream.errorString());
-    write_stream(copy, engine, true, [&](const char* d, qint64 n) {
-        if (stream.write(d, n) != n)
-            write_failed(stream_path, stream);
-    }, progress);
+    if (!stream.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("%1: %2").arg(stream_path, stream.errorString()));
     const qint64 total = stream.size();
-    stream.seek(0);
     part_sink sink(targets, (total + targets.size() - 1) / targets.size());
     QByteArray buf(chunk, Qt::Uninitialized);
     for (qint64 n; (n = stream.read(buf.data(), chunk)) > 0;) {

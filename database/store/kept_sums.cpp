@@ -1,10 +1,13 @@
 #include "database/store/kept_sums.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <stdexcept>
 
 #include "database/connection.h"
+#include "database/dialect.h"
+#include "database/schema.h"
 
 namespace kavon::store {
 
@@ -108,11 +111,104 @@ void clear_sums(connection& conn, const kept_sums& sums, const QString& where, c
     conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sums.table, where), values);
 }
 
+namespace {
+
+// Whether a key of sums over records is taken from the record (its
+// expression names the record's alias).
+bool from_record(const kept_sums& sums, const QString& key)
+{
+    static const QRegularExpression record(QStringLiteral("\\bo\\."));
+    return record.match(sums.key_values.value(key)).hasMatch();
+}
+
+// A column of a work table shaped as `like`, named `name`, without its
+// default or its NOT NULL.
+column_def work_column(const table_def& table, const QString& like, const QString& name)
+{
+    column_def c = *table.column(like);
+    c.name = name;
+    c.has_default = false;
+    c.not_null = false;
+    return c;
+}
+
+// The sums over records of a company counted again, so that the rows are
+// never sorted on every key: the few kinds of record (what the keys take
+// from a record) are numbered first, then each record's kind is noted, and
+// the rows are grouped by their kind and their own keys only; each kind's
+// keys join the few groups at the end. A key is never NULL (the sums'
+// keys are NOT NULL), so the kinds are matched by plain equality.
+void add_owned_rows_again(connection& conn, const kept_sums& sums, short company)
+{
+    const table_def& sums_table = schema::year().table(sums.table);
+    const table_def& owners = schema::year().table(sums.owner);
+    const QString kinds = QStringLiteral("kept_sum_kinds"), of = QStringLiteral("kept_sum_owners");
+    QStringList record_keys, record_values, row_values, kind_match, groups, rows_by;
+    std::vector<column_def> kind_columns{work_column(sums_table, sums.count, QStringLiteral("g"))};
+    std::vector<column_def> owner_columns;
+    for (const QString& k : sums.keys) {
+        if (from_record(sums, k)) {
+            record_keys << k;
+            record_values << sums.key_values.value(k);
+            kind_match << QStringLiteral("k.%1 = %2").arg(k, sums.key_values.value(k));
+            kind_columns.push_back(work_column(sums_table, k, k));
+        } else {
+            row_values << sums.key_values.value(k, QStringLiteral("r.") + k) + QStringLiteral(" AS ") + k;
+            groups << QString::number(groups.size() + 2);
+        }
+    }
+    // No key taken from the record: the rows sort on their own keys alone.
+    if (record_keys.isEmpty()) {
+        add_rows_to_sums(conn, sums, QStringLiteral("r.%1 = ?").arg(sums.keys.first()), {company});
+        return;
+    }
+    QStringList match, owner_names;
+    for (const QString& c : sums.owner_match) {
+        match << QStringLiteral("w.%1 = r.%1").arg(c);
+        owner_names << c;
+        owner_columns.push_back(work_column(owners, c, c));
+    }
+    owner_columns.push_back(work_column(sums_table, sums.count, QStringLiteral("g")));
+    const QString held = QStringLiteral("o.%1 = ? AND (%2)").arg(sums.keys.first(), sums.owner_holds);
+    for (const QString& t : {kinds, of})
+        conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+    conn.exec(conn.sql().create_temp_table_sql(kinds, kind_columns));
+    conn.exec(conn.sql().create_temp_table_sql(of, owner_columns));
+    conn.exec(QStringLiteral("INSERT INTO %1 (g, %2) SELECT ROW_NUMBER() OVER (), d.* FROM (SELECT DISTINCT %3 FROM %4 o "
+                             "WHERE %5) d")
+                  .arg(kinds, record_keys.join(QStringLiteral(", ")), record_values.join(QStringLiteral(", ")), sums.owner,
+                       held),
+              {company});
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2, g) SELECT %3, k.g FROM %4 o JOIN %5 k ON %6 WHERE %7")
+                  .arg(of, owner_names.join(QStringLiteral(", ")),
+                       QStringLiteral("o.") + owner_names.join(QStringLiteral(", o.")), sums.owner, kinds,
+                       kind_match.join(QStringLiteral(" AND ")), held),
+              {company});
+    QStringList picked;
+    for (const QString& k : sums.keys)
+        picked << (from_record(sums, k) ? QStringLiteral("k.") : QStringLiteral("x.")) + k;
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, x.s, x.c FROM (SELECT w.g AS g, %6, SUM(r.%3) AS s, "
+                             "COUNT(*) AS c FROM %7 r JOIN %8 w ON %9 WHERE r.%10 = ? AND r.%3 <> 0 GROUP BY 1, %11) x "
+                             "JOIN %12 k ON k.g = x.g")
+                  .arg(sums.table, key_list(sums), sums.summed, sums.count, picked.join(QStringLiteral(", ")),
+                       row_values.join(QStringLiteral(", ")), sums.rows, of, match.join(QStringLiteral(" AND ")),
+                       sums.keys.first(), groups.join(QStringLiteral(", ")))
+                  .arg(kinds),
+              {company});
+    for (const QString& t : {kinds, of})
+        conn.exec(QStringLiteral("DROP TABLE ") + t);
+}
+
+} // namespace
+
 void read_sums_again(connection& conn, const kept_sums& sums, short company)
 {
     const QString by_company = QStringLiteral("%1 = ?").arg(sums.keys.first());
     clear_sums(conn, sums, by_company, {company});
-    add_rows_to_sums(conn, sums, sums.owner.isEmpty() ? by_company : QStringLiteral("r.") + by_company, {company});
+    if (sums.owner.isEmpty())
+        add_rows_to_sums(conn, sums, by_company, {company});
+    else
+        add_owned_rows_again(conn, sums, company);
 }
 
 void owners_changed(connection& conn, const kept_sums& sums, const QString& owners, const QVariantList& values,

@@ -14,6 +14,7 @@
 #include "services/files/file_dialogs.h"
 #include "services/scan/scanner.h"
 #include "services/ui/messages.h"
+#include "database/whole_file.h"
 
 namespace kavon::kit {
 
@@ -145,8 +146,9 @@ void page_set_view::choose_file()
     const QString path = pick_attachment_file(this);
     if (path.isEmpty())
         return;
+    QFile file;
     QImage img;
-    if (img.load(path))
+    if (open_outside_file(file, path) && img.load(&file, nullptr))
         show_image(img);
 }
 

@@ -27,6 +27,7 @@
 #include "services/data/persian_date.h"
 #include "services/files/recordset_xml.h"
 #include "services/files/table_recordset.h"
+#include "database/whole_file.h"
 
 namespace kavon::secretariat::exchange {
 
@@ -204,8 +205,8 @@ letter_file read_letters(const QString& folder, const std::function<bool(const Q
         return out;
     }
     finish_file_set(folder, file_names);
-    QFile in(folder_path(folder, file_names[0]));
-    if (!in.exists() || !in.open(QIODevice::ReadOnly)) {
+    QFile in;
+    if (!QFileInfo::exists(folder_path(folder, file_names[0])) || !open_outside_file(in, folder_path(folder, file_names[0]))) {
         out.refusal = texts::no_file_head + texts::no_file_name + texts::no_file_tail;
         return out;
     }
@@ -598,10 +599,10 @@ import_result import_letters(const store::login& who, const QString& folder, wor
         for (const kind_files& k : kinds_of_files())
             for (int f : k.files) {
                 const QString table = file_tables[f];
-                QFile in(folder_path(folder, file_names[f]));
-                if (!in.exists())
+                QFile in;
+                if (!QFileInfo::exists(folder_path(folder, file_names[f])))
                     continue;
-                if (!in.open(QIODevice::ReadOnly))
+                if (!open_outside_file(in, folder_path(folder, file_names[f])))
                     throw std::runtime_error(("cannot read " + file_names[f]).toStdString());
                 const table_def& def = schema::year().table(table);
                 const QHash<qint64, qint64>& map = renumbered[k.code];

@@ -356,8 +356,8 @@ namespace {
 bool put_into_set(whole_file_set& files, const QString& from, const QString& to, const QStringList& names, bool link)
 {
     for (const QString& name : names) {
-        QFile source(QDir(from).filePath(name));
-        if (!source.open(QIODevice::ReadOnly))
+        QFile source;
+        if (!open_outside_file(source, QDir(from).filePath(name)))
             return false;
         bool linked = false;
         QIODevice* target = files.open_from(link ? source.fileName() : QString(), QDir(to).filePath(name), linked);

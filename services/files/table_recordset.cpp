@@ -11,6 +11,7 @@
 #include "database/schema.h"
 #include "services/data/text_helpers.h"
 #include "services/files/file_set.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -130,8 +131,8 @@ QVariant exchange_value(const QVariant& v, const column_def& c)
 void begin_records_step(work_progress& progress, const QString& step, const QString& path)
 {
     progress.begin_step(step);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (open_outside_file(file, path))
         progress.set_units(count_recordset_rows(file, [&] { progress.check_stop(); }));
 }
 

@@ -252,12 +252,9 @@ bool layout_from_xml(const QByteArray& xml, report_layout& out, QString* error)
 
 bool read_layout_file(const QString& path, report_layout& out, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    QFile f;
+    if (!open_outside_file(f, path, error))
         return false;
-    }
     constexpr qint64 max_size = 64 * 1024 * 1024;
     if (f.size() > max_size) {
         if (error)

@@ -6,6 +6,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_title.h"
+#include "database/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -193,9 +194,9 @@ void print_form::initialize()
     const bool omit = (def_.reads_omit_date_time && settings_.settings.omit_date_time != 0) || !context_.show_print_time;
     set("date_time", omit ? QString() : context_.print_time_text);
     if (auto* logo = layout_.control(QStringLiteral("Image1"))) {
-        QFile f(context_.logo_path);
+        QFile f;
         QByteArray bytes;
-        if (!context_.logo_path.isEmpty() && f.open(QIODevice::ReadOnly))
+        if (!context_.logo_path.isEmpty() && open_outside_file(f, context_.logo_path))
             bytes = f.read(16 * 1024 * 1024);
         if (!bytes.isEmpty() && !QImage::fromData(bytes).isNull())
             logo->image = bytes;

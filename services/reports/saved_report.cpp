@@ -147,9 +147,9 @@ std::unique_ptr<saved_report> saved_report::open(const QString& path, QString* e
     };
     std::unique_ptr<saved_report> r(new saved_report);
     r->path_ = path;
-    r->file_.setFileName(path);
-    if (!r->file_.open(QIODevice::ReadOnly))
-        return fail(r->file_.errorString());
+    QString why;
+    if (!open_outside_file(r->file_, path, &why))
+        return fail(why);
     if (r->file_.read(magic.size()) != magic)
         return fail(QStringLiteral("not a saved report"));
     QDataStream s(&r->file_);

@@ -12,6 +12,7 @@
 #include "database/db_error.h"
 #include "database/late_library.h"
 #include "services/ui/error_report.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -341,8 +342,8 @@ struct opened_tiff {
 
 std::vector<QImage> read_tiff_pages(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!open_outside_file(f, path))
         return {};
     return read_tiff_bytes(f.readAll());
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "assets/asset_setup.h"
 #include "assets/asset_sums.h"
 #include "assets/depreciation/account_depreciation_screen.h"
 #include "assets/depreciation/voucher_form.h"
@@ -28,6 +29,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/store_login.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -178,6 +180,28 @@ private slots:
 
     // The voucher is built from the computation the accounts show: a row
     // booked after "محاسبه" reaches it only once the month is computed again.
+    // A row removed and a row changed outside the program: the screen shows
+    // the sums kept before them until the depreciation rebuild counts the
+    // sums again, then what the rows hold.
+    void the_rebuild_mends_what_the_screen_shows()
+    {
+        conn_->exec(QStringLiteral("DELETE FROM amval_asset WHERE company = 1 AND label = '2'"));
+        conn_->exec(QStringLiteral("UPDATE amval_asset SET asset = 250 WHERE company = 1 AND label = '1'"));
+        const auto shown = [&] {
+            account_depreciation_screen screen(state_);
+            screen.show();
+            screen.month_list()->setCurrentIndex(6);
+            screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+            return screen.sum_label(QStringLiteral("sum_asset_month"))->text() + u'|'
+                   + screen.sum_label(QStringLiteral("sum_asset_col"))->text();
+        };
+        QCOMPARE(shown(), QStringLiteral("500|500"));
+        rebuild_book_values(test::store_login(*conn_, 1));
+        const QString rows = one(QStringLiteral("SELECT SUM(asset) FROM amval_asset WHERE company = 1"));
+        QCOMPARE(rows, QStringLiteral("250"));
+        QCOMPARE(shown(), rows + u'|' + rows);
+    }
+
     void voucher_lines_of_the_computation()
     {
         account_depreciation_screen screen(state_);

@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include "assets/asset_setup.h"
+#include "assets/asset_sums.h"
+#include "assets/depreciation/depreciation_accounts.h"
 #include "database/asset_types.h"
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -68,11 +70,13 @@ private slots:
         conn_ = test::fresh_database();
         test::create_tables(*conn_, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"),
                                      QStringLiteral("amval_setup"), QStringLiteral("amval_carbar_control"),
-                                     QStringLiteral("stock_part")});
+                                     QStringLiteral("stock_part"), QStringLiteral("amval_moein"),
+                                     QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums")});
     }
     void init()
     {
-        for (const char* t : {"amval_sanad", "amval_asset", "amval_setup", "amval_carbar_control", "stock_part"})
+        for (const char* t : {"amval_sanad", "amval_asset", "amval_setup", "amval_carbar_control", "stock_part",
+                              "amval_moein", "amval_asset_sums", "amval_asset_line_sums"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     }
 
@@ -188,6 +192,52 @@ private slots:
         else
             fill_in_from_items(who());
         QCOMPARE(cards(QStringLiteral("daftar")).first(), QString::number(book_value(1000, 400, 230, 100, 50)));
+    }
+
+    // Rows removed and changed outside the program leave the sums the
+    // depreciation by account and its voucher read behind; the rebuild
+    // counts them again from the rows: both show what the rows hold, and
+    // another company's sums stay as they were.
+    void rebuild_mends_the_kept_sums()
+    {
+        for (short company : {1, 2}) {
+            conn_->exec(QStringLiteral("INSERT INTO amval_setup (company, mah) VALUES (?, 'فروردين')"), {company});
+            conn_->exec(QStringLiteral("INSERT INTO amval_moein (company, number, name) VALUES (?, '11', 'اثاثيه')"), {company});
+        }
+        for (short company : {1, 2})
+            for (const char* label : {"1", "2"})
+                conn_->exec(QStringLiteral("INSERT INTO amval_sanad (label, tamam, asset_first, asset_before, company, "
+                                           "moein, final) VALUES (?, 20000000, 0, 0, ?, '11', '1')"),
+                            {QLatin1String(label), company});
+        const auto booked = [&](const char* label, const char* date, qint64 amount, short company = 1) {
+            conn_->exec(QStringLiteral("INSERT INTO amval_asset (label, date, asset, add_asset, moein, company, ravash) "
+                                       "VALUES (?, ?, ?, 0, '11', ?, '')"),
+                        {QLatin1String(label), QLatin1String(date), amount, company});
+        };
+        booked("1", "1403/01/31", 5000000);
+        booked("1", "1403/02/31", 9215000);
+        booked("2", "1403/02/31", 150000);
+        booked("1", "1403/02/31", 700, 2);
+        for (short company : {1, 2})
+            read_booked_sums_again(*conn_, company);
+        const auto shown = [&](short company) {
+            account_run run = depreciation_by_account(*conn_, company, 1403, 2);
+            read_voucher_lines(*conn_, company, run);
+            qint64 lines = 0;
+            for (const depreciation_line& l : run.year_lines)
+                lines += l.asset_month;
+            return QStringLiteral("%1|%2").arg(run.accounts.empty() ? -1 : run.accounts.front().asset_col).arg(lines);
+        };
+        QCOMPARE(shown(1), QStringLiteral("14365000|14365000"));
+        conn_->exec(QStringLiteral("DELETE FROM amval_asset WHERE company = 1 AND label = '2'"));
+        conn_->exec(QStringLiteral("UPDATE amval_asset SET asset = 4900000 WHERE company = 1 AND date = '1403/01/31'"));
+        conn_->exec(QStringLiteral("UPDATE amval_asset SET asset = 900 WHERE company = 2"));
+        rebuild_book_values(who());
+        const qint64 rows =
+            conn_->scalar(QStringLiteral("SELECT SUM(asset) FROM amval_asset WHERE company = 1")).toLongLong();
+        QCOMPARE(rows, qint64(14115000));
+        QCOMPARE(shown(1), QStringLiteral("%1|%1").arg(rows));
+        QCOMPARE(shown(2), QStringLiteral("700|700"));
     }
 
     // A run failing at its last statement (the column it reads is gone)

@@ -18,14 +18,18 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
 #include "database/store/period_run.h"
 #include "database/whole_file.h"
+#include "kit/attach/image_panel.h"
 #include "services/files/file_dialogs.h"
+#include "services/files/file_set.h"
 #include "services/files/path_utils.h"
+#include "services/reports/tiff_file.h"
 #include "tests/support/admin_tool.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/store_login.h"
@@ -98,7 +102,17 @@ QString open_year_lock(const QString& year_file)
 }
 
 // What this process does beside its open year.
-enum class beside { file_dialog, listing_with_types, attachment_read, plain_read };
+enum class beside {
+    file_dialog,
+    listing_with_types,
+    attachment_read,
+    linked_read,
+    linked_picture,
+    linked_copy,
+    linked_tiff,
+    year_copied,
+    plain_read
+};
 
 // The data root's file model let fill: every file of the folder listed
 // and its icon and type asked for, as a list that shows them does.
@@ -304,7 +318,9 @@ private slots:
     }
 
     // A list of the data root (a file dialog, a file model with types), a
-    // year's file chosen as an attachment: the engine keeps its locks, the
+    // year's file chosen as an attachment, the year's file under a second
+    // name (a hard link) read, shown, copied or read as pages, the year
+    // itself as a copy's source: the engine keeps its locks, the
     // other process's checkpoint finds the year in use and leaves its log,
     // and the next write is in the file that process reads. A plain read
     // and close of the year's file is the hazard itself: the locks go, the
@@ -316,6 +332,12 @@ private slots:
         QTest::newRow("file dialog over the data root") << beside::file_dialog << true;
         QTest::newRow("folder listing with types") << beside::listing_with_types << true;
         QTest::newRow("the year chosen as an attachment") << beside::attachment_read << true;
+        // The same file under a name of no database: told by the file itself.
+        QTest::newRow("a hard link to the year read whole") << beside::linked_read << true;
+        QTest::newRow("a hard link to the year shown as a picture") << beside::linked_picture << true;
+        QTest::newRow("a hard link to the year copied into a set") << beside::linked_copy << true;
+        QTest::newRow("a hard link to the year read as TIFF pages") << beside::linked_tiff << true;
+        QTest::newRow("the year as a copy's source") << beside::year_copied << true;
         QTest::newRow("plain read and close of the year file") << beside::plain_read << false;
     }
     void the_engine_keeps_its_locks()
@@ -337,6 +359,12 @@ private slots:
         QVERIFY(QFile::exists(year_files.at(1)));
         const QString open_lock = open_year_lock(file);
         QVERIFY2(locks_held_on(year_files).contains(open_lock), qPrintable(locks_held_on(year_files).join(u',')));
+        // A second name of the year's file beside it, as a person may make.
+        const QString linked = QDir(root).filePath(QStringLiteral("scan.bmp"));
+        QFile::remove(linked);
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(linked).constData()) == 0);
+        const auto unlinked = qScopeGuard([&] { QFile::remove(linked); });
+        QTemporaryDir elsewhere;
 
         switch (reader) {
         case beside::file_dialog: {
@@ -379,6 +407,34 @@ private slots:
                      QStringList{QStringLiteral("page.bmp")});
             break;
         }
+        case beside::linked_read: {
+            QByteArray bytes;
+            QString why;
+            QVERIFY(!read_bounded_file(linked, qint64(1) << 30, bytes, &why));
+            QCOMPARE(why, engine_file_refused);
+            QFile outside;
+            QVERIFY(!open_outside_file(outside, linked, &why));
+            QCOMPARE(why, engine_file_refused);
+            QVERIFY(!write_whole_file(linked, QByteArrayLiteral("x"), &why));
+            QCOMPARE(why, engine_file_refused);
+            break;
+        }
+        case beside::linked_picture: {
+            QString refusal;
+            QVERIFY(kit::picture_file(linked, &refusal).isNull());
+            break;
+        }
+        case beside::linked_copy:
+        case beside::year_copied: {
+            whole_file_set set;
+            const QString name = reader == beside::linked_copy ? QFileInfo(linked).fileName() : QFileInfo(file).fileName();
+            QVERIFY(!copy_into_set(set, root, elsewhere.path(), {name}));
+            QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath(name)));
+            break;
+        }
+        case beside::linked_tiff:
+            QVERIFY(read_tiff_pages(linked).empty());
+            break;
         case beside::plain_read:
             // As a reader that tells a file's kind by its first bytes does.
             for (const QString& f : year_files) {

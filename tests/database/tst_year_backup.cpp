@@ -2,16 +2,22 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 
+#include "access/outside_secret.h"
 #include "database/backup/work_folder.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
+#include "database/data_root.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/whole_file.h"
+#include "services/files/file_set.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/test_database.h"
 
@@ -254,7 +260,10 @@ private slots:
             before[f] = file.readAll();
         }
         const int logs = log_rows();
-        set_file_fault([&](file_step at, const QString&) { return int(at) == step ? ENOSPC : 0; });
+        // The disk of the backup's folder is full, not that of the work folder.
+        set_file_fault([&](file_step at, const QString& path) {
+            return int(at) == step && path.startsWith(folder.path()) ? ENOSPC : 0;
+        });
         const backup_outcome out = back_up_year(*conn_, request, actor);
         set_file_fault({});
         QVERIFY(!out.ok);
@@ -267,6 +276,91 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), it.value());
         }
+    }
+
+    // Every writer of a file on the disk meets a disk that fills part-way
+    // through a write (the write takes what room is left without an error,
+    // the next is refused) and says the disk is full as when it is full from
+    // the start: the file written whole (layouts, exports, attachments,
+    // pages, settings), a set of files, a backup in one part and in
+    // compressed parts, a restore's copy and its copy put in place, the
+    // installation key. Nothing half written stays behind.
+    void a_disk_filling_part_way_is_named_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("a file written whole") << "whole file";
+        QTest::newRow("a set of files") << "set";
+        QTest::newRow("a backup in one part") << "backup";
+        QTest::newRow("a compressed backup in parts") << "backup in parts";
+        QTest::newRow("a restore's copy") << "restore";
+        QTest::newRow("a restore's copy put in place") << "restore in place";
+        QTest::newRow("the installation key") << "key";
+    }
+    void a_disk_filling_part_way_is_named()
+    {
+        QFETCH(QString, writer);
+        QTemporaryDir folder;
+        const auto room_for = [](qint64 bytes) { set_disk_room(bytes); };
+        const auto no_limit = qScopeGuard([] { set_disk_room(-1); });
+        QString said;
+        if (writer == QLatin1String("whole file")) {
+            room_for(300 * 1024);
+            QVERIFY(!write_whole_file(folder.filePath(QStringLiteral("layout.txt")), QByteArray(600 * 1024, 'x'), &said));
+        } else if (writer == QLatin1String("set")) {
+            whole_file_set set;
+            room_for(96 * 1024);
+            bool written = true;
+            for (const char* name : {"a.txt", "b.txt"}) {
+                QIODevice* d = set.open(folder.filePath(QLatin1String(name)));
+                written = written && d && d->write(QByteArray(64 * 1024, 'x')) == 64 * 1024 && set.sync_last();
+            }
+            QVERIFY(!(written && set.commit()));
+            said = set_not_written_text(set, QStringLiteral("x"));
+        } else if (writer.startsWith(QLatin1String("backup"))) {
+            const bool parts = writer == QLatin1String("backup in parts");
+            const backup_request request{folder.path(), QStringLiteral("full"), parts ? 3 : 0, parts};
+            const backup_outcome whole = back_up_year(*conn_, request, actor);
+            QVERIFY2(whole.ok, qPrintable(whole.error));
+            for (const QString& f : whole.files)
+                QVERIFY(QFile::remove(f));
+            room_for(whole.bytes / 2);
+            const backup_outcome out = back_up_year(*conn_, request, actor);
+            QVERIFY(!out.ok);
+            said = out.error;
+        } else if (writer.startsWith(QLatin1String("restore"))) {
+            const bool in_place = writer == QLatin1String("restore in place");
+            if (in_place && conn_->engine() != engine_kind::sqlite)
+                QSKIP("the server restores the copy itself");
+            const backup_outcome whole = back_up_year(*conn_, {folder.path(), QStringLiteral("r"), 0, false}, actor);
+            QVERIFY2(whole.ok, qPrintable(whole.error));
+            // The copy takes about the backup's size: with room for one and
+            // a half, the copy put in place fills the disk.
+            room_for(in_place ? whole.bytes * 3 / 2 : whole.bytes / 2);
+            const connection_params target = test::fresh_database_params();
+            const backup_outcome out = restore_backup(whole.files, target);
+            QVERIFY(!out.ok);
+            said = out.error;
+            if (in_place)
+                QVERIFY(!QFile::exists(target.database + QStringLiteral(".restore")));
+        } else {
+            const QString root = data_root::path();
+            const auto back = qScopeGuard([&] { data_root::set(root); });
+            data_root::set(folder.path());
+            room_for(16);
+            try {
+                seal_outside_secret(QStringLiteral("secret"));
+                QFAIL("the key was made on a full disk");
+            } catch (const db_error& e) {
+                said = e.description();
+            }
+            QVERIFY(!QFile::exists(installation_key_path()));
+        }
+        QVERIFY2(said.startsWith(disk_full_text), qPrintable(said));
+        QVERIFY2(!said.contains(QLatin1String("Unknown error")), qPrintable(said));
+        // Nothing half written is left in the folder.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(
+                     QRegularExpression(QStringLiteral("partial|\\.part$|\\.new$"))),
+                 QStringList());
     }
 
     // The copies of a backup and a restore live in this process's private

@@ -9,6 +9,7 @@
 #include "database/dialect.h"
 #include "database/system_log.h"
 #include "documents/kinds/document_kinds.h"
+#include "database/whole_file.h"
 
 namespace kavon::secretariat {
 
@@ -72,8 +73,8 @@ message_outcome check_message(const message_input& input, QByteArray* bytes)
         if (!info.isFile())
             return refused(message_texts::bad_path, QStringLiteral("mpath"));
         if (bytes) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
+            QFile f;
+            if (!open_outside_file(f, path))
                 return refused(message_texts::bad_path, QStringLiteral("mpath"));
             *bytes = f.readAll();
         }
