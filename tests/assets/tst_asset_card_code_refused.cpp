@@ -99,6 +99,9 @@ private slots:
         // second item to pick.
         test::put_card_codes(*conn_);
         item("2", "صندلي گردان");
+        // The card's account, as its account box lists it.
+        test::put_row(*conn_, QStringLiteral("amval_moein"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("11")}, {QStringLiteral("name"), u("اثاثه")}});
         const store::save_outcome put =
             store::register_store(*asset_card_register(), test::store_login(*conn_)).save(test::typed_card("100"), nullptr);
         QVERIFY2(put.ok(), qPrintable(put.message));
@@ -110,11 +113,10 @@ private slots:
         QVERIFY(pick);
         pick->showPopup();
         pick->hidePopup();
-        pick->setCurrentIndex(pick->findText(QStringLiteral("2")));
+        pick->setCurrentIndex(pick->findText(u("صندلي گردان")));
         emit pick->activated(pick->currentIndex());
         QCOMPARE(pick->code(), QStringLiteral("2"));
-        if (pick->name_label())
-            QCOMPARE(pick->name_label()->text(), u("صندلي گردان"));
+        QCOMPARE(pick->currentText(), u("صندلي گردان"));
         const std::map<QLabel*, QString> before = label_texts(form);
 
         // Another station changes the item meanwhile.

@@ -90,11 +90,12 @@ private slots:
         QCOMPARE(l.print_width, width);
         const report_layout r = item_list_report(l);
         QCOMPARE(r.name, QStringLiteral("STOCK_PART%1_REP").arg(layout));
-        QCOMPARE(r.print_width, width);
+        // Laid out at its own width, widened only where its widest values need more.
+        QVERIFY(r.print_width >= width);
         const report_band* detail = r.band(band_kind::detail);
         QVERIFY(detail);
         QStringList printed;
-        int right = width;
+        int right = r.print_width;
         for (const report_control& c : detail->controls) {
             if (c.kind != control_kind::field && c.kind != control_kind::barcode)
                 continue;

@@ -347,6 +347,10 @@ private slots:
                            {QStringLiteral("gharar"), QString()}, {QStringLiteral("description"), QString()},
                            {QStringLiteral("company"), 1}, {QStringLiteral("dish"), QStringLiteral("ظرف %1").arg(radif)}});
         test::referral_rows::refer(*g_.conn, 1, 20, 31, 9, test::sender, test::recipient);
+        // The items the approved lines name stand in the item master.
+        for (const char* part : {"P1", "P2", "P3", "P4"})
+            test::put_row(*g_.conn, QStringLiteral("stock_part"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(part)}});
 
         viewer_descriptor d;
         d.form = QStringLiteral("request_test_viewer");
