@@ -17,14 +17,13 @@ const char* const limit_property = "typing_limit";
 const char* const room_property = "typing_room";
 
 // QLineEdit cuts a text set longer than its limit: the limit stands at the
-// longer of the longest entry and the text the box was given or the person
-// left in it. A text emptied on the way to being set again (a drop-down
-// filling its list) keeps its room.
+// longer of the longest entry and the text the box was last given whole,
+// while the person types into it (a digit mended stays possible) and while
+// a text is emptied on the way to being set again (a drop-down filling its
+// list).
 void follow(QLineEdit* box)
 {
-    const int limit = typing_limit(box);
-    if (limit > 0)
-        box->setMaxLength(std::max(limit, int(box->text().size())));
+    make_room(box, int(box->text().size()));
 }
 
 // A box no wider than its longest entry widens for a longer text shown
@@ -61,15 +60,13 @@ void limit_typing(QLineEdit* box, int longest)
 {
     if (!box)
         return;
-    const bool followed = box->property(limit_property).isValid();
     box->setProperty(limit_property, std::max(longest, 0));
     if (longest <= 0) {
-        box->setMaxLength(32767);
+        if (box->maxLength() != 32767)
+            box->setMaxLength(32767);
         return;
     }
     follow(box);
-    if (!followed)
-        QObject::connect(box, &QLineEdit::textEdited, box, [box] { follow(box); });
 }
 
 int typing_limit(const QLineEdit* box)
@@ -79,8 +76,16 @@ int typing_limit(const QLineEdit* box)
 
 void make_room(QLineEdit* box, int length)
 {
-    if (box && length > box->maxLength())
-        box->setMaxLength(length);
+    if (!box)
+        return;
+    const int limit = typing_limit(box);
+    const int room = limit > 0 ? std::max(limit, length) : std::max(int(box->maxLength()), length);
+    if (box->maxLength() == room)
+        return;
+    // A new limit sets the text again: the cursor stays where it stood.
+    const int cursor = box->cursorPosition();
+    box->setMaxLength(room);
+    box->setCursorPosition(cursor);
 }
 
 void show_whole(QLineEdit* box, const QString& text)
@@ -89,7 +94,6 @@ void show_whole(QLineEdit* box, const QString& text)
         return;
     make_room(box, int(text.size()));
     box->setText(text);
-    follow(box);
     widen_for(box, text);
 }
 
@@ -106,7 +110,6 @@ void limit_typing(QPlainTextEdit* box, int longest)
             box->setPlainText(text.left(room));
             box->moveCursor(QTextCursor::End);
         }
-        box->setProperty(room_property, int(std::min(qsizetype(room), text.size())));
     });
 }
 
