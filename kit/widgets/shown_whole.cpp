@@ -1,12 +1,14 @@
 #include "kit/widgets/shown_whole.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSize>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 namespace kavon::kit {
 
@@ -16,15 +18,28 @@ const char* const limit_property = "typing_limit";
 // A several-line box: the length of the text it holds whole.
 const char* const room_property = "typing_room";
 
+// What a one-line box holds beside its limit, found by the box without a
+// property look-up (a record shown passes every box): its longest entry and
+// its width as laid out, while it is widened for a longer text.
+struct line_room {
+    int limit = 0;
+    std::optional<QSize> laid_out;   // least and greatest width
+};
+
+QHash<const QLineEdit*, line_room>& rooms()
+{
+    static QHash<const QLineEdit*, line_room> held;
+    return held;
+}
+
 // QLineEdit cuts a text set longer than its limit: the limit stands at the
-// longer of the longest entry and the text the box was given or the person
-// left in it. A text emptied on the way to being set again (a drop-down
-// filling its list) keeps its room.
+// longer of the longest entry and the text the box was last given whole,
+// while the person types into it (a digit mended stays possible) and while
+// a text is emptied on the way to being set again (a drop-down filling its
+// list).
 void follow(QLineEdit* box)
 {
-    const int limit = typing_limit(box);
-    if (limit > 0)
-        box->setMaxLength(std::max(limit, int(box->text().size())));
+    make_room(box, int(box->text().size()));
 }
 
 // A box no wider than its longest entry widens for a longer text shown
@@ -32,27 +47,24 @@ void follow(QLineEdit* box)
 // within the longest entry fits the box as it was laid out.
 void widen_for(QLineEdit* box, const QString& text)
 {
-    const char* const designed = "designed_width";
-    const int limit = typing_limit(box);
-    const QVariant laid_out = box->property(designed);
-    const bool widened = laid_out.isValid() && box->maximumWidth() != laid_out.toSize().height();
-    if (limit <= 0 || (!widened && text.size() <= limit))
+    const auto it = rooms().find(box);
+    if (it == rooms().end() || it->limit <= 0 || (!it->laid_out && text.size() <= it->limit))
         return;
-    if (!laid_out.isValid()) {
+    if (!it->laid_out) {
         if (box->maximumWidth() >= QWIDGETSIZE_MAX)
             return;   // it takes the row's width
-        // Its own least and greatest width.
-        box->setProperty(designed, QSize(box->minimumWidth(), box->maximumWidth()));
+        it->laid_out = QSize(box->minimumWidth(), box->maximumWidth());
     }
-    const QSize own = box->property(designed).toSize();
+    const QSize own = *it->laid_out;
     const int needed = box->fontMetrics().horizontalAdvance(text) + 2 * box->fontMetrics().averageCharWidth() + 12;
-    if (needed > own.height()) {
+    if (needed > own.height() && text.size() > it->limit) {
         box->setMaximumWidth(needed);
         box->setMinimumWidth(needed);
-    } else {
-        box->setMinimumWidth(own.width());
-        box->setMaximumWidth(own.height());
+        return;
     }
+    box->setMinimumWidth(own.width());
+    box->setMaximumWidth(own.height());
+    it->laid_out.reset();
 }
 
 } // namespace
@@ -61,26 +73,35 @@ void limit_typing(QLineEdit* box, int longest)
 {
     if (!box)
         return;
-    const bool followed = box->property(limit_property).isValid();
-    box->setProperty(limit_property, std::max(longest, 0));
+    if (!rooms().contains(box))
+        QObject::connect(box, &QObject::destroyed, [box] { rooms().remove(box); });
+    rooms()[box].limit = std::max(longest, 0);
     if (longest <= 0) {
-        box->setMaxLength(32767);
+        if (box->maxLength() != 32767)
+            box->setMaxLength(32767);
         return;
     }
     follow(box);
-    if (!followed)
-        QObject::connect(box, &QLineEdit::textEdited, box, [box] { follow(box); });
 }
 
 int typing_limit(const QLineEdit* box)
 {
-    return box ? box->property(limit_property).toInt() : 0;
+    const auto it = rooms().constFind(box);
+    return it == rooms().cend() ? 0 : it->limit;
 }
 
 void make_room(QLineEdit* box, int length)
 {
-    if (box && length > box->maxLength())
-        box->setMaxLength(length);
+    if (!box)
+        return;
+    const int limit = typing_limit(box);
+    const int room = limit > 0 ? std::max(limit, length) : std::max(int(box->maxLength()), length);
+    if (box->maxLength() == room)
+        return;
+    // A new limit sets the text again: the cursor stays where it stood.
+    const int cursor = box->cursorPosition();
+    box->setMaxLength(room);
+    box->setCursorPosition(cursor);
 }
 
 void show_whole(QLineEdit* box, const QString& text)
@@ -89,7 +110,6 @@ void show_whole(QLineEdit* box, const QString& text)
         return;
     make_room(box, int(text.size()));
     box->setText(text);
-    follow(box);
     widen_for(box, text);
 }
 
@@ -106,7 +126,6 @@ void limit_typing(QPlainTextEdit* box, int longest)
             box->setPlainText(text.left(room));
             box->moveCursor(QTextCursor::End);
         }
-        box->setProperty(room_property, int(std::min(qsizetype(room), text.size())));
     });
 }
 

@@ -10,10 +10,10 @@ namespace kavon::kit {
 // A box's longest entry limits what a person types into it, never what it
 // shows: a stored value longer than that (a sibling program's, an import's)
 // is shown whole, and written back whole while the person leaves it. Typed
-// into, such a value may shrink down to the longest entry but never grow.
+// into, such a value may be mended but never grow past its own length.
 //
-// The box's length limit is `longest` (0: none) and follows the text shown
-// whole or typed from here on, standing at the longer of the two.
+// The box's length limit is `longest` (0: none), or the length of a longer
+// text shown whole, until the next text is shown.
 void limit_typing(QLineEdit* box, int longest);
 // The longest entry `limit_typing` set (0: none).
 int typing_limit(const QLineEdit* box);
@@ -21,8 +21,9 @@ int typing_limit(const QLineEdit* box);
 // longest entry widens for a longer text (and narrows again for one that
 // fits).
 void show_whole(QLineEdit* box, const QString& text);
-// Makes room in the box for a text of `length` characters that is about to
-// be shown (by a widget that sets the text itself).
+// Gives the box room for a text of `length` characters about to be shown
+// (by a widget that sets the text itself), and none beyond its longest
+// entry for a shorter one.
 void make_room(QLineEdit* box, int length);
 
 // The same for a several-line box: what is typed past the longest entry

@@ -2,7 +2,7 @@
 // shows: a stored value longer than it (a sibling program's, an import's)
 // is shown whole and read back as it was given, for every kind of box that
 // holds a typed text; typing into the box still stops at its longest entry,
-// and a longer value typed into shrinks but never grows.
+// and a longer value typed into may be mended but never grows.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -141,6 +141,15 @@ private slots:
         QTest::keyClicks(typed_into(box), QStringLiteral("7"));
         if (longest > 0)
             QCOMPARE(text_of(box), held);
+        // A digit mended where the cursor stands (a list box would refuse
+        // the mended value as it is left).
+        if (!qobject_cast<kit::pick_box*>(box)) {
+            const QString mended = text_of(box);
+            QTest::keyClick(typed_into(box), Qt::Key_Home);
+            QTest::keyClick(typed_into(box), Qt::Key_Delete);
+            QTest::keyClicks(typed_into(box), QStringLiteral("9"));
+            QCOMPARE(text_of(box), QStringLiteral("9") + mended.mid(1));
+        }
 
         // Emptied and typed afresh: at most the longest entry.
         elsewhere->setFocus();
