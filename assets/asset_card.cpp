@@ -384,11 +384,22 @@ std::optional<qint64> typed_amount(const QVariant& value)
     }
     if (digits.isEmpty() || digits == QLatin1String("."))
         return std::nullopt;
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    if (!ok || v >= 9.2e18)
+    // Read exactly, never through a double: the widest amount the column
+    // holds comes back digit for digit. A fraction rounds half away from zero.
+    const qsizetype point = digits.indexOf(u'.');
+    const QString whole = point < 0 ? digits : digits.left(point);
+    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    if (fraction.contains(u'.'))
         return std::nullopt;
-    const qint64 r = qint64(std::llround(v));   // half away from zero
+    bool ok = true;
+    qint64 r = whole.isEmpty() ? 0 : whole.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (!fraction.isEmpty() && fraction.at(0) >= u'5') {
+        if (r == std::numeric_limits<qint64>::max())
+            return std::nullopt;
+        ++r;
+    }
     return negative ? -r : r;
 }
 

@@ -159,6 +159,11 @@ QMap<QString, QVariant> register_asks(const QString& form)
     if (f == QLatin1String("center") || f == QLatin1String("projeh"))
         for (const char* ledger : {"moein1", "moein2"})
             out.insert(QLatin1String(ledger), QString());
+    // An asset card names an asset account and an item of its lists.
+    if (f == QLatin1String("amval_cart")) {
+        out.insert(QStringLiteral("moein"), QStringLiteral("1"));
+        out.insert(QStringLiteral("part"), QStringLiteral("1"));
+    }
     return out;
 }
 
@@ -183,8 +188,8 @@ QStringList written_by_rule(const QString& form)
 }
 
 // The rows of other registers a record refers to, by screen: a collection's
-// member, a production record's asset card (found by its plate,
-// depreciated by production).
+// member, an asset card's account and item, a production record's asset card (found
+// by its plate, depreciated by production).
 std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QString& form)
 {
     const QString f = form.toLower();
@@ -207,6 +212,13 @@ std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QSt
     if (f == QLatin1String("projeh_collection"))
         return {{QStringLiteral("projeh"), {{QStringLiteral("projeh_code"), QStringLiteral("1")},
                                             {QStringLiteral("projeh_name"), QStringLiteral("1")}}}};
+    if (f == QLatin1String("amval_cart"))
+        return {{QStringLiteral("amval_moein"), {{QStringLiteral("number"), QStringLiteral("1")},
+                                                 {QStringLiteral("name"), QStringLiteral("1")}}},
+                {QStringLiteral("stock_part"), {{QStringLiteral("number"), QStringLiteral("1")},
+                                                {QStringLiteral("name"), QStringLiteral("1")},
+                                                {QStringLiteral("active"), 1},
+                                                {QStringLiteral("active_amval"), 1}}}};
     if (f == QLatin1String("amval_machine"))
         return {{QStringLiteral("amval_sanad"),
                  {{QStringLiteral("label"), digits(20)},
@@ -215,13 +227,13 @@ std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QSt
     return {};
 }
 
-// Screens whose record cannot stand alone in an empty year: a collection
-// is saved with its members, a user with the rights chosen; the asset
-// card reads its amounts through a double, which holds no widest bigint.
+// Screens whose record cannot stand alone in an empty year or with the
+// widest value of every column: a user is saved with the rights chosen; an
+// asset card copies its rate into its value rows, whose column is narrower.
 QString left_out(const QString& form)
 {
     static const QMap<QString, QString> reasons{
-        {QStringLiteral("amval_cart"), QStringLiteral("its amounts are read through a double")},
+        {QStringLiteral("amval_cart"), QStringLiteral("its rate goes into the value rows' narrower column")},
         {QStringLiteral("carbar"), QStringLiteral("needs the user's chosen rights")},
     };
     return reasons.value(form.toLower());

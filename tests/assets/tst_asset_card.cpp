@@ -183,6 +183,11 @@ private slots:
         QTest::newRow("Persian digits") << "۱۲۳" << qlonglong(123);
         QTest::newRow("empty") << " " << qlonglong(-1);
         QTest::newRow("a point alone") << "." << qlonglong(-1);
+        // Read exactly: a double holds no more than fifteen digits whole.
+        QTest::newRow("the widest amount") << "9,223,372,036,854,775,807" << qlonglong(9223372036854775807LL);
+        QTest::newRow("eighteen digits") << "123456789012345678" << qlonglong(123456789012345678LL);
+        QTest::newRow("eighteen digits and a half") << "123456789012345678.5" << qlonglong(123456789012345679LL);
+        QTest::newRow("past the widest") << "9223372036854775808" << qlonglong(-1);
     }
     void amounts()
     {
