@@ -185,14 +185,16 @@ record::record_screen_declaration asset_card_form::declaration()
     };
     // The item and the asset account by their names, their codes kept. An
     // item no longer offered for assets still names the card that holds
-    // it; an account the company no longer has leaves the box blank.
+    // it, and one the item master no longer holds shows its code as stored,
+    // so that a save hands it back and the code check refuses it by the
+    // box; an account the company no longer has leaves the box blank.
     kit::field_decl item = kit::account_field(n("part_list"), t("نام كالا"), n("part"), 20, lookup_list::part);
     item.rows = asset_items;
     item.with_headings({t("كد كالا"), t("نام كالا"), t("واحد"), t("طبقه"), t("گروه")})
         .shown_by_name([](const QString& code) {
             QString name;
             reported([&] { name = item_name(code); });
-            return name;
+            return name.isEmpty() ? code : name;
         })
         .narrowed_on_f9_by_words();
     kit::field_decl account = kit::account_field(n("moein_list"), t("معين اموال"), n("moein"), 20, lookup_list::hasab_moein);

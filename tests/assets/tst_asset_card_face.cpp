@@ -278,7 +278,7 @@ private slots:
         QTest::newRow("item offered for assets") << "part_list" << "1" << u("ميز فلزي") << "1";
         QTest::newRow("item not for assets") << "part_list" << "2" << u("صندلي") << "2";
         QTest::newRow("item inactive") << "part_list" << "3" << u("كمد") << "3";
-        QTest::newRow("no such item") << "part_list" << "9" << QString() << QString();
+        QTest::newRow("no such item") << "part_list" << "9" << "9" << "9";
         QTest::newRow("account") << "moein_list" << "11" << u("اثاثه") << "11";
         QTest::newRow("no such account") << "moein_list" << "77" << QString() << QString();
     }
