@@ -80,8 +80,12 @@ bool is_modifier(int key)
 // key typed into another window (the notice's owner closed and the keys
 // went elsewhere), but not the key whose handling asked for it. A window
 // that comes up while it shows (the form the same code opens next) takes
-// it above itself, in reach of that form's modality. Once closed, the
-// next text waiting its turn comes up.
+// it above itself, in reach of that form's modality. The notice never
+// keeps the keys: the window the person works in has them back whenever
+// the notice got them (a platform that activates every window it shows)
+// and as it closes, and a key that still reaches the notice closes it and
+// goes on to that window. Once closed, the next text waiting its turn
+// comes up.
 class notice_keeper : public QObject {
 public:
     explicit notice_keeper(wait_form* notice) : QObject(notice), notice_(notice)
@@ -91,7 +95,17 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (watched == notice_ && type == QEvent::WindowActivate) {
+            QMetaObject::invokeMethod(this, [this] {
+                if (notice_->isVisible() && QApplication::activeWindow() == notice_)
+                    if (QWidget* work = working_window())
+                        give_keys(work);
+            }, Qt::QueuedConnection);
+            return false;
+        }
         if (watched == notice_ && type == QEvent::Hide) {
+            if (QWidget* work = working_window(); work && QApplication::activeWindow() != work)
+                give_keys(work);
             qApp->removeEventFilter(this);
             QMetaObject::invokeMethod(qApp, [] {
                 if (!notices_in_turn().isEmpty() && !(current_notice() && current_notice()->isVisible()))
@@ -100,8 +114,23 @@ public:
             return false;
         }
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() == notice_ || !notice_->isVisible())
+        if (!widget || !notice_->isVisible())
             return false;
+        if (widget->window() == notice_) {
+            // A key that reached the notice closes it and goes on to the
+            // window the person works in (a modifier alone leaves it).
+            if (type != QEvent::KeyPress || is_modifier(static_cast<QKeyEvent*>(event)->key()))
+                return false;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            QWidget* work = working_window();
+            close_form(notice_);
+            if (!work)
+                return true;
+            give_keys(work);
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(work->focusWidget() ? work->focusWidget() : work, &again);
+            return true;
+        }
         if (type == QEvent::Show && widget->isWindow()) {
             const Qt::WindowType kind = widget->windowType();
             if (kind == Qt::Window || kind == Qt::Dialog)
@@ -120,6 +149,34 @@ public:
     }
 
 private:
+    // The window the person works in: a modal form, else the active window,
+    // else the notice's owner, else the window the notice stands above.
+    QWidget* working_window() const
+    {
+        const auto usable = [this](QWidget* w) {
+            return w && w != notice_ && w->isVisible() && !w->property(notice_property).toBool();
+        };
+        if (QWidget* modal = QApplication::activeModalWidget(); usable(modal))
+            return modal;
+        if (QWidget* active = QApplication::activeWindow(); usable(active))
+            return active;
+        if (QWidget* owner = notice_owner(); owner && usable(owner->window()))
+            return owner->window();
+        if (QWindow* above = notice_->windowHandle() ? notice_->windowHandle()->transientParent() : nullptr)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == above && usable(w))
+                    return w;
+        return nullptr;
+    }
+    static void give_keys(QWidget* window)
+    {
+        window->activateWindow();
+        // Where no window manager answers at once, the program's own idea
+        // of the active window follows now, so the next key reaches it.
+        if (QApplication::activeWindow() != window)
+            QApplication::setActiveWindow(window);
+    }
+
     // Once the window is on the screen (its modality has blocked the other
     // windows by then), the notice becomes its dialog: above it, and not
     // held by it.
@@ -164,6 +221,9 @@ void open_notice(const QString& text)
         form->setParent(nullptr, form->windowFlags());
     form->setProperty(notice_property, true);
     form->setAttribute(Qt::WA_QuitOnClose, false);
+    // Shown without taking the keys from the window the person works in.
+    form->setAttribute(Qt::WA_ShowWithoutActivating);
+    form->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     new notice_keeper(form);
     current_notice() = form;
     notice_owner() = owner;

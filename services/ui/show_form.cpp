@@ -347,10 +347,12 @@ void show_form_in_reach(QWidget* form, QWidget* owner)
     forms_in_reach().removeAll(nullptr);
     forms_in_reach() << form;
     QPointer<QWidget> guard(form);
-    // Its keys come to it as to a dialog's.
+    // Its keys come to it as to a dialog's, unless it is shown without
+    // taking them (a notice).
     form->show();
     form->raise();
-    form->activateWindow();
+    if (!form->testAttribute(Qt::WA_ShowWithoutActivating))
+        form->activateWindow();
     if (guard && in_reach_watch())
         in_reach_watch()(form);
 }

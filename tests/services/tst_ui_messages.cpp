@@ -405,6 +405,117 @@ private slots:
         QVERIFY(!form_in_reach());
     }
 
+    // A notice takes no keystroke: the window the person works in keeps
+    // the keys while it shows, and the key that closes it reaches that
+    // window, typed where the keys go or at the notice itself (a platform
+    // that gave it the keys). Letters land in the box; Esc closes the
+    // notice and the form at once. The form has the keys back once the
+    // notice closed.
+    void a_notice_takes_no_keystroke_data()
+    {
+        QTest::addColumn<QString>("at");     // where the keys are typed: "focus" or "notice"
+        QTest::addColumn<QString>("keys");   // "ab", or "esc"
+        QTest::newRow("letters where the keys go") << "focus" << "ab";
+        QTest::newRow("letters at the notice") << "notice" << "ab";
+        QTest::newRow("Esc where the keys go") << "focus" << "esc";
+        QTest::newRow("Esc at the notice") << "notice" << "esc";
+    }
+    void a_notice_takes_no_keystroke()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, keys);
+        QPointer<QDialog> form = new QDialog;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        auto* box = new QLineEdit(form);
+        form->resize(400, 300);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QApplication::setActiveWindow(form);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        show_notice(QStringLiteral(" ذخيره شد "));
+        QPointer<QWidget> notice = form_in_reach();
+        QVERIFY(notice);
+        QVERIFY(QTest::qWaitForWindowExposed(notice));
+        QTest::qWait(20);
+        // The form keeps the keys while the notice shows.
+        QVERIFY(notice->isVisible());
+        QCOMPARE(QApplication::activeWindow(), form.data());
+        QCOMPARE(QApplication::focusWidget(), box);
+        const auto type = [&](Qt::Key key) {
+            if (at == QLatin1String("notice") && notice && notice->isVisible())
+                QTest::keyClick(notice, key);
+            else
+                QTest::keyClick(QApplication::focusWidget(), key);
+        };
+        if (keys == QLatin1String("esc")) {
+            type(Qt::Key_Escape);
+            QTRY_VERIFY(!notice || !notice->isVisible());
+            QTRY_VERIFY(!form);
+        } else {
+            type(Qt::Key_A);
+            QTRY_VERIFY(!notice || !notice->isVisible());
+            type(Qt::Key_B);
+            QCOMPARE(box->text(), QStringLiteral("ab"));
+            QTRY_COMPARE(QApplication::activeWindow(), form.data());
+            QCOMPARE(QApplication::focusWidget(), box);
+            delete form;
+        }
+        QTest::qWait(20);
+        QVERIFY(!form_in_reach());
+    }
+
+    // The owner closed while its notice stands (the user screen gone, the
+    // login form back): the next window's box receives every key typed,
+    // the first one included, and the notice goes; also where the platform
+    // gives the notice the keys as it raises it above the login form.
+    void keys_reach_the_next_window_after_the_owner_closed_data()
+    {
+        QTest::addColumn<bool>("notice_activated");
+        QTest::newRow("the login form takes the keys") << false;
+        QTest::newRow("the notice activated above it") << true;
+    }
+    void keys_reach_the_next_window_after_the_owner_closed()
+    {
+        QFETCH(bool, notice_activated);
+        auto* owner = new QDialog;
+        owner->resize(400, 300);
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner));
+        QApplication::setActiveWindow(owner);
+        show_notice(QStringLiteral(" ذخيره شد "));
+        QPointer<QWidget> notice = form_in_reach();
+        QVERIFY(notice);
+        QVERIFY(QTest::qWaitForWindowExposed(notice));
+        delete owner;
+        QVERIFY(notice && notice->isVisible());
+        QWidget login;
+        auto* name = new QLineEdit(&login);
+        login.resize(300, 100);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        login.activateWindow();
+        name->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        QTest::qWait(20);
+        if (notice_activated) {
+            notice->activateWindow();
+            QApplication::setActiveWindow(notice);
+        }
+        // The person types where the keys go.
+        QTRY_COMPARE(QApplication::activeWindow(), &login);
+        for (const Qt::Key key : {Qt::Key_K, Qt::Key_A, Qt::Key_V}) {
+            QWidget* active = QApplication::activeWindow();
+            QVERIFY(active);
+            QTest::keyClick(active->focusWidget() ? active->focusWidget() : active, key);
+        }
+        QCOMPARE(name->text(), QStringLiteral("kav"));
+        QTRY_VERIFY(!notice || !notice->isVisible());
+        QCOMPARE(QApplication::activeWindow(), &login);
+        QTest::qWait(20);
+        QVERIFY(!form_in_reach());
+    }
+
     // Notices asked for one after another by the same code come up in
     // turn, each once the one before is closed, as when each held its
     // caller; none is refused.
