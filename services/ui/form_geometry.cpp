@@ -188,8 +188,10 @@ void mark_fits_area(QWidget* form)
 
 void place_dialog(QWidget* form, double top_share)
 {
-    const QSize designed = form_geometry::designed_form_size(form);
-    form->move(zoom::dialog_position(screen_rect(form), designed, current_login().zoom_percent, top_share));
+    // Placed by the size it opens at: its designed size, grown to what its
+    // layout needs (a designed size smaller than its contents).
+    const QSize opens = form_geometry::designed_form_size(form).expandedTo(form_geometry::needed_size(form));
+    form->move(zoom::dialog_position(screen_rect(form), opens, current_login().zoom_percent, top_share));
 }
 
 } // namespace kavon

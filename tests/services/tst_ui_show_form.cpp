@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -117,6 +119,42 @@ private slots:
         // Enlarged to 500 wide, the form's centre is the screen's centre.
         QCOMPARE(at.x() + 500 / 2, 500);
         QCOMPARE(zoom::dialog_position(screen, QSize(400, 200), 0, 0.5), QPoint(300, 300));
+    }
+
+    // A dialog is placed by the size it opens at: a designed size its
+    // contents outgrow (a column of options wider and taller than the
+    // size set) opens centred across the screen and at its share of the
+    // height left free, as a dialog whose contents fit it does.
+    void dialog_placed_by_the_size_it_opens_at_data()
+    {
+        QTest::addColumn<QSize>("designed");
+        QTest::addColumn<double>("share");
+        QTest::newRow("contents fit") << QSize(600, 400) << 0.25;
+        QTest::newRow("contents wider") << QSize(80, 400) << 0.25;
+        QTest::newRow("contents taller") << QSize(600, 20) << 0.25;
+        QTest::newRow("both, mid height") << QSize(60, 20) << 0.5;
+    }
+    void dialog_placed_by_the_size_it_opens_at()
+    {
+        QFETCH(QSize, designed);
+        QFETCH(double, share);
+        QDialog dialog;
+        dialog.setLayoutDirection(Qt::RightToLeft);
+        auto* layout = new QVBoxLayout(&dialog);
+        for (const char* text : {"ليبل اموال", "ليبل اموال با بارکد", "ليبل اموال با نام", "ليبل اموال با نام و بارکد"})
+            layout->addWidget(new QRadioButton(QString::fromUtf8(text).repeated(2), &dialog));
+        layout->addWidget(new QPushButton(QStringLiteral("تاييد"), &dialog));
+        dialog.resize(designed);
+        place_dialog(&dialog, share);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect screen = dialog.screen()->geometry();
+        const QSize opened = dialog.size();
+        QVERIFY(opened.width() >= designed.width() && opened.height() >= designed.height());
+        QVERIFY2(qAbs(dialog.x() + opened.width() / 2.0 - screen.center().x()) <= 1,
+                 qPrintable(QStringLiteral("%1 wide at %2").arg(opened.width()).arg(dialog.x())));
+        const double top = (screen.height() - opened.height()) * share;
+        QVERIFY2(qAbs(dialog.y() - top) <= 1, qPrintable(QStringLiteral("%1 high at %2").arg(opened.height()).arg(dialog.y())));
     }
 
     void grid_layout_names_data()
