@@ -154,6 +154,17 @@ backup_form::backup_form(login_state& state, QWidget* parent) : kit::settings_pa
         outer->insertWidget(0, Label5);
         outer->insertWidget(2, Label1);
     }
+    // A margin inside each note: the letters that reach past their advance
+    // (a line's first at the right, its last at the left, the descents of
+    // the last line) stay inside the label instead of clipped at its edges.
+    // Laid out as a text document (the notes' text may be selected): a
+    // right-to-left line that breaks at a run of blanks then keeps them
+    // past its left end, where the label's plain drawing pushed the line's
+    // last word over its left edge.
+    for (QLabel* note : {label7, label4, Label1}) {
+        note->setMargin(4);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
 
     // Loading: the stored hour, the reminder mark, the folder and the name.
     QString persian_date;

@@ -36,11 +36,16 @@ namodar::namodar(const QStringList& captions, const QString& chart_title, QWidge
     title_label->setObjectName(QStringLiteral("Label1"));
     auto* help = new QLabel(this);
     help->setObjectName(QStringLiteral("label"));
-    help->setText(QStringLiteral("\r\nبراي رسم نمودار حتما بايد دو مشخه سطر و ستون مشخص گردد\r\n"
-                                 "در ذيل امكان انتخاب سطر و ستون نمودار وجود دارد\r\n\r\n"
-                                 "امكان تغيير عنوان پيش فرض نمودار وجود دارد\r\n\r\n"
-                                 "اولين 10 رديف گزارش براي رسم نمودار انتخاب ميگردد امكان تغيير\r\n"
-                                 "تعداد آن نيز وجود دارد\r\n"));
+    // One line each, as a plain line break; a margin keeps the letters
+    // that reach past their advance (a line's first, at the right) inside
+    // the label instead of clipped at its edges.
+    help->setTextFormat(Qt::PlainText);
+    help->setMargin(4);
+    help->setText(QStringLiteral("\nبراي رسم نمودار حتما بايد دو مشخه سطر و ستون مشخص گردد\n"
+                                 "در ذيل امكان انتخاب سطر و ستون نمودار وجود دارد\n\n"
+                                 "امكان تغيير عنوان پيش فرض نمودار وجود دارد\n\n"
+                                 "اولين 10 رديف گزارش براي رسم نمودار انتخاب ميگردد امكان تغيير\n"
+                                 "تعداد آن نيز وجود دارد\n"));
     auto* ok = new QPushButton(QStringLiteral("تاييد / قبول"), this);
     ok->setObjectName(QStringLiteral("ok"));
     auto* cancel = new QPushButton(QStringLiteral("انصراف / خروج"), this);

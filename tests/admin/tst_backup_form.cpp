@@ -254,6 +254,58 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
+    // The pixels each note's real label draws, at each zoom and at a 1.5
+    // screen scale (the same rows run again in a program of that scale): no
+    // ink touches or crosses the label's edges (a line clipped at its left
+    // edge would), and its lines of ink stand inside it.
+    void note_pixels_inside_their_labels_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("scaled");
+        for (const int zoom : {0, 25, 50, 75})
+            QTest::addRow("zoom %d", zoom) << zoom << false;
+        if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+            QTest::newRow("scale 1.5") << 0 << true;
+    }
+    void note_pixels_inside_their_labels()
+    {
+        QFETCH(int, zoom);
+        QFETCH(bool, scaled);
+        if (scaled) {
+            QString said;
+            QVERIFY2(test::passes_scaled(QStringLiteral("tst_backup_form"), QStringLiteral("note_pixels_inside_their_labels"),
+                                         QStringLiteral("1.5"), said),
+                     qPrintable(said));
+            return;
+        }
+        const auto restore = qScopeGuard([&] { current_login().zoom_percent = 0; });
+        current_login().zoom_percent = zoom;
+        login_state s = test::admin_session(conn_, 1, 1);
+        s.current_fiscal_year = QStringLiteral("1404");
+        auto* form = new admin::backup_form(s);
+        QStringList cut;
+        int notes = 0;
+        test::when_modal([&](QWidget* shown) {
+            QCoreApplication::processEvents();
+            for (QLabel* label : shown->findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->wordWrap() || label->text().trimmed().isEmpty())
+                    continue;
+                ++notes;
+                const test::drawn_ink ink = test::ink_of(label);
+                const QString name = label->text().trimmed().left(24);
+                if (!ink.edges.isEmpty())
+                    cut << name + QStringLiteral(": ") + ink.edges.join(u',');
+                if (ink.lines.empty())
+                    cut << name + QStringLiteral(": no ink");
+            }
+            close_form(shown);
+        });
+        show_form(form);
+        delete form;
+        QCOMPARE(notes, 3);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+    }
+
     // Leaving the hour box stores the hour at once, for the running program
     // too; an empty hour is stored as 0.
     void hour_is_stored()

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "services/reports/saved_report.h"
 #include "services/ui/messages.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_main.h"
 
 using namespace kavon;
@@ -74,6 +76,8 @@ private slots:
     void a_page_opens_whole();
     void namodar_offers_captions_and_takes_choices();
     void namodar_refuses_bad_row_count();
+    void namodar_help_lines_drawn_whole_data();
+    void namodar_help_lines_drawn_whole();
 
 private:
     test::dialogue_recorder dialogues_;
@@ -357,6 +361,55 @@ void tst_report_windows::namodar_refuses_bad_row_count()
         QVERIFY(!d.take_chart_choices());
     }
     QCOMPARE(messages_.size(), 4);
+}
+
+// The chart dialog's help text as the dialog draws it, at the size it
+// opens at and wider: its five lines, each on its own line with the empty
+// lines between them, and no ink touching or crossing an edge of the label
+// (the first letter of a right-to-left line stands at its right edge, the
+// last at its left: neither is clipped).
+void tst_report_windows::namodar_help_lines_drawn_whole_data()
+{
+    QTest::addColumn<QSize>("size");   // empty: as it opens
+    QTest::addColumn<bool>("scaled");
+    QTest::newRow("as it opens") << QSize() << false;
+    QTest::newRow("wide") << QSize(900, 500) << false;
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        QTest::newRow("at a 1.5 scale") << QSize() << true;
+}
+
+void tst_report_windows::namodar_help_lines_drawn_whole()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, scaled);
+    if (scaled) {
+        QString said;
+        QVERIFY2(test::passes_scaled(QStringLiteral("tst_report_windows"), QStringLiteral("namodar_help_lines_drawn_whole"),
+                                     QStringLiteral("1.5"), said),
+                 qPrintable(said));
+        return;
+    }
+    const QStringList lines{QStringLiteral("براي رسم نمودار حتما بايد دو مشخه سطر و ستون مشخص گردد"),
+                            QStringLiteral("در ذيل امكان انتخاب سطر و ستون نمودار وجود دارد"),
+                            QStringLiteral("امكان تغيير عنوان پيش فرض نمودار وجود دارد"),
+                            QStringLiteral("اولين 10 رديف گزارش براي رسم نمودار انتخاب ميگردد امكان تغيير"),
+                            QStringLiteral("تعداد آن نيز وجود دارد")};
+    namodar d(QStringList{QStringLiteral("نام")}, QString());
+    if (size.isValid())
+        d.resize(size);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* help = d.findChild<QLabel*>(QStringLiteral("label"));
+    QVERIFY(help);
+    // An empty line, then the lines, the third and the fourth after an
+    // empty line each.
+    QString shown = help->text();
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(shown.split(u'\n'), (QStringList{QString(), lines[0], lines[1], QString(), lines[2], QString(), lines[3],
+                                               lines[4], QString()}));
+    const test::drawn_ink ink = test::ink_of(help);
+    QVERIFY2(ink.edges.isEmpty(), qPrintable(ink.edges.join(u',')));
+    QVERIFY(!ink.lines.empty());
 }
 
 KAVON_TEST_MAIN(tst_report_windows)

@@ -2,15 +2,20 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "services/ui/show_form.h"
@@ -183,6 +188,89 @@ void choose_in_dialog(QWidget* file_dialog, const QString& path)
     else
         dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
+}
+
+drawn_ink ink_of(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    drawn_ink out;
+    out.size = image.size();
+    if (image.isNull())
+        return out;
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[row[x]];
+    }
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    const auto inked = [&](QRgb p) {
+        return std::abs(qRed(p) - qRed(ground)) + std::abs(qGreen(p) - qGreen(ground)) + std::abs(qBlue(p) - qBlue(ground)) > 90;
+    };
+    bool left = false, right = false, top = false, bottom = false;
+    const int gap = 0;
+    int band_top = -1, band_bottom = -1, band_left = image.width(), band_right = -1;
+    const auto close_band = [&] {
+        if (band_top >= 0)
+            out.lines.push_back(QRect(QPoint(band_left, band_top), QPoint(band_right, band_bottom)));
+        band_top = -1;
+        band_left = image.width();
+        band_right = -1;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (inked(row[x])) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first < 0) {
+            if (band_top >= 0 && y - band_bottom > gap)
+                close_band();
+            continue;
+        }
+        left = left || first == 0;
+        right = right || last == image.width() - 1;
+        top = top || y == 0;
+        bottom = bottom || y == image.height() - 1;
+        if (band_top < 0)
+            band_top = y;
+        band_bottom = y;
+        band_left = std::min(band_left, first);
+        band_right = std::max(band_right, last);
+    }
+    close_band();
+    if (left)
+        out.edges << QStringLiteral("left");
+    if (right)
+        out.edges << QStringLiteral("right");
+    if (top)
+        out.edges << QStringLiteral("top");
+    if (bottom)
+        out.edges << QStringLiteral("bottom");
+    return out;
+}
+
+bool passes_scaled(const QString& test_class, const QString& function, const QString& scale, QString& said)
+{
+    QProcess again;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    again.setProcessEnvironment(env);
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start(QCoreApplication::applicationFilePath(), {test_class, function});
+    const bool ended = again.waitForFinished(300000);
+    said = QString::fromLocal8Bit(again.readAll());
+    return ended && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0
+           && said.contains(QStringLiteral("PASS   : ") + test_class + QStringLiteral("::") + function);
 }
 
 } // namespace kavon::test

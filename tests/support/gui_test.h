@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QRect>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QtMessageHandler>
 #include <functional>
+#include <vector>
 
 #include "services/ui/form_host.h"
 
@@ -98,5 +100,24 @@ inline void type_text(QWidget* widget, const QString& text)
         QCoreApplication::sendEvent(widget, &release);
     }
 }
+
+// What a widget draws, read from its own grab at the screen's scale (in
+// the grab's pixels): ink is every pixel that stands out from the widget's
+// most common colour. `edges` names each edge its ink touches ("left",
+// "right", "top", "bottom"): a text clipped there. `lines` are the bands of
+// pixel rows holding ink, each with the columns its ink spans (a letter's
+// dots may stand in a band of their own).
+struct drawn_ink {
+    QStringList edges;
+    std::vector<QRect> lines;
+    QSize size;
+};
+drawn_ink ink_of(QWidget* widget);
+
+// Runs the test function `function` of the test class `test_class` again in
+// a program of this one's at the screen scale `scale` (QT_SCALE_FACTOR):
+// true when it passed; what it printed goes to `said`. A function run so
+// sees QT_SCALE_FACTOR set and should not ask for itself again.
+bool passes_scaled(const QString& test_class, const QString& function, const QString& scale, QString& said);
 
 } // namespace kavon::test
