@@ -684,12 +684,16 @@ void asset_card_form::fill_from_item()
     for (const QStringList& r : asset_items()) {
         if (r.value(0) != code)
             continue;
-        // Only what is still empty takes the item's.
+        // Only what is still empty takes the item's. The item's unit and
+        // class are the boxes' chosen values, as a pick from their lists
+        // would make them: kept whether the lists hold them or not.
         const std::pair<const char*, int> fills[] = {{"label_name", 1}, {"unit", 2}, {"tabag", 3}, {"band", 4}};
         for (const auto& [box, at] : fills) {
             QWidget* w = field(n(box));
             if (auto* line = qobject_cast<QLineEdit*>(w); line && line->text().trimmed().isEmpty())
                 line->setText(r.value(at));
+            else if (auto* pick = qobject_cast<kit::pick_box*>(w); pick && pick->currentText().trimmed().isEmpty())
+                pick->set_code(r.value(at));
             else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->currentText().trimmed().isEmpty())
                 combo->setCurrentText(r.value(at));
         }

@@ -266,9 +266,10 @@ private slots:
 
     // A stored card's item and asset account show by their names, the codes
     // beside them: the item whatever it stands as now, an account the
-    // company has; a code no item or account has leaves the box blank and
-    // the card holds no code (the save stores none, or asks for an
-    // account).
+    // company has. An item the item master no longer holds shows its code
+    // as stored, and an untouched save keeps it (the next test); an account
+    // the company lacks leaves the box blank and the card holds no code
+    // (the save asks for an account).
     void stored_names_data()
     {
         QTest::addColumn<QString>("box");
@@ -307,6 +308,110 @@ private slots:
         QCOMPARE(pick->currentText(), name);
         QCOMPARE(pick->code(), code);
         QCOMPARE(pick->name_label()->text(), code);
+    }
+
+    // A card whose item is gone from the item master, saved untouched:
+    // the person did not touch the item, so the stored code goes back as
+    // it stands and nothing is said.
+    void gone_item_kept_on_save()
+    {
+        test::put_row(*conn_, QStringLiteral("amval_moein"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("11")}, {QStringLiteral("name"), u("اثاثه")}});
+        card(QStringLiteral("1"), {{QStringLiteral("part"), QStringLiteral("9")}, {QStringLiteral("moein"), QStringLiteral("11")},
+                                   {QStringLiteral("label_name"), u("ميز")}, {QStringLiteral("unit"), u("عدد")}, {QStringLiteral("tamam"), 1000},
+                                   {QStringLiteral("date"), QStringLiteral("1402/01/15")}, {QStringLiteral("ravash"), u("مستقيم")},
+                                   {QStringLiteral("mofid"), 5}, {QStringLiteral("final"), QStringLiteral("0")}});
+        asset_card_form form(state_);
+        form.show();
+        auto* pick = form.field_as<kit::pick_box>(QStringLiteral("part_list"));
+        QVERIFY(pick);
+        QCOMPARE(pick->code(), QStringLiteral("9"));
+        QVERIFY2(form.save(), qPrintable(dialogues_.shown.join(u'|')));
+        QCOMPARE(dialogues_.shown.size(), 1);   // the save's notice alone
+        QVERIFY(!dialogues_.shown.front().contains(state_.invalid_value_message.trimmed()));
+        QCOMPARE(conn_->scalar("SELECT part FROM amval_sanad WHERE company = 1 AND label = '1'").toString().trimmed(),
+                 QStringLiteral("9"));
+    }
+
+    // Choosing an item fills the empty class and unit with the item's: they
+    // are the boxes' chosen values and the save keeps them, whether lists 15
+    // and 19 hold them or not. A class typed by hand that list 15 lacks is
+    // still refused on the save, naming its box (the real message form,
+    // closed as the user closes it).
+    void class_and_unit_from_the_item_kept_data()
+    {
+        QTest::addColumn<QString>("tabag");   // the item's class
+        QTest::addColumn<QString>("unit");    // the item's unit
+        QTest::addColumn<QString>("typed");   // typed into the class box afterwards; empty: nothing
+        QTest::addColumn<QString>("refused"); // the caption the save names; empty: saved
+        QTest::newRow("both listed") << u("اداري") << u("عدد") << QString() << QString();
+        QTest::newRow("class not listed") << u("انباري") << u("عدد") << QString() << QString();
+        QTest::newRow("unit not listed") << u("اداري") << u("دستگاه") << QString() << QString();
+        QTest::newRow("neither listed") << u("انباري") << u("دستگاه") << QString() << QString();
+        QTest::newRow("class typed by hand, not listed") << u("اداري") << u("عدد") << u("كارگاهي") << u("طبقه");
+    }
+    void class_and_unit_from_the_item_kept()
+    {
+        QFETCH(QString, tabag);
+        QFETCH(QString, unit);
+        QFETCH(QString, typed);
+        QFETCH(QString, refused);
+        test::put_row(*conn_, QStringLiteral("stock_part"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("1")},
+                       {QStringLiteral("name"), u("ميز")}, {QStringLiteral("unit"), unit}, {QStringLiteral("tabag"), tabag},
+                       {QStringLiteral("active"), 1}, {QStringLiteral("active_amval"), 1}});
+        for (const auto& [code, text] : {std::pair{15, u("اداري")}, std::pair{19, u("عدد")}})
+            test::put_row(*conn_, QStringLiteral("list_group"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("code"), code}, {QStringLiteral("radif"), QStringLiteral("1")},
+                           {QStringLiteral("number"), QStringLiteral("1")}, {QStringLiteral("explain"), text}});
+        test::put_row(*conn_, QStringLiteral("amval_moein"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("11")}, {QStringLiteral("name"), u("اثاثه")}});
+        card(QStringLiteral("1"), {{QStringLiteral("moein"), QStringLiteral("11")}, {QStringLiteral("label_name"), u("ميز")},
+                                   {QStringLiteral("tamam"), 1000}, {QStringLiteral("date"), QStringLiteral("1402/01/15")},
+                                   {QStringLiteral("ravash"), u("مستقيم")}, {QStringLiteral("mofid"), 5},
+                                   {QStringLiteral("final"), QStringLiteral("0")}});
+        asset_card_form form(state_);
+        form.show();
+        auto* item = form.field_as<kit::pick_box>(QStringLiteral("part_list"));
+        auto* klass = form.field_as<kit::pick_box>(QStringLiteral("tabag"));
+        auto* units = form.field_as<kit::pick_box>(QStringLiteral("unit"));
+        QVERIFY(item && klass && units);
+        QCOMPARE(klass->currentText(), QString());
+        item->showPopup();
+        item->hidePopup();
+        item->setCurrentIndex(item->findText(u("ميز")));
+        emit item->activated(item->currentIndex());
+        QCOMPARE(klass->currentText(), tabag);
+        QCOMPARE(units->currentText(), unit);
+        if (!typed.isEmpty()) {
+            klass->setFocus();
+            klass->lineEdit()->selectAll();
+            test::type_text(klass->lineEdit(), typed);
+        }
+        QStringList said;
+        if (!refused.isEmpty()) {
+            dialogues_.stop();
+            test::close_message(said);
+        }
+        const bool saved = form.save();
+        if (!refused.isEmpty())
+            dialogues_.start();
+        QCOMPARE(saved, refused.isEmpty());
+        if (saved) {
+            QCOMPARE(dialogues_.shown.size(), 1);   // the save's notice alone
+            QVERIFY(!dialogues_.shown.front().contains(state_.invalid_value_message.trimmed()));
+            const auto stored = [&](const char* column) {
+                return conn_->scalar(QStringLiteral("SELECT %1 FROM amval_sanad WHERE company = 1 AND label = '1'")
+                                         .arg(QLatin1String(column)))
+                    .toString()
+                    .trimmed();
+            };
+            QCOMPARE(stored("tabag"), tabag);
+            QCOMPARE(stored("unit"), unit);
+            QCOMPARE(stored("part"), QStringLiteral("1"));
+        } else {
+            QCOMPARE(said, QStringList{naming_box(state_.invalid_value_message, refused).trimmed()});
+        }
     }
 
     // Typed into the item or the asset account box and left: a name or a
