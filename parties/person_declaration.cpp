@@ -346,7 +346,7 @@ record::record_screen_declaration person_form::declaration(person_kind kind, std
     if (!n)
         filter(f::kind::custom, "m_nafar", QStringLiteral("نام كاركنان"), "").condition = has_member_named;
     filter(f::kind::equal, "m_mobile", QStringLiteral("موبايل م"), "mobile");
-    filter(f::kind::equal, "m_fax1", QStringLiteral("پيش شماره فاكس"), "FAX1");
+    filter(f::kind::equal, "m_fax1", QStringLiteral("فاكس مستقيم"), "FAX1");
     filter(f::kind::equal, "m_fax2", QStringLiteral("فاكس م"), "FAX2");
     filter(f::kind::equal, "m_shenaseh", n ? QStringLiteral("کد ملي") : QStringLiteral("شناسه ملي"), "shenaseh");
     if (!n)
