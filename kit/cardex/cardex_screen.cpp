@@ -70,6 +70,8 @@ void load_or_write_layout(data_grid* grid)
         save_grid_layout(grid, path);
 }
 
+const QString action_caption = QStringLiteral("اقدام");
+
 // Checks the action combo when the user leaves it.
 class action_check : public QObject {
 public:
@@ -149,7 +151,7 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
         }
     }
     if (decl_.action_combo) {
-        auto* label = new QLabel(QStringLiteral("اقدام"), this);
+        auto* label = new QLabel(action_caption, this);
         label->setObjectName(QStringLiteral("Label31"));
         auto* combo = new refilling_combo(this);
         combo->setObjectName(QStringLiteral("list_aghdam"));
@@ -388,7 +390,7 @@ bool cardex_screen::check_action()
     for (const QString& e : *entries)
         if (e.trimmed() == text)
             return true;
-    refuse_in_box(action_, current_login().invalid_value_message, this);
+    refuse_in_box(action_, naming_box(current_login().invalid_value_message, action_caption), this);
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/show_form.h"
+#include "services/ui/messages.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include <memory>
@@ -248,7 +249,8 @@ private slots:
 
     // Without the boxes the screen lists the incoming state's letters; the
     // archive boxes exclude each other and reach the next fetch only; an
-    // action not in the list is refused and nothing is fetched.
+    // action not in the list is refused, naming the action box, and nothing
+    // is fetched.
     void archive_and_action_boxes()
     {
         data_.actions = {QStringLiteral("بررسي"), QStringLiteral("اقدام لازم")};
@@ -275,7 +277,7 @@ private slots:
         s.action_box()->setEditText(QStringLiteral("ناشناخته"));
         QVERIFY(!s.fetch());
         QCOMPARE(data_.asked.size(), asked);
-        QCOMPARE(dialogues_.shown, QStringList{invalid});
+        QCOMPARE(dialogues_.shown, QStringList{naming_box(invalid, QStringLiteral("اقدام"))});
     }
 
     // An unknown action refused with the real message form, closed as the
@@ -295,7 +297,7 @@ private slots:
         test::close_message(said);
         QVERIFY(!s->fetch());
         QCOMPARE(said.size(), 1);
-        QCOMPARE(said.front().trimmed(), invalid.trimmed());
+        QCOMPARE(said.front().trimmed(), naming_box(invalid, QStringLiteral("اقدام")).trimmed());
         QVERIFY(box);
         s->activateWindow();
         QTRY_VERIFY(box->hasFocus());
