@@ -314,7 +314,10 @@ bool day_book_screen::save()
             load(loaded_.date);
             return false;
         default:
-            msg_box(out.message, this);
+            // A line's value refused (a person's code changed meanwhile):
+            // its column named, its cell current.
+            if (!grid_->show_refusal(out))
+                msg_box(out.message, this);
             return false;
         }
     } catch (const db_error& e) {

@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "database/same_text.h"
+#include "database/store/save_outcome.h"
 #include "kit/grid/cell_refusal.h"
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
@@ -350,6 +352,56 @@ int line_grid::column_of(const QString& field) const
         if (columns_[size_t(i)].field == field)
             return i;
     return -1;
+}
+
+std::pair<int, int> line_grid::refused_cell(const QString& field, const QString& value) const
+{
+    int at = -1;
+    for (int i = 0; at < 0 && i < int(columns_.size()); ++i)
+        if (columns_[size_t(i)].field.compare(field, Qt::CaseInsensitive) == 0)
+            at = i;
+    if (at < 0)
+        return {-1, -1};
+    int typed = at;
+    if (columns_[size_t(at)].hidden || columns_[size_t(at)].caption.isEmpty())
+        for (int i = 0; i < int(columns_.size()); ++i) {
+            const std::optional<pick_list>& list = columns_[size_t(i)].list;
+            if (list && std::any_of(list->fills.begin(), list->fills.end(), [at](const auto& f) { return f.second == at; })) {
+                typed = i;
+                break;
+            }
+        }
+    const QString wanted = value.trimmed();
+    const int count = line_count();
+    for (int r = 0; r < count; ++r)
+        if (cell(r, at).trimmed() == wanted)
+            return {r, typed};
+    return {-1, typed};
+}
+
+QString line_grid::take_refusal(const store::save_outcome& outcome)
+{
+    const auto [row, col] = refused_cell(outcome.column, outcome.value);
+    if (col < 0)
+        return {};
+    if (row >= 0) {
+        setCurrentCell(row, col);
+        if (QTableWidgetItem* it = item(row, col))
+            scrollToItem(it);
+    }
+    return columns_[size_t(col)].caption;
+}
+
+bool line_grid::show_refusal(const store::save_outcome& outcome)
+{
+    if (refused_cell(outcome.column, outcome.value).second < 0)
+        return false;
+    const QString caption = take_refusal(outcome);
+    const QString& session = current_login().invalid_value_message;
+    const QString text = outcome.names_box ? naming_box(session.isEmpty() ? outcome.message : session, caption)
+                                           : outcome.message;
+    refuse_in_box(this, text, window());
+    return true;
 }
 
 void line_grid::edited(int row, int col)

@@ -9,6 +9,10 @@
 
 #include "kit/grid/grid_positions.h"
 
+namespace kavon::store {
+struct save_outcome;
+}
+
 namespace kavon::kit {
 
 // A grid of typed lines that no data source is bound to: the screen fills
@@ -111,6 +115,22 @@ public:
     QString shown(int row, int column) const;
     void set_cell(int row, int column, const QString& text);
     int column_of(const QString& field) const;
+    // Where a save refused a line's value (`save_outcome::column` and
+    // `value`): the first line whose cell of that column holds the value,
+    // in the column the person types it into (a hidden code: the column
+    // whose list fills it). The line is -1 when no line holds it; the
+    // column -1 when the grid has no such column.
+    std::pair<int, int> refused_cell(const QString& field, const QString& value) const;
+    // The caption a refusal of the grid's lines names (the refused cell's
+    // column's); the refused line's cell made current. Empty (nothing
+    // moved) when the refusal is not of the grid's columns.
+    QString take_refusal(const store::save_outcome& outcome);
+    // Shows the refusal of a line's value in the message form, naming the
+    // refused column (after the session's invalid-value text where the
+    // store's word names no box), and gives the focus to the refused line's
+    // cell. False (nothing shown) when the refusal is not of the grid's
+    // columns.
+    bool show_refusal(const store::save_outcome& outcome);
     // Puts `text` into a list column's cell as typing it and leaving the
     // cell would: false (message shown, nothing changed) when the list
     // holds no such row. The list is read afresh.

@@ -20,6 +20,7 @@
 
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
 #include "kit/record/record_prompts.h"
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
@@ -331,13 +332,18 @@ void record_screen::show_refusal(const store::save_outcome& outcome)
     std::vector<std::pair<QPointer<QLabel>, QString>> labels;
     for (QLabel* label : findChildren<QLabel*>())
         labels.emplace_back(label, label->text());
+    // A line's value: the refused line's cell current, its column named.
+    auto* grid = qobject_cast<kit::line_grid*>(box);
+    const QString line_caption = grid ? grid->take_refusal(outcome) : QString();
     if (!outcome.message.isEmpty()) {
         QString text = outcome.message;
         if (box && outcome.names_box) {
             const auto d = std::find_if(declaration_.fields.begin(), declaration_.fields.end(),
                                         [box](const kit::field_decl& f) { return f.box == box->objectName(); });
             const QString& session = current_login().invalid_value_message;
-            text = naming_box(session.isEmpty() ? text : session, d == declaration_.fields.end() ? QString() : d->caption);
+            const QString caption =
+                !line_caption.isEmpty() ? line_caption : d == declaration_.fields.end() ? QString() : d->caption;
+            text = naming_box(session.isEmpty() ? text : session, caption);
         }
         show_message(text);
     }
