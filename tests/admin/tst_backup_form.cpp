@@ -17,6 +17,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "services/ui/look.h"
 #include "services/ui/show_form.h"
 #include "tests/support/test_database.h"
 
@@ -46,6 +47,9 @@ public:
     }
 
 private slots:
+    // The program's own look: its font and its right-to-left direction.
+    void initTestCase() { apply_application_look(); }
+
     void init()
     {
         conn_ = test::fresh_database();
