@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
+#include <functional>
 
 #include "access/user_rights.h"
 #include "admin/backup_form.h"
@@ -30,6 +31,32 @@ class tst_backup_form : public QObject {
     QStringList& shown_ = dialogues_.shown;
     short& answer_ = dialogues_.answer;
     QTemporaryDir folder_;
+
+    // Opens the form at `zoom` as the user opens it and hands each visible
+    // note (a word-wrapped label with a text) to `check`, which adds what
+    // it finds wrong to `cut`; the number of notes seen.
+    int each_note(int zoom, QStringList& cut, const std::function<void(QLabel*, QStringList&)>& check)
+    {
+        const auto restore = qScopeGuard([&] { current_login().zoom_percent = 0; });
+        current_login().zoom_percent = zoom;
+        login_state s = test::admin_session(conn_, 1, 1);
+        s.current_fiscal_year = QStringLiteral("1404");
+        auto* form = new admin::backup_form(s);
+        int notes = 0;
+        test::when_modal([&](QWidget* shown) {
+            QCoreApplication::processEvents();
+            for (QLabel* label : shown->findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->wordWrap() || label->text().trimmed().isEmpty())
+                    continue;
+                ++notes;
+                check(label, cut);
+            }
+            close_form(shown);
+        });
+        show_form(form);
+        delete form;
+        return notes;
+    }
 
 public:
     // Without a window system the form gets one screen of a laptop's size.
@@ -218,42 +245,27 @@ private slots:
     void note_lines_fit_their_labels()
     {
         QFETCH(int, zoom);
-        const auto restore = qScopeGuard([&] { current_login().zoom_percent = 0; });
-        current_login().zoom_percent = zoom;
-        login_state s = test::admin_session(conn_, 1, 1);
-        s.current_fiscal_year = QStringLiteral("1404");
-        auto* form = new admin::backup_form(s);
         QStringList cut;
-        int notes = 0;
-        test::when_modal([&](QWidget* shown) {
-            QCoreApplication::processEvents();
-            for (QLabel* label : shown->findChildren<QLabel*>()) {
-                if (!label->isVisible() || !label->wordWrap() || label->text().trimmed().isEmpty())
-                    continue;
-                ++notes;
-                const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                                  -label->margin());
-                QTextLayout layout(QString(label->text()).replace(u'\n', QChar::LineSeparator), label->font());
-                QTextOption option(label->alignment());
-                option.setWrapMode(QTextOption::WordWrap);
-                option.setTextDirection(label->layoutDirection());
-                layout.setTextOption(option);
-                qreal height = 0;
-                layout.beginLayout();
-                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                    line.setLineWidth(room.width());
-                    height += line.height();
-                    if (line.naturalTextWidth() > room.width())
-                        cut << label->text().mid(line.textStart(), line.textLength()).trimmed().left(24);
-                }
-                layout.endLayout();
-                if (height > room.height() + 1)
-                    cut << QStringLiteral("below: ") + label->text().trimmed().left(24);
+        const int notes = each_note(zoom, cut, [](QLabel* label, QStringList& cut) {
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                              -label->margin());
+            QTextLayout layout(QString(label->text()).replace(u'\n', QChar::LineSeparator), label->font());
+            QTextOption option(label->alignment());
+            option.setWrapMode(QTextOption::WordWrap);
+            option.setTextDirection(label->layoutDirection());
+            layout.setTextOption(option);
+            qreal height = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(room.width());
+                height += line.height();
+                if (line.naturalTextWidth() > room.width())
+                    cut << label->text().mid(line.textStart(), line.textLength()).trimmed().left(24);
             }
-            close_form(shown);
+            layout.endLayout();
+            if (height > room.height() + 1)
+                cut << QStringLiteral("below: ") + label->text().trimmed().left(24);
         });
-        show_form(form);
-        delete form;
         QCOMPARE(notes, 3);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
@@ -282,30 +294,15 @@ private slots:
                      qPrintable(said));
             return;
         }
-        const auto restore = qScopeGuard([&] { current_login().zoom_percent = 0; });
-        current_login().zoom_percent = zoom;
-        login_state s = test::admin_session(conn_, 1, 1);
-        s.current_fiscal_year = QStringLiteral("1404");
-        auto* form = new admin::backup_form(s);
         QStringList cut;
-        int notes = 0;
-        test::when_modal([&](QWidget* shown) {
-            QCoreApplication::processEvents();
-            for (QLabel* label : shown->findChildren<QLabel*>()) {
-                if (!label->isVisible() || !label->wordWrap() || label->text().trimmed().isEmpty())
-                    continue;
-                ++notes;
-                const test::drawn_ink ink = test::ink_of(label);
-                const QString name = label->text().trimmed().left(24);
-                if (!ink.edges.isEmpty())
-                    cut << name + QStringLiteral(": ") + ink.edges.join(u',');
-                if (ink.lines.empty())
-                    cut << name + QStringLiteral(": no ink");
-            }
-            close_form(shown);
+        const int notes = each_note(zoom, cut, [](QLabel* label, QStringList& cut) {
+            const test::drawn_ink ink = test::ink_of(label);
+            const QString name = label->text().trimmed().left(24);
+            if (!ink.edges.isEmpty())
+                cut << name + QStringLiteral(": ") + ink.edges.join(u',');
+            if (ink.lines.empty())
+                cut << name + QStringLiteral(": no ink");
         });
-        show_form(form);
-        delete form;
         QCOMPARE(notes, 3);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }

@@ -63,9 +63,9 @@ class tst_line_grid_refusals : public QObject {
             qWarning() << "the screen did not come up";
     }
 
-    // The day book of kind 0, two lines: a guest and a person picked by
+    // The day book of `kind`, two lines: a guest and a person picked by
     // name, on the line `line`.
-    opened day_book(int line)
+    opened day_book(int kind, int line)
     {
         test::party_rows::person(*conn_, 1, QStringLiteral("10"), QStringLiteral("كاظمي"), {{"name", u("علي")}, {"no_person", 1}});
         rights_result granted;
@@ -73,7 +73,7 @@ class tst_line_grid_refusals : public QObject {
         current_rights().set(granted);
         current_login().current_fiscal_year = QStringLiteral("1404");
         current_login().today_persian = QStringLiteral("1404/01/01");
-        auto screen = std::make_unique<desk::day_book_screen>(desk::day_book_kinds().front(), current_login());
+        auto screen = std::make_unique<desk::day_book_screen>(desk::day_book_kinds().at(size_t(kind)), current_login());
         desk::day_book_screen* s = screen.get();
         // Shown first: the first showing reads today's lines.
         show(s);
@@ -140,32 +140,36 @@ private slots:
     void refused_code_names_its_column_and_makes_its_cell_current_data()
     {
         QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("kind");        // the day book's kind
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<int>("line");       // the line whose code the other station changes
         QTest::addColumn<QString>("caption"); // the column named and made current
         QTest::addColumn<QString>("written"); // what must still hold nothing of the save
-        const QString person = desk::day_book_kinds().front().name_caption;
-        QTest::newRow("day book, the person renamed")
-            << "day_book" << "UPDATE file_person SET serial = '19' WHERE company = 1 AND serial = '10'" << 1 << person
-            << "SELECT COUNT(*) FROM monshi_rozaneh";
-        QTest::newRow("day book, the person deleted")
-            << "day_book" << "DELETE FROM file_person WHERE company = 1 AND serial = '10'" << 0 << person
-            << "SELECT COUNT(*) FROM monshi_rozaneh";
+        for (const int kind : {0, 3}) {
+            const QString person = desk::day_book_kinds().at(size_t(kind)).name_caption;
+            QTest::addRow("day book %d, the person renamed", kind)
+                << "day_book" << kind << "UPDATE file_person SET serial = '19' WHERE company = 1 AND serial = '10'" << 1
+                << person << "SELECT COUNT(*) FROM monshi_rozaneh";
+            QTest::addRow("day book %d, the person deleted", kind)
+                << "day_book" << kind << "DELETE FROM file_person WHERE company = 1 AND serial = '10'" << 0 << person
+                << "SELECT COUNT(*) FROM monshi_rozaneh";
+        }
         QTest::newRow("asset card placements, the warehouse renamed")
-            << "asset_card" << "UPDATE stock_stock SET serial = '9' WHERE company = 1 AND serial = '1'" << 0 << u("انبار")
+            << "asset_card" << 0 << "UPDATE stock_stock SET serial = '9' WHERE company = 1 AND serial = '1'" << 0 << u("انبار")
             << "SELECT COUNT(*) FROM amval_situation";
         QTest::newRow("asset card placements, the warehouse deleted, first of two")
-            << "asset_card" << "DELETE FROM stock_stock WHERE company = 1 AND serial = '1'" << 0 << u("انبار")
+            << "asset_card" << 0 << "DELETE FROM stock_stock WHERE company = 1 AND serial = '1'" << 0 << u("انبار")
             << "SELECT COUNT(*) FROM amval_situation";
     }
     void refused_code_names_its_column_and_makes_its_cell_current()
     {
         QFETCH(QString, screen);
+        QFETCH(int, kind);
         QFETCH(QString, meanwhile);
         QFETCH(int, line);
         QFETCH(QString, caption);
         QFETCH(QString, written);
-        opened o = screen == QLatin1String("day_book") ? day_book(line) : asset_card(line);
+        opened o = screen == QLatin1String("day_book") ? day_book(kind, line) : asset_card(line);
         QVERIFY(o.grid);
         QVERIFY(o.window->isActiveWindow());
         o.grid->setCurrentCell(o.grid->rowCount() - 1, 0);

@@ -49,6 +49,24 @@ class tst_ui_messages : public QObject {
 
     int beeps_ = 0;
 
+    // A save's notice over its window, the window then closed: the notice,
+    // still on the screen (null when it did not come up).
+    static QPointer<QWidget> notice_outliving_its_owner()
+    {
+        auto* owner = new QDialog;
+        owner->resize(400, 300);
+        owner->show();
+        if (!QTest::qWaitForWindowExposed(owner))
+            return nullptr;
+        QApplication::setActiveWindow(owner);
+        show_notice(QStringLiteral(" ذخيره شد "));
+        QPointer<QWidget> notice = form_in_reach();
+        if (!notice || !QTest::qWaitForWindowExposed(notice))
+            return nullptr;
+        delete owner;
+        return notice;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -376,16 +394,7 @@ private slots:
             notice = form_in_reach();
             QVERIFY(notice);
         } else {
-            auto* owner = new QDialog;
-            owner->resize(400, 300);
-            owner->show();
-            QVERIFY(QTest::qWaitForWindowExposed(owner));
-            QApplication::setActiveWindow(owner);
-            show_notice(QStringLiteral(" ذخيره شد "));
-            notice = form_in_reach();
-            QVERIFY(notice);
-            QVERIFY(QTest::qWaitForWindowExposed(notice));
-            delete owner;
+            notice = notice_outliving_its_owner();
             QVERIFY(notice && notice->isVisible());
             QApplication::setActiveWindow(&login);
             password->setFocus();
@@ -478,16 +487,7 @@ private slots:
     void keys_reach_the_next_window_after_the_owner_closed()
     {
         QFETCH(bool, notice_activated);
-        auto* owner = new QDialog;
-        owner->resize(400, 300);
-        owner->show();
-        QVERIFY(QTest::qWaitForWindowExposed(owner));
-        QApplication::setActiveWindow(owner);
-        show_notice(QStringLiteral(" ذخيره شد "));
-        QPointer<QWidget> notice = form_in_reach();
-        QVERIFY(notice);
-        QVERIFY(QTest::qWaitForWindowExposed(notice));
-        delete owner;
+        QPointer<QWidget> notice = notice_outliving_its_owner();
         QVERIFY(notice && notice->isVisible());
         QWidget login;
         auto* name = new QLineEdit(&login);
