@@ -21,6 +21,23 @@ void register_party_usage()
     for (const QString& domain : {QStringLiteral("person"), QStringLiteral("person_legal")})
         store::usage_registry::contribute(domain, collection);
 
+    // A person's sales agent is a person: the last place of a person's use,
+    // named by the person whose agent it is.
+    const store::usage_place agent = store::usage_at(
+        215, QStringLiteral("file_person"), QStringLiteral("person_sale"),
+        QStringLiteral(" كد شخص در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد \r\r كد شخص "), QStringLiteral("company"),
+        QStringLiteral("serial"));
+    for (const QString& domain : {QStringLiteral("person"), QStringLiteral("person_legal")})
+        store::usage_registry::contribute(domain, agent);
+
+    // A person's linked goods name an item: the last place of an item's
+    // use, named by the person's code.
+    store::usage_registry::contribute(
+        QStringLiteral("item"),
+        store::usage_at(460, QStringLiteral("file_person_part"), QStringLiteral("part"),
+                        QStringLiteral(" كد كالا در كالاهاي مرتبط با اشخاص داراي گردش ميباشد \r\r كد شخص "),
+                        QStringLiteral("company"), QStringLiteral("serial")));
+
     // Where a change of a person's code moves it, in this order: every
     // table of every module that keeps a person's code, then the person's
     // own lines. The history, pages and files follow the person's kind and

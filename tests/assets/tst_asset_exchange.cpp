@@ -426,6 +426,13 @@ private slots:
         conn_->exec(QStringLiteral("UPDATE amval_sanad SET moein_asset = 'A1', sale_date = '1402/05/01' WHERE label = '2'"));
         for (const short c : {1, 3})
             conn_->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('0', 'انبار', ?)"), {c});
+        // The value rows' centres and project stand in every company.
+        for (const short c : {1, 2, 3}) {
+            for (const char* centre : {"C1", "C2"})
+                conn_->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES (?, ?, ?)"),
+                            {QLatin1String(centre), QLatin1String(centre), c});
+            conn_->exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('P1', 'P1', ?)"), {c});
+        }
         for (const short c : {1, 2})
             read_booked_sums_again(*conn_, c);
         QVERIFY(test::kept_line_sums(*conn_).size() >= 3);

@@ -121,6 +121,14 @@ private slots:
         for (const QString& t : tables())
             for (connection* c : {here_.get(), next.get()})
                 c->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        // The party and the goods the contracts name stand in the next year
+        // too: a carry writes no contract naming a code that year lacks.
+        next->exec(QStringLiteral("DELETE FROM file_person"));
+        next->exec(QStringLiteral("DELETE FROM stock_part"));
+        next->exec(QStringLiteral("INSERT INTO file_person (company, serial, no_person, name, family) VALUES (1, '11', 1, 'a', 'b')"));
+        for (const char* item : {"P1", "P2"})
+            next->exec(QStringLiteral("INSERT INTO stock_part (company, number, name, unit) VALUES (1, ?, 'x', 'y')"),
+                       {QString::fromLatin1(item)});
     }
 
     // A contract carried final into the next year, far past the last one
