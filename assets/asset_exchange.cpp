@@ -142,13 +142,14 @@ const std::vector<code_check>& code_checks()
         {3, "projeh", "projeh", "projeh_code", "", true, &project_missing, ""},
         {3, "stock", "stock_stock", "serial", "", false, &store_missing, ""},
         // The card's own centre, project and warehouse, and the value rows'
-        // centre, project and warehouse, read as the placements' are.
+        // centre, project and warehouse, read as the placements' are; a 0
+        // there is the column's blank, no warehouse.
         {0, "center", "center", "center_code", "", true, &centre_missing, ""},
         {0, "projeh", "projeh", "projeh_code", "", true, &project_missing, ""},
-        {0, "stock", "stock_stock", "serial", "", false, &store_missing, ""},
+        {0, "stock", "stock_stock", "serial", "", true, &store_missing, ""},
         {1, "center", "center", "center_code", "", true, &centre_missing, ""},
         {1, "projeh", "projeh", "projeh_code", "", true, &project_missing, ""},
-        {1, "stock", "stock_stock", "serial", "", false, &store_missing, ""},
+        {1, "stock", "stock_stock", "serial", "", true, &store_missing, ""},
     };
     return all;
 }

@@ -33,6 +33,7 @@
 #include "parties/person_exchange.h"
 #include "parties/person_register.h"
 #include "parties/person_renaming.h"
+#include "tests/support/code_changes.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -295,31 +296,11 @@ bool unwritten(const QString& place)
 
 QString change_person(connection& c) { return parties::change_person_code(c, 1, "10000", "10001", actor).message; }
 
-// A register's record given another code: the loaded record saved under
-// `to`, a used one kept as it is (the in-use question agreed).
+// A register's record given another code on its own screen.
 QString recode(connection& conn, const std::shared_ptr<const store::register_decl>& decl, const QString& from,
                const QString& column, const QString& to)
 {
-    store::register_store s(*decl, test::store_login(conn));
-    const std::optional<declared_record> loaded = s.load(from);
-    if (!loaded)
-        return QStringLiteral("no record ") + from;
-    declared_record r = *loaded;
-    r.row.set(column, to);
-    const save_outcome out = s.save(r, &*loaded, {store::register_store::in_use_answer});
-    return out.ok() ? QString() : out.message;
-}
-
-// A register's record deleted at another station, as its screen deletes
-// it: a used one stays, with the use's message.
-QString delete_record(connection& conn, const std::shared_ptr<const store::register_decl>& decl, const QString& code)
-{
-    store::register_store s(*decl, test::store_login(conn));
-    const std::optional<declared_record> loaded = s.load(code);
-    if (!loaded)
-        return QStringLiteral("no record ") + code;
-    const save_outcome out = s.remove(*loaded, {store::register_store::in_use_answer});
-    return out.ok() ? QString() : out.message;
+    return test::recode_record(conn, decl, from, column, to);
 }
 
 // The domain of the code each race's writer names.
@@ -349,16 +330,14 @@ std::vector<change_way> ways_of(const QString& domain)
         return change_way{"recoded", [=](connection& c) { return recode(c, decl, from, column, to); }};
     };
     const auto deleted = [](std::shared_ptr<const store::register_decl> decl, const char* code) {
-        return change_way{"deleted", [=](connection& c) { return delete_record(c, decl, code); }};
+        return change_way{"deleted", [=](connection& c) { return test::delete_record(c, decl, code); }};
     };
     if (domain == QLatin1String("centre") || domain == QLatin1String("project")) {
-        const bool centre = domain == QLatin1String("centre");
-        const centres::centre_kind& kind = centre ? centres::centre() : centres::project();
-        return {recoded(centres::centre_register(kind), "011", centre ? "center_code" : "projeh_code", "033"),
-                change_way{"changed", [&kind](connection& c) {
-                               return centres::change_code(c, kind, 1, "011", "033", actor).message;
-                           }},
-                deleted(centres::centre_register(kind), "011")};
+        std::vector<change_way> out;
+        for (const test::code_change& c :
+             test::centre_changes(domain == QLatin1String("centre") ? centres::centre() : centres::project()))
+            out.push_back({c.name, c.change});
+        return out;
     }
     if (domain == QLatin1String("person"))
         return {change_way{"changed", [](connection& c) {
@@ -489,17 +468,9 @@ private slots:
                            "stock_part_similar", "stock_part_shakhes", "stock_part_mix", "hasab_setup",
                            "hasab_sanad", "hasab_sanad_save", "file_person_member", "file_person_part",
                            "file_person_tel", "file_shakhes", "monshi_rozaneh", "kavon_person"};
-        for (const char* domain : {"person", "centre", "project", "item", "warehouse", "asset_label", "contract"}) {
-            const store::usage_registry& d = store::usage_registry::domain(QString::fromLatin1(domain));
-            for (const store::usage_place& p : d.places())
-                for (const QString& t : {p.table, p.detail_table})
-                    if (!t.isEmpty() && !tables.contains(t, Qt::CaseInsensitive))
-                        tables << t;
-            for (const store::rewrite_place& p : d.rewrites())
-                if (!tables.contains(p.table, Qt::CaseInsensitive))
-                    tables << p.table;
-        }
-        fixture_.create(*conn_, tables);
+        fixture_.create(*conn_, test::usage_tables({"person", "centre", "project", "item", "warehouse", "asset_label",
+                                                    "contract"},
+                                                   tables));
     }
 
     void init()
