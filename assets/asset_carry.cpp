@@ -9,6 +9,7 @@
 #include "database/schema.h"
 #include "database/store/logged_write.h"
 #include "database/store/period_run.h"
+#include "database/store/stored_codes.h"
 #include "database/year_store.h"
 
 namespace kavon::assets {
@@ -56,6 +57,14 @@ QString carried_sum(const namer& name)
         .arg(name(QStringLiteral("amval_asset")));
 }
 
+// The tables a carry writes there, each a code column or more.
+const char* const carried_tables[] = {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset"};
+
+// A carry refused for codes the next year does not hold.
+struct codes_refusal {
+    QString notice;
+};
+
 struct carry_run {
     const store::login& who;
     carry_variant variant;
@@ -80,10 +89,37 @@ struct carry_run {
         });
     }
 
+    // The locks of the code changes there of every code the carried rows
+    // may name, before any row is written.
+    void lock_codes()
+    {
+        std::set<QString> taken;
+        for (const char* table : carried_tables) {
+            store::row_codes named(QString::fromLatin1(table), columns_of(QString::fromLatin1(table)));
+            named.leave_out(cards_table);
+            named.lock_columns(there, taken);
+        }
+    }
+
+    // Under those locks, once the rows are written: the codes they name
+    // that the next year does not hold refuse the carry.
+    void check_codes(const QString& next_year)
+    {
+        std::vector<store::written_code> missing;
+        for (const char* table : carried_tables) {
+            std::vector<store::written_code> m = store::missing_in_rows(
+                there, who.company, QString::fromLatin1(table), QStringLiteral("company = ?"), {company()}, cards_table);
+            missing.insert(missing.end(), m.begin(), m.end());
+        }
+        if (!missing.empty())
+            throw codes_refusal{asset_carry_texts::codes_head + next_year + asset_carry_texts::codes_tail
+                                + QStringLiteral("\r\r") + store::named_codes(missing)};
+    }
+
     void register_part()
     {
         progress.begin_step(asset_carry_texts::step_cards);
-        for (const char* table : {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset"})
+        for (const char* table : carried_tables)
             there.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(QLatin1String(table)), {company()});
         // The cards come there final as they are here: the finalise
         // dialogs' spans there are marked anew from them.
@@ -208,15 +244,23 @@ asset_carry_result carry_assets(const store::login& who, carry_variant variant, 
     const auto copy = [&](connection& source, const attached_source& attached) {
         next.write([&](connection& there) {
             carry_run run{who, variant, date, source, there, attached, progress, out};
-            if (variant != carry_variant::added_value)
+            // The register's variants write the company's rows there anew,
+            // codes and all; the added value alone names no code.
+            const bool register_carried = variant != carry_variant::added_value;
+            if (register_carried) {
+                run.lock_codes();
                 run.register_part();
+            }
             run.added_value_part();
+            if (register_carried)
+                run.check_codes(next_year);
             // The last point a stop is heard: the next year's part is kept
             // next.
             progress.check_stop();
         });
     };
     // The next year's part is kept there; then the log row here.
+    try {
     return store::logged_after<asset_carry_result>(
         who,
         [&] {
@@ -241,6 +285,9 @@ asset_carry_result carry_assets(const store::login& who, carry_variant variant, 
             return out;
         },
         log);
+    } catch (const codes_refusal& r) {
+        return refused(r.notice);
+    }
 }
 
 } // namespace kavon::assets

@@ -20,6 +20,10 @@ inline const QString carried = QStringLiteral(" انتقال اطلاعات صو
 inline const QString log_amal = QStringLiteral("انتقال");
 inline const QString log_register = QStringLiteral(" اطلاعات اموال به سال بعد");
 inline const QString log_added_value = QStringLiteral(" هزينه ارزش افزوده به سال بعد");
+// The codes of other registers the carried cards name that the next year
+// does not hold: the year between the head and the tail, then the codes.
+inline const QString codes_head = QStringLiteral(" كدهاي زير در سال مالي ");
+inline const QString codes_tail = QStringLiteral(" تعريف نشده است و اموال منتقل نگرديد ");
 inline const QString value_attach = QStringLiteral("هزينه ارزش افزوده سالهاي قبل");
 // The steps the progress window names.
 inline const QString step_cards = QStringLiteral(" انتقال اموال ");
@@ -56,7 +60,11 @@ struct asset_carry_result {
 // adds one row per card and account whose added value sums above 0, dated
 // on the first day of the next year's first month (the settings' month),
 // and sums each card's added value there again. The log row is written
-// here once the next year's part is kept. A stop asked through `progress`
+// here once the next year's part is kept. The codes of other registers
+// the carried rows name (centres, projects, items, warehouses, persons)
+// are checked there, under the locks their code changes hold there, taken
+// before the rows are written: one the next year does not hold refuses the
+// carry with nothing written, naming those codes. A stop asked through `progress`
 // (work_stopped) or a failure leaves both years as they were.
 asset_carry_result carry_assets(const store::login& who, carry_variant variant, const QString& next_year,
                                 work_progress& progress = unwatched_progress());

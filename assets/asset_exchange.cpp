@@ -141,6 +141,15 @@ const std::vector<code_check>& code_checks()
         {3, "center", "center", "center_code", "", true, &centre_missing, ""},
         {3, "projeh", "projeh", "projeh_code", "", true, &project_missing, ""},
         {3, "stock", "stock_stock", "serial", "", false, &store_missing, ""},
+        // The card's own centre, project and warehouse, and the value rows'
+        // centre, project and warehouse, read as the placements' are; a 0
+        // there is the column's blank, no warehouse.
+        {0, "center", "center", "center_code", "", true, &centre_missing, ""},
+        {0, "projeh", "projeh", "projeh_code", "", true, &project_missing, ""},
+        {0, "stock", "stock_stock", "serial", "", true, &store_missing, ""},
+        {1, "center", "center", "center_code", "", true, &centre_missing, ""},
+        {1, "projeh", "projeh", "projeh_code", "", true, &project_missing, ""},
+        {1, "stock", "stock_stock", "serial", "", true, &store_missing, ""},
     };
     return all;
 }
@@ -290,16 +299,37 @@ public:
             if (QString refused = store::refused_value_text(*m.defs[size_t(c)], values[c]); !refused.isEmpty())
                 return refused;
         }
+        std::vector<std::pair<size_t, QString>> codes;
+        note_codes(f, values, codes);
+        return first_refused(codes);
+    }
+
+    // The codes of row `values` of file `f` not asked yet, after those of
+    // `codes` (each check and code once), for first_refused.
+    void note_codes(int f, const QVariantList& values, std::vector<std::pair<size_t, QString>>& codes) const
+    {
+        const file_map& m = maps_[size_t(f)];
         for (size_t k = 0; k < code_checks().size(); ++k) {
             const code_check& check = code_checks()[k];
             if (check.file != f)
                 continue;
             const int at = int(m.columns.indexOf(QLatin1String(check.field)));
             const QString code = at < 0 ? QString() : text_of(values[at]).trimmed();
-            if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")))
+            if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")) || found_[k].contains(code))
                 continue;
+            if (std::find(codes.begin(), codes.end(), std::pair{k, code}) == codes.end())
+                codes.push_back({k, code});
+        }
+    }
+
+    // The refusal of the first of `codes` the company does not hold, or
+    // empty; those it holds are not asked again.
+    QString first_refused(const std::vector<std::pair<size_t, QString>>& codes)
+    {
+        for (const auto& [k, code] : codes) {
             if (found_[k].contains(code))
                 continue;
+            const code_check& check = code_checks()[k];
             const QVariant there = who_.db().scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND %2 = ?%3")
                                                         .arg(QLatin1String(check.table), QLatin1String(check.column),
                                                              QLatin1String(check.more)),
@@ -315,7 +345,7 @@ private:
     const store::login& who_;
     QString folder_;
     std::vector<file_map> maps_;
-    QSet<QString> found_[5];
+    std::vector<QSet<QString>> found_ = std::vector<QSet<QString>>(code_checks().size());
 };
 
 // The checks of the whole set: the cards, then the placements, each in
@@ -346,13 +376,33 @@ QString read_checked(asset_files& files, int f, work_progress& progress, int& ro
     return refused.isEmpty() ? read : refused;
 }
 
+// The codes of the value rows of the cards `labels` checked, in the file's
+// order: the read's or the first refusal's message, empty when sound.
+QString value_codes_checked(asset_files& files, const QSet<QString>& labels)
+{
+    const int at = files.map(1).label_at;
+    std::vector<std::pair<size_t, QString>> codes;
+    const QString read = files.read(1, [&](const QVariantList& values) {
+        if (labels.contains(text_of(values[at])))
+            files.note_codes(1, values, codes);
+        return true;
+    });
+    return read.isEmpty() ? files.first_refused(codes) : read;
+}
+
 asset_import_result checked(asset_files& files, work_progress& progress)
 {
     asset_import_result out;
+    QSet<QString> labels;
+    const int label_at = files.map(0).label_at;
     for (int f : {0, 3}) {
         int r = 0;
         int refused_at = -1;
-        out.message = read_checked(files, f, progress, r, refused_at, [](const QVariantList&) { return true; });
+        out.message = read_checked(files, f, progress, r, refused_at, [&](const QVariantList& values) {
+            if (f == 0)
+                labels.insert(text_of(values[label_at]));
+            return true;
+        });
         if (f == 0 && refused_at >= 0)
             out.failing_card = refused_at;
         if (!out.message.isEmpty())
@@ -364,6 +414,7 @@ asset_import_result checked(asset_files& files, work_progress& progress)
         if (f == 0)
             out.cards = r;
     }
+    out.message = value_codes_checked(files, labels);
     return out;
 }
 
@@ -672,7 +723,10 @@ asset_import_result import_assets(const store::login& who, const QString& folder
         }
         pages.reset();
         progress.check_stop();
-        // The value rows and the features of the cards the card file holds.
+        // The value rows and the features of the cards the card file holds;
+        // the value rows' codes, noted as they go by, asked once they are
+        // written (a stream being written asks nothing).
+        std::vector<std::pair<size_t, QString>> value_codes;
         for (int f : {1, 2}) {
             bulk_inserter insert(db, exchange_tables[f], files.write_columns(f));
             const int at = files.map(f).label_at;
@@ -686,6 +740,7 @@ asset_import_result import_assets(const store::login& who, const QString& folder
                     return true;   // a row of no card of the set
                 QVariantList row = files.written(f, values);
                 if (f == 1) {
+                    files.note_codes(f, values, value_codes);
                     booked.row(row);
                     lines.row(row);
                 }
@@ -695,6 +750,9 @@ asset_import_result import_assets(const store::login& who, const QString& folder
             insert.finish();
             if (!read.isEmpty())
                 throw refusal{read};
+            if (f == 1)
+                if (const QString refused = files.first_refused(value_codes); !refused.isEmpty())
+                    throw refusal{refused};
         }
         booked.finish(db);
         lines.finish(db);

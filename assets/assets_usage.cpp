@@ -33,6 +33,17 @@ void register_assets_usage()
                  [](const QString& code) { return QVariant(qlonglong(label_number(code))); }, position += 10});
     for (const char* table : {"amval_asset", "amval_situation"})
         store::usage_registry::contribute_rewrite(domain, {QString::fromLatin1(table), label, {}, {}, position += 10});
+    // The value rows name a centre, a project and a warehouse: used, as the
+    // cards and the placements are, after the placements, named by the
+    // asset's label.
+    for (const auto& [code_domain, column, words, at] :
+         {std::tuple{"centre", "center", " كد مركز در اسناد ارزش افزوده اموال داراي گردش ميباشد ... شماره اموال ", 225},
+          std::tuple{"project", "projeh", " كد پروژه در اسناد ارزش افزوده اموال داراي گردش ميباشد ... شماره اموال ", 235},
+          std::tuple{"warehouse", "stock",
+                     " كد انبار در اسناد ارزش افزوده اموال داراي گردش ميباشد ... كد اموال ", 75}})
+        store::usage_registry::contribute(QString::fromLatin1(code_domain),
+                                          store::usage_at(at, QStringLiteral("amval_asset"), QString::fromLatin1(column),
+                                                          QString::fromUtf8(words), company, label));
     // A change of a centre's or a project's code moves the cards', the
     // placements' and the value rows', after the contracts'.
     for (const auto& [code_domain, column, first] :

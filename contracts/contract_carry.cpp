@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <set>
 
 #include "contracts/contract_register.h"
 #include "database/connection.h"
@@ -13,6 +14,8 @@
 #include "database/schema.h"
 #include "database/store/logged_write.h"
 #include "database/store/period_run.h"
+#include "database/store/stored_codes.h"
+#include "database/store/typed_value.h"
 #include "database/year_store.h"
 #include "documents/kinds/document_kinds.h"
 
@@ -22,6 +25,8 @@ namespace {
 
 const QString contract_table = QStringLiteral("gharar_sanad");
 const QString serial = QStringLiteral("serial");
+// The source of a step's refusal for codes the next year does not hold.
+const QString codes_source = QStringLiteral("contract carry codes");
 constexpr size_t batch = 20;   // rows of one table an insert
 
 // One table of the carried set: the rows of a contract are those of its
@@ -207,6 +212,12 @@ std::vector<fate> carry_step(const carry_run& run, const QStringList& numbers)
         if (found.isEmpty())
             return;
         run.next.write_numbered(contract_table, serial, company, [&](connection& there, qint64 next) {
+            // The locks of the code changes there of every code the rows may
+            // name, before any is written.
+            std::set<QString> taken;
+            for (const table_copy& t : tables)
+                if (t.of->kind_column.isEmpty())
+                    store::row_codes(t.of->table, t.columns).lock_columns(there, taken);
             QVariantList asked{run.who.company};
             for (const QString& n : found.keys())
                 asked << n;
@@ -273,6 +284,25 @@ std::vector<fate> carry_step(const carry_run& run, const QStringList& numbers)
                     insert_rows(there, t, rows, serial_there);
                 }
             }
+            // Under those locks: a code of another register the rows name
+            // that the next year does not hold stops the step.
+            QVariantList carried_keys{run.who.company};
+            for (const qint64 k : serial_there)
+                carried_keys << k;
+            std::vector<store::written_code> missing;
+            for (const table_copy& t : tables) {
+                // A page's or a file's owner column holds the contract's
+                // own key, no code of another register.
+                if (!t.of->kind_column.isEmpty())
+                    continue;
+                const QString where = QStringLiteral("company = ?") + of_kinds(*t.of, QString())
+                                    + QStringLiteral(" AND %1 IN (%2)").arg(t.of->key, marks_of(carried_keys.size() - 1));
+                std::vector<store::written_code> m =
+                    store::missing_in_rows(there, run.who.company, t.of->table, where, carried_keys);
+                missing.insert(missing.end(), m.begin(), m.end());
+            }
+            if (!missing.empty())
+                throw db_error(refused_value_error, codes_source, store::named_codes(missing));
             if (run.each)
                 for (size_t i = 0; i < fates.size(); ++i)
                     if (fates[i] == fate::carried)
@@ -324,6 +354,8 @@ carry_result carry_all(const store::login& who, const QString& situation, const 
         const auto stop = [&r](const db_error& e) {
             r.stopped = true;
             r.failure = e.source() + QStringLiteral(": ") + e.description();
+            if (e.number() == refused_value_error && e.source() == codes_source)
+                r.missing_codes = e.description();
         };
         progress.begin_step(contract_carry_texts::carried_count);
         bool halted = false;
@@ -374,6 +406,10 @@ carry_result carry_all(const store::login& who, const QString& situation, const 
     } else if (r.stopped) {
         r.outcome = carry_outcome::stopped;
         r.notice = contract_carry_texts::stopped + QStringLiteral("\r\r")
+                 + (r.missing_codes.isEmpty() ? QString()
+                                               : contract_carry_texts::codes_head + next_year
+                                                     + contract_carry_texts::codes_tail + QStringLiteral("\r\r")
+                                                     + r.missing_codes + QStringLiteral("\r\r"))
                  + (r.last_carried.isEmpty() ? contract_carry_texts::none_carried
                                               : contract_carry_texts::last_carried + r.last_carried);
     } else if (r.carried == 0) {

@@ -19,6 +19,10 @@ inline const QString none_head = QStringLiteral(" قرارداد با وضعيت
 inline const QString none_tail = QStringLiteral(" وجود ندارد ");
 inline const QString carried = QStringLiteral(" انتقال اطلاعات صورت گرفت ");
 inline const QString stopped = QStringLiteral(" انتقال اطلاعات متوقف گرديد ");
+// A step's contracts name codes of other registers the next year does not
+// hold: the year between the head and the tail, then the codes.
+inline const QString codes_head = QStringLiteral(" كدهاي زير در سال مالي ");
+inline const QString codes_tail = QStringLiteral(" تعريف نشده است ");
 inline const QString last_carried = QStringLiteral(" آخرين قرارداد منتقل شده شماره ");
 inline const QString none_carried = QStringLiteral(" هيچ قراردادي منتقل نگرديد ");
 inline const QString skipped = QStringLiteral(" قراردادهاي زير در سال بعد وجود داشت و منتقل نگرديد : ");
@@ -66,6 +70,9 @@ struct carry_result {
     QStringList skipped;
     bool stopped = false;
     QString failure;   // the engine's words of the failure, for the error report only
+    // The codes of other registers the failing contract names that the next
+    // year does not hold, as the notice names them (empty: another failure).
+    QString missing_codes;
 };
 
 // How many contracts one step of the carry-over carries: one transaction
@@ -84,7 +91,10 @@ constexpr int carry_chunk = 100;
 // step's rows are written (a progress display); what it throws rolls the
 // step back. A step that fails is tried again a contract at a time, so
 // every contract before the failing one stays carried and the run stops
-// there. The log row goes into the current year when something was
+// there. A step checks the codes of other registers its rows name (the
+// parties, centres, projects, items) there, under the locks their code
+// changes hold there, taken before it writes: one the next year does not
+// hold fails the step so, the notice naming the codes. The log row goes into the current year when something was
 // carried.
 // A stop asked through `progress` is heard between two steps (each step is
 // whole in both years): the run ends there as `halted`, what was carried

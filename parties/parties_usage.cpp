@@ -2,6 +2,7 @@
 
 #include "database/store/usage_registry.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -13,13 +14,26 @@ void register_party_usage()
         QStringLiteral("company"),
         store::usage_at(55, QStringLiteral("file_person"), QStringLiteral("company"),
                         QStringLiteral(" كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد ")));
-    // A collection names its code after the message, on both person screens.
-    const store::usage_place collection = store::usage_at(
-        125, QStringLiteral("file_collection"), QStringLiteral("person"),
-        QStringLiteral(" كد شخص در مجموع اشخاص داراي گردش ميباشد \r\r كد مجموعه "), QStringLiteral("company"),
-        QStringLiteral("serial"));
-    for (const QString& domain : {QStringLiteral("person"), QStringLiteral("person_legal")})
-        store::usage_registry::contribute(domain, collection);
+    // On both person screens: a collection names its code after the
+    // message; a person's sales agent is a person, the last place of a
+    // person's use, named by the person whose agent it is.
+    const std::pair<int, std::array<const char*, 3>> person_places[] = {
+        {125, {"file_collection", "person", " كد شخص در مجموع اشخاص داراي گردش ميباشد \r\r كد مجموعه "}},
+        {215, {"file_person", "person_sale", " كد شخص در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد \r\r كد شخص "}},
+    };
+    for (const auto& [position, words] : person_places)
+        for (const QString& domain : {QStringLiteral("person"), QStringLiteral("person_legal")})
+            store::usage_registry::contribute(
+                domain, store::usage_at(position, QString::fromLatin1(words[0]), QString::fromLatin1(words[1]),
+                                        QString::fromUtf8(words[2]), QStringLiteral("company"), QStringLiteral("serial")));
+
+    // A person's linked goods name an item: the last place of an item's
+    // use, named by the person's code.
+    store::usage_registry::contribute(
+        QStringLiteral("item"),
+        store::usage_at(460, QStringLiteral("file_person_part"), QStringLiteral("part"),
+                        QStringLiteral(" كد كالا در كالاهاي مرتبط با اشخاص داراي گردش ميباشد \r\r كد شخص "),
+                        QStringLiteral("company"), QStringLiteral("serial")));
 
     // Where a change of a person's code moves it, in this order: every
     // table of every module that keeps a person's code, then the person's

@@ -116,6 +116,18 @@ void lock_codes(connection& conn, const std::vector<written_code>& codes, std::s
 std::optional<written_code> first_missing(connection& conn, short company, const std::vector<written_code>& codes,
                                           const held_rows* held)
 {
+    std::vector<written_code> first = all_missing(conn, company, codes, 1, held);
+    if (first.empty())
+        return std::nullopt;
+    return std::move(first.front());
+}
+
+std::vector<written_code> all_missing(connection& conn, short company, const std::vector<written_code>& codes,
+                                      size_t limit, const held_rows* held)
+{
+    std::vector<written_code> out;
+    if (codes.empty() || limit == 0)
+        return out;
     // The codes of one owner (natural and legal persons share theirs), each
     // distinct code once, looked up together.
     struct owner_codes {
@@ -201,9 +213,60 @@ std::optional<written_code> first_missing(connection& conn, short company, const
             continue;   // names no code
         if (s.codes.contains(c.value) || s.held.value(c.column.toLower()).contains(c.value))
             continue;
-        return c;
+        out.push_back(c);
+        if (out.size() == limit)
+            break;
     }
-    return std::nullopt;
+    return out;
+}
+
+std::vector<written_code> missing_in_rows(connection& conn, short company, const QString& table, const QString& where,
+                                          const QVariantList& params, const QString& leave_out, size_t limit)
+{
+    std::vector<written_code> codes;
+    for (const code_column& c : code_columns(table)) {
+        if (!leave_out.isEmpty() && same_name(c.domain->owner_table(), leave_out))
+            continue;
+        for (const QVariantList& r :
+             conn.rows(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3").arg(c.column, table, where), params)) {
+            const QVariant v = r.value(0);
+            if (v.isNull())
+                continue;
+            const QString value = v.toString().trimmed();
+            if (std::any_of(codes.begin(), codes.end(), [&](const written_code& w) {
+                    return same_name(w.column, c.column) && w.value == value;
+                }))
+                continue;
+            if (std::optional<written_code> code = code_of(table, c, c.column, value)) {
+                code->line = true;
+                codes.push_back(std::move(*code));
+            }
+        }
+    }
+    std::set<QString> taken;
+    lock_codes(conn, codes, taken);
+    return all_missing(conn, company, codes, limit);
+}
+
+QString named_codes(const std::vector<written_code>& codes)
+{
+    static const std::pair<const char*, QString> words[] = {
+        {"centre", QStringLiteral(" كد مركز ")},        {"project", QStringLiteral(" كد پروژه ")},
+        {"person", QStringLiteral(" كد شخص ")},         {"person_legal", QStringLiteral(" كد شخص ")},
+        {"item", QStringLiteral(" كد كالا ")},          {"warehouse", QStringLiteral(" كد انبار ")},
+        {"asset_label", QStringLiteral(" پلاك اموال ")},
+    };
+    QStringList lines;
+    for (const written_code& c : codes) {
+        QString word = u' ' + c.column + u' ';
+        for (const auto& [domain, text] : words)
+            if (c.domain && c.domain->name() == QLatin1String(domain))
+                word = text;
+        const QString line = word + c.value;
+        if (!lines.contains(line))
+            lines << line;
+    }
+    return lines.join(u'\r');
 }
 
 row_codes::row_codes(const QString& table, const QStringList& columns) : table_(table)

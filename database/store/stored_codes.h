@@ -70,6 +70,25 @@ void lock_codes(connection& conn, const std::vector<written_code>& codes, std::s
 std::optional<written_code> first_missing(connection& conn, short company, const std::vector<written_code>& codes,
                                           const held_rows* held = nullptr);
 
+// Under those locks: every code (in the order given, each once) its
+// owner's register, within the company, no longer holds, at most `limit`.
+std::vector<written_code> all_missing(connection& conn, short company, const std::vector<written_code>& codes,
+                                      size_t limit, const held_rows* held = nullptr);
+
+// The codes rows already written into `table` name (those meeting `where`
+// with `params`), each distinct code of each code column once, the codes of
+// the register whose table is `leave_out` aside: a writer that copies rows
+// whole (a carry into the next year) checks them so, under the locks of
+// row_codes::lock_columns taken before it wrote, and at most `limit` of
+// those no longer standing come back.
+std::vector<written_code> missing_in_rows(connection& conn, short company, const QString& table, const QString& where,
+                                          const QVariantList& params, const QString& leave_out = {},
+                                          size_t limit = 10);
+
+// The codes named as a refusal names them, one a line: the domain's word
+// and the code.
+QString named_codes(const std::vector<written_code>& codes);
+
 // The codes a bulk writer writes into `table` (values in `columns` order):
 // each distinct code of each code column once, gathered row by row.
 class row_codes {

@@ -153,6 +153,12 @@ usage_registry code_domain(bool centre)
     b.add("person_hogog", t(QStringLiteral(" در اطلاعات حقوقي در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل ")), "person");
     b.add("person_work_add_work", t(QStringLiteral(" در اطلاعات اضافه كاري در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل ")), "person");
     b.add("person_work_carcard", t(QStringLiteral(" در اطلاعات كاركرد در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل ")), "person");
+    // The secretary's day book names a project on its lines (its centre is
+    // written blank): a use, or a change of the code would leave the line
+    // naming none.
+    if (!centre)
+        b.add("monshi_rozaneh", t(QStringLiteral(" در اطلاعات روزانه منشي داراي گردش ميباشد ... تاريخ و ساعت ")), "date")
+            .detail_tail = QStringLiteral("time");
     return usage_registry(centre ? QStringLiteral("centre") : QStringLiteral("project"), std::move(b.places));
 }
 
@@ -278,6 +284,12 @@ usage_registry person_domain(bool legal_screen)
         // contracts, 197)
         person_place("tolid_program", "person", QStringLiteral(" كد شخص در اسناد برنامه توليد داراي گردش ميباشد "),
                      QStringLiteral(" شماره برنامه "), "serial"),
+        // The goods requests' requesters, written by the automation's
+        // requests: a use, or a change of the code would leave them naming
+        // none.
+        person_place("stock_request_person", "person",
+                     QStringLiteral(" كد شخص در ليست درخواست كنندگان كالا  داراي گردش ميباشد ")),
+        // (the parties' sales agent of a person, 215)
     };
     return usage_registry(legal_screen ? QStringLiteral("person_legal") : QStringLiteral("person"), std::move(places));
 }

@@ -17,12 +17,34 @@
 #include "database/schema_builder.h"
 #include "database/year_store.h"
 #include "kit/finalise/period_finalise.h"
+#include "tests/support/code_changes.h"
+#include "tests/support/second_station.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::assets;
+
+namespace {
+
+// Runs `at_values` once, as the carry begins its added value: inside the
+// next year's transaction, its locks taken and its cards written.
+class values_hook : public work_progress {
+public:
+    explicit values_hook(std::function<void()> at_values) : at_values_(std::move(at_values)) {}
+    void begin_step(const QString& what, qint64 units) override
+    {
+        work_progress::begin_step(what, units);
+        if (what == asset_carry_texts::step_values && at_values_)
+            std::exchange(at_values_, {})();
+    }
+
+private:
+    std::function<void()> at_values_;
+};
+
+} // namespace
 
 Q_DECLARE_METATYPE(kavon::assets::carry_variant)
 
@@ -349,6 +371,81 @@ private slots:
         QCOMPARE(rows(*next, QStringLiteral("SELECT label, add_asset FROM amval_asset")), QStringList{"9|7"});
         QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM amval_situation")), QStringList{"0"});
         QCOMPARE(rows(*here_, QStringLiteral("SELECT COUNT(*) FROM amval_carbar_control")), QStringList{"0"});
+    }
+
+    // A centre a carried card or placement names, changed in the next year
+    // at another station meanwhile, whichever way that year's register
+    // changes it: the two never interleave and no row carried names a
+    // centre the next year no longer holds. A change first leaves the carry
+    // refused, naming the centre, with nothing written there; a carry first
+    // is found by the change (kept in use, moved along, or not deleted).
+    void a_centre_changed_there_meanwhile_data()
+    {
+        QTest::addColumn<QString>("named_by");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("change_first");
+        for (const char* named_by : {"amval_sanad", "amval_situation"})
+            for (int w = 0; w < 3; ++w)
+                for (const bool first : {true, false})
+                    QTest::addRow("%s, %s, %s", named_by, test::centre_changes(centres::centre())[size_t(w)].name,
+                                  first ? "change first" : "carry first")
+                        << QString::fromLatin1(named_by) << w << first;
+    }
+    void a_centre_changed_there_meanwhile()
+    {
+        QFETCH(QString, named_by);
+        QFETCH(int, way);
+        QFETCH(bool, change_first);
+        card(*here_, QStringLiteral("1"), "0 0 0 0", 30, 100);
+        children(QStringLiteral("1"));
+        here_->exec(QStringLiteral("UPDATE %1 SET center = '011' WHERE label = '1'").arg(named_by));
+        auto next = there();
+        next->exec(QStringLiteral("DELETE FROM center"));
+        next->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('011', 'مركز', 1)"));
+        const auto change = test::centre_changes(centres::centre())[size_t(way)].change;
+        asset_carry_result r;
+        QString failure;
+        if (change_first) {
+            // The change holds its transaction there while the carry starts.
+            transaction tx(*next);
+            change(*next);
+            QThread* carry = QThread::create([&] {
+                try {
+                    auto conn = year_store::open(server_, year_);
+                    r = carry_assets(test::store_login(*conn, 1), carry_variant::held, next_);
+                } catch (const std::exception& e) {
+                    failure = QString::fromUtf8(e.what());
+                }
+            });
+            carry->start();
+            QThread::msleep(100);
+            tx.commit();
+            QVERIFY(carry->wait(60000));
+            delete carry;
+        } else {
+            QThread* station = nullptr;
+            values_hook hook([&] {
+                station = test::start_second_station(next->params(), failure, [&](connection& c) { change(c); });
+            });
+            r = carry_assets(who(), carry_variant::held, next_, hook);
+            QVERIFY(station && station->wait(60000));
+            delete station;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT x.center FROM (SELECT center FROM amval_sanad WHERE company = 1 UNION ALL "
+                                            "SELECT center FROM amval_situation WHERE company = 1) x WHERE x.center NOT IN "
+                                            "('', '0') AND x.center NOT IN (SELECT center_code FROM center WHERE company = 1)")),
+                 QStringList{});
+        const bool gone = !next->scalar(QStringLiteral("SELECT 1 FROM center WHERE center_code = '011'")).isValid();
+        if (change_first && gone) {
+            QVERIFY(!r.done);
+            QCOMPARE(r.notice, asset_carry_texts::codes_head + next_ + asset_carry_texts::codes_tail
+                                   + QStringLiteral("\r\r كد مركز 011"));
+            QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM amval_sanad")), QStringList{"0"});
+            QCOMPARE(rows(*here_, QStringLiteral("SELECT COUNT(*) FROM amval_carbar_control")), QStringList{"0"});
+        } else {
+            QVERIFY2(r.done, qPrintable(r.notice));
+        }
     }
 
     void cleanupTestCase()

@@ -18,6 +18,8 @@
 #include "database/connection.h"
 #include "database/whole_file.h"
 #include "tests/assets/booked_sums.h"
+#include "tests/support/code_changes.h"
+#include "tests/support/second_station.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -108,11 +110,13 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
+        // With every table a centre's use check and code change read.
+        test::create_tables(*conn_, test::usage_tables({"centre"}, {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset"), QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
                                      QStringLiteral("amval_shakhas"), QStringLiteral("amval_situation"),
                                      QStringLiteral("amval_carbar_control"), QStringLiteral("stock_part"),
                                      QStringLiteral("hasab_hasab"), QStringLiteral("center"), QStringLiteral("projeh"),
-                                     QStringLiteral("stock_stock")});
+                                     QStringLiteral("stock_stock"), QStringLiteral("tables_status"),
+                                     QStringLiteral("carbar_control"), QStringLiteral("file_setup")}));
     }
     void init()
     {
@@ -426,6 +430,13 @@ private slots:
         conn_->exec(QStringLiteral("UPDATE amval_sanad SET moein_asset = 'A1', sale_date = '1402/05/01' WHERE label = '2'"));
         for (const short c : {1, 3})
             conn_->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('0', 'انبار', ?)"), {c});
+        // The value rows' centres and project stand in every company.
+        for (const short c : {1, 2, 3}) {
+            for (const char* centre : {"C1", "C2"})
+                conn_->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES (?, ?, ?)"),
+                            {QLatin1String(centre), QLatin1String(centre), c});
+            conn_->exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('P1', 'P1', ?)"), {c});
+        }
         for (const short c : {1, 2})
             read_booked_sums_again(*conn_, c);
         QVERIFY(test::kept_line_sums(*conn_).size() >= 3);
@@ -444,6 +455,64 @@ private slots:
 
     // A set written by hand in the format: the schema with its types, rows
     // whose absent values take the columns' defaults.
+    // A centre the import names, on a card or on a value row, changed at
+    // another station meanwhile, whichever way its register changes it: the
+    // two never interleave and no row imported names a centre the register
+    // no longer holds. A change first leaves the import refused, nothing
+    // written, when the centre is gone; an import first is found by the
+    // change (kept in use, moved along, or not deleted).
+    void a_centre_changed_meanwhile_data()
+    {
+        QTest::addColumn<QString>("named_by");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("change_first");
+        for (const char* named_by : {"amval_sanad", "amval_asset"})
+            for (int w = 0; w < 3; ++w)
+                for (const bool first : {true, false})
+                    QTest::addRow("%s, %s, %s", named_by, test::centre_changes(centres::centre())[size_t(w)].name,
+                                  first ? "change first" : "import first")
+                        << QString::fromLatin1(named_by) << w << first;
+    }
+    void a_centre_changed_meanwhile()
+    {
+        QFETCH(QString, named_by);
+        QFETCH(int, way);
+        QFETCH(bool, change_first);
+        fixture();
+        conn_->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('011', 'مركز', 1)"));
+        conn_->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('0', 'انبار', 1)"));
+        if (named_by == QLatin1String("amval_sanad"))
+            conn_->exec(QStringLiteral("UPDATE amval_sanad SET center = '011' WHERE label = '2' AND company = 1"));
+        else
+            conn_->exec(QStringLiteral("UPDATE amval_asset SET center = '011' WHERE label = '2' AND company = 1"));
+        const QString path = exported(QStringLiteral("race%1").arg(QTest::currentDataTag()).replace(u',', u'_').replace(u' ', u'_'));
+        // The company's own cards gone since, so that nothing here uses the
+        // centre but what the import brings.
+        for (const char* t : {"amval_sanad", "amval_asset", "amval_situation", "amval_shakhas"})
+            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE company = 1").arg(QLatin1String(t)));
+        const auto change = test::centre_changes(centres::centre())[size_t(way)].change;
+        asset_import_result in;
+        QString failure;
+        const auto import = [&](connection& c) { in = import_assets(test::store_login(c, 1), path); };
+        if (change_first)
+            QVERIFY(test::while_first_holds(*conn_, failure, [&] { change(*conn_); }, import));
+        else
+            QVERIFY(test::while_first_holds(*conn_, failure, [&] { import(*conn_); }, [&](connection& c) { change(c); }));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(rows(QStringLiteral("SELECT x.center FROM (SELECT center FROM amval_sanad WHERE company = 1 UNION ALL "
+                                     "SELECT center FROM amval_asset WHERE company = 1) x WHERE x.center NOT IN ('', '0') "
+                                     "AND x.center NOT IN (SELECT center_code FROM center WHERE company = 1)")),
+                 QStringList{});
+        const bool gone = !conn_->scalar(QStringLiteral("SELECT 1 FROM center WHERE center_code = '011'")).isValid();
+        if (change_first && gone) {
+            QVERIFY(!in.done);
+            QCOMPARE(in.message, asset_exchange_texts::centre_missing + QStringLiteral("011"));
+            QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM amval_sanad WHERE company = 1")), QStringList{"0"});
+        } else {
+            QVERIFY2(in.done, qPrintable(in.message));
+        }
+    }
+
     void hand_made_sample()
     {
         const QString path = folder(QStringLiteral("hand"));

@@ -160,6 +160,7 @@ private slots:
         booked_year(year);
         test::put_row(*conn_, QStringLiteral("stock_part"), {{"company", 2}, {"number", "P1"}, {"name", u8("ميز")}});
         test::put_row(*conn_, QStringLiteral("hasab_hasab"), {{"company", 2}, {"number", "81"}, {"level_hasab", 4}});
+        test::put_row(*conn_, QStringLiteral("center"), {{"company", 2}, {"center_code", "C1"}, {"center_name", u8("مركز")}});
         const QString path = dir_.filePath(year);
         QVERIFY(QDir().mkpath(path));
         const asset_export_result out = export_assets(test::store_login(*conn_), {}, path);

@@ -19,6 +19,7 @@
 #include "database/year_store.h"
 #include "kit/finalise/period_finalise.h"
 #include "tests/contracts/contract_tables.h"
+#include "tests/support/code_changes.h"
 #include "tests/support/second_station.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/store_login.h"
@@ -121,6 +122,14 @@ private slots:
         for (const QString& t : tables())
             for (connection* c : {here_.get(), next.get()})
                 c->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        // The party and the goods the contracts name stand in the next year
+        // too: a carry writes no contract naming a code that year lacks.
+        next->exec(QStringLiteral("DELETE FROM file_person"));
+        next->exec(QStringLiteral("DELETE FROM stock_part"));
+        next->exec(QStringLiteral("INSERT INTO file_person (company, serial, no_person, name, family) VALUES (1, '11', 1, 'a', 'b')"));
+        for (const char* item : {"P1", "P2"})
+            next->exec(QStringLiteral("INSERT INTO stock_part (company, number, name, unit) VALUES (1, ?, 'x', 'y')"),
+                       {QString::fromLatin1(item)});
     }
 
     // A contract carried final into the next year, far past the last one
@@ -498,6 +507,79 @@ private slots:
                  QStringList{"0|0|0|m1"});
         QCOMPARE(rows(*here_, QStringLiteral("SELECT amal, attach FROM gharar_carbar_control")),
                  QStringList{"بروزآوري|تنظيمات سيستم قراردادها"});
+    }
+
+    // A centre a carried contract names, changed in the next year at
+    // another station meanwhile, whichever way that year's register changes
+    // it: the two never interleave and no contract carried names a centre
+    // the next year no longer holds. A change first stops the carry at the
+    // contract, naming the centre, with nothing of it written there; a
+    // carry first is found by the change (kept in use, moved along, or not
+    // deleted).
+    void a_centre_changed_there_meanwhile_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("change_first");
+        for (int w = 0; w < 3; ++w)
+            for (const bool first : {true, false})
+                QTest::addRow("%s, %s", test::centre_changes(centres::centre())[size_t(w)].name,
+                              first ? "change first" : "carry first")
+                    << w << first;
+    }
+    void a_centre_changed_there_meanwhile()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, change_first);
+        contract(*here_, 1, QStringLiteral("ق-1"), running);
+        here_->exec(QStringLiteral("UPDATE gharar_sanad SET center = '011'"));
+        auto next = there();
+        next->exec(QStringLiteral("DELETE FROM center"));
+        next->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('011', 'مركز', 1)"));
+        const auto change = test::centre_changes(centres::centre())[size_t(way)].change;
+        carry_result r;
+        QString failure;
+        if (change_first) {
+            // The change holds its transaction there while the carry starts.
+            transaction tx(*next);
+            change(*next);
+            QThread* carry = QThread::create([&] {
+                try {
+                    auto conn = year_store::open(server_, year_);
+                    r = carry_contracts(test::store_login(*conn), running, next_);
+                } catch (const std::exception& e) {
+                    failure = QString::fromUtf8(e.what());
+                }
+            });
+            carry->start();
+            QThread::msleep(100);
+            tx.commit();
+            QVERIFY(carry->wait(60000));
+            delete carry;
+        } else {
+            // The step's rows written, the change starts there.
+            QThread* station = nullptr;
+            r = carry_contracts(test::store_login(*here_), running, next_, [&](const QString&) {
+                station = test::start_second_station(next->params(), failure, [&](connection& c) { change(c); });
+            });
+            QVERIFY(station && station->wait(60000));
+            delete station;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT center FROM gharar_sanad WHERE company = 1 AND center NOT IN ('', '0') "
+                                            "AND center NOT IN (SELECT center_code FROM center WHERE company = 1)")),
+                 QStringList{});
+        const bool gone = !next->scalar(QStringLiteral("SELECT 1 FROM center WHERE center_code = '011'")).isValid();
+        if (change_first && gone) {
+            QCOMPARE(r.outcome, carry_outcome::stopped);
+            QCOMPARE(r.missing_codes, QStringLiteral(" كد مركز 011"));
+            QCOMPARE(r.notice, contract_carry_texts::stopped + QStringLiteral("\r\r") + contract_carry_texts::codes_head
+                                   + next_ + contract_carry_texts::codes_tail + QStringLiteral("\r\r كد مركز 011\r\r")
+                                   + contract_carry_texts::none_carried);
+            QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM gharar_sanad")), QStringList{"0"});
+        } else {
+            QCOMPARE(r.outcome, carry_outcome::carried);
+            QCOMPARE(r.carried, 1);
+        }
     }
 
     void next_year_names()

@@ -31,7 +31,9 @@
 #include "items/item_store.h"
 #include "items/warehouse_store.h"
 #include "parties/person_exchange.h"
+#include "parties/person_register.h"
 #include "parties/person_renaming.h"
+#include "tests/support/code_changes.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -240,6 +242,7 @@ const std::vector<written_place>& written_places()
         {"amval_asset", "center", "contract centre"},
         {"amval_asset", "projeh", "contract project"},
         {"amval_asset", "label", "production record asset label"},
+        {"amval_asset", "stock", "item place warehouse"},
         {"amval_shakhas", "label", "production record asset label"},
         {"amval_tamir", "label", "production record asset label"},
         {"stock_part_similar", "part_similar", "contract line item"},
@@ -293,19 +296,63 @@ bool unwritten(const QString& place)
 
 QString change_person(connection& c) { return parties::change_person_code(c, 1, "10000", "10001", actor).message; }
 
-// A register's record given another code: the loaded record saved under
-// `to`, a used one kept as it is (the in-use question agreed).
+// A register's record given another code on its own screen.
 QString recode(connection& conn, const std::shared_ptr<const store::register_decl>& decl, const QString& from,
                const QString& column, const QString& to)
 {
-    store::register_store s(*decl, test::store_login(conn));
-    const std::optional<declared_record> loaded = s.load(from);
-    if (!loaded)
-        return QStringLiteral("no record ") + from;
-    declared_record r = *loaded;
-    r.row.set(column, to);
-    const save_outcome out = s.save(r, &*loaded, {store::register_store::in_use_answer});
-    return out.ok() ? QString() : out.message;
+    return test::recode_record(conn, decl, from, column, to);
+}
+
+// The domain of the code each race's writer names.
+QString domain_of_race(const QString& race)
+{
+    static const std::vector<std::pair<const char*, const char*>> of{
+        {"person", "person"}, {"centre", "centre"}, {"project", "project"}, {"item", "item"},
+        {"warehouse", "warehouse"}, {"asset label", "asset_label"}};
+    for (const auto& [word, domain] : of)
+        if (race.endsWith(QLatin1String(word)) || race.contains(QLatin1String(word) + QStringLiteral(" replaced")))
+            return QString::fromLatin1(domain);
+    return {};
+}
+
+// Every way a code of a domain changes besides the race's own: the
+// register's own save after its use check (recoded), the code-change tool
+// (changed), another station's deletion (deleted); each the code the
+// races' writers name.
+struct change_way {
+    const char* name;
+    std::function<QString(connection&)> change;
+};
+std::vector<change_way> ways_of(const QString& domain)
+{
+    const auto recoded = [](std::shared_ptr<const store::register_decl> decl, const char* from, const char* column,
+                            const char* to) {
+        return change_way{"recoded", [=](connection& c) { return recode(c, decl, from, column, to); }};
+    };
+    const auto deleted = [](std::shared_ptr<const store::register_decl> decl, const char* code) {
+        return change_way{"deleted", [=](connection& c) { return test::delete_record(c, decl, code); }};
+    };
+    if (domain == QLatin1String("centre") || domain == QLatin1String("project")) {
+        std::vector<change_way> out;
+        for (const test::code_change& c :
+             test::centre_changes(domain == QLatin1String("centre") ? centres::centre() : centres::project()))
+            out.push_back({c.name, c.change});
+        return out;
+    }
+    if (domain == QLatin1String("person"))
+        return {change_way{"changed", [](connection& c) {
+                               return parties::change_person_code(c, 1, "10000", "10001", actor).message;
+                           }},
+                deleted(parties::person_register(parties::person_kind::natural), "10000")};
+    if (domain == QLatin1String("item"))
+        return {recoded(items::item_register(), "101", "number", "105"), deleted(items::item_register(), "101")};
+    if (domain == QLatin1String("warehouse"))
+        return {recoded(items::warehouse_register(), "001", "serial", "005"),
+                deleted(items::warehouse_register(), "001")};
+    return {change_way{"changed", [](connection& c) {
+        const auto refused = assets::change_label(test::store_login(c), "10", "30");
+        return refused ? refused->message : QString();
+    }}};
 }
 
 race_case case_named(const QString& name)
@@ -421,17 +468,9 @@ private slots:
                            "stock_part_similar", "stock_part_shakhes", "stock_part_mix", "hasab_setup",
                            "hasab_sanad", "hasab_sanad_save", "file_person_member", "file_person_part",
                            "file_person_tel", "file_shakhes", "monshi_rozaneh", "kavon_person"};
-        for (const char* domain : {"person", "centre", "project", "item", "warehouse", "asset_label", "contract"}) {
-            const store::usage_registry& d = store::usage_registry::domain(QString::fromLatin1(domain));
-            for (const store::usage_place& p : d.places())
-                for (const QString& t : {p.table, p.detail_table})
-                    if (!t.isEmpty() && !tables.contains(t, Qt::CaseInsensitive))
-                        tables << t;
-            for (const store::rewrite_place& p : d.rewrites())
-                if (!tables.contains(p.table, Qt::CaseInsensitive))
-                    tables << p.table;
-        }
-        fixture_.create(*conn_, tables);
+        fixture_.create(*conn_, test::usage_tables({"person", "centre", "project", "item", "warehouse", "asset_label",
+                                                    "contract"},
+                                                   tables));
     }
 
     void init()
@@ -464,9 +503,23 @@ private slots:
     {
         QTest::addColumn<QString>("register_code");
         QTest::addColumn<bool>("change_first");
+        QTest::addColumn<QString>("way");
         for (const char* c : race_rows())
             for (const bool change_first : {true, false})
-                QTest::addRow("%s, %s", c, change_first ? "change first" : "save first") << QString::fromLatin1(c) << change_first;
+                QTest::addRow("%s, %s", c, change_first ? "change first" : "save first")
+                    << QString::fromLatin1(c) << change_first << QString();
+        // Every writer's race again for every way its code's owner changes
+        // it (the writers of every written column, every_written_place_has
+        // _its_races), whichever comes first.
+        for (const char* c : race_rows()) {
+            const QString race = QString::fromLatin1(c);
+            if (race.contains(QLatin1String(" replaced")))
+                continue;
+            for (const change_way& w : ways_of(domain_of_race(race)))
+                for (const bool change_first : {true, false})
+                    QTest::addRow("%s, %s, %s", c, w.name, change_first ? "change first" : "save first")
+                        << race << change_first << QString::fromLatin1(w.name);
+        }
     }
 
     // The second station starts while the first holds its transaction:
@@ -475,7 +528,13 @@ private slots:
     {
         QFETCH(QString, register_code);
         QFETCH(bool, change_first);
-        const race_case c = case_named(register_code);
+        QFETCH(QString, way);
+        race_case c = case_named(register_code);
+        const store::usage_registry& domain = store::usage_registry::domain(domain_of_race(register_code));
+        if (!way.isEmpty())
+            for (const change_way& w : ways_of(domain.name()))
+                if (way == QLatin1String(w.name))
+                    c.change = w.change;
         save_outcome saved;
         QString changed = QStringLiteral("not run");
         QString failure;
@@ -486,6 +545,42 @@ private slots:
         else
             QVERIFY(test::while_first_holds(*conn_, failure, [&] { save(*conn_); }, change));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // Whatever came first, no code the write stored stands alone: its
+        // owner's register holds every one.
+        for (const QString& named : rows(c.named))
+            QVERIFY2(rows(QStringLiteral("SELECT count(*) FROM %1 WHERE company = 1 AND %2 = '%3'")
+                              .arg(domain.owner_table(), domain.owner_column(), named))
+                         == QStringList{QStringLiteral("1")},
+                     qPrintable(QStringLiteral("%1 names %2, which its owner no longer holds").arg(c.named, named)));
+        if (!way.isEmpty() && c.refusal.isEmpty()) {
+            // The race's own change left the code standing; gone, a day's
+            // line naming it is refused on its project.
+            c.refusal = store::texts::invalid_value;
+            c.focus = QStringLiteral("projeh");
+        }
+        if (!way.isEmpty()) {
+            // Another way: a save after it is refused as the race's own
+            // change-first save is when the code is gone, kept when the
+            // code stands; a save before it is kept, the change finding it
+            // (refused, or the code kept or moved along).
+            const bool gone = rows(QStringLiteral("SELECT count(*) FROM %1 WHERE company = 1 AND %2 = '%3'")
+                                       .arg(domain.owner_table(), domain.owner_column(),
+                                            domain.name() == QLatin1String("centre") || domain.name() == QLatin1String("project") ? "011"
+                                            : domain.name() == QLatin1String("person") ? "10000"
+                                            : domain.name() == QLatin1String("item")   ? "101"
+                                            : domain.name() == QLatin1String("warehouse") ? "001" : "10"))
+                              == QStringList{QStringLiteral("0")};
+            if (!change_first || !gone || c.refusal.isEmpty()) {
+                QVERIFY2(saved.ok(), qPrintable(saved.message));
+                QCOMPARE(rows(c.named).size(), 1);
+            } else {
+                QVERIFY(!saved.ok());
+                QCOMPARE(saved.message, c.refusal);
+                QCOMPARE(saved.focus, c.focus);
+                QCOMPARE(rows(c.named), QStringList{});
+            }
+            return;
+        }
         QVERIFY2(changed.isEmpty(), qPrintable(changed));
         if (!change_first) {
             QVERIFY2(saved.ok(), qPrintable(saved.message));
@@ -531,6 +626,73 @@ private slots:
             rows << QString::fromLatin1(c);
         for (const auto& [table, column, race] : written_places())
             QVERIFY2(rows.contains(QString::fromLatin1(race)), race);
+    }
+
+    // The class of code columns, generated from the schema: every column
+    // store::code_columns finds is a usage place of its domain, so the use
+    // check finds it, and, where the domain's code change moves codes, a
+    // place that change moves; or it stands below with its reason. Every
+    // column this program writes is reached both ways.
+    void every_code_column_is_reached()
+    {
+        // Reached by the code change only: the sibling programs' tables
+        // whose use check, as they define it, does not look at them.
+        const QStringList moved_only{
+            "monshi_rozaneh.center", "hasab_sanad_daily_radif.*", "hasab_sanad_month_radif.*", "hasab_saham_projeh.*",
+            "hasab_saham.*", "nagad_tankhah.*", "nagad_ruved.*", "nagad_sanad_radif.*", "stock_to_stock_radif.*",
+            "stock_request_radif.*", "stock_product_generate.*", "sale_control_center.*", "sale_request.*",
+            "tolid_*", "person_*", "center_list_tolid.*", "sale_book.*", "sale_pas_barg.*", "sale_porsant2.*",
+            "sale_control_bazar.*", "sale_control_atabar.*", "sale_masir.*", "sale_takhfif.*", "sale_price.*",
+            "sale_pas_request.*", "sale_pas_doreh.*", "stock_request.*", "stock_book.*", "stock_movagat.*",
+            "stock_to_stock.*", "kharid_request.*", "hasab_hasab.*", "telephone.*", "nagad_sanad.*"};
+        // Columns of the owner's own records, written with them under the
+        // owner's lock, and those no code change moves.
+        const QStringList own_records{"amval_asset.label", "amval_situation.label", "amval_shakhas.label",
+                                      "file_person_tel.serial", "file_person_member.serial", "file_person_part.serial",
+                                      "file_shakhes.person", "pictures.person", "stock_part_similar.part"};
+        const auto matches = [](const QStringList& list, const QString& place) {
+            return std::any_of(list.begin(), list.end(), [&](const QString& p) {
+                return QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(place).hasMatch();
+            });
+        };
+        QStringList written;
+        for (const auto& [table, column, race] : written_places())
+            written << QStringLiteral("%1.%2").arg(QLatin1String(table), QLatin1String(column));
+        int columns = 0, reached = 0, moved = 0, own = 0;
+        QSet<QString> tables;
+        QStringList unreached;
+        for (const table_def& t : schema::year().tables())
+            for (const store::code_column& c : store::code_columns(t.name)) {
+                ++columns;
+                tables.insert(t.name.toLower());
+                const QString place = (t.name + u'.' + c.column).toLower();
+                const auto here = [&](const QString& table, const QString& column, const QStringList& more = {}) {
+                    return table.compare(t.name, Qt::CaseInsensitive) == 0
+                        && (column.compare(c.column, Qt::CaseInsensitive) == 0 || more.contains(c.column, Qt::CaseInsensitive));
+                };
+                bool used = false, rewritten = c.domain->rewrites().empty() && c.domain->rewrite_lock().isEmpty();
+                for (const QString& name : store::usage_registry::domains()) {
+                    const store::usage_registry& d = store::usage_registry::domain(name);
+                    if (d.owner_table() != c.domain->owner_table())
+                        continue;
+                    for (const store::usage_place& p : d.places())
+                        used = used || here(p.table, p.column, p.more_columns);
+                    for (const store::rewrite_place& p : d.rewrites())
+                        rewritten = rewritten || here(p.table, p.column);
+                }
+                if (used && rewritten)
+                    ++reached;
+                else if (!written.contains(place, Qt::CaseInsensitive) && matches(moved_only, place) && rewritten)
+                    ++moved;
+                else if (matches(own_records, place))
+                    ++own;
+                else
+                    unreached << QStringLiteral("%1 (%2%3)").arg(place, used ? "used" : "not used", rewritten ? ", moved" : ", not moved");
+            }
+        qInfo().noquote() << QStringLiteral("code columns %1 in %2 tables: %3 usage places the change reaches, %4 moved "
+                                            "only, %5 of the owners' own records")
+                                 .arg(columns).arg(tables.size()).arg(reached).arg(moved).arg(own);
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(u'\n')));
     }
 
     // A code that never stood, blank, or only zeros: a blank names none; a

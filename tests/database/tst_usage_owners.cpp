@@ -65,12 +65,12 @@ private slots:
         domain_columns();
         QTest::newRow("company") << QStringLiteral("company") << 14 << QByteArray("a70c24f77c4d4efa");
         QTest::newRow("user") << QStringLiteral("user") << 12 << QByteArray("74baafea121f58dc");
-        QTest::newRow("centre") << QStringLiteral("centre") << 38 << QByteArray("b671b60ce89953e5");
-        QTest::newRow("project") << QStringLiteral("project") << 38 << QByteArray("a0a56496e350081e");
-        QTest::newRow("person") << QStringLiteral("person") << 25 << QByteArray("6825cde6bc945dfb");
-        QTest::newRow("person_legal") << QStringLiteral("person_legal") << 25 << QByteArray("ef3ec26737e2d2c5");
-        QTest::newRow("item") << QStringLiteral("item") << 47 << QByteArray("da5936a463d4a963");
-        QTest::newRow("warehouse") << QStringLiteral("warehouse") << 15 << QByteArray("4fe899e684b6107d");
+        QTest::newRow("centre") << QStringLiteral("centre") << 39 << QByteArray("b446ec3e7bd85541");
+        QTest::newRow("project") << QStringLiteral("project") << 40 << QByteArray("3cf02857053441ea");
+        QTest::newRow("person") << QStringLiteral("person") << 27 << QByteArray("3fec8304ac69a069");
+        QTest::newRow("person_legal") << QStringLiteral("person_legal") << 27 << QByteArray("d3b77aa6c8f4c31f");
+        QTest::newRow("item") << QStringLiteral("item") << 48 << QByteArray("b1c2753aae98ef36");
+        QTest::newRow("warehouse") << QStringLiteral("warehouse") << 16 << QByteArray("25e9e571690f7999");
         QTest::newRow("cartable_name") << QStringLiteral("cartable_name") << 5 << QByteArray("175e3d7ea9063a39");
         QTest::newRow("user_name") << QStringLiteral("user_name") << 6 << QByteArray("f03e0dc65818bfb4");
         QTest::newRow("work_file") << QStringLiteral("work_file") << 1 << QByteArray("d21b2cfa2a3a0a25");

@@ -11,6 +11,6 @@ inline const QStringList person_screen_tables{
     "list_group", "sale_porsant_matrix", "sale_masir", "sale_book", "sale_porsant", "sale_takhfif", "sale_price",
     "hasab_hasab", "nagad_sanad", "stock_book", "stock_to_stock", "stock_movagat", "kavon_sanad", "monshi_rozaneh",
     "kharid_request_person", "sale_visitor", "sale_request", "sale_pas_barg", "sale_pas_doreh", "sale_pas_request",
-    "sale_agent", "kavon_person", "gharar_sanad", "tolid_program"};
+    "sale_agent", "kavon_person", "gharar_sanad", "tolid_program", "stock_request_person"};
 
 } // namespace kavon::test

@@ -29,7 +29,7 @@ const QStringList register_tables{
     "sale_masir", "sale_book", "sale_porsant", "sale_takhfif", "sale_price", "hasab_hasab", "nagad_sanad",
     "stock_book", "stock_to_stock", "stock_movagat", "kavon_sanad", "monshi_rozaneh", "kharid_request_person",
     "sale_visitor", "sale_request", "sale_pas_barg", "sale_pas_doreh", "sale_pas_request", "sale_agent",
-    "kavon_person", "gharar_sanad", "tolid_program"};
+    "kavon_person", "gharar_sanad", "tolid_program", "stock_request_person"};
 
 using store::declared_record;
 using store::declared_row;
@@ -479,8 +479,8 @@ private slots:
 
     void all_places_of_the_person_domain()
     {
-        QCOMPARE(int(store::usage_registry::domain("person").places().size()), 25);
-        QCOMPARE(int(store::usage_registry::domain("person_legal").places().size()), 25);
+        QCOMPARE(int(store::usage_registry::domain("person").places().size()), 27);
+        QCOMPARE(int(store::usage_registry::domain("person_legal").places().size()), 27);
     }
 
     // A quoted person keeps code and name, after the question; other
@@ -511,6 +511,8 @@ private slots:
 
     void delete_removes_every_hanging_row()
     {
+        // The good names an item the item register holds.
+        test::insert_row(*conn_, "stock_part", {{"number", "P1"}, {"name", "پيچ"}, {"company", 1}, {"active", 1}});
         declared_record c = natural("1", "علي", "رضايي");
         c.lines[person_lines::phones] = phones({{"021", ""}});
         c.lines[person_lines::indices] = indices({{"رنگ", "آبي"}});
@@ -618,6 +620,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(QStringList, found);
+        // The good names an item the item register holds.
+        test::insert_row(*conn_, "stock_part", {{"number", "P1"}, {"name", "پيچ"}, {"company", 1}, {"active", 1}});
         declared_record a = natural("1", "علي", "احمدي");
         a.row.set("date", "1403/01/01");
         a.lines[person_lines::goods] = goods({{"P1", "", ""}});
