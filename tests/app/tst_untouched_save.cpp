@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "access/right_keys.h"
+#include "access/rights_catalogue.h"
 #include "access/user_rights.h"
 #include "app/subsystem_forms.h"
 #include "database/connection.h"
@@ -62,7 +63,7 @@ QVariant widest_of(const column_def& c, untouched_end end = untouched_end::high)
 {
     using base = column_type::base;
     const bool low = end == untouched_end::low;
-    if (c.date)
+    if (c.date || c.period_key)
         return QStringLiteral("1403/12/29");
     switch (c.type.kind) {
     case base::bit: return low ? 0 : 1;
@@ -118,7 +119,7 @@ QVariant widest_for(const kit::field_decl& f, const column_def& c, QWidget* box,
 // A value a column must hold that no box stands for.
 QVariant filler_of(const column_def& c)
 {
-    if (c.date)
+    if (c.date || c.period_key)
         return QStringLiteral("1403/01/01");
     if (c.type.is_text())
         return QString();
@@ -171,10 +172,20 @@ QMap<QString, QVariant> register_asks(const QString& form)
     if (f == QLatin1String("center") || f == QLatin1String("projeh"))
         for (const char* ledger : {"moein1", "moein2"})
             out.insert(QLatin1String(ledger), QString());
+    // A user holds a right of the catalogue, one row each.
+    if (f == QLatin1String("carbar"))
+        for (const right_grid& g : rights_catalogue::get().menu_grids())
+            for (const right_row& r : g.rows)
+                if (!out.contains(QStringLiteral("menu_ability")) && !r.caption.trimmed().isEmpty() && !r.key.trimmed().isEmpty()) {
+                    out.insert(QStringLiteral("name_ability"), r.caption.trimmed());
+                    out.insert(QStringLiteral("menu_ability"), r.key.trimmed());
+                }
     // An asset card names an asset account and an item of its lists.
+    // Its useful life goes into its value rows' whole-number column.
     if (f == QLatin1String("amval_cart")) {
         out.insert(QStringLiteral("moein"), QStringLiteral("1"));
         out.insert(QStringLiteral("part"), QStringLiteral("1"));
+        out.insert(QStringLiteral("mofid"), qint64(std::numeric_limits<qint32>::max()));
     }
     return out;
 }
@@ -207,21 +218,34 @@ QStringList lines_written_by_rule(const QString& form)
     const QString f = form.toLower();
     if (f == QLatin1String("file_unreal"))
         return {QStringLiteral("file_person_member.tel")};
+    // An asset card's value rows take the card's account, method, life and
+    // rate (compared on the card).
+    if (f == QLatin1String("amval_cart"))
+        return {QStringLiteral("amval_asset.moein"), QStringLiteral("amval_asset.ravash"), QStringLiteral("amval_asset.mofid"),
+                QStringLiteral("amval_asset.zarib")};
     return {};
 }
 
 // What a register's rules ask of a line beyond its columns' widths
-// ("table.column" -> value), by screen.
-const QMap<QString, QVariant>& line_asks(const QString& form)
+// ("table.column" -> value), by screen and end.
+QMap<QString, QVariant> line_asks(const QString& form, untouched_end end)
 {
+    const QString f = form.toLower();
+    QMap<QString, QVariant> out;
     // A person's phones and staff keep their places in the grid from 0.
-    static const QMap<QString, QVariant> person{{QStringLiteral("file_person_tel.radif"), 0},
-                                                {QStringLiteral("file_person_member.radif"), 0}};
-    static const QMap<QString, QMap<QString, QVariant>> asks{{QStringLiteral("file_real"), person},
-                                                             {QStringLiteral("file_unreal"), person}};
-    static const QMap<QString, QVariant> none;
-    const auto it = asks.constFind(form.toLower());
-    return it == asks.cend() ? none : *it;
+    if (f == QLatin1String("file_real") || f == QLatin1String("file_unreal")) {
+        out.insert(QStringLiteral("file_person_tel.radif"), 0);
+        out.insert(QStringLiteral("file_person_member.radif"), 0);
+    }
+    // An asset card's value rows keep their places in the grid from 0; a
+    // value added below 0 to a cost at its low end would leave the
+    // depreciation at its low end beyond the cost.
+    if (f == QLatin1String("amval_cart")) {
+        out.insert(QStringLiteral("amval_asset.radif"), 0);
+        if (end == untouched_end::low)
+            out.insert(QStringLiteral("amval_asset.add_asset"), 0);
+    }
+    return out;
 }
 
 // The rows of other registers a record refers to, by screen: a collection's
@@ -258,7 +282,12 @@ std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QSt
                 {QStringLiteral("stock_part"), {{QStringLiteral("number"), QStringLiteral("1")},
                                                 {QStringLiteral("name"), QStringLiteral("1")},
                                                 {QStringLiteral("active"), 1},
-                                                {QStringLiteral("active_amval"), 1}}}};
+                                                {QStringLiteral("active_amval"), 1}}},
+                // The places its placement line names, the card standing
+                // where the last one puts it.
+                {QStringLiteral("center"), {{QStringLiteral("center_code"), digits(5)}, {QStringLiteral("center_name"), QStringLiteral("1")}}},
+                {QStringLiteral("projeh"), {{QStringLiteral("projeh_code"), digits(5)}, {QStringLiteral("projeh_name"), QStringLiteral("1")}}},
+                {QStringLiteral("stock_stock"), {{QStringLiteral("serial"), digits(5)}, {QStringLiteral("name"), QStringLiteral("1")}}}};
     if (f == QLatin1String("amval_machine"))
         return {{QStringLiteral("amval_sanad"),
                  {{QStringLiteral("label"), digits(20)},
@@ -267,14 +296,14 @@ std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QSt
     return {};
 }
 
-// Screens whose record cannot stand alone in an empty year or with the
-// widest value of every column: a user is saved with the rights chosen; an
-// asset card copies its rate into its value rows, whose column is narrower.
+// Screens whose record cannot stand alone in an empty year, by why: the
+// user screen opens on the session's own user, whose history makes its
+// save ask whether to keep the stored name, and goes no further as the
+// sweep answers.
 QString left_out(const QString& form)
 {
     static const QMap<QString, QString> reasons{
-        {QStringLiteral("amval_cart"), QStringLiteral("its rate goes into the value rows' narrower column")},
-        {QStringLiteral("carbar"), QStringLiteral("needs the user's chosen rights")},
+        {QStringLiteral("carbar"), QStringLiteral("opens on the session's own user, whose history makes the save ask to keep its name")},
     };
     return reasons.value(form.toLower());
 }
@@ -500,7 +529,7 @@ class tst_untouched_save : public QObject {
                     for (const kit::line_grid::column& g : grid->grid)
                         if (g.field.compare(column, Qt::CaseInsensitive) == 0 && g.date)
                             v = QStringLiteral("1403/12/29");
-                if (column.compare(c->order, Qt::CaseInsensitive) == 0)
+                if (column.compare(c->order, Qt::CaseInsensitive) == 0 && !cd.type.is_text())
                     v = c->order_by_position ? 0 : 1;
                 // A line kept for another part of the system is no line
                 // of the record's.
@@ -514,7 +543,8 @@ class tst_untouched_save : public QObject {
                 if (it.key().section(u'.', 0, 0).compare(t->name, Qt::CaseInsensitive) == 0)
                     if (const column_def* gc = t->column(it.key().section(u'.', 1)))
                         line.insert(gc->name, it.value());
-            for (auto it = line_asks(form).begin(); it != line_asks(form).end(); ++it)
+            const QMap<QString, QVariant> asks = line_asks(form, end);
+            for (auto it = asks.begin(); it != asks.end(); ++it)
                 if (it.key().section(u'.', 0, 0).compare(t->name, Qt::CaseInsensitive) == 0
                     && !given.contains(it.key()))
                     if (const column_def* gc = t->column(it.key().section(u'.', 1)))
