@@ -2,6 +2,7 @@
 #include "kit/widgets/shown_whole.h"
 
 #include <QEvent>
+#include "kit/view/number_cells.h"
 #include "kit/widgets/table_combo.h"
 
 #include <QAbstractButton>
@@ -149,7 +150,7 @@ QString grouped(const QString& plain)
 
 void amount_box::set_decimals(int digits) { decimals_ = room_ = std::clamp(digits, 0, decimal::max_scale); }
 
-std::optional<QString> amount_box::exact_text(const QString& text) const
+std::optional<QString> amount_box::typed_plain(const QString& text) const
 {
     QString plain;
     for (QChar c : text) {
@@ -186,7 +187,7 @@ std::optional<QVariant> amount_box::exact_value() const
             return QVariant(qlonglong(*v));
         return std::nullopt;
     }
-    const std::optional<QString> plain = exact_text(text());
+    const std::optional<QString> plain = typed_plain(text());
     if (!plain)
         return std::nullopt;
     if (!plain->contains(u'.'))
@@ -204,13 +205,7 @@ void amount_box::set_value(const QVariant& stored)
         return;
     }
     // The stored value's own decimals, zeros after the last left out.
-    QString plain = d->to_string();
-    if (plain.contains(u'.')) {
-        while (plain.endsWith(u'0'))
-            plain.chop(1);
-        if (plain.endsWith(u'.'))
-            plain.chop(1);
-    }
+    const QString plain = kit::exact_text(stored);
     if (const qsizetype point = plain.indexOf(u'.'); point >= 0)
         room_ = std::max(room_, int(plain.size() - point - 1));
     show_whole(this, hasFocus() ? plain : d->is_zero() ? QString() : grouped(plain));
@@ -244,7 +239,7 @@ void amount_box::focusInEvent(QFocusEvent* event)
     // Typed without separators; shown with them.
     limit_to(true);
     if (room_ > 0) {
-        if (const auto v = exact_text(text()))
+        if (const auto v = typed_plain(text()))
             show_whole(this, text().trimmed().isEmpty() ? QString() : *v);
     } else if (const auto v = parse(text()))
         show_whole(this, *v == 0 && text().trimmed().isEmpty() ? QString() : QString::number(*v));
@@ -255,7 +250,7 @@ void amount_box::focusOutEvent(QFocusEvent* event)
 {
     limit_to(false);
     if (room_ > 0) {
-        if (const auto v = exact_text(text()))
+        if (const auto v = typed_plain(text()))
             show_whole(this, *v == QLatin1String("0") ? QString() : grouped(*v));
     } else if (const auto v = parse(text()))
         show_whole(this, shown(*v));

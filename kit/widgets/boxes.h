@@ -75,7 +75,7 @@ private:
     // added once it is left.
     void limit_to(bool focused);
     // The plain text of an amount with decimals ("-1234.5"), or nullopt.
-    std::optional<QString> exact_text(const QString& text) const;
+    std::optional<QString> typed_plain(const QString& text) const;
     int longest_ = 0;
     int decimals_ = 0;
     int room_ = 0;   // the decimals taken: decimals_, or a stored value's more

@@ -31,6 +31,7 @@
 #include "kit/opener.h"
 #include "kit/record/record_machine.h"
 #include "kit/record/record_screen.h"
+#include "kit/view/number_cells.h"
 #include "services/data_root.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
@@ -45,7 +46,7 @@ namespace {
 
 // A text of `width` digits: every box kind takes digits, and no trimming
 // or spelling rule changes them.
-QString digits(int width)
+QString untouched_digits(int width)
 {
     QString out;
     for (int i = 0; i < width; ++i)
@@ -59,7 +60,7 @@ enum class untouched_end { high, low };
 
 // The widest value a column holds at `end`: every digit of a whole number,
 // every whole and fraction digit of a decimal.
-QVariant widest_of(const column_def& c, untouched_end end = untouched_end::high)
+QVariant untouched_widest_of(const column_def& c, untouched_end end = untouched_end::high)
 {
     using base = column_type::base;
     const bool low = end == untouched_end::low;
@@ -86,13 +87,13 @@ QVariant widest_of(const column_def& c, untouched_end end = untouched_end::high)
     case base::float_: return low ? -1.5 : 1.5;
     case base::datetime: return QStringLiteral("2026-03-20 12:00:00");
     case base::image: return QByteArray("1");
-    default: return digits(c.type.width > 0 ? c.type.width : 2000);
+    default: return untouched_digits(c.type.width > 0 ? c.type.width : 2000);
     }
 }
 
 // The widest value the box of `f` takes for its column `c`: a box of a few
 // stored values (a tick, an option, a fixed drop-down) takes its widest.
-QVariant widest_for(const kit::field_decl& f, const column_def& c, QWidget* box, untouched_end end)
+QVariant untouched_widest_for(const kit::field_decl& f, const column_def& c, QWidget* box, untouched_end end)
 {
     switch (f.kind) {
     case field_kind::date: return QStringLiteral("1403/12/29");
@@ -113,11 +114,11 @@ QVariant widest_for(const kit::field_decl& f, const column_def& c, QWidget* box,
     }
     default: break;
     }
-    return widest_of(c, end);
+    return untouched_widest_of(c, end);
 }
 
 // A value a column must hold that no box stands for.
-QVariant filler_of(const column_def& c)
+QVariant untouched_filler_of(const column_def& c)
 {
     if (c.date || c.period_key)
         return QStringLiteral("1403/01/01");
@@ -127,7 +128,7 @@ QVariant filler_of(const column_def& c)
 }
 
 // A letter register's screen (incoming, outgoing, internal).
-bool is_letter(const QString& form)
+bool untouched_is_letter(const QString& form)
 {
     return form.contains(QLatin1String("nameh_"));
 }
@@ -136,11 +137,11 @@ bool is_letter(const QString& form)
 // columns, by screen: its kind of letter, a code as wide as the company's
 // setting, a title or factor within the register's bound, a method of its
 // list, no ledger account (one needs a chart to stand in).
-QMap<QString, QVariant> register_asks(const QString& form)
+QMap<QString, QVariant> untouched_register_asks(const QString& form)
 {
     const QString f = form.toLower();
     QMap<QString, QVariant> out;
-    if (is_letter(f))
+    if (untouched_is_letter(f))
         out.insert(QStringLiteral("no_sanad"), f.endsWith(QLatin1String("_in"))    ? 1
                                                : f.endsWith(QLatin1String("_out")) ? 2
                                                                                    : 3);
@@ -156,7 +157,7 @@ QMap<QString, QVariant> register_asks(const QString& form)
     if (f == QLatin1String("file_real") || f == QLatin1String("file_unreal"))
         out.insert(QStringLiteral("serial"), QStringLiteral("00001"));
     if (f == QLatin1String("file_real"))
-        out.insert(QStringLiteral("laghab"), digits(10));
+        out.insert(QStringLiteral("laghab"), untouched_digits(10));
     if (f == QLatin1String("stock_part")) {
         out.insert(QStringLiteral("zarib1"), QStringLiteral("99999.99"));
         out.insert(QStringLiteral("zarib2"), QStringLiteral("99999.99"));
@@ -193,13 +194,13 @@ QMap<QString, QVariant> register_asks(const QString& form)
 // The columns a register's save writes by its own rule whatever was shown:
 // a letter's saver is the user saving it and its approver none, an
 // outgoing letter's number follows its register number.
-QStringList written_by_rule(const QString& form)
+QStringList untouched_written_by_rule(const QString& form)
 {
     const QString f = form.toLower();
     QStringList out;
-    if (is_letter(f))
+    if (untouched_is_letter(f))
         out << QStringLiteral("person_save") << QStringLiteral("person_ok");
-    if (is_letter(f) && f.endsWith(QLatin1String("_out")))
+    if (untouched_is_letter(f) && f.endsWith(QLatin1String("_out")))
         out << QStringLiteral("nameh_num");
     // A request's answer box shows the answer of its current referral line;
     // an item's hidden second name is emptied by every save.
@@ -212,7 +213,7 @@ QStringList written_by_rule(const QString& form)
 
 // The line columns ("table.column") a register's save writes by its own
 // rule whatever was shown.
-QStringList lines_written_by_rule(const QString& form)
+QStringList untouched_lines_written_by_rule(const QString& form)
 {
     // A staff line keeps no phone of its own.
     const QString f = form.toLower();
@@ -228,7 +229,7 @@ QStringList lines_written_by_rule(const QString& form)
 
 // What a register's rules ask of a line beyond its columns' widths
 // ("table.column" -> value), by screen and end.
-QMap<QString, QVariant> line_asks(const QString& form, untouched_end end)
+QMap<QString, QVariant> untouched_line_asks(const QString& form, untouched_end end)
 {
     const QString f = form.toLower();
     QMap<QString, QVariant> out;
@@ -251,7 +252,7 @@ QMap<QString, QVariant> line_asks(const QString& form, untouched_end end)
 // The rows of other registers a record refers to, by screen: a collection's
 // member, an asset card's account and item, a production record's asset card (found
 // by its plate, depreciated by production).
-std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QString& form)
+std::vector<std::pair<QString, QMap<QString, QVariant>>> untouched_referred_rows(const QString& form)
 {
     const QString f = form.toLower();
     // A collection's member, stored in its own register.
@@ -275,7 +276,7 @@ std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QSt
                                             {QStringLiteral("projeh_name"), QStringLiteral("1")}}}};
     // A contract's goods line names an item of the company.
     if (f == QLatin1String("gharar_sanad"))
-        return {{QStringLiteral("stock_part"), {{QStringLiteral("number"), digits(20)}, {QStringLiteral("name"), QStringLiteral("1")}}}};
+        return {{QStringLiteral("stock_part"), {{QStringLiteral("number"), untouched_digits(20)}, {QStringLiteral("name"), QStringLiteral("1")}}}};
     if (f == QLatin1String("amval_cart"))
         return {{QStringLiteral("amval_moein"), {{QStringLiteral("number"), QStringLiteral("1")},
                                                  {QStringLiteral("name"), QStringLiteral("1")}}},
@@ -285,12 +286,12 @@ std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QSt
                                                 {QStringLiteral("active_amval"), 1}}},
                 // The places its placement line names, the card standing
                 // where the last one puts it.
-                {QStringLiteral("center"), {{QStringLiteral("center_code"), digits(5)}, {QStringLiteral("center_name"), QStringLiteral("1")}}},
-                {QStringLiteral("projeh"), {{QStringLiteral("projeh_code"), digits(5)}, {QStringLiteral("projeh_name"), QStringLiteral("1")}}},
-                {QStringLiteral("stock_stock"), {{QStringLiteral("serial"), digits(5)}, {QStringLiteral("name"), QStringLiteral("1")}}}};
+                {QStringLiteral("center"), {{QStringLiteral("center_code"), untouched_digits(5)}, {QStringLiteral("center_name"), QStringLiteral("1")}}},
+                {QStringLiteral("projeh"), {{QStringLiteral("projeh_code"), untouched_digits(5)}, {QStringLiteral("projeh_name"), QStringLiteral("1")}}},
+                {QStringLiteral("stock_stock"), {{QStringLiteral("serial"), untouched_digits(5)}, {QStringLiteral("name"), QStringLiteral("1")}}}};
     if (f == QLatin1String("amval_machine"))
         return {{QStringLiteral("amval_sanad"),
-                 {{QStringLiteral("label"), digits(20)},
+                 {{QStringLiteral("label"), untouched_digits(20)},
                   {QStringLiteral("label_name"), QStringLiteral("1")},
                   {QStringLiteral("ravash"), QStringLiteral("توليد")}}}};
     return {};
@@ -300,7 +301,7 @@ std::vector<std::pair<QString, QMap<QString, QVariant>>> referred_rows(const QSt
 // user screen opens on the session's own user, whose history makes its
 // save ask whether to keep the stored name, and goes no further as the
 // sweep answers.
-QString left_out(const QString& form)
+QString untouched_left_out(const QString& form)
 {
     static const QMap<QString, QString> reasons{
         {QStringLiteral("carbar"), QStringLiteral("opens on the session's own user, whose history makes the save ask to keep its name")},
@@ -308,23 +309,11 @@ QString left_out(const QString& form)
     return reasons.value(form.toLower());
 }
 
-QString as_text(const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
+QString untouched_as_text(const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
 
 // A stored number as plain text, the zeros after its last decimal left out
 // (an engine may give a decimal with its scale's zeros).
-QString untouched_number(const QVariant& v)
-{
-    QString t = as_text(v);
-    if (v.typeId() == QMetaType::Double)
-        t = QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
-    if (t.contains(u'.') && !t.contains(u'/')) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u'.'))
-            t.chop(1);
-    }
-    return t;
-}
+QString untouched_number(const QVariant& v) { return v.isNull() ? untouched_as_text(v) : kit::exact_text(v); }
 
 // The grids a screen declares, by the name their lines travel under.
 QMap<QString, const kit::field_decl*> untouched_grids(const record::record_screen_declaration& d)
@@ -367,7 +356,7 @@ QStringList untouched_line_columns(const store::child_decl& c, const table_def& 
 }
 
 // The table a screen stands on.
-QString table_of(const record::record_screen_declaration& d)
+QString untouched_table_of(const record::record_screen_declaration& d)
 {
     return d.table.isEmpty() && d.reg ? d.reg->table : d.table;
 }
@@ -429,9 +418,9 @@ class tst_untouched_save : public QObject {
         }
         const record::record_screen_declaration& d = screen->declaration();
         grant_all(d);
-        const table_def* table = schema::year().find(table_of(d));
+        const table_def* table = schema::year().find(untouched_table_of(d));
         if (!table) {
-            s.fault = QStringLiteral("no table ") + table_of(d);
+            s.fault = QStringLiteral("no table ") + untouched_table_of(d);
             return s;
         }
         s.table = table->name;
@@ -445,7 +434,7 @@ class tst_untouched_save : public QObject {
             const column_def* c = f.column.isEmpty() ? nullptr : table->column(f.column);
             if (!c || f.kind == field_kind::lines || f.kind == field_kind::code || keys.contains(f.column, Qt::CaseInsensitive))
                 continue;
-            row.insert(c->name, widest_for(f, *c, screen->field(f.box), end));
+            row.insert(c->name, untouched_widest_for(f, *c, screen->field(f.box), end));
             s.compared << c->name;
         }
         for (const QString& k : keys)
@@ -459,7 +448,7 @@ class tst_untouched_save : public QObject {
         } else if (table->column(QStringLiteral("company"))) {
             row.insert(QStringLiteral("company"), 1);
         }
-        QMap<QString, QVariant> asked = register_asks(form);
+        QMap<QString, QVariant> asked = untouched_register_asks(form);
         for (auto it = given.begin(); it != given.end(); ++it)
             asked.insert(it.key(), it.value());
         for (auto it = asked.begin(); it != asked.end(); ++it) {
@@ -471,7 +460,7 @@ class tst_untouched_save : public QObject {
         }
         insert(*table, row);
         seed_lines(form, d, *table, row, given, end, s);
-        for (const auto& [other, given_row] : referred_rows(form)) {
+        for (const auto& [other, given_row] : untouched_referred_rows(form)) {
             const table_def* t = schema::year().find(other);
             QMap<QString, QVariant> r = given_row;
             if (t->column(QStringLiteral("company")))
@@ -479,7 +468,7 @@ class tst_untouched_save : public QObject {
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(other));
             insert(*t, r);
         }
-        for (const QString& c : written_by_rule(form))
+        for (const QString& c : untouched_written_by_rule(form))
             s.compared.removeAll(c);
         s.before = conn_->rows(read_sql(s));
         for (seeded_lines& l : s.lines)
@@ -507,7 +496,7 @@ class tst_untouched_save : public QObject {
                     seeded& s)
     {
         const QStringList keys = d.reg ? d.reg->key_columns : QStringList{};
-        const QStringList by_rule = lines_written_by_rule(form);
+        const QStringList by_rule = untouched_lines_written_by_rule(form);
         for (const store::child_decl* c : untouched_children(d, own.name)) {
             const table_def* t = schema::year().find(c->table);
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t->name));
@@ -524,7 +513,7 @@ class tst_untouched_save : public QObject {
             seeded_lines seeded_line{t->name, {}, {}};
             for (const QString& column : untouched_line_columns(*c, *t)) {
                 const column_def& cd = *t->column(column);
-                QVariant v = widest_of(cd, end);
+                QVariant v = untouched_widest_of(cd, end);
                 if (grid)
                     for (const kit::line_grid::column& g : grid->grid)
                         if (g.field.compare(column, Qt::CaseInsensitive) == 0 && g.date)
@@ -543,7 +532,7 @@ class tst_untouched_save : public QObject {
                 if (it.key().section(u'.', 0, 0).compare(t->name, Qt::CaseInsensitive) == 0)
                     if (const column_def* gc = t->column(it.key().section(u'.', 1)))
                         line.insert(gc->name, it.value());
-            const QMap<QString, QVariant> asks = line_asks(form, end);
+            const QMap<QString, QVariant> asks = untouched_line_asks(form, end);
             for (auto it = asks.begin(); it != asks.end(); ++it)
                 if (it.key().section(u'.', 0, 0).compare(t->name, Qt::CaseInsensitive) == 0
                     && !given.contains(it.key()))
@@ -561,7 +550,7 @@ class tst_untouched_save : public QObject {
         QMap<QString, QVariant> row = given;
         for (const column_def& c : table.columns)
             if (!row.contains(c.name) && c.not_null && !c.has_default)
-                row.insert(c.name, filler_of(c));
+                row.insert(c.name, untouched_filler_of(c));
         QStringList marks;
         QVariantList values;
         for (auto it = row.begin(); it != row.end(); ++it) {
@@ -593,9 +582,9 @@ class tst_untouched_save : public QObject {
         QCOMPARE(after.size(), size_t(1));
         QStringList changed;
         for (int i = 0; i < s.compared.size(); ++i)
-            if (as_text(s.before[0].value(i)) != as_text(after[0].value(i)))
-                changed << QStringLiteral("%1: %2 -> %3").arg(s.compared[i], as_text(s.before[0].value(i)),
-                                                               as_text(after[0].value(i)));
+            if (untouched_as_text(s.before[0].value(i)) != untouched_as_text(after[0].value(i)))
+                changed << QStringLiteral("%1: %2 -> %3").arg(s.compared[i], untouched_as_text(s.before[0].value(i)),
+                                                               untouched_as_text(after[0].value(i)));
         for (const seeded_lines& l : s.lines) {
             const std::vector<QVariantList> lines_after =
                 conn_->rows(QStringLiteral("SELECT %1 FROM %2").arg(l.compared.join(u','), l.table));
@@ -605,10 +594,10 @@ class tst_untouched_save : public QObject {
             }
             for (size_t r = 0; r < lines_after.size(); ++r)
                 for (int i = 0; i < l.compared.size(); ++i)
-                    if (as_text(l.before[r].value(i)) != as_text(lines_after[r].value(i)))
+                    if (untouched_as_text(l.before[r].value(i)) != untouched_as_text(lines_after[r].value(i)))
                         changed << QStringLiteral("%1.%2: %3 -> %4")
-                                       .arg(l.table, l.compared[i], as_text(l.before[r].value(i)),
-                                            as_text(lines_after[r].value(i)));
+                                       .arg(l.table, l.compared[i], untouched_as_text(l.before[r].value(i)),
+                                            untouched_as_text(lines_after[r].value(i)));
         }
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral("; "))));
     }
@@ -650,7 +639,7 @@ private slots:
             for (const kit::field_decl& f : d.fields)
                 boxes += f.column.isEmpty() || f.kind == field_kind::lines ? 0 : 1;
             const QMap<QString, const kit::field_decl*> shown = untouched_grids(d);
-            for (const store::child_decl* c : untouched_children(d, table_of(d))) {
+            for (const store::child_decl* c : untouched_children(d, untouched_table_of(d))) {
                 ++(shown.contains(c->travel_name().toLower()) ? grids : sides);
                 line_columns += int(untouched_line_columns(*c, *schema::year().find(c->table)).size());
             }
@@ -666,7 +655,7 @@ private slots:
     {
         QFETCH(QString, form);
         QFETCH(int, end);
-        if (const QString why = left_out(form); !why.isEmpty())
+        if (const QString why = untouched_left_out(form); !why.isEmpty())
             QSKIP(qPrintable(why));
         seeded s = seed(form, {}, untouched_end(end));
         QVERIFY2(s.screen, qPrintable(s.fault));
