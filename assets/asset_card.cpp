@@ -258,7 +258,9 @@ const std::vector<card_rule>& card_rules()
         const auto early = [](const char* date) { return [date](const declared_row& r, bool) { return before_service(r, date); }; };
         const auto cost_below = [](const char* column) {
             return [column](const declared_row& r, bool cost_checks) {
-                return cost_checks && whole(r.value(c("tamam"))) + whole(r.value(c("asset_add"))) < whole(r.value(c(column)));
+                // Summed wide: two figures near the 64-bit ends do not wrap.
+                return cost_checks
+                       && __int128(whole(r.value(c("tamam")))) + whole(r.value(c("asset_add"))) < whole(r.value(c(column)));
             };
         };
         const auto method_without = [](const char* method, const char* column) {
@@ -391,16 +393,17 @@ std::optional<qint64> typed_amount(const QVariant& value)
     const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
     if (fraction.contains(u'.'))
         return std::nullopt;
+    // Read with its sign: the smallest amount has no positive twin.
     bool ok = true;
-    qint64 r = whole.isEmpty() ? 0 : whole.toLongLong(&ok);
+    qint64 r = whole.isEmpty() ? 0 : (negative ? u'-' + whole : whole).toLongLong(&ok);
     if (!ok)
         return std::nullopt;
     if (!fraction.isEmpty() && fraction.at(0) >= u'5') {
-        if (r == std::numeric_limits<qint64>::max())
+        if (r == (negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()))
             return std::nullopt;
-        ++r;
+        r += negative ? -1 : 1;
     }
-    return negative ? -r : r;
+    return r;
 }
 
 std::optional<card_refusal> card_rule_refusal(const declared_row& row,

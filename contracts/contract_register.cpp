@@ -165,6 +165,14 @@ std::optional<QString> date_order_refusal(connection& conn, short company, const
 // for the store to refuse.
 QVariant whole_amount(const QVariant& value)
 {
+    // A whole figure keeps all its digits; only one with a fraction is
+    // rounded.
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return QVariant(qlonglong(value.toLongLong()));
+    bool whole = false;
+    const qint64 exact = value.toString().trimmed().toLongLong(&whole);
+    if (whole)
+        return QVariant(qlonglong(exact));
     const double v = number_of(value);
     return std::fabs(v) < 9.2e18 ? QVariant(qlonglong(std::llround(v))) : QVariant(value.toString());
 }
@@ -205,9 +213,14 @@ void prepare(store::register_store&, store::declared_record& record, const store
     // rounded half to even.
     for (declared_row& l : goods) {
         l.remove(latin_name("part_name"));
-        l.set(latin_name("quantity"), double(hundredths(l.text(latin_name("quantity")))) / 100);
-        for (const char* c : {"fee", "amount"})
-            l.set(latin_name(c), qlonglong(whole_half_even(hundredths(l.text(latin_name(c))))));
+        l.set(latin_name("quantity"), hundredths_text(hundredths(l.text(latin_name("quantity")))));
+        // A whole price or amount keeps all its digits (to either end of
+        // 64 bits); one with decimals is rounded.
+        for (const char* c : {"fee", "amount"}) {
+            bool whole = false;
+            const qint64 stored = l.text(latin_name(c)).trimmed().toLongLong(&whole);
+            l.set(latin_name(c), qlonglong(whole ? stored : whole_half_even(hundredths(l.text(latin_name(c))))));
+        }
     }
 }
 

@@ -266,7 +266,16 @@ bool item_form::before_save(field_row& row, bool)
             row.remove(c);
             continue;
         }
-        row.insert(c, stored_value(c, row.value(c).toString()));
+        const QVariant v = stored_value(c, row.value(c).toString());
+        // A figure its column cannot hold (more decimals than it keeps,
+        // beyond 64 bits) is refused naming its box, never rounded.
+        if (!v.isValid()) {
+            show_message(naming_box(state_.invalid_value_message, fields()->decl(QLatin1String(b))->caption));
+            if (QWidget* w = fields()->box(QLatin1String(b)))
+                w->setFocus();
+            return false;
+        }
+        row.insert(c, v);
     }
     put_lines(row);
     return true;
@@ -363,9 +372,11 @@ bool item_form::eventFilter(QObject* watched, QEvent* event)
             kit::show_whole(line, entry_text(column, line->text()));
     } else if (event->type() == QEvent::FocusOut && line && watched != quick_) {
         const QString column = column_of_box(name);
-        if (!column.isEmpty() && !line->isReadOnly())
-            kit::show_whole(line, line->text().trimmed().isEmpty() ? QString()
-                                                                   : shown_text(column, stored_value(column, line->text())));
+        // A figure its column cannot hold stays as typed, for the save to
+        // refuse.
+        const QVariant v = column.isEmpty() ? QVariant() : stored_value(column, line->text());
+        if (!column.isEmpty() && !line->isReadOnly() && (v.isValid() || line->text().trimmed().isEmpty()))
+            kit::show_whole(line, line->text().trimmed().isEmpty() ? QString() : shown_text(column, v));
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == quick_) {
             quick_->hide();

@@ -3,6 +3,9 @@
 #include <QSet>
 #include <cmath>
 
+#include "database/schema.h"
+#include <QLocale>
+#include <QRegularExpression>
 #include "services/reports/number_format.h"
 
 namespace kavon::items {
@@ -97,8 +100,77 @@ std::optional<double> leading_number(const QString& text)
     return v;
 }
 
+namespace {
+
+// The decimals a decimal column of the item keeps (numeric(p,s)'s s); 0
+// for the other columns.
+int scale_of(const QString& column)
+{
+    static const table_def* items = schema::year().find(QStringLiteral("stock_part"));
+    const column_def* c = items ? items->column(column) : nullptr;
+    return c && c->type.kind == column_type::base::numeric ? c->type.scale : 0;
+}
+
+// A number's plain text ("-1234.5"): a real as its shortest text, the
+// zeros after its last decimal left out; empty for no number.
+QString plain_number(const QVariant& value)
+{
+    QString t = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
+                                                    : value.toString().trimmed();
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]*(\\.[0-9]*)?$"));
+    if (t.isEmpty() || !number.match(t).hasMatch() || t == QLatin1String("-") || t == QLatin1String("."))
+        return {};
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t;
+}
+
+int decimals_of(const QString& plain)
+{
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(plain.size() - point - 1);
+}
+
+// `pattern` with room after its point for every decimal of `plain`.
+QString pattern_holding(const QString& pattern, const QString& plain)
+{
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const int shown = point < 0 ? 0 : int(pattern.size() - point - 1);
+    const int held = decimals_of(plain);
+    if (held <= shown)
+        return pattern;
+    return (point < 0 ? pattern + QLatin1Char('.') : pattern) + QString(held - shown, QLatin1Char('#'));
+}
+
+} // namespace
+
 QVariant stored_value(const QString& column, const QString& text)
 {
+    if (const int scale = scale_of(column); scale > 0) {
+        // A decimal column takes the number exactly, up to its decimals
+        // and whole digits; more give no value.
+        const QString digits = leading_digits(text);
+        if (digits.isEmpty() || digits == QLatin1String("-") || digits == QLatin1String("."))
+            return QVariant(qlonglong(0));
+        QString plain = plain_number(digits);
+        if (plain.startsWith(QLatin1String("-.")))
+            plain.insert(1, QLatin1Char('0'));
+        else if (plain.startsWith(QLatin1Char('.')))
+            plain.prepend(QLatin1Char('0'));
+        const qsizetype point = plain.indexOf(QLatin1Char('.'));
+        QString whole = point < 0 ? plain : plain.left(point);
+        whole.remove(QLatin1Char('-'));
+        while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+            whole.remove(0, 1);
+        const column_def* c = schema::year().find(QStringLiteral("stock_part"))->column(column);
+        if (plain.isEmpty() || decimals_of(plain) > scale || whole.size() > c->type.width - scale)
+            return {};
+        return plain;
+    }
     if (whole_columns().contains(column)) {
         // A whole number is read exactly, all its digits kept; one with a
         // fraction is rounded.
@@ -106,16 +178,16 @@ QVariant stored_value(const QString& column, const QString& text)
         const qint64 exact = leading_digits(text).toLongLong(&whole);
         if (whole)
             return exact;
+        // Beyond 64 bits: no value.
+        if (const QString digits = plain_number(leading_digits(text)); !digits.isEmpty()) {
+            bool fits = false;
+            digits.split(QLatin1Char('.')).front().toLongLong(&fits);
+            if (!fits && digits.split(QLatin1Char('.')).front() != QLatin1String("-"))
+                return {};
+        }
         const std::optional<double> v = leading_number(text);
         return qint64(v ? rounded(*v, 0) : 0);
     }
-    if (column == QLatin1String("standard")) {
-        const std::optional<double> v = leading_number(text);
-        return v ? rounded(*v, 2) : 0.0;
-    }
-    if (column == QLatin1String("zarib1") || column == QLatin1String("zarib2") || column == QLatin1String("arzesh_number")
-        || column == QLatin1String("quantity") || column == QLatin1String("f_quantity"))
-        return leading_number(text).value_or(0.0);
     if (column == QLatin1String("name") || column == QLatin1String("iran_code"))
         return cleaned_text(text);
     return text.trimmed();
@@ -132,7 +204,9 @@ QString shown_text(const QString& column, const QVariant& value)
     const bool factor = column == QLatin1String("zarib1") || column == QLatin1String("zarib2");
     if (value.isNull() || value.toString().trimmed().isEmpty())
         return column == QLatin1String("standard") ? QStringLiteral("0.0") : factor ? QStringLiteral(".") : QString();
-    QString out = format_value(value, pattern);
+    // A decimal shows every decimal it holds, also past its pattern's.
+    const QString exact = scale_of(column) > 0 ? plain_number(value) : QString();
+    QString out = !exact.isEmpty() ? format_value(exact, pattern_holding(pattern, exact)) : format_value(value, pattern);
     // The factors' pattern always shows its point.
     if (factor) {
         if (out.startsWith(QLatin1Char('0')))
@@ -152,10 +226,14 @@ QString entry_text(const QString& column, const QString& shown)
     const std::optional<double> v = leading_number(shown);
     if (!v)
         return shown;
-    if (column == QLatin1String("standard"))
-        return format_value(*v, QStringLiteral("#########0.0#"));
-    if (column == QLatin1String("arzesh_number"))
-        return format_value(*v, QStringLiteral("##"));
+    // A decimal column's number is edited with every decimal it has.
+    if (scale_of(column) > 0) {
+        const QString exact = plain_number(leading_digits(shown));
+        for (const auto& [c, pattern] : {std::pair{"standard", "#########0.0#"}, std::pair{"arzesh_number", "##"}})
+            if (column == QLatin1String(c))
+                return exact.isEmpty() ? format_value(*v, QLatin1String(pattern))
+                                       : format_value(exact, pattern_holding(QLatin1String(pattern), exact));
+    }
     return format_value(*v, QStringLiteral("######"));
 }
 

@@ -68,13 +68,11 @@ void person_form::show_signatures(const QVariantList& lines)
         if (at == 1 || at == 2)
             sign_bytes_[at - 1] = line.value(QStringLiteral("picture")).toByteArray();
     }
-    // A sample that cannot be read is shown as none.
+    // A sample that cannot be read is shown as none and kept as stored.
     for (int i = 0; i < 2; ++i) {
         kit::image_panel* p = i == 0 ? sign1_ : sign2_;
-        if (sign_bytes_[i].isEmpty())
+        if (sign_bytes_[i].isEmpty() || !p->viewer()->set_bytes(sign_bytes_[i]))
             p->viewer()->clear_image();
-        else if (!p->viewer()->set_bytes(sign_bytes_[i]))
-            sign_bytes_[i].clear();
     }
 }
 

@@ -85,11 +85,19 @@ void shape_row(store::register_store& st, person_kind kind, declared_row& r, con
     for (const char* c : {"kharej", "active"})
         if (r.contains(s(c)))
             r.set(s(c), flag(r.text(s(c))));
-    if (r.contains(QStringLiteral("matrix")))
-        r.set(QStringLiteral("matrix"), leading_number(r.text(QStringLiteral("matrix"))));
+    // A whole number as it stands (a negative one too), else the number a
+    // list entry starts with.
+    if (r.contains(QStringLiteral("matrix"))) {
+        bool whole = false;
+        const int stored = r.text(QStringLiteral("matrix")).trimmed().toInt(&whole);
+        r.set(QStringLiteral("matrix"), whole ? stored : leading_number(r.text(QStringLiteral("matrix"))));
+    }
+    // A credit figure no whole amount stands for (beyond 64 bits) stays as
+    // typed, for the store to refuse naming its box.
     for (const char* c : {"atabar", "atabar2", "atabar3", "atabar4", "atabar5"})
         if (r.contains(s(c)))
-            r.set(s(c), whole_amount(r.text(s(c))));
+            if (const std::optional<qint64> v = read_whole_amount(r.text(s(c))))
+                r.set(s(c), *v);
     if (r.contains(QStringLiteral("atabar_date")) && r.text(QStringLiteral("atabar_date")).trimmed().isEmpty())
         r.set(QStringLiteral("atabar_date"), empty_date_text);
 }
@@ -301,7 +309,7 @@ qint64 code_number(const QString& code)
     return ok ? n : 0;
 }
 
-qint64 whole_amount(const QString& text)
+std::optional<qint64> read_whole_amount(const QString& text)
 {
     QString digits;
     for (QChar c : text) {
@@ -309,14 +317,18 @@ qint64 whole_amount(const QString& text)
         if (c.isDigit() || c == u'.' || c == u'-')
             digits += c;
     }
+    if (digits.isEmpty())
+        return qint64(0);
     const std::optional<decimal> d = decimal::parse(digits);
     if (!d)
-        return 0;
+        return std::nullopt;
     qint64 scale = 1;
     for (int i = 0; i < d->scale(); ++i)
         scale *= 10;
-    return divide_half_even(d->units(), scale).value_or(0);
+    return divide_half_even(d->units(), scale);
 }
+
+qint64 whole_amount(const QString& text) { return read_whole_amount(text).value_or(0); }
 
 QString next_person_code(connection& conn, short company)
 {

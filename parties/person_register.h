@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "database/store/register_store.h"
 #include "parties/person_kind.h"
@@ -60,6 +61,9 @@ qint64 code_number(const QString& code);
 // A typed amount in whole units: separators dropped, Persian digits read,
 // a fraction rounded half to even; empty or unreadable text is 0.
 qint64 whole_amount(const QString& text);
+// The same, nullopt for a text that is no amount (beyond 64 bits, two
+// signs or points); a text without digits is 0.
+std::optional<qint64> read_whole_amount(const QString& text);
 
 // The code a new person is offered: the company's largest code (both kinds)
 // plus one, zero-padded to the company's code width.

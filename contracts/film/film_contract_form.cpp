@@ -40,6 +40,7 @@
 #include "services/login_state.h"
 #include "services/reports/number_format.h"
 #include "services/ui/look.h"
+#include "kit/widgets/shown_whole.h"
 #include "services/ui/messages.h"
 
 namespace kavon::contracts {
@@ -464,6 +465,9 @@ void film_contract_form::build_supplements()
         s.money->setObjectName(QStringLiteral("mmoney_mot%1").arg(n));
         s.centre_money = new kit::amount_box(sheet);
         s.centre_money->setObjectName(QStringLiteral("mcenter_money_mot%1").arg(n));
+        // numeric(15,2): two decimals.
+        for (kit::amount_box* box : {s.money, s.centre_money})
+            box->set_decimals(2);
         s.clock = kit::number_box(sheet, QStringLiteral("mclock_mot%1").arg(n), 12);
         s.clock->setPlaceholderText(persian_text("دقيقه"));
         s.minute = kit::number_box(sheet, QStringLiteral("mminute_mot%1").arg(n), 12);
@@ -563,10 +567,11 @@ qint64 film_contract_form::document_read(const kit::field_row& row)
         const auto value = [&](const char* c) { return mot.value(QString::fromLatin1(c) + QString::number(n)); };
         s.number->setText(value("number_mot").toString().trimmed());
         s.date->set_date_text(mot.isEmpty() ? empty_date_text : value("date_mot").toString());
-        s.money->set_amount(std::llround(value("money_mot").toDouble()));
-        s.centre_money->set_amount(std::llround(value("center_money_mot").toDouble()));
-        s.clock->setText(mot.isEmpty() ? QString() : value("clock_mot").toString());
-        s.minute->setText(mot.isEmpty() ? QString() : value("minute_mot").toString());
+        s.money->set_value(value("money_mot"));
+        s.centre_money->set_value(value("center_money_mot"));
+        // Shown whole, however many digits the stored figure has.
+        kit::show_whole(s.clock, mot.isEmpty() ? QString() : value("clock_mot").toString());
+        kit::show_whole(s.minute, mot.isEmpty() ? QString() : value("minute_mot").toString());
     }
     try {
         shown_final_ = contract_final(kit::session_connection(state_), state_.current_company,
@@ -639,8 +644,20 @@ bool film_contract_form::before_save(kit::field_row& row, bool adding)
         const QString i = QString::number(n);
         mot.insert(QStringLiteral("number_mot") + i, s.number->text());
         mot.insert(QStringLiteral("date_mot") + i, s.date->date_text());
-        mot.insert(QStringLiteral("money_mot") + i, s.money->amount());
-        mot.insert(QStringLiteral("center_money_mot") + i, s.centre_money->amount());
+        // An amount the box cannot hold (more decimals than its column
+        // keeps, beyond 64 bits) is refused, never rounded.
+        for (const auto& [column, box, caption] :
+             {std::tuple{"money_mot", s.money, "مبلغ برآورد"}, std::tuple{"center_money_mot", s.centre_money, "مبلغ قرارداد"}}) {
+            const std::optional<QVariant> v = box->exact_value();
+            if (!v) {
+                show_message(naming_box(state_.invalid_value_message, persian_text(caption)));
+                if (auto* sheets = findChild<QTabWidget*>(latin_name("SSTab3")))
+                    sheets->setCurrentIndex(n - 1);
+                box->setFocus();
+                return false;
+            }
+            mot.insert(QLatin1String(column) + i, *v);
+        }
         mot.insert(QStringLiteral("clock_mot") + i, s.clock->text());
         mot.insert(QStringLiteral("minute_mot") + i, s.minute->text());
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "database/empty_date.h"
+#include "services/data/decimal.h"
 #include "database/store/usage_registry.h"
 
 namespace kavon::contracts {
@@ -125,8 +126,11 @@ std::vector<store::child_decl> film_children()
 
 bool blank(const QVariant& v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
 
+QVariant supplement_amount(const QVariant& v);
+
 // A number of a line's cell: a blank key cell stays blank (the line is not
-// stored), any other blank is 0; whole numbers, or two decimals.
+// stored), any other blank is 0; whole numbers, or the decimals the
+// column keeps as given.
 void line_number(declared_row& line, const char* column, bool key, bool whole)
 {
     const QString c = latin_name(column);
@@ -142,7 +146,21 @@ void line_number(declared_row& line, const char* column, bool key, bool whole)
         line.set(c, parts.whole_amount(v));
         return;
     }
-    line.set(c, std::nearbyint(parts.number_of(v) * 100) / 100);
+    line.set(c, supplement_amount(v));
+}
+
+// A decimal amount (a supplement's, a line's quantity or percent) as given
+// when it is a number, decimals and all, else as a whole amount of its
+// text; a blank one 0.
+QVariant supplement_amount(const QVariant& v)
+{
+    if (blank(v))
+        return QVariant(qlonglong(0));
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return v;
+    if (const std::optional<decimal> d = decimal::parse(v.toString()))
+        return d->scale() == 0 ? QVariant(qlonglong(d->units())) : QVariant(d->to_string());
+    return contract_parts().whole_amount(v);
 }
 
 void prepare_film_lines(store::declared_record& record)
@@ -156,9 +174,14 @@ void prepare_film_lines(store::declared_record& record)
     mot.resize(1);
     declared_row& row = mot.front();
     for (int n = 1; n <= 6; ++n) {
-        for (const char* c : {"money_mot", "center_money_mot", "minute_mot", "clock_mot"}) {
+        for (const char* c : {"minute_mot", "clock_mot"}) {
             const QString column = QString::fromLatin1(c) + QString::number(n);
             row.set(column, contract_parts().whole_amount(row.value(column)));
+        }
+        // The amounts keep the decimals their columns hold.
+        for (const char* c : {"money_mot", "center_money_mot"}) {
+            const QString column = QString::fromLatin1(c) + QString::number(n);
+            row.set(column, supplement_amount(row.value(column)));
         }
         const QString number = QStringLiteral("number_mot%1").arg(n);
         row.set(number, row.value(number).toString());
@@ -168,8 +191,9 @@ void prepare_film_lines(store::declared_record& record)
             row.set(date, QString());
     }
     for (int m = 0; m <= 6; ++m) {
+        // A service's quantity keeps the two decimals of its column.
         for (declared_row& l : lines[film_lines::services(m)]) {
-            line_number(l, "quantity", true, true);
+            line_number(l, "quantity", true, false);
             line_number(l, "amount", false, true);
         }
         for (declared_row& l : lines[film_lines::royalties(m)])

@@ -155,10 +155,15 @@ void lines_to_numbers(store::declared_record& record, const QString& lines, cons
     const auto it = record.lines.find(lines);
     if (it == record.lines.end())
         return;
+    // A whole number as it stands, at either end of 64 bits; else the whole
+    // number a typed text begins with.
     for (store::declared_row& line : *it)
         for (const QString& c : columns)
-            if (line.contains(c))
-                line.set(c, kit::leading_whole_number(line.text(c)));
+            if (line.contains(c)) {
+                bool whole = false;
+                const qint64 stored = line.text(c).trimmed().toLongLong(&whole);
+                line.set(c, whole ? stored : kit::leading_whole_number(line.text(c)));
+            }
 }
 
 namespace {

@@ -597,8 +597,12 @@ QVariant declared_fields::value_of(const field_decl& d, QWidget* box)
         const QString t = static_cast<QLineEdit*>(box)->text().trimmed();
         return t.isEmpty() ? QVariant(qlonglong(0)) : QVariant(t.toLongLong());
     }
-    case field_kind::amount:
-        return QVariant(qlonglong(static_cast<amount_box*>(box)->amount()));
+    case field_kind::amount: {
+        // A text no amount of the box stands for goes as it stands, for
+        // the save to refuse (never as 0).
+        auto* amount = static_cast<amount_box*>(box);
+        return amount->exact_value().value_or(QVariant(amount->text().trimmed()));
+    }
     case field_kind::date:
         return static_cast<persian_date_edit*>(box)->date_text();
     case field_kind::pick:
@@ -660,7 +664,7 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
         show_whole(static_cast<QPlainTextEdit*>(box), d.as_typed ? text : text.trimmed());
         break;
     case field_kind::amount:
-        static_cast<amount_box*>(box)->set_amount(value.toLongLong());
+        static_cast<amount_box*>(box)->set_value(value);
         break;
     case field_kind::date:
         static_cast<persian_date_edit*>(box)->set_date_text(text);

@@ -85,6 +85,12 @@ std::optional<field_refusal> declared_fields::refused()
         if (unfit_text(typed_text(d, box), longest, d.kind == field_kind::notes))
             return field_refusal{d.box, naming_box(invalid, d.caption)};
         switch (d.kind) {
+        case field_kind::amount:
+            // A figure the box cannot hold (beyond 64 bits, more decimals
+            // than its column keeps) is refused, never saved as 0.
+            if (!static_cast<amount_box*>(box)->exact_value())
+                return field_refusal{d.box, naming_box(invalid, d.caption)};
+            break;
         case field_kind::date:
             // The date service's own reason: a month or day the calendar
             // lacks, Esfand 30 of a common year typed (a run's month-end key
@@ -116,11 +122,14 @@ std::optional<field_refusal> declared_fields::refused()
                     if (col.looked_up || col.read_only)
                         continue;
                     const QString& cell = lines[r][int(c)];
+                    // A stored cell longer than the column's longest entry
+                    // is shown whole and goes back as it stands.
+                    const bool given = grid->as_given(int(r), int(c));
                     QString why;
-                    if (unfit_text(cell, col.longest))
+                    if (unfit_text(cell, given ? 0 : col.longest))
                         why = naming_box(invalid, col.caption);
                     else if (col.date && !is_blank_date(cell))
-                        why = grid->as_given(int(r), int(c)) ? given_date_problem(cell) : date_text_problem(cell);
+                        why = given ? given_date_problem(cell) : date_text_problem(cell);
                     if (!why.isEmpty()) {
                         grid->setCurrentCell(int(r), int(c));
                         return field_refusal{d.box, why};

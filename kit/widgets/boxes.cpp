@@ -2,6 +2,7 @@
 #include "kit/widgets/shown_whole.h"
 
 #include <QEvent>
+#include "kit/view/number_cells.h"
 #include "kit/widgets/table_combo.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include "database/same_text.h"
+#include "services/data/decimal.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/look.h"
@@ -129,6 +131,86 @@ std::optional<qint64> amount_box::parse(const QString& text)
     return v;
 }
 
+namespace {
+
+// A plain number's text grouped by thousands, its decimals kept.
+QString grouped(const QString& plain)
+{
+    const qsizetype point = plain.indexOf(u'.');
+    const QString whole = point < 0 ? plain : plain.left(point);
+    bool ok = false;
+    const qint64 w = whole.toLongLong(&ok);
+    QString out = ok ? amount_box::format(w) : whole;
+    if (ok && w == 0 && whole.startsWith(u'-'))
+        out.prepend(u'-');
+    return point < 0 ? out : out + plain.mid(point);
+}
+
+} // namespace
+
+void amount_box::set_decimals(int digits) { decimals_ = room_ = std::clamp(digits, 0, decimal::max_scale); }
+
+std::optional<QString> amount_box::typed_plain(const QString& text) const
+{
+    QString plain;
+    for (QChar c : text) {
+        if (c == QLatin1Char(',') || c == QLatin1Char(' ') || c == QChar(0x066C))
+            continue;
+        plain += c == QChar(0x066B) ? QChar(u'.') : to_ascii_digit(c);
+    }
+    if (plain.isEmpty())
+        return QStringLiteral("0");
+    // Digits only, a sign in front and a point: no exponent, no letter.
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (!plain[i].isDigit() && plain[i] != u'.' && !(i == 0 && plain[i] == u'-'))
+            return std::nullopt;
+    const std::optional<decimal> d = decimal::parse(plain);
+    if (!d)
+        return std::nullopt;
+    // Zeros after the last decimal carry nothing.
+    qint64 units = d->units();
+    int scale = d->scale();
+    while (scale > 0 && units % 10 == 0) {
+        units /= 10;
+        --scale;
+    }
+    if (scale > room_)
+        return std::nullopt;
+    const std::optional<decimal> kept = decimal::from_units(units, scale);
+    return kept ? std::optional<QString>(kept->to_string()) : std::nullopt;
+}
+
+std::optional<QVariant> amount_box::exact_value() const
+{
+    if (room_ == 0) {
+        if (const std::optional<qint64> v = parse(text()))
+            return QVariant(qlonglong(*v));
+        return std::nullopt;
+    }
+    const std::optional<QString> plain = typed_plain(text());
+    if (!plain)
+        return std::nullopt;
+    if (!plain->contains(u'.'))
+        return QVariant(qlonglong(plain->toLongLong()));
+    return QVariant(*plain);
+}
+
+void amount_box::set_value(const QVariant& stored)
+{
+    room_ = decimals_;
+    const std::optional<decimal> d = decimal::from_variant(stored);
+    if (!d) {
+        // No number: shown as it stands, for the save to refuse.
+        show_whole(this, stored.toString().trimmed());
+        return;
+    }
+    // The stored value's own decimals, zeros after the last left out.
+    const QString plain = kit::exact_text(stored);
+    if (const qsizetype point = plain.indexOf(u'.'); point >= 0)
+        room_ = std::max(room_, int(plain.size() - point - 1));
+    show_whole(this, hasFocus() ? plain : d->is_zero() ? QString() : grouped(plain));
+}
+
 qint64 amount_box::amount() const
 {
     return parse(text()).value_or(0);
@@ -136,6 +218,7 @@ qint64 amount_box::amount() const
 
 void amount_box::set_amount(qint64 value)
 {
+    room_ = decimals_;
     show_whole(this, hasFocus() ? QString::number(value) : shown(value));
 }
 
@@ -155,7 +238,10 @@ void amount_box::focusInEvent(QFocusEvent* event)
 {
     // Typed without separators; shown with them.
     limit_to(true);
-    if (const auto v = parse(text()))
+    if (room_ > 0) {
+        if (const auto v = typed_plain(text()))
+            show_whole(this, text().trimmed().isEmpty() ? QString() : *v);
+    } else if (const auto v = parse(text()))
         show_whole(this, *v == 0 && text().trimmed().isEmpty() ? QString() : QString::number(*v));
     QLineEdit::focusInEvent(event);
 }
@@ -163,7 +249,10 @@ void amount_box::focusInEvent(QFocusEvent* event)
 void amount_box::focusOutEvent(QFocusEvent* event)
 {
     limit_to(false);
-    if (const auto v = parse(text()))
+    if (room_ > 0) {
+        if (const auto v = typed_plain(text()))
+            show_whole(this, *v == QLatin1String("0") ? QString() : grouped(*v));
+    } else if (const auto v = parse(text()))
         show_whole(this, shown(*v));
     QLineEdit::focusOutEvent(event);
 }

@@ -43,6 +43,20 @@ public:
     // At most this many digits are typed (0: any); a longer amount set is
     // shown and kept whole all the same.
     void set_longest(int digits);
+    // An amount of a column that holds `digits` decimals: up to that many
+    // are typed. 0 (as made): whole rials.
+    void set_decimals(int digits);
+    int decimals() const { return decimals_; }
+    // A stored value shown exactly, decimals and all (an integer, a decimal
+    // text, the real an engine gives for a decimal column): a box of fewer
+    // decimals takes the stored value's until the next value is shown, so
+    // it goes back as it was read.
+    void set_value(const QVariant& stored);
+    // The box's value for its column: a whole amount as a 64-bit integer,
+    // one with decimals as its exact text ("1234.56"), an empty box 0;
+    // nullopt for a text that is no amount the box holds (more decimals
+    // than it takes, beyond 64 bits).
+    std::optional<QVariant> exact_value() const;
     // "1,234,567"; a negative amount keeps its sign in front.
     static QString format(qint64 value);
     // What the box shows for `value` while it is not being typed in: the
@@ -60,7 +74,11 @@ private:
     // The digits typed at most while the box has the focus, the separators
     // added once it is left.
     void limit_to(bool focused);
+    // The plain text of an amount with decimals ("-1234.5"), or nullopt.
+    std::optional<QString> typed_plain(const QString& text) const;
     int longest_ = 0;
+    int decimals_ = 0;
+    int room_ = 0;   // the decimals taken: decimals_, or a stored value's more
 };
 
 // The box's text stands at its left while the box has the focus (a number

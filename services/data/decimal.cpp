@@ -95,9 +95,12 @@ std::optional<decimal> decimal::parse(QStringView text)
         digits /= 10;
         --scale;
     }
+    // The sign first: the smallest 64-bit value has no positive twin.
+    if (negative)
+        digits = -digits;
     if (scale > max_scale || !fits(digits))
         return std::nullopt;
-    return decimal(qint64(negative ? -digits : digits), scale);
+    return decimal(qint64(digits), scale);
 }
 
 std::optional<decimal> decimal::from_variant(const QVariant& value)

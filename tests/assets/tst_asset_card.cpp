@@ -188,6 +188,8 @@ private slots:
         QTest::newRow("eighteen digits") << "123456789012345678" << qlonglong(123456789012345678LL);
         QTest::newRow("eighteen digits and a half") << "123456789012345678.5" << qlonglong(123456789012345679LL);
         QTest::newRow("past the widest") << "9223372036854775808" << qlonglong(-1);
+        QTest::newRow("the smallest amount") << "-9,223,372,036,854,775,808" << std::numeric_limits<qlonglong>::min();
+        QTest::newRow("a negative half") << "-12.5" << qlonglong(-13);
     }
     void amounts()
     {

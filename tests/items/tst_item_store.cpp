@@ -160,7 +160,7 @@ private slots:
         const item_record back = *reg().load(QStringLiteral("A1"));
         QCOMPARE(name_of(back), QStringLiteral("مهره فولادي"));   // the tab and the return go, the blank stays
         QCOMPARE(back.row.value(QStringLiteral("price")).toLongLong(), 1234567);
-        QCOMPARE(back.row.value(QStringLiteral("standard")).toDouble(), 12.35);
+        QCOMPARE(back.row.value(QStringLiteral("standard")).toDouble(), 12.3456);   // every decimal its column keeps
         QCOMPARE(back.row.value(QStringLiteral("zarib1")).toDouble(), 12.5);
         QCOMPARE(back.row.value(QStringLiteral("date")).toString(), today);
         QCOMPARE(line_count(back, place_lines), 2);

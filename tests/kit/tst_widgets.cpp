@@ -144,6 +144,63 @@ private slots:
         QCOMPARE(box->amount(), amount);
     }
 
+    // A stored amount shows whole, decimals and all, in a box of whole
+    // rials too, and goes back as it was read; a typed figure the box
+    // cannot hold (a decimal past its column's, beyond 64 bits) gives no
+    // value, never a rounded one or 0.
+    void amount_box_keeps_a_stored_value_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("back");
+        QTest::newRow("two decimals") << 2 << QVariant("1234.56") << "1,234.56" << QVariant("1234.56");
+        QTest::newRow("a real of an engine") << 2 << QVariant(777.25) << "777.25" << QVariant("777.25");
+        QTest::newRow("scale's zeros") << 2 << QVariant("12.50") << "12.5" << QVariant("12.5");
+        QTest::newRow("whole in a decimal box") << 2 << QVariant("15.00") << "15" << QVariant(qlonglong(15));
+        QTest::newRow("decimals in a whole box") << 0 << QVariant("1234.5678") << "1,234.5678" << QVariant("1234.5678");
+        QTest::newRow("smallest whole") << 0 << QVariant(std::numeric_limits<qint64>::min())
+                                        << "-9,223,372,036,854,775,808"
+                                        << QVariant(qlonglong(std::numeric_limits<qint64>::min()));
+        QTest::newRow("negative fraction") << 2 << QVariant("-0.5") << "-0.5" << QVariant("-0.5");
+        QTest::newRow("zero") << 2 << QVariant(0) << "" << QVariant(qlonglong(0));
+    }
+    void amount_box_keeps_a_stored_value()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, back);
+        amount_box box;
+        box.set_decimals(decimals);
+        box.set_value(stored);
+        QCOMPARE(box.text(), shown);
+        QCOMPARE(box.exact_value(), std::optional<QVariant>(back));
+    }
+
+    void amount_box_refuses_what_it_cannot_hold_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("third decimal") << 2 << "1.234";
+        QTest::newRow("a decimal in whole rials") << 0 << "1.5";
+        QTest::newRow("past 64 bits") << 0 << "99999999999999999999";
+        QTest::newRow("decimal past 64 bits") << 2 << "99999999999999999999.5";
+        QTest::newRow("two points") << 2 << "1.2.3";
+    }
+    void amount_box_refuses_what_it_cannot_hold()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QString, typed);
+        amount_box box;
+        box.set_decimals(decimals);
+        box.setText(typed);
+        QVERIFY(!box.exact_value());
+        // Within what it holds, a typed figure is kept exactly.
+        box.setText(decimals > 0 ? QStringLiteral("1,234.5") : QStringLiteral("1,234"));
+        QCOMPARE(box.exact_value(), std::optional<QVariant>(decimals > 0 ? QVariant("1234.5") : QVariant(qlonglong(1234))));
+    }
+
     // A number box's text stands at its left while typed in, at its right
     // otherwise, on a right-to-left screen too.
     void number_box_left_while_focused()

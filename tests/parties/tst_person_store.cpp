@@ -745,6 +745,8 @@ private slots:
         QTest::newRow("persian digits") << "۱۲۳" << qint64(123);
         QTest::newRow("half to even") << "2.5" << qint64(2);
         QTest::newRow("fraction up") << "1500.6" << qint64(1501);
+        QTest::newRow("smallest") << "-9,223,372,036,854,775,808" << std::numeric_limits<qint64>::min();
+        QTest::newRow("largest") << "9,223,372,036,854,775,807" << std::numeric_limits<qint64>::max();
     }
     void amounts()
     {

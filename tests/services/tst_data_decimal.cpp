@@ -35,6 +35,10 @@ private slots:
         QTest::newRow("letters") << "12a" << false << "";
         QTest::newRow("two points") << "1.2.3" << false << "";
         QTest::newRow("beyond qint64") << "99999999999999999999" << false << "";
+        QTest::newRow("smallest qint64") << "-9223372036854775808" << true << "-9223372036854775808";
+        QTest::newRow("below qint64") << "-9223372036854775809" << false << "";
+        QTest::newRow("largest qint64") << "9223372036854775807" << true << "9223372036854775807";
+        QTest::newRow("positive twin of the smallest") << "9223372036854775808" << false << "";
         QTest::newRow("sign only") << "-" << false << "";
     }
     void parse()
