@@ -173,4 +173,6 @@ statement_plan plan_of(connection& conn, const QString& sql, const QVariantList&
 
 bool keeps_subquery_order(const connection& conn) { return conn.engine() == engine_kind::postgres; }
 
+bool groups_by_sorting(const connection& conn) { return conn.engine() == engine_kind::sqlite; }
+
 } // namespace kavon

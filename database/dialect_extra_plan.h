@@ -32,4 +32,11 @@ statement_plan plan_of(connection& conn, const QString& sql, const QVariantList&
 // as a range of the index bounded by its n-th key.
 bool keeps_subquery_order(const connection& conn);
 
+// Whether the engine groups rows that no index holds in the order of the
+// grouping keys by sorting them all in a work area (the embedded engine):
+// a grouping of a year's rows into a few sums is then better gathered in
+// memory as the rows go by; false where the engine gathers them itself in
+// memory (the server's hashed grouping).
+bool groups_by_sorting(const connection& conn);
+
 } // namespace kavon
