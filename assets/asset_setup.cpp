@@ -55,12 +55,15 @@ void run_statements(const store::login& who, const QStringList& statements, work
     });
 }
 
-// The sum of `expression` over the company's value rows of the card.
-QString rows_sum(const QString& expression)
+// The sum of `expression` over the company's value rows of the card, found
+// through the index of the rows by card whatever the statistics say (an
+// index led by the company alone would walk all its rows for each card).
+QString rows_sum(const dialect& sql, const QString& expression)
 {
-    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM amval_asset r WHERE r.company = amval_sanad.company "
+    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 WHERE r.company = amval_sanad.company "
                           "AND r.label = amval_sanad.label), 0)")
-        .arg(expression);
+        .arg(expression, sql.through_index_sql(QStringLiteral("amval_asset"), QStringLiteral("r"),
+                                               QStringLiteral("company_label_booked")));
 }
 
 // A column of the work table the rebuild fills: named apart from every
@@ -295,7 +298,7 @@ void fill_in_from_items(const store::login& who, work_progress& progress)
     // The book value from the rows' sums, as `book_value` has it.
     statements << QStringLiteral("UPDATE amval_sanad SET daftar = tamam + %1 - %2 - COALESCE(asset_before, 0) - asset_first "
                                  "WHERE company = ?")
-                      .arg(rows_sum(QStringLiteral("r.add_asset")), rows_sum(QStringLiteral("r.asset")));
+                      .arg(rows_sum(who.db().sql(), QStringLiteral("r.add_asset")), rows_sum(who.db().sql(), QStringLiteral("r.asset")));
     // The method last: it names the rows still to take the others.
     for (const char* column : {"mofid", "zarib", "ravash"})
         statements << QStringLiteral("UPDATE amval_asset SET %1 = (SELECT MAX(c.%1) FROM amval_sanad c "
