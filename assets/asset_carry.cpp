@@ -1,6 +1,7 @@
 #include "assets/asset_carry.h"
 
 #include "assets/asset_sums.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
@@ -19,6 +20,9 @@ namespace {
 using namer = std::function<QString(const QString&)>;
 
 const QString cards_table = QStringLiteral("amval_sanad");
+// What a carry writes in the next year.
+const QStringList carried_tables = {cards_table, QStringLiteral("amval_situation"), QStringLiteral("amval_shakhas"),
+                                    QStringLiteral("amval_asset")};
 
 // The cards a variant carries, and those its gate asks for, as conditions
 // over the cards' columns (alias `c.`).
@@ -280,6 +284,7 @@ asset_carry_result carry_assets(const store::login& who, carry_variant variant, 
                 progress.check_stop();
                 throw;
             }
+            refresh_bulk_statistics(next.conn(), carried_tables);
             out.done = true;
             out.notice = asset_carry_texts::carried;
             return out;

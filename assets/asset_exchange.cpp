@@ -13,6 +13,7 @@
 #include <set>
 
 #include "assets/asset_sums.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/empty_date.h"
@@ -771,6 +772,7 @@ asset_import_result import_assets(const store::login& who, const QString& folder
         return refused;
     }
     out.message = log_text + done_tail;
+    refresh_bulk_statistics(who.db(), exchange_tables + QStringList{booked_sums().table, line_sums().table});
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/schema.h"
 #include "database/store/declared_store.h"
 #include "database/store/logged_write.h"
@@ -54,12 +55,15 @@ void run_statements(const store::login& who, const QStringList& statements, work
     });
 }
 
-// The sum of `expression` over the company's value rows of the card.
-QString rows_sum(const QString& expression)
+// The sum of `expression` over the company's value rows of the card, found
+// through the index of the rows by card whatever the statistics say (an
+// index led by the company alone would walk all its rows for each card).
+QString rows_sum(const dialect& sql, const QString& expression)
 {
-    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM amval_asset r WHERE r.company = amval_sanad.company "
+    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2 WHERE r.company = amval_sanad.company "
                           "AND r.label = amval_sanad.label), 0)")
-        .arg(expression);
+        .arg(expression, sql.through_index_sql(QStringLiteral("amval_asset"), QStringLiteral("r"),
+                                               QStringLiteral("company_label_booked")));
 }
 
 // A column of the work table the rebuild fills: named apart from every
@@ -215,30 +219,46 @@ kit::settings_page_decl asset_setup_page()
 
 void rebuild_book_values(const store::login& who, work_progress& progress)
 {
-    const QString work = QStringLiteral("rebuilt_cards");
+    const QString sums = QStringLiteral("rebuilt_sums"), work = QStringLiteral("rebuilt_cards");
     const QVariant company = int(who.company);
     in_one_unit(who, [&](connection& conn) {
         const bulk_cache pages(conn);
-        // Each card's sums from its value rows (0 without any) and its book
-        // value, worked out once for the cards they change.
+        // Each card's sums from its value rows, read once along the index
+        // of the rows by card; then its book value (the sums 0 without any
+        // row), worked out once for the cards they change. Both work tables
+        // are keyed by the label, so that each card finds its sums and each
+        // rewrite its card through an index whatever the statistics say.
         progress.begin_step(asset_setup_texts::step_sums);
-        conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + work);
+        for (const QString& t : {sums, work})
+            conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+        conn.exec(conn.sql().create_temp_table_sql(
+            sums, {work_column(QStringLiteral("l"), QStringLiteral("label")),
+                   work_column(QStringLiteral("a"), QStringLiteral("asset")),
+                   work_column(QStringLiteral("b"), QStringLiteral("asset_add"))},
+            {QStringLiteral("l")}));
         conn.exec(conn.sql().create_temp_table_sql(
             work, {work_column(QStringLiteral("l"), QStringLiteral("label")),
                    work_column(QStringLiteral("a"), QStringLiteral("asset")),
                    work_column(QStringLiteral("b"), QStringLiteral("asset_add")),
-                   work_column(QStringLiteral("d"), QStringLiteral("daftar"))}));
+                   work_column(QStringLiteral("d"), QStringLiteral("daftar"))},
+            {QStringLiteral("l")}));
+        conn.exec(QStringLiteral("INSERT INTO %1 (l, a, b) SELECT r.label, CAST(SUM(r.asset) AS BIGINT), "
+                                 "CAST(SUM(r.add_asset) AS BIGINT) FROM %2 WHERE r.company = ? AND r.label IS NOT NULL "
+                                 "GROUP BY r.label")
+                      .arg(sums, conn.sql().through_index_sql(QStringLiteral("amval_asset"), QStringLiteral("r"),
+                                                              QStringLiteral("company_label_booked"))),
+                  {company});
+        progress.check_stop();
         const qint64 changed =
             conn.exec(QStringLiteral("INSERT INTO %1 (l, a, b, d) SELECT n.l, n.a, n.b, n.d FROM (SELECT c.label AS l, "
                                      "COALESCE(g.a, 0) AS a, COALESCE(g.b, 0) AS b, c.tamam + COALESCE(g.b, 0) - "
                                      "COALESCE(g.a, 0) - COALESCE(c.asset_before, 0) - c.asset_first AS d, c.asset, "
-                                     "c.asset_add, c.daftar FROM amval_sanad c LEFT JOIN (SELECT label, "
-                                     "CAST(SUM(asset) AS BIGINT) AS a, CAST(SUM(add_asset) AS BIGINT) AS b FROM "
-                                     "amval_asset WHERE company = ? GROUP BY label) g ON g.label = c.label WHERE "
+                                     "c.asset_add, c.daftar FROM amval_sanad c LEFT JOIN %2 g ON g.l = c.label WHERE "
                                      "c.company = ?) n WHERE n.asset <> n.a OR n.asset_add <> n.b OR n.daftar <> n.d")
-                          .arg(work),
-                      {company, company})
+                          .arg(work, sums),
+                      {company})
                 .numRowsAffected();
+        conn.exec(QStringLiteral("DROP TABLE ") + sums);
         progress.check_stop();
         // Then each of them rewritten once, in one statement (the bar only
         // moves); a card already right is left alone, its row and index
@@ -259,6 +279,9 @@ void rebuild_book_values(const store::login& who, work_progress& progress)
         read_booked_sums_again(conn, who.company);
         progress.check_stop();
     });
+    // Bulk work: the planner measures the tables written now.
+    refresh_bulk_statistics(who.db(), {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset_sums"),
+                                       QStringLiteral("amval_asset_line_sums")});
 }
 
 void fill_in_from_items(const store::login& who, work_progress& progress)
@@ -275,7 +298,7 @@ void fill_in_from_items(const store::login& who, work_progress& progress)
     // The book value from the rows' sums, as `book_value` has it.
     statements << QStringLiteral("UPDATE amval_sanad SET daftar = tamam + %1 - %2 - COALESCE(asset_before, 0) - asset_first "
                                  "WHERE company = ?")
-                      .arg(rows_sum(QStringLiteral("r.add_asset")), rows_sum(QStringLiteral("r.asset")));
+                      .arg(rows_sum(who.db().sql(), QStringLiteral("r.add_asset")), rows_sum(who.db().sql(), QStringLiteral("r.asset")));
     // The method last: it names the rows still to take the others.
     for (const char* column : {"mofid", "zarib", "ravash"})
         statements << QStringLiteral("UPDATE amval_asset SET %1 = (SELECT MAX(c.%1) FROM amval_sanad c "
@@ -284,6 +307,7 @@ void fill_in_from_items(const store::login& who, work_progress& progress)
                                      "amval_sanad c WHERE c.company = amval_asset.company AND c.label = amval_asset.label)")
                           .arg(QString::fromLatin1(column));
     run_statements(who, statements, progress);
+    refresh_bulk_statistics(who.db(), {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset")});
 }
 
 } // namespace kavon::assets

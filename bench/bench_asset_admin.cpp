@@ -1,6 +1,10 @@
 // The asset administration's long runs over N cards (default 1,000,000)
 // labelled "1" .. "N", all finalised, with 12 value rows each, in a year
-// beside an empty next one: the book values rebuilt; the register carried
+// beside an empty next one, the planner's statistics taken while the year
+// held four of them and its kept sums of the booked depreciation broken
+// (missing, a month's sum wrong, a month with no row summed): the book
+// values rebuilt and the sums mended; then, the statistics taken anew, the
+// register carried
 // into the next year; the 100,000-odd cards of the labels "1" .. "199999"
 // (byte order) exported with their rows as the screen exports them
 // (through the transfer folder) and imported into another company, the
@@ -15,6 +19,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "assets/asset_carry.h"
@@ -58,30 +63,42 @@ int main(int argc, char** argv)
         upgrade_at_login(*year_store::open(server, next));
         QElapsedTimer t;
         t.start();
-        {
+        // The cards of labels first .. last with their rows and placement.
+        const auto fill = [&](qint64 first, qint64 last) {
             transaction tx(*conn);
             bulk_inserter cards(*conn, QStringLiteral("amval_sanad"),
                                 {QStringLiteral("label"), QStringLiteral("label_name"), QStringLiteral("tamam"),
                                  QStringLiteral("asset_first"), QStringLiteral("final"), QStringLiteral("company")});
-            for (qint64 i = 1; i <= n; ++i)
+            for (qint64 i = first; i <= last; ++i)
                 cards.add({QString::number(i), QStringLiteral("اموال"), 100000, 1000, QStringLiteral("1"), 1});
             cards.finish();
             bulk_inserter values(*conn, QStringLiteral("amval_asset"),
                                  {QStringLiteral("label"), QStringLiteral("date"), QStringLiteral("asset"),
                                   QStringLiteral("add_asset"), QStringLiteral("moein"), QStringLiteral("company")});
-            for (qint64 i = 1; i <= n; ++i)
+            for (qint64 i = first; i <= last; ++i)
                 for (int m = 1; m <= 12; ++m)
                     values.add({QString::number(i), QStringLiteral("1402/%1/01").arg(m, 2, 10, QLatin1Char('0')), 500,
                                 m == 1 ? 2000 : 0, QStringLiteral("M1"), 1});
             values.finish();
             bulk_inserter places(*conn, QStringLiteral("amval_situation"),
                                  {QStringLiteral("label"), QStringLiteral("person"), QStringLiteral("company")});
-            for (qint64 i = 1; i <= n; ++i)
+            for (qint64 i = first; i <= last; ++i)
                 places.add({QString::number(i), QStringLiteral("كارمند"), 1});
             places.finish();
             tx.commit();
-            conn->sql().refresh_statistics(*conn);
-        }
+        };
+        // The statistics taken at a handful of cards, the rest written after.
+        const qint64 handful = std::min<qint64>(4, n);
+        fill(1, handful);
+        conn->sql().refresh_statistics(*conn);
+        fill(handful + 1, n);
+        // The kept sums broken: none for most months, the first month's
+        // wrong, a month no row has summed.
+        conn->exec(QStringLiteral("INSERT INTO amval_asset_sums (company, date, moein, asset, booked) VALUES "
+                                  "(1, '1402/01/01', 'M1', 7, 1), (1, '1402/13/01', 'M1', 9, 2)"));
+        conn->exec(QStringLiteral("INSERT INTO amval_asset_line_sums (company, date, center, projeh, moein, moein_asset, "
+                                  "taf_asset, sold, scrapped, asset, booked) VALUES (1, '1402/01/01', '', '', '', '', '', "
+                                  "'', '', 7, 1), (1, '1402/13/01', '', '', '', '', '', '', '', 9, 2)"));
         std::printf("engine %s: %lld cards, %lld value rows filled in %.1f s\n", qPrintable(test::engine_label()),
                     qlonglong(n), qlonglong(n * 12), double(t.elapsed()) / 1000.0);
         const store::login who = test::store_login(*conn);
@@ -95,7 +112,17 @@ int main(int argc, char** argv)
         bool sound = counted(*conn, QStringLiteral("amval_sanad WHERE company = 1 AND asset = ? AND asset_add = ? AND daftar = ?"),
                              {booked, added, book_value})
                      == n;
+        // Both kept sums mended: each month's sum of every card's row, and
+        // no other.
+        for (const char* sums : {"amval_asset_sums", "amval_asset_line_sums"}) {
+            const QString table = QString::fromLatin1(sums);
+            sound = sound && counted(*conn, table + QStringLiteral(" WHERE company = 1"), {}) == 12
+                    && counted(*conn, table + QStringLiteral(" WHERE company = 1 AND asset = ? AND booked = ?"), {500 * n, n})
+                           == 12;
+        }
         bench::engine_figure("rebuilding the book values", rebuild_s, "s", "<", 60, sound && rebuild_s < 60);
+        // The figures after it as the year's statistics stand once taken.
+        conn->sql().refresh_statistics(*conn);
 
         t.restart();
         const assets::asset_carry_result carried = assets::carry_assets(who, assets::carry_variant::held, next);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "contracts/contract_register.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/db_error.h"
@@ -56,6 +57,14 @@ const std::vector<carried_table>& carried_set()
         {QStringLiteral("gharar_sanad_pardakhat"), serial, {}, {}},
     };
     return set;
+}
+
+QStringList carried_table_names()
+{
+    QStringList names;
+    for (const carried_table& t : carried_set())
+        names << t.table;
+    return names;
 }
 
 // The statements of one carried table: its declared columns, named the
@@ -389,6 +398,8 @@ carry_result carry_all(const store::login& who, const QString& situation, const 
             if (!r.stopped)
                 page = here.rows(first_sql, {who.company, wanted, page.back().at(0)});
         }
+        if (r.carried > 0)
+            refresh_bulk_statistics(next.conn(), carried_table_names());
         if (halted) {
             r.outcome = carry_outcome::halted;
             r.notice = contract_carry_texts::halted;

@@ -98,6 +98,17 @@ QString dialect::create_temp_table_sql(const QString& name, const std::vector<co
     return QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, cols.join(QStringLiteral(", ")));
 }
 
+QString dialect::create_temp_table_sql(const QString& name, const std::vector<column_def>& columns,
+                                       const QStringList& key) const
+{
+    QStringList cols;
+    for (const column_def& c : columns)
+        cols << column_sql(c);
+    if (!key.isEmpty())
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, cols.join(QStringLiteral(", ")));
+}
+
 QString dialect::rename_column_sql(const QString& table, const QString& from, const QString& to) const
 {
     return QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, from, to);

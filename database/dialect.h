@@ -192,6 +192,12 @@ public:
     // An expression that orders a table's rows as the engine holds them.
     virtual QString row_order_key() const = 0;
     QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const;
+    // The same with `key` (columns of it) its primary key: a work table
+    // that a year-scale statement joins is then found through that key
+    // whatever the planner's statistics say of the tables beside it, never
+    // read whole for each row of another.
+    QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns,
+                                  const QStringList& key) const;
 
     // --- catalogue -----------------------------------------------------
     virtual catalogue read_catalogue(connection& conn) const = 0;
@@ -308,6 +314,14 @@ public:
     // and not merged into the outer statement, whose aggregates would each
     // walk an index of their own.
     virtual QString kept_apart_sql() const { return {}; }
+    // The join word (with its ON after the next table) that makes the
+    // table before it the one read first, each of its rows then finding
+    // the next table's rows through that table's index: for a year-scale
+    // statement whose plan must not turn on the statistics of the tables
+    // (one taken at a handful of rows would otherwise put the large table
+    // inside). An engine that weighs every order by its statistics alone
+    // takes a plain join.
+    virtual QString ordered_join_sql() const { return QStringLiteral("JOIN"); }
     // The key a statement is ordered by when another condition narrows its
     // rows, for the first rows of it (ORDER BY ... LIMIT): the narrowing
     // condition's index is then walked and its rows sorted, instead of the

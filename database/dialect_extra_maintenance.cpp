@@ -54,6 +54,46 @@ void refresh_bulk_statistics(connection& conn, const QStringList& tables)
     conn.sql().refresh_table_statistics(conn, names);
 }
 
+void refresh_stale_statistics(connection& conn, const QStringList& tables)
+{
+    QStringList stale;
+    try {
+        const bool measured = !on_sqlite(conn)
+            || conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).isValid();
+        for (const QString& t : tables) {
+            if (stale.contains(t, Qt::CaseInsensitive))
+                continue;
+            bool due = false;
+            if (on_sqlite(conn)) {
+                // The rows now, from the table's last row id (one step down
+                // its tree), against the rows its statistics were taken at.
+                const double now = conn.scalar(QStringLiteral("SELECT MAX(rowid) FROM ") + quoted_name(t)).toDouble();
+                const QVariant stat = measured
+                    ? conn.scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE lower(tbl) = lower(?) LIMIT 1"), {t})
+                    : QVariant();
+                const double then = stat.toString().section(QLatin1Char(' '), 0, 0).toDouble();
+                due = !stat.isValid() ? now > 1000 : (now > 2 * then + 1000 || then > 2 * now + 1000);
+            } else {
+                const std::vector<QVariantList> r = conn.rows(
+                    QStringLiteral("SELECT c.reltuples, COALESCE(s.n_mod_since_analyze, 0) FROM pg_class c LEFT JOIN "
+                                   "pg_stat_user_tables s ON s.relid = c.oid WHERE c.oid = %1")
+                        .arg(pg_table_oid),
+                    {t.toLower()});
+                if (!r.empty()) {
+                    const double rows = r.front().value(0).toDouble(), changed = r.front().value(1).toDouble();
+                    due = rows < 0 || changed > 0.2 * rows + 1000;
+                }
+            }
+            if (due)
+                stale << t;
+        }
+    } catch (const db_error&) {
+        return;
+    }
+    if (!stale.isEmpty())
+        refresh_bulk_statistics(conn, stale);
+}
+
 void settle_deleted_rows(connection& conn, const QStringList& tables)
 {
     if (conn.transaction_depth() > 0)

@@ -24,6 +24,14 @@ bool table_has_statistics(connection& conn, const QString& table);
 // (dialect::refresh_table_statistics). A measurement that fails or is cut
 // is passed over.
 void refresh_bulk_statistics(connection& conn, const QStringList& tables);
+// After bulk work that rewrote rows of `tables` more than it added or
+// removed (a code change, a finalise): only those whose statistics no
+// longer tell their size (none taken, or taken at half or twice the rows
+// they hold now; on the server, a fifth of their rows changed since) are
+// measured as refresh_bulk_statistics measures them, so that the check
+// costs a look at the catalogue where nothing changed much. Failures are
+// passed over.
+void refresh_stale_statistics(connection& conn, const QStringList& tables);
 // After many rows of `tables` were deleted: the room they held made free
 // for the next writes and the planner's statistics of the tables taken
 // again, at once and on this connection (PostgreSQL's VACUUM (ANALYZE); a

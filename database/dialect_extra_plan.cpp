@@ -1,5 +1,6 @@
 #include "database/dialect_extra_plan.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -171,6 +172,144 @@ statement_plan plan_of(connection& conn, const QString& sql, const QVariantList&
     return out;
 }
 
+join_plan join_plan_of(connection& conn, const QString& sql, const QVariantList& params, const QStringList& large,
+                       const QStringList& scope)
+{
+    // Bound columns that pick no fewer rows than the scope does.
+    const auto scope_only = [&](const QStringList& columns) {
+        if (columns.isEmpty())
+            return false;
+        for (const QString& c : columns)
+            if (!scope.contains(c, Qt::CaseInsensitive))
+                return false;
+        return true;
+    };
+    join_plan out;
+    const auto is_large = [&](const QString& name) -> QString {
+        for (const QString& table : large)
+            if (names_of(sql, table).contains(name.toLower()))
+                return table;
+        return {};
+    };
+    const auto read_whole = [&](const QString& table) {
+        if (!table.isEmpty() && !out.inner_whole_reads.contains(table, Qt::CaseInsensitive))
+            out.inner_whole_reads << table;
+    };
+    QStringList lines;
+    if (conn.engine() == engine_kind::sqlite) {
+        // Rows of (id, parent, -, step). The loops of one join are the
+        // SCAN and SEARCH steps under one parent, outermost first; a SCAN
+        // after the first, or any under a correlated subquery, is read
+        // again for each row before it.
+        struct step {
+            int parent;
+            QString text;
+        };
+        QHash<int, step> steps;
+        QHash<int, int> loops_under;
+        static const QRegularExpression scan(QStringLiteral("^SCAN ([A-Za-z_0-9]+)"));
+        for (const QVariantList& row : conn.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params)) {
+            const int id = row.value(0).toInt(), parent = row.value(1).toInt();
+            const QString text = row.last().toString();
+            steps.insert(id, {parent, text});
+            lines << text;
+            const bool loop = text.startsWith(QLatin1String("SCAN ")) || text.startsWith(QLatin1String("SEARCH "));
+            if (!loop)
+                continue;
+            const int before = loops_under.value(parent, 0);
+            loops_under[parent] = before + 1;
+            bool correlated = false;
+            for (int up = parent; up != 0 && steps.contains(up); up = steps.value(up).parent)
+                correlated = correlated || steps.value(up).text.startsWith(QLatin1String("CORRELATED "));
+            if (before == 0 && !correlated)
+                continue;
+            if (const QRegularExpressionMatch m = scan.match(text); m.hasMatch())
+                read_whole(is_large(m.captured(1)));
+            static const QRegularExpression seek(
+                QStringLiteral("^SEARCH ([A-Za-z_0-9]+) USING (?:COVERING )?INDEX [A-Za-z_0-9]+ \\(([^)]*)\\)"));
+            if (const QRegularExpressionMatch m = seek.match(text); m.hasMatch()) {
+                QStringList columns;
+                bool ranged = false;
+                for (const QString& term : m.captured(2).split(QStringLiteral(" AND "))) {
+                    ranged = ranged || !term.contains(u'=') || term.contains(u'>') || term.contains(u'<');
+                    columns << term.section(u'=', 0, 0).trimmed();
+                }
+                if (!ranged && scope_only(columns))
+                    read_whole(is_large(m.captured(1)));
+            }
+        }
+        out.text = lines.join(u'\n');
+        return out;
+    }
+    for (const QVariantList& row : conn.rows(QStringLiteral("EXPLAIN ") + with_literals(conn, sql, params)))
+        lines << row.last().toString();
+    out.text = lines.join(u'\n');
+    // Each step's depth is where its name begins; a Nested Loop's second
+    // child, and a SubPlan's steps, run again for each row before them.
+    const auto depth = [](const QString& line) {
+        const qsizetype arrow = line.indexOf(QLatin1String("->"));
+        qsizetype at = 0;
+        while (at < line.size() && line.at(at) == u' ')
+            ++at;
+        return int(arrow >= 0 && arrow == at ? arrow + 2 : at);
+    };
+    const auto is_step = [](const QString& line) { return line.trimmed().startsWith(QLatin1String("->")); };
+    static const QRegularExpression seq(QStringLiteral("Seq Scan on ([A-Za-z_0-9]+)"));
+    static const QRegularExpression by_index(QStringLiteral("Index (?:Only )?Scan (?:Backward )?using [A-Za-z_0-9]+ on ([A-Za-z_0-9]+)"));
+    static const QRegularExpression bound(QStringLiteral("([A-Za-z_0-9]+) = "));
+    const auto whole_in = [&](qsizetype from, qsizetype to) {
+        for (qsizetype j = from; j < to; ++j) {
+            if (const QRegularExpressionMatch m = seq.match(lines.at(j)); m.hasMatch())
+                read_whole(is_large(m.captured(1)));
+            const QRegularExpressionMatch m = by_index.match(lines.at(j));
+            if (!m.hasMatch() || j + 1 >= lines.size() || !lines.at(j + 1).contains(QLatin1String("Index Cond:")))
+                continue;
+            QStringList columns;
+            for (auto it = bound.globalMatch(lines.at(j + 1)); it.hasNext();)
+                columns << it.next().captured(1);
+            if (scope_only(columns))
+                read_whole(is_large(m.captured(1)));
+        }
+    };
+    // The end of the subtree of the step at `i`.
+    const auto subtree_end = [&](qsizetype i) {
+        const int d = depth(lines.at(i));
+        qsizetype j = i + 1;
+        while (j < lines.size() && (!is_step(lines.at(j)) || depth(lines.at(j)) > d)
+               && !(lines.at(j).trimmed().startsWith(QLatin1String("SubPlan")) && depth(lines.at(j)) <= d))
+            ++j;
+        return j;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.trimmed().startsWith(QLatin1String("SubPlan"))) {
+            qsizetype j = i + 1;
+            while (j < lines.size() && depth(lines.at(j)) > depth(line))
+                ++j;
+            whole_in(i + 1, j);
+            continue;
+        }
+        if (!line.contains(QLatin1String("Nested Loop")))
+            continue;
+        const qsizetype end = subtree_end(i);
+        int children = 0;
+        for (qsizetype j = i + 1; j < end; ++j) {
+            if (!is_step(lines.at(j)))
+                continue;
+            // The first step below is the first child; the next at its depth the second.
+            const qsizetype child_end = subtree_end(j);
+            if (++children == 2) {
+                whole_in(j, child_end);
+                break;
+            }
+            j = child_end - 1;
+        }
+    }
+    return out;
+}
+
 bool keeps_subquery_order(const connection& conn) { return conn.engine() == engine_kind::postgres; }
+
+bool groups_by_sorting(const connection& conn) { return conn.engine() == engine_kind::sqlite; }
 
 } // namespace kavon

@@ -24,6 +24,21 @@ struct statement_plan {
 // measurements. Throws db_error when the engine refuses it.
 statement_plan plan_of(connection& conn, const QString& sql, const QVariantList& params, const QStringList& large);
 
+// The engine's plan of any statement, a write too, without running it
+// (its values bound as given), and the tables of `large` that a step inside
+// a join or a correlated subquery reads whole, every entry of the table or
+// of an index walked again for each row of the step before it (an index
+// sought by columns of `scope` alone, the company, walks all of it too):
+// what makes a statement over a year's rows take the square of their
+// number. Only in tests and measurements. Throws db_error when the engine
+// refuses it.
+struct join_plan {
+    QString text;                  // the engine's plan, one step a line
+    QStringList inner_whole_reads;
+};
+join_plan join_plan_of(connection& conn, const QString& sql, const QVariantList& params, const QStringList& large,
+                       const QStringList& scope = {QStringLiteral("company")});
+
 // Whether the engine's planner takes a subquery's ORDER BY as the order of
 // its rows, so that an outer ORDER BY of the same column over it (a first
 // match among the first n rows of an index's order) reads the rows as they
@@ -31,5 +46,12 @@ statement_plan plan_of(connection& conn, const QString& sql, const QVariantList&
 // sorts them again (the embedded engine), so such a walk is better written
 // as a range of the index bounded by its n-th key.
 bool keeps_subquery_order(const connection& conn);
+
+// Whether the engine groups rows that no index holds in the order of the
+// grouping keys by sorting them all in a work area (the embedded engine):
+// a grouping of a year's rows into a few sums is then better gathered in
+// memory as the rows go by; false where the engine gathers them itself in
+// memory (the server's hashed grouping).
+bool groups_by_sorting(const connection& conn);
 
 } // namespace kavon

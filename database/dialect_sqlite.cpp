@@ -843,6 +843,8 @@ public:
     // The rows come by rowid from the trigram table; no other index of the
     // table is walked instead.
     QString lead_table_sql(const QString& table) const override { return table + QStringLiteral(" NOT INDEXED"); }
+    // The planner keeps the tables of a CROSS JOIN in the order written.
+    QString ordered_join_sql() const override { return QStringLiteral("CROSS JOIN"); }
     // The walk is a subquery of its own, read as far as its LIMIT: the
     // rowid goes with each row for a contains-search condition to name.
     QString walked_rows_sql(const QString& table, const QString& where, const QString& order, qint64 walked) const override

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "database/dialect_extra_maintenance.h"
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
@@ -454,6 +455,8 @@ import_result import_persons(const store::login& who, const person_set& set, imp
         out = import_result{};
         out.message = r.message;
     }
+    if (out.done)
+        refresh_bulk_statistics(who.db(), exchange::tables);
     return out;
 }
 

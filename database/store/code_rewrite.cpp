@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/schema.h"
 #include "database/store/usage_registry.h"
 
@@ -122,6 +123,20 @@ struct refused_inside {
 };
 } // namespace
 
+namespace {
+
+// The tables a change of the domain's code rewrites, each once.
+QStringList rewritten_tables(const usage_registry& domain)
+{
+    QStringList tables;
+    for (const rewrite_place& p : domain.rewrites())
+        if (!tables.contains(p.table, Qt::CaseInsensitive))
+            tables << p.table;
+    return tables;
+}
+
+} // namespace
+
 std::optional<QString> rewrite_code(const login& who, const QString& domain, const QString& from, const QString& to,
                                     const std::optional<write_log>& log, const std::vector<int>& stamps,
                                     const std::function<std::optional<QString>(connection&)>& inside,
@@ -141,6 +156,7 @@ std::optional<QString> rewrite_code(const login& who, const QString& domain, con
     } catch (const refused_inside& r) {
         return r.text;
     }
+    refresh_stale_statistics(who.db(), rewritten_tables(d));
     return std::nullopt;
 }
 

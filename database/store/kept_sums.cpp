@@ -3,10 +3,15 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/dialect_extra_plan.h"
 #include "database/schema.h"
 
 namespace kavon::store {
@@ -132,6 +137,83 @@ column_def work_column(const table_def& table, const QString& like, const QStrin
     return c;
 }
 
+// The rows' part of add_owned_rows_again where the engine would sort every
+// row to group them: the rows of the records that hold are read once, in
+// the order of the records' work table, and gathered in memory by their
+// kind and their own keys (the sums have few combinations, the rows are
+// many); each combination is then added as change_sums adds it.
+void add_owned_rows_in_memory(connection& conn, const kept_sums& sums, short company, const QString& kinds,
+                              const QString& of, const QStringList& record_keys, const QStringList& row_values,
+                              const QStringList& match)
+{
+    QHash<qint64, QVariantList> kind_keys;
+    for (const QVariantList& k : conn.rows(QStringLiteral("SELECT g, %1 FROM %2").arg(record_keys.join(QStringLiteral(", ")), kinds)))
+        kind_keys.insert(k.value(0).toLongLong(), k.mid(1));
+    const table_def& sums_table = schema::year().table(sums.table);
+    struct gathered {
+        QVariantList row_keys;
+        qint64 kind = 0;
+        qint64 amount = 0;
+        qint64 count = 0;
+    };
+    std::vector<gathered> found;
+    std::unordered_map<std::string, size_t> at;
+    std::string key;
+    // The keys of the rows' own, as their columns of the sums take them.
+    QStringList own;
+    for (const QString& k : sums.keys)
+        if (!from_record(sums, k))
+            own << k;
+    const auto whole = [](std::string_view text) {
+        qint64 v = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (error == std::errc() && end == text.data() + text.size())
+            return v;
+        return qint64(std::llround(QByteArray(text.data(), qsizetype(text.size())).toDouble()));
+    };
+    conn.read_texts(QStringLiteral("SELECT w.g, %1, r.%2 FROM %3 w %4 %5 r ON %6 WHERE r.%7 = ? AND r.%2 <> 0")
+                        .arg(row_values.join(QStringLiteral(", ")), sums.summed, of, conn.sql().ordered_join_sql(),
+                             sums.rows, match.join(QStringLiteral(" AND ")), sums.keys.first()),
+                    {company}, [&](const std::string_view* values, int columns) {
+                        key.clear();
+                        for (int c = 0; c < columns - 1; ++c) {
+                            key.append(values[c]);
+                            key.push_back('\x1f');
+                        }
+                        auto it = at.find(key);
+                        if (it == at.end()) {
+                            gathered g;
+                            g.kind = whole(values[0]);
+                            for (int c = 1; c < columns - 1; ++c) {
+                                const QString text = QString::fromUtf8(values[c].data(), qsizetype(values[c].size()));
+                                const column_def* column = sums_table.column(own.value(c - 1));
+                                if (column && column->type.is_integer())
+                                    g.row_keys << whole(values[c]);
+                                else
+                                    g.row_keys << text;
+                            }
+                            it = at.emplace(key, found.size()).first;
+                            found.push_back(std::move(g));
+                        }
+                        gathered& g = found[it->second];
+                        g.amount += whole(values[columns - 1]);
+                        ++g.count;
+                    });
+    std::vector<sum_change> changes;
+    changes.reserve(found.size());
+    for (const gathered& g : found) {
+        const QVariantList record = kind_keys.value(g.kind);
+        sum_change c;
+        int r = 0, o = 0;
+        for (const QString& k : sums.keys)
+            c.key << (from_record(sums, k) ? record.value(r++) : g.row_keys.value(o++));
+        c.amount = g.amount;
+        c.count = g.count;
+        changes.push_back(std::move(c));
+    }
+    change_sums(conn, sums, changes);
+}
+
 // The sums over records of a company counted again, so that the rows are
 // never sorted on every key: the few kinds of record (what the keys take
 // from a record) are numbered first, then each record's kind is noted, and
@@ -172,8 +254,10 @@ void add_owned_rows_again(connection& conn, const kept_sums& sums, short company
     const QString held = QStringLiteral("o.%1 = ? AND (%2)").arg(sums.keys.first(), sums.owner_holds);
     for (const QString& t : {kinds, of})
         conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + t);
-    conn.exec(conn.sql().create_temp_table_sql(kinds, kind_columns));
-    conn.exec(conn.sql().create_temp_table_sql(of, owner_columns));
+    // Both keyed, so that every join of them finds their rows through the
+    // key whatever the statistics of the tables beside them say.
+    conn.exec(conn.sql().create_temp_table_sql(kinds, kind_columns, {QStringLiteral("g")}));
+    conn.exec(conn.sql().create_temp_table_sql(of, owner_columns, owner_names));
     conn.exec(QStringLiteral("INSERT INTO %1 (g, %2) SELECT ROW_NUMBER() OVER (), d.* FROM (SELECT DISTINCT %3 FROM %4 o "
                              "WHERE %5) d")
                   .arg(kinds, record_keys.join(QStringLiteral(", ")), record_values.join(QStringLiteral(", ")), sums.owner,
@@ -184,17 +268,21 @@ void add_owned_rows_again(connection& conn, const kept_sums& sums, short company
                        QStringLiteral("o.") + owner_names.join(QStringLiteral(", o.")), sums.owner, kinds,
                        kind_match.join(QStringLiteral(" AND ")), held),
               {company});
-    QStringList picked;
-    for (const QString& k : sums.keys)
-        picked << (from_record(sums, k) ? QStringLiteral("k.") : QStringLiteral("x.")) + k;
-    conn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, x.s, x.c FROM (SELECT w.g AS g, %6, SUM(r.%3) AS s, "
-                             "COUNT(*) AS c FROM %7 r JOIN %8 w ON %9 WHERE r.%10 = ? AND r.%3 <> 0 GROUP BY 1, %11) x "
-                             "JOIN %12 k ON k.g = x.g")
-                  .arg(sums.table, key_list(sums), sums.summed, sums.count, picked.join(QStringLiteral(", ")),
-                       row_values.join(QStringLiteral(", ")), sums.rows, of, match.join(QStringLiteral(" AND ")),
-                       sums.keys.first(), groups.join(QStringLiteral(", ")))
-                  .arg(kinds),
-              {company});
+    if (groups_by_sorting(conn)) {
+        add_owned_rows_in_memory(conn, sums, company, kinds, of, record_keys, row_values, match);
+    } else {
+        QStringList picked;
+        for (const QString& k : sums.keys)
+            picked << (from_record(sums, k) ? QStringLiteral("k.") : QStringLiteral("x.")) + k;
+        conn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, x.s, x.c FROM (SELECT w.g AS g, %6, SUM(r.%3) AS s, "
+                                 "COUNT(*) AS c FROM %8 w %13 %7 r ON %9 WHERE r.%10 = ? AND r.%3 <> 0 GROUP BY 1, %11) x "
+                                 "JOIN %12 k ON k.g = x.g")
+                      .arg(sums.table, key_list(sums), sums.summed, sums.count, picked.join(QStringLiteral(", ")),
+                           row_values.join(QStringLiteral(", ")), sums.rows, of, match.join(QStringLiteral(" AND ")),
+                           sums.keys.first(), groups.join(QStringLiteral(", ")))
+                      .arg(kinds, conn.sql().ordered_join_sql()),
+                  {company});
+    }
     for (const QString& t : {kinds, of})
         conn.exec(QStringLiteral("DROP TABLE ") + t);
 }

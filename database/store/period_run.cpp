@@ -11,6 +11,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/next_number.h"
 #include "database/schema.h"
 #include "database/system_log.h"
@@ -310,8 +311,13 @@ int run_period(const login& who, const period_run& run)
     // The next run over the period (a finalise undone, made final for
     // good) then rewrites its rows in place again; the user does not wait
     // for the clearing.
-    if (rows > 0)
+    if (rows > 0) {
         clear_old_row_versions(who.db(), table.name);
+        QStringList written{table.name};
+        for (const kept_sums* sums : run.owned_sums)
+            written << sums->table;
+        refresh_stale_statistics(who.db(), written);
+    }
     return rows;
 }
 
