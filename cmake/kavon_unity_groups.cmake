@@ -149,14 +149,14 @@ set(KAVON_UNITY_GROUPS_tests_admin
 set(KAVON_UNITY_GROUPS_tests_app
   "tst_after_login.cpp tst_asset_reports_print.cpp tst_attachment_race.cpp tst_book_layouts.cpp tst_contact_lists.cpp tst_dialogs_file_pickers.cpp tst_gridtools.cpp tst_help_system.cpp"
   "tst_letter_statistics_print.cpp tst_login.cpp tst_mainwindow_background.cpp tst_mainwindow_shell.cpp tst_mainwindow_toolbar.cpp tst_menus.cpp tst_misc_docs_screen.cpp tst_party_menus.cpp"
-  "tst_print_dispatch.cpp tst_registers_one_door.cpp tst_screen_plugins.cpp tst_secretariat_books_print.cpp tst_sender_print_dispatch.cpp tst_timers.cpp tst_whole_files.cpp"
-  "tst_printing.cpp tst_screens_at_laptop_size.cpp"
+  "tst_print_dispatch.cpp tst_registers_one_door.cpp tst_screen_plugins.cpp tst_secretariat_books_print.cpp tst_sender_print_dispatch.cpp tst_timers.cpp tst_whole_files.cpp tst_untouched_save.cpp"
+  "tst_printing.cpp tst_screens_at_laptop_size.cpp tst_period_spans.cpp tst_closed_mid_edit.cpp"
 )
 set(KAVON_UNITY_GROUPS_tests_assets
   "tst_account_depreciation.cpp tst_account_depreciation_screen.cpp tst_asset_accounts.cpp tst_asset_admin_forms.cpp tst_asset_card.cpp tst_asset_carry.cpp tst_asset_exchange.cpp tst_asset_finalise.cpp"
   "tst_asset_book.cpp tst_asset_label_change.cpp tst_asset_log.cpp tst_asset_report_rows.cpp tst_asset_setup.cpp tst_depreciation_run.cpp"
   "tst_asset_book_layouts.cpp tst_asset_report_screens.cpp tst_production_records.cpp"
-  "tst_asset_card_form.cpp tst_repair_records.cpp"
+  "tst_asset_card_form.cpp tst_repair_records.cpp tst_asset_card_code_refused.cpp"
   "tst_asset_report_tree.cpp tst_voucher_lines.cpp"
   "tst_depreciation_book.cpp tst_voucher_posting.cpp"
 )
@@ -194,12 +194,12 @@ set(KAVON_UNITY_GROUPS_tests_kit
   "tst_field_kinds.cpp tst_file_grid_ticks.cpp tst_log_screen.cpp tst_long_task.cpp tst_memory_rows.cpp tst_open_editors.cpp tst_opener.cpp tst_opener_finish.cpp"
   "tst_page_set_check.cpp tst_paged_grid.cpp tst_period_finalise.cpp tst_record_navigator.cpp tst_record_result_list.cpp tst_record_screen.cpp tst_report_frame.cpp tst_report_sheets.cpp"
   "tst_page_set_reading.cpp tst_search_panel.cpp tst_search_read_choices.cpp tst_settings_page.cpp tst_shown_view.cpp tst_sign_pad.cpp tst_tiff_reading.cpp tst_voice_recorder.cpp"
-  "tst_widgets.cpp tst_written_mark.cpp tst_zoomed_screens.cpp"
+  "tst_widgets.cpp tst_written_mark.cpp tst_zoomed_screens.cpp tst_shown_whole.cpp"
 )
 set(KAVON_UNITY_GROUPS_tests_masterdata
 )
 set(KAVON_UNITY_GROUPS_tests_parties
-  "tst_attachments.cpp tst_person_collections.cpp tst_person_exchange.cpp tst_person_lists.cpp tst_person_prints.cpp tst_person_renaming.cpp tst_person_store.cpp"
+  "tst_attachments.cpp tst_person_collections.cpp tst_person_exchange.cpp tst_person_lists.cpp tst_person_prints.cpp tst_person_renaming.cpp tst_person_store.cpp tst_person_search_and_files.cpp"
 )
 set(KAVON_UNITY_GROUPS_tests_secretariat
   "tst_action_log.cpp tst_archive_files.cpp tst_archive_form.cpp tst_archive_pages.cpp tst_archive_print.cpp tst_archive_search.cpp tst_archive_store.cpp tst_automation_cardex.cpp"
@@ -226,7 +226,7 @@ set(KAVON_UNITY_GROUPS_tests_sending
 set(KAVON_UNITY_GROUPS_tests_services
   "tst_data_decimal.cpp tst_data_document_history.cpp tst_data_lost_connection.cpp tst_data_month_layout.cpp tst_data_persian_date.cpp tst_data_pick_lists.cpp tst_data_sale_pricing.cpp tst_data_server_reads.cpp"
   "tst_data_text_helpers.cpp tst_files_file_set.cpp tst_files_paths.cpp tst_files_recordset_xml.cpp tst_report_engine.cpp tst_report_page_settings.cpp tst_report_rows.cpp tst_report_tiff_image.cpp"
-  "tst_report_titles.cpp tst_report_windows.cpp tst_scan_sane.cpp tst_ui_error_report.cpp tst_ui_key_filters.cpp tst_ui_messages.cpp tst_ui_show_form.cpp"
+  "tst_report_titles.cpp tst_report_windows.cpp tst_scan_sane.cpp tst_ui_error_report.cpp tst_ui_key_filters.cpp tst_ui_messages.cpp tst_ui_show_form.cpp tst_files_exchange_sets.cpp"
 )
 set(KAVON_UNITY_GROUPS_tests_statements
   "tst_statement_letter_plans.cpp tst_statement_screen.cpp tst_statement_sources.cpp"

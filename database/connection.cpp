@@ -1,18 +1,24 @@
 #include "database/connection.h"
 
 #include <QAtomicInt>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <utility>
 
 #include "database/dialect.h"
+#include "database/relink_pause.h"
 #include "database/whole_file.h"
 
 namespace kavon {
 
 namespace {
 QAtomicInt g_connection_counter;
+std::function<void()> g_relink_pause;
+// The connection whose reopened link's session this thread is setting up.
+thread_local const connection* g_relinking = nullptr;
 
 long error_number(const QSqlError& error)
 {
@@ -47,6 +53,8 @@ bool changes_layout(const QString& sql)
     return false;
 }
 } // namespace
+
+void set_relink_pause(std::function<void()> pause) { g_relink_pause = std::move(pause); }
 
 // A statement the connection keeps prepared for its text, and whether its
 // result is in a caller's hands.
@@ -240,7 +248,7 @@ void connection::ensure_link()
     dialect_->end_unprepared();
     check_cancel();
     // A file replaced under the link is opened again between transactions.
-    if (!lost_ && !in_transaction_ && depth_ == 0 && dialect_->link_outdated(db_, false))
+    if (!lost_ && g_relinking != this && !in_transaction_ && depth_ == 0 && dialect_->link_outdated(db_, false))
         lost_ = true;
     if (!lost_)
         return;
@@ -259,6 +267,15 @@ void connection::ensure_link()
     lost_ = false;
     if (cancel_)
         cancel_->attach(dialect_->cancel_hook(db_, cancel_->cancelled_));
+    // The session's own statements go to the link just opened, which is
+    // the file at the path: looked at again before the dialect has kept the
+    // new file as the one open (a reopen that took longer than the check's
+    // interval), the link would seem replaced once more and open again
+    // from within itself, without end.
+    if (g_relink_pause)
+        g_relink_pause();
+    const connection* const outer = std::exchange(g_relinking, this);
+    const auto relinked = qScopeGuard([outer] { g_relinking = outer; });
     start_session();
 }
 
@@ -502,7 +519,7 @@ statement connection::prepare(const QString& sql)
 transaction::transaction(connection& conn) : conn_(conn)
 {
     if (conn_.depth_ == 0) {
-        if (!conn_.lost_ && conn_.dialect_->link_outdated(conn_.db_, true))
+        if (!conn_.lost_ && g_relinking != &conn_ && conn_.dialect_->link_outdated(conn_.db_, true))
             conn_.lost_ = true;
         conn_.exec(conn_.bounded_wait_ms_ > 0 ? conn_.sql().bounded_begin_sql(conn_.bounded_wait_ms_)
                                               : conn_.sql().begin_sql());

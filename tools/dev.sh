@@ -4,6 +4,8 @@
 #   tools/dev.sh test   install what is missing, build, run every test on
 #                       SQLite and every database test again on PostgreSQL
 #   tools/dev.sh build  install what is missing and build
+#   tools/dev.sh sanitize  the same tests as "test", built with the address
+#                       and undefined-behaviour checkers into build-sanitize
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -75,7 +77,7 @@ do_build() {
   if [ ! -f "$build/build.ninja" ]; then
     # CI compiles the benchmarks for their errors only (bench/CMakeLists.txt).
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      ${CI:+-DKAVON_BENCHMARKS=check} >/dev/null
+      ${CI:+-DKAVON_BENCHMARKS=check} ${configure_options[@]+"${configure_options[@]}"} >/dev/null
   fi
   phase_end configure
   local jobs
@@ -85,6 +87,25 @@ do_build() {
   phase_end build
 }
 extra_packages=()
+configure_options=()
+
+# Every test on SQLite and every database test again on two throwaway
+# PostgreSQL clusters, started here and removed as the shell exits.
+run_tests() {
+  phase_begin
+  pgdir=$(mktemp -d /tmp/kavon-pg-XXXXXX)
+  subdir=$(mktemp -d /tmp/kavon-pg-sub-XXXXXX)
+  trap '"$root/tools/pg-test-cluster.sh" stop "$pgdir"; "$root/tools/pg-test-cluster.sh" stop "$subdir"' EXIT
+  # A second cluster subscribes to the first in the replication test.
+  KAVON_TEST_PG_SUBSCRIBER=$("$root/tools/pg-test-cluster.sh" start "$subdir" | sed -E "s/^export KAVON_TEST_PG='(.*)'$/\1/")
+  eval "$("$root/tools/pg-test-cluster.sh" start "$pgdir")"
+  export KAVON_TEST_PG KAVON_TEST_PG_SUBSCRIBER
+  export QT_QPA_PLATFORM=offscreen
+  status=0
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+  phase_end tests
+  exit "$status"
+}
 
 persian_year() {
   # The fiscal year offered on a first run: the current Persian year.
@@ -109,22 +130,21 @@ case "${1:-}" in
     ;;
   test)
     do_build
-    phase_begin
-    pgdir=$(mktemp -d /tmp/kavon-pg-XXXXXX)
-    subdir=$(mktemp -d /tmp/kavon-pg-sub-XXXXXX)
-    trap '"$root/tools/pg-test-cluster.sh" stop "$pgdir"; "$root/tools/pg-test-cluster.sh" stop "$subdir"' EXIT
-    # A second cluster subscribes to the first in the replication test.
-    KAVON_TEST_PG_SUBSCRIBER=$("$root/tools/pg-test-cluster.sh" start "$subdir" | sed -E "s/^export KAVON_TEST_PG='(.*)'$/\1/")
-    eval "$("$root/tools/pg-test-cluster.sh" start "$pgdir")"
-    export KAVON_TEST_PG KAVON_TEST_PG_SUBSCRIBER
-    export QT_QPA_PLATFORM=offscreen
-    status=0
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
-    phase_end tests
-    exit "$status"
+    run_tests
+    ;;
+  sanitize)
+    # The first fault stops its test program, which then fails. Leaks are
+    # not looked for: Qt's own allocations still held at exit would fail
+    # every program. The benchmarks are compiled for their errors only.
+    build="$root/build-sanitize"
+    configure_options=(-DKAVON_SANITIZE=address,undefined -DKAVON_BENCHMARKS=check)
+    do_build
+    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=0
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$root/tools/ubsan.supp
+    run_tests
     ;;
   *)
-    echo "usage: tools/dev.sh run|test|build" >&2
+    echo "usage: tools/dev.sh run|test|build|sanitize" >&2
     exit 2
     ;;
 esac

@@ -137,7 +137,7 @@ std::vector<kit::filter_decl> book_filters()
     return f;
 }
 
-QStringList names(std::initializer_list<const char*> list)
+QStringList names(const std::vector<const char*>& list)
 {
     QStringList out;
     for (const char* c : list)
@@ -146,12 +146,13 @@ QStringList names(std::initializer_list<const char*> list)
 }
 
 // The option boxes: caption, columns shown with their widths, columns an
-// untick hides (empty: the shown ones).
+// untick hides (empty: the shown ones). Held by value: a list member's
+// array would end with the braces that built it, before the table is read.
 struct option_text {
     const char* box;
     const char* caption;
     std::vector<std::pair<const char*, int>> shown;
-    std::initializer_list<const char*> hidden;
+    std::vector<const char*> hidden;
 };
 
 const std::vector<option_text>& option_texts()

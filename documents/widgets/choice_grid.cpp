@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include "kit/grid/cell_refusal.h"
+#include "kit/grid/open_editors.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/refilling_combo.h"
@@ -122,6 +123,7 @@ choice_grid::choice_grid(const QString& name, std::vector<column> columns, QWidg
     : QTableWidget(parent), columns_(std::move(columns))
 {
     setObjectName(name);
+    kit::quiet_at_teardown(*this);
     setLayoutDirection(Qt::RightToLeft);
     setColumnCount(int(columns_.size()));
     QStringList captions;
@@ -136,6 +138,8 @@ choice_grid::choice_grid(const QString& name, std::vector<column> columns, QWidg
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     keep_blank_row();
 }
+
+choice_grid::~choice_grid() { kit::drop_open_editors(*this); }
 
 void choice_grid::set_choices(int column, const QStringList& choices, const QStringList& beside)
 {

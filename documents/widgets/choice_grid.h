@@ -29,6 +29,7 @@ public:
     };
 
     choice_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);
+    ~choice_grid() override;
 
     void set_choices(int column, const QStringList& choices, const QStringList& beside = {});
     // Asked with a cell's column each time its editor opens, before the

@@ -20,6 +20,7 @@
 #include "database/db_error.h"
 #include "database/whole_file.h"
 #include "kit/grid/grid_positions.h"
+#include "kit/grid/open_editors.h"
 #include "kit/record/record_prompts.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
@@ -131,6 +132,7 @@ private:
 file_grid::file_grid(const QString& name, QWidget* parent) : QTableWidget(0, column_count, parent)
 {
     setObjectName(name);
+    quiet_at_teardown(*this);
     setLayoutDirection(Qt::RightToLeft);
     setHorizontalHeaderLabels({QStringLiteral("جستجو"), QStringLiteral("مسير"), QStringLiteral("توضيحات"),
                                QStringLiteral("ذخيره"), QStringLiteral("حذف"), QStringLiteral("كپي روي كامپيوتر"),
@@ -146,7 +148,7 @@ file_grid::file_grid(const QString& name, QWidget* parent) : QTableWidget(0, col
     fill({}, shown_rows);
 }
 
-file_grid::~file_grid() = default;
+file_grid::~file_grid() { drop_open_editors(*this); }
 
 store::file_store& file_grid::current_store()
 {

@@ -17,6 +17,7 @@
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
 #include "kit/grid/grid_proxy.h"
+#include "kit/grid/open_editors.h"
 #include "services/ui/grid_layout.h"
 
 namespace kavon::kit {
@@ -44,6 +45,7 @@ protected:
 data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent), proxy_(new grid_proxy(this))
 {
     setObjectName(name);
+    quiet_at_teardown(*this);
     setLayoutDirection(Qt::RightToLeft);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -15,6 +15,7 @@
 #include "kit/grid/cell_refusal.h"
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
+#include "kit/grid/open_editors.h"
 #include "kit/widgets/table_combo.h"
 #include "services/data/persian_date.h"
 #include "services/reports/number_format.h"
@@ -283,6 +284,7 @@ line_grid::line_grid(const QString& name, std::vector<column> columns, QWidget* 
     : QTableWidget(0, int(columns.size()), parent), columns_(std::move(columns))
 {
     setObjectName(name);
+    quiet_at_teardown(*this);
     setLayoutDirection(Qt::RightToLeft);
     QStringList captions;
     for (const column& c : columns_)
@@ -310,6 +312,8 @@ line_grid::line_grid(const QString& name, std::vector<column> columns, QWidget* 
     });
     keep_empty_last();
 }
+
+line_grid::~line_grid() { drop_open_editors(*this); }
 
 void line_grid::choose_row(int row, bool dragged)
 {

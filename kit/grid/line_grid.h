@@ -95,6 +95,7 @@ public:
     static column quantity_column(QString field, QString caption, int longest);
 
     line_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);
+    ~line_grid() override;
 
     // A grid of exactly `rows` rows (a record's one row of its own values):
     // no trailing empty row is kept and Delete removes none. 0: rows as

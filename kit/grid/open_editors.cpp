@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
 
@@ -69,7 +70,66 @@ void commit(QAbstractItemView* view)
         view_access::close(view, editor);
 }
 
+// Follows the widgets that hold a view, and quiets the view as the first of
+// them begins to go: a widget's destroyed signal comes before its children
+// are deleted.
+class teardown_watch final : public QObject {
+public:
+    explicit teardown_watch(QAbstractItemView& view) : QObject(&view), view_(view)
+    {
+        view.installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        for (const QMetaObject::Connection& c : holders_)
+            disconnect(c);
+        holders_.clear();
+        for (QObject* up = view_.parent(); up; up = up->parent())
+            holders_ << connect(up, &QObject::destroyed, this, [this] {
+                view_.blockSignals(true);
+                drop_open_editors(view_);
+            });
+    }
+
+    QAbstractItemView& view_;
+    QList<QMetaObject::Connection> holders_;
+};
+
 } // namespace
+
+void drop_open_editors(QAbstractItemView& view)
+{
+    QList<QAbstractItemDelegate*> delegates{view.itemDelegate()};
+    if (const QAbstractItemModel* model = view.model())
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (QAbstractItemDelegate* d = view.itemDelegateForColumn(c); d && !delegates.contains(d))
+                delegates << d;
+    // Neither a delegate's filter on an editor nor a delegate's signal
+    // reaches the view again; the editors go with the viewport.
+    for (QAbstractItemDelegate* d : delegates) {
+        if (!d)
+            continue;
+        for (QObject* editor : view.viewport()->children())
+            editor->removeEventFilter(d);
+        QObject::disconnect(d, nullptr, &view, nullptr);
+    }
+}
+
+void quiet_at_teardown(QAbstractItemView& view)
+{
+    new teardown_watch(view);
+}
 
 void commit_open_editors(QWidget* root)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QStringList>
 #include <QWidget>
-#include <initializer_list>
+#include <vector>
 #include <span>
 
 #include "masterdata/lists/launcher_tree.h"
@@ -68,7 +68,7 @@ struct report_entry {
 };
 struct report_group {
     const char* text;
-    std::initializer_list<report_entry> reports;
+    std::vector<report_entry> reports;
 };
 struct report_tree_text {
     QString form;          // the tree's screen

@@ -38,7 +38,7 @@ const node base_leaves[] = {
 
 struct report_root {
     const char* text;
-    std::initializer_list<node> reports;
+    std::vector<node> reports;
 };
 
 // The report tree: its roots and their reports, each named as its report

@@ -314,6 +314,40 @@ private slots:
         QVERIFY(shown(*screen, "unit") && !shown(*screen, "serial"));
     }
 
+    // Unticking a box hides the columns its own list names and keeps the
+    // unit it shares with the others shown; a box without such a list
+    // hides every column it shows.
+    void an_untick_hides_its_list_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("code1") << "code1" << QStringList{"serial", "model", "kharid_price", "tamam"} << QStringList{"unit"};
+        QTest::newRow("code5") << "code5" << QStringList{"asghat_date", "asghat_money", "asghat_sanad", "asghat_price"}
+                               << QStringList{"unit"};
+        QTest::newRow("code6") << "code6" << QStringList{"sale_price", "sale_money", "sale_date", "sale_sanad"}
+                               << QStringList{"unit"};
+        QTest::newRow("code7") << "code7" << QStringList{"car_number", "car_motor", "car_shasi", "car_country", "car_rang"}
+                               << QStringList{};
+    }
+    void an_untick_hides_its_list()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, hidden);
+        QFETCH(QStringList, kept);
+        auto screen = open();
+        auto* tick = screen->findChild<QCheckBox*>(box);
+        QVERIFY(tick);
+        tick->setChecked(true);
+        for (const QString& c : hidden + kept)
+            QVERIFY2(shown(*screen, qPrintable(c)), qPrintable(c));
+        tick->setChecked(false);
+        for (const QString& c : hidden)
+            QVERIFY2(!shown(*screen, qPrintable(c)), qPrintable(c));
+        for (const QString& c : kept)
+            QVERIFY2(shown(*screen, qPrintable(c)), qPrintable(c));
+    }
+
     // "پاك كن": the list emptied, the person and the purchase dates kept,
     // code1 to code7 unticked and the others kept.
     void clearing_keeps_the_person()

@@ -34,7 +34,8 @@ using namespace kavon;
 using namespace kavon::assets;
 
 namespace {
-QString u(const char* text) { return QString::fromUtf8(text); }
+// The file's prefix keeps it apart from the other sources of its unity group.
+QString acr_u(const char* text) { return QString::fromUtf8(text); }
 }
 
 class tst_asset_card_code_refused : public QObject {
@@ -48,7 +49,7 @@ class tst_asset_card_code_refused : public QObject {
     {
         test::put_row(*conn_, QStringLiteral("stock_part"),
                       {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(number)},
-                       {QStringLiteral("name"), u(name)},
+                       {QStringLiteral("name"), acr_u(name)},
                        {QStringLiteral("active"), 1},
                        {QStringLiteral("active_amval"), 1}});
     }
@@ -101,7 +102,7 @@ private slots:
         item("2", "صندلي گردان");
         // The card's account, as its account box lists it.
         test::put_row(*conn_, QStringLiteral("amval_moein"),
-                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("11")}, {QStringLiteral("name"), u("اثاثه")}});
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("11")}, {QStringLiteral("name"), acr_u("اثاثه")}});
         const store::save_outcome put =
             store::register_store(*asset_card_register(), test::store_login(*conn_)).save(test::typed_card("100"), nullptr);
         QVERIFY2(put.ok(), qPrintable(put.message));
@@ -113,10 +114,10 @@ private slots:
         QVERIFY(pick);
         pick->showPopup();
         pick->hidePopup();
-        pick->setCurrentIndex(pick->findText(u("صندلي گردان")));
+        pick->setCurrentIndex(pick->findText(acr_u("صندلي گردان")));
         emit pick->activated(pick->currentIndex());
         QCOMPARE(pick->code(), QStringLiteral("2"));
-        QCOMPARE(pick->currentText(), u("صندلي گردان"));
+        QCOMPARE(pick->currentText(), acr_u("صندلي گردان"));
         const std::map<QLabel*, QString> before = label_texts(form);
 
         // Another station changes the item meanwhile.
@@ -138,7 +139,7 @@ private slots:
         } else {
             QVERIFY(!form.save());
         }
-        QCOMPARE(said, QStringList{naming_box(current_login().invalid_value_message, u("نام كالا")).trimmed()});
+        QCOMPARE(said, QStringList{naming_box(current_login().invalid_value_message, acr_u("نام كالا")).trimmed()});
         QVERIFY(form.focusWidget() == pick || (pick->lineEdit() && form.focusWidget() == pick->lineEdit()));
         QCOMPARE(label_texts(form), before);
         QCOMPARE(conn_->scalar("SELECT part FROM amval_sanad WHERE company = 1 AND label = '100'").toString().trimmed(),

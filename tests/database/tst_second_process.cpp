@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -23,6 +24,7 @@
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
+#include "database/relink_pause.h"
 #include "database/store/period_run.h"
 #include "database/whole_file.h"
 #include "kit/attach/image_panel.h"
@@ -222,6 +224,58 @@ private slots:
         count.start(QStringLiteral("sqlite3"), {conn_->params().database, QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1")});
         QVERIFY(count.waitForFinished(60000));
         QCOMPARE(count.readAllStandardOutput().trimmed().toInt(), finals);
+    }
+
+    // The file replaced by a copy with two more rows under the open link:
+    // the next action opens it again once, however long the reopen takes
+    // (a slow disk), and reads the copy; the session's own statements go to
+    // the file just opened, whether the action is a statement between
+    // transactions or a transaction that begins.
+    void a_slow_reopen_opens_the_replaced_file_once_data()
+    {
+        QTest::addColumn<int>("pause");   // milliseconds the reopen takes
+        QTest::addColumn<bool>("begins");
+        for (const int pause : {0, 25, 80})
+            for (const bool begins : {false, true})
+                QTest::addRow("%d ms, %s", pause, begins ? "a transaction" : "a statement") << pause << begins;
+    }
+    void a_slow_reopen_opens_the_replaced_file_once()
+    {
+        QFETCH(int, pause);
+        QFETCH(bool, begins);
+        for (int n = 1; n <= 3; ++n)
+            conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final) "
+                                       "VALUES (?, 2, 1, '1403/02/01', 0)"),
+                        {n});
+        in_second_process(QStringLiteral(
+            "sqlite3 \"$1\" \".backup '$1.copy'\" && "
+            "sqlite3 \"$1.copy\" \"INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final) "
+            "VALUES (40, 2, 1, '1403/07/01', 0), (41, 2, 1, '1403/07/02', 0);\" && "
+            "rm -f \"$1-wal\" \"$1-shm\" && mv \"$1.copy\" \"$1\""));
+        int reopens = 0;
+        set_relink_pause([&] {
+            ++reopens;
+            QThread::msleep(static_cast<unsigned long>(pause));
+        });
+        const auto unhooked = qScopeGuard([] { set_relink_pause({}); });
+        QThread::msleep(25);   // past the interval between two looks at the path
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM kavon_sanad");
+        int rows = 0;
+        try {
+            if (begins) {
+                transaction tx(*conn_);
+                rows = conn_->scalar(count).toInt();
+                tx.commit();
+            } else {
+                rows = conn_->scalar(count).toInt();
+            }
+        } catch (const db_error& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(rows, 5);
+        QCOMPARE(reopens, 1);
+        QCOMPARE(conn_->scalar(count).toInt(), 5);
+        QCOMPARE(reopens, 1);
     }
 
     // The year the program has open is dropped and the administrator's

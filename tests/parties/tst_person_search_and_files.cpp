@@ -37,7 +37,8 @@ using test::count;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+// The file's prefix keeps it apart from the other sources of its unity group.
+QString psf_u(const char* text) { return QString::fromUtf8(text); }
 
 const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
@@ -58,7 +59,7 @@ class tst_person_search_and_files : public QObject {
     {
         f.append();
         if (f.kind() == person_kind::natural)
-            f.field_as<QLineEdit>(QStringLiteral("mname"))->setText(u("علي"));
+            f.field_as<QLineEdit>(QStringLiteral("mname"))->setText(psf_u("علي"));
         f.field_as<QLineEdit>(QStringLiteral("mfamily"))->setText(family);
         if (!f.save())
             qWarning() << shown_;
@@ -114,7 +115,7 @@ private slots:
         QTest::addColumn<bool>("others_refused");
         const auto row = [](const char* tag, int kind, const char* box, int list, const char* column, const char* name,
                             bool refused = true) {
-            QTest::newRow(tag) << kind << QString::fromLatin1(box) << list << QString::fromLatin1(column) << u(name)
+            QTest::newRow(tag) << kind << QString::fromLatin1(box) << list << QString::fromLatin1(column) << psf_u(name)
                                << refused;
         };
         row("natural title", 1, "m_laghab", 0, "laghab", "دكتر", false);
@@ -146,8 +147,8 @@ private slots:
         QFETCH(bool, others_refused);
         person_form f(person_kind(kind), state_);
         f.show();
-        const QString code = add(f, u("احمدي"));
-        add(f, u("كريمي"));
+        const QString code = add(f, psf_u("احمدي"));
+        add(f, psf_u("كريمي"));
         conn_->exec(QStringLiteral("UPDATE file_person SET %1 = ? WHERE serial = ?").arg(column), {name, code});
         if (list > 0)   // after the screen opened
             conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (?, ?, 1, 1)", {list, name});
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(combo->findText(name) > 0);
 
         // A text of no entry.
-        combo->setEditText(u("نامشخص"));
+        combo->setEditText(psf_u("نامشخص"));
         QStringList said;
         if (others_refused) {
             dialogues_.stop();
@@ -197,7 +198,7 @@ private slots:
         QFETCH(bool, stored);
         QFETCH(bool, real);
         conn_->exec("INSERT INTO file_person (serial, no_person, company, family, name, active) VALUES (?, 1, 1, ?, ?, 1)",
-                    {code, u("احمدي"), u("علي")});
+                    {code, psf_u("احمدي"), psf_u("علي")});
         person_form f(person_kind::natural, state_);
         f.show();
         QVERIFY(f.show_key(code));
@@ -244,7 +245,7 @@ private slots:
         QFETCH(QString, meanwhile);
         person_form f(person_kind::natural, state_);
         f.show();
-        const QString code = add(f, u("احمدي"));
+        const QString code = add(f, psf_u("احمدي"));
         kit::file_grid* files = f.files();
         files->set_row_path(0, file_holding("from station A"));
         QString failure;
