@@ -243,6 +243,14 @@ report_control value_control(const QString& field, int left, int top, int width,
     c.data_field = field;
     c.font.size = 8.5;
     c.border = border_all;
+    // What the card holds: a longer value than the label has room for
+    // prints smaller, whole.
+    register_outline card;
+    card.table = person_table;
+    register_column column;
+    column.field = field;
+    c.holds = held_type(card, column);
+    c.fit_width = true;
     return c;
 }
 
@@ -274,6 +282,8 @@ report_layout label_sheet(bool natural)
     }
     detail.controls.push_back(label_control(QStringLiteral("Label2"), QStringLiteral("آدرس"), 4560, 625, 867));
     detail.controls.push_back(value_control(QStringLiteral("address"), 150, 625, 4345, text_align::right));
+    // An address longer than its line runs onto more, the label growing.
+    detail.controls.back().word_wrap = true;
     report_band footer = band_of(band_kind::page_footer, QStringLiteral("PageFooter"));
     l.bands = {header, detail, footer};
     return l;
@@ -326,10 +336,12 @@ register_outline person_list_outline(const person_list& list)
     decl.row_number_width = list.base_widths.at(0);
     decl.columns = base_columns(list.natural, list.base_widths);
     decl.columns.insert(decl.columns.end(), list.optional.begin(), list.optional.end());
-    decl.print_width = list.print_width;
+    // The list's own width, within the page it prints on: its columns are
+    // fitted to that, so that the page prints at its own size.
+    decl.print_width = std::min(list.print_width, decl.page_room);
     decl.left_edge = list.left_edge;
     decl.detail_height = list.cell_height;
-    decl.header_fields = {text1(list.text1_left, list.text1_width)};
+    decl.header_fields = {text1(list.text1_left, std::min(list.text1_width, decl.print_width - list.text1_left - 150))};
     decl.table = person_table;
     return decl;
 }
