@@ -203,34 +203,32 @@ void fit_register_columns(register_outline& decl)
         return;
     decl.fitted = true;
 
-    // What each column needs: the width it holds its widest value in at a
-    // size, and the width below which it never goes (its caption whole at
-    // the least size).
+    // What each column needs: the width its caption stands whole in at its
+    // own size and at the least size, and for a column that does not wrap
+    // the width its widest value stands whole in at each size.
     struct need {
-        bool wraps = false;        // a text: runs onto more lines where narrowed
-        QStringList figures;       // what a column that does not wrap prints
-        int floor = 0;
-        std::vector<int> at_size;  // by size step, from figure_size down
+        bool wraps = false;          // a text: runs onto more lines where narrowed
+        int caption_own = 0, caption_least = 0;
+        std::vector<int> at_size;    // by size step, from figure_size down
     };
     constexpr double step = 0.5;
     const int steps = int((figure_size - figure_floor) / step) + 1;
-    const auto size_of = [&](int i) { return figure_size - i * step; };
     std::vector<need> needs(decl.columns.size());
     for (size_t i = 0; i < decl.columns.size(); ++i) {
         register_column& c = decl.columns[i];
         need& n = needs[i];
-        n.floor = needed_width(c.caption, decl.header_font, least_size);
-        const int caption = needed_width(c.caption, decl.header_font, caption_size);
+        n.caption_least = needed_width(c.caption, decl.header_font, least_size);
+        n.caption_own = needed_width(c.caption, decl.header_font, caption_size);
+        QStringList figures;
         if (figure_column(c)) {
-            n.figures = widest_figures(decl, c);
+            figures = widest_figures(decl, c);
         } else if (!c.texts.isEmpty()) {
             // A stored code printed as its text, on one line.
-            n.figures = c.texts.values();
+            figures = c.texts.values();
         } else {
             n.wraps = true;
             // A code stands on one line where the page has room.
-            const QString type = held_type(decl, c);
-            if (const QVariant widest = widest_value(type); widest.isValid()) {
+            if (const QVariant widest = widest_value(held_type(decl, c)); widest.isValid()) {
                 const QString text = format_value(widest, c.format);
                 if (widest.typeId() != QMetaType::QString || text.size() <= code_length)
                     c.width = std::max(c.width, needed_width(text, decl.detail_font, detail_font_size));
@@ -238,14 +236,14 @@ void fit_register_columns(register_outline& decl)
         }
         if (!n.wraps) {
             for (int s = 0; s < steps; ++s) {
-                int w = n.floor;
-                for (const QString& f : n.figures)
-                    w = std::max(w, needed_width(f, decl.detail_font, size_of(s)));
+                int w = 0;
+                for (const QString& f : figures)
+                    w = std::max(w, needed_width(f, decl.detail_font, figure_size - s * step));
                 n.at_size.push_back(w);
             }
             c.width = std::max(c.width, n.at_size.front());
         }
-        c.width = std::max(c.width, caption);
+        c.width = std::max(c.width, n.caption_own);
     }
 
     // The totals rows' label spans the columns before the first summed
@@ -264,11 +262,10 @@ void fit_register_columns(register_outline& decl)
             if (first_total == decl.columns.begin()) {
                 decl.row_number_width += label_needs - label_room;
             } else {
-                auto nearest = std::prev(first_total);
+                const auto nearest = std::prev(first_total);
                 nearest->width += label_needs - label_room;
-                needs[size_t(nearest - decl.columns.begin())].floor = nearest->width;
-                for (int& w : needs[size_t(nearest - decl.columns.begin())].at_size)
-                    w = std::max(w, nearest->width);
+                need& n = needs[size_t(nearest - decl.columns.begin())];
+                n.caption_own = n.caption_least = nearest->width;
             }
         }
     }
@@ -285,61 +282,61 @@ void fit_register_columns(register_outline& decl)
     // A figure column gives up what it was declared wider than its figures.
     for (size_t i = 0; i < decl.columns.size(); ++i)
         if (!needs[i].wraps)
-            decl.columns[i].width = needs[i].at_size.front();
+            decl.columns[i].width = std::max(needs[i].caption_own, needs[i].at_size.front());
     if (total() <= decl.page_room)
         return;
 
-    // The texts give way: the widest narrowed first, none below its floor.
-    int figures = fixed;
-    std::vector<size_t> texts;
+    std::vector<size_t> texts, figures;
     for (size_t i = 0; i < decl.columns.size(); ++i)
-        if (needs[i].wraps)
-            texts.push_back(i);
-        else
-            figures += decl.columns[i].width;
-    const auto texts_at = [&](int cap) {
-        int t = 0;
+        (needs[i].wraps ? texts : figures).push_back(i);
+    // Within the room, every column at least `floor_of` wide: the texts give
+    // way first, the widest narrowed first; only then do the figures
+    // shrink, all to the largest size the room holds.
+    const auto fit_within = [&](const auto& floor_of) {
+        int figure_width = fixed;
+        for (size_t i : figures)
+            figure_width += decl.columns[i].width;
+        const auto texts_at = [&](int cap) {
+            int t = 0;
+            for (size_t i : texts)
+                t += std::max(floor_of(i), std::min(decl.columns[i].width, cap));
+            return t;
+        };
+        int low = 0, high = 0;
         for (size_t i : texts)
-            t += std::max(needs[i].floor, std::min(decl.columns[i].width, cap));
-        return t;
-    };
-    if (!texts.empty()) {
-        int widest = 0;
-        for (size_t i : texts)
-            widest = std::max(widest, decl.columns[i].width);
-        // The largest cap within the room.
-        int low = 0, high = widest;
-        while (low < high) {
+            high = std::max(high, decl.columns[i].width);
+        while (low < high) {   // the largest cap within the room
             const int mid = (low + high + 1) / 2;
-            if (figures + texts_at(mid) <= decl.page_room)
+            if (figure_width + texts_at(mid) <= decl.page_room)
                 low = mid;
             else
                 high = mid - 1;
         }
         for (size_t i : texts)
-            decl.columns[i].width = std::max(needs[i].floor, std::min(decl.columns[i].width, low));
-    }
-    if (total() <= decl.page_room)
-        return;
-
-    // Only then the figures shrink, all to the largest size the room holds.
-    int text_width = 0;
-    for (size_t i : texts)
-        text_width += decl.columns[i].width;
-    const int room_for_figures = decl.page_room - fixed - text_width;
-    const auto figures_at = [&](int s) {
-        int t = 0;
-        for (size_t i = 0; i < decl.columns.size(); ++i)
-            if (!needs[i].wraps)
-                t += needs[i].at_size[size_t(s)];
-        return t;
+            decl.columns[i].width = std::max(floor_of(i), std::min(decl.columns[i].width, low));
+        if (total() <= decl.page_room)
+            return;
+        int text_width = fixed;
+        for (size_t i : texts)
+            text_width += decl.columns[i].width;
+        const auto figures_at = [&](int s) {
+            int t = 0;
+            for (size_t i : figures)
+                t += std::max(floor_of(i), needs[i].at_size[size_t(s)]);
+            return t;
+        };
+        int s = 0;
+        while (s + 1 < steps && text_width + figures_at(s) > decl.page_room)
+            ++s;
+        for (size_t i : figures)
+            decl.columns[i].width = std::max(floor_of(i), needs[i].at_size[size_t(s)]);
     };
-    int s = 0;
-    while (s + 1 < steps && figures_at(s) > room_for_figures)
-        ++s;
-    for (size_t i = 0; i < decl.columns.size(); ++i)
-        if (!needs[i].wraps)
-            decl.columns[i].width = needs[i].at_size[size_t(s)];
+    // The captions keep their own size while they can, and are printed
+    // smaller, down to the least size, only where the figures can shrink no
+    // further.
+    fit_within([&](size_t i) { return needs[i].caption_own; });
+    if (total() > decl.page_room)
+        fit_within([&](size_t i) { return needs[i].caption_least; });
 }
 
 report_layout register_layout(const QString& name, const register_outline& declared)

@@ -148,17 +148,20 @@ struct report_document::impl {
         return i;
     }
 
-    // A fitting text is printed at its own size, or the largest smaller one
-    // at which it stays whole inside its width, down to a size no text
-    // needs: what stays whole is never cut, however small (the layouts give
-    // their columns room enough for six points on paper).
+    // A fitting value is printed at its own size, or the largest smaller
+    // one at which it stays whole inside its width, down to a size no value
+    // needs: a value is never cut, however small (the layouts give their
+    // columns room enough for six points on paper).
     static constexpr double least_fitted_size = 1;
+    // A fitting label (a caption, a fixed word) is made smaller only down to
+    // six points as the paper shows it, the page's scale counted.
+    static constexpr double least_label_on_paper = 6;
     // Fonts are measured only where a window system's fonts are loaded.
     static bool fonts_measured() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
-    static font_choice fitted_font(const report_control& c)
+    font_choice fitted_font(const report_control& c) const
     {
-        constexpr double least = least_fitted_size;
+        const double least = least_label_on_paper / shrink;
         font_choice f = c.font;
         if (!fonts_measured())
             return f;
