@@ -1,7 +1,6 @@
 #include "items/item_list_layouts.h"
 
 #include <QHash>
-#include <algorithm>
 #include <type_traits>
 
 #include "services/reports/register_layout.h"
@@ -188,15 +187,12 @@ report_layout item_list_report(const item_list_layout& layout)
         col.format = c.format;
         decl.columns.push_back(col);
     }
-    // The list's own width, within the page it prints on: its columns are
-    // fitted to that, so that the page prints at its own size.
-    const int print_width = std::min(layout.print_width, decl.page_room);
-    decl.print_width = print_width;
+    decl.print_width = layout.print_width;
     decl.detail_height = layout.number == 1 ? 480 : layout.number == 8 ? 780 : 350;
     // The comment: a wide field right of the fiscal year.
     const int comment_left = 600 + 1280 + 120;
     decl.header_fields.push_back({QStringLiteral("Text1"), comment_left, layout.number == 1 ? 1791 : 1755,
-                                  std::max(print_width - comment_left - 150, 1500),
+                                  std::max(layout.print_width - comment_left - 150, 1500),
                                   layout.number == 1 ? 600 : 630, text_align::right});
     decl.page_totals = decl.report_totals = false;
     report_layout out = register_layout(item_list_form_name(layout.number), decl);

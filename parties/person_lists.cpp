@@ -336,12 +336,10 @@ register_outline person_list_outline(const person_list& list)
     decl.row_number_width = list.base_widths.at(0);
     decl.columns = base_columns(list.natural, list.base_widths);
     decl.columns.insert(decl.columns.end(), list.optional.begin(), list.optional.end());
-    // The list's own width, within the page it prints on: its columns are
-    // fitted to that, so that the page prints at its own size.
-    decl.print_width = std::min(list.print_width, decl.page_room);
+    decl.print_width = list.print_width;
     decl.left_edge = list.left_edge;
     decl.detail_height = list.cell_height;
-    decl.header_fields = {text1(list.text1_left, std::min(list.text1_width, decl.print_width - list.text1_left - 150))};
+    decl.header_fields = {text1(list.text1_left, list.text1_width)};
     decl.table = person_table;
     return decl;
 }

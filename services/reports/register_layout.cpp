@@ -202,6 +202,8 @@ void fit_register_columns(register_outline& decl)
     if (decl.fitted || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     decl.fitted = true;
+    // A print declared wider than its page is laid out within it.
+    decl.print_width = std::min(decl.print_width, decl.page_room);
 
     // What each column needs: the width its caption stands whole in at its
     // own size and at the least size, and for a column that does not wrap
@@ -292,10 +294,15 @@ void fit_register_columns(register_outline& decl)
     // Within the room, every column at least `floor_of` wide: the texts give
     // way first, the widest narrowed first; only then do the figures
     // shrink, all to the largest size the room holds.
+    // The fixed parts and the columns `of`.
+    const auto width_with = [&](const std::vector<size_t>& of) {
+        int t = fixed;
+        for (size_t i : of)
+            t += decl.columns[i].width;
+        return t;
+    };
     const auto fit_within = [&](const auto& floor_of) {
-        int figure_width = fixed;
-        for (size_t i : figures)
-            figure_width += decl.columns[i].width;
+        const int figure_width = width_with(figures);
         const auto texts_at = [&](int cap) {
             int t = 0;
             for (size_t i : texts)
@@ -316,9 +323,7 @@ void fit_register_columns(register_outline& decl)
             decl.columns[i].width = std::max(floor_of(i), std::min(decl.columns[i].width, low));
         if (total() <= decl.page_room)
             return;
-        int text_width = fixed;
-        for (size_t i : texts)
-            text_width += decl.columns[i].width;
+        const int text_width = width_with(texts);
         const auto figures_at = [&](int s) {
             int t = 0;
             for (size_t i : figures)
@@ -432,9 +437,11 @@ report_layout register_layout(const QString& name, const register_outline& decla
     report_band header = fitted(band_kind::page_header, hf);
     header.height = decl.header_height;
     header.control(QStringLiteral("Label11"))->text = decl.title;
+    // A text the screen fills stays within the print's width.
     for (const auto& f : decl.header_fields)
-        header.controls.push_back(text_control(control_kind::field, f.name, f.left, f.top, f.width, f.height, hf, 8,
-                                               f.align));
+        header.controls.push_back(text_control(control_kind::field, f.name, f.left, f.top,
+                                               std::min(f.width, std::max(width - f.left, 0)), f.height,
+                                               hf, 8, f.align));
     const int caption_top = decl.header_height - 285;
     int n = 0;
     for (const auto& cell : cells) {
