@@ -243,6 +243,14 @@ report_control value_control(const QString& field, int left, int top, int width,
     c.data_field = field;
     c.font.size = 8.5;
     c.border = border_all;
+    // What the card holds: a longer value than the label has room for
+    // prints smaller, whole.
+    register_outline card;
+    card.table = person_table;
+    register_column column;
+    column.field = field;
+    c.holds = held_type(card, column);
+    c.fit_width = true;
     return c;
 }
 
@@ -274,6 +282,8 @@ report_layout label_sheet(bool natural)
     }
     detail.controls.push_back(label_control(QStringLiteral("Label2"), QStringLiteral("آدرس"), 4560, 625, 867));
     detail.controls.push_back(value_control(QStringLiteral("address"), 150, 625, 4345, text_align::right));
+    // An address longer than its line runs onto more, the label growing.
+    detail.controls.back().word_wrap = true;
     report_band footer = band_of(band_kind::page_footer, QStringLiteral("PageFooter"));
     l.bands = {header, detail, footer};
     return l;

@@ -632,11 +632,13 @@ QWidget* film_book_screen::show_control(const QString& form, const report_contex
 
 void register_film_book()
 {
-    for (film_control_kind k : {film_control_kind::payments, film_control_kind::card, film_control_kind::full_card})
+    for (film_control_kind k : {film_control_kind::payments, film_control_kind::card, film_control_kind::full_card}) {
         print_form_registry::instance().add_for<const film_book_screen>(
             film_control_form_name(k), [k](const film_book_screen& screen, const report_context& context) {
                 return screen.show_control(film_control_form_name(k), context);
             });
+        print_form_registry::instance().add_declared(film_control_form_name(k), [k] { return film_control_def(k); });
+    }
     print_form_registry::instance().add_for<const film_book_screen>(
         latin_name("gharar_film_book_projeh_rep"),
         [](const film_book_screen& screen, const report_context& context) { return screen.show_project_list(context); });

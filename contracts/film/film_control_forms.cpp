@@ -21,6 +21,43 @@ const std::array<const char*, 8> ordinals{"اول", "دوم", "سوم", "چها�
 
 QString utf8(const char* text) { return QString::fromUtf8(text); }
 
+// What a field of the forms holds, by its name without the line number: the
+// amounts (formatted before they are given), the shares and the percent, the
+// cheque numbers and references as codes, the marks "بله"; the others hold
+// a date or a text.
+void declare_value(report_control& c)
+{
+    struct held {
+        const char* name;
+        const char* type;
+        QString format;
+    };
+    static const std::vector<held> values{
+        {"money", "bigint", money_format},        {"money_center", "bigint", money_format},
+        {"sum_money_center", "bigint", money_format}, {"ghast", "bigint", amount_format},
+        {"mot", "bigint", amount_format},          {"amount", "bigint", amount_format},
+        {"SUM_AMOUNT", "bigint", amount_format},   {"tazmin", "bigint", amount_format},
+        {"arzyabi", "bigint", amount_format},      {"mdebit", "bigint", amount_format},
+        {"hoson", "bigint", amount_format},        {"khales", "bigint", amount_format},
+        {"mandeh", "bigint", amount_format},       {"dsad", "bigint", amount_format},
+        {"debit", "bigint", amount_format},        {"saham_center", "int", {}},
+        {"saham_taraf", "int", {}},                {"saham_sayar", "int", {}},
+        {"saham_ostan", "int", {}},                {"percent", "numeric(5,2)", QStringLiteral("##.##")},
+        {"check_number", "varchar(20)", {}},       {"serial", "varchar(20)", {}},
+        {"tazmin1", "varchar(3)", {}},             {"tazmin2", "varchar(3)", {}},
+        {"parvaneh1", "varchar(3)", {}},           {"parvaneh2", "varchar(3)", {}}};
+    QString stem = c.name;
+    if (!stem.startsWith(QLatin1String("ghast_name")) && !stem.startsWith(QLatin1String("tazmin"))
+        && !stem.startsWith(QLatin1String("parvaneh")))
+        while (!stem.isEmpty() && stem.back().isDigit())
+            stem.chop(1);
+    for (const held& h : values)
+        if (stem == QLatin1String(h.name)) {
+            c.holds = QLatin1String(h.type);
+            c.format = h.format;
+        }
+}
+
 // The controls of one band, each label named after what it stands by.
 class band_controls {
 public:
@@ -43,6 +80,8 @@ public:
     {
         c_.push_back(placed_text(control_kind::field, name, QString(), left, top, width, line - 20, align));
         c_.back().border = border;
+        c_.back().fit_width = true;
+        declare_value(c_.back());
         return c_.back();
     }
     // A caption with its field to its left, both ending at `right`.
@@ -280,10 +319,13 @@ report_layout card_layout(film_control_kind kind)
         report_control f = placed_text(control_kind::field, QString::fromLatin1(col.field), QString(), right - col.width, 0,
                                        col.width, line, text_align::center);
         f.border = border_all;
+        f.fit_width = true;
         if (QLatin1String(col.field) != QLatin1String("radif"))
             f.data_field = QString::fromLatin1(col.field);
-        if (QLatin1String(col.field) == QLatin1String("debit"))
-            f.format = amount_format;
+        declare_value(f);
+        // A long text runs onto more lines, the row growing.
+        if (QLatin1String(col.field) == QLatin1String("babat"))
+            f.word_wrap = true;
         detail.controls.push_back(f);
         right -= col.width;
     }
@@ -324,7 +366,9 @@ report_layout card_layout(film_control_kind kind)
     return l;
 }
 
-print_form_def control_def(film_control_kind kind)
+} // namespace
+
+print_form_def film_control_def(film_control_kind kind)
 {
     print_form_def def;
     def.name = film_control_form_name(kind);
@@ -334,6 +378,8 @@ print_form_def control_def(film_control_kind kind)
     def.zoomed = kind != film_control_kind::card;
     return def;
 }
+
+namespace {
 
 QString share_text(const std::optional<qint64>& share)
 {
@@ -454,7 +500,7 @@ std::unique_ptr<print_form> film_control_print(film_control_kind kind, connectio
                                                short company, const film_book_row& row,
                                                const report_context& context)
 {
-    auto form = std::make_unique<print_form>(control_def(kind), context);
+    auto form = std::make_unique<print_form>(film_control_def(kind), context);
     if (kind == film_control_kind::payments)
         fill_payments(*form, current, every_year, company, row);
     else

@@ -11,6 +11,7 @@
 namespace kavon {
 class connection;
 class print_form;
+struct print_form_def;
 struct report_context;
 namespace kit {
 class report_years;
@@ -26,6 +27,9 @@ enum class film_control_kind {
 };
 
 QString film_control_form_name(film_control_kind kind);
+
+// The form's declaration, before a contract fills it.
+print_form_def film_control_def(film_control_kind kind);
 
 // The form of `row`, filled: `up_to_current` are the years the cards read
 // the ledger in, `every_year` those whose treasury cheques the summary

@@ -70,6 +70,7 @@ report_layout card_layout()
         report_control value = placed_text(control_kind::field, QLatin1String(item.field), {},
                                            label_left - width - 50, top, width, line - 30);
         value.data_field = QLatin1String(item.field);
+        value.fit_width = true;   // a longer value prints smaller, whole
         detail->controls.push_back(label);
         detail->controls.push_back(value);
         if (wide || column == 1) {

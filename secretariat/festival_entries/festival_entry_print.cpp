@@ -195,6 +195,7 @@ report_layout application_form_layout()
             report_control value = placed_text(control_kind::field, QLatin1String(item.field), {}, left, top,
                                                right - label_width - left - 50, height - 30);
             value.data_field = QLatin1String(item.field);
+            value.fit_width = true;   // a longer value prints smaller, whole
             detail->controls.push_back(value);
         }
         top += height;
@@ -202,6 +203,7 @@ report_layout application_form_layout()
     report_control declaration =
         placed_text(control_kind::field, declaration_field, {}, left, top + 60, right - left, 2 * line - 30);
     declaration.data_field = declaration_field;
+    declaration.fit_width = true;
     detail->controls.push_back(declaration);
     top += 2 * line + 60;
     detail->controls.push_back(placed_text(control_kind::label, QStringLiteral("MTEXT1"), first_showing_question,

@@ -40,8 +40,15 @@ report_control text_control(control_kind kind, const QString& name, int left, in
 // What a number column holds unless declared narrower, and what every
 // sum adds up in: a 64-bit amount.
 const QString amount_type = QStringLiteral("bigint");
-// The smallest size a fitting text is printed at.
+// The smallest size a fitting text is printed at on paper, and the size a
+// figure may shrink to below it where its column cannot be made wider.
 constexpr double least_size = 6;
+constexpr double figure_floor = 1;
+// The sizes the print gives a figure, a caption and any other value of the
+// detail once restyled (their largest): what a column holds at its own
+// size.
+constexpr double figure_size = 9;
+constexpr double caption_size = 8;
 // The labels of a totals row are printed at their own size, those of the
 // detail's figures and captions down to the least size.
 constexpr double totals_label_size = 8.5;
@@ -49,6 +56,19 @@ constexpr double totals_label_size = 8.5;
 bool number_format(const QString& format)
 {
     return format.contains(QLatin1Char('#')) || format.contains(QLatin1Char('0'));
+}
+
+// The widest value a figure column prints, and its sum under it.
+QStringList widest_figures(const register_outline& decl, const register_column& c)
+{
+    const QVariant widest = widest_value(held_type(decl, c));
+    const QVariant figure = widest.isValid() && widest.typeId() != QMetaType::QString ? widest
+                                                                                       : widest_value(amount_type);
+    const QString format = c.format.isEmpty() ? QStringLiteral("###,###") : c.format;
+    QStringList out{format_value(figure, format)};
+    if (c.total)
+        out << format_value(widest_value(amount_type), format);
+    return out;
 }
 
 // The width (twips) `text` needs in a cell at `size` points, measured in
@@ -128,7 +148,7 @@ QVariant widest_value(const QString& type)
     case column_type::base::char_:
     case column_type::base::varchar:
     case column_type::base::nvarchar:
-        return t.width > 0 ? QVariant(QString(t.width, QLatin1Char('9'))) : QVariant();
+        return t.width > 0 ? QVariant(QString(t.width, widest_glyph())) : QVariant();
     case column_type::base::text:
     case column_type::base::image:
     case column_type::base::datetime: return {};
@@ -136,50 +156,192 @@ QVariant widest_value(const QString& type)
     return {};
 }
 
+bool figure_column(const register_column& column)
+{
+    return number_format(column.format) || !column.format_field.isEmpty();
+}
+
+QChar widest_glyph()
+{
+    static const QChar widest = [] {
+        QChar out = QLatin1Char('W');
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return out;
+        QString candidates;
+        for (char16_t c = 0x21; c < 0x7f; ++c)
+            candidates += QChar(c);
+        for (char16_t c = 0x0621; c <= 0x064a; ++c)
+            candidates += QChar(c);
+        for (char16_t c : {u'\u067e', u'\u0686', u'\u0698', u'\u06a9', u'\u06af', u'\u06cc'})
+            candidates += QChar(c);
+        qreal most = 0;
+        for (const QChar ch : candidates) {
+            // Four of a kind: a letter joined to its like as well as alone.
+            const QString run(4, ch);
+            for (const char* family : {"MS Sans Serif", "selkaSELKA"})
+                for (const bool bold : {false, true}) {
+                    font_choice f;
+                    f.family = QLatin1String(family);
+                    f.size = 8;
+                    f.bold = bold;
+                    const qreal w = QFontMetricsF(report_font(f)).horizontalAdvance(run);
+                    if (w > most) {
+                        most = w;
+                        out = ch;
+                    }
+                }
+        }
+        return out;
+    }();
+    return widest;
+}
+
 void fit_register_columns(register_outline& decl)
 {
     // Fonts are measured only where a window system's fonts are loaded.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (decl.fitted || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    for (register_column& c : decl.columns) {
-        const QString type = held_type(decl, c);
-        if (number_format(c.format)) {
-            const QVariant widest = widest_value(type);
-            const QVariant figure = widest.isValid() && widest.typeId() != QMetaType::QString ? widest
-                                                                                               : widest_value(amount_type);
-            c.width = std::max(c.width, needed_width(format_value(figure, c.format), decl.detail_font, least_size));
-            if (c.total)
-                c.width = std::max(c.width, needed_width(format_value(widest_value(amount_type), c.format),
-                                                         decl.detail_font, least_size));
-        } else if (const QVariant widest = widest_value(type); widest.isValid() && c.texts.isEmpty()) {
-            // A code or a figure printed as it stands.
-            const QString text = format_value(widest, c.format);
-            if (widest.typeId() != QMetaType::QString || text.size() <= code_length)
-                c.width = std::max(c.width, needed_width(text, decl.detail_font, least_size));
+    decl.fitted = true;
+    // A print declared wider than its page is laid out within it.
+    decl.print_width = std::min(decl.print_width, decl.page_room);
+
+    // What each column needs: the width its caption stands whole in at its
+    // own size and at the least size, and for a column that does not wrap
+    // the width its widest value stands whole in at each size.
+    struct need {
+        bool wraps = false;          // a text: runs onto more lines where narrowed
+        int caption_own = 0, caption_least = 0;
+        std::vector<int> at_size;    // by size step, from figure_size down
+    };
+    constexpr double step = 0.5;
+    const int steps = int((figure_size - figure_floor) / step) + 1;
+    std::vector<need> needs(decl.columns.size());
+    for (size_t i = 0; i < decl.columns.size(); ++i) {
+        register_column& c = decl.columns[i];
+        need& n = needs[i];
+        n.caption_least = needed_width(c.caption, decl.header_font, least_size);
+        n.caption_own = needed_width(c.caption, decl.header_font, caption_size);
+        QStringList figures;
+        if (figure_column(c)) {
+            figures = widest_figures(decl, c);
+        } else if (!c.texts.isEmpty()) {
+            // A stored code printed as its text, on one line.
+            figures = c.texts.values();
+        } else {
+            n.wraps = true;
+            // A code stands on one line where the page has room.
+            if (const QVariant widest = widest_value(held_type(decl, c)); widest.isValid()) {
+                const QString text = format_value(widest, c.format);
+                if (widest.typeId() != QMetaType::QString || text.size() <= code_length)
+                    c.width = std::max(c.width, needed_width(text, decl.detail_font, detail_font_size));
+            }
         }
-        c.width = std::max(c.width, needed_width(c.caption, decl.header_font, least_size));
+        if (!n.wraps) {
+            for (int s = 0; s < steps; ++s) {
+                int w = 0;
+                for (const QString& f : figures)
+                    w = std::max(w, needed_width(f, decl.detail_font, figure_size - s * step));
+                n.at_size.push_back(w);
+            }
+            c.width = std::max(c.width, n.at_size.front());
+        }
+        c.width = std::max(c.width, n.caption_own);
     }
 
-    // A totals row's label spans the columns before the first summed one;
-    // the one nearest the sums widens until the longest label stands whole.
+    // The totals rows' label spans the columns before the first summed
+    // one; the one nearest the sums widens until the longest label stands
+    // whole at its own size, and keeps that room.
     const auto first_total = std::find_if(decl.columns.begin(), decl.columns.end(),
                                           [](const register_column& c) { return c.total; });
-    if (first_total == decl.columns.end())
+    if (first_total != decl.columns.end()) {
+        int label_room = decl.row_number_width;
+        for (auto c = decl.columns.begin(); c != first_total; ++c)
+            label_room += c->width;
+        int label_needs = 0;
+        for (const QString& label : totals_labels(decl))
+            label_needs = std::max(label_needs, needed_width(label, decl.detail_font, totals_label_size));
+        if (label_room > 0 && label_needs > label_room) {
+            if (first_total == decl.columns.begin()) {
+                decl.row_number_width += label_needs - label_room;
+            } else {
+                const auto nearest = std::prev(first_total);
+                nearest->width += label_needs - label_room;
+                need& n = needs[size_t(nearest - decl.columns.begin())];
+                n.caption_own = n.caption_least = nearest->width;
+            }
+        }
+    }
+
+    const int fixed = decl.left_edge + decl.row_number_width;
+    const auto total = [&] {
+        int t = fixed;
+        for (const register_column& c : decl.columns)
+            t += c.width;
+        return t;
+    };
+    if (total() <= decl.page_room)
         return;
-    int label_room = decl.row_number_width;
-    for (auto c = decl.columns.begin(); c != first_total; ++c)
-        label_room += c->width;
-    if (label_room == 0)
+    // A figure column gives up what it was declared wider than its figures.
+    for (size_t i = 0; i < decl.columns.size(); ++i)
+        if (!needs[i].wraps)
+            decl.columns[i].width = std::max(needs[i].caption_own, needs[i].at_size.front());
+    if (total() <= decl.page_room)
         return;
-    int label_needs = 0;
-    for (const QString& label : totals_labels(decl))
-        label_needs = std::max(label_needs, needed_width(label, decl.detail_font, totals_label_size));
-    if (label_needs <= label_room)
-        return;
-    if (first_total == decl.columns.begin())
-        decl.row_number_width += label_needs - label_room;
-    else
-        std::prev(first_total)->width += label_needs - label_room;
+
+    std::vector<size_t> texts, figures;
+    for (size_t i = 0; i < decl.columns.size(); ++i)
+        (needs[i].wraps ? texts : figures).push_back(i);
+    // Within the room, every column at least `floor_of` wide: the texts give
+    // way first, the widest narrowed first; only then do the figures
+    // shrink, all to the largest size the room holds.
+    // The fixed parts and the columns `of`.
+    const auto width_with = [&](const std::vector<size_t>& of) {
+        int t = fixed;
+        for (size_t i : of)
+            t += decl.columns[i].width;
+        return t;
+    };
+    const auto fit_within = [&](const auto& floor_of) {
+        const int figure_width = width_with(figures);
+        const auto texts_at = [&](int cap) {
+            int t = 0;
+            for (size_t i : texts)
+                t += std::max(floor_of(i), std::min(decl.columns[i].width, cap));
+            return t;
+        };
+        int low = 0, high = 0;
+        for (size_t i : texts)
+            high = std::max(high, decl.columns[i].width);
+        while (low < high) {   // the largest cap within the room
+            const int mid = (low + high + 1) / 2;
+            if (figure_width + texts_at(mid) <= decl.page_room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        for (size_t i : texts)
+            decl.columns[i].width = std::max(floor_of(i), std::min(decl.columns[i].width, low));
+        if (total() <= decl.page_room)
+            return;
+        const int text_width = width_with(texts);
+        const auto figures_at = [&](int s) {
+            int t = 0;
+            for (size_t i : figures)
+                t += std::max(floor_of(i), needs[i].at_size[size_t(s)]);
+            return t;
+        };
+        int s = 0;
+        while (s + 1 < steps && text_width + figures_at(s) > decl.page_room)
+            ++s;
+        for (size_t i : figures)
+            decl.columns[i].width = std::max(floor_of(i), needs[i].at_size[size_t(s)]);
+    };
+    // The captions keep their own size while they can, and are printed
+    // smaller, down to the least size, only where the figures can shrink no
+    // further.
+    fit_within([&](size_t i) { return needs[i].caption_own; });
+    if (total() > decl.page_room)
+        fit_within([&](size_t i) { return needs[i].caption_least; });
 }
 
 report_layout register_layout(const QString& name, const register_outline& declared)
@@ -275,9 +437,11 @@ report_layout register_layout(const QString& name, const register_outline& decla
     report_band header = fitted(band_kind::page_header, hf);
     header.height = decl.header_height;
     header.control(QStringLiteral("Label11"))->text = decl.title;
+    // A text the screen fills stays within the print's width.
     for (const auto& f : decl.header_fields)
-        header.controls.push_back(text_control(control_kind::field, f.name, f.left, f.top, f.width, f.height, hf, 8,
-                                               f.align));
+        header.controls.push_back(text_control(control_kind::field, f.name, f.left, f.top,
+                                               std::min(f.width, std::max(width - f.left, 0)), f.height,
+                                               hf, 8, f.align));
     const int caption_top = decl.header_height - 285;
     int n = 0;
     for (const auto& cell : cells) {
@@ -324,10 +488,9 @@ report_layout register_layout(const QString& name, const register_outline& decla
         f.border = border_all;
         if (!is_radif) {
             f.holds = held_type(decl, c);
-            // A declared text runs onto more lines where it cannot stand on
-            // one down to the least size.
-            bool ok = false;
-            if (!number_format(c.format) && c.texts.isEmpty() && column_type::parse(f.holds, &ok).is_text() && ok) {
+            // Any value but a figure, declared or worked out, runs onto
+            // more lines where it does not stand on one at its own size.
+            if (!figure_column(c) && c.texts.isEmpty()) {
                 f.word_wrap = true;
                 detail.can_grow = true;
             }

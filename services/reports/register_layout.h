@@ -17,6 +17,10 @@ namespace kavon {
 // in the order given, the row number first. Measures in twips. The fixed
 // parts are the built-in layout `layouts/register.rpx`; the columns, their
 // captions and totals are laid out from the outline.
+// The printable width of the page a register prints on unless its settings
+// say otherwise: a landscape A4 sheet within the default margins.
+constexpr int standard_page_room = 16838 - 2 * 150;
+
 struct register_column {
     QString caption;
     QString field;                        // bound column
@@ -65,22 +69,29 @@ struct register_outline {
     QString table{};
     QString header_font = QStringLiteral("MS Dialog");
     QString detail_font = QStringLiteral("MS Sans Serif");
+    // The width the paper holds between its margins (twips): the columns
+    // are fitted within it, so that the page is printed at its own size.
+    int page_room = standard_page_room;
+    bool fitted = false;                  // the columns already stand as fit_register_columns leaves them
 };
 
 // The columns are first brought to the widths fit_register_columns gives.
 report_layout register_layout(const QString& name, const register_outline& decl);
 
-// Widens what would cut a figure, a code or a label: a number column to
-// the widest figure of the type it holds (a 64-bit amount unless declared
-// narrower, negative, in its format; its sum alike); a text column declared
-// as a code (at most `code_length` characters) to as many digits; and every
-// column to its caption, each as it prints at the least size its text is
-// fitted to; and the columns before the first summed one until the totals
-// rows' labels over them stand whole at their own size. A column declared
-// as text runs onto more lines in its cell, the row growing, where its
-// text cannot stand on one line at the least size (a long text, or a code
-// in a column the layout places narrower).
-// Widths are left as they are where no window system measures fonts.
+// Brings the columns to widths at which nothing is cut and the page prints
+// at its own size. First every column widens to what it holds at the
+// detail's own size: a number column its widest figure (a 64-bit amount
+// unless declared narrower, negative, in its format; its sum alike), a
+// code (a declared text of at most `code_length` characters) as many of
+// the widest glyph, its caption at the caption's size. Where that is wider
+// than `page_room`, the texts give way first: every column that is no
+// figure runs onto more lines in its cell (the row growing), the widest
+// ones narrowed first, down to their caption at the least size; only then
+// do the figures shrink, all to one size, down to what the room leaves
+// (below the least size only where even that is too wide). The columns
+// before the first summed one keep room for the totals rows' labels at
+// their own size. Widths are left as they are where no window system
+// measures fonts.
 void fit_register_columns(register_outline& decl);
 constexpr int code_length = 20;
 
@@ -90,9 +101,18 @@ QString held_type(const register_outline& decl, const register_column& column);
 
 // The widest value a column of `type` (as declared: "bigint",
 // "numeric(15,2)", "varchar(20)") holds: a number type's largest figure,
-// negative where it takes a sign; a text type's length in digits; invalid
-// for a type of no bound (varchar(max), image) or no type.
+// negative where it takes a sign; a text type's length in the widest glyph
+// of the report fonts; invalid for a type of no bound (varchar(max),
+// image) or no type.
 QVariant widest_value(const QString& type);
+
+// The letter, digit or mark printed widest in the report fonts (plain or
+// bold, standing alone or joined to its like): what a code or a text of
+// the widest value is made of.
+QChar widest_glyph();
+
+// Whether a register column prints a figure (its format has digits).
+bool figure_column(const register_column& column);
 
 // Column widths brought within `room`: the widest columns give up their
 // excess first, so a narrow column (a date, a number) keeps the width that

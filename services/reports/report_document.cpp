@@ -61,10 +61,11 @@ struct prepared_control {
     int image = -1;
     int acc = -1;
     int format_column = -1;   // the row's own format
-    // A fitting field's smaller fonts, largest first, down to six points.
+    // A fitting field's smaller fonts, largest first, down to the least a
+    // figure is ever printed at.
     std::vector<int> smaller_fonts;
-    // A fitting field that wraps: its text stands on one line down to six
-    // points where it can, else runs onto more lines at its own size.
+    // A fitting field that wraps: its text stands on one line at its own
+    // size where it can, else runs onto more lines at that size.
     bool wraps_when_long = false;
 };
 
@@ -147,15 +148,20 @@ struct report_document::impl {
         return i;
     }
 
-    // A fitting label's font: its own size, or the largest smaller one down
-    // to six points at which its text stays inside its width.
-    static constexpr double least_fitted_size = 6;
+    // A fitting value is printed at its own size, or the largest smaller
+    // one at which it stays whole inside its width, down to a size no value
+    // needs: a value is never cut, however small (the layouts give their
+    // columns room enough for six points on paper).
+    static constexpr double least_fitted_size = 1;
+    // A fitting label (a caption, a fixed word) is made smaller only down to
+    // six points as the paper shows it, the page's scale counted.
+    static constexpr double least_label_on_paper = 6;
     // Fonts are measured only where a window system's fonts are loaded.
     static bool fonts_measured() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
-    static font_choice fitted_font(const report_control& c)
+    font_choice fitted_font(const report_control& c) const
     {
-        constexpr double least = least_fitted_size;
+        const double least = least_label_on_paper / shrink;
         font_choice f = c.font;
         if (!fonts_measured())
             return f;
@@ -181,7 +187,8 @@ struct report_document::impl {
                 pc.format_column = rows->column(c.format_field);
             if (c.is_text() || c.kind == control_kind::barcode)
                 pc.font = add_font(c.kind == control_kind::label && c.fit_width ? fitted_font(c) : c.font);
-            if (c.kind == control_kind::field && c.fit_width && fonts_measured())
+            // A field that runs onto more lines keeps its size.
+            if (c.kind == control_kind::field && c.fit_width && fonts_measured() && !(b.can_grow && c.word_wrap))
                 for (font_choice f = c.font; f.size > least_fitted_size;) {
                     f.size = std::max(least_fitted_size, f.size - 0.5);
                     pc.smaller_fonts.push_back(add_font(f));
@@ -388,12 +395,9 @@ struct report_document::impl {
     // The font a text prints in: its control's, or for a fitting field the
     // largest smaller one at which this text stays inside its width.
     // `whole` tells whether the text stands inside its width in that font.
-    int fitting_font(const prepared_control& pc, const QString& text, bool* whole = nullptr) const
+    // Whether `text` stands inside the width of `pc` in its own font.
+    bool stands_whole(const prepared_control& pc, const QString& text) const
     {
-        if (whole)
-            *whole = true;
-        if (pc.smaller_fonts.empty() || text.isEmpty())
-            return pc.font;
         const qreal room = pc.control->width - 2 * text_padding;
         // The letters' own widths side by side are no less than the shaped
         // text (joined letters are narrower than standing alone): a text
@@ -401,8 +405,18 @@ struct report_document::impl {
         qreal letters = 0;
         for (const QChar ch : text)
             letters += letter_width(pc.font, ch);
-        if (letters <= room || metrics_of(pc.font).horizontalAdvance(text) <= room)   // pixels of the font are twips
+        return letters <= room || metrics_of(pc.font).horizontalAdvance(text) <= room;   // pixels of the font are twips
+    }
+
+    int fitting_font(const prepared_control& pc, const QString& text, bool* whole = nullptr) const
+    {
+        if (whole)
+            *whole = true;
+        if (pc.smaller_fonts.empty() || text.isEmpty())
             return pc.font;
+        if (stands_whole(pc, text))
+            return pc.font;
+        const qreal room = pc.control->width - 2 * text_padding;
         for (int f : pc.smaller_fonts)
             if (metrics_of(f).horizontalAdvance(text) <= room)
                 return f;
@@ -442,9 +456,9 @@ struct report_document::impl {
         return format_value(value, format);
     }
 
-    // The texts and fonts a band's wrapping fields were measured with for
-    // a row (by control), which drawing that row reuses: their texts come
-    // from the row alone.
+    // The texts a band's wrapping fields were measured with for a row (by
+    // control), and whether each stands on one line, which drawing that
+    // row reuses: their texts come from the row alone.
     struct measured_text {
         QString text;
         int font = 0;
@@ -468,7 +482,8 @@ struct report_document::impl {
         if (m.font < 0) {
             const prepared_control& pc = b->controls[at];
             m.text = text_of(pc, row, s, page_number);
-            m.font = fitting_font(pc, m.text, &m.whole);
+            m.font = pc.font;
+            m.whole = m.text.isEmpty() || !fonts_measured() || stands_whole(pc, m.text);
         }
         return m;
     }
@@ -538,7 +553,7 @@ struct report_document::impl {
                 if (pc.wraps_when_long && b->grows) {
                     const measured_text& m = measure(b, i, row, s, s.page);
                     it.text = m.text;
-                    it.font = static_cast<quint16>(m.whole ? m.font : pc.font);
+                    it.font = static_cast<quint16>(m.font);
                     it.wrap = m.whole ? page_item::no_wrap : page_item::word_or_anywhere;
                 } else {
                     it.text = text_of(pc, row, s, s.page);

@@ -1,10 +1,13 @@
 // Every print the program declares as data, each folder's registration
-// run as the program runs it, laid out and filled with the widest values
-// its columns can hold (each column the widest value of the type it is
-// declared with; number columns otherwise the widest 64-bit figure, date
-// columns a date, the others a code of five), prints no text wider or
-// taller than its box; and the film money prints read from the right as on
-// paper.
+// run as the program runs it, laid out on its page and filled twice: with
+// ordinary values (names, codes and figures of everyday length) it prints
+// its values at its layout's own size where the layout fits its page and no
+// text under six points on paper, after every scale; with the widest values
+// its columns can hold (the widest value of each column's declared type,
+// codes and texts of the widest glyph of the report fonts, worked-out
+// figures 64-bit, worked-out texts long) it prints no value cut, and the
+// smallest size on paper of each print is reported. The film money prints
+// read from the right as on paper.
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
@@ -12,6 +15,7 @@
 
 #include "app/subsystem_forms.h"
 #include "kit/grid/grid_print.h"
+#include "services/reports/number_format.h"
 #include "services/reports/print_form.h"
 #include "services/reports/print_registry.h"
 #include "services/reports/register_layout.h"
@@ -41,45 +45,154 @@ const print_form_registry::declared_form* declared(const QString& form)
     return nullptr;
 }
 
-// `count` rows for every column the layout reads: the widest value of the
-// type its field declares it holds (a figure of all the type's digits, a
-// code or text of its whole length); else the widest 64-bit figure under a
-// number format, a date, or a code of five.
-std::shared_ptr<const report_rows> widest_rows(const report_layout& layout, int count)
+enum class fill { ordinary, widest };
+
+// What a column of a worked-out text holds at its widest: three lines'
+// worth of the widest glyph.
+constexpr int worked_out_text = 60;
+const QString ordinary_name = QStringLiteral("موسسه فرهنگي هنري نمونه");
+const QString ordinary_code = QStringLiteral("1024");
+
+bool is_figure(const report_control& c)
+{
+    return c.format.contains(QLatin1Char('#')) || c.format.contains(QLatin1Char('0')) || !c.format_field.isEmpty();
+}
+
+// The value `fill` gives what `c` shows: a field's declared type decides,
+// else its format (a figure) or its name (a date), else it is a text.
+QVariant value_for(const report_control& c, const QString& name, fill f)
+{
+    if (!c.texts.isEmpty()) {
+        // A stored code printed as its text: the longest text at the widest.
+        auto chosen = c.texts.constBegin();
+        if (f == fill::widest)
+            for (auto t = c.texts.constBegin(); t != c.texts.constEnd(); ++t)
+                if (t.value().size() > chosen.value().size())
+                    chosen = t;
+        return chosen.key();
+    }
+    const QVariant widest = widest_value(c.holds);
+    const bool number = widest.isValid() && widest.typeId() != QMetaType::QString;
+    if (is_figure(c) || number) {
+        const QVariant figure = number ? widest : widest_value(QStringLiteral("bigint"));
+        if (f == fill::widest)
+            return figure;
+        // Everyday figures: up to ten digits, as many as the type holds.
+        QString digits = QString::number(qAbs(qint64(figure.toDouble()))).left(10);
+        digits = QStringLiteral("1234567890").left(std::max<qsizetype>(1, digits.size()));
+        return figure.typeId() == QMetaType::Double ? QVariant(digits.toDouble() + 0.5) : QVariant(digits.toLongLong());
+    }
+    if (name.contains(QLatin1String("date"), Qt::CaseInsensitive))
+        return QStringLiteral("1403/12/29");
+    if (widest.isValid()) {
+        const QString text = widest.toString();
+        if (f == fill::widest)
+            return text;
+        return (text.size() <= code_length ? ordinary_code : ordinary_name).left(text.size());
+    }
+    return f == fill::widest ? QString(worked_out_text, widest_glyph()) : ordinary_name;
+}
+
+// `count` rows for every column the layout reads, each the value `f` gives
+// its column (a summed figure alternating its sign, so that its sums stay
+// within the 64 bits they are kept in, as wide as the figures themselves).
+std::shared_ptr<const report_rows> filled_rows(const report_layout& layout, int count, fill f)
 {
     const QStringList names = layout.bound_fields();
     std::vector<QVariant> row;
     std::vector<bool> summed;
     for (const QString& name : names) {
         bool sum = false;
+        QVariant value = value_for(report_control{}, name, f);
         for (const report_band& b : layout.bands)
             for (const report_control& c : b.controls)
-                sum = sum || (c.data_field.compare(name, Qt::CaseInsensitive) == 0 && c.summary != summary_kind::none);
-        summed.push_back(sum);
-        QVariant value = name.contains(QLatin1String("date"), Qt::CaseInsensitive) ? QStringLiteral("1403/12/29")
-                                                                                  : QStringLiteral("99999");
-        for (const report_band& b : layout.bands)
-            for (const report_control& c : b.controls)
-                if (c.data_field.compare(name, Qt::CaseInsensitive) == 0 && c.summary == summary_kind::none) {
-                    if (const QVariant widest = widest_value(c.holds); widest.isValid())
-                        value = widest;
-                    else if (c.format.contains(QLatin1Char('#')) || !c.format_field.isEmpty())
-                        value = widest_value(QStringLiteral("bigint"));
+                if (c.data_field.compare(name, Qt::CaseInsensitive) == 0) {
+                    if (c.summary != summary_kind::none)
+                        sum = true;
+                    else
+                        value = value_for(c, name, f);
                 }
         for (const report_band& b : layout.bands)
             for (const report_control& c : b.controls)
                 if (c.format_field.compare(name, Qt::CaseInsensitive) == 0)
                     value = QStringLiteral("###,###");
+        summed.push_back(sum);
         row.push_back(value);
     }
-    // A summed figure alternates its sign, so its sums stay within the 64
-    // bits they are kept in, as wide as the figures themselves.
     std::vector<QVariant> values;
     for (int r = 0; r < count; ++r)
         for (size_t i = 0; i < row.size(); ++i)
             values.push_back(summed[i] && r % 2 == 1 && row[i].typeId() == QMetaType::LongLong ? QVariant(-row[i].toLongLong())
                                                                                                 : row[i]);
     return std::make_shared<const report_rows>(names, std::move(values));
+}
+
+// The texts a form is given from its screen (a one-contract form's
+// fields, the echoes of a register's header): each unbound field but the
+// standard header's, the value `f` gives it in its format.
+void fill_texts(print_form& print, fill f)
+{
+    static const QStringList standard = {QStringLiteral("company_name1"), QStringLiteral("company_name2"),
+                                         QStringLiteral("company_name3"), QStringLiteral("date_time"),
+                                         QStringLiteral("daftar")};
+    for (const report_band& b : print.layout().bands)
+        for (const report_control& c : b.controls)
+            if (c.kind == control_kind::field && !c.holds.isEmpty() && c.data_field.isEmpty() && c.computed == computed_value::none
+                && c.summary == summary_kind::none && c.text.isEmpty() && !standard.contains(c.name, Qt::CaseInsensitive))
+                print.set_text(c.name, format_value(value_for(c, c.name, f), c.format));
+}
+
+// The smallest size (points) a text of the report has on paper, after the
+// page's own scale, and that text.
+struct smallest {
+    double size = 1e9;
+    QString text;
+};
+smallest smallest_on_paper(const report_document& doc)
+{
+    smallest least;
+    for (int p = 0; p < doc.page_count(); ++p) {
+        const rendered_page page = doc.page(p);
+        for (const page_item& it : page.items)
+            if (it.type == page_item::kind::text && !it.text.trimmed().isEmpty()
+                && doc.resources().fonts[it.font].size * page.shrink < least.size)
+                least = {doc.resources().fonts[it.font].size * page.shrink, it.text};
+    }
+    return least;
+}
+
+// The values printed smaller than their field's own size, with the font
+// they were printed in; the labels' texts (captions, fixed words) aside.
+QStringList values_fitted_smaller(const print_form& print, const report_document& doc)
+{
+    std::vector<font_choice> own;
+    QStringList labels;
+    for (const report_band& b : print.layout().bands)
+        for (const report_control& c : b.controls) {
+            if (!c.is_text())
+                continue;
+            if (std::find(own.begin(), own.end(), c.font) == own.end())
+                own.push_back(c.font);
+            if (c.kind == control_kind::label)
+                labels << c.text;
+        }
+    QStringList out;
+    for (int p = 0; p < doc.page_count(); ++p)
+        for (const page_item& it : doc.page(p).items) {
+            const font_choice& f = doc.resources().fonts[it.font];
+            if (it.type == page_item::kind::text && !it.text.isEmpty() && !labels.contains(it.text)
+                && std::find(own.begin(), own.end(), f) == own.end())
+                out << QStringLiteral("page %1: \"%2\" at %3 pt").arg(p + 1).arg(it.text).arg(f.size);
+        }
+    return out;
+}
+
+// The prints under six points on paper at the widest values, reported at
+// the end.
+QStringList& small_at_widest()
+{
+    static QStringList out;
+    return out;
 }
 
 // The captions of the page header's column row, from the right.
@@ -103,6 +216,7 @@ class tst_declared_prints_whole : public QObject {
 private slots:
     void nothing_is_cut_data();
     void nothing_is_cut();
+    void cleanupTestCase();
     void grid_prints_cut_nothing_data();
     void grid_prints_cut_nothing();
     void film_money_prints_read_as_on_paper_data();
@@ -113,19 +227,49 @@ void tst_declared_prints_whole::nothing_is_cut_data()
 {
     register_every_folder();
     QTest::addColumn<QString>("form");
-    for (const auto& d : print_form_registry::instance().declared())
-        QTest::newRow(qPrintable(d.form)) << d.form;
+    QTest::addColumn<bool>("widest");
+    for (const auto& d : print_form_registry::instance().declared()) {
+        QTest::newRow(qPrintable(d.form + QStringLiteral(", ordinary"))) << d.form << false;
+        QTest::newRow(qPrintable(d.form + QStringLiteral(", widest"))) << d.form << true;
+    }
 }
 
 void tst_declared_prints_whole::nothing_is_cut()
 {
     QFETCH(QString, form);
+    QFETCH(bool, widest);
+    const fill f = widest ? fill::widest : fill::ordinary;
     const print_form_def def = declared(form)->definition();
     print_form print(def, report_context{});
-    print.bind_rows(widest_rows(print.layout(), 40));
+    fill_texts(print, f);
+    print.bind_rows(filled_rows(print.layout(), 40, f));
     const std::shared_ptr<report_document> doc = print.run();
     const QStringList cut = test::cut_texts(*doc);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+    const smallest on_paper = smallest_on_paper(*doc);
+    const double least = on_paper.size;
+    qInfo("%s: smallest on paper %.2f pt (\"%s\")", qPrintable(form), least, qPrintable(on_paper.text.left(30)));
+    if (widest) {
+        if (least < 6)
+            small_at_widest() << QStringLiteral("%1 %2 pt").arg(form).arg(least, 0, 'f', 2);
+        return;
+    }
+    QVERIFY2(least >= 6, qPrintable(QStringLiteral("%1 pt on paper").arg(least)));
+    // A layout its page holds prints at its own size: no page scaled, no
+    // value printed smaller than its field.
+    if (print.layout().print_width <= doc->geometry().content().width()) {
+        for (int p = 0; p < doc->page_count(); ++p)
+            QCOMPARE(doc->page(p).shrink, 1.0);
+        const QStringList smaller = values_fitted_smaller(print, *doc);
+        QVERIFY2(smaller.isEmpty(), qPrintable(smaller.join(QLatin1Char('\n'))));
+    }
+}
+
+void tst_declared_prints_whole::cleanupTestCase()
+{
+    if (!small_at_widest().isEmpty())
+        qInfo("under 6 pt on paper at the widest values:\n%s", qPrintable(small_at_widest().join(QLatin1Char('\n'))));
 }
 
 // A screen's grid printed as a register (the company, collection and user
@@ -200,7 +344,7 @@ void tst_declared_prints_whole::film_money_prints_read_as_on_paper()
     print_form print(def, report_context{});
     QCOMPARE(captions_from_the_right(print.layout()), captions);
     // The totals' label spans the columns before the first sum.
-    print.bind_rows(widest_rows(print.layout(), 3));
+    print.bind_rows(filled_rows(print.layout(), 3, fill::widest));
     const rendered_page page = print.run()->page(0);
     const auto label = std::find_if(page.items.begin(), page.items.end(),
                                     [](const page_item& it) { return it.text == QStringLiteral("جمع صفحه"); });

@@ -5,6 +5,7 @@
 #include "items/item_list_layouts.h"
 #include "services/reports/code39.h"
 #include "services/reports/page_painter.h"
+#include "services/reports/register_layout.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "tests/support/bar_reader.h"
@@ -90,8 +91,10 @@ private slots:
         QCOMPARE(l.print_width, width);
         const report_layout r = item_list_report(l);
         QCOMPARE(r.name, QStringLiteral("STOCK_PART%1_REP").arg(layout));
-        // Laid out at its own width, widened only where its widest values need more.
-        QVERIFY(r.print_width >= width);
+        // Laid out at its own width within the page it prints on, widened
+        // only where its widest values need more, never beyond the page.
+        QVERIFY(r.print_width >= std::min(width, standard_page_room));
+        QVERIFY(r.print_width <= standard_page_room);
         const report_band* detail = r.band(band_kind::detail);
         QVERIFY(detail);
         QStringList printed;

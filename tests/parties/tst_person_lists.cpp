@@ -108,8 +108,8 @@ private slots:
         QTest::newRow("file_real15_REP") << QStringLiteral("file_real15_REP") << QByteArray("5c810ffaf1ca5b27");
         QTest::newRow("file_real16_REP") << QStringLiteral("file_real16_REP") << QByteArray("a1afe0156c7cec4f");
         QTest::newRow("file_real_desc_REP") << QStringLiteral("file_real_desc_REP") << QByteArray("6de2461f18e7baa8");
-        QTest::newRow("file_real_tel_REP") << QStringLiteral("file_real_tel_REP") << QByteArray("84503c0cc0839cb1");
-        QTest::newRow("file_real_label_REP") << QStringLiteral("file_real_label_REP") << QByteArray("c9086d34bb1fbc16");
+        QTest::newRow("file_real_tel_REP") << QStringLiteral("file_real_tel_REP") << QByteArray("3b33952cf386f648");
+        QTest::newRow("file_real_label_REP") << QStringLiteral("file_real_label_REP") << QByteArray("4dfeaed634c70184");
         QTest::newRow("file_unreal1_REP") << QStringLiteral("file_unreal1_REP") << QByteArray("8fc689a24b0e55ef");
         QTest::newRow("file_unreal2_REP") << QStringLiteral("file_unreal2_REP") << QByteArray("2322ac201afe11f5");
         QTest::newRow("file_unreal3_REP") << QStringLiteral("file_unreal3_REP") << QByteArray("4e079445b9abf254");
@@ -127,8 +127,8 @@ private slots:
         QTest::newRow("file_unreal15_REP") << QStringLiteral("file_unreal15_REP") << QByteArray("040db21b47f8a8a6");
         QTest::newRow("file_unreal16_REP") << QStringLiteral("file_unreal16_REP") << QByteArray("6a9f1a9b124f77a8");
         QTest::newRow("file_unreal_desc_REP") << QStringLiteral("file_unreal_desc_REP") << QByteArray("d5529422c43da4a6");
-        QTest::newRow("file_unreal_tel_REP") << QStringLiteral("file_unreal_tel_REP") << QByteArray("e72549ad2d838795");
-        QTest::newRow("file_unreal_label_REP") << QStringLiteral("file_unreal_label_REP") << QByteArray("4e302673bebca9fa");
+        QTest::newRow("file_unreal_tel_REP") << QStringLiteral("file_unreal_tel_REP") << QByteArray("b243797d8ca106fe");
+        QTest::newRow("file_unreal_label_REP") << QStringLiteral("file_unreal_label_REP") << QByteArray("146b9753b59c67fe");
     }
 
     void every_layout_prints_as_written()

@@ -1,9 +1,12 @@
 // A register print never cuts a figure or a label: its number columns hold
 // their widest figure, captions and the totals rows' labels stand whole,
 // sums beyond the columns' figures are printed smaller, and a footer that
-// keeps its page count reads "صفحه N از M".
+// keeps its page count reads "صفحه N از M". A register wider than its page
+// is fitted to it, not scaled: its texts run onto more lines first, and
+// only then do its figures shrink, all to one size.
 #include <QtTest>
 
+#include "services/reports/number_format.h"
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_document.h"
@@ -58,6 +61,8 @@ class tst_register_whole : public QObject {
 private slots:
     void nothing_is_cut_data();
     void nothing_is_cut();
+    void texts_give_way_before_figures_data();
+    void texts_give_way_before_figures();
 };
 
 void tst_register_whole::nothing_is_cut_data()
@@ -136,6 +141,71 @@ void tst_register_whole::nothing_is_cut()
         QCOMPARE(first.value(of + 1), count);
         QCOMPARE(first.value(of - 2), QStringLiteral("صفحه"));
     }
+}
+
+void tst_register_whole::texts_give_way_before_figures_data()
+{
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("amounts");
+    QTest::addColumn<bool>("figures_at_own_size");
+    QTest::newRow("the texts' room is enough") << 6 << 4 << true;
+    QTest::newRow("the figures shrink after the texts") << 2 << 14 << false;
+}
+
+void tst_register_whole::texts_give_way_before_figures()
+{
+    QFETCH(int, texts);
+    QFETCH(int, amounts);
+    QFETCH(bool, figures_at_own_size);
+    // Worked-out texts declared wide and amounts: wider than the page.
+    register_outline decl;
+    for (int i = 0; i < texts; ++i)
+        decl.columns.push_back(column("شرح", qPrintable(QStringLiteral("t%1").arg(i)), 3000));
+    for (int i = 0; i < amounts; ++i) {
+        decl.columns.push_back(column("مبلغ", qPrintable(QStringLiteral("m%1").arg(i)), 750, true));
+        decl.columns.back().total = false;   // only the rows' own figures
+    }
+    QStringList names;
+    for (const register_column& c : decl.columns)
+        names << c.field;
+    const QString long_text(80, widest_glyph());
+    std::vector<QVariant> values;
+    for (int r = 0; r < 20; ++r)
+        for (const register_column& c : decl.columns)
+            values.push_back(!c.format.isEmpty() ? QVariant(r % 2 == 0 ? widest : -widest) : QVariant(long_text));
+    print_form_def def;
+    def.name = QStringLiteral("whole_REP");
+    def.layout = [decl] { return register_layout(QStringLiteral("whole_REP"), decl); };
+    print_form form(def, report_context{});
+    form.bind_rows(std::make_shared<const report_rows>(names, std::move(values)));
+    const std::shared_ptr<report_document> doc = form.run();
+    QVERIFY(form.layout().print_width <= doc->geometry().content().width());
+    const QStringList cut = test::cut_texts(*doc);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+    const report_control* amount = form.layout().control(QStringLiteral("m0"));
+    QVERIFY(amount);
+    QList<double> figure_sizes;
+    int wrapped = 0;
+    for (int p = 0; p < doc->page_count(); ++p) {
+        const rendered_page page = doc->page(p);
+        QCOMPARE(page.shrink, 1.0);
+        for (const page_item& it : page.items) {
+            if (it.type != page_item::kind::text)
+                continue;
+            if (it.text == long_text && it.wrap == page_item::word_or_anywhere)
+                ++wrapped;
+            // The negative figure, the wider one.
+            if (it.text == format_value(-widest, amount->format))
+                figure_sizes << doc->resources().fonts[it.font].size;
+        }
+    }
+    // Every text of every row runs onto more lines.
+    QCOMPARE(wrapped, texts * 20);
+    QCOMPARE(figure_sizes.size(), amounts * 10);
+    std::sort(figure_sizes.begin(), figure_sizes.end());
+    QCOMPARE(figure_sizes.front(), figure_sizes.back());
+    QCOMPARE(figure_sizes.front() == amount->font.size, figures_at_own_size);
 }
 
 KAVON_TEST_MAIN(tst_register_whole)

@@ -1159,25 +1159,35 @@ void tst_report_engine::wrapped_text_grows_the_row()
 
 // A caption wider than its column is printed smaller, so that it does not
 // run over its neighbours' captions; one that fits keeps the captions' size,
-// and none is made smaller than can still be read.
+// and none is made smaller than can still be read. A register its page has
+// room for widens such a column instead, its caption at its own size.
 void tst_report_engine::captions_stay_within_their_columns_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("fitted_to_the_page");
     QTest::addColumn<bool>("full_size");
-    QTest::newRow("short caption") << QStringLiteral("مبلغ") << 1340 << true;
-    QTest::newRow("long caption, narrow column") << QStringLiteral("استهلاك انباشته ابتداي دوره") << 1340 << false;
-    QTest::newRow("long caption, wide column") << QStringLiteral("استهلاك انباشته ابتداي دوره") << 4000 << true;
-    QTest::newRow("caption no size can hold") << QStringLiteral("جمع استهلاك محاسبه شده تا پايان دوره مالي") << 500 << false;
+    QTest::newRow("short caption") << QStringLiteral("مبلغ") << 1340 << false << true;
+    QTest::newRow("long caption, narrow column") << QStringLiteral("استهلاك انباشته ابتداي دوره") << 1340 << false
+                                                 << false;
+    QTest::newRow("long caption, narrow column, fitted to the page")
+        << QStringLiteral("استهلاك انباشته ابتداي دوره") << 1340 << true << true;
+    QTest::newRow("long caption, wide column") << QStringLiteral("استهلاك انباشته ابتداي دوره") << 4000 << false
+                                               << true;
+    QTest::newRow("caption no size can hold") << QStringLiteral("جمع استهلاك محاسبه شده تا پايان دوره مالي") << 500
+                                              << false << false;
 }
 
 void tst_report_engine::captions_stay_within_their_columns()
 {
     QFETCH(QString, caption);
     QFETCH(int, width);
+    QFETCH(bool, fitted_to_the_page);
     QFETCH(bool, full_size);
     register_outline decl;
     decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2000}, {caption, QStringLiteral("amount"), width}};
+    // Laid out at the widths given, or as the register fits them.
+    decl.fitted = !fitted_to_the_page;
     // Printed as a print form prints it: restyled to the print's own fonts.
     report_layout l = register_layout(QStringLiteral("captions_REP"), decl);
     restyle_report(l.name, l);
@@ -1198,7 +1208,8 @@ void tst_report_engine::captions_stay_within_their_columns()
     QVERIFY(own.size >= 6.0);
     const qreal advance = QFontMetricsF(report_font(own)).horizontalAdvance(caption);
     if (own.size > 6.0)
-        QVERIFY2(advance <= width - 2 * text_padding, qPrintable(QStringLiteral("%1 twips in %2").arg(advance).arg(width)));
+        QVERIFY2(advance <= shown->rect.width() - 2 * text_padding,
+                 qPrintable(QStringLiteral("%1 twips in %2").arg(advance).arg(shown->rect.width())));
     else
         QVERIFY(advance > width - 2 * text_padding);
 }

@@ -319,6 +319,9 @@ void tst_report_page_settings::wide_register_prints_between_the_margins()
     constexpr int row_number_width = 436, amount_width = 1800, left_edge = 150;
     def.layout = [layout_width] {
         register_outline decl;
+        // Laid out at the widths given, as a layout drawn wider than the
+        // page (in the designer) stands.
+        decl.fitted = true;
         decl.print_width = layout_width;
         decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"),
                          layout_width - left_edge - row_number_width - amount_width},
