@@ -63,15 +63,26 @@ void bring_forward(QWidget* w)
     }
 }
 
-// Another box of the panel to click on: a line edit of its own, shown and
-// taking the focus by a click.
+// Another box to click on, shown and taking the focus by a click: a line
+// edit of the panel, else the editor of another typed list of it, else a
+// line edit elsewhere on the screen.
 QLineEdit* other_box(const kit::search_panel& panel, const QComboBox* list)
 {
-    for (QLineEdit* line : panel.findChildren<QLineEdit*>())
-        if (line->parentWidget() != list && !qobject_cast<QComboBox*>(line->parentWidget()) && line->isVisible()
-            && line->isEnabled() && !line->isReadOnly() && (line->focusPolicy() & Qt::ClickFocus))
+    QLineEdit* other_list = nullptr;
+    QList<QLineEdit*> lines = panel.findChildren<QLineEdit*>();
+    for (QLineEdit* line : list->window()->findChildren<QLineEdit*>())
+        if (!lines.contains(line))
+            lines << line;
+    for (QLineEdit* line : lines) {
+        if (line->parentWidget() == list || !line->isVisible() || !line->isEnabled() || line->isReadOnly()
+            || !(line->focusPolicy() & Qt::ClickFocus))
+            continue;
+        if (!qobject_cast<QComboBox*>(line->parentWidget()))
             return line;
-    return nullptr;
+        if (!other_list)
+            other_list = line;
+    }
+    return other_list;
 }
 
 // ASCII, as QTest types it: no list of the program holds it.
@@ -174,7 +185,7 @@ private slots:
         QVERIFY2(list->isVisible() && list->isEnabled(), "the list in reach");
         QLineEdit* other = other_box(*panel, list);
         if (by_click && !other)
-            QSKIP("the panel has no other box to click on");
+            QSKIP("the screen shows no other box to click on");
         dialogues_.clear();
         list->setFocus(Qt::MouseFocusReason);
         QVERIFY(list->hasFocus());

@@ -23,6 +23,7 @@
 #include "parties/person_form.h"
 #include "parties/person_register.h"
 #include "services/login_state.h"
+#include "services/ui/messages.h"
 #include "tests/parties/person_tables.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/company_database.h"
@@ -205,6 +206,7 @@ private slots:
         QTest::addColumn<bool>("dropped");   // the list dropped down before typing
         QTest::addColumn<bool>("by_click");  // left by a click, else with Tab
         QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("caption");   // beside the panel: its caption
         const char* natural_boxes[] = {"m_sex", "m_tabag", "m_shoghol", "m_artabat", "m_ostan", "m_city", "mmantageh1",
                                        "mnahiyeh1"};
         const char* legal_boxes[] = {"m_laghab", "m_tabag",  "m_faliat",   "m_bakhsh", "m_artabat",
@@ -213,18 +215,32 @@ private slots:
             const char* how = by_click ? "click" : "Tab";
             for (const char* box : natural_boxes)
                 QTest::addRow("natural %s, unlisted, %s", box, how)
-                    << 1 << QString::fromLatin1(box) << u("كرج") << true << by_click << true;
+                    << 1 << QString::fromLatin1(box) << u("كرج") << true << by_click << true << QString();
             for (const char* box : legal_boxes)
                 QTest::addRow("legal %s, unlisted, %s", box, how)
-                    << 2 << QString::fromLatin1(box) << u("كرج") << true << by_click << true;
+                    << 2 << QString::fromLatin1(box) << u("كرج") << true << by_click << true << QString();
         }
-        QTest::newRow("natural province listed, never dropped") << 1 << "m_ostan" << search_listed_name() << false << false << true;
-        QTest::newRow("natural province listed, dropped") << 1 << "m_ostan" << search_listed_name() << true << false << false;
-        QTest::newRow("natural region listed, never dropped") << 1 << "mmantageh1" << search_listed_name() << false << true << true;
-        QTest::newRow("legal region listed, never dropped") << 2 << "mmantageh1" << search_listed_name() << false << true << false;
-        QTest::newRow("legal district listed, never dropped") << 2 << "mnahiyeh1" << search_listed_name() << false << false << false;
-        QTest::newRow("legal city listed, never dropped") << 2 << "m_city" << search_listed_name() << false << false << true;
-        QTest::newRow("natural form of address") << 1 << "m_sex" << u("خانم") << false << false << false;
+        const QString none;
+        const QString listed = search_listed_name();
+        QTest::newRow("natural province listed, never dropped") << 1 << "m_ostan" << listed << false << false << true << none;
+        QTest::newRow("natural province listed, dropped") << 1 << "m_ostan" << listed << true << false << false << none;
+        QTest::newRow("natural region listed, never dropped") << 1 << "mmantageh1" << listed << false << true << true << none;
+        QTest::newRow("legal region listed, never dropped") << 2 << "mmantageh1" << listed << false << true << false << none;
+        QTest::newRow("legal district listed, never dropped") << 2 << "mnahiyeh1" << listed << false << false << false << none;
+        QTest::newRow("legal city listed, never dropped") << 2 << "m_city" << listed << false << false << true << none;
+        QTest::newRow("natural form of address") << 1 << "m_sex" << u("خانم") << false << false << false << none;
+        // The search tab's own lists beside the panel.
+        for (const int kind : {1, 2})
+            for (const bool by_click : {false, true}) {
+                const char* how = by_click ? "click" : "Tab";
+                const char* screen = kind == 1 ? "natural" : "legal";
+                QTest::addRow("%s collection, %s", screen, how)
+                    << kind << "file_mix_list" << u("كرج") << true << by_click << true << u("مجموع اشخاص");
+                QTest::addRow("%s sales agent, %s", screen, how)
+                    << kind << "person_sale_list1" << u("كرج") << true << by_click << true << u("نماينده فروش");
+                QTest::addRow("%s goods, %s", screen, how)
+                    << kind << "part_list" << u("كرج") << true << by_click << true << u("محصول");
+            }
     }
     void search_list_left()
     {
@@ -234,13 +250,14 @@ private slots:
         QFETCH(bool, dropped);
         QFETCH(bool, by_click);
         QFETCH(bool, refused);
+        QFETCH(QString, caption);
         for (int list : {5, 6, 7, 8, 9, 10, 11, 14, 104, 105})
             conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (?, ?, 1, 1)", {list, search_listed_name()});
         person_form f(person_kind(kind), state_);
         f.show();
         f.tabs()->setCurrentIndex(f.search_tab());
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        auto* combo = f.search_panel()->box_as<QComboBox>(box);
+        auto* combo = f.search_panel()->parentWidget()->findChild<QComboBox*>(box);
         QVERIFY2(combo && combo->lineEdit(), "a typed pick list");
         auto* other = f.search_panel()->box_as<QLineEdit>(QStringLiteral("m_family"));
         if (dropped) {
@@ -251,7 +268,9 @@ private slots:
         QVERIFY(combo->hasFocus());
         test::type_text(combo->lineEdit(), typed);
         QCOMPARE(combo->currentText(), typed);
-        QVERIFY(!test::search_caption(*f.search_panel(), box).isEmpty());
+        if (caption.isEmpty())
+            caption = test::search_caption(*f.search_panel(), box);
+        QVERIFY(!caption.isEmpty());
 
         dialogues_.stop();
         const QStringList said = !refused  ? QStringList()
@@ -265,7 +284,7 @@ private slots:
                 QTest::keyClick(combo, Qt::Key_Tab);
             QCoreApplication::processEvents();
         }
-        QCOMPARE(said, refused ? QStringList{test::search_refusal(*f.search_panel(), box, invalid).trimmed()} : QStringList());
+        QCOMPARE(said, refused ? QStringList{naming_box(invalid, caption).trimmed()} : QStringList());
         QCOMPARE(shown_, QStringList());
         QCOMPARE(combo->hasFocus(), refused);
         QCOMPARE(combo->currentText(), typed);
