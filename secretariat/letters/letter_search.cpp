@@ -53,26 +53,17 @@ bool searchable_lines(const kit::search_condition& c)
     return true;
 }
 
-// The names of the session company's own persons, in name order (none
-// when the read fails: its reason is said).
-QStringList own_person_names()
+// The own persons' names for the session's company (none when the read
+// fails: its reason is said).
+QStringList session_own_persons()
 {
-    QStringList out;
     try {
         login_state& state = current_login();
-        const routines::record_set rows = store::declared_query(kit::session_connection(state), QStringLiteral("kavon_person"))
-                                              .select({QStringLiteral("person_name")})
-                                              .equal(QStringLiteral("company"), state.current_company)
-                                              .equal(QStringLiteral("no_person"), 2)
-                                              .order_by(QStringLiteral("person_name"))
-                                              .rows();
-        for (const QVariantList& r : rows.rows())
-            if (const QString name = r.value(0).toString().trimmed(); !name.isEmpty())
-                out << name;
+        return letter_store::own_person_names(kit::session_connection(state), state.current_company);
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    return out;
+    return {};
 }
 
 // The bound columns of the result list.
@@ -85,6 +76,21 @@ QStringList result_names(letter_kind kind, letter_edition edition)
 }
 
 } // namespace
+
+QStringList letter_store::own_person_names(connection& conn, int company)
+{
+    const routines::record_set rows = store::declared_query(conn, QStringLiteral("kavon_person"))
+                                          .select({QStringLiteral("person_name")})
+                                          .equal(QStringLiteral("company"), company)
+                                          .equal(QStringLiteral("no_person"), 2)
+                                          .order_by(QStringLiteral("person_name"))
+                                          .rows();
+    QStringList out;
+    for (const QVariantList& r : rows.rows())
+        if (const QString name = r.value(0).toString().trimmed(); !name.isEmpty())
+            out << name;
+    return out;
+}
 
 std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind, letter_edition edition)
 {
@@ -116,7 +122,7 @@ std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind, let
     // code).
     const auto own = [](const char* box, const QString& caption, const char* column) {
         kit::filter_decl d = kit::listed_filter(QLatin1String(box), caption, QLatin1String(column));
-        d.read_choices = own_person_names;
+        d.read_choices = session_own_persons;
         return d;
     };
     if (in)

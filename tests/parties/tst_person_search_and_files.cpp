@@ -72,6 +72,12 @@ class tst_person_search_and_files : public QObject {
         return f.field_as<QLineEdit>(QStringLiteral("mserial"))->text();
     }
 
+    // Base list `list` holds the search lists' tests' name.
+    void search_list_holds(int list)
+    {
+        conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (?, ?, 1, 1)", {list, search_listed_name()});
+    }
+
     QString file_holding(const QByteArray& bytes)
     {
         const QString path = dir_.filePath(QStringLiteral("نامه %1.txt").arg(qHash(bytes)));
@@ -252,7 +258,7 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(QString, caption);
         for (int list : {5, 6, 7, 8, 9, 10, 11, 14, 104, 105})
-            conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (?, ?, 1, 1)", {list, search_listed_name()});
+            search_list_holds(list);
         person_form f(person_kind(kind), state_);
         f.show();
         f.tabs()->setCurrentIndex(f.search_tab());
@@ -324,7 +330,7 @@ private slots:
         QFETCH(int, list);
         QFETCH(bool, entries_kept);
         QFETCH(bool, text_kept);
-        conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (?, ?, 1, 1)", {list, search_listed_name()});
+        search_list_holds(list);
         person_form f(person_kind(kind), state_);
         f.show();
         auto* combo = f.search_panel()->box_as<QComboBox>(box);
@@ -365,7 +371,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, list);
         QFETCH(bool, filled);
-        conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (?, ?, 1, 1)", {list, search_listed_name()});
+        search_list_holds(list);
         person_form f(person_kind(kind), state_);
         auto* combo = f.search_panel()->box_as<QComboBox>(box);
         QVERIFY(combo);
