@@ -19,6 +19,7 @@
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set); a first
 // argument sets another number of letters of each kind (at least 10,000;
 // from 100,000 a multiple of the 20,000 subjects, below it of 2,000).
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
@@ -79,6 +80,9 @@ void fill(connection& conn)
                   .arg(letters)
                   .arg(subjects)
                   .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    // The subject the search picks stands in the subject list.
+    conn.exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, ?, 1, 0)"),
+              {QStringLiteral("موضوع 77")});
     tx.commit();
 }
 
@@ -136,9 +140,9 @@ double screen_memory(std::shared_ptr<connection> conn, login_state state, bool& 
     for (int i = 0; i < 20; ++i)
         form.go(i < 10 ? record::step::previous : record::step::next);
     QCoreApplication::processEvents();
-    auto* subject = form.search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"));
+    auto* subject = form.search_panel()->box_as<QComboBox>(QStringLiteral("mmozoh1"));
     if (subject)
-        subject->setText(QStringLiteral("موضوع 77"));
+        subject->setEditText(QStringLiteral("موضوع 77"));
     sound = sound && subject && form.search();
     form.tabs()->setCurrentIndex(form.list_tab());
     QCoreApplication::processEvents();

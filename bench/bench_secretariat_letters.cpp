@@ -15,6 +15,7 @@
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_secretariat_letters
 // A first argument sets another number of letters a kind (and of quoting
 // rows) for a quicker trial.
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -163,13 +164,13 @@ double find_letter_number(session& s, secretariat::letter_form& form, letter_kin
 // and the first is shown.
 double search_subject(session& s, secretariat::letter_form& form)
 {
-    auto* subject = form.search_panel() ? form.search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1")) : nullptr;
+    auto* subject = form.search_panel() ? form.search_panel()->box_as<QComboBox>(QStringLiteral("mmozoh1")) : nullptr;
     s.expect(subject != nullptr, "no subject box on the search tab");
     if (!subject)
         return 0;
     const double ms = median_ms(rounds, [&](int i) {
         const int wanted = 1234 + i;
-        subject->setText(QStringLiteral("موضوع %1").arg(wanted));
+        subject->setEditText(QStringLiteral("موضوع %1").arg(wanted));
         s.expect(form.search() && form.shown().number == wanted, "the search showed another letter");
     });
     form.search_panel()->clear();
@@ -308,6 +309,10 @@ int main(int argc, char** argv)
             [&](connection& c) {
                 bench::fill_letters(c, s.shape);
                 bench::fill_quotes(c, s.shape);
+                // The subjects the search picks stand in the subject list.
+                for (int i = 0; i < rounds; ++i)
+                    c.exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, ?, 1, 0)"),
+                           {QStringLiteral("موضوع %1").arg(1234 + i)});
             },
             "kavon_sanad", 3 * s.shape.letters, "letters of each kind with their rows, and quoting rows");
         sign_in(s);

@@ -303,13 +303,25 @@ record::record_screen_declaration person_form::declaration(person_kind kind, std
         return d.search_filters.back();
     };
     // The pick lists: a base list's names read afresh at each drop-down,
-    // a typed text none of them refused as the box is left; the natural
-    // title offers its three titles and takes any text of ten characters
-    // (checked by the screen), the form of address one of its two.
-    auto base = [&d](const char* box, const QString& caption, const char* column, int list) {
+    // a typed text none of the names the list holds refused as the box is
+    // left (a list never dropped down holds none); the natural title offers
+    // its three titles and takes any text of ten characters (checked by the
+    // screen), the form of address one of its two. The region and district
+    // lists of the legal screen are read as it opens. A base list that
+    // reads empty empties the list and keeps its text, except the legal
+    // screen's lists other than its title, which keep what they hold, and
+    // the region and district, which drop their text too.
+    auto base = [&d, n](const char* box, const QString& caption, const char* column, int list) {
         f x = kit::base_list_filter(QLatin1String(box), caption, QLatin1String(column),
                                     masterdata::base_list_rows(masterdata::list_store::list_group, list), QString());
         x.listed_only = true;
+        x.checked_as_shown = true;
+        const bool place = list == 104 || list == 105;
+        x.read_at_opening = place && !n;
+        if (place)
+            x.when_read_empty = f::empty_read::text_dropped;
+        else if (!n && list != 5)
+            x.when_read_empty = f::empty_read::list_kept;
         d.search_filters.push_back(x);
     };
     if (n) {

@@ -84,6 +84,10 @@ person_form::person_form(person_kind kind, login_state& state, kit::screen_acces
     build_search();
     build_list();
     build_scans();
+    // The credit limit is typed at the box's left and shown, grouped, at its
+    // right once left.
+    if (auto* credit = fields()->box_as<QLineEdit>(QStringLiteral("matabar")))
+        kit::align_left_while_focused(credit);
     if (natural(kind_))
         for (QWidget* title : {fields()->box(QStringLiteral("mlaghab")), search_panel()->box(QStringLiteral("m_laghab"))})
             if (title)

@@ -125,13 +125,15 @@ bool person_form::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    if (watched == part_list_ && event->type() == QEvent::FocusOut) {
-        // The combo's own list opening does not leave it.
+    if (auto* picked = qobject_cast<QComboBox*>(watched);
+        picked && event->type() == QEvent::FocusOut && !picked_list_caption(picked->objectName()).isEmpty()) {
+        // The combo's own list opening, or another window, does not leave it.
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        const bool own_list = part_list_->view()->isVisible();
-        if (!own_list && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && !take_part_list_text()) {
-            refuse_in_box(part_list_, state_.invalid_value_message);
-        }
+        const bool own_list = picked->view()->isVisible();
+        const QString text = picked->currentText().trimmed();
+        const bool taken = picked == part_list_ ? take_part_list_text() : text.isEmpty() || picked->findText(text) > 0;
+        if (!own_list && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && picked->isEnabled() && !taken)
+            refuse_in_box(picked, naming_box(state_.invalid_value_message, picked_list_caption(picked->objectName())));
     }
     if (event->type() == QEvent::FocusOut && natural(kind_)
         && (watched == fields()->box(QStringLiteral("mlaghab")) || watched == search_panel()->box(QStringLiteral("m_laghab")))) {

@@ -24,6 +24,10 @@ constexpr int goods_tab = 17;
 inline bool natural(person_kind k) { return k == person_kind::natural; }
 inline QString cell_text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// The search tab's own pick lists beside the panel (collection, sales
+// agent, goods): the caption of the one of that name ("" for another).
+QString picked_list_caption(const QString& box);
+
 // The list grid's columns: (caption, result column).
 std::vector<std::pair<QString, QString>> list_columns(person_kind k);
 

@@ -47,6 +47,7 @@
 #include "services/ui/key_filters.h"
 #include "services/login_state.h"
 #include "services/scan/scanner.h"
+#include "services/ui/messages.h"
 #include "services/ui/refilling_combo.h"
 #include "services/ui/show_form.h"
 namespace kavon::parties {
@@ -65,6 +66,17 @@ const QStringList hidden_at_open{QStringLiteral("city"),   QStringLiteral("ostan
 const QString collection_name = QStringLiteral("مجموعه اشخاص نمونه");
 
 } // namespace
+
+QString person_screen::picked_list_caption(const QString& box)
+{
+    static const std::pair<const char*, QString> captions[] = {{"file_mix_list", QStringLiteral("مجموع اشخاص")},
+                                                               {"person_sale_list1", QStringLiteral("نماينده فروش")},
+                                                               {"part_list", QStringLiteral("محصول")}};
+    for (const auto& [name, caption] : captions)
+        if (box == QLatin1String(name))
+            return caption;
+    return {};
+}
 
 void person_form::build_search()
 {
@@ -95,10 +107,13 @@ void person_form::build_search()
             collections->addItem(r[1].toString().trimmed(), r[0]);
         collections->setEditText(typed);
     };
-    more->addRow(QStringLiteral("مجموع اشخاص"), collections);
+    more->addRow(picked_list_caption(collections->objectName()), collections);
     auto* agents = combo("person_sale_list1");
     agents->before_popup = [this, agents] { fill_agents(agents); };
-    more->addRow(QStringLiteral("نماينده فروش"), agents);
+    more->addRow(picked_list_caption(agents->objectName()), agents);
+    // Left with a text that is no name of its list, each is refused.
+    collections->installEventFilter(this);
+    agents->installEventFilter(this);
     // The goods combo shares the goods grid's list by name, with its
     // narrowing: F9 narrows it to the names holding each typed word (or
     // ends the narrowing on a blank text), closing the list ends it.
@@ -270,8 +285,7 @@ bool person_form::search()
             return QVariant();
         const int at = box->findText(text);
         if (at <= 0) {
-            record::show_message(state_.invalid_value_message);
-            box->setFocus();
+            refuse_in_box(box, naming_box(state_.invalid_value_message, picked_list_caption(box->objectName())));
             return std::nullopt;
         }
         return box->itemData(at);

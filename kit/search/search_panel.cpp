@@ -1,4 +1,5 @@
 #include "kit/search/search_panel.h"
+#include <QPointer>
 #include <QTableView>
 #include <QStandardItemModel>
 #include <QHeaderView>
@@ -125,49 +126,80 @@ protected:
     }
 };
 
-// Checks a choice box that takes only its entries when the user leaves it.
+// Checks a choice or party box when the user leaves it. The focus is the
+// box's own (its line edit passes it on to the box), so the box is watched,
+// not its line edit.
 class listed_only : public QObject {
 public:
-    listed_only(search_panel* panel, QString box) : QObject(panel), panel_(panel), box_(std::move(box)) {}
+    listed_only(search_panel* panel, QComboBox* box) : QObject(panel), panel_(panel), box_(box)
+    {
+        box->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                panel_->check_listed(box_) && panel_->check_party(box_);
-        }
-        return QObject::eventFilter(watched, event);
+        if (watched != box_ || event->type() != QEvent::FocusOut || checking_)
+            return QObject::eventFilter(watched, event);
+        // The box's own list dropping down, another window taking the focus
+        // or a box no longer in use does not leave it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const QWidget* list = box_->view() ? box_->view()->window() : nullptr;
+        const bool own_list = list && list != box_->window() && list->isVisible();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || own_list || !box_->isEnabled())
+            return QObject::eventFilter(watched, event);
+        // The message's event loop may take the panel with its screen.
+        const QPointer<listed_only> self(this);
+        const QString name = box_->objectName();
+        checking_ = true;
+        panel_->check_listed(name) && panel_->check_party(name);
+        if (self)
+            checking_ = false;
+        return false;
     }
 
 private:
     search_panel* panel_;
-    QString box_;
+    QComboBox* box_;
+    bool checking_ = false;
 };
 
-// A choice box whose entries are read as its list drops down; the text
-// shown stays.
+// A choice box whose entries are read as its list drops down (and, when
+// its filter says so, as the panel is made); the text shown stays, except
+// as the filter says for a read that gives no entry.
 class reread_combo : public QComboBox {
 public:
-    reread_combo(std::function<QStringList()> read, QWidget* parent) : QComboBox(parent), read_(std::move(read)) {}
-
-    void showPopup() override
+    reread_combo(const filter_decl& f, QWidget* parent)
+        : QComboBox(parent), read_(f.read_choices), when_empty_(f.when_read_empty)
     {
+    }
+
+    void reread()
+    {
+        const QStringList read = read_();
+        if (read.isEmpty() && when_empty_ == filter_decl::empty_read::list_kept)
+            return;
         const QString shown = currentText();
         clear();
         addItem(QString());
-        addItems(read_());
+        addItems(read);
+        const QString kept = read.isEmpty() && when_empty_ == filter_decl::empty_read::text_dropped ? QString() : shown;
         if (isEditable())
-            setEditText(shown);
+            setEditText(kept);
         else
-            setCurrentIndex(std::max(0, findText(shown)));
+            setCurrentIndex(std::max(0, findText(kept)));
+    }
+
+    void showPopup() override
+    {
+        reread();
         QComboBox::showPopup();
         align_popup_to_box(this);
     }
 
 private:
     std::function<QStringList()> read_;
+    filter_decl::empty_read when_empty_;
 };
 
 const filter_decl* filter_of(const std::vector<filter_decl>& filters, const QString& name, filter_decl::kind what)
@@ -394,6 +426,12 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
     install_enter_as_tab(this);
 }
 
+search_panel::~search_panel()
+{
+    for (QObject* check : leave_checks_)
+        delete check;
+}
+
 void search_panel::lay_out(const std::vector<size_t>& placed, QWidget* holder, QVBoxLayout* above)
 {
     // A long panel stands in two columns, the first half on the right.
@@ -421,16 +459,19 @@ void search_panel::lay_out(const std::vector<size_t>& placed, QWidget* holder, Q
             row = filter_box(holder, f.box, f, f.what == k::equal && f.date);
             break;
         case k::choice: {
-            auto* combo = f.read_choices ? new reread_combo(f.read_choices, holder) : new QComboBox(this);
+            auto* reread = f.read_choices ? new reread_combo(f, holder) : nullptr;
+            QComboBox* combo = reread ? reread : new QComboBox(this);
             combo->setObjectName(f.box);
             combo->addItem(QString());
             combo->addItems(f.choices);
             combo->setEditable(f.typed);
+            if (reread && f.read_at_opening)
+                reread->reread();
             if (f.typed) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setCurrentIndex(0);
                 if (!f.not_listed.isEmpty() || f.listed_only)
-                    combo->lineEdit()->installEventFilter(new listed_only(this, f.box));
+                    leave_checks_.push_back(new listed_only(this, combo));
             } else {
                 combo->installEventFilter(new typing_dropped(combo));
             }
@@ -440,7 +481,7 @@ void search_panel::lay_out(const std::vector<size_t>& placed, QWidget* holder, Q
         case k::party: {
             auto* combo = new party_combo(f.read_parties, f.party_headings, holder);
             combo->setObjectName(f.box);
-            combo->lineEdit()->installEventFilter(new listed_only(this, f.box));
+            leave_checks_.push_back(new listed_only(this, combo));
             row = combo;
             break;
         }
@@ -667,11 +708,30 @@ bool search_panel::check_listed(const QString& name)
     const QString text = combo->currentText().trimmed();
     if (text.isEmpty())
         return true;
-    for (const QString& c : f->read_choices ? f->read_choices() : f->choices)
+    QStringList entries;
+    if (f->read_choices && f->checked_as_shown)
+        for (int at = 0; at < combo->count(); ++at)
+            entries << combo->itemText(at);
+    else
+        entries = f->read_choices ? f->read_choices() : f->choices;
+    for (const QString& c : entries)
         if (c.trimmed() == text)
             return true;
-    msg_box(f->not_listed.isEmpty() ? current_login().invalid_value_message : f->not_listed, this);
-    QTimer::singleShot(0, combo, [combo] { combo->setFocus(Qt::OtherFocusReason); });
+    return refuse(combo, *f, f->not_listed);
+}
+
+bool search_panel::refuse(QWidget* box, const filter_decl& f, const QString& text)
+{
+    // The box a refusal names: a range's upper box by its own caption when
+    // it has one.
+    const QString& invalid = current_login().invalid_value_message;
+    const QString caption = box && box->objectName() == f.to_box && !f.second_caption.isEmpty() ? f.second_caption
+                                                                                                 : f.caption;
+    const QString said = text.isEmpty() || text == invalid ? naming_box(invalid, caption) : text;
+    if (box)
+        refuse_in_box(box, said, this);
+    else
+        msg_box(said, this);
     return false;
 }
 
@@ -692,9 +752,7 @@ bool search_panel::check_party(const QString& name)
     const QString text = party->currentText().trimmed();
     if (text.isEmpty() || text == party->chosen_name.trimmed() || !f->typed_contains.isEmpty())
         return true;
-    msg_box(f->not_listed.isEmpty() ? current_login().invalid_value_message : f->not_listed, this);
-    QTimer::singleShot(0, party, [party] { party->setFocus(Qt::OtherFocusReason); });
-    return false;
+    return refuse(party, *f, f->not_listed);
 }
 
 void search_panel::narrow_party(const QString& name, const QString& text)
@@ -706,11 +764,6 @@ void search_panel::narrow_party(const QString& name, const QString& text)
 bool search_panel::check_boxes()
 {
     using k = filter_decl::kind;
-    const auto refuse = [this](QWidget* w) {
-        msg_box(current_login().invalid_value_message, this);
-        w->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
     const table_def* table = table_.isEmpty() ? nullptr : schema::year().find(table_);
     for (const filter_decl& f : filters_) {
         QStringList names{f.box};
@@ -730,7 +783,7 @@ bool search_panel::check_boxes()
                 text = combo->currentText();
             if (store::holds_control_character(text)
                 || (column && store::fault_of(*column, text.trimmed()) != store::text_fault::none))
-                return refuse(w);
+                return refuse(w, f);
             if (auto* date = qobject_cast<persian_date_edit*>(w)) {
                 // The date service's reason, in the panel's message form.
                 if (const QString problem = date->date_problem(); !problem.isEmpty()) {
@@ -743,7 +796,7 @@ bool search_panel::check_boxes()
                 const QString typed = line->text().trimmed();
                 const bool digits = std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
                 if ((f.digits_only && !digits) || (!typed.isEmpty() && !whole_number(typed)))
-                    return refuse(line);
+                    return refuse(line, f);
             }
         }
         if (f.what == k::choice && !check_listed(f.box))

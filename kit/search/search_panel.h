@@ -93,6 +93,20 @@ struct filter_decl {
     // each time a typed text is checked (a base list other users edit),
     // instead of `choices`.
     std::function<QStringList()> read_choices{};
+    // read_choices: a typed text is checked against the entries the list
+    // holds as it stands (read as it last dropped down, or as the panel was
+    // made), not read afresh; a list that never dropped down holds none and
+    // refuses every non-blank text.
+    bool checked_as_shown = false;
+    // read_choices: the list is read once as the panel is made too (else it
+    // holds nothing until it first drops down).
+    bool read_at_opening = false;
+    // read_choices: what a drop-down whose read gives no entry does:
+    // `text_kept`, the list is emptied and the text stays; `list_kept`,
+    // nothing changes (the list keeps what it held); `text_dropped`, the
+    // list is emptied and its text with it.
+    enum class empty_read { text_kept, list_kept, text_dropped };
+    empty_read when_read_empty = empty_read::text_kept;
     // custom: a text of blanks only counts as filled (its condition gets the
     // trimmed, empty, text); unset, such a box adds no condition.
     bool blanks_filled = false;
@@ -257,6 +271,9 @@ class search_panel : public QWidget {
     Q_OBJECT
 public:
     explicit search_panel(std::vector<filter_decl> filters, QWidget* parent = nullptr);
+    // The boxes' checks on leaving go first: the boxes lose the focus as
+    // they go, after the filters have gone.
+    ~search_panel() override;
 
     const std::vector<filter_decl>& filters() const { return filters_; }
     QWidget* box(const QString& name) const;
@@ -276,7 +293,8 @@ public:
     // The text of a choice box, trimmed ("" when none is chosen).
     QString choice_text(const QString& name) const;
     // Checks a choice box that takes only its entries, as leaving it does:
-    // false after the refusal (the focus goes back to the box).
+    // false after the refusal (the invalid-value text naming the box's
+    // caption; the focus back in the box, its text selected).
     bool check_listed(const QString& name);
     // The code of the row chosen in a party box ("" when none is).
     QString party_code(const QString& name) const;
@@ -299,11 +317,16 @@ public:
     void show_open_bounds();
 
 private:
+    // Refuses what box `box` of filter `f` holds with `text` (empty: the
+    // session's invalid-value text, which names the box's caption) and
+    // gives the focus back to the box. False always.
+    bool refuse(QWidget* box, const filter_decl& f, const QString& text = {});
     // The filters of `placed` as rows of `holder` (one column, two for a
     // long list), in a layout of its own or added to `above`.
     void lay_out(const std::vector<size_t>& placed, QWidget* holder, QVBoxLayout* above);
     std::vector<filter_decl> filters_;
     QString table_;
+    std::vector<QObject*> leave_checks_;
 };
 
 } // namespace kavon::kit

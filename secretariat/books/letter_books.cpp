@@ -279,15 +279,7 @@ letter_book_source::letter_book_source(const store::login& who, letter_kind kind
       lists_(std::make_unique<lists>())
 {
     // The internal correspondents are read once, as the screen opens.
-    const routines::record_set own = store::declared_query(who_.db(), QStringLiteral("kavon_person"))
-                                         .select({QStringLiteral("person_name")})
-                                         .equal(QStringLiteral("company"), who_.company)
-                                         .equal(QStringLiteral("no_person"), 2)
-                                         .order_by(QStringLiteral("person_name"))
-                                         .rows();
-    for (const QVariantList& r : own.rows())
-        if (const QString name = trimmed(r.value(0)); !name.isEmpty())
-            lists_->own_persons << name;
+    lists_->own_persons = letters::letter_store::own_person_names(who_.db(), who_.company);
     lists_->has_outside = kind_ != letter_kind::internal;
 }
 

@@ -9,10 +9,15 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/schema.h"
+#include "database/db_error.h"
+#include "database/store/declared_query.h"
 #include "database/store/like_pattern.h"
 #include "database/store/typed_value.h"
 #include "kit/search/search_panel.h"
+#include "kit/session.h"
+#include "masterdata/lists/base_list_field.h"
 #include "secretariat/letters/letter_rows.h"
+#include "services/login_state.h"
 
 namespace kavon::secretariat::letters {
 
@@ -48,6 +53,19 @@ bool searchable_lines(const kit::search_condition& c)
     return true;
 }
 
+// The own persons' names for the session's company (none when the read
+// fails: its reason is said).
+QStringList session_own_persons()
+{
+    try {
+        login_state& state = current_login();
+        return letter_store::own_person_names(kit::session_connection(state), state.current_company);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    return {};
+}
+
 // The bound columns of the result list.
 QStringList result_names(letter_kind kind, letter_edition edition)
 {
@@ -58,6 +76,21 @@ QStringList result_names(letter_kind kind, letter_edition edition)
 }
 
 } // namespace
+
+QStringList letter_store::own_person_names(connection& conn, int company)
+{
+    const routines::record_set rows = store::declared_query(conn, QStringLiteral("kavon_person"))
+                                          .select({QStringLiteral("person_name")})
+                                          .equal(QStringLiteral("company"), company)
+                                          .equal(QStringLiteral("no_person"), 2)
+                                          .order_by(QStringLiteral("person_name"))
+                                          .rows();
+    QStringList out;
+    for (const QVariantList& r : rows.rows())
+        if (const QString name = r.value(0).toString().trimmed(); !name.isEmpty())
+            out << name;
+    return out;
+}
 
 std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind, letter_edition edition)
 {
@@ -84,23 +117,42 @@ std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind, let
                                QStringLiteral("از تاريخ نامه"), "nameh_date"),
         kit::equal_filter("mpeavast1", QStringLiteral("پيوست"), "peavast"),
     };
-    // The own persons' lists compare the stored names; the outside party
-    // is a filter the screen fills (its code).
+    // The own persons' lists offer the company's own persons and compare
+    // the stored names; the outside party is a filter the screen fills (its
+    // code).
+    const auto own = [](const char* box, const QString& caption, const char* column) {
+        kit::filter_decl d = kit::listed_filter(QLatin1String(box), caption, QLatin1String(column));
+        d.read_choices = session_own_persons;
+        return d;
+    };
     if (in)
-        f.push_back(kit::equal_filter("gir_list1", QStringLiteral("گيرنده"), "name_gir"));
+        f.push_back(own("gir_list1", QStringLiteral("گيرنده"), "name_gir"));
     if (!in)
-        f.push_back(kit::equal_filter("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
+        f.push_back(own("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
     if (internal)
-        f.push_back(kit::equal_filter("gir_list1", QStringLiteral(" نام گيرنده"), "name_gir"));
+        f.push_back(own("gir_list1", QStringLiteral(" نام گيرنده"), "name_gir"));
+    // The units, subject and classifications are pick lists of the base
+    // lists the letter's own fields offer, read as each drops down: a typed
+    // text none of them holds is refused as the box is left. The units of
+    // the outside side are the outside organisations' in the automation,
+    // the company's own everywhere else.
+    using masterdata::list_store;
+    const auto listed = [](const char* box, const QString& caption, const char* column, list_store store, int code) {
+        return kit::base_list_filter(QLatin1String(box), caption, QLatin1String(column),
+                                     masterdata::base_list_rows(store, code), QString());
+    };
+    const int outside_units = 108, own_units = 27;
     if (!sec || !out)
-        f.push_back(kit::equal_filter("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
+        f.push_back(listed("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir", list_store::list_group,
+                           !sec && out ? outside_units : own_units));
     if (!sec || !in)
-        f.push_back(kit::equal_filter("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
-    f.push_back(kit::equal_filter("mmozoh1", QStringLiteral("موضوع"), "mozoh"));
-    f.push_back(kit::equal_filter("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"));
-    f.push_back(kit::equal_filter("mnameh1", QStringLiteral("نوع"), "nameh"));
-    f.push_back(kit::equal_filter("mtabag1", QStringLiteral("طبقه بندي "), "tabag"));
-    f.push_back(kit::equal_filter("molaviat1", QStringLiteral("الويت"), "olaviat"));
+        f.push_back(listed("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras", list_store::list_group,
+                           !sec && in ? outside_units : own_units));
+    f.push_back(listed("mmozoh1", QStringLiteral("موضوع"), "mozoh", list_store::list_desc, 2));
+    f.push_back(listed("mmorsal1", QStringLiteral("فرم مرسله"), "morsal", list_store::list_group, 23));
+    f.push_back(listed("mnameh1", QStringLiteral("نوع"), "nameh", list_store::list_group, 24));
+    f.push_back(listed("mtabag1", QStringLiteral("طبقه بندي "), "tabag", list_store::list_group, 25));
+    f.push_back(listed("molaviat1", QStringLiteral("الويت"), "olaviat", list_store::list_group, 26));
     const auto one_date = [sec](const char* box, const QString& caption, const char* column) {
         kit::filter_decl d = kit::equal_filter(box, sec ? caption : QStringLiteral("تاريخ "), column);
         d.date = sec;

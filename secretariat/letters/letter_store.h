@@ -360,6 +360,9 @@ public:
                                                         letter_edition edition = letter_edition::automation);
     static std::vector<screen_filter> screen_filters(letter_kind kind,
                                                      letter_edition edition = letter_edition::automation);
+    // The names of the company's own persons (the internal correspondents),
+    // in name order, each trimmed, the blank ones left out.
+    static QStringList own_person_names(connection& conn, int company);
     // A register-number bound holds digits only (blank: no bound).
     static bool number_bound_valid(const QString& text);
     // The result list's columns in the screen's order (the automation: 21;

@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFormLayout>
 #include <QHash>
@@ -42,11 +43,11 @@ void letter_form::build_search()
 {
     if (!search_panel())
         return;
-    // The panel's list filters offer what their header field lists: a typed
+    // The panel's pick lists offer what their header field lists: a typed
     // word narrows the list to the entries holding it, and the entry picked
     // is the whole text the search compares with.
     for (const char* name : {"mmozoh1", "mmorsal1", "mnameh1", "mtabag1", "molaviat1", "mvahead_gir1", "mvahead_faras1"}) {
-        auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name));
+        auto* box = search_panel()->box_as<QComboBox>(QLatin1String(name));
         const QString header = QLatin1String(name).chopped(1);
         if (!box || !fields()->box_as<kit::pick_box>(header))
             continue;

@@ -11,6 +11,7 @@
 #include "kit/search/search_panel.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
+#include "services/ui/messages.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -357,7 +358,8 @@ private slots:
         test::dialogue_recorder said;
         said.start();
         QCOMPARE(panel.check_boxes(), !refused);
-        QCOMPARE(said.shown, refused ? QStringList{current_login().invalid_value_message} : QStringList{});
+        QCOMPARE(said.shown, refused ? QStringList{naming_box(current_login().invalid_value_message, QStringLiteral("عنوان"))}
+                                     : QStringList{});
         QCOMPARE(found(panel), codes);
     }
 

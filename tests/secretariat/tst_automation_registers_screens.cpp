@@ -23,6 +23,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
+#include "tests/support/search_refusal.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -193,7 +194,7 @@ private slots:
 
         recipient->setEditText(QStringLiteral("پرويز"));
         QVERIFY(!screen->calculate());
-        QCOMPARE(shown_, QStringList{invalid});
+        QCOMPARE(shown_, QStringList{test::search_refusal(*screen->panel(), QStringLiteral("mgir_arja"), invalid)});
         QCOMPARE(screen->rows()->rowCount(), 0);
 
         recipient->setEditText(QStringLiteral("رضا"));

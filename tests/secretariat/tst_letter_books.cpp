@@ -30,6 +30,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
+#include "tests/support/search_refusal.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -304,7 +305,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
         QVERIFY(fill(*screen, box, value));
         QVERIFY(!screen->calculate());
-        QCOMPARE(shown_, QStringList{invalid});
+        QCOMPARE(shown_, QStringList{test::search_refusal(*screen->panel(), box, invalid)});
         QCOMPARE(screen->rows()->rowCount(), 0);
     }
 

@@ -962,14 +962,14 @@ private slots:
         add_letter(1, 3, QStringLiteral("درخواست همکاری فنی"));
         add_letter(1, 6, QStringLiteral("قرارداد پشتیبانی"));
         auto form = open(1);
-        auto* subject = form->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"));
+        auto* subject = form->search_panel()->box_as<QComboBox>(QStringLiteral("mmozoh1"));
         QVERIFY(subject && subject->completer());
         QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(subject, &entered);
         QCompleter* list = subject->completer();
         list->setCompletionPrefix(QStringLiteral("همکاری"));
         QCOMPARE(list->completionCount(), 1);
-        subject->setText(list->currentCompletion());
+        subject->setEditText(list->currentCompletion());
         QVERIFY(form->search());
         QCOMPARE(form->shown().number, qint64(3));
     }

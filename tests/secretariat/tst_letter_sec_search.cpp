@@ -3,6 +3,7 @@
 // through the store, apostrophes and percent signs searched as themselves,
 // register bounds of digits only, and its result list's columns.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
@@ -96,6 +97,8 @@ class tst_letter_sec_search : public QObject {
             check->setChecked(true);
         else if (auto* date = qobject_cast<persian_date_edit*>(w))
             date->set_date_text(text);
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            list->setEditText(text);
         else
             qobject_cast<QLineEdit*>(w)->setText(text);
         return true;

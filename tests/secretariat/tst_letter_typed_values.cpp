@@ -31,6 +31,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
+#include "tests/support/search_refusal.h"
 #include "services/ui/messages.h"
 
 using namespace kavon;
@@ -400,7 +401,9 @@ private slots:
         dialogues_.clear();
         QVERIFY(!form->search());
         QVERIFY(!dialogues_.shown.isEmpty());
-        QCOMPARE(dialogues_.shown.last(), refusal);
+        // A refused box is named by its caption.
+        QCOMPARE(dialogues_.shown.last(),
+                 refusal == invalid ? test::search_refusal(*form->search_panel(), box, invalid) : refusal);
         if (refusal != record::texts::nothing_found)
             QCOMPARE(form->focusWidget(), filter);
     }

@@ -153,6 +153,16 @@ QStringList leave_refused(QWidget* editor, Qt::Key key)
     return said;
 }
 
+QStringList click_away_refused(QWidget* elsewhere)
+{
+    QStringList said;
+    close_message(said);
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return said;
+}
+
 void click(QWidget* form, const char* button)
 {
     QTest::mouseClick(form->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);

@@ -38,6 +38,9 @@ void close_message(QStringList& said);
 // cell: the message form is closed as above, what the message's event loop
 // left to delete is deleted, and the texts said are returned.
 QStringList leave_refused(QWidget* editor, Qt::Key key = Qt::Key_Tab);
+// The same, the box left by a mouse click on `elsewhere` (another box of its
+// screen).
+QStringList click_away_refused(QWidget* elsewhere);
 
 // Answers an open file dialog with `path` (a whole path) and accepts it.
 // The path goes straight into the name box: QFileDialog::selectFile leaves
