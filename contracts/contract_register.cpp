@@ -15,6 +15,7 @@
 #include "documents/numbering/document_numbering.h"
 #include "database/store/store_texts.h"
 #include "kit/finalise/period_finalise.h"
+#include "services/data/decimal.h"
 #include "services/data/document_history.h"
 #include "services/data/persian_date.h"
 
@@ -31,9 +32,8 @@ const QString number = QStringLiteral("number");
 const int history_kind = 28;
 
 
-// A number box's value: digits of any script, separators dropped; 0 when
-// empty or no number.
-double number_of(const QVariant& value)
+// A number box's text in ASCII: digits of any script, separators dropped.
+QString ascii_number(const QVariant& value)
 {
     QString t = value.toString().trimmed();
     QString ascii;
@@ -45,8 +45,14 @@ double number_of(const QVariant& value)
         else if (c == u'-' && ascii.isEmpty())
             ascii += c;
     }
+    return ascii;
+}
+
+// A number box's value; 0 when empty or no number.
+double number_of(const QVariant& value)
+{
     bool ok = false;
-    const double v = ascii.toDouble(&ok);
+    const double v = ascii_number(value).toDouble(&ok);
     return ok ? v : 0;
 }
 
@@ -165,8 +171,15 @@ std::optional<QString> date_order_refusal(connection& conn, short company, const
 // for the store to refuse.
 QVariant whole_amount(const QVariant& value)
 {
-    const double v = number_of(value);
-    return std::fabs(v) < 9.2e18 ? QVariant(qlonglong(std::llround(v))) : QVariant(value.toString());
+    // Read exactly, never through a double: the widest amount goes in
+    // digit for digit, a fraction rounded half away from zero.
+    const QString ascii = ascii_number(value);
+    if (ascii.isEmpty())
+        return qlonglong(0);
+    if (const std::optional<qint64> whole = kavon::whole_amount(ascii))
+        return qlonglong(*whole);
+    // No number is 0; one beyond 64 bits stays as typed.
+    return number_of(value) == 0 ? QVariant(qlonglong(0)) : QVariant(value.toString());
 }
 
 // The header as it is stored: texts trimmed by the store, amounts whole,

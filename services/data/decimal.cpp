@@ -3,6 +3,9 @@
 #include <QVariant>
 #include <limits>
 
+#include "database/amount_range.h"
+#include "database/db_error.h"
+
 namespace kavon {
 
 namespace {
@@ -180,6 +183,55 @@ std::optional<qint64> multiply_half_even(const decimal& a, const decimal& b)
 std::optional<qint64> percent_half_even(qint64 amount, const decimal& percent)
 {
     return divide_half_even(__int128(amount) * percent.units(), pow10(percent.scale()) * 100);
+}
+
+std::optional<qint64> whole_amount(const QVariant& value)
+{
+    const std::optional<decimal> d = decimal::from_variant(value);
+    if (!d)
+        return std::nullopt;
+    const __int128 unit = pow10(d->scale());
+    const bool negative = d->units() < 0;
+    __int128 magnitude = d->units();
+    if (negative)
+        magnitude = -magnitude;
+    __int128 whole = magnitude / unit;
+    if ((magnitude % unit) * 2 >= unit)
+        ++whole;
+    return amount_in_range(negative ? -whole : whole);
+}
+
+std::optional<qint64> amount_in_range(__int128 wide)
+{
+    if (!fits(wide))
+        return std::nullopt;
+    return qint64(wide);
+}
+
+qint64 checked_amount(__int128 wide, const QString& source)
+{
+    if (const std::optional<qint64> v = amount_in_range(wide))
+        return *v;
+    throw db_error(amount_range_error, source, amount_range_text);
+}
+
+QVariant stored_number(const QVariant& value)
+{
+    const std::optional<decimal> d = decimal::from_variant(value);
+    if (!d)
+        return qint64(0);
+    if (d->scale() == 0)
+        return d->units();
+    if (d->units() % qint64(pow10(d->scale())) == 0)
+        return d->units() / qint64(pow10(d->scale()));
+    return d->to_string().toDouble();
+}
+
+qint64 checked_amount(const QVariant& value, const QString& source)
+{
+    if (const std::optional<qint64> v = whole_amount(value))
+        return *v;
+    throw db_error(amount_range_error, source, amount_range_text);
 }
 
 } // namespace kavon
