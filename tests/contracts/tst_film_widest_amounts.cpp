@@ -28,7 +28,8 @@ namespace {
 // no more than fifteen or sixteen digits of it.
 constexpr qint64 widest = 999'999'999'999'999'999LL;
 
-// A payment to the party's detail account in the current year.
+// A payment to the party's detail account in the current year (vouchers 1
+// and 2 open and close the year, and count for no payment).
 void paid(connection& c, qint64 serial, const QString& account, qint64 debit, const QString& contract)
 {
     test::ledger_rows::voucher(c, 1, serial, serial + 1000, {{"final", QStringLiteral("1")}, {"date", QStringLiteral("1403/03/01")}});
@@ -108,8 +109,10 @@ class tst_film_widest_amounts : public QObject {
             const QVariantMap row = screen->current_row();
             const QString at = name + u' ' + row.value("number").toString().trimmed() + u' ';
             for (const QString& c : columns) {
-                // Held as a whole number, not a double.
-                QCOMPARE(row.value(c).typeId(), int(QMetaType::LongLong));
+                // Held as a whole number (a server's may be unsigned), not a
+                // double.
+                QVERIFY2(row.value(c).typeId() == QMetaType::LongLong || row.value(c).typeId() == QMetaType::ULongLong,
+                         qPrintable(at + c));
                 figures_.insert(at + c, row.value(c).toLongLong());
             }
             ++rows;
@@ -153,7 +156,7 @@ private slots:
                       {{"serial", 1}, {"company", 1}, {"center_money_mot1", QStringLiteral("9999999999999.99")}});
         test::put_row(c, "gharar_sanad_sharakat",
                       {{"serial", 1}, {"company", 1}, {"place", QStringLiteral("مركز")}, {"darcad", 60}, {"radif", 1}});
-        paid(c, 1, "5001", widest, "W-1");
+        paid(c, 10, "5001", widest, "W-1");
         test::put_row(c, "gharar_sanad_pardakhat", {{"serial", 1}, {"company", 1}, {"money", widest}, {"radif", 1}});
         test::treasury_rows::document(c, 1, 4, 1, {{"gharar", QStringLiteral("W-1")}, {"money_pay", 2}, {"batel", 0}, {"radif", 1}});
         // W-2: the widest valuation beside the widest own share, a whole
@@ -181,7 +184,7 @@ private slots:
         QTest::addColumn<QString>("figure");
         QTest::addColumn<qint64>("expected");
         const qint64 supplement = 10'000'000'000'000LL;   // 9,999,999,999,999.99 rounded
-        const qint64 w1_total = widest + supplement;        // 1,000,000,009,999,999,999
+        const qint64 w1_total = widest + supplement;        // 1,000,009,999,999,999,999
         const qint64 w2_total = 2 * widest;                 // valuation + own share
         // The book's rows: each amount as stored, each figure of them.
         QTest::newRow("book W-1 money") << "book W-1 money" << widest;
@@ -207,7 +210,7 @@ private slots:
         QTest::newRow("project W-1 total") << "project W-1 total" << w1_total;
         QTest::newRow("project W-1 payments") << "project W-1 payments" << widest;
         QTest::newRow("project W-1 remaining") << "project W-1 mandeh" << supplement;
-        QTest::newRow("project W-1 progress") << "project W-1 money_projeh" << qint64(400'000'003'999'999'999LL);
+        QTest::newRow("project W-1 progress") << "project W-1 money_projeh" << qint64(400'003'999'999'999'999LL);
         QTest::newRow("project W-1 paid percent") << "project W-1 paid_percent" << qint64(10000);
         QTest::newRow("project W-2 progress") << "project W-2 money_projeh" << w2_total;
         QTest::newRow("project W-2 paid percent") << "project W-2 paid_percent" << qint64(0);
