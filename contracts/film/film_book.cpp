@@ -379,10 +379,12 @@ QString paid_percent(qint64 paid, qint64 total)
     __int128 hundredths = magnitude / d;
     if ((magnitude % d) * 2 >= d)
         ++hundredths;
-    const qint64 whole = qint64(hundredths / 100);
-    const int fraction = int(hundredths % 100);
-    return (negative && hundredths != 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + u'.'
-           + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+    // Digit by digit: a payment far above a small total passes 64 bits.
+    QString digits;
+    for (__int128 left = hundredths; digits.size() < 3 || left > 0; left /= 10)
+        digits.prepend(QChar(u'0' + int(left % 10)));
+    digits.insert(digits.size() - 2, u'.');
+    return (negative && hundredths != 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
 film_project_row project_row(const film_book_row& r, const place_shares& shares, const project_figures& figures)
