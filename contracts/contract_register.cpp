@@ -15,6 +15,7 @@
 #include "documents/numbering/document_numbering.h"
 #include "database/store/store_texts.h"
 #include "kit/finalise/period_finalise.h"
+#include "services/data/decimal.h"
 #include "services/data/document_history.h"
 #include "services/data/persian_date.h"
 
@@ -31,9 +32,8 @@ const QString number = QStringLiteral("number");
 const int history_kind = 28;
 
 
-// A number box's value: digits of any script, separators dropped; 0 when
-// empty or no number.
-double number_of(const QVariant& value)
+// A number box's text in ASCII: digits of any script, separators dropped.
+QString ascii_number(const QVariant& value)
 {
     QString t = value.toString().trimmed();
     QString ascii;
@@ -45,8 +45,14 @@ double number_of(const QVariant& value)
         else if (c == u'-' && ascii.isEmpty())
             ascii += c;
     }
+    return ascii;
+}
+
+// A number box's value; 0 when empty or no number.
+double number_of(const QVariant& value)
+{
     bool ok = false;
-    const double v = ascii.toDouble(&ok);
+    const double v = ascii_number(value).toDouble(&ok);
     return ok ? v : 0;
 }
 
@@ -165,16 +171,15 @@ std::optional<QString> date_order_refusal(connection& conn, short company, const
 // for the store to refuse.
 QVariant whole_amount(const QVariant& value)
 {
-    // A whole figure keeps all its digits; only one with a fraction is
-    // rounded.
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-        return QVariant(qlonglong(value.toLongLong()));
-    bool whole = false;
-    const qint64 exact = value.toString().trimmed().toLongLong(&whole);
-    if (whole)
-        return QVariant(qlonglong(exact));
-    const double v = number_of(value);
-    return std::fabs(v) < 9.2e18 ? QVariant(qlonglong(std::llround(v))) : QVariant(value.toString());
+    // Read exactly, never through a double: the widest amount goes in
+    // digit for digit, a fraction rounded half away from zero.
+    const QString ascii = ascii_number(value);
+    if (ascii.isEmpty())
+        return qlonglong(0);
+    if (const std::optional<qint64> whole = kavon::whole_amount(ascii))
+        return qlonglong(*whole);
+    // No number is 0; one beyond 64 bits stays as typed.
+    return number_of(value) == 0 ? QVariant(qlonglong(0)) : QVariant(value.toString());
 }
 
 // The header as it is stored: texts trimmed by the store, amounts whole,
@@ -213,14 +218,9 @@ void prepare(store::register_store&, store::declared_record& record, const store
     // rounded half to even.
     for (declared_row& l : goods) {
         l.remove(latin_name("part_name"));
-        l.set(latin_name("quantity"), hundredths_text(hundredths(l.text(latin_name("quantity")))));
-        // A whole price or amount keeps all its digits (to either end of
-        // 64 bits); one with decimals is rounded.
-        for (const char* c : {"fee", "amount"}) {
-            bool whole = false;
-            const qint64 stored = l.text(latin_name(c)).trimmed().toLongLong(&whole);
-            l.set(latin_name(c), qlonglong(whole ? stored : whole_half_even(hundredths(l.text(latin_name(c))))));
-        }
+        l.set(latin_name("quantity"), double(hundredths(l.text(latin_name("quantity")))) / 100);
+        for (const char* c : {"fee", "amount"})
+            l.set(latin_name(c), qlonglong(whole_half_even(hundredths(l.text(latin_name(c))))));
     }
 }
 

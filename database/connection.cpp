@@ -8,6 +8,7 @@
 #include <QSqlResult>
 #include <utility>
 
+#include "database/amount_range.h"
 #include "database/dialect.h"
 #include "database/relink_pause.h"
 #include "database/whole_file.h"
@@ -239,6 +240,8 @@ void connection::fail_statement(const QSqlError& error, const QString& sql)
     // Said as every writer says it, wherever the failure is shown.
     if (dialect_->disk_full(error))
         throw db_error(disk_full_error, sql.simplified().left(80), disk_full_text);
+    if (dialect_->number_out_of_range(error))
+        throw db_error(amount_range_error, sql.simplified().left(80), amount_range_text);
     fail(error, sql);
 }
 

@@ -234,6 +234,9 @@ public:
     // A write refused because the engine's disk is full (the connection
     // then fails with disk_full_error).
     virtual bool disk_full(const QSqlError&) const { return false; }
+    // A statement whose whole-number figure (a sum of amounts) left the
+    // 64-bit range (the connection then fails with amount_range_error).
+    virtual bool number_out_of_range(const QSqlError&) const { return false; }
     // The engine's way to stop the statement `db` runs now from another
     // thread (PostgreSQL: a cancel request to the server; SQLite: an
     // interrupt of the handle). The stop may be called from any thread

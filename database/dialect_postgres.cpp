@@ -675,6 +675,12 @@ public:
         return error.nativeErrorCode() == QLatin1String("53100");
     }
 
+    // numeric_value_out_of_range: a bigint cast or sum past 64 bits.
+    bool number_out_of_range(const QSqlError& error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("22003");
+    }
+
     // lock_not_available: lock_timeout ran out.
     bool lock_wait_ended(const QSqlError& error) const override
     {

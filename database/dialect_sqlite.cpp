@@ -599,6 +599,12 @@ public:
         return ok && (code & 0xff) == 13;
     }
 
+    // SUM() of whole numbers past 64 bits fails as "integer overflow".
+    bool number_out_of_range(const QSqlError& error) const override
+    {
+        return error.databaseText().contains(QLatin1String("integer overflow"));
+    }
+
     // SQLITE_BUSY: the busy time-out of the connection ran out while
     // another connection held the database's write lock.
     bool lock_wait_ended(const QSqlError& error) const override

@@ -1,7 +1,9 @@
 #include "app/gridtools/grid_search.h"
 
 #include "kit/grid/data_grid.h"
+#include "database/amount_range.h"
 #include "kit/grid/grid_values.h"
+#include "services/data/decimal.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon::gridtools {
@@ -133,6 +135,27 @@ void sort_grid(kit::data_grid& grid, int column, Qt::SortOrder order)
     if (grid.row_count() == 0 || column < 0)
         return;
     grid.proxy()->sort_by(column, order);
+}
+
+QString column_total_text(const kit::data_grid& grid, int column)
+{
+    const kit::grid_proxy* proxy = grid.proxy();
+    proxy->fetch_all();
+    __int128 total = 0;
+    const int rows = proxy->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        const QVariant v = proxy->value(r, column);
+        if (v.isNull() || !v.isValid())
+            continue;
+        const std::optional<qint64> whole =
+            kit::is_number(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float ? whole_amount(v)
+                                                                                                     : std::nullopt;
+        if (!whole)
+            return kit::format_total(column_total(grid, column));
+        total += *whole;
+    }
+    const std::optional<qint64> shown = amount_in_range(total);
+    return shown ? kit::format_total(*shown) : amount_range_text;
 }
 
 double column_total(const kit::data_grid& grid, int column)

@@ -74,5 +74,9 @@ void sort_grid(kit::data_grid& grid, int column, Qt::SortOrder order);
 
 // The column's underlying numbers added up over the rows the grid shows.
 double column_total(const kit::data_grid& grid, int column);
+// The same as the grid tool shows it: a column whose every number is whole
+// (amounts) added exactly and wide, a total past an amount's range said so;
+// any other through column_total.
+QString column_total_text(const kit::data_grid& grid, int column);
 
 } // namespace kavon::gridtools

@@ -109,7 +109,7 @@ QString sum_grid(kit::data_grid& grid)
     const int column = chosen_or_tell(grid);
     if (column < 0)
         return {};
-    const QString total = kit::format_total(column_total(grid, column));
+    const QString total = column_total_text(grid, column);
     if (grid.row_count() > 0)
         grid.selectionModel()->setCurrentIndex(grid.proxy()->index(0, column), QItemSelectionModel::NoUpdate);
     show_column_sum(total);

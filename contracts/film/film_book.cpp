@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <cmath>
 
 #include "contracts/reports/contract_reports.h"
 #include "database/connection.h"
@@ -11,6 +10,7 @@
 #include "database/store/query_model.h"
 #include "kit/report/report_frame.h"
 #include "kit/search/search_panel.h"
+#include "services/data/decimal.h"
 
 namespace kavon::contracts {
 
@@ -33,12 +33,15 @@ QHash<qint64, supplement_sums> centre_supplements(connection& current, short com
     q.select(columns).equal(QStringLiteral("company"), company).in_list(QStringLiteral("serial"), serials);
     const routines::record_set found = q.rows();
     for (const QVariantList& r : found.rows()) {
-        supplement_sums& s = out[r.value(0).toLongLong()];
+        __int128 first_three = 0, all_six = 0;
         for (int n = 1; n <= 6; ++n) {
-            s.all_six += film_amount(r.value(n));
+            all_six += film_amount(r.value(n));
             if (n <= 3)
-                s.first_three += film_amount(r.value(n));
+                first_three += film_amount(r.value(n));
         }
+        supplement_sums& s = out[r.value(0).toLongLong()];
+        s.first_three = book_figure(s.first_three + first_three);
+        s.all_six = book_figure(s.all_six + all_six);
     }
     return out;
 }
@@ -106,7 +109,12 @@ const book_field book_fields[] = {
 
 qint64 film_amount(const QVariant& v)
 {
-    return v.isNull() ? 0 : qint64(std::llround(v.toDouble()));
+    return checked_amount(v, QStringLiteral("film_book"));
+}
+
+qint64 book_figure(__int128 wide)
+{
+    return checked_amount(wide, QStringLiteral("film_book"));
 }
 
 QString film_text(const QVariant& v)
@@ -236,15 +244,15 @@ std::vector<film_book_row> film_book_source::rows_of(const routines::record_set&
         const supplement_sums mot = supplements.value(b.serial);
         b.motam = mot.first_three;
         b.center_mot = mot.all_six;
-        b.mot_total = b.center_money_only + b.center_mot;
-        b.center_money = valuation + b.center_money_only + b.motam;
+        b.mot_total = book_figure(__int128(b.center_money_only) + b.center_mot);
+        b.center_money = book_figure(__int128(valuation) + b.center_money_only + b.motam);
         b.account = accounts_.value(b.person);
         if (!b.account.isEmpty()) {
             b.debit = paid_.value(b.account);
             b.hoson = held_.value(b.account);
         }
-        b.khales = b.debit - b.hoson;
-        b.mandeh = b.center_money - b.khales;
+        b.khales = book_figure(__int128(b.debit) - b.hoson);
+        b.mandeh = book_figure(__int128(b.center_money) - b.khales);
         out.push_back(std::move(b));
     }
     return out;
@@ -265,17 +273,24 @@ film_book_sums film_book_source::sums() const
          {QStringLiteral("s_money"), QStringLiteral("money")},
          {QStringLiteral("s_center_money"), QStringLiteral("center_money")}},
         QStringLiteral("n"));
+    // Added up wide: a sum past an amount's range is refused, not wrapped.
+    __int128 arzyabi = 0, money = 0, center_money_only = 0, debit = 0, hoson = 0;
     for (const QVariantList& r : by_party.rows()) {
-        s.arzyabi += film_amount(r.value(1));
-        s.money += film_amount(r.value(2));
-        s.center_money_only += film_amount(r.value(3));
+        arzyabi += film_amount(r.value(1));
+        money += film_amount(r.value(2));
+        center_money_only += film_amount(r.value(3));
         const QString account = accounts_.value(r.value(0).toString().trimmed());
         if (account.isEmpty())
             continue;
         const qint64 contracts = r.value(4).toLongLong();
-        s.debit += contracts * paid_.value(account);
-        s.hoson += contracts * held_.value(account);
+        debit += __int128(contracts) * paid_.value(account);
+        hoson += __int128(contracts) * held_.value(account);
     }
+    s.arzyabi = book_figure(arzyabi);
+    s.money = book_figure(money);
+    s.center_money_only = book_figure(center_money_only);
+    s.debit = book_figure(debit);
+    s.hoson = book_figure(hoson);
     store::declared_query mot(current_, QStringLiteral("gharar_sanad_mot"));
     mot.equal(QStringLiteral("company"), company_)
         .among_lines(chosen_, {{QStringLiteral("serial"), QStringLiteral("serial")}});
@@ -285,11 +300,13 @@ film_book_sums film_book_source::sums() const
          {QStringLiteral("s2"), QStringLiteral("center_money_mot2")},
          {QStringLiteral("s3"), QStringLiteral("center_money_mot3")}},
         QStringLiteral("n"));
+    __int128 motam = 0;
     for (const QVariantList& r : supplements.rows())
-        s.motam += film_amount(r.value(1)) + film_amount(r.value(2)) + film_amount(r.value(3));
-    s.center_money = s.arzyabi + s.center_money_only + s.motam;
-    s.khales = s.debit - s.hoson;
-    s.mandeh = s.center_money - s.khales;
+        motam += __int128(film_amount(r.value(1))) + film_amount(r.value(2)) + film_amount(r.value(3));
+    s.motam = book_figure(motam);
+    s.center_money = book_figure(__int128(s.arzyabi) + s.center_money_only + s.motam);
+    s.khales = book_figure(__int128(s.debit) - s.hoson);
+    s.mandeh = book_figure(__int128(s.center_money) - s.khales);
     return s;
 }
 
@@ -348,6 +365,28 @@ project_figures figures_of(kit::report_years& years, short company, const QStrin
     return {film_ledger_debits(years, company, accounts, paid), film_ledger_debits(years, company, accounts, held)};
 }
 
+// 100 × paid / total with two decimals, exactly, the last rounded half
+// away from zero as a shown figure is.
+QString paid_percent(qint64 paid, qint64 total)
+{
+    __int128 n = __int128(paid) * 10000, d = total;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const bool negative = n < 0;
+    const __int128 magnitude = negative ? -n : n;
+    __int128 hundredths = magnitude / d;
+    if ((magnitude % d) * 2 >= d)
+        ++hundredths;
+    // Digit by digit: a payment far above a small total passes 64 bits.
+    QString digits;
+    for (__int128 left = hundredths; digits.size() < 3 || left > 0; left /= 10)
+        digits.prepend(QChar(u'0' + int(left % 10)));
+    digits.insert(digits.size() - 2, u'.');
+    return (negative && hundredths != 0 ? QStringLiteral("-") : QString()) + digits;
+}
+
 film_project_row project_row(const film_book_row& r, const place_shares& shares, const project_figures& figures)
 {
     film_project_row p;
@@ -360,10 +399,10 @@ film_project_row project_row(const film_book_row& r, const place_shares& shares,
         p.payments = figures.payments.value(r.account);
         p.guarantees = figures.guarantees.value(r.account);
     }
-    p.paid_percent = p.total == 0 ? QStringLiteral("0")
-                                  : QString::number(100.0 * double(p.payments) / double(p.total), 'f', 2);
-    p.mandeh = p.total - p.payments;
-    p.money_projeh = r.percent_projeh * p.total / 100;
+    p.paid_percent = p.total == 0 ? QStringLiteral("0") : paid_percent(p.payments, p.total);
+    p.mandeh = book_figure(__int128(p.total) - p.payments);
+    // Wide: a percent of the widest total passes 64 bits on its way.
+    p.money_projeh = book_figure(__int128(r.percent_projeh) * p.total / 100);
     p.time = r.clock + QLatin1Char('-') + r.minute;
     return p;
 }

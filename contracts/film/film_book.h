@@ -22,9 +22,12 @@ class report_years;
 
 namespace kavon::contracts {
 
-// A stored amount as a whole number (0 for none), and a stored text
-// trimmed (empty for none).
+// A stored amount as a whole number (0 for none), read exactly, and a
+// stored text trimmed (empty for none). A figure the book computes wide
+// from them back as an amount. Both refuse (db_error, amount_range_error)
+// a figure past an amount's range rather than wrapping it.
 qint64 film_amount(const QVariant& v);
+qint64 book_figure(__int128 wide);
 QString film_text(const QVariant& v);
 
 struct film_book_filter {

@@ -1,4 +1,5 @@
 #include "contracts/film/film_ledger.h"
+#include "contracts/film/film_book.h"
 
 #include <QSet>
 #include <algorithm>
@@ -196,7 +197,7 @@ QHash<QString, qint64> film_ledger_debits(kit::report_years& years, short compan
             // As the list would have matched it: the stored account itself.
             const QString account = r.value(0).toString();
             if (wanted.contains(account))
-                out[account] += r.value(1).toLongLong();
+                out[account] = book_figure(__int128(out.value(account)) + film_amount(r.value(1)));
         }
     return out;
 }
@@ -217,8 +218,10 @@ QHash<QString, qint64> film_deposits(connection& current, short company, const Q
         lines, {QStringLiteral("number5")}, QString(), {},
         {{QStringLiteral("credit_sum"), QStringLiteral("credit")}, {QStringLiteral("debit_sum"), QStringLiteral("debit")}},
         QStringLiteral("n"));
-    for (const QVariantList& r : sums.rows())
-        out[r.value(0).toString().trimmed()] += r.value(1).toLongLong() - r.value(2).toLongLong();
+    for (const QVariantList& r : sums.rows()) {
+        const QString account = r.value(0).toString().trimmed();
+        out[account] = book_figure(__int128(out.value(account)) + film_amount(r.value(1)) - film_amount(r.value(2)));
+    }
     return out;
 }
 

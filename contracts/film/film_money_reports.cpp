@@ -1,7 +1,6 @@
 #include "contracts/film/film_money_reports.h"
 
 #include <QHash>
-#include <cmath>
 
 #include "contracts/contract_form.h"
 #include "contracts/field_names.h"
@@ -13,6 +12,7 @@
 #include "kit/report/report_screen.h"
 #include "masterdata/lists/base_list_field.h"
 #include "masterdata/lists/list_form.h"
+#include "services/data/decimal.h"
 
 namespace kavon::contracts {
 
@@ -21,9 +21,16 @@ namespace {
 using kit::report_column;
 using kit::report_shows;
 
-qint64 whole_amount(const QVariant& v)
+// A stored amount read exactly, and a figure computed wide from amounts;
+// past an amount's range both are refused, never wrapped.
+qint64 stored_amount(const QVariant& v)
 {
-    return v.isNull() ? 0 : qint64(std::llround(v.toDouble()));
+    return checked_amount(v, QStringLiteral("gharar_film_mali"));
+}
+
+qint64 report_figure(__int128 wide)
+{
+    return checked_amount(wide, QStringLiteral("gharar_film_mali"));
 }
 
 // The supplements 1 to 6 of each page row's contract (the first row of
@@ -48,10 +55,10 @@ kit::report_lookup supplements_and_previous()
                         const qint64 serial = r.value(0).toLongLong();
                         if (mot.contains(serial))
                             continue;
-                        qint64 sum = 0;
+                        __int128 sum = 0;
                         for (int n = 1; n <= 6; ++n)
-                            sum += whole_amount(r.value(n));
-                        mot.insert(serial, sum);
+                            sum += stored_amount(r.value(n));
+                        mot.insert(serial, report_figure(sum));
                     }
                     store::declared_query p(conn, latin_name("gharar_sanad_pardakhat"));
                     p.equal(latin_name("company"), company).in_list(latin_name("serial"), serials);
@@ -59,7 +66,7 @@ kit::report_lookup supplements_and_previous()
                         p, {latin_name("serial")}, QString(), {}, {{latin_name("paid"), latin_name("money")}},
                         latin_name("n"));
                     for (const QVariantList& r : sums.rows())
-                        paid.insert(r.value(0).toLongLong(), r.value(1).toLongLong());
+                        paid.insert(r.value(0).toLongLong(), stored_amount(r.value(1)));
                 }
                 std::vector<QVariantList> out;
                 for (const QVariantList& r : page.rows()) {
@@ -96,14 +103,15 @@ kit::report_figure ledger_figure()
                               });
 }
 
-qint64 of(const QVariantMap& row, const char* name)
+// A figure of the row, wide for the sums and differences below.
+__int128 of(const QVariantMap& row, const char* name)
 {
-    return row.value(latin_name(name)).toLongLong();
+    return stored_amount(row.value(latin_name(name)));
 }
 
-kit::report_derived derived(const char* name, std::function<qint64(const QVariantMap&)> value)
+kit::report_derived derived(const char* name, std::function<__int128(const QVariantMap&)> value)
 {
-    return {latin_name(name), [value](const QVariantMap& row) { return QVariant(value(row)); }};
+    return {latin_name(name), [value](const QVariantMap& row) { return QVariant(report_figure(value(row))); }};
 }
 
 report_column amount(const char* name, const char* caption)

@@ -22,6 +22,7 @@
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
 #include "kit/report/report_side_read.h"
+#include "services/data/decimal.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon::contracts {
@@ -146,7 +147,9 @@ kit::report_derived remainder(const QString& of)
                 const QVariant money = row.value(QStringLiteral("money")), done = row.value(of);
                 if (done.typeId() == QMetaType::Double || done.typeId() == QMetaType::Float)
                     return QVariant(money.toDouble() - done.toDouble());
-                return QVariant(money.toLongLong() - done.toLongLong());
+                return QVariant(checked_amount(__int128(checked_amount(money, QStringLiteral("contract_report")))
+                                                   - checked_amount(done, QStringLiteral("contract_report")),
+                                               QStringLiteral("contract_report")));
             },
             {QStringLiteral("money"), of}};
 }
@@ -437,7 +440,8 @@ kit::report_figure quoted_line_figure(const QString& name, const quoted_lines& f
                 const QVariant sum = r.value(2);
                 r[2] = sum.typeId() == QMetaType::Double || s.value(2).typeId() == QMetaType::Double
                            ? QVariant(sum.toDouble() + s.value(2).toDouble())
-                           : QVariant(sum.toLongLong() + s.value(2).toLongLong());
+                           : QVariant(checked_amount(__int128(sum.toLongLong()) + s.value(2).toLongLong(),
+                                                     QStringLiteral("contract_report")));
             }
         }
         return out;

@@ -11,6 +11,7 @@
 #include "database/store/declared_query.h"
 #include "database/store/register_store.h"
 #include "kit/report/report_screen.h"
+#include "services/data/decimal.h"
 
 namespace kavon::contracts {
 
@@ -38,10 +39,7 @@ QHash<QString, QString> names_of(connection& conn, const QString& table, const Q
 // A number as read: a whole one as a whole number, else its decimals kept.
 QVariant as_number(const QVariant& v)
 {
-    const double d = v.toDouble();
-    if (d == double(qint64(d)))
-        return qint64(d);
-    return d;
+    return stored_number(v);
 }
 
 std::vector<QVariantList> lines_of_year(connection& conn, short company, const QString& number, const QString& year)

@@ -10,6 +10,7 @@
 #include "database/store/declared_query.h"
 #include "database/store/grouped_counts.h"
 #include "kit/report/report_screen.h"
+#include "services/data/decimal.h"
 
 namespace kavon::contracts {
 
@@ -29,19 +30,15 @@ QString text_of(const QVariantMap& row, const QString& name)
 // (decimal columns come as text on some engines).
 QVariant number_of(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return qint64(0);
-    const double d = v.toDouble();
-    if (d == std::floor(d) && std::fabs(d) < 9e15)
-        return qint64(d);
-    return d;
+    return stored_number(v);
 }
 
+// Whole amounts added wide, refused past an amount's range.
 QVariant added(const QVariant& a, const QVariant& b)
 {
     const QVariant x = number_of(a), y = number_of(b);
     if (x.typeId() == QMetaType::LongLong && y.typeId() == QMetaType::LongLong)
-        return x.toLongLong() + y.toLongLong();
+        return checked_amount(__int128(x.toLongLong()) + y.toLongLong(), QStringLiteral("contract_status"));
     return number_of(x.toDouble() + y.toDouble());
 }
 

@@ -15,9 +15,15 @@ QString declared_query::figures_sql(const std::vector<std::pair<figure, QString>
             select << QStringLiteral("COUNT(*)");
             continue;
         }
-        const QString c = column(name).name;
+        const column_def& summed = column(name);
+        const QString c = summed.name;
         switch (what) {
-        case figure::sum: select << QStringLiteral("SUM(%1)").arg(c); break;
+        case figure::sum:
+            // A whole-number sum read as one on both engines (a server's
+            // sum of bigint is a decimal, read as a double) and refused
+            // past 64 bits.
+            select << (summed.type.is_integer() ? QStringLiteral("CAST(SUM(%1) AS BIGINT)") : QStringLiteral("SUM(%1)")).arg(c);
+            break;
         case figure::min: select << QStringLiteral("MIN(%1)").arg(c); break;
         case figure::max: select << QStringLiteral("MAX(%1)").arg(c); break;
         case figure::count: break;

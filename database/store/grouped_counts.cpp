@@ -45,14 +45,19 @@ routines::record_set grouped_counts(const declared_query& rows, const QStringLis
     for (const summed_case& s : sums) {
         const column_def& summed = selected.column(s.column);
         whole.push_back(summed.type.is_integer());
+        QString sum;
         if (s.value.isValid()) {
             if (!compared)
                 throw db_error(-41, QStringLiteral("grouped_counts"), QStringLiteral("a summed case needs the compared column"));
-            select << QStringLiteral("SUM(CASE WHEN %1 = ? THEN %2 ELSE 0 END)").arg(compared->name, summed.name);
+            sum = QStringLiteral("SUM(CASE WHEN %1 = ? THEN %2 ELSE 0 END)").arg(compared->name, summed.name);
             params << selected.bound(*compared, s.value);
         } else {
-            select << QStringLiteral("SUM(%1)").arg(summed.name);
+            sum = QStringLiteral("SUM(%1)").arg(summed.name);
         }
+        // A whole-number sum comes back as a whole number on both engines
+        // (a server's sum of bigint is a decimal, read as a double), and
+        // one past 64 bits fails on both rather than losing digits.
+        select << (whole.back() ? QStringLiteral("CAST(%1 AS BIGINT)").arg(sum) : sum);
         names << s.name;
     }
     select << QStringLiteral("COUNT(*)");

@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "database/connection.h"
+#include "database/amount_range.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_rows.h"
 #include "database/schema.h"
@@ -71,8 +73,12 @@ QVariant summed_over(const declared_query& rows, const declared_query* documents
     const QString from = joined_lines(rows, documents, link, summed, key, params, second);
     params << key_params;
     const column_def& sum_column = rows.column(summed);
-    const QString sql = QStringLiteral("SELECT SUM((SELECT SUM(l.%1) FROM %2 WHERE l.%4 = k.c1 AND TRIM(%5) = k.c2)) FROM %3 k")
-                            .arg(sum_column.name, from, keys, rows.column(key.line_column).name, second);
+    // A whole-number sum read as one on both engines (a server's sum of
+    // bigint is a decimal) and refused past 64 bits.
+    const QString sql = QStringLiteral("SELECT %6SUM((SELECT SUM(l.%1) FROM %2 WHERE l.%4 = k.c1 AND TRIM(%5) = k.c2))%7 FROM %3 k")
+                            .arg(sum_column.name, from, keys, rows.column(key.line_column).name, second,
+                                 sum_column.type.is_integer() ? QStringLiteral("CAST(") : QString(),
+                                 sum_column.type.is_integer() ? QStringLiteral(" AS BIGINT)") : QString());
     const std::vector<QVariantList> found = rows.conn().rows(sql, params);
     const QVariant sum = found.empty() ? QVariant() : found.front().value(0);
     if (!sum_column.type.is_integer())
@@ -125,16 +131,24 @@ public:
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (error != std::errc() || end != text.data() + text.size())
                 v = qRound64(std::strtod(std::string(text).c_str(), nullptr));
-            whole_sum_ += v * times;
+            whole_sum_ += __int128(v) * times;
         } else {
             sum_ += std::strtod(std::string(text).c_str(), nullptr) * times;
         }
     }
-    QVariant value() const { return whole_ ? QVariant(whole_sum_) : QVariant(sum_); }
+    // Computed wide; a whole sum past 64 bits is refused, never wrapped.
+    QVariant value() const
+    {
+        if (!whole_)
+            return QVariant(sum_);
+        if (whole_sum_ > std::numeric_limits<qint64>::max() || whole_sum_ < std::numeric_limits<qint64>::min())
+            throw db_error(amount_range_error, QStringLiteral("keyed_line_sum"), amount_range_text);
+        return QVariant(qint64(whole_sum_));
+    }
 
 private:
     bool whole_;
-    qint64 whole_sum_ = 0;
+    __int128 whole_sum_ = 0;
     double sum_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "database/store/settings_row.h"
 #include "database/store/store_texts.h"
 #include "documents/cartable/cartable_lists.h"
+#include "services/data/decimal.h"
 #include "services/data/document_history.h"
 #include "services/data/persian_date.h"
 
@@ -97,9 +98,13 @@ QString two_decimals(const QVariant& value, rounding round)
     bool ok = true;
     for (const QChar c : whole + fraction)
         ok = ok && c.isDigit() && c.unicode() < 128;
-    if (!ok || (whole.isEmpty() && fraction.isEmpty()) || t.count(u'.') > 1)
+    // Beyond 30 digits no amount: none.
+    if (!ok || (whole.isEmpty() && fraction.isEmpty()) || t.count(u'.') > 1 || whole.size() > 30)
         return QStringLiteral("0.00");
-    qint64 hundredths = whole.toLongLong() * 100 + fraction.left(2).leftJustified(2, u'0').toLongLong();
+    // Wide: the hundredths of the widest amount pass 64 bits.
+    __int128 hundredths = 0;
+    for (const QChar c : whole + fraction.left(2).leftJustified(2, u'0'))
+        hundredths = hundredths * 10 + (c.unicode() - u'0');
     const QString rest = fraction.mid(2);
     if (!rest.isEmpty()) {
         const QChar first = rest.at(0);
@@ -111,8 +116,11 @@ QString two_decimals(const QVariant& value, rounding round)
     }
     if (hundredths == 0)
         negative = false;
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(hundredths / 100) + u'.'
-        + QString::number(hundredths % 100).rightJustified(2, u'0');
+    QString units;
+    for (__int128 w = hundredths / 100; units.isEmpty() || w > 0; w /= 10)
+        units.prepend(QChar(u'0' + int(w % 10)));
+    return (negative ? QStringLiteral("-") : QString()) + units + u'.'
+        + QString::number(int(hundredths % 100)).rightJustified(2, u'0');
 }
 
 namespace {
@@ -139,7 +147,8 @@ void write_approval(connection& conn, const request_approval& a, const referral_
                 continue;
             QVariantList row{int(i + 1), code};
             for (const QString& col : a.line_columns)
-                row << (a.amounts.contains(col) ? QVariant(two_decimals(line.value(col), a.round).toDouble())
+                // Exactly: a whole amount as a whole number, never a double.
+                row << (a.amounts.contains(col) ? stored_number(two_decimals(line.value(col), a.round))
                                                 : QVariant(line.value(col).toString().trimmed()));
             rows.push_back(row);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "kit/grid/grid_values.h"
@@ -26,11 +27,36 @@ quint64 key_part(const char* key, int at)
     return i == 0 ? 0 : part << (8 * (8 - i));
 }
 
-// Rows by a number column, ties in source order.
+// Rows by a number column, ties in source order: a column of whole
+// numbers by their exact values (amounts of eighteen digits that one double
+// holds alike still sort apart), any other as doubles.
 struct number_item {
     double value;
     int row;
 };
+struct whole_item {
+    qint64 value;
+    int row;
+};
+
+// A whole number's exact value; false for a double or one past qint64.
+bool whole_value(const QVariant& v, qint64& out)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return false;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        break;
+    default:
+        break;
+    }
+    out = v.toLongLong();
+    return true;
+}
 
 // Rows by a text column: the key's first bytes compared as two numbers, the
 // rest only when those are equal.
@@ -171,6 +197,7 @@ void grid_proxy::order_rows()
     const int count = source->rowCount();
     std::vector<int> empty;
     std::vector<number_item> numbers;
+    std::vector<whole_item> wholes;
     std::vector<int> text_rows;
     std::vector<QString> texts;
     text_rows.reserve(size_t(count));
@@ -179,20 +206,31 @@ void grid_proxy::order_rows()
         const QVariant v = source->data(source->index(r, sort_column_), Qt::EditRole);
         if (v.isNull() || !v.isValid())
             empty.push_back(r);
-        else if (is_number(v))
+        else if (is_number(v)) {
+            qint64 whole = 0;
+            if (numbers.empty() && whole_value(v, whole)) {
+                wholes.push_back({whole, r});
+                continue;
+            }
+            // A column that is not whole throughout sorts as doubles.
+            for (const whole_item& w : wholes)
+                numbers.push_back({double(w.value), w.row});
+            std::vector<whole_item>().swap(wholes);
             numbers.push_back({v.toDouble(), r});
-        else {
+        } else {
             text_rows.push_back(r);
             texts.push_back(v.toString());
         }
     }
     const bool up = sort_order_ == Qt::AscendingOrder;
     // Rows with equal values stay in source order either way.
-    sort_in_parts(numbers, [up](const number_item& a, const number_item& b) {
+    const auto by_value = [up](const auto& a, const auto& b) {
         if (a.value != b.value)
             return up ? a.value < b.value : a.value > b.value;
         return a.row < b.row;
-    });
+    };
+    sort_in_parts(numbers, by_value);
+    sort_in_parts(wholes, by_value);
     const persian_keys keys(texts.size(), [&texts](size_t i) -> const QString& { return texts[i]; });
     std::vector<text_item> items(texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
@@ -206,7 +244,9 @@ void grid_proxy::order_rows()
     });
 
     order_.reserve(size_t(count));
-    const auto add_numbers = [this, &numbers] {
+    const auto add_numbers = [this, &numbers, &wholes] {
+        for (const whole_item& n : wholes)
+            order_.push_back(n.row);
         for (const number_item& n : numbers)
             order_.push_back(n.row);
     };

@@ -82,6 +82,16 @@ double cell_number(const QVariant& value)
     return leading_number(value.toString());
 }
 
+QString format_total(qint64 total)
+{
+    // Through __int128 so the smallest qint64 negates safely.
+    const __int128 wide = total;
+    QString whole = QString::number(qulonglong(wide < 0 ? -wide : wide));
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (total < 0 ? QStringLiteral("-") : QString()) + whole + QStringLiteral(".0");
+}
+
 QString format_total(double total)
 {
     const double rounded = std::round(total * 100.0) / 100.0;

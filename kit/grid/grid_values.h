@@ -22,5 +22,7 @@ double cell_number(const QVariant& value);
 
 // A total as the column sum shows it ("###,##0.0#").
 QString format_total(double total);
+// A whole total the same way ("1,234.0"), every digit kept.
+QString format_total(qint64 total);
 
 } // namespace kavon::kit

@@ -17,6 +17,7 @@
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
 #include "database/year_store.h"
+#include "services/data/decimal.h"
 #include "services/reports/number_format.h"
 
 namespace kavon::kit {
@@ -41,8 +42,12 @@ QVariant added(const QVariant& a, const QVariant& b)
 {
     if (!a.isValid() || a.isNull())
         return b;
+    // Whole amounts exactly and wide: a sum past an amount's range is
+    // refused, never wrapped.
     if (is_whole(a) && is_whole(b))
-        return a.toLongLong() + b.toLongLong();
+        return checked_amount(__int128(checked_amount(a, QStringLiteral("report")))
+                                  + checked_amount(b, QStringLiteral("report")),
+                              QStringLiteral("report"));
     return a.toDouble() + b.toDouble();
 }
 
@@ -255,10 +260,15 @@ QString cheque_state_text(const QVariant& code)
 
 qint64 column_total(const QAbstractItemModel& rows, int column)
 {
-    qint64 total = 0;
-    for (int r = 0; r < rows.rowCount(); ++r)
-        total += qRound64(rows.index(r, column).data(Qt::EditRole).toDouble());
-    return total;
+    // Each amount read exactly (a fraction rounded as shown), added wide.
+    __int128 total = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QVariant v = rows.index(r, column).data(Qt::EditRole);
+        // A cell that holds no number counts as none.
+        if (decimal::from_variant(v))
+            total += checked_amount(v, QStringLiteral("report"));
+    }
+    return checked_amount(total, QStringLiteral("report"));
 }
 
 const QStringList& report_letters()

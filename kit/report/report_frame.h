@@ -196,8 +196,10 @@ enum class report_shows {
 QString report_text(report_shows shows, const QVariant& value, bool print = false);
 // The text of a treasury line's state code; any other code as stored.
 QString cheque_state_text(const QVariant& code);
-// The sum of a column's values (Qt::EditRole) over every row, each
-// rounded to a whole number.
+// The sum of a column's values (Qt::EditRole) over every row, each read
+// exactly and rounded to a whole number (a cell of no number counts as
+// none); past an amount's range it is refused (db_error,
+// amount_range_error).
 qint64 column_total(const QAbstractItemModel& rows, int column);
 // "همه" and the 33 letters a list of parties is narrowed by.
 const QStringList& report_letters();

@@ -646,8 +646,13 @@ void report_screen::fill_detail(size_t d, const QVariantMap& row)
     if (QLabel* sum = details_[d].sum) {
         const auto c = std::find_if(decl.columns.begin(), decl.columns.end(),
                                     [&](const report_column& k) { return k.name == decl.total->column; });
-        const qint64 total = column_total(*rows, int(c - decl.columns.begin()));
-        sum->setText(total != 0 ? report_text(report_shows::amount, total) : decl.total->none);
+        try {
+            const qint64 total = column_total(*rows, int(c - decl.columns.begin()));
+            sum->setText(total != 0 ? report_text(report_shows::amount, total) : decl.total->none);
+        } catch (const db_error& e) {
+            sum->setText(decl.total->none);
+            report_db_error(e);
+        }
     }
     filling_ = false;
 }

@@ -3,6 +3,9 @@
 #include <QVariant>
 #include <limits>
 
+#include "database/amount_range.h"
+#include "database/db_error.h"
+
 namespace kavon {
 
 namespace {
@@ -183,6 +186,114 @@ std::optional<qint64> multiply_half_even(const decimal& a, const decimal& b)
 std::optional<qint64> percent_half_even(qint64 amount, const decimal& percent)
 {
     return divide_half_even(__int128(amount) * percent.units(), pow10(percent.scale()) * 100);
+}
+
+namespace {
+
+// A number read as decimal::from_variant reads it, a text's trailing
+// fraction zeros first dropped, so that the widest amount written with
+// decimals still reads.
+std::optional<decimal> number_of(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString || value.isNull())
+        return decimal::from_variant(value);
+    QString t = value.toString().trimmed();
+    if (t.contains(u'.') && !t.contains(u'e', Qt::CaseInsensitive)) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u'.'))
+            t.chop(1);
+    }
+    return decimal::parse(t);
+}
+
+// A decimal text's whole part and the first digit of its fraction, which
+// alone decides half away from zero; nullopt for a text of another form.
+std::optional<qint64> whole_of_text(const QString& text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = QStringView(text).left(point), fraction = QStringView(text).mid(point + 1);
+    bool digit = false;
+    for (const QChar c : fraction) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digit = true;
+    }
+    const bool negative = whole.startsWith(u'-');
+    const QStringView digits = negative || whole.startsWith(u'+') ? whole.mid(1) : whole;
+    if (digits.isEmpty() && !digit)
+        return std::nullopt;
+    __int128 r = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        r = r * 10 + (c.unicode() - u'0');
+        if (r > __int128(std::numeric_limits<qint64>::max()) + 1)
+            return std::nullopt;
+    }
+    if (!fraction.isEmpty() && fraction.front() >= u'5')
+        ++r;
+    return amount_in_range(negative ? -r : r);
+}
+
+} // namespace
+
+std::optional<qint64> whole_amount(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString && !value.isNull()) {
+        const QString t = value.toString().trimmed();
+        if (t.contains(u'.') && !t.contains(u'e', Qt::CaseInsensitive))
+            return whole_of_text(t);
+    }
+    const std::optional<decimal> d = decimal::from_variant(value);
+    if (!d)
+        return std::nullopt;
+    const __int128 unit = pow10(d->scale());
+    const bool negative = d->units() < 0;
+    __int128 magnitude = d->units();
+    if (negative)
+        magnitude = -magnitude;
+    __int128 whole = magnitude / unit;
+    if ((magnitude % unit) * 2 >= unit)
+        ++whole;
+    return amount_in_range(negative ? -whole : whole);
+}
+
+std::optional<qint64> amount_in_range(__int128 wide)
+{
+    if (!fits(wide))
+        return std::nullopt;
+    return qint64(wide);
+}
+
+qint64 checked_amount(__int128 wide, const QString& source)
+{
+    if (const std::optional<qint64> v = amount_in_range(wide))
+        return *v;
+    throw db_error(amount_range_error, source, amount_range_text);
+}
+
+QVariant stored_number(const QVariant& value)
+{
+    const std::optional<decimal> d = number_of(value);
+    if (!d) {
+        // Decimals beyond what a decimal holds: as a double.
+        bool ok = false;
+        const double v = value.toString().toDouble(&ok);
+        return ok ? QVariant(v) : QVariant(qint64(0));
+    }
+    if (d->scale() == 0)
+        return d->units();
+    if (d->units() % qint64(pow10(d->scale())) == 0)
+        return d->units() / qint64(pow10(d->scale()));
+    return d->to_string().toDouble();
+}
+
+qint64 checked_amount(const QVariant& value, const QString& source)
+{
+    if (const std::optional<qint64> v = whole_amount(value))
+        return *v;
+    throw db_error(amount_range_error, source, amount_range_text);
 }
 
 } // namespace kavon

@@ -56,4 +56,23 @@ std::optional<qint64> multiply_half_even(const decimal& a, const decimal& b);
 // amount × percent / 100 rounded to a whole number, half to even.
 std::optional<qint64> percent_half_even(qint64 amount, const decimal& percent);
 
+// A stored amount as a whole number, read exactly (never through a
+// double): null is 0, integers as they are, a decimal digit for digit with
+// its fraction rounded half away from zero, as amounts are shown. Nullopt
+// when the value is no number or leaves the qint64 range (a bigint
+// column's).
+std::optional<qint64> whole_amount(const QVariant& value);
+// A figure computed wide (a sum or product of amounts) in the qint64 range
+// of an amount column; nullopt past it.
+std::optional<qint64> amount_in_range(__int128 wide);
+// The same, refusing a figure past the range with db_error
+// (amount_range_error) that names `source` and says so plainly, rather
+// than letting it wrap.
+qint64 checked_amount(__int128 wide, const QString& source);
+qint64 checked_amount(const QVariant& value, const QString& source);
+// A stored number as a whole number (qint64) when it is one, read exactly,
+// else as a double for its decimals (decimal columns come as text on some
+// engines); null and no number are 0.
+QVariant stored_number(const QVariant& value);
+
 } // namespace kavon

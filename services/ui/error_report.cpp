@@ -1,5 +1,6 @@
 #include "services/ui/error_report.h"
 
+#include "database/amount_range.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/store/store_texts.h"
@@ -80,6 +81,13 @@ void report_error(const db_error& error)
         // user may try again; no apology, no number.
         end_busy();
         msg_box(store::texts::busy_meanwhile);
+        return;
+    }
+    if (error.number() == amount_range_error) {
+        // A figure past the range of an amount: said plainly, nothing was
+        // computed wrong.
+        end_busy();
+        msg_box(error.description());
         return;
     }
     if (error.number() == refused_value_error) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/gridtools/grid_chart.h"
+#include "database/amount_range.h"
 #include "app/gridtools/grid_search.h"
 #include "app/gridtools/grid_tools.h"
 #include "app/gridtools/search_dialogs.h"
@@ -264,6 +265,33 @@ private slots:
         QCOMPARE(sum_grid(reg.grid), QStringLiteral("52,308.61"));
         QCOMPARE(shown_.last(), QStringLiteral("52,308.61"));
         QCOMPARE(reg.grid.current_row(), 0);   // left on the first row
+    }
+
+    // A column of whole amounts adds up exactly at the widest amounts (a
+    // double holds none of these totals), and a total past an amount's
+    // range is said so, never wrapped.
+    void sums_the_widest_amounts_exactly_data()
+    {
+        QTest::addColumn<QList<QVariantList>>("rows");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("two of the widest") << QList<QVariantList>{{1, QStringLiteral("الف"), 999999999999999999LL},
+                                                                 {2, QStringLiteral("ب"), 999999999999999998LL}}
+                                           << QStringLiteral("1,999,999,999,999,999,997.0");
+        QTest::newRow("with an empty cell") << QList<QVariantList>{{1, QStringLiteral("الف"), 999999999999999999LL},
+                                                                  {2, QStringLiteral("ب"), QVariant()},
+                                                                  {3, QStringLiteral("ج"), -1LL}}
+                                            << QStringLiteral("999,999,999,999,999,998.0");
+        QTest::newRow("past the range") << QList<QVariantList>{{1, QStringLiteral("الف"), 9223372036854775807LL},
+                                                              {2, QStringLiteral("ب"), 1LL}}
+                                        << amount_range_text;
+    }
+    void sums_the_widest_amounts_exactly()
+    {
+        QFETCH(QList<QVariantList>, rows);
+        QFETCH(QString, total);
+        register_rows reg(rows);
+        reg.grid.choose_column(2);
+        QCOMPARE(sum_grid(reg.grid), total);
     }
 
     void sums_an_empty_grid_to_zero()

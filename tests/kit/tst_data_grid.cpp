@@ -57,6 +57,7 @@ class tst_data_grid : public QObject {
     Q_OBJECT
 private slots:
     void sorts_by_values_up_then_down();
+    void sorts_the_widest_amounts_exactly();
     void filter_replaces_and_clears();
     void visible_rows_follow_sort_and_filter();
     void text_order_data();
@@ -99,6 +100,28 @@ void tst_data_grid::sorts_by_values_up_then_down()
     model.item(3, 1)->setData(1, Qt::EditRole);
     grid.proxy()->sort_by(1, Qt::AscendingOrder);
     QCOMPARE(names(grid), QStringList({"د", "ه", "ج", "الف", "ب"}));
+}
+
+// Amounts of eighteen digits that differ only in their last digits, which
+// one double holds alike, sort by their exact values.
+void tst_data_grid::sorts_the_widest_amounts_exactly()
+{
+    QStandardItemModel model;
+    model.setColumnCount(2);
+    const QList<QPair<QString, qint64>> rows = {{QStringLiteral("ب"), 999999999999999999LL},
+                                                {QStringLiteral("الف"), 999999999999999997LL},
+                                                {QStringLiteral("ج"), 999999999999999998LL}};
+    for (const auto& [name, amount] : rows) {
+        auto* b = new QStandardItem;
+        b->setData(amount, Qt::EditRole);
+        model.appendRow({new QStandardItem(name), b});
+    }
+    data_grid grid;
+    grid.set_source(&model);
+    grid.proxy()->sort_by(1, Qt::AscendingOrder);
+    QCOMPARE(names(grid), QStringList({"الف", "ج", "ب"}));
+    grid.proxy()->sort_by(1, Qt::DescendingOrder);
+    QCOMPARE(names(grid), QStringList({"ب", "ج", "الف"}));
 }
 
 void tst_data_grid::filter_replaces_and_clears()

@@ -1,6 +1,8 @@
 #include <QTest>
 #include <limits>
 
+#include "database/amount_range.h"
+#include "database/db_error.h"
 #include "services/data/decimal.h"
 #include "tests/support/test_main.h"
 
@@ -112,6 +114,58 @@ private slots:
     {
         QVERIFY(!divide_half_even(1, 0).has_value());
         QVERIFY(!multiply_half_even(decimal::from_integer(std::numeric_limits<qint64>::max()), d("2")).has_value());
+    }
+
+    // A stored amount read as a whole number digit for digit, as the
+    // engines hand it over (a whole number, decimal text, a double); none
+    // of it through a double. -1: refused.
+    void whole_amounts_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("null") << QVariant() << 0LL;
+        QTest::newRow("widest box amount") << QVariant(999999999999999999LL) << 999999999999999999LL;
+        QTest::newRow("widest bigint") << QVariant(std::numeric_limits<qint64>::max()) << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest bigint") << QVariant(std::numeric_limits<qint64>::min()) << std::numeric_limits<qint64>::min();
+        QTest::newRow("unsigned as read") << QVariant(999999999999999999ULL) << 999999999999999999LL;
+        QTest::newRow("past the range, unsigned") << QVariant(9223372036854775808ULL) << -1LL;
+        QTest::newRow("decimal text") << QVariant(QStringLiteral("999999999999999999")) << 999999999999999999LL;
+        QTest::newRow("widest with zero fraction") << QVariant(QStringLiteral("999999999999999999.0000")) << 999999999999999999LL;
+        QTest::newRow("widest and a half, away") << QVariant(QStringLiteral("999999999999999998.50")) << 999999999999999999LL;
+        QTest::newRow("less than a half") << QVariant(QStringLiteral("-12.49")) << -12LL;
+        QTest::newRow("a half below zero, away") << QVariant(QStringLiteral("-12.5")) << -13LL;
+        QTest::newRow("widest supplement") << QVariant(9999999999999.99) << 10000000000000LL;
+        QTest::newRow("past the range, text") << QVariant(QStringLiteral("9223372036854775808")) << -1LL;
+        QTest::newRow("widest bigint and a half") << QVariant(QStringLiteral("9223372036854775807.5")) << -1LL;
+        QTest::newRow("a point alone") << QVariant(QStringLiteral(".")) << -1LL;
+        QTest::newRow("no number") << QVariant(QStringLiteral("12a")) << -1LL;
+    }
+    void whole_amounts()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, whole);
+        const std::optional<qint64> read = whole_amount(stored);
+        QCOMPARE(read.value_or(-1), whole);
+        if (whole == -1) {
+            try {
+                checked_amount(stored, QStringLiteral("test"));
+                QFAIL("a value no amount holds was read");
+            } catch (const db_error& e) {
+                QCOMPARE(e.number(), amount_range_error);
+            }
+        }
+    }
+
+    // Sums computed wide come back only within an amount's range.
+    void wide_figures()
+    {
+        const __int128 widest = std::numeric_limits<qint64>::max();
+        QCOMPARE(amount_in_range(widest), std::optional<qint64>(std::numeric_limits<qint64>::max()));
+        QVERIFY(!amount_in_range(widest + 1).has_value());
+        QVERIFY(!amount_in_range(__int128(std::numeric_limits<qint64>::min()) - 1).has_value());
+        QCOMPARE(checked_amount(__int128(999999999999999999LL) * 40 / 100, QStringLiteral("test")), 399999999999999999LL);
+        QCOMPARE(stored_number(QStringLiteral("999999999999999999.00")), QVariant(999999999999999999LL));
+        QCOMPARE(stored_number(QStringLiteral("12.50")), QVariant(12.5));
     }
 };
 

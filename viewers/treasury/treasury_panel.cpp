@@ -11,6 +11,8 @@
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/widgets/choice_grid.h"
 #include "kit/grid/column_groups.h"
+#include "database/amount_range.h"
+#include "services/data/decimal.h"
 #include "services/data/persian_date.h"
 #include "services/ui/look.h"
 #include "viewers/frame/viewer_window.h"
@@ -149,7 +151,7 @@ kit::shown_part cheque_page()
                             {column("check_hasab", "شماره", true),
                              column("resead_date", "سررسيد"),
                              column("money_res", "مبلغ", false,
-                                    [](const QVariant& v) { return amount_text(QString::number(qRound64(v.toDouble()))); }),
+                                    [](const QVariant& v) { return amount_text(whole_amount(v).value_or(0)); }),
                              {QStringLiteral("situation"), QStringLiteral("وضعيت چك"), {}, false, false, false, state_captions(), false,
                               [](const kit::field_row& l) { return state_caption(l.value(QStringLiteral("situation"))); }},
                              column("situation_date", "تاريخ", true),
@@ -374,10 +376,14 @@ void treasury_panel::show_document()
         return;
     history_->setRowCount(0);
     show_rows(cheques_->objectName(), doc.lines);
-    double total = 0;
+    // Each cheque's amount read exactly, added wide; a total past an
+    // amount's range is said plainly.
+    __int128 wide = 0;
     for (const kit::field_row& l : doc.lines)
-        total += l.value(QStringLiteral("money_res")).toDouble();
-    label(QStringLiteral("sum_money"))->setText(total == 0 ? QStringLiteral("0") : amount_text(total));
+        wide += whole_amount(l.value(QStringLiteral("money_res"))).value_or(0);
+    const std::optional<qint64> total = amount_in_range(wide);
+    label(QStringLiteral("sum_money"))
+        ->setText(!total ? amount_range_text : *total == 0 ? QStringLiteral("0") : amount_text(*total));
     if (!doc.lines.empty()) {
         cheques_->setCurrentCell(0, 0);
         show_history(0);
