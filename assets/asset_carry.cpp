@@ -61,9 +61,6 @@ QString carried_sum(const namer& name)
         .arg(name(QStringLiteral("amval_asset")));
 }
 
-// The tables a carry writes there, each a code column or more.
-const char* const carried_tables[] = {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset"};
-
 // A carry refused for codes the next year does not hold.
 struct codes_refusal {
     QString notice;
@@ -98,8 +95,8 @@ struct carry_run {
     void lock_codes()
     {
         std::set<QString> taken;
-        for (const char* table : carried_tables) {
-            store::row_codes named(QString::fromLatin1(table), columns_of(QString::fromLatin1(table)));
+        for (const QString& table : carried_tables) {
+            store::row_codes named(table, columns_of(table));
             named.leave_out(cards_table);
             named.lock_columns(there, taken);
         }
@@ -110,9 +107,9 @@ struct carry_run {
     void check_codes(const QString& next_year)
     {
         std::vector<store::written_code> missing;
-        for (const char* table : carried_tables) {
+        for (const QString& table : carried_tables) {
             std::vector<store::written_code> m = store::missing_in_rows(
-                there, who.company, QString::fromLatin1(table), QStringLiteral("company = ?"), {company()}, cards_table);
+                there, who.company, table, QStringLiteral("company = ?"), {company()}, cards_table);
             missing.insert(missing.end(), m.begin(), m.end());
         }
         if (!missing.empty())
@@ -123,8 +120,8 @@ struct carry_run {
     void register_part()
     {
         progress.begin_step(asset_carry_texts::step_cards);
-        for (const char* table : carried_tables)
-            there.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(QLatin1String(table)), {company()});
+        for (const QString& table : carried_tables)
+            there.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(table), {company()});
         // The cards come there final as they are here: the finalise
         // dialogs' spans there are marked anew from them.
         store::forget_kept_spans(there, cards_table, who.company);
