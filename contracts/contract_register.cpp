@@ -218,9 +218,14 @@ void prepare(store::register_store&, store::declared_record& record, const store
     // rounded half to even.
     for (declared_row& l : goods) {
         l.remove(latin_name("part_name"));
-        l.set(latin_name("quantity"), double(hundredths(l.text(latin_name("quantity")))) / 100);
-        for (const char* c : {"fee", "amount"})
-            l.set(latin_name(c), qlonglong(whole_half_even(hundredths(l.text(latin_name(c))))));
+        l.set(latin_name("quantity"), hundredths_text(hundredths(l.text(latin_name("quantity")))));
+        // A whole price or amount keeps all its digits (to either end of
+        // 64 bits); one with decimals is rounded.
+        for (const char* c : {"fee", "amount"}) {
+            bool whole = false;
+            const qint64 stored = l.text(latin_name(c)).trimmed().toLongLong(&whole);
+            l.set(latin_name(c), qlonglong(whole ? stored : whole_half_even(hundredths(l.text(latin_name(c))))));
+        }
     }
 }
 
