@@ -448,6 +448,19 @@ class tst_untouched_save : public QObject {
         } else if (table->column(QStringLiteral("company"))) {
             row.insert(QStringLiteral("company"), 1);
         }
+        // A record kept as its lines in its own table, each repeating the
+        // record: its one line holds the widest of the grid's columns too.
+        if (d.reg)
+            for (const store::child_decl& c : d.reg->children)
+                if (c.table.compare(table->name, Qt::CaseInsensitive) == 0)
+                    for (const QString& column : untouched_line_columns(c, *table))
+                        if (!row.contains(column) && !keys.contains(column, Qt::CaseInsensitive)
+                            && !c.repeated.contains(column, Qt::CaseInsensitive)) {
+                            row.insert(column, column.compare(c.order, Qt::CaseInsensitive) == 0
+                                                   ? QVariant(c.order_by_position ? 0 : 1)
+                                                   : untouched_widest_of(*table->column(column), end));
+                            s.compared << column;
+                        }
         QMap<QString, QVariant> asked = untouched_register_asks(form);
         for (auto it = given.begin(); it != given.end(); ++it)
             asked.insert(it.key(), it.value());
@@ -629,6 +642,7 @@ private slots:
         QStringList names = form_registry::instance().names();
         names.sort(Qt::CaseInsensitive);
         int screens = 0, boxes = 0, grids = 0, sides = 0, line_columns = 0;
+        QStringList unswept;
         for (const QString& name : names) {
             std::unique_ptr<QWidget> w(made(name));
             auto* screen = qobject_cast<record::record_screen*>(w.get());
@@ -643,11 +657,27 @@ private slots:
                 ++(shown.contains(c->travel_name().toLower()) ? grids : sides);
                 line_columns += int(untouched_line_columns(*c, *schema::year().find(c->table)).size());
             }
+            // A record kept as its lines in its own table.
+            if (d.reg)
+                for (const store::child_decl& c : d.reg->children)
+                    if (const table_def* own = schema::year().find(untouched_table_of(d));
+                        own && c.table.compare(own->name, Qt::CaseInsensitive) == 0) {
+                        ++grids;
+                        line_columns += int(untouched_line_columns(c, *own).size() - c.repeated.size());
+                    }
+            // Grids whose lines another store than the screen's register
+            // writes (a letter's referrals and copies) are not declared
+            // with it, and not swept.
+            for (auto it = shown.begin(); it != shown.end(); ++it)
+                if (!d.reg || std::none_of(d.reg->children.begin(), d.reg->children.end(), [&](const store::child_decl& c) {
+                        return c.travel_name().toLower() == it.key();
+                    }))
+                    unswept << name + u'.' + it.key();
             QTest::newRow(qPrintable(name + QStringLiteral(" high"))) << name << int(untouched_end::high);
             QTest::newRow(qPrintable(name + QStringLiteral(" low"))) << name << int(untouched_end::low);
         }
-        qInfo("%d record screens, %d stored boxes, %d line grids and %d side tables of %d columns", screens, boxes,
-              grids, sides, line_columns);
+        qInfo("%d record screens, %d stored boxes, %d line grids and %d side tables of %d columns; not swept: %s",
+              screens, boxes, grids, sides, line_columns, qPrintable(unswept.join(QStringLiteral(", "))));
         QVERIFY(screens > 20);
     }
 
