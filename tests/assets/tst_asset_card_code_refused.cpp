@@ -66,11 +66,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, {"amval_sanad", "amval_situation", "amval_shakhas", "amval_asset", "amval_asset_sums",
-                                 "amval_asset_line_sums", "amval_sanad_save", "amval_carbar_control", "amval_setup",
-                                 "amval_machine", "amval_tamir", "amval_moein", "stock_part", "list_group",
-                                 "tables_status", "carbar_control", "center", "projeh", "stock_stock", "hasab_hasab",
-                                 "file_person", "center_setup", "projeh_setup", "stock_setup"});
+        fixture_.create(*conn_, test::asset_card_tables());
     }
 
     void init()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QString>
 
 #include "database/connection.h"
@@ -21,6 +22,19 @@ inline void put_card_codes(connection& conn)
     for (const char* code : {"1", "2"})
         conn.exec(QStringLiteral("INSERT INTO stock_stock (company, serial, name) VALUES (1, ?, ?)"),
                   {QString::fromLatin1(code), QStringLiteral("انبار ") + QString::fromLatin1(code)});
+}
+
+// The tables the asset card's screen reads and writes.
+inline QStringList asset_card_tables()
+{
+    return {QStringLiteral("amval_sanad"),  QStringLiteral("amval_situation"), QStringLiteral("amval_shakhas"),
+            QStringLiteral("amval_asset"),  QStringLiteral("amval_asset_sums"), QStringLiteral("amval_asset_line_sums"),
+            QStringLiteral("amval_sanad_save"), QStringLiteral("amval_carbar_control"), QStringLiteral("amval_setup"),
+            QStringLiteral("amval_machine"), QStringLiteral("amval_tamir"), QStringLiteral("amval_moein"),
+            QStringLiteral("stock_part"),   QStringLiteral("list_group"), QStringLiteral("tables_status"),
+            QStringLiteral("carbar_control"), QStringLiteral("center"), QStringLiteral("projeh"),
+            QStringLiteral("stock_stock"),  QStringLiteral("hasab_hasab"), QStringLiteral("file_person"),
+            QStringLiteral("center_setup"), QStringLiteral("projeh_setup"), QStringLiteral("stock_setup")};
 }
 
 // An asset card as its screen hands it in, every rule met, without lines.
