@@ -24,6 +24,7 @@
 #include "secretariat/cardex/automation_cardex.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/data/persian_date_edit.h"
+#include "services/ui/messages.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
@@ -465,7 +466,7 @@ private slots:
         QVERIFY(choose_key(*s, 0, QStringLiteral("مدير")));
         s->action_box()->setEditText(QStringLiteral("it's 50%"));
         QVERIFY(!s->fetch());
-        QCOMPARE(dialogues_.shown, QStringList{invalid});
+        QCOMPARE(dialogues_.shown, QStringList{naming_box(invalid, QStringLiteral("اقدام"))});
         QCOMPARE(listed(*s), (QList<qint64>{1, 1, 4}));
     }
 

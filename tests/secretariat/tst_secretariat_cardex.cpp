@@ -20,6 +20,7 @@
 #include "secretariat/cardex/secretariat_cardex.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/data/persian_date_edit.h"
+#include "services/ui/messages.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -339,7 +340,7 @@ private slots:
         QVERIFY(s);
         s->action_box()->setEditText(QStringLiteral("ناشناس"));
         QVERIFY(!s->fetch());
-        QCOMPARE(dialogues_.shown, QStringList{invalid});
+        QCOMPARE(dialogues_.shown, QStringList{naming_box(invalid, QStringLiteral("اقدام"))});
         QCOMPARE(listed(*s), (QList<qint64>{1, 1, 2}));
     }
 
