@@ -175,6 +175,20 @@ std::optional<qint64> divide_half_even(__int128 numerator, __int128 denominator)
     return qint64(result);
 }
 
+__int128 divide_half_away(__int128 numerator, __int128 denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const bool negative = numerator < 0;
+    const __int128 magnitude = negative ? -numerator : numerator;
+    __int128 quotient = magnitude / denominator;
+    if ((magnitude % denominator) * 2 >= denominator)
+        ++quotient;
+    return negative ? -quotient : quotient;
+}
+
 std::optional<qint64> multiply_half_even(const decimal& a, const decimal& b)
 {
     return divide_half_even(__int128(a.units()) * b.units(), pow10(a.scale() + b.scale()));
@@ -245,15 +259,7 @@ std::optional<qint64> whole_amount(const QVariant& value)
     const std::optional<decimal> d = decimal::from_variant(value);
     if (!d)
         return std::nullopt;
-    const __int128 unit = pow10(d->scale());
-    const bool negative = d->units() < 0;
-    __int128 magnitude = d->units();
-    if (negative)
-        magnitude = -magnitude;
-    __int128 whole = magnitude / unit;
-    if ((magnitude % unit) * 2 >= unit)
-        ++whole;
-    return amount_in_range(negative ? -whole : whole);
+    return amount_in_range(divide_half_away(d->units(), pow10(d->scale())));
 }
 
 std::optional<qint64> amount_in_range(__int128 wide)
