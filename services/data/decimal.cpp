@@ -268,6 +268,9 @@ std::optional<qint64> whole_amount(const QVariant& value)
     const std::optional<decimal> d = decimal::from_variant(value);
     if (!d)
         return std::nullopt;
+    // A whole number, as most stored amounts are, as it stands.
+    if (d->scale() == 0)
+        return d->units();
     return amount_in_range(divide_half_away(d->units(), pow10(d->scale())));
 }
 
