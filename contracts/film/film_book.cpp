@@ -369,22 +369,13 @@ project_figures figures_of(kit::report_years& years, short company, const QStrin
 // away from zero as a shown figure is.
 QString paid_percent(qint64 paid, qint64 total)
 {
-    __int128 n = __int128(paid) * 10000, d = total;
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    const bool negative = n < 0;
-    const __int128 magnitude = negative ? -n : n;
-    __int128 hundredths = magnitude / d;
-    if ((magnitude % d) * 2 >= d)
-        ++hundredths;
+    const __int128 hundredths = divide_half_away(__int128(paid) * 10000, total);
     // Digit by digit: a payment far above a small total passes 64 bits.
     QString digits;
-    for (__int128 left = hundredths; digits.size() < 3 || left > 0; left /= 10)
+    for (__int128 left = hundredths < 0 ? -hundredths : hundredths; digits.size() < 3 || left > 0; left /= 10)
         digits.prepend(QChar(u'0' + int(left % 10)));
     digits.insert(digits.size() - 2, u'.');
-    return (negative && hundredths != 0 ? QStringLiteral("-") : QString()) + digits;
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
 film_project_row project_row(const film_book_row& r, const place_shares& shares, const project_figures& figures)

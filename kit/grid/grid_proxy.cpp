@@ -213,9 +213,11 @@ void grid_proxy::order_rows()
                 continue;
             }
             // A column that is not whole throughout sorts as doubles.
-            for (const whole_item& w : wholes)
-                numbers.push_back({double(w.value), w.row});
-            std::vector<whole_item>().swap(wholes);
+            if (!wholes.empty()) {
+                for (const whole_item& w : wholes)
+                    numbers.push_back({double(w.value), w.row});
+                std::vector<whole_item>().swap(wholes);
+            }
             numbers.push_back({v.toDouble(), r});
         } else {
             text_rows.push_back(r);

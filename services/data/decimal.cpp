@@ -157,25 +157,48 @@ std::strong_ordering operator<=>(const decimal& a, const decimal& b)
     return x <=> y;
 }
 
-std::optional<qint64> divide_half_even(__int128 numerator, __int128 denominator)
+namespace {
+
+// A quotient's magnitude truncated, its sign, and how its rest compares
+// with a half (below -1, at 0, above 1); the denominator not 0.
+struct split_quotient {
+    bool negative;
+    __int128 magnitude;
+    int rest;
+};
+split_quotient split(__int128 numerator, __int128 denominator)
 {
-    if (denominator == 0)
-        return std::nullopt;
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
     }
     const bool negative = numerator < 0;
     const __int128 magnitude = negative ? -numerator : numerator;
-    __int128 quotient = magnitude / denominator;
-    const __int128 remainder = magnitude % denominator;
-    const __int128 twice = remainder * 2;
-    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
-        ++quotient;
-    const __int128 result = negative ? -quotient : quotient;
+    const __int128 twice = (magnitude % denominator) * 2;
+    return {negative, magnitude / denominator, twice > denominator ? 1 : twice == denominator ? 0 : -1};
+}
+
+} // namespace
+
+std::optional<qint64> divide_half_even(__int128 numerator, __int128 denominator)
+{
+    if (denominator == 0)
+        return std::nullopt;
+    split_quotient q = split(numerator, denominator);
+    if (q.rest > 0 || (q.rest == 0 && q.magnitude % 2 != 0))
+        ++q.magnitude;
+    const __int128 result = q.negative ? -q.magnitude : q.magnitude;
     if (!fits(result))
         return std::nullopt;
     return qint64(result);
+}
+
+__int128 divide_half_away(__int128 numerator, __int128 denominator)
+{
+    split_quotient q = split(numerator, denominator);
+    if (q.rest >= 0)
+        ++q.magnitude;
+    return q.negative ? -q.magnitude : q.magnitude;
 }
 
 std::optional<qint64> multiply_half_even(const decimal& a, const decimal& b)
@@ -248,15 +271,10 @@ std::optional<qint64> whole_amount(const QVariant& value)
     const std::optional<decimal> d = decimal::from_variant(value);
     if (!d)
         return std::nullopt;
-    const __int128 unit = pow10(d->scale());
-    const bool negative = d->units() < 0;
-    __int128 magnitude = d->units();
-    if (negative)
-        magnitude = -magnitude;
-    __int128 whole = magnitude / unit;
-    if ((magnitude % unit) * 2 >= unit)
-        ++whole;
-    return amount_in_range(negative ? -whole : whole);
+    // A whole number, as most stored amounts are, as it stands.
+    if (d->scale() == 0)
+        return d->units();
+    return amount_in_range(divide_half_away(d->units(), pow10(d->scale())));
 }
 
 std::optional<qint64> amount_in_range(__int128 wide)

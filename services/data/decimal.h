@@ -50,6 +50,11 @@ private:
 // 0 or the result leaves the qint64 range.
 std::optional<qint64> divide_half_even(__int128 numerator, __int128 denominator);
 
+// numerator / denominator (not 0) rounded to a whole number, a half going
+// away from zero as shown figures round; wide, so nothing is lost on the
+// way.
+__int128 divide_half_away(__int128 numerator, __int128 denominator);
+
 // a × b rounded to a whole number, half to even.
 std::optional<qint64> multiply_half_even(const decimal& a, const decimal& b);
 

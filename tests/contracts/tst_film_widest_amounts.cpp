@@ -3,9 +3,14 @@
 // figure and sum exact to its last digit (none read through a double), a
 // percent of the widest total computed wide, and a sum past an amount's
 // range refused rather than wrapped.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "contracts/film/film_book.h"
+#include "contracts/film/film_book_screen.h"
 #include "contracts/film/film_ledger.h"
 #include "contracts/film/film_money_reports.h"
 #include "database/connection.h"
@@ -15,6 +20,9 @@
 #include "kit/report/report_frame.h"
 #include "kit/report/report_screen.h"
 #include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "services/ui/error_report.h"
+#include "tests/support/admin_session.h"
 #include "tests/support/contract_report_years.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
@@ -142,7 +150,7 @@ private slots:
         years_.open(test::contract_report_tables(
             {"gharar_sanad_mot", "gharar_sanad_sharakat", "gharar_sanad_pardakhat", "gharar_sanad_zamanat",
              "gharar_sanad_aghsat", "hasab_sanad", "hasab_sanad_radif", "hasab_setup", "list_group", "list_desc",
-             "tables_status", "center", "projeh"}));
+             "tables_status", "center", "projeh", "file_setup", "center_setup", "projeh_setup"}));
         for (connection* c : {years_.older.get(), years_.current.get()})
             test::ledger_rows::setup(*c, 1, {{"open_sanad", 1}, {"end_sanad", 2}});
         connection& c = *years_.current;
@@ -244,6 +252,38 @@ private slots:
     void past_the_range_refused()
     {
         QCOMPARE(refused_.value("book of company 2"), qint64(amount_range_error));
+    }
+
+    // The book screen says so plainly in the real message form (no error
+    // report, no number) and shows no figure of the run.
+    void book_screen_says_the_range_plainly()
+    {
+        install_error_reporter();
+        current_login() = test::admin_session(years_.current, 1, 2);
+        current_login().current_fiscal_year = years_.current_year;
+        current_login().today_persian = years_.current_year + QStringLiteral("/12/29");
+        const QStringList all = years_.years();
+        contracts::film_book_screen screen(current_login(), [all](login_state&) { return all; });
+        screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1403/01/01"));
+        screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+        // The message form closed from a timer as its Exit button closes it,
+        // once it is up (the run's progress may come up first).
+        QStringList said;
+        QSet<QWidget*> closed;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* form = QApplication::activeModalWidget();
+            auto* exit = form ? form->findChild<QPushButton*>(QStringLiteral("ansaraf")) : nullptr;
+            const auto* text = form ? form->findChild<QLabel*>(QStringLiteral("label")) : nullptr;
+            if (!exit || !text || closed.contains(form))
+                return;
+            closed.insert(form);
+            said << text->text().trimmed();
+            exit->click();
+        });
+        poll.start(10);
+        QVERIFY(!screen.calculate());
+        QCOMPARE(said, QStringList{amount_range_text.trimmed()});
     }
 };
 
