@@ -211,14 +211,22 @@ void fit_register_columns(register_outline& decl)
     struct need {
         bool wraps = false;          // a text: runs onto more lines where narrowed
         int caption_own = 0, caption_least = 0;
+        int declared = 0;            // the width the outline gives it
         std::vector<int> at_size;    // by size step, from figure_size down
     };
     constexpr double step = 0.5;
     const int steps = int((figure_size - figure_floor) / step) + 1;
     std::vector<need> needs(decl.columns.size());
+    // Whether the columns as declared stand within the page: then the texts
+    // keep their own widths, only the widest figures printing smaller.
+    int declared = decl.left_edge + decl.row_number_width;
+    for (const register_column& c : decl.columns)
+        declared += c.width;
+    const bool declared_fits = declared <= decl.page_room;
     for (size_t i = 0; i < decl.columns.size(); ++i) {
         register_column& c = decl.columns[i];
         need& n = needs[i];
+        n.declared = c.width;
         n.caption_least = needed_width(c.caption, decl.header_font, least_size);
         n.caption_own = needed_width(c.caption, decl.header_font, caption_size);
         QStringList figures;
@@ -336,10 +344,17 @@ void fit_register_columns(register_outline& decl)
         for (size_t i : figures)
             decl.columns[i].width = std::max(floor_of(i), needs[i].at_size[size_t(s)]);
     };
-    // The captions keep their own size while they can, and are printed
-    // smaller, down to the least size, only where the figures can shrink no
-    // further.
-    fit_within([&](size_t i) { return needs[i].caption_own; });
+    // Columns declared within the page keep their texts' widths, so that
+    // only a figure wider than its column prints smaller; otherwise the
+    // texts give way down to their captions. The captions keep their own
+    // size while they can, and are printed smaller, down to the least size,
+    // only where the figures can shrink no further.
+    if (declared_fits)
+        fit_within([&](size_t i) {
+            return needs[i].wraps ? std::max(needs[i].caption_own, needs[i].declared) : needs[i].caption_own;
+        });
+    if (total() > decl.page_room)
+        fit_within([&](size_t i) { return needs[i].caption_own; });
     if (total() > decl.page_room)
         fit_within([&](size_t i) { return needs[i].caption_least; });
 }

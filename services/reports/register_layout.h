@@ -83,15 +83,20 @@ report_layout register_layout(const QString& name, const register_outline& decl)
 // detail's own size: a number column its widest figure (a 64-bit amount
 // unless declared narrower, negative, in its format; its sum alike), a
 // code (a declared text of at most `code_length` characters) as many of
-// the widest glyph, its caption at the caption's size. Where that is wider
-// than `page_room`, the texts give way first: every column that is no
-// figure runs onto more lines in its cell (the row growing), the widest
-// ones narrowed first, down to their caption at the least size; only then
-// do the figures shrink, all to one size, down to what the room leaves
-// (below the least size only where even that is too wide). The columns
-// before the first summed one keep room for the totals rows' labels at
-// their own size. Widths are left as they are where no window system
-// measures fonts.
+// the widest glyph, every column its caption at the caption's size. Where
+// that is wider than `page_room` (a print declared wider is brought within
+// it too), the figures first give up what they were declared wider than
+// their widest figure. Columns declared within the page then keep their
+// texts' widths and their figures shrink, all to one size, to what the
+// room leaves (a figure of everyday length stands at its own size in the
+// width it was declared with). Columns declared wider than the page give
+// way texts first: every column that is no figure runs onto more lines in
+// its cell (the row growing), the widest ones narrowed first, down to
+// their captions; only then do the figures shrink. Only where even that is
+// too wide are the captions printed smaller, down to the least size. The
+// columns before the first summed one keep room for the totals rows'
+// labels at their own size. Widths are left as they are where no window
+// system measures fonts.
 void fit_register_columns(register_outline& decl);
 constexpr int code_length = 20;
 
