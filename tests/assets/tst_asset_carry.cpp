@@ -400,28 +400,15 @@ private slots:
         children(QStringLiteral("1"));
         here_->exec(QStringLiteral("UPDATE %1 SET center = '011' WHERE label = '1'").arg(named_by));
         auto next = there();
-        next->exec(QStringLiteral("DELETE FROM center"));
-        next->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('011', 'مركز', 1)"));
+        test::only_centre_011(*next);
         const auto change = test::centre_changes(centres::centre())[size_t(way)].change;
         asset_carry_result r;
         QString failure;
         if (change_first) {
-            // The change holds its transaction there while the carry starts.
-            transaction tx(*next);
-            change(*next);
-            QThread* carry = QThread::create([&] {
-                try {
-                    auto conn = year_store::open(server_, year_);
-                    r = carry_assets(test::store_login(*conn, 1), carry_variant::held, next_);
-                } catch (const std::exception& e) {
-                    failure = QString::fromUtf8(e.what());
-                }
-            });
-            carry->start();
-            QThread::msleep(100);
-            tx.commit();
-            QVERIFY(carry->wait(60000));
-            delete carry;
+            QVERIFY(test::while_change_holds(*next, change, [&] {
+                auto conn = year_store::open(server_, year_);
+                r = carry_assets(test::store_login(*conn, 1), carry_variant::held, next_);
+            }, failure));
         } else {
             QThread* station = nullptr;
             values_hook hook([&] {

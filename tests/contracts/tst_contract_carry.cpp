@@ -533,28 +533,15 @@ private slots:
         contract(*here_, 1, QStringLiteral("ق-1"), running);
         here_->exec(QStringLiteral("UPDATE gharar_sanad SET center = '011'"));
         auto next = there();
-        next->exec(QStringLiteral("DELETE FROM center"));
-        next->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('011', 'مركز', 1)"));
+        test::only_centre_011(*next);
         const auto change = test::centre_changes(centres::centre())[size_t(way)].change;
         carry_result r;
         QString failure;
         if (change_first) {
-            // The change holds its transaction there while the carry starts.
-            transaction tx(*next);
-            change(*next);
-            QThread* carry = QThread::create([&] {
-                try {
-                    auto conn = year_store::open(server_, year_);
-                    r = carry_contracts(test::store_login(*conn), running, next_);
-                } catch (const std::exception& e) {
-                    failure = QString::fromUtf8(e.what());
-                }
-            });
-            carry->start();
-            QThread::msleep(100);
-            tx.commit();
-            QVERIFY(carry->wait(60000));
-            delete carry;
+            QVERIFY(test::while_change_holds(*next, change, [&] {
+                auto conn = year_store::open(server_, year_);
+                r = carry_contracts(test::store_login(*conn), running, next_);
+            }, failure));
         } else {
             // The step's rows written, the change starts there.
             QThread* station = nullptr;

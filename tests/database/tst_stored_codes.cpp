@@ -513,7 +513,7 @@ private slots:
         // _its_races), whichever comes first.
         for (const char* c : race_rows()) {
             const QString race = QString::fromLatin1(c);
-            if (race.contains(QLatin1String(" replaced")))
+            if (race.endsWith(QLatin1String(" replaced")))
                 continue;
             for (const change_way& w : ways_of(domain_of_race(race)))
                 for (const bool change_first : {true, false})

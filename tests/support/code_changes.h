@@ -5,6 +5,7 @@
 // (deleted); and the tables every use check and code change of a domain
 // reads, for a fixture that creates them.
 #include <QStringList>
+#include <QThread>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,6 +64,39 @@ inline std::vector<code_change> centre_changes(const centres::centre_kind& kind)
                  return centres::change_code(c, kind, 1, "011", "033", {7, QStringLiteral("tester"), 1}).message;
              }},
             {"deleted", [decl](connection& c) { return delete_record(c, decl, "011"); }}};
+}
+
+// The next year's `change`, on `there`, holds its transaction while `carry`
+// starts on a thread of its own (a carry opens connections of its own, so
+// when it waits is not seen: it is given a moment); then it is committed
+// and the carry awaited. What the carry threw ends up in `failure`; false
+// when it did not end within a minute.
+inline bool while_change_holds(connection& there, const std::function<QString(connection&)>& change,
+                               const std::function<void()>& carry, QString& failure)
+{
+    transaction tx(there);
+    change(there);
+    QThread* other = QThread::create([&] {
+        try {
+            carry();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    });
+    other->start();
+    QThread::msleep(100);
+    tx.commit();
+    const bool ended = other->wait(60000);
+    if (ended)
+        delete other;
+    return ended;
+}
+
+// The company's only centre there: 011.
+inline void only_centre_011(connection& there)
+{
+    there.exec(QStringLiteral("DELETE FROM center"));
+    there.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('011', 'مركز', 1)"));
 }
 
 // The tables the places and rewrites of `domains` read, `more` first.
