@@ -279,11 +279,10 @@ void rebuild_book_values(const store::login& who, work_progress& progress)
         read_booked_sums_again(conn, who.company);
         progress.check_stop();
     });
-    // Bulk work: the planner measures the sums written anew now; the
-    // cards kept their number and their keys, and are measured only where
-    // their statistics no longer tell their size.
+    // Bulk work: the planner measures the sums written anew now. The cards
+    // keep their number and their keys (their figures are no key of an
+    // index): their statistics stay as true as they were.
     refresh_bulk_statistics(who.db(), {booked_sums().table, line_sums().table});
-    refresh_stale_statistics(who.db(), {QStringLiteral("amval_sanad")});
 }
 
 void fill_in_from_items(const store::login& who, work_progress& progress)
@@ -309,8 +308,9 @@ void fill_in_from_items(const store::login& who, work_progress& progress)
                                      "amval_sanad c WHERE c.company = amval_asset.company AND c.label = amval_asset.label)")
                           .arg(QString::fromLatin1(column));
     run_statements(who, statements, progress);
-    // The cards and rows keep their number: measured only where their
-    // statistics no longer tell their size.
+    // The cards and rows keep their number; the texts filled in are keys of
+    // their search indexes: measured where their statistics no longer tell
+    // their size.
     refresh_stale_statistics(who.db(), {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset")});
 }
 
