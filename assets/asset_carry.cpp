@@ -1,11 +1,11 @@
 #include "assets/asset_carry.h"
 
 #include "assets/asset_sums.h"
-#include "database/dialect_extra_maintenance.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/other_year_write.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
@@ -281,7 +281,7 @@ asset_carry_result carry_assets(const store::login& who, carry_variant variant, 
                 progress.check_stop();
                 throw;
             }
-            refresh_bulk_statistics(next.conn(), carried_tables);
+            refresh_stale_statistics(next.conn(), carried_tables);
             out.done = true;
             out.notice = asset_carry_texts::carried;
             return out;

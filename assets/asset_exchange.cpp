@@ -13,9 +13,9 @@
 #include <set>
 
 #include "assets/asset_sums.h"
-#include "database/dialect_extra_maintenance.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/empty_date.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
@@ -772,7 +772,7 @@ asset_import_result import_assets(const store::login& who, const QString& folder
         return refused;
     }
     out.message = log_text + done_tail;
-    refresh_bulk_statistics(who.db(), exchange_tables + QStringList{booked_sums().table, line_sums().table});
+    refresh_stale_statistics(who.db(), exchange_tables + QStringList{booked_sums().table, line_sums().table});
     return out;
 }
 

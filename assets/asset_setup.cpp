@@ -279,9 +279,10 @@ void rebuild_book_values(const store::login& who, work_progress& progress)
         read_booked_sums_again(conn, who.company);
         progress.check_stop();
     });
-    // Bulk work: the planner measures the tables written now.
-    refresh_bulk_statistics(who.db(), {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset_sums"),
-                                       QStringLiteral("amval_asset_line_sums")});
+    // Bulk work: the planner measures the sums written anew now. The cards
+    // keep their number and their keys (their figures are no key of an
+    // index): their statistics stay as true as they were.
+    refresh_bulk_statistics(who.db(), {booked_sums().table, line_sums().table});
 }
 
 void fill_in_from_items(const store::login& who, work_progress& progress)
@@ -307,7 +308,10 @@ void fill_in_from_items(const store::login& who, work_progress& progress)
                                      "amval_sanad c WHERE c.company = amval_asset.company AND c.label = amval_asset.label)")
                           .arg(QString::fromLatin1(column));
     run_statements(who, statements, progress);
-    refresh_bulk_statistics(who.db(), {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset")});
+    // The cards and rows keep their number; the texts filled in are keys of
+    // their search indexes: measured where their statistics no longer tell
+    // their size.
+    refresh_stale_statistics(who.db(), {QStringLiteral("amval_sanad"), QStringLiteral("amval_asset")});
 }
 
 } // namespace kavon::assets

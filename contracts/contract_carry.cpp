@@ -6,10 +6,10 @@
 #include <set>
 
 #include "contracts/contract_register.h"
-#include "database/dialect_extra_maintenance.h"
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/db_error.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/next_number.h"
 #include "database/other_year_write.h"
 #include "database/schema.h"
@@ -399,7 +399,7 @@ carry_result carry_all(const store::login& who, const QString& situation, const 
                 page = here.rows(first_sql, {who.company, wanted, page.back().at(0)});
         }
         if (r.carried > 0)
-            refresh_bulk_statistics(next.conn(), carried_table_names());
+            refresh_stale_statistics(next.conn(), carried_table_names());
         if (halted) {
             r.outcome = carry_outcome::halted;
             r.notice = contract_carry_texts::halted;

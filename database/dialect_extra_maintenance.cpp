@@ -74,14 +74,17 @@ void refresh_stale_statistics(connection& conn, const QStringList& tables)
                 const double then = stat.toString().section(QLatin1Char(' '), 0, 0).toDouble();
                 due = !stat.isValid() ? now > 1000 : (now > 2 * then + 1000 || then > 2 * now + 1000);
             } else {
+                // The table's pages now against those it had when measured
+                // (the server's counts of changed rows reach its view only
+                // a while after the writer's commit; its file's size at once).
                 const std::vector<QVariantList> r = conn.rows(
-                    QStringLiteral("SELECT c.reltuples, COALESCE(s.n_mod_since_analyze, 0) FROM pg_class c LEFT JOIN "
-                                   "pg_stat_user_tables s ON s.relid = c.oid WHERE c.oid = %1")
+                    QStringLiteral("SELECT c.relpages, pg_relation_size(c.oid) / current_setting('block_size')::int "
+                                   "FROM pg_class c WHERE c.oid = %1")
                         .arg(pg_table_oid),
                     {t.toLower()});
                 if (!r.empty()) {
-                    const double rows = r.front().value(0).toDouble(), changed = r.front().value(1).toDouble();
-                    due = rows < 0 || changed > 0.2 * rows + 1000;
+                    const double then = r.front().value(0).toDouble(), now = r.front().value(1).toDouble();
+                    due = now > 2 * then + 128 || then > 2 * now + 128;
                 }
             }
             if (due)

@@ -26,8 +26,8 @@ bool table_has_statistics(connection& conn, const QString& table);
 void refresh_bulk_statistics(connection& conn, const QStringList& tables);
 // After bulk work that rewrote rows of `tables` more than it added or
 // removed (a code change, a finalise): only those whose statistics no
-// longer tell their size (none taken, or taken at half or twice the rows
-// they hold now; on the server, a fifth of their rows changed since) are
+// longer tell their size (none taken, or taken at half or twice the rows,
+// on the server the pages, they hold now) are
 // measured as refresh_bulk_statistics measures them, so that the check
 // costs a look at the catalogue where nothing changed much. Failures are
 // passed over.

@@ -54,6 +54,22 @@ QStringList names_of(const QString& sql, const QString& table)
     return names;
 }
 
+// The table of `large` that `name` (a table or an alias in `sql`) stands
+// for; empty for none.
+QString large_named(const QString& sql, const QStringList& large, const QString& name)
+{
+    for (const QString& table : large)
+        if (names_of(sql, table).contains(name.toLower()))
+            return table;
+    return {};
+}
+
+void note_once(QStringList& tables, const QString& table)
+{
+    if (!table.isEmpty() && !tables.contains(table, Qt::CaseInsensitive))
+        tables << table;
+}
+
 // The rows a seek along `index` reaches with `equal` leading columns
 // bound, against the table's rows, from the planner's statistics; -1 where
 // they are not kept.
@@ -90,16 +106,8 @@ statement_plan plan_of(connection& conn, const QString& sql, const QVariantList&
         lines << row.last().toString();
     out.text = lines.join(u'\n');
 
-    const auto is_large = [&](const QString& name) -> QString {
-        for (const QString& table : large)
-            if (names_of(sql, table).contains(name.toLower()))
-                return table;
-        return {};
-    };
-    const auto read_whole = [&](const QString& table) {
-        if (!table.isEmpty() && !out.whole_reads.contains(table, Qt::CaseInsensitive))
-            out.whole_reads << table;
-    };
+    const auto is_large = [&](const QString& name) { return large_named(sql, large, name); };
+    const auto read_whole = [&](const QString& table) { note_once(out.whole_reads, table); };
     if (embedded) {
         // "SCAN name" (with or without an index: every entry read); "SEARCH
         // name USING ... INDEX index (a=? AND b=?)" reads whole when the
@@ -185,16 +193,8 @@ join_plan join_plan_of(connection& conn, const QString& sql, const QVariantList&
         return true;
     };
     join_plan out;
-    const auto is_large = [&](const QString& name) -> QString {
-        for (const QString& table : large)
-            if (names_of(sql, table).contains(name.toLower()))
-                return table;
-        return {};
-    };
-    const auto read_whole = [&](const QString& table) {
-        if (!table.isEmpty() && !out.inner_whole_reads.contains(table, Qt::CaseInsensitive))
-            out.inner_whole_reads << table;
-    };
+    const auto is_large = [&](const QString& name) { return large_named(sql, large, name); };
+    const auto read_whole = [&](const QString& table) { note_once(out.inner_whole_reads, table); };
     QStringList lines;
     if (conn.engine() == engine_kind::sqlite) {
         // Rows of (id, parent, -, step). The loops of one join are the

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
 #include <mutex>
@@ -555,6 +556,76 @@ public:
         for (int i = 1; i <= 2; ++i)
             each_row(statements.at(i), [&](sqlite3_stmt* st) { add_catalogue_index(out, text(st, 0), text(st, 1)); });
         return out;
+    }
+
+    // Read through the engine's own calls: each value as the UTF-8 the file
+    // holds, in place (the driver would make a UTF-16 copy and a variant
+    // of each).
+    text_read read_texts(QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                         const std::function<void(const std::string_view* values, int columns)>& row,
+                         QSqlError& error) const override
+    {
+        if (!db.isOpen() || !db.driver())
+            return text_read::not_handled;
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return text_read::not_handled;
+        sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+        if (!raw)
+            return text_read::not_handled;
+        const auto failed = [&] {
+            error = QSqlError(QStringLiteral("text read"), QString::fromUtf8(lite::sqlite3_errmsg(raw)),
+                              QSqlError::StatementError, QString::number(lite::sqlite3_errcode(raw)));
+            return text_read::failed;
+        };
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (lite::sqlite3_prepare_v2(raw, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+            return failed();
+        const auto finalized = qScopeGuard([st] { lite::sqlite3_finalize(st); });
+        std::vector<QByteArray> texts;
+        texts.reserve(size_t(params.size()));
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const QVariant& v = params.at(i);
+            const int at = int(i) + 1;
+            int rc = SQLITE_OK;
+            if (v.isNull())
+                rc = lite::sqlite3_bind_null(st, at);
+            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Short
+                     || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Bool)
+                rc = lite::sqlite3_bind_int64(st, at, v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                rc = lite::sqlite3_bind_double(st, at, v.toDouble());
+            else {
+                texts.push_back(v.toString().toUtf8());
+                rc = lite::sqlite3_bind_text(st, at, texts.back().constData(), int(texts.back().size()), SQLITE_STATIC);
+            }
+            if (rc != SQLITE_OK)
+                return failed();
+        }
+        int rc = SQLITE_OK;
+        std::vector<std::string_view> values;
+        std::vector<QByteArray> numbers;
+        while ((rc = lite::sqlite3_step(st)) == SQLITE_ROW) {
+            const int columns = lite::sqlite3_column_count(st);
+            values.resize(size_t(std::max(columns, 1)));
+            numbers.resize(size_t(std::max(columns, 1)));
+            for (int c = 0; c < columns; ++c) {
+                // A fraction written as the driver's value of it would be.
+                if (lite::sqlite3_column_type(st, c) == SQLITE_FLOAT) {
+                    numbers[size_t(c)] = QByteArray::number(lite::sqlite3_column_double(st, c), 'g',
+                                                            QLocale::FloatingPointShortest);
+                    values[size_t(c)] = std::string_view(numbers[size_t(c)].constData(), size_t(numbers[size_t(c)].size()));
+                    continue;
+                }
+                const auto* bytes = reinterpret_cast<const char*>(lite::sqlite3_column_text(st, c));
+                values[size_t(c)] = bytes ? std::string_view(bytes, size_t(lite::sqlite3_column_bytes(st, c))) : std::string_view();
+            }
+            row(values.data(), columns);
+        }
+        if (rc != SQLITE_DONE)
+            return failed();
+        return text_read::done;
     }
 
     bool table_exists(connection& conn, const QString& table) const override

@@ -15,7 +15,8 @@ namespace kavon::lite {
 #define KAVON_SQLITE_CALLS(X)                                                                                          \
     X(sqlite3_backup_finish) X(sqlite3_backup_init) X(sqlite3_backup_pagecount) X(sqlite3_backup_remaining)            \
     X(sqlite3_backup_step) X(sqlite3_bind_blob64) X(sqlite3_bind_double) X(sqlite3_bind_int64)                         \
-    X(sqlite3_bind_null) X(sqlite3_bind_text) X(sqlite3_close) X(sqlite3_column_bytes) X(sqlite3_column_int)           \
+    X(sqlite3_bind_null) X(sqlite3_bind_text) X(sqlite3_close) X(sqlite3_column_bytes) X(sqlite3_column_count)        \
+    X(sqlite3_column_double) X(sqlite3_column_int)                                                                     \
     X(sqlite3_column_text) X(sqlite3_column_type) X(sqlite3_config) X(sqlite3_create_collation_v2)                     \
     X(sqlite3_create_function_v2) X(sqlite3_errcode) X(sqlite3_errmsg) X(sqlite3_exec) X(sqlite3_finalize)             \
     X(sqlite3_free) X(sqlite3_get_autocommit) X(sqlite3_get_auxdata) X(sqlite3_interrupt) X(sqlite3_limit)             \

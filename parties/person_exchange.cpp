@@ -7,10 +7,10 @@
 #include <map>
 #include <set>
 
-#include "database/dialect_extra_maintenance.h"
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/routines/tables_status.h"
 #include "database/schema.h"
 #include "database/store/declared_store.h"
@@ -456,7 +456,7 @@ import_result import_persons(const store::login& who, const person_set& set, imp
         out.message = r.message;
     }
     if (out.done)
-        refresh_bulk_statistics(who.db(), exchange::tables);
+        refresh_stale_statistics(who.db(), exchange::tables);
     return out;
 }
 

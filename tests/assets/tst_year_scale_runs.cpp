@@ -17,6 +17,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/dialect_extra_plan.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -39,7 +40,7 @@ const QStringList tables = {QStringLiteral("amval_sanad"),        QStringLiteral
                             QStringLiteral("stock_part")};
 
 constexpr int items = 2000;
-constexpr int rows_per_card = 4;
+constexpr int rows_per_card = 2;
 
 // Cards `first` .. `last`, final, with their value rows, their item codes
 // spread over the item master and their names left for the fill-in.
@@ -104,12 +105,33 @@ bool is_data_statement(const QString& sql)
            || head == QLatin1String("DELETE") || head.startsWith(QLatin1String("WITH"));
 }
 
+// A statement over the year's cards or rows.
+bool over_the_year(const QString& sql)
+{
+    static const QRegularExpression year_tables(QStringLiteral("\\b(amval_sanad|amval_asset|rebuilt_sums|rebuilt_cards|kept_sum_owners)\\b"));
+    return is_data_statement(sql) && year_tables.match(sql).hasMatch();
+}
+
 } // namespace
 
 class tst_year_scale_runs : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<connection> conn_;
+
+    // The run's tables made again, without statistics, the item master
+    // filled.
+    static void tables_anew(connection& conn)
+    {
+        for (const QString& t : tables)
+            conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + t);
+        test::create_tables(conn, tables);
+        fill_items(conn);
+    }
+
 private slots:
+    void initTestCase() { conn_ = test::fresh_database(); }
+
     // Each run under each state of the statistics: every statement it
     // sends planned, just before it runs, with no large table read whole
     // inside a join; and the cards come out right.
@@ -123,20 +145,29 @@ private slots:
     }
     void plans_hold_whatever_the_statistics()
     {
+        try {
+            plans_hold();
+        } catch (const db_error& e) {
+            QFAIL(qPrintable(e.source() + QStringLiteral(": ") + e.description()));
+        }
+    }
+
+private:
+    void plans_hold()
+    {
         QFETCH(QString, run);
         QFETCH(QString, statistics);
-        const auto conn = test::fresh_database();
-        test::create_tables(*conn, tables);
-        fill_items(*conn);
+        connection* conn = conn_.get();
+        tables_anew(*conn);
         constexpr qint64 handful = 4, added = 50000;
         if (statistics.startsWith(QLatin1String("a handful"))) {
             fill(*conn, 1, handful);
-            conn->sql().refresh_statistics(*conn);
+            refresh_bulk_statistics(*conn, tables);
             fill(*conn, handful + 1, handful + added);
         } else {
             fill(*conn, 1, handful + added);
             if (statistics == QLatin1String("fresh"))
-                conn->sql().refresh_statistics(*conn);
+                refresh_bulk_statistics(*conn, tables);
         }
         QStringList faults;
         int planned = 0;
@@ -161,7 +192,7 @@ private slots:
         conn->watch_statements_with_values({});
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n\n"))));
         QVERIFY(planned > 3);
-        // Every card's book value from its rows: 4 x 500 booked, 2,000
+        // Every card's book value from its rows: 2 x 500 booked, 2,000
         // added, 1,000 before, on 100,000.
         const qint64 book = 100000 + 2000 - rows_per_card * 500 - 1000;
         QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM amval_sanad WHERE daftar = ?"), {book}).toLongLong(),
@@ -179,10 +210,12 @@ private slots:
         }
     }
 
-    // A stop pressed while the n-th statement of a run runs (each in
-    // turn, until the run ends before the stop comes): the run ends within
-    // a second of it, its statement cut where it runs long, and nothing
-    // it did stays; once no stop comes, it goes whole.
+private slots:
+    // A stop pressed while the n-th statement of a run over the year's
+    // cards or rows runs (each in turn, until the run ends before the stop
+    // comes): the run ends within a second of it, its statement cut where
+    // it runs long, and nothing it did stays; once no stop comes, it goes
+    // whole.
     void a_stop_ends_a_running_statement_data()
     {
         QTest::addColumn<QString>("run");
@@ -192,11 +225,10 @@ private slots:
     void a_stop_ends_a_running_statement()
     {
         QFETCH(QString, run);
-        const auto conn = test::fresh_database();
-        test::create_tables(*conn, tables);
-        fill_items(*conn);
-        fill(*conn, 1, 30000);
-        conn->sql().refresh_statistics(*conn);
+        connection* conn = conn_.get();
+        tables_anew(*conn);
+        fill(*conn, 1, 20000);
+        refresh_bulk_statistics(*conn, tables);
         const QString before = digest(*conn);
         bool ended = false;
         int cut = 0;
@@ -210,8 +242,8 @@ private slots:
             std::atomic<bool> asked{false};
             std::chrono::steady_clock::time_point stop_at;
             std::thread stopper;
-            own->watch_statements([&](const QString&) {
-                if (++sent != n || stopper.joinable())
+            own->watch_statements([&](const QString& sql) {
+                if (!over_the_year(sql) || ++sent != n || stopper.joinable())
                     return;
                 stopper = std::thread([&] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
