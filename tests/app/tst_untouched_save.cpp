@@ -499,7 +499,8 @@ private slots:
             QCOMPARE(line->text(), shown);
         else if (auto* combo = qobject_cast<QComboBox*>(shown_in))
             QCOMPARE(combo->currentText(), shown);
-        if (auto* schedule = s.screen->field_as<kit::line_grid>(QStringLiteral("SSDBGrid2"))) {
+        if (auto* schedule = s.screen->field_as<kit::line_grid>(QStringLiteral("SSDBGrid2"));
+            schedule && schedule->column_of(QStringLiteral("money")) >= 0) {
             // A line typed into the contract's schedule: the record is
             // typed into, the amount is not.
             schedule->set_cell(0, schedule->column_of(QStringLiteral("date")), QStringLiteral("1403/01/01"));
