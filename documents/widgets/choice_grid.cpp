@@ -92,7 +92,7 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        if (refusal_.was_refused(editor))
+        if (kit::cell_refusal::holder_going(editor) || refusal_.was_refused(editor))
             return;
         // A refusal's message runs while the view still holds the editor.
         refusal_.check([&] { return grid_->enter_text(index.row(), index.column(), static_cast<QComboBox*>(editor)->currentText()); });
@@ -103,6 +103,9 @@ protected:
     // message and keeps the focus in the cell, the text kept.
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // A screen or grid being destroyed: the editor goes untaken.
+        if (auto* going = qobject_cast<QWidget*>(object); going && kit::cell_refusal::holder_going(going))
+            return false;
         auto* box = qobject_cast<QComboBox*>(object);
         const QModelIndex index = kit::cell_refusal::cell_of(box);
         if (box && index.isValid())

@@ -98,7 +98,7 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        if (refusal_.was_refused(editor))
+        if (cell_refusal::holder_going(editor) || refusal_.was_refused(editor))
             return;
         // A refusal's message runs while the view still holds the editor.
         refusal_.check([&] { return form_->set_line(index.row(), code_in(static_cast<QComboBox*>(editor))); });
@@ -109,6 +109,9 @@ protected:
     // keeps the focus in the cell, the code kept.
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // A screen or grid being destroyed: the editor goes untaken.
+        if (auto* going = qobject_cast<QWidget*>(object); going && cell_refusal::holder_going(going))
+            return false;
         auto* combo = qobject_cast<QComboBox*>(object);
         if (combo && cell_refusal::cell_of(combo).isValid())
             if (const std::optional<bool> taken = refusal_.filter(combo, event, [&] {

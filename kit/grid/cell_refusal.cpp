@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <typeinfo>
 
 #include "services/ui/messages.h"
 
@@ -14,6 +15,17 @@ namespace kavon::kit {
 namespace {
 
 constexpr char cell_property[] = "kavon_edited_cell";
+constexpr char holders_property[] = "kavon_editor_holders";
+
+// The class of each widget from `editor` up, as the object is now: a
+// widget whose destructor has begun is of the base class being destroyed.
+QVariantList holder_classes(const QWidget* editor)
+{
+    QVariantList classes;
+    for (const QWidget* w = editor; w; w = w->parentWidget())
+        classes << QVariant::fromValue(quintptr(&typeid(*w)));
+    return classes;
+}
 
 } // namespace
 
@@ -79,6 +91,15 @@ bool cell_refusal::check(const std::function<bool()>& accepts)
 void cell_refusal::remember_cell(QWidget* editor, const QModelIndex& index)
 {
     editor->setProperty(cell_property, QVariant::fromValue(QPersistentModelIndex(index)));
+    editor->setProperty(holders_property, holder_classes(editor));
+}
+
+bool cell_refusal::holder_going(const QWidget* editor)
+{
+    if (!editor)
+        return false;
+    const QVariant remembered = editor->property(holders_property);
+    return remembered.isValid() && remembered.toList() != holder_classes(editor);
 }
 
 QModelIndex cell_refusal::cell_of(const QWidget* editor)

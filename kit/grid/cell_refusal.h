@@ -40,9 +40,16 @@ public:
     // cell) takes nothing and says nothing again. Asked once.
     bool was_refused(const QWidget* editor);
 
-    // The cell an editor was made for (remembered by createEditor).
+    // The cell an editor was made for (remembered by createEditor), with
+    // the classes of the editor and of the widgets that hold it then.
     static void remember_cell(QWidget* editor, const QModelIndex& index);
     static QModelIndex cell_of(const QWidget* editor);
+    // Whether the editor or a widget holding it has begun to be destroyed
+    // since it opened (its class is no longer the one remembered): a window
+    // destroyed while visible hides first and loses the focus, and the
+    // editor's focus-out would commit into a grid whose screen is already
+    // gone. The delegate then takes nothing: no commit, no check.
+    static bool holder_going(const QWidget* editor);
 
 private:
     static QString text_of(const QWidget* editor);

@@ -146,7 +146,7 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (grid_->row_kept && grid_->row_kept(index.row()))
+        if (cell_refusal::holder_going(editor) || (grid_->row_kept && grid_->row_kept(index.row())))
             return;
         // A message the checks show runs while the view still holds the
         // editor; it stays open until the view closes it after this.
@@ -185,6 +185,9 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);
+        // A screen or grid being destroyed: the editor goes untaken.
+        if (cell_refusal::holder_going(editor))
+            return false;
         const QModelIndex index = cell_refusal::cell_of(editor);
         if (index.isValid() && !(grid_->row_kept && grid_->row_kept(index.row())))
             if (const std::optional<bool> taken = refusal_.filter(editor, event, [&] { return entry_of(editor, index, true).has_value(); }))

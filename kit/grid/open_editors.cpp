@@ -110,11 +110,14 @@ private:
 
 void drop_open_editors(QAbstractItemView& view)
 {
+    // Neither the model nor the header is asked (the header would lay its
+    // sections out from the model): the model may stand on a screen's
+    // parts already destroyed. The delegates are the view's own and those
+    // it holds as children, its columns' among them.
     QList<QAbstractItemDelegate*> delegates{view.itemDelegate()};
-    if (const QAbstractItemModel* model = view.model())
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (QAbstractItemDelegate* d = view.itemDelegateForColumn(c); d && !delegates.contains(d))
-                delegates << d;
+    for (QAbstractItemDelegate* d : view.findChildren<QAbstractItemDelegate*>(Qt::FindDirectChildrenOnly))
+        if (!delegates.contains(d))
+            delegates << d;
     // Neither a delegate's filter on an editor nor a delegate's signal
     // reaches the view again; the editors go with the viewport.
     for (QAbstractItemDelegate* d : delegates) {

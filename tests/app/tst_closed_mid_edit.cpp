@@ -46,13 +46,14 @@ QModelIndex typed_cell(QAbstractItemView& view)
     return {};
 }
 
-// The screen's grids in its own window (not the lists its drop-downs pop
-// up), each named by its place among them and its name.
+// The screen's grids: the named views in its own window (not the lists
+// its drop-downs and completers pop up, which have no name), each a row
+// by its place among them and its name.
 QList<QAbstractItemView*> grids_of(QWidget& screen)
 {
     QList<QAbstractItemView*> out;
     for (QAbstractItemView* v : screen.findChildren<QAbstractItemView*>())
-        if (v->window() == screen.window())
+        if (v->window() == screen.window() && !v->objectName().isEmpty())
             out << v;
     return out;
 }

@@ -67,6 +67,16 @@ QString shell(const char* sql)
     return QStringLiteral("sqlite3 -bail -cmd '.timeout 10000' \"$1\" \"%1\"").arg(QString::fromUtf8(sql));
 }
 
+// As a restore does: a copy written beside the file ($1) with two rows
+// more, the journal files removed, the copy renamed over the year.
+QString replaced_by_a_longer_copy()
+{
+    return QStringLiteral("sqlite3 \"$1\" \".backup '$1.copy'\" && "
+                          "sqlite3 \"$1.copy\" \"INSERT INTO kavon_sanad (daftar_num, no_sanad, company, "
+                          "daftar_date, final_final) VALUES (40, 2, 1, '1403/07/01', 0), (41, 2, 1, '1403/07/02', 0);\" && "
+                          "rm -f \"$1-wal\" \"$1-shm\" && mv \"$1.copy\" \"$1\"");
+}
+
 // The POSIX locks this process holds on the files named (by their inodes,
 // as /proc/locks lists them), each as "file start".
 QStringList locks_held_on(const QStringList& files)
@@ -193,14 +203,7 @@ private slots:
         QTest::newRow("the file emptied and filled again") << shell(
             "DELETE FROM kavon_sanad; VACUUM; INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, "
             "final_final) VALUES (50, 2, 1, '1403/06/01', 0);") << 1;
-        // As a restore does: a copy written beside the file, the journal
-        // files removed, the copy renamed over the year.
-        QTest::newRow("the file replaced by a copy with more rows")
-            << QStringLiteral("sqlite3 \"$1\" \".backup '$1.copy'\" && "
-                              "sqlite3 \"$1.copy\" \"INSERT INTO kavon_sanad (daftar_num, no_sanad, company, "
-                              "daftar_date, final_final) VALUES (40, 2, 1, '1403/07/01', 0), (41, 2, 1, '1403/07/02', 0);\" && "
-                              "rm -f \"$1-wal\" \"$1-shm\" && mv \"$1.copy\" \"$1\"")
-            << 5;
+        QTest::newRow("the file replaced by a copy with more rows") << replaced_by_a_longer_copy() << 5;
     }
     void a_write_between_two_actions_is_read()
     {
@@ -247,11 +250,7 @@ private slots:
             conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final) "
                                        "VALUES (?, 2, 1, '1403/02/01', 0)"),
                         {n});
-        in_second_process(QStringLiteral(
-            "sqlite3 \"$1\" \".backup '$1.copy'\" && "
-            "sqlite3 \"$1.copy\" \"INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, final_final) "
-            "VALUES (40, 2, 1, '1403/07/01', 0), (41, 2, 1, '1403/07/02', 0);\" && "
-            "rm -f \"$1-wal\" \"$1-shm\" && mv \"$1.copy\" \"$1\""));
+        in_second_process(replaced_by_a_longer_copy());
         int reopens = 0;
         set_relink_pause([&] {
             ++reopens;

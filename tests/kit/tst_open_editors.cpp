@@ -1,12 +1,16 @@
 // A cell editor left open when a screen saves, refers or closes: its text
 // is taken into its own grid's cell and the editor closed, and no other
 // view is told about it, also where one delegate serves several grids.
+#include <QApplication>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
 #include "kit/grid/open_editors.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_main.h"
@@ -66,6 +70,63 @@ private slots:
         // Nothing open any more: a second pass changes nothing.
         kit::commit_open_editors(&screen);
         QCOMPARE(console.said(QStringLiteral("does not belong to this view")), QStringList());
+    }
+
+    // A screen destroyed while one of its grids reports a change or holds
+    // a cell being typed: the screen's own parts are gone before Qt deletes
+    // its children, so nothing its grids report or commit may reach the
+    // handlers bound to it from then on, whether the rows' model goes
+    // before the grid (a list dialog over rows of its own) or a cell editor
+    // is open with a text typed.
+    void nothing_reaches_a_screen_that_goes_data()
+    {
+        QTest::addColumn<bool>("typing");
+        QTest::newRow("a data grid, its rows made before it") << false;
+        QTest::newRow("a line grid, a cell being typed") << true;
+    }
+    void nothing_reaches_a_screen_that_goes()
+    {
+        QFETCH(bool, typing);
+        struct screen : QWidget {
+            bool* going = nullptr;
+            ~screen() override { *going = true; }
+        };
+        bool going = false;
+        int late = 0;
+        const auto seen = [&] {
+            if (going)
+                ++late;
+        };
+        auto* s = new screen;
+        s->going = &going;
+        auto* column = new QVBoxLayout(s);
+        if (typing) {
+            auto* grid = new kit::line_grid(QStringLiteral("SSDBGrid2"), {kit::line_grid::column{QStringLiteral("name"), QStringLiteral("نام"), 10}}, s);
+            column->addWidget(grid);
+            grid->cell_edited = [seen](int, int) { seen(); };
+            connect(grid, &QTableWidget::cellChanged, s, seen);
+            s->show();
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            const QModelIndex cell = grid->model()->index(0, 0);
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            auto* line = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+            QVERIFY(line);
+            line->setFocus();
+            line->setText(QStringLiteral("علي"));
+        } else {
+            auto* rows = new QStandardItemModel(3, 2, s);
+            auto* grid = new kit::data_grid(QStringLiteral("SSDBGrid1"), s);
+            column->addWidget(grid);
+            grid->set_source(rows);
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            connect(grid, &kit::data_grid::position_changed, s, seen);
+            s->show();
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+        }
+        delete s;
+        QVERIFY(going);
+        QCOMPARE(late, 0);
     }
 };
 
