@@ -138,8 +138,10 @@ std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind, let
     // the company's own everywhere else.
     using masterdata::list_store;
     const auto listed = [](const char* box, const QString& caption, const char* column, list_store store, int code) {
-        return kit::base_list_filter(QLatin1String(box), caption, QLatin1String(column),
-                                     masterdata::base_list_rows(store, code), QString());
+        kit::filter_decl d = kit::base_list_filter(QLatin1String(box), caption, QLatin1String(column),
+                                                   masterdata::base_list_rows(store, code), QString());
+        d.listed_only = true;
+        return d;
     };
     const int outside_units = 108, own_units = 27;
     if (!sec || !out)

@@ -23,6 +23,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
+#include "tests/support/search_refusal.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -177,6 +178,83 @@ private slots:
         kit::search_panel panel(letter_store::search_filters(letter_kind(kind), edition));
         for (const kit::filter_decl& f : panel.filters())
             QVERIFY2(panel.box(f.box), qPrintable(f.box));
+    }
+
+    // The units, subject, classifications and own persons of both
+    // editions' panels are pick lists: each offers the names of the list its
+    // letter field offers (the outside side's units, in the automation, the
+    // outside organisations'), as it drops down, and nothing of another
+    // list; a text none of them holds is refused, naming the box, and one
+    // it holds is taken.
+    void pick_lists_data()
+    {
+        QTest::addColumn<letter_edition>("edition");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("table");   // list_group, list_desc or kavon_person
+        QTest::addColumn<int>("code");
+        const auto row = [](letter_edition e, int kind, const char* box, const char* table, int code) {
+            QTest::addRow("%s %d %s", e == sec ? "secretariat" : "automation", kind, box)
+                << e << kind << QString::fromLatin1(box) << QString::fromLatin1(table) << code;
+        };
+        for (const letter_edition e : {automation, sec})
+            for (const int kind : {1, 2, 3}) {
+                const bool in = kind == 1, out = kind == 2;
+                if (!(e == sec && out))
+                    row(e, kind, "mvahead_gir1", "list_group", e == automation && out ? 108 : 27);
+                if (!(e == sec && in))
+                    row(e, kind, "mvahead_faras1", "list_group", e == automation && in ? 108 : 27);
+                row(e, kind, "mmozoh1", "list_desc", 2);
+                row(e, kind, "mmorsal1", "list_group", 23);
+                row(e, kind, "mnameh1", "list_group", 24);
+                row(e, kind, "mtabag1", "list_group", 25);
+                row(e, kind, "molaviat1", "list_group", 26);
+                if (!out)
+                    row(e, kind, "gir_list1", "kavon_person", 2);
+                if (!in)
+                    row(e, kind, "faras_list1", "kavon_person", 2);
+            }
+    }
+    void pick_lists()
+    {
+        QFETCH(letter_edition, edition);
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, table);
+        QFETCH(int, code);
+        const QString listed = QStringLiteral("فهرست شده");
+        const QString elsewhere = QStringLiteral("فهرست ديگر");
+        if (table == QLatin1String("kavon_person")) {
+            conn_->exec(QStringLiteral("INSERT INTO kavon_person (person, company, no_person, person_name) VALUES ('', 1, 2, ?)"),
+                        {listed});
+            conn_->exec(QStringLiteral("INSERT INTO kavon_person (person, company, no_person, person_name) VALUES ('P9', 1, 1, ?)"),
+                        {elsewhere});
+        } else {
+            conn_->exec(QStringLiteral("INSERT INTO %1 (code, explain, company, radif) VALUES (?, ?, 1, 1)").arg(table),
+                        {code, listed});
+            conn_->exec(QStringLiteral("INSERT INTO %1 (code, explain, company, radif) VALUES (?, ?, 1, 2)").arg(table),
+                        {code == 27 ? 108 : 27, elsewhere});
+        }
+        current_login() = test::admin_session(conn_, 7, 1);
+        test::dialogue_recorder said;
+        said.start();
+        {
+            kit::search_panel panel(letter_store::search_filters(letter_kind(kind), edition));
+            auto* list = panel.box_as<QComboBox>(box);
+            QVERIFY2(list && list->isEditable(), "a typed pick list");
+            list->showPopup();
+            list->hidePopup();
+            QVERIFY(list->findText(listed) > 0);
+            QCOMPARE(list->findText(elsewhere), -1);
+            list->setEditText(elsewhere);
+            QVERIFY(!panel.check_listed(box));
+            QCOMPARE(said.shown, QStringList{test::search_refusal(panel, box, current_login().invalid_value_message)});
+            list->setEditText(listed);
+            QVERIFY(panel.check_listed(box));
+            QCOMPARE(said.shown.size(), 1);
+        }
+        conn_->exec(table == QLatin1String("kavon_person") ? QStringLiteral("DELETE FROM kavon_person")
+                                                           : QStringLiteral("DELETE FROM %1").arg(table));
     }
 
     // Each filter of the secretariat's panel, typed as a user types it.
