@@ -23,6 +23,7 @@
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/app/every_screen.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
@@ -68,33 +69,11 @@ class tst_closed_mid_edit : public QObject {
 
     static QWidget* made(const QString& form) { return form_registry::instance().create(form); }
 
-    static void grant_all()
-    {
-        rights_result granted;
-        for (const QString& key : grantable_right_keys())
-            granted.held.insert(key.toUpper());
-        for (const QString& flag : right_flags::names())
-            if (bool* on = granted.flags.find(flag))
-                *on = true;
-        current_rights().set(granted);
-    }
-
 private slots:
     void initTestCase()
     {
-        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        QStringList tables;
-        for (const table_def& t : schema::year().tables())
-            tables << t.name;
-        test::create_tables(*conn_, tables);
-        data_root::set(test::temp_data_root());
-        current_login() = test::admin_session(conn_, 1, 1);
-        current_login().grid_layout_folder = data_root::path();
-        grant_all();
-        register_subsystem_forms();
-        // Some screens ask or tell as they are made.
-        dialogues_.start();
-        dialogues_.answer = 0;
+        conn_ = test::open_every_screen(dialogues_);
+        test::grant_every_right();
     }
 
     void cleanupTestCase() { dialogues_.stop(); }

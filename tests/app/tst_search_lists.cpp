@@ -23,6 +23,7 @@
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/app/every_screen.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/search_refusal.h"
 #include "tests/support/test_database.h"
@@ -96,39 +97,18 @@ class tst_search_lists : public QObject {
     std::shared_ptr<connection> conn_;
     test::dialogue_recorder dialogues_;
 
-    static void grant_all()
-    {
-        rights_result granted;
-        for (const QString& key : grantable_right_keys())
-            granted.held.insert(key.toUpper());
-        for (const QString& flag : right_flags::names())
-            if (bool* on = granted.flags.find(flag))
-                *on = true;
-        current_rights().set(granted);
-    }
-
 private slots:
     void initTestCase()
     {
-        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        QStringList tables;
-        for (const table_def& t : schema::year().tables())
-            tables << t.name;
-        test::create_tables(*conn_, tables);
-        data_root::set(test::temp_data_root());
-        current_login() = test::admin_session(conn_, 1, 1);
-        current_login().grid_layout_folder = data_root::path();
-        register_subsystem_forms();
-        grant_all();
-        dialogues_.start();
-        dialogues_.answer = 0;
+        conn_ = test::open_every_screen(dialogues_);
+        test::grant_every_right();
     }
 
     void cleanupTestCase() { dialogues_.stop(); }
 
     void init()
     {
-        grant_all();
+        test::grant_every_right();
         dialogues_.start();
         dialogues_.answer = 0;
     }

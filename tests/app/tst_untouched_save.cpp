@@ -36,6 +36,7 @@
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/app/every_screen.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
@@ -369,21 +370,6 @@ class tst_untouched_save : public QObject {
     std::shared_ptr<connection> conn_;
     test::dialogue_recorder dialogues_;
 
-    // Every rights key and flag held, with the screen's own keys.
-    void grant_all(const record::record_screen_declaration& d)
-    {
-        rights_result granted;
-        for (const QString& key : grantable_right_keys())
-            granted.held.insert(key.toUpper());
-        for (const QString& key : {d.right_key, d.delete_right_key})
-            if (!key.isEmpty())
-                granted.held.insert(key.toUpper());
-        for (const QString& flag : right_flags::names())
-            if (bool* on = granted.flags.find(flag))
-                *on = true;
-        current_rights().set(granted);
-    }
-
     static QWidget* made(const QString& form) { return form_registry::instance().create(form); }
 
     // A record screen opened on one stored record: the widest value in
@@ -417,7 +403,7 @@ class tst_untouched_save : public QObject {
             return s;
         }
         const record::record_screen_declaration& d = screen->declaration();
-        grant_all(d);
+        test::grant_every_right({d.right_key, d.delete_right_key});
         const table_def* table = schema::year().find(untouched_table_of(d));
         if (!table) {
             s.fault = QStringLiteral("no table ") + untouched_table_of(d);
@@ -618,18 +604,7 @@ class tst_untouched_save : public QObject {
 private slots:
     void initTestCase()
     {
-        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        QStringList tables;
-        for (const table_def& t : schema::year().tables())
-            tables << t.name;
-        test::create_tables(*conn_, tables);
-        data_root::set(test::temp_data_root());
-        current_login() = test::admin_session(conn_, 1, 1);
-        current_login().grid_layout_folder = data_root::path();
-        register_subsystem_forms();
-        // Some screens ask or tell as they are made.
-        dialogues_.start();
-        dialogues_.answer = 0;
+        conn_ = test::open_every_screen(dialogues_);
     }
 
     void init() { dialogues_.clear(); }

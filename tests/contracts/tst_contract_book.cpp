@@ -26,6 +26,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/search_refusal.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -163,7 +164,10 @@ private slots:
         QVERIFY(test::fill(*screen, QStringLiteral("mnumber2"), QString()));
         QVERIFY(test::fill(*screen, box, typed));
         QVERIFY(!screen->calculate());
-        QCOMPARE(session_.dialogues.shown, QStringList{current_login().invalid_value_message});
+        const auto* panel = screen->findChild<kit::search_panel*>();
+        QVERIFY(panel);
+        QCOMPARE(session_.dialogues.shown,
+                 QStringList{test::search_refusal(*panel, box, current_login().invalid_value_message)});
         QCOMPARE(test::listed(*screen), QList<qint64>{2});
     }
 
