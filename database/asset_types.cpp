@@ -42,7 +42,12 @@ QString proposed_label(qint64 largest_number)
 
 qint64 book_value(qint64 tamam, qint64 asset_add, qint64 asset, qint64 asset_first, qint64 asset_before)
 {
-    return tamam + asset_add - (asset + asset_first + asset_before);
+    // Worked out wide: figures at the ends of their columns add up past
+    // 64 bits, and such a value is shown at the nearest end of the range
+    // rather than wrapped round to the other sign.
+    const __int128 wide = __int128(tamam) + asset_add - (__int128(asset) + asset_first + asset_before);
+    constexpr __int128 lowest = std::numeric_limits<qint64>::min(), highest = std::numeric_limits<qint64>::max();
+    return qint64(wide < lowest ? lowest : wide > highest ? highest : wide);
 }
 
 QString asset_state_text(bool asghat, bool sale, bool amani, bool mafgod)

@@ -78,7 +78,9 @@ QVariant value_for(const report_control& c, const QString& name, fill f)
         if (f == fill::widest)
             return figure;
         // Everyday figures: up to ten digits, as many as the type holds.
-        QString digits = QString::number(qAbs(qint64(figure.toDouble()))).left(10);
+        QString digits = figure.toString().section(u'.', 0, 0);
+        digits.remove(u'-');
+        digits = digits.left(10);
         digits = QStringLiteral("1234567890").left(std::max<qsizetype>(1, digits.size()));
         return figure.typeId() == QMetaType::Double ? QVariant(digits.toDouble() + 0.5) : QVariant(digits.toLongLong());
     }

@@ -6,6 +6,7 @@
 // duplicate refused also between two stations, a failure leaving
 // nothing), the proposal of a new label and the delete.
 #include <QtTest>
+#include <limits>
 
 #include "assets/asset_card.h"
 #include "assets/asset_sums.h"
@@ -202,6 +203,12 @@ private slots:
     void book_value_and_state()
     {
         QCOMPARE(book_value(1000, 200, 300, 100, 50), qint64(750));
+        // Figures at the ends of their columns: worked out wide, never
+        // wrapped round to the other sign.
+        constexpr qint64 top = std::numeric_limits<qint64>::max(), bottom = std::numeric_limits<qint64>::min();
+        QCOMPARE(book_value(top, top, 0, 0, 0), top);
+        QCOMPARE(book_value(bottom, 0, top, top, 0), bottom);
+        QCOMPARE(book_value(top, top, top, top, 0), qint64(0));
         QCOMPARE(asset_state_text(false, false, false, false), s("در حال بهره برداري"));
         QCOMPARE(asset_state_text(true, true, false, false), s("فروش رفته"));
         QCOMPARE(asset_state_text(true, true, true, true), s("مفقود شده"));
