@@ -169,7 +169,16 @@ void add_owned_rows_in_memory(connection& conn, const kept_sums& sums, short com
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (error == std::errc() && end == text.data() + text.size())
             return v;
-        return qint64(std::llround(QByteArray(text.data(), qsizetype(text.size())).toDouble()));
+        // A decimal's text ("123.5000"): its whole part, the fraction
+        // rounded half away from zero, read digit by digit.
+        const size_t point = text.find('.');
+        if (point == std::string_view::npos
+            || std::from_chars(text.data(), text.data() + point, v).ec != std::errc())
+            return qint64(0);
+        const bool up = point + 1 < text.size() && text[point + 1] >= '5' && text[point + 1] <= '9';
+        if (up)
+            v += text.front() == '-' ? -1 : 1;
+        return v;
     };
     conn.read_texts(QStringLiteral("SELECT w.g, %1, r.%2 FROM %3 w %4 %5 r ON %6 WHERE r.%7 = ? AND r.%2 <> 0")
                         .arg(row_values.join(QStringLiteral(", ")), sums.summed, of, conn.sql().ordered_join_sql(),

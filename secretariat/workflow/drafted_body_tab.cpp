@@ -21,6 +21,7 @@
 #include "secretariat/item_views/drafted_body.h"
 #include "documents/referral/referral_service.h"
 #include "secretariat/workflow/sender_parts.h"
+#include "services/data/decimal.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
 #include "services/ui/messages.h"
@@ -255,7 +256,7 @@ bool drafted_body_tab::copy_from(const QString& typed_number)
     copy_box_->hide();
     QString digits = typed_number.trimmed();
     digits.remove(u',');
-    const qint64 from = qint64(digits.toDouble());
+    const qint64 from = whole_amount(QVariant(digits)).value_or(0);
     if (from <= 0)
         return false;
     const store::login& who = host_.documents().who();

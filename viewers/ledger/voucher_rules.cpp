@@ -5,6 +5,7 @@
 #include "kit/view/number_cells.h"
 #include "kit/view/shown_document.h"
 #include "kit/view/shown_boxes.h"
+#include "services/data/decimal.h"
 #include "services/reports/number_format.h"
 
 namespace kavon::viewers::ledger {
@@ -68,9 +69,7 @@ qint64 cell_amount(const QString& cell)
 {
     QString digits = cell.trimmed();
     digits.remove(u',');
-    bool whole = false;
-    const qint64 n = digits.toLongLong(&whole);
-    return whole ? n : qint64(digits.toDouble());
+    return whole_amount(QVariant(digits)).value_or(0);
 }
 
 } // namespace
